@@ -1,0 +1,241 @@
+#include "platform/Archive.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <string>
+
+CArchive::CArchive(CFile* file, unsigned mode, unsigned bufferSize)
+    : m_file(file), m_loading((mode & load) != 0), m_bufferSize(std::max(bufferSize, 512u))
+{
+    if (m_loading) {
+        m_load.resize(m_bufferSize);
+        m_fileLength = m_file->GetLength();
+        m_filePos = m_file->GetPosition();
+    }
+    else
+        m_store.reserve(m_bufferSize);
+}
+
+CArchive::~CArchive()
+{
+    if (!m_closed && !m_loading) {
+        try {
+            Flush();
+        } catch (const CException&) {
+            // Nothing can be reported from a destructor; Close reports.
+        }
+    }
+}
+
+void CArchive::Flush()
+{
+    if (m_loading || m_store.empty())
+        return;
+    m_file->Write(m_store.data(), static_cast<unsigned>(m_store.size()));
+    m_store.clear();
+}
+
+void CArchive::Close()
+{
+    Flush();
+    m_closed = true;
+}
+
+void CArchive::Abort()
+{
+    m_store.clear();
+    m_closed = true;
+}
+
+void CArchive::CheckStoring() const
+{
+    if (m_loading)
+        throw CArchiveException(CArchiveException::readOnly);
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!m_loading)
+        throw CArchiveException(CArchiveException::writeOnly);
+}
+
+void CArchive::Write(const void* data, size_t count)
+{
+    CheckStoring();
+    const auto* in = static_cast<const uint8_t*>(data);
+    if (m_store.size() + count > m_bufferSize) {
+        Flush();
+        // Large blocks go straight to the file.
+        while (count >= m_bufferSize) {
+            unsigned chunk = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
+            m_file->Write(in, chunk);
+            in += chunk;
+            count -= chunk;
+        }
+    }
+    m_store.insert(m_store.end(), in, in + count);
+}
+
+void CArchive::FillBuffer()
+{
+    m_loadPos = 0;
+    m_loadEnd = m_file->Read(m_load.data(), m_bufferSize);
+    m_filePos += m_loadEnd;
+}
+
+size_t CArchive::Read(void* data, size_t count)
+{
+    CheckLoading();
+    auto* out = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < count) {
+        if (m_loadPos == m_loadEnd) {
+            if (count - done >= m_bufferSize) {
+                unsigned chunk = static_cast<unsigned>(std::min<size_t>(count - done, 1u << 30));
+                unsigned n = m_file->Read(out + done, chunk);
+                m_filePos += n;
+                done += n;
+                if (n < chunk)
+                    break;
+                continue;
+            }
+            FillBuffer();
+            if (m_loadEnd == 0)
+                break;
+        }
+        size_t n = std::min(count - done, m_loadEnd - m_loadPos);
+        std::memcpy(out + done, m_load.data() + m_loadPos, n);
+        m_loadPos += n;
+        done += n;
+    }
+    return done;
+}
+
+void CArchive::ReadExact(void* data, size_t count)
+{
+    if (Read(data, count) != count)
+        throw CArchiveException(CArchiveException::endOfFile, m_file->GetFilePath());
+}
+
+uint64_t CArchive::GetRemaining() const
+{
+    CheckLoading();
+    return (m_fileLength > m_filePos ? m_fileLength - m_filePos : 0) + (m_loadEnd - m_loadPos);
+}
+
+void CArchive::EnsureRemaining(uint64_t count) const
+{
+    if (GetRemaining() < count)
+        throw CArchiveException(CArchiveException::endOfFile, m_file->GetFilePath());
+}
+
+CArchive& CArchive::operator>>(bool& v)
+{
+    uint8_t byte = 0;
+    Get(byte);
+    v = byte != 0;
+    return *this;
+}
+
+CArchive& CArchive::operator<<(const CString& s)
+{
+    uint32_t length = static_cast<uint32_t>(s.GetLength());
+    if (length < 0xFF) {
+        *this << static_cast<uint8_t>(length);
+    } else if (length < 0xFFFE) {
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(length);
+    } else {
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(0xFFFF) << length;
+    }
+    Write(s.GetString(), length);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(CString& s)
+{
+    uint8_t shortLength = 0;
+    *this >> shortLength;
+    uint32_t length = shortLength;
+    bool wide = false;
+    if (shortLength == 0xFF) {
+        uint16_t word = 0;
+        *this >> word;
+        if (word == 0xFFFE) {
+            // A wide string: the marker is followed by the length form again
+            // and UTF-16 characters.
+            wide = true;
+            *this >> shortLength;
+            length = shortLength;
+            if (shortLength == 0xFF) {
+                *this >> word;
+                length = word;
+            }
+        } else {
+            length = word;
+        }
+        if (length == 0xFFFF)
+            *this >> length;
+    }
+    if (!wide) {
+        EnsureRemaining(length);
+        std::string text(length, '\0');
+        ReadExact(text.data(), length);
+        s = CString(std::move(text));
+        return *this;
+    }
+    EnsureRemaining(static_cast<uint64_t>(length) * 2);
+    std::u16string units(length, u'\0');
+    ReadExact(units.data(), static_cast<size_t>(length) * 2);
+    s = CString::FromQString(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+    return *this;
+}
+
+void CArchive::WriteCount(uint32_t count)
+{
+    if (count < 0xFFFF) {
+        *this << static_cast<uint16_t>(count);
+    } else {
+        *this << static_cast<uint16_t>(0xFFFF) << count;
+    }
+}
+
+uint32_t CArchive::ReadCount()
+{
+    uint16_t word = 0;
+    *this >> word;
+    if (word != 0xFFFF)
+        return word;
+    uint32_t count = 0;
+    *this >> count;
+    return count;
+}
+
+void CArchive::WriteByteArray(const std::vector<uint8_t>& bytes)
+{
+    WriteByteArray(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+void CArchive::WriteByteArray(const void* data, uint32_t count)
+{
+    WriteCount(count);
+    Write(data, count);
+}
+
+void CArchive::ReadByteArray(std::vector<uint8_t>& bytes)
+{
+    uint32_t count = ReadCount();
+    EnsureRemaining(count);
+    bytes.resize(count);
+    ReadExact(bytes.data(), count);
+}
+
+int32_t CArchive::ReadListCount(uint32_t minRecordBytes)
+{
+    int32_t count = 0;
+    *this >> count;
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex, m_file->GetFilePath());
+    EnsureRemaining(static_cast<uint64_t>(count) * std::max(minRecordBytes, 1u));
+    return count;
+}

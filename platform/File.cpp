@@ -1,0 +1,176 @@
+#include "platform/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CFile::CFile(const char* path, unsigned flags)
+{
+    CFileException error;
+    if (!Open(path, flags, &error))
+        throw error;
+}
+
+CFile::~CFile()
+{
+    Abort();
+}
+
+bool CFile::Open(const char* path, unsigned flags, CFileException* error)
+{
+    Abort();
+    int access = O_RDONLY;
+    if ((flags & 0x3) == modeWrite)
+        access = O_WRONLY;
+    else if ((flags & 0x3) == modeReadWrite)
+        access = O_RDWR;
+    int oflags = access | O_CLOEXEC;
+    if (flags & modeCreate) {
+        oflags |= O_CREAT;
+        if (!(flags & modeNoTruncate))
+            oflags |= O_TRUNC;
+    }
+    int fd = ::open(path ? path : "", oflags, 0644);
+    if (fd < 0) {
+        int err = errno;
+        if (error)
+            *error = CFileException(CFileException::CauseFromErrno(err), err, path);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = CFileException(CFileException::accessDenied, EISDIR, path);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+void CFile::Close()
+{
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        ThrowErrno(errno);
+}
+
+void CFile::Abort()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+unsigned CFile::Read(void* buffer, unsigned count)
+{
+    unsigned total = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (total < count) {
+        ssize_t n = ::read(m_fd, out + total, count - total);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0)
+            break;
+        total += static_cast<unsigned>(n);
+    }
+    return total;
+}
+
+void CFile::Write(const void* buffer, unsigned count)
+{
+    unsigned total = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (total < count) {
+        ssize_t n = ::write(m_fd, in + total, count - total);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno);
+        }
+        total += static_cast<unsigned>(n);
+    }
+}
+
+uint64_t CFile::Seek(int64_t offset, SeekPosition from)
+{
+    int whence = from == begin ? SEEK_SET : (from == current ? SEEK_CUR : SEEK_END);
+    off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (pos < 0)
+        throw CFileException(CFileException::badSeek, errno, m_path);
+    return static_cast<uint64_t>(pos);
+}
+
+uint64_t CFile::GetLength() const
+{
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        ThrowErrno(errno);
+    return static_cast<uint64_t>(info.st_size);
+}
+
+uint64_t CFile::GetPosition() const
+{
+    off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
+    if (pos < 0)
+        ThrowErrno(errno);
+    return static_cast<uint64_t>(pos);
+}
+
+void CFile::Flush()
+{
+    if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL)
+        ThrowErrno(errno);
+}
+
+void CFile::ThrowErrno(int error) const
+{
+    throw CFileException(CFileException::CauseFromErrno(error), error, m_path);
+}
+
+unsigned CMemFile::Read(void* buffer, unsigned count)
+{
+    size_t available = m_data.size() > m_position ? m_data.size() - m_position : 0;
+    size_t n = count < available ? count : available;
+    if (n)
+        std::memcpy(buffer, m_data.data() + m_position, n);
+    m_position += n;
+    return static_cast<unsigned>(n);
+}
+
+void CMemFile::Write(const void* buffer, unsigned count)
+{
+    if (m_position + count > m_data.size())
+        m_data.resize(m_position + count);
+    if (count)
+        std::memcpy(m_data.data() + m_position, buffer, count);
+    m_position += count;
+}
+
+uint64_t CMemFile::Seek(int64_t offset, SeekPosition from)
+{
+    int64_t base = from == begin ? 0 : (from == current ? static_cast<int64_t>(m_position) : static_cast<int64_t>(m_data.size()));
+    int64_t target = base + offset;
+    if (target < 0)
+        throw CFileException(CFileException::badSeek, EINVAL);
+    m_position = static_cast<size_t>(target);
+    return m_position;
+}
+
+std::vector<uint8_t> CMemFile::Detach()
+{
+    std::vector<uint8_t> out;
+    out.swap(m_data);
+    m_position = 0;
+    return out;
+}

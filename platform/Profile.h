@@ -1,0 +1,24 @@
+#pragma once
+
+// The user's profile: sections and keys of settings with a default given at
+// each read. Stored with QSettings in INI form under the user's configuration
+// folder, organisation "Pendrick", application "Kestrava".
+
+#include "platform/String.h"
+#include "platform/Types.h"
+
+#include <vector>
+
+int GetProfileInt(const char* section, const char* entry, int defaultValue);
+bool WriteProfileInt(const char* section, const char* entry, int value);
+CString GetProfileString(const char* section, const char* entry, const char* defaultValue = "");
+bool WriteProfileString(const char* section, const char* entry, const char* value);
+bool GetProfileBinary(const char* section, const char* entry, std::vector<uint8_t>& data);
+bool WriteProfileBinary(const char* section, const char* entry, const std::vector<uint8_t>& data);
+// Removes an entry, or a whole section when entry is null.
+void RemoveProfileEntry(const char* section, const char* entry);
+
+// Points the profile at another file (tests); an empty path restores the
+// user's own profile.
+void SetProfileFile(const CString& path);
+CString GetProfileFile();

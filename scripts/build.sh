@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds the program into build/release.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVA_BENCHMARKS=OFF
+cmake --build "$root/build/release" -j"$(nproc)"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs everything the program and its tests need on Debian 12 (as root,
+# or through sudo). Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
+  libmp3lame-dev libmpg123-dev
+  clang libclang-rt-14-dev
+  chromium xvfb xauth
+)
+# Node.js may come from elsewhere on a machine; Debian's packages only when
+# there is none.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# The test player's Node packages, pinned by their lock file.
+if [ -f "$root/tests/player/package-lock.json" ] && [ ! -d "$root/tests/player/node_modules" ]; then
+  npm ci --prefix "$root/tests/player" --no-audit --no-fund </dev/null
+fi

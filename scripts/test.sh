@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: a normal build, and a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer. With clang present, the
+# fuzz targets are built too and run over their corpora.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+run() {
+  local dir="$1"; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 900
+}
+
+echo "== normal build"
+run "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== sanitizer build"
+run "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKESTRAVA_SANITIZE=ON -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
+if command -v clang++ >/dev/null 2>&1 && [ -n "$(find "$root/fuzz" -mindepth 2 -name CMakeLists.txt -print -quit)" ]; then
+  echo "== fuzz targets"
+  CC=clang CXX=clang++ run "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVA_FUZZERS=ON \
+    -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
+fi

@@ -1,0 +1,224 @@
+#include "platform/Archive.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Store(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+CString Repeat(int length)
+{
+    return CString('x', length);
+}
+
+// The length prefix of a stored string, without its characters.
+Bytes StringPrefix(int length)
+{
+    Bytes bytes = Store([&](CArchive& ar) { ar << Repeat(length); });
+    bytes.resize(bytes.size() - static_cast<size_t>(length));
+    return bytes;
+}
+
+struct ValueCase
+{
+    const char* name;
+    std::function<void(CArchive&)> write;
+    Bytes expected;
+};
+
+TEST(Archive, ValuesHaveTheirExactBytes)
+{
+    const std::vector<ValueCase> cases = {
+        {"int8", [](CArchive& ar) { ar << int8_t(-2); }, {0xFE}},
+        {"uint16", [](CArchive& ar) { ar << uint16_t(0x1234); }, {0x34, 0x12}},
+        {"int32", [](CArchive& ar) { ar << int32_t(-1); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"uint32", [](CArchive& ar) { ar << uint32_t(0x01020304); }, {0x04, 0x03, 0x02, 0x01}},
+        {"int64", [](CArchive& ar) { ar << int64_t(0x0102030405060708); }, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {"float", [](CArchive& ar) { ar << 1.0f; }, {0x00, 0x00, 0x80, 0x3F}},
+        {"double", [](CArchive& ar) { ar << 12.0; }, {0, 0, 0, 0, 0, 0, 0x28, 0x40}},
+        {"flags", [](CArchive& ar) { ar << true << false; }, {0x01, 0x00}},
+        {"empty string", [](CArchive& ar) { ar << CString(); }, {0x00}},
+        {"short string", [](CArchive& ar) { ar << CString("ab"); }, {0x02, 'a', 'b'}},
+        {"utf-8 string counts bytes", [](CArchive& ar) { ar << CString("\xC3\xA9"); }, {0x02, 0xC3, 0xA9}},
+        {"count 3", [](CArchive& ar) { ar.WriteCount(3); }, {0x03, 0x00}},
+        {"count 65534", [](CArchive& ar) { ar.WriteCount(65534); }, {0xFE, 0xFF}},
+        {"count 65535", [](CArchive& ar) { ar.WriteCount(65535); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+        {"list count", [](CArchive& ar) { ar.WriteListCount(2); }, {0x02, 0x00, 0x00, 0x00}},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(Store(c.write), c.expected) << c.name;
+}
+
+TEST(Archive, StringLengthFormsAtTheirBoundaries)
+{
+    const std::vector<std::pair<int, Bytes>> cases = {
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {65533, {0xFF, 0xFD, 0xFF}},
+        {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {65535, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+    };
+    for (const auto& [length, prefix] : cases) {
+        EXPECT_EQ(StringPrefix(length), prefix) << length;
+        CMemFile file(Store([&](CArchive& ar) { ar << Repeat(length) << int32_t(7); }));
+        CArchive ar(&file, CArchive::load);
+        CString text;
+        int32_t after = 0;
+        ar >> text >> after;
+        EXPECT_EQ(text.GetLength(), length);
+        EXPECT_EQ(after, 7) << "the reader must stop exactly after the characters";
+    }
+}
+
+TEST(Archive, ByteArraysAtTheCountBoundary)
+{
+    for (uint32_t size : {0u, 65534u, 65535u, 70000u}) {
+        Bytes data(size);
+        for (uint32_t i = 0; i < size; ++i)
+            data[i] = static_cast<uint8_t>(i * 7);
+        Bytes stored = Store([&](CArchive& ar) { ar.WriteByteArray(data); });
+        EXPECT_EQ(stored.size(), size + (size < 0xFFFF ? 2u : 6u)) << size;
+        CMemFile file(stored);
+        CArchive ar(&file, CArchive::load);
+        Bytes read;
+        ar.ReadByteArray(read);
+        EXPECT_EQ(read, data) << size;
+    }
+}
+
+TEST(Archive, ReadsBackThroughADiskFile)
+{
+    const std::string path = MakeTestFolder() + "/values.bin";
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 512);
+        for (int i = 0; i < 1000; ++i)
+            ar << int32_t(i) << CString("item") << (i % 2 == 0) << double(i) / 4;
+        ar.Close();
+    }
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load, 512);
+    for (int i = 0; i < 1000; ++i) {
+        int32_t n = 0;
+        CString s;
+        bool flag = false;
+        double d = 0;
+        ar >> n >> s >> flag >> d;
+        ASSERT_EQ(n, i);
+        ASSERT_EQ(s, "item");
+        ASSERT_EQ(flag, i % 2 == 0);
+        ASSERT_EQ(d, double(i) / 4);
+    }
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+}
+
+TEST(Archive, AnyNonZeroByteIsTrue)
+{
+    CMemFile file(Bytes{0x02, 0xFF, 0x00});
+    CArchive ar(&file, CArchive::load);
+    bool a = false, b = false, c = true;
+    ar >> a >> b >> c;
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(c);
+}
+
+TEST(Archive, WideStringFormIsReadAsUtf8)
+{
+    // 0xFF, the 0xFFFE marker, then the length form again and UTF-16 units.
+    CMemFile file(Bytes{0xFF, 0xFE, 0xFF, 0x02, 'h', 0x00, 0xE9, 0x00});
+    CArchive ar(&file, CArchive::load);
+    CString text;
+    ar >> text;
+    EXPECT_EQ(text, "h\xC3\xA9");
+}
+
+TEST(Archive, EveryTruncationThrowsEndOfFile)
+{
+    const Bytes full = Store([](CArchive& ar) {
+        ar << int32_t(5) << CString(Repeat(300)) << 2.5 << true;
+        ar.WriteByteArray(Bytes{1, 2, 3});
+    });
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        CMemFile file(Bytes(full.begin(), full.begin() + static_cast<long>(cut)));
+        CArchive ar(&file, CArchive::load);
+        try {
+            int32_t n;
+            CString s;
+            double d;
+            bool b;
+            Bytes bytes;
+            ar >> n >> s >> d >> b;
+            ar.ReadByteArray(bytes);
+            FAIL() << "no exception at cut " << cut;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << cut;
+        }
+    }
+}
+
+TEST(Archive, SizesLargerThanTheDataAreRejectedBeforeAllocating)
+{
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"string of 4 GiB", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}},
+        {"string of 60000", {0xFF, 0x60, 0xEA, 'a', 'b'}},
+    };
+    for (const auto& [name, bytes] : cases) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        CString s;
+        EXPECT_THROW(ar >> s, CArchiveException) << name;
+    }
+    {
+        CMemFile file(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
+        CArchive ar(&file, CArchive::load);
+        Bytes out;
+        EXPECT_THROW(ar.ReadByteArray(out), CArchiveException);
+        EXPECT_TRUE(out.empty());
+    }
+    {
+        CMemFile file(Bytes{0x00, 0x00, 0x00, 0x40, 1, 2, 3, 4});
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(ar.ReadListCount(4), CArchiveException);
+    }
+    {
+        CMemFile file(Bytes{0xFF, 0xFF, 0xFF, 0xFF});
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(ar.ReadListCount(), CArchiveException) << "a negative count";
+    }
+    {
+        CMemFile file(Bytes{0x02, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8});
+        CArchive ar(&file, CArchive::load);
+        EXPECT_EQ(ar.ReadListCount(4), 2);
+    }
+}
+
+TEST(File, OpenReportsTheCause)
+{
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open("/nonexistent-folder/x.kvp", CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_FALSE(file.Open(MakeTestFolder().c_str(), CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    EXPECT_THROW(CFile("/nonexistent-folder/x", CFile::modeRead), CFileException);
+}
+
+} // namespace
