@@ -1,0 +1,71 @@
+#pragma once
+
+// Plays SWF files in an independent player (Ruffle in headless Chromium,
+// driven by tests/player/player.mjs) and reports what they did: trace lines,
+// FSCommand calls and a screenshot of the stage. One player process serves
+// the whole test program; it starts on first use and ends with the program.
+// Call from the main thread.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+struct SwfPlayOptions
+{
+    // Above 0: play exactly this many frames (frame 1 included) on the
+    // movie's own frame rate, independent of the machine's speed.
+    int frames = 1;
+    // With frames at 0: play this many milliseconds of real time.
+    int runMs = 0;
+    // Unless both sides are above 0, the movie's own stage size. Otherwise
+    // the stage is shown at 1:1 in a view of this size, anchored top left.
+    QSize stageSize;
+    bool screenshot = true;
+};
+
+// An FSCommand call of the movie (the compiler's test-movie mode sends trace
+// text as the command "trace" with the text as its argument).
+struct SwfFsCommand
+{
+    QString command;
+    QString args;
+};
+
+struct SwfPlayResult
+{
+    // Empty when the movie loaded and played without errors.
+    QString error;
+    // The text of each trace action, in order.
+    QStringList traces;
+    std::vector<SwfFsCommand> fsCommands;
+    // The stage at 1:1, Format_RGB32: pixel (x, y) is stage pixel (x, y).
+    // Null when no screenshot was asked for or the movie failed.
+    QImage screenshot;
+
+    // The arguments of the FSCommand calls named `command`, in order.
+    QStringList FsCommandArgs(const QString& command) const;
+};
+
+// Empty when the player can run here; otherwise why not (node, the npm
+// packages of tests/player or Chromium missing).
+QString SwfPlayerUnavailableReason();
+
+SwfPlayResult PlaySwf(const QString& path, const SwfPlayOptions& options = {});
+
+// At the top of a test that needs the player: skips the test when the player
+// is not installed, except under CI (CI=true), which installs it, so that a
+// missing player fails there instead of passing silently.
+#define KESTRAVA_REQUIRE_SWF_PLAYER()                                        \
+    do {                                                                     \
+        const QString unavailable = SwfPlayerUnavailableReason();            \
+        if (!unavailable.isEmpty()) {                                        \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))         \
+                FAIL() << unavailable.toStdString();                         \
+            GTEST_SKIP() << unavailable.toStdString();                       \
+        }                                                                    \
+    } while (false)
