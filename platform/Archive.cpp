@@ -14,7 +14,7 @@ CArchive::CArchive(CFile* file, unsigned mode, unsigned bufferSize)
         m_filePos = m_file->GetPosition();
     }
     else
-        m_store.reserve(m_bufferSize);
+        m_store.resize(m_bufferSize);
 }
 
 CArchive::~CArchive()
@@ -30,10 +30,10 @@ CArchive::~CArchive()
 
 void CArchive::Flush()
 {
-    if (m_loading || m_store.empty())
+    if (m_loading || m_storePos == 0)
         return;
-    m_file->Write(m_store.data(), static_cast<unsigned>(m_store.size()));
-    m_store.clear();
+    m_file->Write(m_store.data(), static_cast<unsigned>(m_storePos));
+    m_storePos = 0;
 }
 
 void CArchive::Close()
@@ -44,7 +44,7 @@ void CArchive::Close()
 
 void CArchive::Abort()
 {
-    m_store.clear();
+    m_storePos = 0;
     m_closed = true;
 }
 
@@ -64,7 +64,7 @@ void CArchive::Write(const void* data, size_t count)
 {
     CheckStoring();
     const auto* in = static_cast<const uint8_t*>(data);
-    if (m_store.size() + count > m_bufferSize) {
+    if (m_storePos + count > m_bufferSize) {
         Flush();
         // Large blocks go straight to the file.
         while (count >= m_bufferSize) {
@@ -74,7 +74,9 @@ void CArchive::Write(const void* data, size_t count)
             count -= chunk;
         }
     }
-    m_store.insert(m_store.end(), in, in + count);
+    if (count)
+        std::memcpy(m_store.data() + m_storePos, in, count);
+    m_storePos += count;
 }
 
 void CArchive::FillBuffer()

@@ -92,11 +92,10 @@ private:
     CArchive& Put(T value)
     {
         static_assert(std::endian::native == std::endian::little, "the archive format is little-endian");
-        if (m_store.size() + sizeof(T) > m_bufferSize)
+        if (m_storePos + sizeof(T) > m_bufferSize)
             Flush();
-        size_t at = m_store.size();
-        m_store.resize(at + sizeof(T));
-        std::memcpy(m_store.data() + at, &value, sizeof(T));
+        std::memcpy(m_store.data() + m_storePos, &value, sizeof(T));
+        m_storePos += sizeof(T);
         return *this;
     }
 
@@ -121,6 +120,7 @@ private:
     bool m_closed = false;
     unsigned m_bufferSize;
     std::vector<uint8_t> m_store;
+    size_t m_storePos = 0;
     std::vector<uint8_t> m_load;
     size_t m_loadPos = 0;
     size_t m_loadEnd = 0;
