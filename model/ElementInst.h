@@ -1,0 +1,88 @@
+#pragma once
+
+// An element placed on a keyframe or standing for a symbol in the library,
+// and the references that say what it shows. For now the element carries
+// its ids, names, position, linkage and references; transforms, colour
+// effects, guides and display items come with the element model.
+
+#include "model/LinkageInfo.h"
+#include "model/ModelList.h"
+#include "model/ModelObject.h"
+
+#include <cstdint>
+#include <memory>
+
+class CShapeModel;
+
+class CElementRef : public CModelObject
+{
+public:
+    enum Kind { Shape = 1, Group = 2, Button = 3, MovieClip = 4, Sound = 5, Bitmap = 6, Text = 7, Graphic = 8 };
+
+    static constexpr uint32_t MinRecordBytes = 12;
+
+    CElementRef();
+    CElementRef(int kind, int id);
+    ~CElementRef() override;
+    CElementRef(const CElementRef&) = delete;
+    CElementRef& operator=(const CElementRef&) = delete;
+
+    CElementRef* Clone() const;
+    void Serialize(CArchive& ar, int version) override;
+
+    CElementRef* GetNext() const { return m_next; }
+
+    int m_kind = 0;
+    int m_id = 0;
+    std::unique_ptr<CShapeModel> m_privateShape;
+
+private:
+    template <class T>
+    friend class CModelList;
+    CElementRef* m_next = nullptr;
+};
+
+class CElementInst : public CModelObject
+{
+public:
+    static constexpr uint32_t MinRecordBytes = 4 * 4 + 2 + 16 + 1 + CLinkageInfo::MinRecordBytes + 4;
+
+    CElementInst() = default;
+    CElementInst(const CElementInst&) = delete;
+    CElementInst& operator=(const CElementInst&) = delete;
+
+    // A deep copy without the list link; the display is stale in the copy.
+    CElementInst* Clone() const;
+    void Serialize(CArchive& ar, int version) override;
+
+    const CModelList<CElementRef>& GetRefs() const { return m_refs; }
+    CElementRef* AddRef(int kind, int id) { return m_refs.Append(new CElementRef(kind, id)); }
+    // The first reference has that kind and id.
+    bool RefersTo(int kind, int id) const;
+    // Some reference has that kind and id.
+    bool HasRef(int kind, int id) const;
+    bool IsSameReference(const CElementInst& other) const;
+
+    void InvalidateDisplayItem() { m_displayValid = false; }
+    bool IsDisplayValid() const { return m_displayValid; }
+    void SetDisplayValid() { m_displayValid = true; }
+
+    CElementInst* GetNext() const { return m_next; }
+
+    int m_layerId = -1;
+    int m_frameNumber = -1;
+    int m_elementId = -1;
+    int m_sourceElementId = 0;
+    CString m_itemName;
+    CString m_instanceName;
+    double m_translateX = 0.0;
+    double m_translateY = 0.0;
+    CLinkageInfo m_linkage;
+
+private:
+    template <class T>
+    friend class CModelList;
+    CElementInst* m_next = nullptr;
+    CModelList<CElementRef> m_refs;
+    bool m_displayValid = false;
+};

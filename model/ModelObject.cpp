@@ -1,0 +1,5 @@
+#include "model/ModelObject.h"
+
+void CModelObject::Serialize(CArchive&, int)
+{
+}

@@ -1,0 +1,16 @@
+#include "model/SelEntry.h"
+
+#include "platform/Archive.h"
+
+void CSelEntry::Serialize(CArchive& ar, int)
+{
+    if (ar.IsStoring()) {
+        ar << int32_t(m_layerId) << int32_t(m_frame) << int32_t(m_elementId) << m_primary;
+        return;
+    }
+    int32_t layerId, frame, elementId;
+    ar >> layerId >> frame >> elementId >> m_primary;
+    m_layerId = layerId;
+    m_frame = frame;
+    m_elementId = elementId;
+}

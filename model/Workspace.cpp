@@ -1,0 +1,265 @@
+#include "model/Workspace.h"
+
+#include "model/CurrentMovie.h"
+#include "model/HistoryRecorder.h"
+#include "model/MovieModel.h"
+
+#include <algorithm>
+
+CWorkspace& GetWorkspace()
+{
+    static CWorkspace workspace;
+    return workspace;
+}
+
+CWorkspace::CWorkspace()
+    : m_curvePoints(std::make_unique<CPointD[]>(CurvePointCount))
+{
+}
+
+CWorkspace::~CWorkspace()
+{
+    CWorkspace::FreeAll();
+}
+
+void CWorkspace::FreeAll()
+{
+    m_clipSourceMovie = nullptr;
+    m_elementClip.reset();
+    m_libraryClip.reset();
+    m_layerClip.reset();
+    m_framesClip.reset();
+    m_moveFramesClip.reset();
+    m_curvePoints.reset();
+    while (CMovieModel* movie = m_firstMovie) {
+        m_firstMovie = movie->GetNextOpenMovie();
+        delete movie;
+    }
+    m_currentMovie = nullptr;
+}
+
+CMovieModel* CWorkspace::AddMovie(CMovieModel* movie)
+{
+    movie->m_movieNumber = ++m_lastMovieNumber;
+    movie->SetNextOpenMovie(m_firstMovie);
+    m_firstMovie = movie;
+    m_currentMovie = movie;
+    return movie;
+}
+
+CMovieModel* CWorkspace::AddMovieWithScene(CMovieModel* movie)
+{
+    AddMovie(movie);
+    movie->NewScene(CString());
+    return movie;
+}
+
+bool CWorkspace::RemoveMovie(CMovieModel* movie)
+{
+    CMovieModel* previous = nullptr;
+    for (CMovieModel* m = m_firstMovie; m; previous = m, m = m->GetNextOpenMovie()) {
+        if (m != movie)
+            continue;
+        if (previous)
+            previous->SetNextOpenMovie(m->GetNextOpenMovie());
+        else
+            m_firstMovie = m->GetNextOpenMovie();
+        m->SetNextOpenMovie(nullptr);
+        if (m_currentMovie == movie)
+            m_currentMovie = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool CWorkspace::ReplaceMovie(CMovieModel* oldMovie, CMovieModel* newMovie, bool takeOver)
+{
+    CMovieModel* previous = nullptr;
+    CMovieModel* m = m_firstMovie;
+    while (m && m != oldMovie) {
+        previous = m;
+        m = m->GetNextOpenMovie();
+    }
+    if (!m)
+        return false;
+    newMovie->SetNextOpenMovie(oldMovie->GetNextOpenMovie());
+    if (previous)
+        previous->SetNextOpenMovie(newMovie);
+    else
+        m_firstMovie = newMovie;
+    oldMovie->SetNextOpenMovie(nullptr);
+    if (takeOver) {
+        newMovie->m_movieNumber = oldMovie->m_movieNumber;
+        // The caller makes the new movie current at once; until then the
+        // current movie must not point at the deleted one.
+        if (m_currentMovie == oldMovie)
+            m_currentMovie = nullptr;
+        if (m_clipSourceMovie == oldMovie)
+            m_clipSourceMovie = nullptr;
+        delete oldMovie;
+    }
+    return true;
+}
+
+namespace {
+
+// A Set replaces the slot's content; the earlier content is deleted rather
+// than lost.
+template <class Clip>
+void Replace(std::unique_ptr<Clip>& slot, Clip* clip)
+{
+    if (clip != slot.get())
+        slot.reset(clip);
+}
+
+} // namespace
+
+void CWorkspace::SetElementClip(CElementClip* clip, CMovieModel* movie)
+{
+    Replace(m_elementClip, clip);
+    m_clipSourceMovie = movie;
+}
+
+void CWorkspace::ClearElementClip()
+{
+    m_elementClip.reset();
+    m_clipSourceMovie = nullptr;
+}
+
+void CWorkspace::SetLibraryClip(CClipBundle* bundle, CMovieModel* movie)
+{
+    Replace(m_libraryClip, bundle);
+    m_clipSourceMovie = movie;
+}
+
+void CWorkspace::ClearLibraryClip()
+{
+    m_libraryClip.reset();
+    m_clipSourceMovie = nullptr;
+}
+
+void CWorkspace::SetLayerClip(CLayerClip* clip, CMovieModel* movie)
+{
+    Replace(m_layerClip, clip);
+    m_clipSourceMovie = movie;
+}
+
+void CWorkspace::ClearLayerClip()
+{
+    m_layerClip.reset();
+    m_clipSourceMovie = nullptr;
+}
+
+void CWorkspace::SetFramesClip(CFramesClip* clip, CMovieModel* movie)
+{
+    Replace(m_framesClip, clip);
+    m_clipSourceMovie = movie;
+}
+
+void CWorkspace::ClearFramesClip()
+{
+    m_framesClip.reset();
+    m_clipSourceMovie = nullptr;
+}
+
+void CWorkspace::SetMoveFramesClip(CFramesClip* clip, CMovieModel*)
+{
+    Replace(m_moveFramesClip, clip);
+}
+
+void CWorkspace::ClearMoveFramesClip()
+{
+    m_moveFramesClip.reset();
+    m_clipSourceMovie = nullptr;
+}
+
+void CWorkspace::SetCurrentTool(int tool, int option)
+{
+    m_tool = tool;
+    m_toolOption = option;
+    if (m_currentMovie) {
+        m_currentMovie->m_tool = tool;
+        m_currentMovie->m_toolOption = option;
+    }
+}
+
+void CWorkspace::SetToolSubMode(int mode)
+{
+    m_shapeDrawingMode = mode;
+    if (m_currentMovie)
+        m_currentMovie->m_shapeDrawingMode = mode;
+}
+
+bool CWorkspace::SetToolLocked(bool locked)
+{
+    m_keepTool = locked;
+    if (m_currentMovie)
+        m_currentMovie->m_keepTool = locked;
+    return locked;
+}
+
+bool CWorkspace::HasSelection() const
+{
+    const CTimelineModel* timeline = m_currentMovie ? m_currentMovie->GetCurrentTimeline() : nullptr;
+    return timeline && !timeline->GetSelection().IsEmpty();
+}
+
+void CWorkspace::SetCurrentLine(bool on, float width, COLORREF color, int alpha, bool recordUndo)
+{
+    m_lineOn = on;
+    if (on) {
+        m_lineWidth = width;
+        m_lineColor = color;
+        m_lineAlpha = static_cast<uint8_t>(alpha);
+    }
+    if (!HasSelection())
+        return;
+    m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection();
+    if (recordUndo)
+        AddHistory(UNDO_CAPTION_LINE);
+}
+
+void CWorkspace::SetCurrentFill(int type, COLORREF color, int alpha, int stopCount, const int ratios[],
+                                const COLORREF colors[], int bitmapId, bool recordUndo)
+{
+    m_fillType = type;
+    switch (type) {
+    case 0:
+        break;
+    case 1:
+        m_fillColor = color;
+        m_fillAlpha = static_cast<uint8_t>(alpha);
+        break;
+    case 2:
+    case 3:
+        m_gradientStopCount = std::clamp(stopCount, 0, MaxGradientStops);
+        for (int i = 0; i < m_gradientStopCount; ++i)
+            m_gradientStops[i] = CGradientStop(ratios[i], static_cast<int>(colors[i]));
+        m_fillAlpha = static_cast<uint8_t>(alpha);
+        break;
+    case 4:
+        m_fillBitmapId = bitmapId;
+        m_fillAlpha = static_cast<uint8_t>(alpha);
+        break;
+    default:
+        m_fillAlpha = static_cast<uint8_t>(alpha);
+        break;
+    }
+    if (!HasSelection())
+        return;
+    m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection();
+    if (recordUndo)
+        AddHistory(UNDO_CAPTION_FILL);
+}
+
+void CWorkspace::ApplyCurrentFill()
+{
+    if (HasSelection())
+        m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection();
+}
+
+void CWorkspace::ApplyCurrentLine()
+{
+    if (HasSelection())
+        m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection();
+}

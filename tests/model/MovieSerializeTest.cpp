@@ -1,0 +1,325 @@
+#include "ArchiveBytes.h"
+#include "model/Workspace.h"
+
+#include "model/CurrentMovie.h"
+#include "model/MovieModel.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Offsets in the body of a movie with an empty name: 42 bytes of settings
+// and tool state, 18 counters and settings of 4 bytes, the root folder
+// record (17 bytes), then the folder count and the folder records; the
+// scene count follows the folders.
+constexpr size_t kFolderRecords = 42 + 18 * 4 + 17 + 4;
+constexpr size_t kSceneCount = kFolderRecords;
+
+// A movie with something in every list: scenes and symbols with layers,
+// frames, elements, labels and sounds; library items; nested folders;
+// extra styles; an edit path into a symbol.
+std::unique_ptr<CMovieModel> MakePopulatedMovie()
+{
+    auto movie = std::make_unique<CMovieModel>();
+    // Element ids come from the current movie.
+    GetWorkspace().AddMovie(movie.get());
+    movie->m_name = "Populated";
+    movie->m_stageWidth = 640;
+    movie->m_frameRate = 29.97f;
+    movie->m_keepTool = true;
+    CTimelineModel* scene = movie->NewScene("");
+    movie->NewScene("Credits");
+    CTimelineModel* clip = movie->NewTimeline(CTimelineModel::MovieClip, "Spinner");
+    movie->NewTimeline(CTimelineModel::Button, "");
+    movie->NewTimeline(CTimelineModel::Graphic, "");
+    movie->NewTimeline(CTimelineModel::Group, "");
+    clip->m_initScript = "#initclip\ntrace(1);";
+
+    CLayerModel* layer = scene->GetLayers().GetHead();
+    for (int i = 0; i < 3; ++i)
+        layer->AppendFrame(i == 1);
+    CFrameModel* frame = layer->GetFrame(1);
+    frame->m_label = "Start";
+    frame->m_actions = "stop();";
+    frame->m_sound.m_soundId = 1;
+    frame->m_sound.m_envelope.push_back({10, 20, -30});
+    auto* element = new CElementInst;
+    element->m_elementId = static_cast<int>(NewSymbolId());
+    element->m_instanceName = "spinner";
+    element->AddRef(CElementRef::MovieClip, clip->m_id);
+    element->AddRef(CElementRef::Shape, 1)->m_privateShape = std::make_unique<CShapeModel>();
+    frame->GetElements().Append(element);
+    scene->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
+    scene->SetViewTransform(1.5, 2.5, 3.5, 4.5, 2.0, 0);
+
+    auto* symbol = new CElementInst;
+    symbol->AddRef(CElementRef::MovieClip, clip->m_id);
+    movie->AddLibrarySymbol(symbol);
+    auto* shape = new CShapeModel;
+    shape->m_fillStyleId = movie->GetFillStyles().AddSolid(0x00FF00, 40);
+    movie->AddShape(shape);
+    auto* text = new CTextField;
+    text->m_text = "Hello";
+    movie->AddText(text);
+    auto* bitmap = new CBitmapItem;
+    bitmap->m_name = "photo.png";
+    bitmap->m_encoded.assign(300, 0xAB);
+    movie->AddBitmap(bitmap);
+    auto* sound = new CSoundItem;
+    sound->m_name = "beep.wav";
+    sound->m_linkage.Set(CLinkageInfo::Export, "beep", "", "Beep", 1);
+    movie->AddSound(sound);
+
+    CLibFolder* a = movie->NewFolder();
+    movie->AddFolder(a);
+    CLibFolder* b = movie->NewFolder();
+    b->SetParent(a);
+    movie->AddFolder(b);
+    movie->AddFolder(movie->NewFolder());
+    const CGradientStop stops[] = {{0, 0x64FF0000}, {128, 0x3200FF00}, {255, 0x640000FF}};
+    movie->GetFillStyles().AddGradient(CFillStyle::RadialGradient, 3, stops);
+    movie->GetLineStyles().Add(3.5f, 0x808080, 60);
+
+    movie->SetEditPath({scene, clip});
+    movie->SetCurrentTimeline(clip);
+    GetWorkspace().RemoveMovie(movie.get());
+    return movie;
+}
+
+// What a movie gives its next objects.
+struct NextIds
+{
+    int scene, symbol, shape, text, bitmap, sound, folder, fill, line;
+    uint32_t element;
+    bool operator==(const NextIds&) const = default;
+};
+
+NextIds TakeNextIds(CMovieModel& movie)
+{
+    GetWorkspace().AddMovie(&movie);
+    NextIds ids{};
+    ids.scene = movie.NewScene("")->m_id;
+    ids.symbol = movie.AddLibrarySymbol(new CElementInst);
+    ids.shape = movie.AddShape(new CShapeModel);
+    ids.text = movie.AddText(new CTextField);
+    ids.bitmap = movie.AddBitmap(new CBitmapItem);
+    ids.sound = movie.AddSound(new CSoundItem);
+    CLibFolder* folder = movie.NewFolder();
+    ids.folder = folder->GetId();
+    delete folder;
+    ids.fill = movie.GetFillStyles().AddSolid(0x010203, 100);
+    ids.line = movie.GetLineStyles().Add(9.0f, 0x010203, 100);
+    ids.element = NewSymbolId();
+    GetWorkspace().RemoveMovie(&movie);
+    return ids;
+}
+
+TEST(ModelMovieBody, PopulatedMovieRoundTripsByteForByte)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    EXPECT_EQ(original->m_lastElementId, 1u);
+
+    const Bytes first = StoreBytes(*original);
+    CMovieModel reloaded;
+    LoadBytes(reloaded, first);
+    const Bytes second = StoreBytes(reloaded);
+    EXPECT_EQ(first, second);
+
+    EXPECT_EQ(reloaded.m_name, "Populated");
+    EXPECT_EQ(reloaded.m_frameRate, 29.97f);
+    EXPECT_TRUE(reloaded.m_keepTool);
+    EXPECT_EQ(reloaded.GetFolderCount(), 3);
+    ASSERT_NE(reloaded.GetCurrentTimeline(), nullptr);
+    EXPECT_EQ(reloaded.GetCurrentTimeline()->m_name, "Spinner");
+    EXPECT_EQ(reloaded.GetEditPathHead()->m_name, "Scene 1");
+    EXPECT_EQ(reloaded.GetEditPathHead()->GetEditPathLink(), reloaded.GetCurrentTimeline());
+    EXPECT_EQ(reloaded.GetEditPathTail(), reloaded.GetCurrentTimeline());
+    const CTimelineModel* scene = reloaded.FindTimelineById(1);
+    EXPECT_EQ(scene->GetSelection().GetCount(), 1);
+    EXPECT_EQ(scene->GetCurrentLayer(), scene->GetLayers().GetHead());
+    const CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
+    EXPECT_EQ(frame->m_sound.m_envelope.size(), 1u);
+    ASSERT_EQ(frame->GetElements().GetCount(), 1);
+    EXPECT_NE(frame->GetElements().GetHead()->GetRefs().GetTail()->m_privateShape, nullptr);
+
+    // Objects made after the reload get the ids they would have got.
+    EXPECT_EQ(TakeNextIds(*original), TakeNextIds(reloaded));
+}
+
+TEST(ModelMovieBody, SmallMovieMatchesHandWorkedBytes)
+{
+    CMovieModel movie;
+    movie.m_name = "M";
+    movie.m_stageWidth = 550;
+    movie.m_stageHeight = 400;
+    movie.m_frameRate = 24.0f;
+    movie.m_backgroundColor = 0x336699;
+    CLibFolder* outer = movie.NewFolder();
+    movie.AddFolder(outer);
+    CLibFolder* inner = movie.NewFolder();
+    movie.AddFolder(inner);
+    movie.MoveFolder(inner, outer);
+    const CGradientStop stops[] = {{0, 0x640000FF}, {255, 0x64FF0000}};
+    movie.GetFillStyles().AddGradient(CFillStyle::LinearGradient, 2, stops);
+    movie.GetLineStyles().Add(2.0f, 0xFF0000, 50);
+
+    const Bytes expected = ReadHexFixture(TestDataPath("model/small_movie_body.hex"));
+    EXPECT_EQ(StoreBytes(movie), expected);
+
+    CMovieModel reloaded;
+    LoadBytes(reloaded, expected);
+    EXPECT_EQ(StoreBytes(reloaded), expected);
+}
+
+// Root > A > (B > E), C and root > D.
+TEST(ModelMovieBody, FoldersAreWrittenBreadthFirstAndRebuilt)
+{
+    CMovieModel movie;
+    auto add = [&](const char* name, CLibFolder* parent) {
+        CLibFolder* folder = movie.NewFolder();
+        folder->SetName(name);
+        folder->SetParent(parent);
+        movie.AddFolder(folder);
+        return folder;
+    };
+    CLibFolder* a = add("A", nullptr);
+    CLibFolder* b = add("B", a);
+    add("E", b);
+    add("C", a);
+    add("D", nullptr);
+
+    CMovieModel reloaded;
+    LoadBytes(reloaded, StoreBytes(movie));
+    CString preOrder;
+    for (const CLibFolder* f = reloaded.GetNextFolder(nullptr); f; f = reloaded.GetNextFolder(f))
+        preOrder += f->GetName() + "<" + (f->GetParent()->GetName().IsEmpty() ? CString("root") : f->GetParent()->GetName()) + " ";
+    EXPECT_EQ(preOrder, "A<root B<A E<B C<A D<root ");
+
+    // The records follow the levels: A, D, B, C, E. Each holds id, parent
+    // id, a one-letter name and two attributes: 18 bytes.
+    const Bytes bytes = StoreBytes(movie);
+    CString order;
+    for (size_t i = 0; i < 5; ++i)
+        order += static_cast<char>(bytes[kFolderRecords + 18 * i + 9]);
+    EXPECT_EQ(order, "ADBCE");
+}
+
+TEST(ModelMovieBody, VersionOneMakesTheFirstSceneCurrent)
+{
+    CMovieModel movie;
+    movie.NewScene("");
+    CTimelineModel* second = movie.NewScene("");
+    movie.SetCurrentTimeline(second);
+    second->SetCurrentFrame(1);
+    const Bytes body = StoreBytes(movie);
+
+    // An old body: timelines without their last 12 bytes (current layer,
+    // selected frame, empty selection) and no edit path or current id.
+    Bytes old(body.begin(), body.begin() + kSceneCount + 4);
+    size_t at = kSceneCount + 4;
+    for (CTimelineModel* t = movie.GetTimelineList(CTimelineModel::Scene)->GetHead(); t; t = t->GetNext()) {
+        const size_t length = StoreBytes(*t).size();
+        old.insert(old.end(), body.begin() + static_cast<long>(at), body.begin() + static_cast<long>(at + length - 12));
+        at += length;
+    }
+    old.insert(old.end(), body.begin() + static_cast<long>(at), body.end() - 12);
+
+    CMovieModel reloaded;
+    LoadBytes(reloaded, old, 1);
+    CTimelineModel* first = reloaded.GetTimelineList(CTimelineModel::Scene)->GetHead();
+    EXPECT_EQ(reloaded.GetCurrentTimeline(), first);
+    EXPECT_EQ(reloaded.GetCurrentTimelineId(), first->m_id);
+    EXPECT_EQ(reloaded.GetEditPathHead(), first);
+    EXPECT_EQ(reloaded.GetEditPathTail(), first);
+    EXPECT_EQ(first->GetCurrentLayer(), first->GetLayers().GetHead());
+    EXPECT_EQ(first->GetSelectedFrame(), 1);
+}
+
+TEST(ModelMovieBody, EditPathThatResolvesNothingFallsBackToTheFirstScene)
+{
+    CMovieModel movie;
+    CTimelineModel* first = movie.NewScene("");
+    CTimelineModel* second = movie.NewScene("");
+    movie.SetEditPath(second);
+    Bytes bytes = StoreBytes(movie);
+    // Edit path: one id (2), then the current timeline id (2).
+    ASSERT_GE(bytes.size(), 12u);
+    const size_t path = bytes.size() - 12;
+    bytes[path + 4] = 99;
+    CMovieModel reloaded;
+    LoadBytes(reloaded, bytes);
+    EXPECT_EQ(reloaded.GetEditPathHead()->m_id, first->m_id);
+    EXPECT_EQ(reloaded.GetEditPathTail()->m_id, first->m_id);
+    EXPECT_EQ(reloaded.GetCurrentTimeline()->m_id, 2);
+
+    // A current timeline id that names nothing leaves no current timeline.
+    bytes[path + 8] = 77;
+    CMovieModel noCurrent;
+    LoadBytes(noCurrent, bytes);
+    EXPECT_EQ(noCurrent.GetCurrentTimeline(), nullptr);
+    EXPECT_EQ(noCurrent.GetCurrentTimelineId(), 77);
+}
+
+TEST(ModelMovieBody, RepeatedEditPathIdsCannotCloseALoop)
+{
+    CMovieModel movie;
+    CTimelineModel* scene = movie.NewScene("");
+    CTimelineModel* clip = movie.NewTimeline(CTimelineModel::MovieClip, "");
+    movie.SetEditPath({scene, clip});
+    Bytes bytes = StoreBytes(movie);
+    // Path [1, 2] becomes [1, 1].
+    bytes[bytes.size() - 8] = 1;
+    CMovieModel reloaded;
+    LoadBytes(reloaded, bytes);
+    ASSERT_NE(reloaded.GetEditPathHead(), nullptr);
+    EXPECT_EQ(reloaded.GetEditPathHead(), reloaded.GetEditPathTail());
+    EXPECT_EQ(reloaded.GetEditPathHead()->GetEditPathLink(), nullptr);
+    EXPECT_EQ(StoreBytes(reloaded).size(), bytes.size() - 4);
+}
+
+TEST(ModelMovieBody, TruncatedBodiesThrowAtEveryCut)
+{
+    std::unique_ptr<CMovieModel> movie = MakePopulatedMovie();
+    const Bytes bytes = StoreBytes(*movie);
+    // Every prefix is cut short somewhere; none may crash or be accepted.
+    for (size_t length = 0; length < bytes.size(); length += 7) {
+        CMovieModel reloaded;
+        EXPECT_THROW(LoadBytes(reloaded, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length))),
+                     CArchiveException)
+            << "length " << length;
+    }
+}
+
+// Counts and sizes that the bytes left cannot hold are refused before
+// anything is allocated.
+TEST(ModelMovieBody, MalformedCountsAreArchiveErrors)
+{
+    CMovieModel movie;
+    const Bytes bytes = StoreBytes(movie);
+    const size_t folderCount = kFolderRecords - 4;
+    struct Case
+    {
+        const char* what;
+        size_t offset;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"huge folder count", folderCount, 0x7FFFFFFF},
+        {"negative folder count", folderCount, 0xFFFFFFFF},
+        {"huge scene count", kSceneCount, 100000},
+        {"huge shape count", kSceneCount + 4 * 6, 0x10000000},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = bytes;
+        ASSERT_LT(c.offset + 4, bad.size());
+        for (int i = 0; i < 4; ++i)
+            bad[c.offset + static_cast<size_t>(i)] = static_cast<uint8_t>(c.value >> (8 * i));
+        CMovieModel reloaded;
+        EXPECT_THROW(LoadBytes(reloaded, bad), CArchiveException) << c.what;
+    }
+}
+
+} // namespace
