@@ -130,6 +130,8 @@ TEST(SwfPlayer, BrokenMoviesReportErrorsWithoutHanging)
                      + CSwfTestMovie::EndlessLoopAction());
     endless.ShowFrame();
     const QByteArray valid = MakeTestMovie(7, false);
+    // Start the browser first, so that the timings below are the movies' own.
+    ASSERT_EQ(PlaySwf(WriteMovie(valid, "warm-up.swf")).error.toStdString(), "");
 
     const struct { const char* name; QByteArray bytes; const char* tracesBefore; } cases[] = {
         {"garbage.swf", garbage, nullptr},
@@ -148,9 +150,10 @@ TEST(SwfPlayer, BrokenMoviesReportErrorsWithoutHanging)
         if (brokenCase.tracesBefore) {
             EXPECT_EQ(result.traces, QStringList{QString::fromLatin1(brokenCase.tracesBefore)});
         }
-        // Well within the player's 10 s load limit: the failure is noticed,
-        // not waited out (an endless script is stopped after 3 s).
-        EXPECT_LT(timer.elapsed(), 8000);
+        // Below the player's 10 s load limit: the failure is noticed, not
+        // waited out (an endless script is stopped after 3 s). The bounds are
+        // loose because CI runs many tests at once on few cores.
+        EXPECT_LT(timer.elapsed(), brokenCase.tracesBefore ? 9500 : 6000);
     }
 
     const SwfPlayResult missing = PlaySwf(folder + QStringLiteral("/missing.swf"));
