@@ -4,6 +4,7 @@
 // multibyte code page, which is UTF-8 here; indexes and lengths count bytes.
 // Conversion to QString happens only at the user-interface boundary.
 
+#include <compare>
 #include <cstdarg>
 #include <cstddef>
 #include <functional>
@@ -110,10 +111,10 @@ public:
     friend bool operator!=(const CString& a, const CString& b) { return a.m_str != b.m_str; }
     friend bool operator!=(const CString& a, const char* b) { return a.Compare(b) != 0; }
     friend bool operator!=(const char* a, const CString& b) { return b.Compare(a) != 0; }
-    friend bool operator<(const CString& a, const CString& b) { return a.m_str < b.m_str; }
-    friend bool operator>(const CString& a, const CString& b) { return a.m_str > b.m_str; }
-    friend bool operator<=(const CString& a, const CString& b) { return a.m_str <= b.m_str; }
-    friend bool operator>=(const CString& a, const CString& b) { return a.m_str >= b.m_str; }
+    // Without these, the conversion to const char* would let ordered
+    // containers and std::pair compare addresses instead of texts.
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
+    friend std::strong_ordering operator<=>(const CString& a, const char* b) { return a.Compare(b) <=> 0; }
 
 private:
     std::string m_str;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 TEST(String, FormatAndAppendFormat)
@@ -62,6 +65,23 @@ TEST(String, EditingOperations)
     EXPECT_EQ(CString("MiXed").MakeLower(), "mixed");
     EXPECT_EQ(CString("xxabxx").Trim('x'), "ab");
     EXPECT_EQ(CString("abc").MakeReverse(), "cba");
+}
+
+TEST(String, OrderingComparesTextsNotAddresses)
+{
+    // Made in reverse order so that their buffers' addresses disagree with
+    // the texts' order.
+    std::vector<CString> texts;
+    for (char c = 'z'; c >= 'a'; --c)
+        texts.emplace_back(c, 40);
+    std::pair<CString, int> low{texts.back(), 1};
+    std::pair<CString, int> high{texts.front(), 0};
+    EXPECT_LT(low, high);
+    EXPECT_LT(CString("a"), CString("b"));
+    EXPECT_GT(CString("b"), "a");
+    EXPECT_LE(CString("a"), CString("a"));
+    std::map<std::pair<CString, int>, int> map{{high, 0}, {low, 1}};
+    EXPECT_EQ(map.begin()->first.first, texts.back());
 }
 
 TEST(String, TokenizeSkipsEmptyTokens)
