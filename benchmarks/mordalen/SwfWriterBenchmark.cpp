@@ -1,0 +1,131 @@
+// Writing and reading a large movie: 10,000 shapes placed over 1,000 frames
+// (no JPEG or MP3 encoding). Reports the SWF bytes handled per second.
+
+#include "mordalen/Mordalen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kShapes = 10000;
+constexpr int kFrames = 1000;
+constexpr int kLayers = kShapes / kFrames;
+
+// A closed curved star with a gradient or solid fill and an outline.
+std::unique_ptr<CShapeDesc> MakeStar(int index)
+{
+    auto shape = std::make_unique<CShapeDesc>();
+    CFillStyleDesc fill;
+    fill.m_matrix.m_scaleX = fill.m_matrix.m_scaleY = 0.05f;
+    if (index % 2) {
+        fill.m_fillType = kFillRadialGradient;
+        fill.m_gradient = {{0, 255, 0, 0, 255}, {128, 0, 255, 0, 200}, {255, 0, 0, 255, 255}};
+    } else {
+        fill.m_red = static_cast<uint8_t>(index);
+    }
+    shape->m_fillStyles.push_back(fill);
+    shape->m_lineStyles.push_back({40, 0, 0, 0, 255});
+    shape->m_styleChanges.push_back({1, 0, 1});
+    const int points = 8 + index % 8;
+    const double radius = 400 + index % 1000;
+    for (int i = 0; i <= points; ++i) {
+        const double angle = 2 * M_PI * i / points;
+        const double r = i % 2 ? radius / 2 : radius;
+        CPathPointDesc control;
+        control.m_x = static_cast<int32_t>(r * 1.2 * std::cos(angle - M_PI / points));
+        control.m_y = static_cast<int32_t>(r * 1.2 * std::sin(angle - M_PI / points));
+        control.m_kind = kPointControl;
+        CPathPointDesc point;
+        point.m_x = static_cast<int32_t>(r * std::cos(angle));
+        point.m_y = static_cast<int32_t>(r * std::sin(angle));
+        point.m_kind = i == 0 ? kPointMoveTo : kPointLineTo;
+        point.m_styleChange = i == 0 ? 1 : 0;
+        if (i > 0)
+            shape->m_points.push_back(control);
+        shape->m_points.push_back(point);
+    }
+    return shape;
+}
+
+std::unique_ptr<CMovieDesc> MakeLargeMovie(bool compress)
+{
+    auto movie = std::make_unique<CMovieDesc>();
+    movie->m_header = std::make_unique<CMovieHeaderDesc>();
+    movie->m_header->m_compress = compress ? 1 : 0;
+    for (int i = 0; i < kShapes; ++i)
+        movie->m_header->m_dictionary.push_back(MakeStar(i));
+    auto scene = std::make_unique<CSpriteDesc>();
+    // Each layer shows a new shape in every frame, moving across the stage.
+    for (int layer = 0; layer < kLayers; ++layer) {
+        auto layerDesc = std::make_unique<CLayerDesc>();
+        layerDesc->m_frameCount = kFrames;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            auto frameDesc = std::make_unique<CFrameDesc>();
+            frameDesc->m_frameNumber = frame;
+            auto place = std::make_unique<CPlaceDesc>();
+            place->m_characterId = (frame - 1) * kLayers + layer + 1;
+            place->m_matrix = std::make_unique<CMatrixDesc>();
+            place->m_matrix->m_scaleX = place->m_matrix->m_scaleY = 1.0f;
+            place->m_matrix->m_translateX = frame * 7 % 8000;
+            place->m_matrix->m_translateY = layer * 600;
+            frameDesc->m_places.push_back(std::move(place));
+            layerDesc->m_frames.push_back(std::move(frameDesc));
+        }
+        scene->m_layers.push_back(std::move(layerDesc));
+    }
+    movie->m_scenes.push_back(std::move(scene));
+    return movie;
+}
+
+std::string BenchmarkPath(bool compress)
+{
+    return (std::filesystem::temp_directory_path() / (compress ? "kestrava-bench-cws.swf" : "kestrava-bench-fws.swf"))
+        .string();
+}
+
+void BM_WriteMovieFile(benchmark::State& state)
+{
+    const bool compress = state.range(0) != 0;
+    const auto movie = MakeLargeMovie(compress);
+    const std::string path = BenchmarkPath(compress);
+    for (auto _ : state) {
+        if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_ReadMovieFile(benchmark::State& state)
+{
+    const bool compress = state.range(0) != 0;
+    const auto movie = MakeLargeMovie(compress);
+    const std::string path = BenchmarkPath(compress);
+    if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
+        state.SkipWithError("the write failed");
+        return;
+    }
+    for (auto _ : state) {
+        CMovieDesc* read = nullptr;
+        if (ReadMovieFile(&read, path.c_str(), nullptr) != 1) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+        delete read;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

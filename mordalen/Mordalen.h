@@ -1,0 +1,53 @@
+#pragma once
+
+// The public interface of libmordalen: SWF writing and reading of a movie
+// description, and sound objects.
+//
+// Byte forms of the action fields of a description (the compiler produces
+// them, the writer copies them, the reader fills them):
+// - Frame actions (CFrameDesc) and init actions (CSpriteDesc): AVM1 action
+//   records ending with ActionEnd (0), as in DoAction and DoInitAction.
+// - Clip-event handlers of a placement (CPlaceDesc): the CLIPACTIONRECORDs of
+//   PlaceObject2 in their SWF 6 form, one after another, without the leading
+//   reserved word and all-event flags and without the closing zero word:
+//   each record is EventFlags (UI32), ActionRecordSize (UI32), KeyCode (UI8,
+//   only with the key-press event) and AVM1 actions ending with ActionEnd.
+//   The writer adds the all-event flags (the union of the records') and the
+//   closing word. The reader gives records of SWF 5 files in this form too.
+// - Button handlers (CButtonDesc): the BUTTONCONDACTIONs of DefineButton2, one
+//   after another: CondActionSize (UI16; 0 in the last record), conditions
+//   (UI16), AVM1 actions ending with ActionEnd. The reader gives the actions
+//   of a DefineButton tag as one record with the release condition (0x0008).
+// The writer checks these structures and fails the write when they overrun
+// their buffer.
+//
+// Edit texts (CTextDesc): the writer takes the alignment code as 0 left,
+// 1 centre, 2 right, 3 justify, the reader gives the SWF codes 0 left,
+// 1 right, 2 centre, 3 justify. The writer takes the first edit option as
+// "selectable", the reader gives the SWF NoSelect flag.
+
+#include "mordalen/MovieDesc.h"
+
+class CProgressWork;
+class CSoundObject;
+
+// Writes the description as an SWF file: version 6 or 7 (the nearest to the
+// header's), CWS when the header's compress flag is set. Glyph outlines come
+// from the registry's CSystemFontList (the instance that an export puts into
+// the work's user pointer). With a work, progress moves from its position to
+// its maximum, and a stop request abandons the write through
+// CProgressWork::Cancel (CWorkCancel is thrown). Returns 1 on
+// success and -1 when the description cannot be written (a character used
+// before it is defined or not in the dictionary, action bytes that overrun
+// their buffer, more than 65535 characters, frames or depths) or the file
+// cannot be made. A failed or cancelled write leaves whatever was at the
+// path unchanged: the file is written beside it and renamed over it.
+int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
+
+// Reads an SWF file into a new description: 1 when *description holds it,
+// -2 when the file is no SWF movie, -1 when it cannot be read.
+int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work);
+
+// A new sound object; FreeSoundObject frees one.
+CSoundObject* NewSoundObject();
+void FreeSoundObject(CSoundObject* object);

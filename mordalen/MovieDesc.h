@@ -1,0 +1,52 @@
+#pragma once
+
+// The in-memory movie description that WriteMovieFile writes and
+// ReadMovieFile fills: a header with the dictionary and one sprite per scene.
+
+#include "mordalen/BitmapDesc.h"
+#include "mordalen/ButtonDesc.h"
+#include "mordalen/CharacterDesc.h"
+#include "mordalen/ShapeDesc.h"
+#include "mordalen/SpriteDesc.h"
+#include "mordalen/TextDesc.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct CMovieHeaderDesc
+{
+    CMovieHeaderDesc() = default;
+    ~CMovieHeaderDesc();
+    CMovieHeaderDesc(const CMovieHeaderDesc&) = delete;
+    CMovieHeaderDesc& operator=(const CMovieHeaderDesc&) = delete;
+
+    uint32_t m_backgroundColor = 0xFFFFFF;   // COLORREF, red in the low byte
+    float m_frameRate = 12.0f;
+    int32_t m_width = 8000;                  // twips
+    int32_t m_height = 6000;
+    // Origin of the frame rectangle, filled on reading.
+    int32_t m_originX = 0;
+    int32_t m_originY = 0;
+    uint8_t m_swfVersion = 7;
+    uint8_t m_compress = 1;
+    uint8_t m_actionScriptVersion = 2;
+    int32_t m_soundRate = 44100;             // Hz
+    int32_t m_soundBitRate = 96;             // kbit/s
+    int32_t m_soundChannels = 2;
+    int32_t m_jpegQuality = 95;              // 0-100
+    // The character id of a record is its index + 1. Deleted last first.
+    std::vector<std::unique_ptr<CCharacterDesc>> m_dictionary;
+};
+
+struct CMovieDesc
+{
+    CMovieDesc() = default;
+    ~CMovieDesc();
+    CMovieDesc(const CMovieDesc&) = delete;
+    CMovieDesc& operator=(const CMovieDesc&) = delete;
+
+    std::unique_ptr<CMovieHeaderDesc> m_header;
+    // One sprite per scene, in scene order. Deleted last first.
+    std::vector<std::unique_ptr<CSpriteDesc>> m_scenes;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+// A vector shape of a movie description: style records, style selections and
+// path points, all lengths in twips. Style indexes are 1-based, 0 = none.
+
+#include "mordalen/CharacterDesc.h"
+#include "mordalen/MatrixDesc.h"
+
+#include <cstdint>
+#include <vector>
+
+struct CLineStyleDesc
+{
+    uint16_t m_width = 0;
+    uint8_t m_red = 0;
+    uint8_t m_green = 0;
+    uint8_t m_blue = 0;
+    uint8_t m_alpha = 255;
+};
+static_assert(sizeof(CLineStyleDesc) == 6);
+
+struct CGradientRecordDesc
+{
+    uint8_t m_ratio = 0;
+    uint8_t m_red = 0;
+    uint8_t m_green = 0;
+    uint8_t m_blue = 0;
+    uint8_t m_alpha = 255;
+};
+static_assert(sizeof(CGradientRecordDesc) == 5);
+
+// SWF fill types.
+enum FillType : uint8_t
+{
+    kFillSolid = 0x00,
+    kFillLinearGradient = 0x10,
+    kFillRadialGradient = 0x12,
+    kFillRepeatingBitmap = 0x40,
+    kFillClippedBitmap = 0x41,
+};
+
+struct CFillStyleDesc
+{
+    uint8_t m_fillType = kFillSolid;
+    // Colour of a solid fill; other fills carry 0, 0, 0, 255.
+    uint8_t m_red = 0;
+    uint8_t m_green = 0;
+    uint8_t m_blue = 0;
+    uint8_t m_alpha = 255;
+    CMatrixDesc m_matrix;          // gradient or bitmap matrix
+    // The model gradient's two mode bytes, passed through unchanged.
+    uint8_t m_gradientMode1 = 0;
+    uint8_t m_gradientMode2 = 0;
+    std::vector<CGradientRecordDesc> m_gradient;   // in stop order
+    uint16_t m_bitmapId = 0;       // bitmap character of bitmap fills
+};
+
+struct CStyleChangeDesc
+{
+    uint16_t m_lineStyle = 0;
+    uint16_t m_fillStyle0 = 0;
+    uint16_t m_fillStyle1 = 0;
+};
+static_assert(sizeof(CStyleChangeDesc) == 6);
+
+// Path point kinds.
+enum PathPointKind : uint8_t
+{
+    kPointLineTo = 0,    // straight edge to here, or the end of a curve
+    kPointMoveTo = 1,
+    kPointControl = 4,   // control point of a curve whose end point follows
+};
+
+struct CPathPointDesc
+{
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    // 1-based number of the style selection that takes effect here, 0: none.
+    uint16_t m_styleChange = 0;
+    uint8_t m_kind = kPointLineTo;
+    uint8_t m_unused = 0;
+};
+static_assert(sizeof(CPathPointDesc) == 12);
+
+class CShapeDesc : public CCharacterDesc
+{
+public:
+    CShapeDesc() : CCharacterDesc(kShapeCharacter) {}
+
+    std::vector<CLineStyleDesc> m_lineStyles;
+    std::vector<CFillStyleDesc> m_fillStyles;
+    std::vector<CStyleChangeDesc> m_styleChanges;
+    std::vector<CPathPointDesc> m_points;
+};

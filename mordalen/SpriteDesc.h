@@ -1,0 +1,78 @@
+#pragma once
+
+// Timelines of a movie description: a sprite (scene, symbol or ActionScript 2
+// class) holds layers, a layer holds frame records, a frame record holds
+// placements. Each record owns what it holds.
+
+#include "mordalen/CharacterDesc.h"
+#include "mordalen/MatrixDesc.h"
+#include "mordalen/SoundInfoDesc.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct CPlaceDesc
+{
+    int32_t m_characterId = 0;     // 0: none
+    CString m_instanceName;
+    std::unique_ptr<CMatrixDesc> m_matrix;           // null: none
+    std::unique_ptr<CColorXformDesc> m_colorXform;   // null: none
+    // ActionScript text of the clip-event handlers: filled when reading.
+    CString m_actionText;
+    // Compiled clip-event handlers: CLIPACTIONRECORDs (see Mordalen.h).
+    CActionBytes m_actionBytes;
+    int32_t m_actionSize = 0;
+};
+
+struct CFrameDesc
+{
+    int32_t m_inBetween = 0;       // 1 for a tweened in-between frame
+    int32_t m_frameNumber = 1;     // within the timeline, from 1
+    std::vector<std::unique_ptr<CPlaceDesc>> m_places;   // lowest first
+    std::unique_ptr<CSoundInfoDesc> m_sound;              // null: none
+    CString m_label;
+    // ActionScript text of the frame actions: filled when reading.
+    CString m_actionText;
+    CActionBytes m_actionBytes;    // AVM1 action records ending with ActionEnd
+    int32_t m_actionSize = 0;
+};
+
+// Layer flags.
+enum LayerFlags : int32_t
+{
+    kLayerNormal = 0x01,
+    kLayerMasked = 0x09,
+    kLayerMask = 0x19,
+    kLayerType6 = 0x04,
+    kLayerMaskGroupBit = 0x08,
+    kLayerMaskBit = 0x10,
+};
+
+struct CLayerDesc
+{
+    CString m_name;
+    int32_t m_flags = kLayerNormal;
+    int32_t m_frameCount = 0;      // frame records of the model layer
+    std::vector<std::unique_ptr<CFrameDesc>> m_frames;   // in frame order
+};
+
+class CSpriteDesc : public CCharacterDesc
+{
+public:
+    CSpriteDesc() : CCharacterDesc(kSpriteCharacter) {}
+
+    int IsSprite() const override { return 1; }
+    int IsClassSprite() const override { return m_classFlag; }
+
+    int32_t m_symbolFlag = 0;      // 0 scene sprite, 1 symbol or class sprite
+    // ActionScript text of the init actions: filled when reading.
+    CString m_initActionText;
+    // Run at initialisation (#initclip and registration, or the class code).
+    CActionBytes m_initActionBytes;
+    int32_t m_initActionSize = 0;
+    int32_t m_classFlag = 0;       // 1 for an ActionScript 2 class sprite
+    // Lowest first; a mask layer comes directly before the layers it masks.
+    std::vector<std::unique_ptr<CLayerDesc>> m_layers;
+    CString m_name;
+};

@@ -1,0 +1,73 @@
+#include "mordalen/reader/SwfActionBytes.h"
+
+#include "mordalen/reader/SwfStream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Grows a malloc buffer to hold extra more bytes; the new bytes follow size.
+unsigned char* Grow(CActionBytes& bytes, int32_t size, size_t extra)
+{
+    if (extra > static_cast<size_t>(std::numeric_limits<int32_t>::max() - size))
+        CSwfStream::Fail();
+    void* grown = std::realloc(bytes.get(), static_cast<size_t>(size) + extra);
+    if (!grown)
+        throw std::bad_alloc();
+    (void)bytes.release();
+    bytes.reset(static_cast<unsigned char*>(grown));
+    return bytes.get() + size;
+}
+
+} // namespace
+
+size_t FindActionEnd(const uint8_t* actions, size_t count)
+{
+    size_t pos = 0;
+    while (pos < count) {
+        uint8_t code = actions[pos];
+        if (code == 0)
+            return pos;
+        // Codes from 0x80 carry a 16-bit length of their data.
+        if (code < 0x80)
+            pos += 1;
+        else if (pos + 3 <= count)
+            pos += 3 + (static_cast<size_t>(actions[pos + 1]) | (static_cast<size_t>(actions[pos + 2]) << 8));
+        else
+            break;
+    }
+    return count;
+}
+
+void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t count)
+{
+    if (count == 0)
+        return;
+    std::memcpy(Grow(bytes, size, count), data, count);
+    size += static_cast<int32_t>(count);
+}
+
+void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count)
+{
+    bool closed = FindActionEnd(actions, count) < count;
+    unsigned char* out = Grow(bytes, size, count + (closed ? 0 : 1));
+    if (count > 0)
+        std::memcpy(out, actions, count);
+    if (!closed)
+        out[count] = 0;
+    size += static_cast<int32_t>(count + (closed ? 0 : 1));
+}
+
+void AppendActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count)
+{
+    if (FindActionEnd(actions, count) == 0)
+        return;
+    // Actions after an early ActionEnd (jump targets of some compilers) stay
+    // where they are; the next list then follows them.
+    if (size > 0 && FindActionEnd(bytes.get(), static_cast<size_t>(size)) == static_cast<size_t>(size) - 1)
+        --size;
+    AppendClosedActions(bytes, size, actions, count);
+}

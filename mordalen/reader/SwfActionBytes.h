@@ -1,0 +1,21 @@
+#pragma once
+
+// Action bytes of the description: malloc buffers of AVM1 action records
+// that end with ActionEnd.
+
+#include "mordalen/CharacterDesc.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The offset of the first ActionEnd that starts a record, or count when the
+// records run out without one.
+size_t FindActionEnd(const uint8_t* actions, size_t count);
+// Appends raw bytes.
+void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t count);
+// Appends an action list, adding the ActionEnd it lacks.
+void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count);
+// Appends the actions of one more tag of the same frame or sprite: the
+// closing ActionEnd of the actions already held is dropped, so that the
+// lists run one after the other. A list that runs nothing adds nothing.
+void AppendActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count);

@@ -1,0 +1,88 @@
+#include "mordalen/reader/SwfFontReader.h"
+
+#include <algorithm>
+
+namespace {
+
+CString ReadFontName(CSwfStream& tag, const CSwfReadContext& context)
+{
+    size_t length = tag.ReadU8();
+    std::string_view name(reinterpret_cast<const char*>(tag.ReadBytes(length)), length);
+    // Some writers count the terminating zero in the length.
+    while (!name.empty() && name.back() == '\0')
+        name.remove_suffix(1);
+    return context.DecodeString(name);
+}
+
+// Reads up to the font's glyph count of codes; a table cut short by the end
+// of the tag keeps the codes it has.
+void ReadCodeTable(CSwfStream& tag, bool wideCodes, CSwfFont& font)
+{
+    size_t width = wideCodes ? 2 : 1;
+    size_t count = std::min(font.m_glyphCount, tag.GetRemaining() / width);
+    font.m_codes.clear();
+    font.m_codes.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        font.m_codes.push_back(wideCodes ? tag.ReadU16() : tag.ReadU8());
+}
+
+} // namespace
+
+void ReadDefineFont(CSwfStream& tag, uint16_t fontId, CSwfReadContext& context)
+{
+    CSwfFont& font = context.DefineFont(fontId);
+    // The offset table comes first, so its first entry tells the glyph count.
+    font.m_glyphCount = tag.GetRemaining() >= 2 ? tag.ReadU16() / 2 : 0;
+}
+
+void ReadFontInfo(CSwfStream& tag, int infoVersion, CSwfReadContext& context)
+{
+    uint16_t fontId = tag.ReadU16();
+    CString name = ReadFontName(tag, context);
+    uint8_t flags = tag.ReadU8();
+    if (infoVersion >= 2)
+        tag.ReadU8();   // language code
+    const CSwfFont* known = context.FindFont(fontId);
+    if (!known)
+        return;
+    CSwfFont& font = context.DefineFont(fontId);
+    font.m_name = name;
+    font.m_style = static_cast<uint8_t>(((flags & 0x02) ? kFontBold : 0) | ((flags & 0x04) ? kFontItalic : 0));
+    ReadCodeTable(tag, infoVersion >= 2 || (flags & 0x01), font);
+}
+
+void ReadDefineFont2(CSwfStream& tag, uint16_t fontId, int fontVersion, CSwfReadContext& context)
+{
+    uint8_t flags = tag.ReadU8();
+    tag.ReadU8();   // language code
+    CString name = ReadFontName(tag, context);
+    size_t glyphCount = tag.ReadU16();
+    bool wideOffsets = flags & 0x08;
+    bool wideCodes = fontVersion >= 3 || (flags & 0x04);
+
+    CSwfFont& font = context.DefineFont(fontId);
+    font.m_name = name;
+    font.m_style = static_cast<uint8_t>(((flags & 0x01) ? kFontBold : 0) | ((flags & 0x02) ? kFontItalic : 0));
+    font.m_glyphCount = glyphCount;
+    // A font without glyphs may end here, without its code table offset.
+    if (glyphCount == 0 || tag.AtEnd())
+        return;
+    size_t offsetWidth = wideOffsets ? 4 : 2;
+    size_t tableStart = tag.GetPos();
+    tag.CheckCount(glyphCount, offsetWidth);
+    tag.Skip(glyphCount * offsetWidth);
+    size_t codeTableOffset = wideOffsets ? tag.ReadU32() : tag.ReadU16();
+    if (codeTableOffset > tag.GetSize() - tableStart)
+        CSwfStream::Fail();
+    tag.Seek(tableStart + codeTableOffset);
+    ReadCodeTable(tag, wideCodes, font);
+}
+
+CString FontCharacters(const CSwfFont& font)
+{
+    std::string text;
+    text.reserve(font.m_codes.size());
+    for (uint32_t code : font.m_codes)
+        AppendUtf8(text, code);
+    return CString(std::move(text));
+}

@@ -1,0 +1,403 @@
+#include "mordalen/reader/SwfMovieReader.h"
+
+#include "mordalen/reader/SwfActionBytes.h"
+#include "mordalen/reader/SwfBitmapReader.h"
+#include "mordalen/reader/SwfButtonReader.h"
+#include "mordalen/reader/SwfFontReader.h"
+#include "mordalen/reader/SwfInflate.h"
+#include "mordalen/reader/SwfPlaceReader.h"
+#include "mordalen/reader/SwfReadContext.h"
+#include "mordalen/reader/SwfReadProgress.h"
+#include "mordalen/reader/SwfRecords.h"
+#include "mordalen/reader/SwfShapeReader.h"
+#include "mordalen/reader/SwfSoundReader.h"
+#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/reader/SwfTextReader.h"
+#include "mordalen/reader/SwfTimeline.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The prefix that marks the export name of an ActionScript 2 class sprite.
+constexpr std::string_view kClassPrefix = "__Packages.";
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// One timeline being read: its display list and its sound stream.
+struct CTimelineRead
+{
+    explicit CTimelineRead(CSpriteDesc& sprite) : m_timeline(sprite) {}
+
+    CSwfTimeline m_timeline;
+    CSwfSoundStream m_stream;
+    CSoundInfoDesc* m_streamStart = nullptr;   // the frame sound that starts the stream
+};
+
+class CSwfMovieReader
+{
+public:
+    CSwfMovieReader(int swfVersion, CMovieHeaderDesc& header, CReadProgress& progress)
+        : m_context(swfVersion, header), m_progress(progress)
+    {
+    }
+
+    // Reads the tags of the main timeline up to its End tag into the scene.
+    void ReadMainTimeline(CSwfStream& body, CSpriteDesc& scene)
+    {
+        CTimelineRead read(scene);
+        ReadTags(body, read, true);
+        FinishTimeline(read);
+    }
+
+private:
+    // A tag's code and its data.
+    struct CTag
+    {
+        uint16_t m_code = 0;
+        CSwfStream m_data;
+    };
+
+    static CTag ReadTagHeader(CSwfStream& stream)
+    {
+        uint16_t codeAndLength = stream.ReadU16();
+        size_t length = codeAndLength & 0x3F;
+        // The long form may carry any length, short ones included.
+        if (length == 0x3F)
+            length = stream.ReadU32();
+        return CTag{static_cast<uint16_t>(codeAndLength >> 6), stream.ReadSub(length)};
+    }
+
+    void ReadTags(CSwfStream& stream, CTimelineRead& read, bool mainTimeline)
+    {
+        for (;;) {
+            // The main timeline must close with its End tag: data that stops
+            // before it is a cut-off file. A sprite's tags end with the
+            // sprite's tag, which some writers leave without the End.
+            if (!mainTimeline && stream.AtEnd())
+                return;
+            CTag tag = ReadTagHeader(stream);
+            if (tag.m_code == kTagEnd)
+                return;
+            if (mainTimeline)
+                m_progress.Update(stream.GetPos());
+            if (ReadControlTag(tag, read)) {
+                if (mainTimeline && tag.m_code == kTagShowFrame)
+                    m_firstFrameShown = true;
+                continue;
+            }
+            if (mainTimeline)
+                ReadDefinitionTag(tag);
+        }
+    }
+
+    // The tags a sprite may hold as well as the main timeline. Returns false
+    // for any other tag.
+    bool ReadControlTag(CTag& tag, CTimelineRead& read)
+    {
+        CSwfStream& data = tag.m_data;
+        CSwfTimeline& timeline = read.m_timeline;
+        switch (tag.m_code) {
+        case kTagShowFrame:
+            timeline.ShowFrame();
+            break;
+        case kTagPlaceObject:
+        case kTagPlaceObject2:
+        case kTagPlaceObject3: {
+            int version = tag.m_code == kTagPlaceObject ? 1 : tag.m_code == kTagPlaceObject2 ? 2 : 3;
+            CSwfPlaceTag place = ReadPlaceObject(data, version, m_context);
+            timeline.Place(place);
+            break;
+        }
+        case kTagRemoveObject:
+            data.ReadU16();   // character id
+            timeline.Remove(data.ReadU16());
+            break;
+        case kTagRemoveObject2:
+            timeline.Remove(data.ReadU16());
+            break;
+        case kTagFrameLabel:
+            timeline.SetLabel(m_context.DecodeString(data.ReadString()));
+            break;
+        case kTagDoAction: {
+            size_t count = data.GetRemaining();
+            timeline.AddActions(data.ReadBytes(count), count);
+            break;
+        }
+        case kTagStartSound: {
+            uint16_t soundId = data.ReadU16();
+            CSoundInfoDesc info = ReadSoundInfo(data);
+            CCharacterDesc* sound = m_context.FindCharacter(soundId);
+            if (sound && sound->m_kind == kSoundCharacter) {
+                info.m_soundId = static_cast<uint16_t>(m_context.FindId(soundId));
+                timeline.SetSound(std::move(info));
+            }
+            break;
+        }
+        case kTagSoundStreamHead:
+        case kTagSoundStreamHead2:
+            read.m_stream.ReadHead(data);
+            break;
+        case kTagSoundStreamBlock:
+            if (read.m_stream.ReadBlock(data)) {
+                CSoundInfoDesc info;
+                info.m_syncCode = kSoundSyncStream;
+                info.m_loopCount = 1;
+                read.m_streamStart = timeline.SetSound(std::move(info));
+            }
+            break;
+        default:
+            return false;
+        }
+        return true;
+    }
+
+    void ReadDefinitionTag(CTag& tag)
+    {
+        CSwfStream& data = tag.m_data;
+        switch (tag.m_code) {
+        case kTagSetBackgroundColor: {
+            CSwfColor color = ReadRgb(data);
+            m_context.GetHeader().m_backgroundColor = static_cast<uint32_t>(color.m_red)
+                | (static_cast<uint32_t>(color.m_green) << 8) | (static_cast<uint32_t>(color.m_blue) << 16);
+            break;
+        }
+        case kTagJpegTables:
+            ReadJpegTables(data, m_context);
+            break;
+        case kTagDefineFontInfo:
+        case kTagDefineFontInfo2:
+            ReadFontInfo(data, tag.m_code == kTagDefineFontInfo ? 1 : 2, m_context);
+            break;
+        case kTagDefineButtonCxform:
+            ReadButtonCxform(data, m_context);
+            break;
+        case kTagDefineButtonSound:
+            ReadButtonSound(data, m_context);
+            break;
+        case kTagExportAssets:
+            ReadExportAssets(data);
+            break;
+        case kTagImportAssets:
+        case kTagImportAssets2:
+            ReadImportAssets(data, tag.m_code == kTagImportAssets2);
+            break;
+        case kTagDoInitAction:
+            ReadInitActions(data);
+            break;
+        case kTagDefineShape:
+        case kTagDefineShape2:
+        case kTagDefineShape3:
+        case kTagDefineShape4: {
+            int version = tag.m_code == kTagDefineShape ? 1 : tag.m_code == kTagDefineShape2 ? 2
+                        : tag.m_code == kTagDefineShape3 ? 3 : 4;
+            Define(data, [&] { return ReadShape(data, version, m_context); });
+            break;
+        }
+        case kTagDefineBits:
+        case kTagDefineBitsJpeg2:
+        case kTagDefineBitsJpeg3:
+        case kTagDefineBitsJpeg4:
+            Define(data, [&] { return ReadJpegBitmap(data, tag.m_code, m_context); });
+            break;
+        case kTagDefineBitsLossless:
+        case kTagDefineBitsLossless2:
+            Define(data, [&] { return ReadLosslessBitmap(data, tag.m_code == kTagDefineBitsLossless2, m_context); });
+            break;
+        case kTagDefineFont:
+            DefineFont(data, [&](uint16_t id) { ReadDefineFont(data, id, m_context); });
+            break;
+        case kTagDefineFont2:
+        case kTagDefineFont3:
+            DefineFont(data, [&](uint16_t id) {
+                ReadDefineFont2(data, id, tag.m_code == kTagDefineFont2 ? 2 : 3, m_context);
+            });
+            break;
+        case kTagDefineText:
+        case kTagDefineText2:
+            Define(data, [&] { return ReadStaticText(data, tag.m_code == kTagDefineText ? 1 : 2, m_context); });
+            break;
+        case kTagDefineEditText:
+            Define(data, [&] { return ReadEditText(data, m_context); });
+            break;
+        case kTagDefineSound:
+            Define(data, [&] { return ReadDefineSound(data); });
+            break;
+        case kTagDefineButton:
+        case kTagDefineButton2:
+            Define(data, [&] { return ReadButton(data, tag.m_code == kTagDefineButton ? 1 : 2, m_context); });
+            break;
+        case kTagDefineSprite:
+            Define(data, [&] { return ReadSprite(data); });
+            break;
+        default:
+            break;   // a tag the description has no place for
+        }
+    }
+
+    // Reads a tag that defines a character under a file id: the id comes
+    // first, and a repeated id leaves the tag unread.
+    template <typename Read>
+    void Define(CSwfStream& data, Read read)
+    {
+        uint16_t id = data.ReadU16();
+        if (m_context.IsFreeId(id))
+            m_context.AddCharacter(id, read());
+    }
+
+    // The same for fonts, which the context keeps apart from the dictionary.
+    template <typename Read>
+    void DefineFont(CSwfStream& data, Read read)
+    {
+        uint16_t id = data.ReadU16();
+        if (m_context.IsFreeId(id))
+            read(id);
+    }
+
+    std::unique_ptr<CSpriteDesc> ReadSprite(CSwfStream& data)
+    {
+        auto sprite = std::make_unique<CSpriteDesc>();
+        sprite->m_symbolFlag = 1;
+        data.ReadU16();   // frame count: the ShowFrame tags tell the real one
+        CTimelineRead read(*sprite);
+        ReadTags(data, read, false);
+        FinishTimeline(read);
+        return sprite;
+    }
+
+    // Closes a timeline; its stream sound, complete now, joins the
+    // dictionary before the sprite that plays it.
+    void FinishTimeline(CTimelineRead& read)
+    {
+        std::unique_ptr<CSoundObject> sound = read.m_stream.TakeSound();
+        if (sound && read.m_streamStart)
+            read.m_streamStart->m_soundId = static_cast<uint16_t>(m_context.AddCharacter(std::move(sound)));
+        read.m_timeline.Finish();
+    }
+
+    void ReadExportAssets(CSwfStream& data)
+    {
+        // Names exported before the first frame is shown load with it.
+        const char* firstFrame = m_firstFrameShown ? "0" : "1";
+        size_t count = data.ReadU16();
+        data.CheckCount(count, 3);
+        for (size_t i = 0; i < count; ++i) {
+            CCharacterDesc* character = m_context.FindCharacter(data.ReadU16());
+            CString name = m_context.DecodeString(data.ReadString());
+            if (!character)
+                continue;
+            character->m_exportName = firstFrame + name;
+            if (character->m_kind == kSpriteCharacter && name.Str().starts_with(kClassPrefix)) {
+                auto* sprite = static_cast<CSpriteDesc*>(character);
+                sprite->m_classFlag = sprite->m_layers.empty() ? 1 : 0;
+            }
+        }
+    }
+
+    void ReadImportAssets(CSwfStream& data, bool secondForm)
+    {
+        data.ReadString();   // URL
+        if (secondForm)
+            data.Skip(2);    // reserved
+        size_t count = data.ReadU16();
+        data.CheckCount(count, 3);
+        for (size_t i = 0; i < count; ++i) {
+            uint16_t id = data.ReadU16();
+            data.ReadString();
+            // The description cannot hold an imported character; its id
+            // stays taken so that placements of it are dropped.
+            if (m_context.IsFreeId(id))
+                m_context.ReserveId(id);
+        }
+    }
+
+    void ReadInitActions(CSwfStream& data)
+    {
+        CCharacterDesc* character = m_context.FindCharacter(data.ReadU16());
+        size_t count = data.GetRemaining();
+        const uint8_t* actions = data.ReadBytes(count);
+        if (!character || character->m_kind != kSpriteCharacter)
+            return;
+        auto* sprite = static_cast<CSpriteDesc*>(character);
+        AppendActions(sprite->m_initActionBytes, sprite->m_initActionSize, actions, count);
+    }
+
+    CSwfReadContext m_context;
+    CReadProgress& m_progress;
+    bool m_firstFrameShown = false;
+};
+
+} // namespace
+
+SwfReadResult CheckSwfHeader(const uint8_t* data, size_t size)
+{
+    if (size < 4 || data[1] != 'W' || data[2] != 'S' || (data[0] != 'F' && data[0] != 'C' && data[0] != 'Z')
+        || data[3] == 0)
+        return kSwfReadNotSwf;
+    // LZMA compression (ZWS) came after the versions read here.
+    if (size < 8 || data[0] == 'Z')
+        return kSwfReadFailed;
+    return kSwfReadOk;
+}
+
+SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
+                             std::unique_ptr<CMovieDesc>& description)
+{
+    SwfReadResult header = CheckSwfHeader(data, size);
+    if (header != kSwfReadOk)
+        return header;
+    try {
+        uint8_t version = data[3];
+        bool compressed = data[0] == 'C';
+        CSwfStream header(data + 4, 4);
+        size_t fileLength = header.ReadU32();
+        std::vector<uint8_t> inflated;
+        CSwfStream body(data + 8, size - 8);
+        if (compressed) {
+            if (!InflateSwfBody(data + 8, size - 8, fileLength > 8 ? fileLength - 8 : 0, inflated))
+                return kSwfReadFailed;
+            body = CSwfStream(inflated.data(), inflated.size());
+        }
+
+        auto movie = std::make_unique<CMovieDesc>();
+        movie->m_header = std::make_unique<CMovieHeaderDesc>();
+        CMovieHeaderDesc& head = *movie->m_header;
+        CSwfRect frame = ReadRect(body);
+        head.m_originX = frame.m_xMin;
+        head.m_originY = frame.m_yMin;
+        head.m_width = ClampToInt32(static_cast<int64_t>(frame.m_xMax) - frame.m_xMin);
+        head.m_height = ClampToInt32(static_cast<int64_t>(frame.m_yMax) - frame.m_yMin);
+        head.m_frameRate = static_cast<float>(body.ReadU16()) / 256.0f;
+        body.ReadU16();   // frame count: the ShowFrame tags tell the real one
+        head.m_swfVersion = version;
+        head.m_compress = compressed ? 1 : 0;
+        // ActionScript 2 needs a player of version 6 or later.
+        head.m_actionScriptVersion = version >= 6 ? 2 : 1;
+
+        auto scene = std::make_unique<CSpriteDesc>();
+        CReadProgress progress(work, body.GetSize());
+        CSwfMovieReader reader(version, head, progress);
+        reader.ReadMainTimeline(body, *scene);
+        movie->m_scenes.push_back(std::move(scene));
+        progress.Update(body.GetSize());
+        description = std::move(movie);
+        return kSwfReadOk;
+    } catch (const CSwfFormatError&) {
+        return kSwfReadFailed;
+    } catch (const std::bad_alloc&) {
+        return kSwfReadFailed;
+    } catch (const std::length_error&) {
+        return kSwfReadFailed;
+    } catch (const CReadCancelled&) {
+        return kSwfReadCancelled;
+    }
+}

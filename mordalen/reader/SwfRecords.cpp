@@ -1,0 +1,128 @@
+#include "mordalen/reader/SwfRecords.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+// Fills the four leading doubles of a matrix record from its SWF values.
+void Decompose(CMatrixDesc& m)
+{
+    double a = m.m_scaleX, b = m.m_rotateSkew0, c = m.m_rotateSkew1, d = m.m_scaleY;
+    m.m_scaleFactorX = std::fabs(a) < 1e-6 ? std::fabs(b) : std::sqrt(a * a + b * b);
+    m.m_scaleFactorY = std::fabs(d) < 1e-6 ? std::fabs(c) : std::sqrt(d * d + c * c);
+    m.m_angleX = std::atan2(b, a) * kDegreesPerRadian;
+    m.m_angleY = std::atan2(-c, d) * kDegreesPerRadian;
+}
+
+} // namespace
+
+CSwfRect ReadRect(CSwfStream& stream)
+{
+    stream.AlignBits();
+    int bits = static_cast<int>(stream.ReadUBits(5));
+    CSwfRect rect;
+    rect.m_xMin = stream.ReadSBits(bits);
+    rect.m_xMax = stream.ReadSBits(bits);
+    rect.m_yMin = stream.ReadSBits(bits);
+    rect.m_yMax = stream.ReadSBits(bits);
+    stream.AlignBits();
+    return rect;
+}
+
+CSwfColor ReadRgb(CSwfStream& stream)
+{
+    const uint8_t* b = stream.ReadBytes(3);
+    return CSwfColor{b[0], b[1], b[2], 255};
+}
+
+CSwfColor ReadRgba(CSwfStream& stream)
+{
+    const uint8_t* b = stream.ReadBytes(4);
+    return CSwfColor{b[0], b[1], b[2], b[3]};
+}
+
+CMatrixDesc IdentityMatrix()
+{
+    CMatrixDesc m;
+    m.m_scaleX = m.m_scaleY = 1.0f;
+    Decompose(m);
+    return m;
+}
+
+CMatrixDesc ReadMatrix(CSwfStream& stream)
+{
+    stream.AlignBits();
+    CMatrixDesc m;
+    m.m_scaleX = m.m_scaleY = 1.0f;
+    if (stream.ReadFlag()) {
+        int bits = static_cast<int>(stream.ReadUBits(5));
+        m.m_scaleX = static_cast<float>(stream.ReadFBits(bits));
+        m.m_scaleY = static_cast<float>(stream.ReadFBits(bits));
+    }
+    if (stream.ReadFlag()) {
+        int bits = static_cast<int>(stream.ReadUBits(5));
+        m.m_rotateSkew0 = static_cast<float>(stream.ReadFBits(bits));
+        m.m_rotateSkew1 = static_cast<float>(stream.ReadFBits(bits));
+    }
+    int bits = static_cast<int>(stream.ReadUBits(5));
+    m.m_translateX = stream.ReadSBits(bits);
+    m.m_translateY = stream.ReadSBits(bits);
+    stream.AlignBits();
+    Decompose(m);
+    return m;
+}
+
+CColorXformDesc ReadColorXform(CSwfStream& stream, bool withAlpha)
+{
+    stream.AlignBits();
+    CColorXformDesc x;
+    bool hasAdd = stream.ReadFlag();
+    bool hasMult = stream.ReadFlag();
+    int bits = static_cast<int>(stream.ReadUBits(4));
+    if (hasMult) {
+        x.m_redMult = stream.ReadSBits(bits) / 256.0;
+        x.m_greenMult = stream.ReadSBits(bits) / 256.0;
+        x.m_blueMult = stream.ReadSBits(bits) / 256.0;
+        if (withAlpha)
+            x.m_alphaMult = stream.ReadSBits(bits) / 256.0;
+    }
+    if (hasAdd) {
+        x.m_redAdd = stream.ReadSBits(bits);
+        x.m_greenAdd = stream.ReadSBits(bits);
+        x.m_blueAdd = stream.ReadSBits(bits);
+        if (withAlpha)
+            x.m_alphaAdd = stream.ReadSBits(bits);
+    }
+    stream.AlignBits();
+    return x;
+}
+
+void SkipFilterList(CSwfStream& stream)
+{
+    int count = stream.ReadU8();
+    for (int i = 0; i < count; ++i) {
+        switch (stream.ReadU8()) {
+        case 0: stream.Skip(23); break;   // drop shadow
+        case 1: stream.Skip(9); break;    // blur
+        case 2: stream.Skip(15); break;   // glow
+        case 3: stream.Skip(27); break;   // bevel
+        case 4:                            // gradient glow
+        case 7: {                          // gradient bevel
+            size_t colors = stream.ReadU8();
+            stream.Skip(colors * 5 + 19);
+            break;
+        }
+        case 5: {                          // convolution
+            size_t columns = stream.ReadU8();
+            size_t rows = stream.ReadU8();
+            stream.Skip(8 + columns * rows * 4 + 4 + 1);
+            break;
+        }
+        case 6: stream.Skip(80); break;   // colour matrix
+        default: CSwfStream::Fail();
+        }
+    }
+}

@@ -1,0 +1,279 @@
+#include "mordalen/reader/SwfShapeReader.h"
+
+#include "mordalen/reader/SwfRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+// The shortest encodings, for checking counts against the data.
+constexpr size_t kMinFillStyleBytes = 3;
+constexpr size_t kMinLineStyleBytes = 4;
+constexpr size_t kMinGradientRecordBytes = 4;
+
+class CShapeParser
+{
+public:
+    CShapeParser(CSwfStream& stream, int shapeVersion, const CSwfReadContext& context, CShapeDesc& shape)
+        : m_stream(stream), m_version(shapeVersion), m_context(context), m_shape(shape)
+    {
+    }
+
+    void Parse()
+    {
+        ReadStyleArrays();
+        ReadRecords();
+    }
+
+private:
+    bool HasAlpha() const { return m_version >= 3; }
+
+    void ReadStyleArrays()
+    {
+        m_fillBase = m_shape.m_fillStyles.size();
+        m_lineBase = m_shape.m_lineStyles.size();
+        size_t fillCount = m_stream.ReadU8();
+        if (fillCount == 0xFF && m_version >= 2)
+            fillCount = m_stream.ReadU16();
+        m_stream.CheckCount(fillCount, kMinFillStyleBytes);
+        for (size_t i = 0; i < fillCount; ++i)
+            m_shape.m_fillStyles.push_back(ReadFillStyle());
+        size_t lineCount = m_stream.ReadU8();
+        if (lineCount == 0xFF)
+            lineCount = m_stream.ReadU16();
+        m_stream.CheckCount(lineCount, kMinLineStyleBytes);
+        for (size_t i = 0; i < lineCount; ++i)
+            m_shape.m_lineStyles.push_back(ReadLineStyle());
+        m_fillBits = static_cast<int>(m_stream.ReadUBits(4));
+        m_lineBits = static_cast<int>(m_stream.ReadUBits(4));
+    }
+
+    CFillStyleDesc ReadFillStyle()
+    {
+        CFillStyleDesc fill;
+        fill.m_matrix = IdentityMatrix();
+        uint8_t type = m_stream.ReadU8();
+        switch (type) {
+        case 0x00: {
+            CSwfColor color = ReadColor(m_stream, HasAlpha());
+            fill.m_fillType = kFillSolid;
+            fill.m_red = color.m_red;
+            fill.m_green = color.m_green;
+            fill.m_blue = color.m_blue;
+            fill.m_alpha = color.m_alpha;
+            break;
+        }
+        case 0x10:
+        case 0x12:
+        case 0x13:
+            // A focal radial gradient is kept as a plain radial one.
+            fill.m_fillType = type == 0x10 ? kFillLinearGradient : kFillRadialGradient;
+            fill.m_matrix = ReadMatrix(m_stream);
+            ReadGradient(fill);
+            if (type == 0x13)
+                m_stream.Skip(2);   // focal point
+            break;
+        case 0x40:
+        case 0x41:
+        case 0x42:
+        case 0x43: {
+            // Smoothing is not kept: the non-smoothed kinds read as their
+            // smoothed counterparts.
+            fill.m_fillType = (type & 1) ? kFillClippedBitmap : kFillRepeatingBitmap;
+            int id = m_context.FindId(m_stream.ReadU16());
+            fill.m_bitmapId = static_cast<uint16_t>(id);
+            fill.m_matrix = ReadMatrix(m_stream);
+            break;
+        }
+        default:
+            CSwfStream::Fail();
+        }
+        return fill;
+    }
+
+    void ReadGradient(CFillStyleDesc& fill)
+    {
+        fill.m_gradientMode1 = static_cast<uint8_t>(m_stream.ReadUBits(2));   // spread mode
+        fill.m_gradientMode2 = static_cast<uint8_t>(m_stream.ReadUBits(2));   // interpolation mode
+        size_t count = m_stream.ReadUBits(4);
+        m_stream.CheckCount(count, kMinGradientRecordBytes);
+        fill.m_gradient.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            CGradientRecordDesc record;
+            record.m_ratio = m_stream.ReadU8();
+            CSwfColor color = ReadColor(m_stream, HasAlpha());
+            record.m_red = color.m_red;
+            record.m_green = color.m_green;
+            record.m_blue = color.m_blue;
+            record.m_alpha = color.m_alpha;
+            fill.m_gradient.push_back(record);
+        }
+    }
+
+    CLineStyleDesc ReadLineStyle()
+    {
+        CLineStyleDesc line;
+        line.m_width = m_stream.ReadU16();
+        CSwfColor color;
+        if (m_version >= 4) {
+            m_stream.ReadUBits(2);   // start cap
+            int join = static_cast<int>(m_stream.ReadUBits(2));
+            bool hasFill = m_stream.ReadFlag();
+            m_stream.ReadUBits(11);  // scaling, hinting, reserved, no-close, end cap
+            if (join == 2)
+                m_stream.ReadU16();  // miter limit
+            if (hasFill) {
+                // A filled stroke keeps the colour of its fill.
+                CFillStyleDesc fill = ReadFillStyle();
+                if (fill.m_fillType == kFillSolid)
+                    color = CSwfColor{fill.m_red, fill.m_green, fill.m_blue, fill.m_alpha};
+                else if (!fill.m_gradient.empty())
+                    color = CSwfColor{fill.m_gradient[0].m_red, fill.m_gradient[0].m_green,
+                                      fill.m_gradient[0].m_blue, fill.m_gradient[0].m_alpha};
+            } else {
+                color = ReadRgba(m_stream);
+            }
+        } else {
+            color = ReadColor(m_stream, HasAlpha());
+        }
+        line.m_red = color.m_red;
+        line.m_green = color.m_green;
+        line.m_blue = color.m_blue;
+        line.m_alpha = color.m_alpha;
+        return line;
+    }
+
+    // An index read from a record, into the style arrays in force; an index
+    // past their end selects nothing.
+    static uint16_t MapIndex(uint32_t index, size_t base, size_t size)
+    {
+        if (index == 0 || base + index > size || base + index > 0xFFFF)
+            return 0;
+        return static_cast<uint16_t>(base + index);
+    }
+
+    void AddPoint(uint16_t styleChange, uint8_t kind)
+    {
+        m_shape.m_points.push_back(CPathPointDesc{m_x, m_y, styleChange, kind, 0});
+    }
+
+    static int32_t Add(int32_t a, int32_t b)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
+
+    void ReadRecords()
+    {
+        // A point takes at least seven bits; most take far more.
+        m_shape.m_points.reserve(std::min<size_t>(m_stream.GetBitsRemaining() / 32, 4096));
+        bool started = false;
+        for (;;) {
+            // Some writers end the records with the data, without the
+            // closing record.
+            if (m_stream.GetBitsRemaining() < 6)
+                return;
+            if (!m_stream.ReadFlag()) {
+                uint32_t flags = m_stream.ReadUBits(5);
+                if (flags == 0)
+                    return;
+                ReadStyleChange(flags);
+                started = true;
+                continue;
+            }
+            if (!started) {
+                AddPoint(0, kPointMoveTo);
+                started = true;
+            }
+            bool straight = m_stream.ReadFlag();
+            int bits = static_cast<int>(m_stream.ReadUBits(4)) + 2;
+            if (straight) {
+                int32_t dx = 0, dy = 0;
+                if (m_stream.ReadFlag()) {
+                    dx = m_stream.ReadSBits(bits);
+                    dy = m_stream.ReadSBits(bits);
+                } else if (m_stream.ReadFlag()) {
+                    dy = m_stream.ReadSBits(bits);
+                } else {
+                    dx = m_stream.ReadSBits(bits);
+                }
+                m_x = Add(m_x, dx);
+                m_y = Add(m_y, dy);
+                AddPoint(0, kPointLineTo);
+            } else {
+                int32_t cdx = m_stream.ReadSBits(bits);
+                int32_t cdy = m_stream.ReadSBits(bits);
+                int32_t adx = m_stream.ReadSBits(bits);
+                int32_t ady = m_stream.ReadSBits(bits);
+                m_x = Add(m_x, cdx);
+                m_y = Add(m_y, cdy);
+                AddPoint(0, kPointControl);
+                m_x = Add(m_x, adx);
+                m_y = Add(m_y, ady);
+                AddPoint(0, kPointLineTo);
+            }
+        }
+    }
+
+    void ReadStyleChange(uint32_t flags)
+    {
+        bool newStyles = (flags & 0x10) && m_version >= 2;
+        bool hasLine = flags & 0x08;
+        bool hasFill1 = flags & 0x04;
+        bool hasFill0 = flags & 0x02;
+        if (flags & 0x01) {
+            int bits = static_cast<int>(m_stream.ReadUBits(5));
+            m_x = m_stream.ReadSBits(bits);
+            m_y = m_stream.ReadSBits(bits);
+        }
+        uint32_t fill0 = hasFill0 ? m_stream.ReadUBits(m_fillBits) : 0;
+        uint32_t fill1 = hasFill1 ? m_stream.ReadUBits(m_fillBits) : 0;
+        uint32_t line = hasLine ? m_stream.ReadUBits(m_lineBits) : 0;
+        if (newStyles) {
+            // The indexes of this record already refer to the new arrays;
+            // the selections it does not make are cleared.
+            ReadStyleArrays();
+            m_current = CStyleChangeDesc{};
+        }
+        if (hasFill0)
+            m_current.m_fillStyle0 = MapIndex(fill0, m_fillBase, m_shape.m_fillStyles.size());
+        if (hasFill1)
+            m_current.m_fillStyle1 = MapIndex(fill1, m_fillBase, m_shape.m_fillStyles.size());
+        if (hasLine)
+            m_current.m_lineStyle = MapIndex(line, m_lineBase, m_shape.m_lineStyles.size());
+        uint16_t selection = 0;
+        if (newStyles || hasFill0 || hasFill1 || hasLine) {
+            // Points number their selection in 16 bits.
+            if (m_shape.m_styleChanges.size() >= 0xFFFF)
+                CSwfStream::Fail();
+            m_shape.m_styleChanges.push_back(m_current);
+            selection = static_cast<uint16_t>(m_shape.m_styleChanges.size());
+        }
+        AddPoint(selection, kPointMoveTo);
+    }
+
+    CSwfStream& m_stream;
+    int m_version;
+    const CSwfReadContext& m_context;
+    CShapeDesc& m_shape;
+    size_t m_fillBase = 0;
+    size_t m_lineBase = 0;
+    int m_fillBits = 0;
+    int m_lineBits = 0;
+    CStyleChangeDesc m_current;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+};
+
+} // namespace
+
+std::unique_ptr<CShapeDesc> ReadShape(CSwfStream& tag, int shapeVersion, const CSwfReadContext& context)
+{
+    ReadRect(tag);   // shape bounds: the description derives them from the outline
+    if (shapeVersion >= 4) {
+        ReadRect(tag);   // edge bounds
+        tag.ReadU8();    // winding rule and stroke scaling flags
+    }
+    auto shape = std::make_unique<CShapeDesc>();
+    CShapeParser(tag, shapeVersion, context, *shape).Parse();
+    return shape;
+}

@@ -1,0 +1,62 @@
+#include "mordalen/reader/SwfStream.h"
+
+#include <cstring>
+
+const uint8_t* CSwfStream::ReadBytes(size_t count)
+{
+    AlignBits();
+    if (count > GetRemaining())
+        Fail();
+    const uint8_t* bytes = m_data + m_pos;
+    m_pos += count;
+    return bytes;
+}
+
+uint8_t CSwfStream::ReadU8()
+{
+    return *ReadBytes(1);
+}
+
+uint16_t CSwfStream::ReadU16()
+{
+    const uint8_t* b = ReadBytes(2);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+uint32_t CSwfStream::ReadU32()
+{
+    const uint8_t* b = ReadBytes(4);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16)
+        | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+std::string_view CSwfStream::ReadString()
+{
+    AlignBits();
+    const void* end = std::memchr(m_data + m_pos, 0, GetRemaining());
+    if (!end)
+        Fail();
+    size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - (m_data + m_pos));
+    std::string_view text(reinterpret_cast<const char*>(m_data + m_pos), length);
+    m_pos += length + 1;
+    return text;
+}
+
+CSwfStream CSwfStream::ReadSub(size_t count)
+{
+    return CSwfStream(ReadBytes(count), count);
+}
+
+void CSwfStream::Seek(size_t pos)
+{
+    if (pos > m_size)
+        Fail();
+    AlignBits();
+    m_pos = pos;
+}
+
+void CSwfStream::CheckCount(uint64_t count, size_t minBytes) const
+{
+    if (minBytes > 0 && count > GetRemaining() / minBytes)
+        Fail();
+}

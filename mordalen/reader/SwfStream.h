@@ -1,0 +1,88 @@
+#pragma once
+
+// A bounded reader over SWF bytes: little-endian integers, strings and the
+// bit fields of SWF records. It never reads past its data: every read that
+// would throws CSwfFormatError, so parsers need no checks of their own.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+class CSwfFormatError : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "malformed SWF data"; }
+};
+
+class CSwfStream
+{
+public:
+    CSwfStream() = default;
+    CSwfStream(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    size_t GetPos() const { return m_pos; }
+    size_t GetSize() const { return m_size; }
+    size_t GetRemaining() const { return m_size - m_pos; }
+    bool AtEnd() const { return m_pos >= m_size; }
+    const uint8_t* GetCurrent() const { return m_data + m_pos; }
+
+    // Byte reads start at the next whole byte, as SWF's byte-aligned types do.
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    int16_t ReadS16() { return static_cast<int16_t>(ReadU16()); }
+    uint32_t ReadU32();
+    // A null-terminated string; the terminator must lie inside the data.
+    std::string_view ReadString();
+    const uint8_t* ReadBytes(size_t count);
+    void Skip(size_t count) { ReadBytes(count); }
+    // The next count bytes as a stream of their own; this one moves past them.
+    CSwfStream ReadSub(size_t count);
+    // Moves to a byte position inside the data.
+    void Seek(size_t pos);
+
+    // Inline: shapes and glyph records are mostly bit fields.
+    uint32_t ReadUBits(int count)
+    {
+        if (count == 0)
+            return 0;
+        if (count < 0 || count > 32)
+            Fail();
+        while (m_bitsLeft < count) {
+            if (m_pos >= m_size)
+                Fail();
+            m_bitBuffer = (m_bitBuffer << 8) | m_data[m_pos++];
+            m_bitsLeft += 8;
+        }
+        m_bitsLeft -= count;
+        return static_cast<uint32_t>((m_bitBuffer >> m_bitsLeft) & ((uint64_t{1} << count) - 1));
+    }
+    int32_t ReadSBits(int count)
+    {
+        uint32_t value = ReadUBits(count);
+        if (count > 0 && count < 32 && (value & (1u << (count - 1))))
+            value |= ~((1u << count) - 1);
+        return static_cast<int32_t>(value);
+    }
+    // A signed 16.16 fixed-point bit field.
+    double ReadFBits(int count) { return ReadSBits(count) / 65536.0; }
+    bool ReadFlag() { return ReadUBits(1) != 0; }
+    void AlignBits() { m_bitsLeft = 0; }
+    // Whole bits still unread, counting those of a partly read byte.
+    size_t GetBitsRemaining() const { return GetRemaining() * 8 + static_cast<size_t>(m_bitsLeft); }
+
+    // Fails unless count records of at least minBytes each can still follow,
+    // so that no count from the file sizes an allocation on its own.
+    void CheckCount(uint64_t count, size_t minBytes) const;
+
+    [[noreturn]] static void Fail() { throw CSwfFormatError(); }
+
+private:
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_pos = 0;
+    // Bytes taken for bit fields; the low m_bitsLeft bits are unread, and
+    // fewer than 8 of them remain after every read.
+    uint64_t m_bitBuffer = 0;
+    int m_bitsLeft = 0;
+};

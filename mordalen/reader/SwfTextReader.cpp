@@ -1,0 +1,177 @@
+#include "mordalen/reader/SwfTextReader.h"
+
+#include "mordalen/reader/SwfFontReader.h"
+#include "mordalen/reader/SwfRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+void SetBounds(CTextDesc& text, const CSwfRect& bounds)
+{
+    text.m_xMin = bounds.m_xMin;
+    text.m_xMax = bounds.m_xMax;
+    text.m_yMin = bounds.m_yMin;
+    text.m_yMax = bounds.m_yMax;
+}
+
+int16_t ClampToInt16(int value)
+{
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
+
+// The style in force while the records of a static text are read.
+struct CTextStyle
+{
+    const CSwfFont* m_font = nullptr;
+    CSwfColor m_color;
+    int m_height = 0;
+};
+
+bool SameStyle(const CTextRunDesc& run, const CTextStyle& style, const CString& fontName, uint8_t fontStyle)
+{
+    return run.m_fontName == fontName && run.m_style == fontStyle && run.m_red == style.m_color.m_red
+        && run.m_green == style.m_color.m_green && run.m_blue == style.m_color.m_blue
+        && run.m_alpha == style.m_color.m_alpha && run.m_fontSize == ClampToInt16(style.m_height);
+}
+
+} // namespace
+
+std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, const CSwfReadContext& context)
+{
+    auto text = std::make_unique<CTextDesc>();
+    text->m_textKind = kStaticText;
+    SetBounds(*text, ReadRect(tag));
+    ReadMatrix(tag);
+    int glyphBits = tag.ReadU8();
+    int advanceBits = tag.ReadU8();
+
+    CTextStyle style;
+    int lineY = 0;
+    bool newLine = true;
+    CTextRunDesc* run = nullptr;
+    // The closing zero byte may be missing at the end of the tag.
+    while (!tag.AtEnd()) {
+        uint8_t flags = tag.ReadU8();
+        if (flags == 0)
+            break;
+        if (!(flags & 0x80))
+            CSwfStream::Fail();
+        if (flags & 0x08) {
+            style.m_font = context.FindFont(tag.ReadU16());
+            run = nullptr;
+        }
+        if (flags & 0x04) {
+            style.m_color = ReadColor(tag, textVersion >= 2);
+            run = nullptr;
+        }
+        if (flags & 0x01)
+            tag.ReadS16();   // x offset: lines are laid out again on import
+        if (flags & 0x02) {
+            int y = tag.ReadS16();
+            if (y != lineY)
+                newLine = true;
+            lineY = y;
+        }
+        if (flags & 0x08)
+            style.m_height = tag.ReadU16();
+        int glyphCount = tag.ReadU8();
+
+        CString fontName = style.m_font ? style.m_font->m_name : CString();
+        uint8_t fontStyle = style.m_font ? style.m_font->m_style : 0;
+        if (newLine) {
+            text->m_paragraphs.emplace_back();
+            run = nullptr;
+            newLine = false;
+        }
+        CTextParagraphDesc& paragraph = text->m_paragraphs.back();
+        if (!run || !SameStyle(*run, style, fontName, fontStyle)) {
+            CTextRunDesc& added = paragraph.m_runs.emplace_back();
+            added.m_fontName = fontName;
+            added.m_style = fontStyle;
+            added.m_red = style.m_color.m_red;
+            added.m_green = style.m_color.m_green;
+            added.m_blue = style.m_color.m_blue;
+            added.m_alpha = style.m_color.m_alpha;
+            added.m_fontSize = ClampToInt16(style.m_height);
+            run = &added;
+        }
+        std::string& characters = run->m_text.Str();
+        for (int i = 0; i < glyphCount; ++i) {
+            size_t index = tag.ReadUBits(glyphBits);
+            tag.ReadSBits(advanceBits);
+            // A glyph that its font does not map to a character is dropped.
+            if (style.m_font && index < style.m_font->m_codes.size()) {
+                AppendUtf8(characters, style.m_font->m_codes[index]);
+                ++run->m_charCount;
+            }
+        }
+        tag.AlignBits();
+    }
+    return text;
+}
+
+std::unique_ptr<CTextDesc> ReadEditText(CSwfStream& tag, const CSwfReadContext& context)
+{
+    auto text = std::make_unique<CTextDesc>();
+    SetBounds(*text, ReadRect(tag));
+    uint8_t flags1 = tag.ReadU8();
+    uint8_t flags2 = tag.ReadU8();
+    bool hasText = flags1 & 0x80;
+    bool wordWrap = flags1 & 0x40;
+    bool multiline = flags1 & 0x20;
+    bool password = flags1 & 0x10;
+    bool readOnly = flags1 & 0x08;
+    bool hasColor = flags1 & 0x04;
+    bool hasMaxLength = flags1 & 0x02;
+    bool hasFont = flags1 & 0x01;
+    bool hasFontClass = flags2 & 0x80;
+    bool hasLayout = flags2 & 0x20;
+    bool noSelect = flags2 & 0x10;
+    bool border = flags2 & 0x08;
+    bool html = flags2 & 0x02;
+    bool useOutlines = flags2 & 0x01;
+
+    const CSwfFont* font = nullptr;
+    if (hasFont)
+        font = context.FindFont(tag.ReadU16());
+    if (hasFontClass)
+        tag.ReadString();
+    if (hasFont || hasFontClass)
+        text->m_fontHeight = tag.ReadU16();
+    if (hasColor) {
+        CSwfColor color = ReadRgba(tag);
+        text->m_red = color.m_red;
+        text->m_green = color.m_green;
+        text->m_blue = color.m_blue;
+        text->m_alpha = color.m_alpha;
+    }
+    if (hasMaxLength)
+        text->m_maxChars = tag.ReadU16();
+    if (hasLayout) {
+        text->m_alignment = tag.ReadU8();
+        text->m_leftMargin = tag.ReadU16();
+        text->m_rightMargin = tag.ReadU16();
+        text->m_indent = tag.ReadU16();
+        text->m_lineSpacing = static_cast<uint16_t>(std::max<int>(tag.ReadS16(), 0));
+    }
+    // Some writers end the tag before the variable name.
+    if (!tag.AtEnd())
+        text->m_variableName = context.DecodeString(tag.ReadString());
+    if (hasText && !tag.AtEnd())
+        text->m_text = context.DecodeString(tag.ReadString());
+
+    text->m_textKind = html ? kHtmlEditText : kPlainEditText;
+    text->m_selectable = noSelect ? 1 : 0;
+    text->m_showBorder = border ? 1 : 0;
+    text->m_editable = readOnly ? 0 : 1;
+    text->m_lineType = password ? 3 : multiline ? (wordWrap ? 1 : 2) : 0;
+    if (font) {
+        text->m_fontName = font->m_name;
+        text->m_fontStyle = font->m_style;
+        // Glyphs in the file mean the text draws with embedded outlines.
+        if (useOutlines)
+            text->m_embedChars = FontCharacters(*font);
+    }
+    return text;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Turns the display-list tags of one timeline (the main movie or a sprite)
+// into the layers of a sprite record. Each depth of the display list becomes
+// a layer, lowest depth first; every frame in which a depth changes (an
+// object placed, moved, replaced or removed) gives that layer a keyframe
+// holding the object as it then stands, or an empty keyframe after a
+// removal. A depth that clips others becomes a mask layer and the depths it
+// clips its masked layers. Frame labels, frame actions and frame sounds go
+// to one more layer on top.
+
+#include "mordalen/SpriteDesc.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// What one PlaceObject, PlaceObject2 or PlaceObject3 tag says.
+struct CSwfPlaceTag
+{
+    int m_depth = 0;
+    bool m_move = false;
+    bool m_hasCharacter = false;
+    int m_characterId = 0;          // dictionary id; 0 for a character the description lacks
+    std::unique_ptr<CMatrixDesc> m_matrix;
+    std::unique_ptr<CColorXformDesc> m_colorXform;
+    bool m_hasName = false;
+    CString m_name;
+    int m_clipDepth = 0;
+    std::vector<uint8_t> m_clipActions;   // in the form of the description
+};
+
+class CSwfTimeline
+{
+public:
+    explicit CSwfTimeline(CSpriteDesc& sprite) : m_sprite(sprite) {}
+
+    void Place(CSwfPlaceTag& tag);
+    void Remove(int depth);
+    void SetLabel(const CString& label);
+    void AddActions(const uint8_t* actions, size_t count);
+    // The first sound started in a frame is kept; returns the frame's sound
+    // record, or null when the frame already has one.
+    CSoundInfoDesc* SetSound(CSoundInfoDesc info);
+    void ShowFrame();
+    // Closes the timeline: commits changes that no ShowFrame closed and
+    // moves the layers into the sprite.
+    void Finish();
+
+    int GetFrameCount() const { return m_frame - 1; }
+
+private:
+    // The object at a depth as the display list holds it.
+    struct CDepthState
+    {
+        int m_characterId = 0;
+        CString m_name;
+        std::unique_ptr<CMatrixDesc> m_matrix;
+        std::unique_ptr<CColorXformDesc> m_colorXform;
+        std::vector<uint8_t> m_clipActions;
+    };
+    struct CDepth
+    {
+        CDepthState m_state;
+        std::unique_ptr<CLayerDesc> m_layer = std::make_unique<CLayerDesc>();
+        bool m_changed = false;
+        bool m_lastShown = false;   // the layer's last keyframe shows an object
+        int m_clipDepth = 0;        // the first clip depth seen at this depth
+    };
+
+    CDepth& Change(int depth);
+    CFrameDesc& ControlFrame();
+    std::unique_ptr<CPlaceDesc> MakePlacement(const CDepthState& state) const;
+    bool HasPendingChanges() const { return !m_changedDepths.empty() || m_controlFrame; }
+
+    CSpriteDesc& m_sprite;
+    std::map<int, CDepth> m_depths;
+    std::vector<int> m_changedDepths;
+    std::unique_ptr<CLayerDesc> m_controlLayer = std::make_unique<CLayerDesc>();
+    CFrameDesc* m_controlFrame = nullptr;
+    int m_frame = 1;
+};

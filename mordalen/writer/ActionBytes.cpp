@@ -1,0 +1,97 @@
+#include "mordalen/writer/ActionBytes.h"
+
+#include "mordalen/writer/SwfWriteError.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kClipEventKeyPress = 0x00020000;
+
+uint32_t ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+
+// The length of the action records up to and including ActionEnd, or the
+// whole size when they stop without one.
+size_t CheckActionRecords(const uint8_t* bytes, size_t size, const char* what)
+{
+    size_t at = 0;
+    while (at < size) {
+        const uint8_t code = bytes[at++];
+        if (code == 0)
+            return at;
+        if (code >= 0x80) {
+            if (size - at < 2)
+                throw CSwfWriteError(std::string(what) + ": an action record overruns its buffer");
+            const size_t length = ReadU16(bytes + at);
+            at += 2;
+            if (size - at < length)
+                throw CSwfWriteError(std::string(what) + ": an action record overruns its buffer");
+            at += length;
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+void WriteActionRecords(CSwfBuffer& out, const uint8_t* bytes, int32_t size)
+{
+    if (!bytes || size <= 0) {
+        out.WriteU8(0);
+        return;
+    }
+    const size_t length = CheckActionRecords(bytes, static_cast<size_t>(size), "Frame actions");
+    out.WriteBytes(bytes, length);
+    if (bytes[length - 1] != 0)
+        out.WriteU8(0);
+}
+
+void WriteClipActions(CSwfBuffer& out, const uint8_t* bytes, int32_t size)
+{
+    const size_t total = static_cast<size_t>(size);
+    uint32_t allFlags = 0;
+    size_t at = 0;
+    while (total - at >= 8) {
+        const uint32_t flags = ReadU32(bytes + at);
+        if (flags == 0)
+            break;
+        const size_t length = ReadU32(bytes + at + 4);
+        if (total - at - 8 < length || ((flags & kClipEventKeyPress) && length < 1))
+            throw CSwfWriteError("Clip-event handlers: a record overruns its buffer");
+        allFlags |= flags;
+        at += 8 + length;
+    }
+    if (at != total && !(total - at >= 4 && ReadU32(bytes + at) == 0))
+        throw CSwfWriteError("Clip-event handlers: the records end in the middle of one");
+    out.WriteU16(0);
+    out.WriteU32(allFlags);
+    out.WriteBytes(bytes, at);
+    out.WriteU32(0);
+}
+
+void WriteButtonCondActions(CSwfBuffer& out, const uint8_t* bytes, int32_t size)
+{
+    const size_t total = static_cast<size_t>(size);
+    std::vector<size_t> starts;
+    size_t at = 0;
+    while (at < total) {
+        if (total - at < 4)
+            throw CSwfWriteError("Button handlers: a record overruns its buffer");
+        starts.push_back(at);
+        const size_t length = ReadU16(bytes + at);
+        if (length == 0) {
+            CheckActionRecords(bytes + at + 4, total - at - 4, "Button handlers");
+            at = total;
+            break;
+        }
+        if (length < 4 || total - at < length)
+            throw CSwfWriteError("Button handlers: a record overruns its buffer");
+        CheckActionRecords(bytes + at + 4, length - 4, "Button handlers");
+        at += length;
+    }
+    const size_t first = out.Size();
+    out.WriteBytes(bytes, total);
+    if (!starts.empty())
+        out.PatchU16(first + starts.back(), 0);
+}

@@ -1,0 +1,224 @@
+#include "mordalen/writer/MovieWriter.h"
+
+#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/sound/SoundObject.h"
+#include "mordalen/writer/ActionBytes.h"
+#include "mordalen/writer/BitmapWriter.h"
+#include "mordalen/writer/ButtonWriter.h"
+#include "mordalen/writer/Deflate.h"
+#include "mordalen/writer/ShapeWriter.h"
+#include "mordalen/writer/SoundWriter.h"
+#include "mordalen/writer/SwfBuffer.h"
+#include "mordalen/writer/SwfWriteError.h"
+#include "mordalen/writer/TextWriter.h"
+#include "mordalen/writer/TimelineWriter.h"
+#include "mordalen/writer/WriteProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+CMovieWriter::CMovieWriter(const CMovieDesc& description, CWriteProgress& progress, CTextWriter& texts)
+    : m_description(description), m_header(*description.m_header), m_progress(progress), m_texts(texts)
+{
+}
+
+int CMovieWriter::FileVersion(const CMovieHeaderDesc& header)
+{
+    // The tags written (clip events with 32-bit flags, eight gradient
+    // records) are those of versions 6 and 7.
+    return std::clamp<int>(header.m_swfVersion, 6, 7);
+}
+
+long long CMovieWriter::CountUnits(const CMovieDesc& description)
+{
+    long long units = static_cast<long long>(description.m_header->m_dictionary.size());
+    for (const auto& character : description.m_header->m_dictionary)
+        if (character->IsSprite())
+            units += CTimelineWriter::CountFrames(static_cast<const CSpriteDesc&>(*character));
+    for (const auto& scene : description.m_scenes)
+        units += CTimelineWriter::CountFrames(*scene);
+    return units;
+}
+
+std::vector<uint8_t> CMovieWriter::Write()
+{
+    if (m_header.m_dictionary.size() > 0xFFFF)
+        throw CSwfWriteError("The movie has more characters than a SWF file can hold");
+    // The file is made in one buffer: the header, whose length and frame
+    // count are filled in at the end, then the tags.
+    CSwfBuffer file;
+    file.Reserve(EstimateSize());
+    file.WriteBytes(m_header.m_compress ? "CWS" : "FWS", 3);
+    file.WriteU8(static_cast<uint32_t>(FileVersion(m_header)));
+    file.WriteU32(0);
+    file.WriteRect(m_header.m_originX, m_header.m_originX + m_header.m_width, m_header.m_originY,
+                   m_header.m_originY + m_header.m_height);
+    const double rate = std::clamp(static_cast<double>(m_header.m_frameRate), 0.0, 255.0);
+    file.WriteU16(static_cast<uint32_t>(std::lround(rate * 256.0)));
+    const size_t frameCountAt = file.Size();
+    file.WriteU16(0);
+
+    CSwfBuffer background;
+    background.WriteU8(m_header.m_backgroundColor & 0xFF);
+    background.WriteU8((m_header.m_backgroundColor >> 8) & 0xFF);
+    background.WriteU8((m_header.m_backgroundColor >> 16) & 0xFF);
+    file.WriteTag(kTagSetBackgroundColor, background);
+    WriteDefinitions(file);
+    WriteExports(file);
+    WriteInitActions(file);
+
+    CTimelineWriter timeline(m_header.m_dictionary, m_header.m_frameRate, m_progress);
+    long long frameCount = 0;
+    for (const auto& scene : m_description.m_scenes)
+        frameCount += timeline.WriteFrames(file, *scene);
+    // A movie shows at least one frame.
+    if (frameCount == 0) {
+        file.WriteTag(kTagShowFrame, nullptr, 0);
+        frameCount = 1;
+    }
+    if (frameCount > CTimelineWriter::kMaxFrames)
+        throw CSwfWriteError("The movie has more frames than a SWF file can hold");
+    file.WriteTag(kTagEnd, nullptr, 0);
+    if (file.Size() > 0xFFFFFFFFu)
+        throw CSwfWriteError("The movie is larger than a SWF file can hold");
+    file.PatchU16(frameCountAt, static_cast<uint32_t>(frameCount));
+    file.PatchU32(4, static_cast<uint32_t>(file.Size()));
+    std::vector<uint8_t> bytes = file.Release();
+    if (!m_header.m_compress)
+        return bytes;
+    std::vector<uint8_t> compressed(bytes.begin(), bytes.begin() + 8);
+    compressed.reserve(bytes.size() / 2);
+    DeflateAppend(compressed, bytes.data() + 8, bytes.size() - 8);
+    return compressed;
+}
+
+size_t CMovieWriter::EstimateSize() const
+{
+    // Points and placements make up most of a movie.
+    size_t size = 1024;
+    for (const auto& character : m_header.m_dictionary)
+        if (character->m_kind == kShapeCharacter)
+            size += 32 + static_cast<const CShapeDesc&>(*character).m_points.size() * 5;
+    for (const auto& scene : m_description.m_scenes)
+        for (const auto& layer : scene->m_layers)
+            size += layer->m_frames.size() * 24;
+    return size;
+}
+
+void CMovieWriter::CheckDefinedBefore(int usedId, int userId, int kind) const
+{
+    if (usedId <= 0 || usedId >= userId)
+        throw CSwfWriteError("A character uses one that is not defined before it");
+    if (kind >= 0 && m_header.m_dictionary[usedId - 1]->m_kind != kind)
+        throw CSwfWriteError("A character uses one of the wrong kind");
+}
+
+void CMovieWriter::WriteDefinitions(CSwfBuffer& out)
+{
+    const auto& dictionary = m_header.m_dictionary;
+    for (size_t i = 0; i < dictionary.size(); ++i) {
+        const int id = static_cast<int>(i + 1);
+        const CCharacterDesc& character = *dictionary[i];
+        switch (character.m_kind) {
+        case kShapeCharacter: {
+            const auto& shape = static_cast<const CShapeDesc&>(character);
+            for (const CFillStyleDesc& fill : shape.m_fillStyles)
+                if (fill.m_fillType == kFillRepeatingBitmap || fill.m_fillType == kFillClippedBitmap)
+                    CheckDefinedBefore(fill.m_bitmapId, id, kBitmapCharacter);
+            WriteShapeTag(out, id, shape);
+            break;
+        }
+        case kSpriteCharacter:
+            WriteSprite(out, id, static_cast<const CSpriteDesc&>(character));
+            break;
+        case kButtonCharacter: {
+            const auto& button = static_cast<const CButtonDesc&>(character);
+            for (const CButtonRecordDesc& record : button.m_records)
+                if (record.m_characterId != 0 && (record.m_stateFlags & 0x0F) != 0)
+                    CheckDefinedBefore(record.m_characterId, id);
+            for (const CSoundInfoDesc& sound : button.m_stateSounds)
+                if (sound.m_soundId != 0)
+                    CheckDefinedBefore(sound.m_soundId, id, kSoundCharacter);
+            WriteButtonTags(out, id, button);
+            break;
+        }
+        case kTextCharacter:
+            m_texts.WriteText(out, id, static_cast<const CTextDesc&>(character));
+            break;
+        case kSoundCharacter:
+            WriteSoundTag(out, id, static_cast<const CSoundObject&>(character));
+            break;
+        case kBitmapCharacter:
+            WriteBitmapTag(out, id, static_cast<const CBitmapDesc&>(character));
+            break;
+        default:
+            throw CSwfWriteError("The dictionary holds a record of an unknown kind");
+        }
+        m_progress.Step();
+    }
+}
+
+void CMovieWriter::WriteSprite(CSwfBuffer& out, int characterId, const CSpriteDesc& sprite)
+{
+    for (const auto& layer : sprite.m_layers)
+        for (const auto& frame : layer->m_frames)
+            for (const auto& place : frame->m_places)
+                if (place->m_characterId != 0)
+                    CheckDefinedBefore(place->m_characterId, characterId);
+    const size_t tag = out.BeginTag(kTagDefineSprite);
+    out.WriteU16(static_cast<uint32_t>(characterId));
+    const size_t frameCountAt = out.Size();
+    out.WriteU16(0);
+    CTimelineWriter timeline(m_header.m_dictionary, m_header.m_frameRate, m_progress);
+    int frameCount = timeline.WriteFrames(out, sprite);
+    // A class sprite holds only code; any other sprite shows a frame.
+    if (frameCount == 0 && !sprite.m_classFlag) {
+        out.WriteTag(kTagShowFrame, nullptr, 0);
+        frameCount = 1;
+    }
+    out.WriteTag(kTagEnd, nullptr, 0);
+    out.PatchU16(frameCountAt, static_cast<uint32_t>(frameCount));
+    out.EndTag(tag);
+}
+
+void CMovieWriter::WriteExports(CSwfBuffer& out)
+{
+    // The export name is the first-frame flag ("1" or "0") followed by the
+    // identifier; every exported character is defined in the first frame.
+    CSwfBuffer body;
+    uint32_t count = 0;
+    body.WriteU16(0);
+    const auto& dictionary = m_header.m_dictionary;
+    for (size_t i = 0; i < dictionary.size(); ++i) {
+        const CString& name = dictionary[i]->m_exportName;
+        if (name.GetLength() < 2)
+            continue;
+        body.WriteU16(static_cast<uint32_t>(i + 1));
+        body.WriteString(std::string_view(name.Str()).substr(1));
+        ++count;
+    }
+    if (count == 0)
+        return;
+    body.PatchU16(0, count);
+    out.WriteTag(kTagExportAssets, body);
+}
+
+void CMovieWriter::WriteInitActions(CSwfBuffer& out)
+{
+    // Class code first, so that the registrations of the symbols' init
+    // actions find their classes.
+    const auto& dictionary = m_header.m_dictionary;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < dictionary.size(); ++i) {
+            if (!dictionary[i]->IsSprite() || (dictionary[i]->IsClassSprite() != 0) != (pass == 0))
+                continue;
+            const auto& sprite = static_cast<const CSpriteDesc&>(*dictionary[i]);
+            if (!sprite.m_initActionBytes || sprite.m_initActionSize <= 0)
+                continue;
+            CSwfBuffer body;
+            body.WriteU16(static_cast<uint32_t>(i + 1));
+            WriteActionRecords(body, sprite.m_initActionBytes.get(), sprite.m_initActionSize);
+            out.WriteTag(kTagDoInitAction, body.Bytes().data(), body.Size(), true);
+        }
+    }
+}

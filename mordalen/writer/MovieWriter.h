@@ -1,0 +1,44 @@
+#pragma once
+
+// Turns a movie description into the bytes of an SWF file: the header, the
+// dictionary's definitions with their export names and init actions, then the
+// scenes one after another on the main timeline.
+
+#include "mordalen/MovieDesc.h"
+
+#include <cstdint>
+#include <vector>
+
+class CSwfBuffer;
+class CTextWriter;
+class CWriteProgress;
+
+class CMovieWriter
+{
+public:
+    CMovieWriter(const CMovieDesc& description, CWriteProgress& progress, CTextWriter& texts);
+
+    // The whole file. Throws CSwfWriteError for a description that cannot
+    // become a valid file and CWriteStopped when the work is stopped.
+    std::vector<uint8_t> Write();
+
+    // The version written: SWF 6 or 7, the nearest to the header's.
+    static int FileVersion(const CMovieHeaderDesc& header);
+    // Progress units of a description: one per character and per frame.
+    static long long CountUnits(const CMovieDesc& description);
+
+private:
+    void WriteDefinitions(CSwfBuffer& out);
+    void WriteSprite(CSwfBuffer& out, int characterId, const CSpriteDesc& sprite);
+    void WriteExports(CSwfBuffer& out);
+    void WriteInitActions(CSwfBuffer& out);
+    // Throws unless the used character comes before its user and, when kind
+    // is not -1, is of that kind.
+    void CheckDefinedBefore(int usedId, int userId, int kind = -1) const;
+    size_t EstimateSize() const;
+
+    const CMovieDesc& m_description;
+    const CMovieHeaderDesc& m_header;
+    CWriteProgress& m_progress;
+    CTextWriter& m_texts;
+};

@@ -1,0 +1,294 @@
+#include "mordalen/writer/ShapeWriter.h"
+
+#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/writer/SwfBuffer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// An edge delta has at most 17 bits with its 4-bit bit count + 2.
+constexpr int32_t kMaxEdgeDelta = 65535;
+
+uint8_t Mix(uint8_t a, uint8_t b, int num, int den)
+{
+    return static_cast<uint8_t>(a + ((b - a) * num + (b >= a ? den / 2 : -den / 2)) / den);
+}
+
+CGradientRecordDesc GradientColorAt(const std::vector<CGradientRecordDesc>& records, int ratio)
+{
+    if (ratio <= records.front().m_ratio)
+        return records.front();
+    for (size_t i = 1; i < records.size(); ++i) {
+        const CGradientRecordDesc& a = records[i - 1];
+        const CGradientRecordDesc& b = records[i];
+        if (ratio > b.m_ratio)
+            continue;
+        const int den = b.m_ratio - a.m_ratio;
+        if (den == 0)
+            return b;
+        const int num = ratio - a.m_ratio;
+        return {static_cast<uint8_t>(ratio), Mix(a.m_red, b.m_red, num, den), Mix(a.m_green, b.m_green, num, den),
+                Mix(a.m_blue, b.m_blue, num, den), Mix(a.m_alpha, b.m_alpha, num, den)};
+    }
+    return records.back();
+}
+
+void WriteRgba(CSwfBuffer& out, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    out.WriteU8(r);
+    out.WriteU8(g);
+    out.WriteU8(b);
+    out.WriteU8(a);
+}
+
+void WriteStyleCount(CSwfBuffer& out, size_t count)
+{
+    if (count < 0xFF) {
+        out.WriteU8(static_cast<uint32_t>(count));
+    } else {
+        out.WriteU8(0xFF);
+        out.WriteU16(static_cast<uint32_t>(count));
+    }
+}
+
+void WriteFillStyle(CSwfBuffer& out, const CFillStyleDesc& fill)
+{
+    const bool gradient = fill.m_fillType == kFillLinearGradient || fill.m_fillType == kFillRadialGradient;
+    const bool bitmap = fill.m_fillType == kFillRepeatingBitmap || fill.m_fillType == kFillClippedBitmap;
+    if (gradient && !fill.m_gradient.empty()) {
+        out.WriteU8(fill.m_fillType);
+        out.WriteMatrix(fill.m_matrix);
+        std::vector<CGradientRecordDesc> records = FitGradient(fill.m_gradient);
+        // A player needs two records; one colour is drawn as an even ramp.
+        if (records.size() == 1) {
+            records.push_back(records.front());
+            records.front().m_ratio = 0;
+            records.back().m_ratio = 255;
+        }
+        // The two mode bytes select SWF 8 spread and interpolation modes,
+        // which a version 6 or 7 file cannot carry.
+        out.WriteU8(static_cast<uint32_t>(records.size()));
+        for (const CGradientRecordDesc& record : records) {
+            out.WriteU8(record.m_ratio);
+            WriteRgba(out, record.m_red, record.m_green, record.m_blue, record.m_alpha);
+        }
+    } else if (bitmap) {
+        out.WriteU8(fill.m_fillType);
+        out.WriteU16(fill.m_bitmapId);
+        out.WriteMatrix(fill.m_matrix);
+    } else {
+        // A solid fill, or a gradient without records drawn in its colour.
+        out.WriteU8(kFillSolid);
+        WriteRgba(out, fill.m_red, fill.m_green, fill.m_blue, fill.m_alpha);
+    }
+}
+
+class CShapeRecordWriter
+{
+public:
+    CShapeRecordWriter(CSwfBuffer& out, const CShapeDesc& shape)
+        : m_out(out), m_shape(shape),
+          m_fillBits(UnsignedBitsNeeded(static_cast<uint32_t>(shape.m_fillStyles.size()))),
+          m_lineBits(UnsignedBitsNeeded(static_cast<uint32_t>(shape.m_lineStyles.size())))
+    {
+    }
+
+    void Write()
+    {
+        m_out.WriteBits(static_cast<uint32_t>(m_fillBits), 4);
+        m_out.WriteBits(static_cast<uint32_t>(m_lineBits), 4);
+        const std::vector<CPathPointDesc>& points = m_shape.m_points;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const CPathPointDesc& point = points[i];
+            if (point.m_kind == kPointMoveTo || point.m_styleChange != 0)
+                StyleChange(point);
+            if (point.m_kind == kPointMoveTo)
+                continue;
+            if (point.m_kind == kPointControl && i + 1 < points.size() && points[i + 1].m_kind == kPointLineTo) {
+                Curve(point.m_x, point.m_y, points[i + 1].m_x, points[i + 1].m_y);
+                ++i;
+                if (points[i].m_styleChange != 0)
+                    StyleChange(points[i]);
+            } else {
+                Line(point.m_x, point.m_y);
+            }
+        }
+        m_out.WriteBits(0, 6);   // end of shape
+        m_out.FlushBits();
+    }
+
+private:
+    void StyleChange(const CPathPointDesc& point)
+    {
+        const bool moveTo = point.m_kind == kPointMoveTo;
+        const CStyleChangeDesc* change = nullptr;
+        if (point.m_styleChange != 0 && point.m_styleChange <= m_shape.m_styleChanges.size())
+            change = &m_shape.m_styleChanges[point.m_styleChange - 1];
+        m_out.WriteBits(0, 1);   // non-edge record
+        m_out.WriteBits(0, 1);   // no new styles
+        m_out.WriteBits(change ? 1 : 0, 1);
+        m_out.WriteBits(change ? 1 : 0, 1);
+        m_out.WriteBits(change ? 1 : 0, 1);
+        m_out.WriteBits(moveTo ? 1 : 0, 1);
+        if (moveTo) {
+            const int bits = std::max(SignedBitsNeeded(point.m_x), SignedBitsNeeded(point.m_y));
+            m_out.WriteBits(static_cast<uint32_t>(bits), 5);
+            m_out.WriteSignedBits(point.m_x, bits);
+            m_out.WriteSignedBits(point.m_y, bits);
+            m_x = point.m_x;
+            m_y = point.m_y;
+        }
+        if (change) {
+            m_out.WriteBits(StyleIndex(change->m_fillStyle0, m_shape.m_fillStyles.size()), m_fillBits);
+            m_out.WriteBits(StyleIndex(change->m_fillStyle1, m_shape.m_fillStyles.size()), m_fillBits);
+            m_out.WriteBits(StyleIndex(change->m_lineStyle, m_shape.m_lineStyles.size()), m_lineBits);
+        }
+    }
+
+    // An index past the style list would make the player reject the shape.
+    static uint32_t StyleIndex(uint16_t index, size_t count) { return index <= count ? index : 0; }
+
+    void Line(int32_t x, int32_t y)
+    {
+        const int64_t dx = static_cast<int64_t>(x) - m_x;
+        const int64_t dy = static_cast<int64_t>(y) - m_y;
+        const int64_t longest = std::max(std::llabs(dx), std::llabs(dy));
+        const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
+        if (pieces <= 1) {
+            StraightEdge(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+            return;
+        }
+        const int32_t startX = m_x;
+        const int32_t startY = m_y;
+        for (int64_t k = 1; k <= pieces; ++k)
+            StraightEdge(static_cast<int32_t>(startX + dx * k / pieces - m_x),
+                         static_cast<int32_t>(startY + dy * k / pieces - m_y));
+    }
+
+    void StraightEdge(int32_t dx, int32_t dy)
+    {
+        if (dx == 0 && dy == 0)
+            return;
+        const int bits = std::max({SignedBitsNeeded(dx), SignedBitsNeeded(dy), 2});
+        m_out.WriteBits(1, 1);   // edge
+        m_out.WriteBits(1, 1);   // straight
+        m_out.WriteBits(static_cast<uint32_t>(bits - 2), 4);
+        if (dx != 0 && dy != 0) {
+            m_out.WriteBits(1, 1);
+            m_out.WriteSignedBits(dx, bits);
+            m_out.WriteSignedBits(dy, bits);
+        } else {
+            m_out.WriteBits(0, 1);
+            m_out.WriteBits(dx == 0 ? 1 : 0, 1);
+            m_out.WriteSignedBits(dx == 0 ? dy : dx, bits);
+        }
+        m_x += dx;
+        m_y += dy;
+    }
+
+    void Curve(int32_t cx, int32_t cy, int32_t ax, int32_t ay)
+    {
+        const int64_t deltas[4] = {static_cast<int64_t>(cx) - m_x, static_cast<int64_t>(cy) - m_y,
+                                   static_cast<int64_t>(ax) - cx, static_cast<int64_t>(ay) - cy};
+        if (std::llabs(deltas[0]) > kMaxEdgeDelta || std::llabs(deltas[1]) > kMaxEdgeDelta ||
+            std::llabs(deltas[2]) > kMaxEdgeDelta || std::llabs(deltas[3]) > kMaxEdgeDelta) {
+            // Halve the curve (de Casteljau) until its deltas fit.
+            const int64_t x0 = m_x;
+            const int64_t y0 = m_y;
+            const int64_t c1x = (x0 + cx) / 2, c1y = (y0 + cy) / 2;
+            const int64_t c2x = (static_cast<int64_t>(cx) + ax) / 2, c2y = (static_cast<int64_t>(cy) + ay) / 2;
+            const int64_t mx = (c1x + c2x) / 2, my = (c1y + c2y) / 2;
+            Curve(static_cast<int32_t>(c1x), static_cast<int32_t>(c1y), static_cast<int32_t>(mx),
+                  static_cast<int32_t>(my));
+            Curve(static_cast<int32_t>(c2x), static_cast<int32_t>(c2y), ax, ay);
+            return;
+        }
+        // The deltas fit in 17 bits: their magnitudes combined give the width.
+        const auto d0 = static_cast<int32_t>(deltas[0]), d1 = static_cast<int32_t>(deltas[1]);
+        const auto d2 = static_cast<int32_t>(deltas[2]), d3 = static_cast<int32_t>(deltas[3]);
+        const auto magnitude = static_cast<uint32_t>((d0 ^ (d0 >> 31)) | (d1 ^ (d1 >> 31)) | (d2 ^ (d2 >> 31)) |
+                                                     (d3 ^ (d3 >> 31)));
+        const int bits = std::max(UnsignedBitsNeeded(magnitude) + 1, 2);
+        m_out.WriteBits(static_cast<uint32_t>(bits - 2) | 0x20u, 6);   // edge, curved, bit count
+        if (bits <= 16) {
+            // Two deltas per call: shapes are mostly curves.
+            const uint32_t mask = (1u << bits) - 1;
+            m_out.WriteBits(((static_cast<uint32_t>(d0) & mask) << bits) | (static_cast<uint32_t>(d1) & mask), 2 * bits);
+            m_out.WriteBits(((static_cast<uint32_t>(d2) & mask) << bits) | (static_cast<uint32_t>(d3) & mask), 2 * bits);
+        } else {
+            m_out.WriteSignedBits(d0, bits);
+            m_out.WriteSignedBits(d1, bits);
+            m_out.WriteSignedBits(d2, bits);
+            m_out.WriteSignedBits(d3, bits);
+        }
+        m_x = ax;
+        m_y = ay;
+    }
+
+    CSwfBuffer& m_out;
+    const CShapeDesc& m_shape;
+    int m_fillBits;
+    int m_lineBits;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+};
+
+} // namespace
+
+std::vector<CGradientRecordDesc> FitGradient(const std::vector<CGradientRecordDesc>& records)
+{
+    if (records.size() <= kMaxGradientRecords)
+        return records;
+    std::vector<CGradientRecordDesc> fitted;
+    fitted.reserve(kMaxGradientRecords);
+    const int first = records.front().m_ratio;
+    const int last = records.back().m_ratio;
+    const int steps = static_cast<int>(kMaxGradientRecords) - 1;
+    for (int k = 0; k <= steps; ++k)
+        fitted.push_back(GradientColorAt(records, first + ((last - first) * k + steps / 2) / steps));
+    return fitted;
+}
+
+CPointBounds PointBounds(const std::vector<CPathPointDesc>& points)
+{
+    if (points.empty())
+        return {};
+    CPointBounds bounds{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    for (const CPathPointDesc& point : points) {
+        bounds.xMin = std::min(bounds.xMin, point.m_x);
+        bounds.xMax = std::max(bounds.xMax, point.m_x);
+        bounds.yMin = std::min(bounds.yMin, point.m_y);
+        bounds.yMax = std::max(bounds.yMax, point.m_y);
+    }
+    return bounds;
+}
+
+void WriteShapeRecords(CSwfBuffer& out, const CShapeDesc& shape)
+{
+    CShapeRecordWriter(out, shape).Write();
+}
+
+void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape)
+{
+    const CPointBounds bounds = PointBounds(shape.m_points);
+    int32_t halfLine = 0;
+    for (const CLineStyleDesc& line : shape.m_lineStyles)
+        halfLine = std::max<int32_t>(halfLine, (line.m_width + 1) / 2);
+
+    const size_t tag = out.BeginTag(kTagDefineShape3);
+    out.WriteU16(static_cast<uint32_t>(characterId));
+    out.WriteRect(bounds.xMin - halfLine, bounds.xMax + halfLine, bounds.yMin - halfLine, bounds.yMax + halfLine);
+    WriteStyleCount(out, shape.m_fillStyles.size());
+    for (const CFillStyleDesc& fill : shape.m_fillStyles)
+        WriteFillStyle(out, fill);
+    WriteStyleCount(out, shape.m_lineStyles.size());
+    for (const CLineStyleDesc& line : shape.m_lineStyles) {
+        out.WriteU16(line.m_width);
+        WriteRgba(out, line.m_red, line.m_green, line.m_blue, line.m_alpha);
+    }
+    WriteShapeRecords(out, shape);
+    out.EndTag(tag);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Writes a shape of a movie description as a DefineShape3 tag (styles and
+// colours with alpha).
+
+#include "mordalen/ShapeDesc.h"
+
+class CSwfBuffer;
+
+struct CPointBounds
+{
+    int32_t xMin = 0;
+    int32_t xMax = 0;
+    int32_t yMin = 0;
+    int32_t yMax = 0;
+};
+
+// The box around the points, control points included; all 0 without points.
+CPointBounds PointBounds(const std::vector<CPathPointDesc>& points);
+
+// The most gradient records a SWF 6 or 7 player reads.
+constexpr size_t kMaxGradientRecords = 8;
+
+// The gradient as at most kMaxGradientRecords records: a longer one is
+// resampled evenly between its first and last ratio, so its colours keep
+// their places.
+std::vector<CGradientRecordDesc> FitGradient(const std::vector<CGradientRecordDesc>& records);
+
+void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape);
+
+// The SHAPE records of the shape's points (style bit counts, style changes,
+// edges and the end record), as shapes and font glyphs hold them.
+void WriteShapeRecords(CSwfBuffer& out, const CShapeDesc& shape);

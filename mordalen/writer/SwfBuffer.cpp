@@ -1,0 +1,203 @@
+#include "mordalen/writer/SwfBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Multipliers are 8.8 fixed point, offsets whole colour units; both are
+// clamped to the 15 bits that a 4-bit bit count allows.
+int32_t ColorTerm(double value, double scale)
+{
+    const double scaled = std::round(value * scale);
+    return static_cast<int32_t>(std::clamp(scaled, -16384.0, 16383.0));
+}
+
+// Coordinates are clamped to the 31 bits that a 5-bit bit count allows.
+int32_t Coordinate(int32_t value)
+{
+    return std::clamp(value, -(1 << 30), (1 << 30) - 1);
+}
+
+} // namespace
+
+void CSwfBuffer::WriteU32(uint32_t value)
+{
+    FlushBits();
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
+}
+
+void CSwfBuffer::WriteBytes(const void* data, size_t size)
+{
+    FlushBits();
+    if (size == 0)
+        return;
+    const auto* first = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), first, first + size);
+}
+
+size_t CSwfBuffer::BeginTag(int code)
+{
+    const size_t start = Size();
+    WriteU16(static_cast<uint32_t>(code << 6) | 0x3Fu);
+    WriteU32(0);
+    return start;
+}
+
+void CSwfBuffer::EndTag(size_t tagStart)
+{
+    FlushBits();
+    PatchU32(tagStart + 2, static_cast<uint32_t>(Size() - tagStart - 6));
+}
+
+void CSwfBuffer::PatchU32(size_t offset, uint32_t value)
+{
+    PatchU16(offset, value & 0xFFFF);
+    PatchU16(offset + 2, value >> 16);
+}
+
+std::vector<uint8_t> CSwfBuffer::Release()
+{
+    FlushBits();
+    return std::move(m_bytes);
+}
+
+void CSwfBuffer::WriteString(std::string_view text)
+{
+    // An embedded NUL would end the string early in the player.
+    WriteBytes(text.data(), std::min(text.size(), text.find('\0')));
+    WriteU8(0);
+}
+
+void CSwfBuffer::PatchU16(size_t offset, uint32_t value)
+{
+    m_bytes.at(offset) = static_cast<uint8_t>(value);
+    m_bytes.at(offset + 1) = static_cast<uint8_t>(value >> 8);
+}
+
+void CSwfBuffer::MoveWord()
+{
+    m_bitCount -= 32;
+    const auto word = static_cast<uint32_t>(m_bitBuffer >> m_bitCount);
+    m_bytes.push_back(static_cast<uint8_t>(word >> 24));
+    m_bytes.push_back(static_cast<uint8_t>(word >> 16));
+    m_bytes.push_back(static_cast<uint8_t>(word >> 8));
+    m_bytes.push_back(static_cast<uint8_t>(word));
+    m_bitBuffer &= (uint64_t{1} << m_bitCount) - 1;
+}
+
+void CSwfBuffer::MoveFullBytes()
+{
+    while (m_bitCount >= 8) {
+        m_bitCount -= 8;
+        m_bytes.push_back(static_cast<uint8_t>(m_bitBuffer >> m_bitCount));
+    }
+    m_bitBuffer &= (uint64_t{1} << m_bitCount) - 1;
+}
+
+void CSwfBuffer::WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax)
+{
+    FlushBits();
+    xMin = Coordinate(xMin);
+    xMax = Coordinate(xMax);
+    yMin = Coordinate(yMin);
+    yMax = Coordinate(yMax);
+    const int bits = std::max({SignedBitsNeeded(xMin), SignedBitsNeeded(xMax), SignedBitsNeeded(yMin),
+                               SignedBitsNeeded(yMax)});
+    WriteBits(static_cast<uint32_t>(bits), 5);
+    WriteSignedBits(xMin, bits);
+    WriteSignedBits(xMax, bits);
+    WriteSignedBits(yMin, bits);
+    WriteSignedBits(yMax, bits);
+    FlushBits();
+}
+
+void CSwfBuffer::WriteMatrix(const CMatrixDesc& matrix)
+{
+    FlushBits();
+    const int32_t scaleX = ToFixed16(matrix.m_scaleX);
+    const int32_t scaleY = ToFixed16(matrix.m_scaleY);
+    const int32_t skew0 = ToFixed16(matrix.m_rotateSkew0);
+    const int32_t skew1 = ToFixed16(matrix.m_rotateSkew1);
+    const bool hasScale = scaleX != 0x10000 || scaleY != 0x10000;
+    WriteBits(hasScale ? 1 : 0, 1);
+    if (hasScale)
+        WriteMatrixPair(scaleX, scaleY);
+    const bool hasRotate = skew0 != 0 || skew1 != 0;
+    WriteBits(hasRotate ? 1 : 0, 1);
+    if (hasRotate)
+        WriteMatrixPair(skew0, skew1);
+    WriteMatrixPair(Coordinate(matrix.m_translateX), Coordinate(matrix.m_translateY));
+    FlushBits();
+}
+
+void CSwfBuffer::WriteMatrixPair(int32_t first, int32_t second)
+{
+    const int bits = std::max(SignedBitsNeeded(first), SignedBitsNeeded(second));
+    WriteBits(static_cast<uint32_t>(bits), 5);
+    WriteSignedBits(first, bits);
+    WriteSignedBits(second, bits);
+}
+
+void CSwfBuffer::WriteIdentityMatrix()
+{
+    CMatrixDesc identity;
+    identity.m_scaleX = identity.m_scaleY = 1.0f;
+    WriteMatrix(identity);
+}
+
+
+void CSwfBuffer::WriteColorXform(const CColorXformDesc& xform, bool alpha)
+{
+    FlushBits();
+    int32_t mult[4] = {ColorTerm(xform.m_redMult, 256.0), ColorTerm(xform.m_greenMult, 256.0),
+                       ColorTerm(xform.m_blueMult, 256.0), ColorTerm(xform.m_alphaMult, 256.0)};
+    int32_t add[4] = {ColorTerm(xform.m_redAdd, 1.0), ColorTerm(xform.m_greenAdd, 1.0),
+                      ColorTerm(xform.m_blueAdd, 1.0), ColorTerm(xform.m_alphaAdd, 1.0)};
+    const int terms = alpha ? 4 : 3;
+    bool hasMult = false;
+    bool hasAdd = false;
+    int bits = 1;
+    for (int i = 0; i < terms; ++i) {
+        hasMult = hasMult || mult[i] != 256;
+        hasAdd = hasAdd || add[i] != 0;
+    }
+    for (int i = 0; i < terms; ++i) {
+        if (hasMult)
+            bits = std::max(bits, SignedBitsNeeded(mult[i]));
+        if (hasAdd)
+            bits = std::max(bits, SignedBitsNeeded(add[i]));
+    }
+    WriteBits(hasAdd ? 1 : 0, 1);
+    WriteBits(hasMult ? 1 : 0, 1);
+    WriteBits(static_cast<uint32_t>(bits), 4);
+    if (hasMult)
+        for (int i = 0; i < terms; ++i)
+            WriteSignedBits(mult[i], bits);
+    if (hasAdd)
+        for (int i = 0; i < terms; ++i)
+            WriteSignedBits(add[i], bits);
+    FlushBits();
+}
+
+void CSwfBuffer::WriteTag(int code, const uint8_t* body, size_t size, bool forceLong)
+{
+    FlushBits();
+    if (size < 0x3F && !forceLong) {
+        WriteU16(static_cast<uint32_t>(code << 6) | static_cast<uint32_t>(size));
+    } else {
+        WriteU16(static_cast<uint32_t>(code << 6) | 0x3Fu);
+        WriteU32(static_cast<uint32_t>(size));
+    }
+    WriteBytes(body, size);
+}
+
+int32_t ToFixed16(double value)
+{
+    const double scaled = std::round(value * 65536.0);
+    // Matrix factors have at most 31 bits in a 5-bit bit count.
+    return static_cast<int32_t>(std::clamp(scaled, -1073741824.0, 1073741823.0));
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// A growing byte buffer with the SWF encodings: little-endian integers, bit
+// fields (written most significant bit first and padded to a byte), RECT,
+// MATRIX and colour transforms, and tag headers.
+
+#include "mordalen/MatrixDesc.h"
+
+#include <bit>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class CSwfBuffer
+{
+public:
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    size_t Size() const { return m_bytes.size(); }
+    void Reserve(size_t size) { m_bytes.reserve(size); }
+
+    void WriteU8(uint32_t value)
+    {
+        FlushBits();
+        m_bytes.push_back(static_cast<uint8_t>(value));
+    }
+    void WriteU16(uint32_t value)
+    {
+        FlushBits();
+        m_bytes.push_back(static_cast<uint8_t>(value));
+        m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    void WriteU32(uint32_t value);
+    void WriteBytes(const void* data, size_t size);
+    void Append(const CSwfBuffer& other) { WriteBytes(other.m_bytes.data(), other.m_bytes.size()); }
+    // A NUL-terminated string.
+    void WriteString(std::string_view text);
+    // Overwrite bytes already written.
+    void PatchU16(size_t offset, uint32_t value);
+    void PatchU32(size_t offset, uint32_t value);
+    // Hands the bytes over, leaving the buffer empty.
+    std::vector<uint8_t> Release();
+
+    // Bit fields of up to 32 bits, collected in a word and moved to the
+    // bytes when it fills; FlushBits moves them and pads the last byte with
+    // zeros. Every byte-wise write flushes first, so Size and Bytes count the
+    // bits only after a byte-wise write or FlushBits. Written for every shape
+    // edge, so kept inline.
+    void WriteBits(uint32_t value, int count)
+    {
+        if (count <= 0)
+            return;
+        if (m_bitCount + count > 64)
+            MoveWord();
+        m_bitBuffer = (m_bitBuffer << count) | (value & ((uint64_t{1} << count) - 1));
+        m_bitCount += count;
+    }
+    void WriteSignedBits(int32_t value, int count) { WriteBits(static_cast<uint32_t>(value), count); }
+    void FlushBits()
+    {
+        if (m_bitCount == 0)
+            return;
+        MoveFullBytes();
+        if (m_bitCount > 0)
+            m_bytes.push_back(static_cast<uint8_t>(m_bitBuffer << (8 - m_bitCount)));
+        m_bitBuffer = 0;
+        m_bitCount = 0;
+    }
+
+    void WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
+    void WriteMatrix(const CMatrixDesc& matrix);
+    void WriteIdentityMatrix();
+    // CXFORMWITHALPHA (alpha true) or CXFORM.
+    void WriteColorXform(const CColorXformDesc& xform, bool alpha);
+
+    // A tag: the short header when the body is under 63 bytes, else (or
+    // when forced) the long one. A body buffer must end on a whole byte.
+    void WriteTag(int code, const CSwfBuffer& body) { WriteTag(code, body.m_bytes.data(), body.m_bytes.size()); }
+    void WriteTag(int code, const uint8_t* body, size_t size, bool forceLong = false);
+    // A tag written in place: BeginTag writes the long header and answers
+    // where it is, EndTag fills in the length of what followed.
+    size_t BeginTag(int code);
+    void EndTag(size_t tagStart);
+    // Empties the buffer and keeps its storage.
+    void Clear()
+    {
+        m_bytes.clear();
+        m_bitBuffer = 0;
+        m_bitCount = 0;
+    }
+
+private:
+    // Two values of a MATRIX with their shared 5-bit bit count.
+    void WriteMatrixPair(int32_t first, int32_t second);
+    // Moves the oldest 32 pending bits to the bytes.
+    void MoveWord();
+    void MoveFullBytes();
+
+    std::vector<uint8_t> m_bytes;
+    // The pending bits, the last written lowest.
+    uint64_t m_bitBuffer = 0;
+    int m_bitCount = 0;
+};
+
+// Bits needed for an unsigned or signed bit field holding the value.
+inline int UnsignedBitsNeeded(uint32_t value)
+{
+    return static_cast<int>(std::bit_width(value));
+}
+inline int SignedBitsNeeded(int32_t value)
+{
+    // One sign bit plus the magnitude bits of the value or its complement.
+    return UnsignedBitsNeeded(value < 0 ? ~static_cast<uint32_t>(value) : static_cast<uint32_t>(value)) + 1;
+}
+// The 16.16 fixed-point form of a matrix factor, clamped to its range.
+int32_t ToFixed16(double value);

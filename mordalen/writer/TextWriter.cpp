@@ -1,0 +1,389 @@
+#include "mordalen/writer/TextWriter.h"
+
+#include "mordalen/fonts/SystemFontList.h"
+#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/writer/EmbedRanges.h"
+#include "mordalen/writer/ShapeWriter.h"
+#include "mordalen/writer/SwfBuffer.h"
+#include "mordalen/writer/SwfWriteError.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kEmSquare = 1024;
+
+std::string FontKeyName(const CString& name)
+{
+    CString key = name;
+    key.MakeLower();
+    return key.Str();
+}
+
+// A glyph of a static text as laid out.
+struct CPlacedGlyph
+{
+    const CTextRunDesc* m_run = nullptr;
+    int m_fontId = 0;
+    int m_index = 0;         // in its font
+    int32_t m_advance = 0;   // twips
+    int32_t m_ascent = 0;
+    int32_t m_height = 0;
+    bool m_space = false;
+};
+
+// A line of a static text: a range of its glyphs.
+struct CTextLine
+{
+    const CTextParagraphDesc* m_paragraph = nullptr;
+    bool m_first = false;    // the paragraph's first line, which takes the indent
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    int32_t m_width = 0;
+    int32_t m_ascent = 0;
+    int32_t m_height = 0;
+};
+
+} // namespace
+
+CTextWriter::CTextWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary)
+    : m_nextFontId(static_cast<int>(dictionary.size()) + 1)
+{
+    for (const auto& character : dictionary) {
+        if (character->m_kind != kTextCharacter)
+            continue;
+        const auto& text = static_cast<const CTextDesc&>(*character);
+        if (text.m_textKind == kStaticText) {
+            for (const CTextParagraphDesc& paragraph : text.m_paragraphs)
+                for (const CTextRunDesc& run : paragraph.m_runs)
+                    AddTextCharacters(run.m_text, FindFont(run.m_fontName, run.m_style).m_characters);
+            continue;
+        }
+        CFont& font = FindFont(text.m_fontName, text.m_fontStyle);
+        if (!EmbedsGlyphs(text))
+            continue;
+        std::set<char16_t> characters;
+        for (const CString& range : text.m_embedRanges)
+            AddEmbedRange(range, characters);
+        AddTextCharacters(text.m_embedChars, characters);
+        // The field's own text is embedded too, so that it shows as typed.
+        AddTextCharacters(text.m_text, characters);
+        font.m_characters.insert(characters.begin(), characters.end());
+        for (const CTextFontDesc& htmlFont : text.m_htmlFonts)
+            FindFont(htmlFont.m_fontName, static_cast<uint8_t>(htmlFont.m_style))
+                .m_characters.insert(characters.begin(), characters.end());
+    }
+}
+
+bool CTextWriter::EmbedsGlyphs(const CTextDesc& text)
+{
+    return !text.m_embedRanges.empty() || !text.m_embedChars.IsEmpty();
+}
+
+CTextWriter::CFont& CTextWriter::FindFont(const CString& name, uint8_t style)
+{
+    const uint8_t styleBits = style & (kFontBold | kFontItalic);
+    CFont& font = m_fonts[CFontKey(FontKeyName(name), styleBits)];
+    if (font.m_name.IsEmpty()) {
+        font.m_name = name;
+        font.m_style = styleBits;
+    }
+    return font;
+}
+
+CTextWriter::CFont& CTextWriter::UseFont(CSwfBuffer& out, const CString& name, uint8_t style)
+{
+    CFont& font = FindFont(name, style);
+    if (font.m_id == 0)
+        WriteFont(out, font);
+    return font;
+}
+
+void CTextWriter::WriteFont(CSwfBuffer& out, CFont& font)
+{
+    if (m_nextFontId > 0xFFFF)
+        throw CSwfWriteError("The movie has more characters than a SWF file can hold");
+    font.m_id = m_nextFontId++;
+    if (!font.m_characters.empty()) {
+        // An uninstalled font takes its glyphs from the default font.
+        CFontFace face;
+        BYTE synthesised = font.m_style;
+        bool open = face.LoadFont(font.m_name, synthesised) != 0;
+        if (!open) {
+            synthesised = font.m_style;
+            open = face.LoadFont(CSystemFontList::GetInstance()->GetFontPackage(), synthesised) != 0;
+        }
+        if (open) {
+            font.m_ascent = face.GetAscent();
+            font.m_descent = face.GetDescent();
+            font.m_leading = face.GetLeading();
+            std::vector<OutlinePoint> outline;
+            for (char16_t code : font.m_characters) {
+                outline.clear();
+                CGlyph glyph;
+                glyph.m_code = code;
+                glyph.m_advance = face.GetGlyphOutline(outline, code, synthesised);
+                glyph.m_points.reserve(outline.size());
+                for (const OutlinePoint& point : outline) {
+                    CPathPointDesc converted;
+                    converted.m_x = point.m_x;
+                    converted.m_y = point.m_y;
+                    converted.m_kind = point.m_kind;
+                    // The first point selects the glyph's one fill.
+                    converted.m_styleChange = glyph.m_points.empty() ? 1 : 0;
+                    glyph.m_points.push_back(converted);
+                }
+                font.m_glyphs.push_back(std::move(glyph));
+            }
+        }
+    }
+
+    // Glyph shapes: one fill style (index 1 on the left), no lines.
+    CShapeDesc glyphShape;
+    glyphShape.m_fillStyles.resize(1);
+    glyphShape.m_styleChanges.push_back({0, 1, 0});
+    CSwfBuffer shapes;
+    std::vector<size_t> offsets;
+    for (CGlyph& glyph : font.m_glyphs) {
+        offsets.push_back(shapes.Size());
+        glyphShape.m_points.swap(glyph.m_points);
+        WriteShapeRecords(shapes, glyphShape);
+        glyphShape.m_points.swap(glyph.m_points);
+    }
+    const size_t glyphCount = font.m_glyphs.size();
+    const bool wideOffsets = (glyphCount + 1) * 2 + shapes.Size() > 0xFFFF;
+    const size_t offsetSize = wideOffsets ? 4 : 2;
+    const bool hasLayout = glyphCount > 0;
+
+    CSwfBuffer body;
+    body.WriteU16(static_cast<uint32_t>(font.m_id));
+    uint32_t flags = 0x04;   // wide codes
+    if (hasLayout)
+        flags |= 0x80;
+    if (wideOffsets)
+        flags |= 0x08;
+    if (font.m_style & kFontItalic)
+        flags |= 0x02;
+    if (font.m_style & kFontBold)
+        flags |= 0x01;
+    body.WriteU8(flags);
+    body.WriteU8(1);   // Latin language code
+    const std::string& name = font.m_name.Str();
+    const size_t nameLength = std::min<size_t>(name.size(), 255);
+    body.WriteU8(static_cast<uint32_t>(nameLength));
+    body.WriteBytes(name.data(), nameLength);
+    body.WriteU16(static_cast<uint32_t>(glyphCount));
+    const size_t tableSize = (glyphCount + 1) * offsetSize;
+    for (size_t offset : offsets) {
+        if (wideOffsets)
+            body.WriteU32(static_cast<uint32_t>(tableSize + offset));
+        else
+            body.WriteU16(static_cast<uint32_t>(tableSize + offset));
+    }
+    if (wideOffsets)
+        body.WriteU32(static_cast<uint32_t>(tableSize + shapes.Size()));
+    else
+        body.WriteU16(static_cast<uint32_t>(tableSize + shapes.Size()));
+    body.Append(shapes);
+    for (const CGlyph& glyph : font.m_glyphs)
+        body.WriteU16(glyph.m_code);
+    if (hasLayout) {
+        body.WriteU16(static_cast<uint16_t>(font.m_ascent));
+        body.WriteU16(static_cast<uint16_t>(font.m_descent));
+        body.WriteU16(static_cast<uint16_t>(font.m_leading));
+        for (const CGlyph& glyph : font.m_glyphs)
+            body.WriteU16(static_cast<uint16_t>(std::clamp(glyph.m_advance, -32768, 32767)));
+        for (const CGlyph& glyph : font.m_glyphs) {
+            const CPointBounds bounds = PointBounds(glyph.m_points);
+            body.WriteRect(bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax);
+        }
+        body.WriteU16(0);   // no kerning
+    }
+    out.WriteTag(kTagDefineFont2, body.Bytes().data(), body.Size(), true);
+}
+
+void CTextWriter::WriteText(CSwfBuffer& out, int characterId, const CTextDesc& text)
+{
+    if (text.m_textKind == kStaticText)
+        WriteStaticText(out, characterId, text);
+    else
+        WriteEditText(out, characterId, text);
+}
+
+void CTextWriter::WriteEditText(CSwfBuffer& out, int characterId, const CTextDesc& text)
+{
+    const bool embed = EmbedsGlyphs(text);
+    if (embed)
+        for (const CTextFontDesc& htmlFont : text.m_htmlFonts)
+            UseFont(out, htmlFont.m_fontName, static_cast<uint8_t>(htmlFont.m_style));
+    const CFont& font = UseFont(out, text.m_fontName, text.m_fontStyle);
+    const bool html = text.m_textKind == kHtmlEditText;
+    const bool hasText = !text.m_text.IsEmpty();
+
+    CSwfBuffer body;
+    body.WriteU16(static_cast<uint32_t>(characterId));
+    body.WriteRect(text.m_xMin, text.m_xMax, text.m_yMin, text.m_yMax);
+    body.WriteBits(hasText ? 1 : 0, 1);
+    body.WriteBits(text.m_lineType == 1 ? 1 : 0, 1);                          // word wrap
+    body.WriteBits(text.m_lineType == 1 || text.m_lineType == 2 ? 1 : 0, 1);  // multiline
+    body.WriteBits(text.m_lineType == 3 ? 1 : 0, 1);                          // password
+    body.WriteBits(text.m_editable ? 0 : 1, 1);                               // read only
+    body.WriteBits(1, 1);                                                     // text colour
+    body.WriteBits(text.m_maxChars > 0 ? 1 : 0, 1);
+    body.WriteBits(1, 1);                                                     // font
+    body.WriteBits(0, 1);                                                     // font class
+    body.WriteBits(0, 1);                                                     // auto size
+    body.WriteBits(1, 1);                                                     // layout
+    body.WriteBits(text.m_selectable ? 0 : 1, 1);                             // no select
+    body.WriteBits(text.m_showBorder ? 1 : 0, 1);
+    body.WriteBits(0, 1);                                                     // was static
+    body.WriteBits(html ? 1 : 0, 1);
+    body.WriteBits(embed && !font.m_glyphs.empty() ? 1 : 0, 1);               // use outlines
+    body.WriteU16(static_cast<uint32_t>(font.m_id));
+    body.WriteU16(text.m_fontHeight);
+    body.WriteU8(text.m_red);
+    body.WriteU8(text.m_green);
+    body.WriteU8(text.m_blue);
+    body.WriteU8(text.m_alpha);
+    if (text.m_maxChars > 0)
+        body.WriteU16(text.m_maxChars);
+    // Left, centre, right, justify become the file's 0, 2, 1, 3.
+    static const uint8_t kAlign[4] = {0, 2, 1, 3};
+    body.WriteU8(text.m_alignment < 4 ? kAlign[text.m_alignment] : 0);
+    body.WriteU16(text.m_leftMargin);
+    body.WriteU16(text.m_rightMargin);
+    body.WriteU16(text.m_indent);
+    body.WriteU16(text.m_lineSpacing);
+    body.WriteString(text.m_variableName.Str());
+    if (hasText)
+        body.WriteString(text.m_text.Str());
+    out.WriteTag(kTagDefineEditText, body.Bytes().data(), body.Size(), true);
+}
+
+void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextDesc& text)
+{
+    const int32_t boxWidth = text.m_xMax - text.m_xMin;
+    std::vector<CPlacedGlyph> glyphs;
+    std::vector<CTextLine> lines;
+    auto closeLine = [&](const CTextParagraphDesc& paragraph, bool first, size_t begin, size_t end) {
+        CTextLine line{&paragraph, first, begin, end};
+        for (size_t i = begin; i < end; ++i) {
+            line.m_width += glyphs[i].m_advance;
+            line.m_ascent = std::max(line.m_ascent, glyphs[i].m_ascent);
+            line.m_height = std::max(line.m_height, glyphs[i].m_height);
+        }
+        // An empty paragraph still takes the height of its text.
+        if (begin == end && !paragraph.m_runs.empty()) {
+            const CTextRunDesc& run = paragraph.m_runs.front();
+            line.m_height = run.m_lineHeight > 0 ? run.m_lineHeight : run.m_fontSize;
+        }
+        lines.push_back(line);
+    };
+    for (const CTextParagraphDesc& paragraph : text.m_paragraphs) {
+        const size_t paragraphStart = glyphs.size();
+        for (const CTextRunDesc& run : paragraph.m_runs) {
+            const CFont& font = UseFont(out, run.m_fontName, run.m_style);
+            const int32_t size = std::max<int32_t>(run.m_fontSize, 0);
+            for (char16_t code : DecodeUtf8(run.m_text)) {
+                const auto glyph = std::lower_bound(font.m_glyphs.begin(), font.m_glyphs.end(), code,
+                                                    [](const CGlyph& g, char16_t c) { return g.m_code < c; });
+                if (glyph == font.m_glyphs.end() || glyph->m_code != code)
+                    continue;
+                CPlacedGlyph placed;
+                placed.m_run = &run;
+                placed.m_fontId = font.m_id;
+                placed.m_index = static_cast<int>(glyph - font.m_glyphs.begin());
+                placed.m_advance =
+                    static_cast<int32_t>(std::lround(static_cast<double>(glyph->m_advance) * size / kEmSquare)) +
+                    run.m_letterSpacing;
+                placed.m_ascent = font.m_ascent * size / kEmSquare;
+                placed.m_height =
+                    run.m_lineHeight > 0 ? run.m_lineHeight : (font.m_ascent + font.m_descent) * size / kEmSquare;
+                placed.m_space = code == u' ';
+                glyphs.push_back(placed);
+            }
+        }
+        // Lines break after the last space that keeps them inside the box,
+        // or inside a word longer than the box.
+        size_t lineStart = paragraphStart;
+        size_t lastSpace = SIZE_MAX;
+        bool first = true;
+        int32_t width = 0;
+        for (size_t i = paragraphStart; i < glyphs.size(); ++i) {
+            const int32_t indent = paragraph.m_leftMargin + (first ? paragraph.m_indent : 0);
+            if (boxWidth > 0 && i > lineStart && !glyphs[i].m_space &&
+                indent + width + glyphs[i].m_advance > boxWidth - paragraph.m_rightMargin) {
+                const size_t breakAt = lastSpace != SIZE_MAX ? lastSpace + 1 : i;
+                closeLine(paragraph, first, lineStart, breakAt);
+                first = false;
+                lineStart = breakAt;
+                lastSpace = SIZE_MAX;
+                width = 0;
+                for (size_t k = breakAt; k < i; ++k)
+                    width += glyphs[k].m_advance;
+            }
+            width += glyphs[i].m_advance;
+            if (glyphs[i].m_space)
+                lastSpace = i;
+        }
+        closeLine(paragraph, first, lineStart, glyphs.size());
+    }
+
+    int glyphBits = 1;
+    int advanceBits = 1;
+    for (const CPlacedGlyph& glyph : glyphs) {
+        glyphBits = std::max(glyphBits, UnsignedBitsNeeded(static_cast<uint32_t>(glyph.m_index)));
+        advanceBits = std::max(advanceBits, SignedBitsNeeded(glyph.m_advance));
+    }
+    CSwfBuffer records;
+    int32_t top = text.m_yMin;
+    for (const CTextLine& line : lines) {
+        const CTextParagraphDesc& paragraph = *line.m_paragraph;
+        const int32_t indent = paragraph.m_leftMargin + (line.m_first ? paragraph.m_indent : 0);
+        const int32_t room = boxWidth - indent - paragraph.m_rightMargin - line.m_width;
+        int32_t x = text.m_xMin + indent;
+        if (paragraph.m_alignment == 1)
+            x += room / 2;
+        else if (paragraph.m_alignment == 2)
+            x += room;
+        const int32_t baseline = top + line.m_ascent;
+        // One record per stretch of a run, of at most 255 glyphs.
+        for (size_t begin = line.m_begin; begin < line.m_end;) {
+            const CTextRunDesc& run = *glyphs[begin].m_run;
+            size_t end = begin;
+            while (end < line.m_end && end - begin < 255 && glyphs[end].m_run == &run)
+                ++end;
+            records.WriteU8(0x8F);   // font, colour, x and y offsets
+            records.WriteU16(static_cast<uint32_t>(glyphs[begin].m_fontId));
+            records.WriteU8(run.m_red);
+            records.WriteU8(run.m_green);
+            records.WriteU8(run.m_blue);
+            records.WriteU8(run.m_alpha);
+            records.WriteU16(static_cast<uint16_t>(std::clamp(x, -32768, 32767)));
+            records.WriteU16(static_cast<uint16_t>(std::clamp(baseline, -32768, 32767)));
+            records.WriteU16(static_cast<uint32_t>(std::max<int>(run.m_fontSize, 0)));
+            records.WriteU8(static_cast<uint32_t>(end - begin));
+            for (size_t i = begin; i < end; ++i) {
+                records.WriteBits(static_cast<uint32_t>(glyphs[i].m_index), glyphBits);
+                records.WriteSignedBits(glyphs[i].m_advance, advanceBits);
+                x += glyphs[i].m_advance;
+            }
+            records.FlushBits();
+            begin = end;
+        }
+        top += line.m_height + paragraph.m_lineSpacing;
+    }
+
+    CSwfBuffer body;
+    body.WriteU16(static_cast<uint32_t>(characterId));
+    body.WriteRect(text.m_xMin, text.m_xMax, text.m_yMin, text.m_yMax);
+    body.WriteIdentityMatrix();
+    body.WriteU8(static_cast<uint32_t>(glyphBits));
+    body.WriteU8(static_cast<uint32_t>(advanceBits));
+    body.Append(records);
+    body.WriteU8(0);
+    out.WriteTag(kTagDefineText2, body.Bytes().data(), body.Size(), true);
+}

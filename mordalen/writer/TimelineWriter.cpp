@@ -1,0 +1,273 @@
+#include "mordalen/writer/TimelineWriter.h"
+
+#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/sound/SoundObject.h"
+#include "mordalen/writer/ActionBytes.h"
+#include "mordalen/writer/SoundInfoWriter.h"
+#include "mordalen/writer/SoundStreamWriter.h"
+#include "mordalen/writer/SwfBuffer.h"
+#include "mordalen/writer/SwfWriteError.h"
+#include "mordalen/writer/WriteProgress.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxDepth = 65535;
+
+bool SameMatrix(const CMatrixDesc* a, const CMatrixDesc* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->m_scaleX == b->m_scaleX && a->m_scaleY == b->m_scaleY && a->m_rotateSkew0 == b->m_rotateSkew0 &&
+           a->m_rotateSkew1 == b->m_rotateSkew1 && a->m_translateX == b->m_translateX &&
+           a->m_translateY == b->m_translateY;
+}
+
+bool SameXform(const CColorXformDesc* a, const CColorXformDesc* b)
+{
+    if (!a || !b)
+        return a == b;
+    return std::memcmp(a, b, sizeof(CColorXformDesc)) == 0;
+}
+
+bool SameActions(const CPlaceDesc& a, const CPlaceDesc& b)
+{
+    const int32_t sizeA = a.m_actionBytes ? a.m_actionSize : 0;
+    const int32_t sizeB = b.m_actionBytes ? b.m_actionSize : 0;
+    return sizeA == sizeB && (sizeA <= 0 || std::memcmp(a.m_actionBytes.get(), b.m_actionBytes.get(), sizeA) == 0);
+}
+
+bool HasActions(const CPlaceDesc& place) { return place.m_actionBytes && place.m_actionSize > 0; }
+
+} // namespace
+
+CTimelineWriter::CTimelineWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary, float frameRate,
+                                 CWriteProgress& progress)
+    : m_dictionary(dictionary), m_frameRate(frameRate), m_progress(progress)
+{
+}
+
+const CCharacterDesc& CTimelineWriter::Character(int characterId, int kind, const char* what) const
+{
+    if (characterId <= 0 || static_cast<size_t>(characterId) > m_dictionary.size() ||
+        m_dictionary[characterId - 1]->m_kind != kind)
+        throw CSwfWriteError(what);
+    return *m_dictionary[characterId - 1];
+}
+
+void CTimelineWriter::FindStreams(const CSpriteDesc& sprite, CSoundStreamWriter& streams)
+{
+    m_streamed.clear();
+    for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
+        const auto& frames = sprite.m_layers[i]->m_frames;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            const CSoundInfoDesc* sound = frames[k]->m_sound.get();
+            if (!sound || sound->m_soundId == 0 || sound->m_syncCode != kSoundSyncStream)
+                continue;
+            // A stream plays until its layer's next record or the layer's end.
+            const int end = k + 1 < frames.size() ? frames[k + 1]->m_frameNumber : m_bands[i].m_lastFrame + 1;
+            const auto& object = static_cast<const CSoundObject&>(
+                Character(sound->m_soundId, kSoundCharacter, "A frame sound names a character that is not a sound"));
+            if (streams.AddStream(frames[k]->m_frameNumber, end, object))
+                m_streamed.push_back(sound);
+        }
+    }
+}
+
+void CTimelineWriter::StartSound(CSwfBuffer& out, const CSoundInfoDesc& sound) const
+{
+    Character(sound.m_soundId, kSoundCharacter, "A frame sound names a character that is not a sound");
+    CSwfBuffer body;
+    body.WriteU16(sound.m_soundId);
+    WriteSoundInfo(body, sound);
+    out.WriteTag(kTagStartSound, body);
+}
+
+int CTimelineWriter::CountFrames(const CSpriteDesc& sprite)
+{
+    int frames = 0;
+    for (const auto& layer : sprite.m_layers) {
+        frames = std::max(frames, layer->m_frameCount);
+        for (const auto& record : layer->m_frames)
+            frames = std::max(frames, record->m_frameNumber);
+    }
+    return frames;
+}
+
+void CTimelineWriter::LayOutBands(const CSpriteDesc& sprite)
+{
+    m_bands.assign(sprite.m_layers.size(), CLayerBand());
+    int nextDepth = 1;
+    for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
+        const CLayerDesc& layer = *sprite.m_layers[i];
+        CLayerBand& band = m_bands[i];
+        band.m_baseDepth = nextDepth;
+        band.m_lastFrame = layer.m_frameCount;
+        for (const auto& record : layer.m_frames) {
+            band.m_span = std::max(band.m_span, static_cast<int>(record->m_places.size()));
+            band.m_lastFrame = std::max(band.m_lastFrame, record->m_frameNumber);
+        }
+        nextDepth += band.m_span;
+        if (nextDepth - 1 > kMaxDepth)
+            throw CSwfWriteError("A timeline needs more depths than a SWF file has");
+    }
+    // A mask clips the masked layers that follow it; with none it clips
+    // nothing, and a clipping object is never drawn itself.
+    for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
+        if (!(sprite.m_layers[i]->m_flags & kLayerMaskBit))
+            continue;
+        int clipDepth = m_bands[i].m_baseDepth + std::max(m_bands[i].m_span, 1) - 1;
+        for (size_t j = i + 1; j < sprite.m_layers.size(); ++j) {
+            const int32_t flags = sprite.m_layers[j]->m_flags;
+            if (!(flags & kLayerMaskGroupBit) || (flags & kLayerMaskBit))
+                break;
+            clipDepth = std::max(clipDepth, m_bands[j].m_baseDepth + m_bands[j].m_span - 1);
+        }
+        m_bands[i].m_clipDepth = std::min(clipDepth, kMaxDepth);
+    }
+    m_slots.resize(std::max<size_t>(m_slots.size(), static_cast<size_t>(nextDepth - 1)));
+}
+
+int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
+{
+    const int frameCount = CountFrames(sprite);
+    if (frameCount > kMaxFrames)
+        throw CSwfWriteError("A timeline has more frames than a SWF file can hold");
+    for (size_t depth = 1; depth <= m_slots.size(); ++depth)
+        ChangeDepth(out, static_cast<int>(depth), nullptr, 0);
+    LayOutBands(sprite);
+    CSoundStreamWriter streams(m_frameRate);
+    FindStreams(sprite, streams);
+    std::vector<const CFrameDesc*> records(sprite.m_layers.size());
+    for (int frame = 1; frame <= frameCount; ++frame) {
+        for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
+            const auto& frames = sprite.m_layers[i]->m_frames;
+            CLayerBand& band = m_bands[i];
+            // Records out of frame order are not shown.
+            while (band.m_nextRecord < frames.size() && frames[band.m_nextRecord]->m_frameNumber < frame)
+                ++band.m_nextRecord;
+            records[i] = nullptr;
+            if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord]->m_frameNumber == frame) {
+                records[i] = frames[band.m_nextRecord++].get();
+                if (!records[i]->m_label.IsEmpty()) {
+                    CSwfBuffer label;
+                    label.WriteString(records[i]->m_label.Str());
+                    out.WriteTag(kTagFrameLabel, label);
+                }
+                ShowRecord(out, band, records[i]);
+            } else if (frame == band.m_lastFrame + 1) {
+                ShowRecord(out, band, nullptr);
+            }
+        }
+        streams.WriteFrame(out, frame);
+        for (const CFrameDesc* record : records) {
+            const CSoundInfoDesc* sound = record ? record->m_sound.get() : nullptr;
+            if (sound && sound->m_soundId != 0 &&
+                std::find(m_streamed.begin(), m_streamed.end(), sound) == m_streamed.end())
+                StartSound(out, *sound);
+        }
+        for (const CFrameDesc* record : records) {
+            if (record && record->m_actionBytes && record->m_actionSize > 0) {
+                CSwfBuffer body;
+                WriteActionRecords(body, record->m_actionBytes.get(), record->m_actionSize);
+                out.WriteTag(kTagDoAction, body);
+            }
+        }
+        out.WriteTag(kTagShowFrame, nullptr, 0);
+        m_progress.Step();
+    }
+    return frameCount;
+}
+
+void CTimelineWriter::ShowRecord(CSwfBuffer& out, const CLayerBand& band, const CFrameDesc* record)
+{
+    for (int i = 0; i < band.m_span; ++i) {
+        const CPlaceDesc* place = nullptr;
+        if (record && i < static_cast<int>(record->m_places.size()))
+            place = record->m_places[i].get();
+        if (place && place->m_characterId == 0)
+            place = nullptr;
+        if (place && (place->m_characterId < 0 || static_cast<size_t>(place->m_characterId) > m_dictionary.size()))
+            throw CSwfWriteError("A placement shows a character that is not in the dictionary");
+        if (place && m_dictionary[place->m_characterId - 1]->m_kind == kSoundCharacter)
+            throw CSwfWriteError("A placement shows a sound");
+        ChangeDepth(out, band.m_baseDepth + i, place, band.m_clipDepth);
+    }
+}
+
+bool CTimelineWriter::IsSpriteLike(int characterId) const
+{
+    const int kind = m_dictionary[characterId - 1]->m_kind;
+    return kind == kSpriteCharacter || kind == kButtonCharacter;
+}
+
+void CTimelineWriter::ChangeDepth(CSwfBuffer& out, int depth, const CPlaceDesc* place, int clipDepth)
+{
+    CSlot& slot = m_slots[depth - 1];
+    const CPlaceDesc* old = slot.m_place;
+    if (!old && !place)
+        return;
+    if (old && !place) {
+        Remove(out, depth);
+    } else if (!old) {
+        Place(out, depth, *place, clipDepth, PlaceMode::New, false);
+    } else if (old->m_characterId == place->m_characterId && old->m_instanceName == place->m_instanceName &&
+               SameActions(*old, *place)) {
+        // The same instance goes on: only a changed transform is written.
+        if (!SameMatrix(old->m_matrix.get(), place->m_matrix.get()) ||
+            !SameXform(old->m_colorXform.get(), place->m_colorXform.get()))
+            Place(out, depth, *place, 0, PlaceMode::Move, old->m_colorXform != nullptr);
+    } else if (!IsSpriteLike(old->m_characterId) && !IsSpriteLike(place->m_characterId) &&
+               old->m_instanceName.IsEmpty() && place->m_instanceName.IsEmpty() && !HasActions(*place)) {
+        Place(out, depth, *place, 0, PlaceMode::Replace, old->m_colorXform != nullptr);
+    } else {
+        // A new instance: names, handlers and clip timelines start afresh.
+        Remove(out, depth);
+        Place(out, depth, *place, clipDepth, PlaceMode::New, false);
+    }
+    slot.m_place = place;
+}
+
+void CTimelineWriter::Place(CSwfBuffer& out, int depth, const CPlaceDesc& place, int clipDepth, PlaceMode mode,
+                            bool resetXform)
+{
+    const bool move = mode != PlaceMode::New;
+    const bool hasCharacter = mode != PlaceMode::Move;
+    const bool hasName = hasCharacter && !place.m_instanceName.IsEmpty();
+    const bool hasClipDepth = !move && clipDepth > 0;
+    const bool hasActions = !move && HasActions(place);
+    // An object that loses its colour transform gets the neutral one.
+    const bool hasXform = place.m_colorXform || resetXform;
+    // PlaceObject2 flags, from the highest bit: clip actions, clip depth,
+    // name, ratio, colour transform, matrix (always), character, move.
+    const uint32_t flags = (hasActions ? 0x80u : 0u) | (hasClipDepth ? 0x40u : 0u) | (hasName ? 0x20u : 0u) |
+                           (hasXform ? 0x08u : 0u) | 0x04u | (hasCharacter ? 0x02u : 0u) | (move ? 0x01u : 0u);
+    CSwfBuffer& body = m_scratch;
+    body.Clear();
+    body.WriteU8(flags);
+    body.WriteU16(static_cast<uint32_t>(depth));
+    if (hasCharacter)
+        body.WriteU16(static_cast<uint32_t>(place.m_characterId));
+    if (place.m_matrix)
+        body.WriteMatrix(*place.m_matrix);
+    else
+        body.WriteIdentityMatrix();
+    if (hasXform)
+        body.WriteColorXform(place.m_colorXform ? *place.m_colorXform : CColorXformDesc(), true);
+    if (hasName)
+        body.WriteString(place.m_instanceName.Str());
+    if (hasClipDepth)
+        body.WriteU16(static_cast<uint32_t>(clipDepth));
+    if (hasActions)
+        WriteClipActions(body, place.m_actionBytes.get(), place.m_actionSize);
+    out.WriteTag(kTagPlaceObject2, body);
+}
+
+void CTimelineWriter::Remove(CSwfBuffer& out, int depth)
+{
+    m_scratch.Clear();
+    m_scratch.WriteU16(static_cast<uint32_t>(depth));
+    out.WriteTag(kTagRemoveObject2, m_scratch);
+}

@@ -1,0 +1,328 @@
+#include "SwfTestFile.h"
+
+#include "mordalen/reader/SwfTagCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<uint8_t> Bytes(const CActionBytes& bytes, int32_t size)
+{
+    return size > 0 ? std::vector<uint8_t>(bytes.get(), bytes.get() + size) : std::vector<uint8_t>();
+}
+
+CSwfBuffer Move(uint16_t depth, int32_t x)
+{
+    CSwfBuffer p;
+    p.WriteU8(0x05);
+    p.WriteU16(depth);
+    CMatrixDesc m;
+    m.m_scaleX = m.m_scaleY = 1.0f;
+    m.m_translateX = x;
+    p.WriteMatrix(m);
+    return p;
+}
+
+CSwfBuffer Remove2(uint16_t depth)
+{
+    CSwfBuffer r;
+    r.WriteU16(depth);
+    return r;
+}
+
+CSwfBuffer Actions(const std::vector<uint8_t>& bytes)
+{
+    CSwfBuffer a;
+    a.WriteBytes(bytes.data(), bytes.size());
+    return a;
+}
+
+// The keyframes of a layer as (frame number, character id or 0, x).
+std::vector<std::tuple<int, int, int>> Keyframes(const CLayerDesc& layer)
+{
+    std::vector<std::tuple<int, int, int>> result;
+    for (const auto& frame : layer.m_frames) {
+        EXPECT_LE(frame->m_places.size(), 1u);
+        EXPECT_EQ(frame->m_inBetween, 0);
+        if (frame->m_places.empty()) {
+            result.emplace_back(frame->m_frameNumber, 0, 0);
+            continue;
+        }
+        const CPlaceDesc& place = *frame->m_places[0];
+        result.emplace_back(frame->m_frameNumber, place.m_characterId,
+                            place.m_matrix ? place.m_matrix->m_translateX : -1);
+    }
+    return result;
+}
+
+using K = std::tuple<int, int, int>;
+
+} // namespace
+
+TEST(SwfReaderTimeline, EachDepthBecomesALayerWithAKeyframePerChange)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    file.AddTag(kTagDefineShape3, SquareShape(2, 100, 0, 255, 0, 255));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    CSwfBuffer named;
+    named.WriteU8(0x02 | 0x20);
+    named.WriteU16(3);
+    named.WriteU16(2);
+    named.WriteString("box");
+    file.AddTag(kTagPlaceObject2, named);
+    file.AddShowFrame();
+    file.AddTag(kTagPlaceObject2, Move(1, 100));
+    file.AddShowFrame();
+    CSwfBuffer replace;
+    replace.WriteU8(0x03);
+    replace.WriteU16(1);
+    replace.WriteU16(2);
+    file.AddTag(kTagPlaceObject2, replace);
+    file.AddTag(kTagRemoveObject2, Remove2(3));
+    file.AddShowFrame();
+    file.AddShowFrame();
+    CSwfBuffer place1;
+    place1.WriteU16(1);
+    place1.WriteU16(3);
+    place1.WriteIdentityMatrix();
+    CColorXformDesc tint;
+    tint.m_greenAdd = 40;
+    place1.WriteColorXform(tint, false);
+    file.AddTag(kTagPlaceObject, place1);
+    // Placed and removed within one frame: no trace.
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 9, 0, 0));
+    CSwfBuffer remove1;
+    remove1.WriteU16(1);
+    remove1.WriteU16(9);
+    file.AddTag(kTagRemoveObject, remove1);
+    file.AddShowFrame();
+
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(true), movie), kSwfReadOk);
+    const CSpriteDesc& scene = MainScene(*movie);
+    ASSERT_EQ(scene.m_layers.size(), 2u);
+    for (const auto& layer : scene.m_layers) {
+        EXPECT_EQ(layer->m_flags, kLayerNormal);
+        EXPECT_EQ(layer->m_frameCount, 5);
+    }
+    EXPECT_EQ(Keyframes(*scene.m_layers[0]), (std::vector<K>{{1, 1, 0}, {2, 1, 100}, {3, 2, 100}}));
+    EXPECT_EQ(Keyframes(*scene.m_layers[1]), (std::vector<K>{{1, 2, -1}, {3, 0, 0}, {5, 1, 0}}));
+    const CPlaceDesc& boxPlace = *scene.m_layers[1]->m_frames[0]->m_places[0];
+    EXPECT_EQ(boxPlace.m_instanceName, "box");
+    EXPECT_FALSE(boxPlace.m_colorXform);
+    const CPlaceDesc& tinted = *scene.m_layers[1]->m_frames[2]->m_places[0];
+    ASSERT_TRUE(tinted.m_colorXform);
+    EXPECT_DOUBLE_EQ(tinted.m_colorXform->m_greenAdd, 40.0);
+    EXPECT_TRUE(tinted.m_instanceName.IsEmpty());
+}
+
+TEST(SwfReaderTimeline, MasksLabelsAndFrameActions)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    CSwfBuffer mask;
+    mask.WriteU8(0x02 | 0x40);
+    mask.WriteU16(1);
+    mask.WriteU16(1);
+    mask.WriteU16(3);
+    file.AddTag(kTagPlaceObject2, mask);
+    for (uint16_t depth : {2, 3, 4})
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, depth, 0, 0));
+    CSwfBuffer label;
+    label.WriteString("start");
+    file.AddTag(kTagFrameLabel, label);
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddTag(kTagDoAction, Actions({0x06, 0x00}));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Actions({0x81, 0x02, 0x00, 0x05, 0x00}));   // GotoFrame 5, no ActionEnd
+    file.AddShowFrame();
+
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const CSpriteDesc& scene = MainScene(*movie);
+    ASSERT_EQ(scene.m_layers.size(), 5u);
+    const int flags[] = {kLayerMask, kLayerMasked, kLayerMasked, kLayerNormal, kLayerNormal};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(scene.m_layers[i]->m_flags, flags[i]) << i;
+    const CLayerDesc& control = *scene.m_layers[4];
+    ASSERT_EQ(control.m_frames.size(), 2u);
+    EXPECT_TRUE(control.m_frames[0]->m_places.empty());
+    EXPECT_EQ(control.m_frames[0]->m_label, "start");
+    EXPECT_EQ(Bytes(control.m_frames[0]->m_actionBytes, control.m_frames[0]->m_actionSize),
+              (std::vector<uint8_t>{0x07, 0x06, 0x00}));
+    EXPECT_EQ(control.m_frames[1]->m_frameNumber, 2);
+    EXPECT_EQ(Bytes(control.m_frames[1]->m_actionBytes, control.m_frames[1]->m_actionSize),
+              (std::vector<uint8_t>{0x81, 0x02, 0x00, 0x05, 0x00, 0x00}));
+    EXPECT_TRUE(control.m_frames[1]->m_actionText.IsEmpty());
+}
+
+TEST(SwfReaderTimeline, SpritesExportsInitActionsAndIdsTheDescriptionLacks)
+{
+    CSwfTestFile file(7);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    file.AddTag(kTagDefineShape3, SquareShape(1, 50, 0, 0, 255, 255));   // repeated id: ignored
+    CSwfBuffer importTag;
+    importTag.WriteString("lib.swf");
+    importTag.WriteU16(1);
+    importTag.WriteU16(7);
+    importTag.WriteString("shared");
+    file.AddTag(kTagImportAssets, importTag);
+    CSwfBuffer import2;
+    import2.WriteString("lib2.swf");
+    import2.WriteU8(1);
+    import2.WriteU8(0);
+    import2.WriteU16(1);
+    import2.WriteU16(8);
+    import2.WriteString("other");
+    file.AddTag(kTagImportAssets2, import2);
+    file.AddTag(kTagDefineShape3, SquareShape(8, 50, 0, 0, 255, 255));   // an imported id: ignored
+    CSwfBuffer clipTags;
+    clipTags.WriteTag(kTagPlaceObject2, PlaceCharacter(1, 1, 20, 0));
+    clipTags.WriteTag(kTagShowFrame, CSwfBuffer());
+    clipTags.WriteTag(kTagDefineShape3, SquareShape(40, 10, 0, 0, 0, 255));   // not allowed in a sprite
+    clipTags.WriteTag(kTagRemoveObject2, Remove2(1));
+    clipTags.WriteTag(kTagShowFrame, CSwfBuffer());
+    clipTags.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(5, 2, clipTags));
+    CSwfBuffer end;
+    end.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(6, 0, end));
+    CSwfBuffer init;
+    init.WriteU16(5);
+    init.WriteBytes("\x07\x00", 2);
+    file.AddTag(kTagDoInitAction, init);
+    CSwfBuffer exports;
+    exports.WriteU16(3);
+    exports.WriteU16(5);
+    exports.WriteString("clip");
+    exports.WriteU16(6);
+    exports.WriteString("__Packages.a.B");
+    exports.WriteU16(77);     // no such character
+    exports.WriteString("nothing");
+    file.AddTag(kTagExportAssets, exports);
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(5, 1, 0, 0));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(7, 2, 0, 0));   // imported: dropped
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(8, 3, 0, 0));
+    file.AddShowFrame();
+    CSwfBuffer late;
+    late.WriteU16(1);
+    late.WriteU16(1);
+    late.WriteString("late");
+    file.AddTag(kTagExportAssets, late);
+
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const auto& dictionary = movie->m_header->m_dictionary;
+    ASSERT_EQ(dictionary.size(), 3u);
+    EXPECT_EQ(static_cast<const CShapeDesc&>(*dictionary[0]).m_points.back().m_x, 0);
+    EXPECT_EQ(static_cast<const CShapeDesc&>(*dictionary[0]).m_points[1].m_x, 100);
+    EXPECT_EQ(dictionary[0]->m_exportName, "0late");
+
+    ASSERT_EQ(dictionary[1]->m_kind, kSpriteCharacter);
+    const auto& clip = static_cast<const CSpriteDesc&>(*dictionary[1]);
+    EXPECT_EQ(clip.m_symbolFlag, 1);
+    EXPECT_EQ(clip.IsSprite(), 1);
+    EXPECT_EQ(clip.IsClassSprite(), 0);
+    EXPECT_EQ(clip.m_exportName, "1clip");
+    EXPECT_EQ(Bytes(clip.m_initActionBytes, clip.m_initActionSize), (std::vector<uint8_t>{0x07, 0x00}));
+    EXPECT_TRUE(clip.m_initActionText.IsEmpty());
+    ASSERT_EQ(clip.m_layers.size(), 1u);
+    EXPECT_EQ(clip.m_layers[0]->m_frameCount, 2);
+    EXPECT_EQ(Keyframes(*clip.m_layers[0]), (std::vector<K>{{1, 1, 20}, {2, 0, 0}}));
+
+    const auto& classSprite = static_cast<const CSpriteDesc&>(*dictionary[2]);
+    EXPECT_EQ(classSprite.m_exportName, "1__Packages.a.B");
+    EXPECT_EQ(classSprite.IsClassSprite(), 1);
+    EXPECT_TRUE(classSprite.m_layers.empty());
+
+    const CSpriteDesc& scene = MainScene(*movie);
+    ASSERT_EQ(scene.m_layers.size(), 1u);
+    EXPECT_EQ(Keyframes(*scene.m_layers[0]), (std::vector<K>{{1, 2, 0}}));
+}
+
+TEST(SwfReaderTimeline, ClipActionsTakeTheDescriptionsForm)
+{
+    const std::vector<uint8_t> release32 = {0x00, 0x08, 0x00, 0x00};
+    const std::vector<uint8_t> body = {0x07, 0x00};
+    for (int version : {5, 6}) {
+        CSwfTestFile file(version);
+        file.AddTag(kTagDefineSprite, Sprite(1, 0, Actions({0, 0})));
+        CSwfBuffer place;
+        place.WriteU8(0x02 | 0x04 | 0x80);
+        place.WriteU16(1);
+        place.WriteU16(1);
+        place.WriteIdentityMatrix();
+        place.WriteU16(0);
+        size_t flagBytes = version >= 6 ? 4 : 2;
+        place.WriteBytes(release32.data(), flagBytes);   // all events
+        place.WriteBytes(release32.data(), flagBytes);   // one record on release
+        place.WriteU32(static_cast<uint32_t>(body.size()));
+        place.WriteBytes(body.data(), body.size());
+        place.WriteBytes("\0\0\0\0", flagBytes);
+        file.AddTag(kTagPlaceObject2, place);
+        file.AddShowFrame();
+        // A move keeps the object's handlers.
+        file.AddTag(kTagPlaceObject2, Move(1, 60));
+        file.AddShowFrame();
+
+        std::unique_ptr<CMovieDesc> movie;
+        ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk) << version;
+        const CLayerDesc& layer = *MainScene(*movie).m_layers.at(0);
+        ASSERT_EQ(layer.m_frames.size(), 2u);
+        std::vector<uint8_t> expected = release32;
+        expected.insert(expected.end(), {2, 0, 0, 0, 0x07, 0x00});
+        for (const auto& frame : layer.m_frames) {
+            const CPlaceDesc& p = *frame->m_places.at(0);
+            EXPECT_EQ(Bytes(p.m_actionBytes, p.m_actionSize), expected) << version;
+        }
+    }
+}
+
+TEST(SwfReaderTimeline, PlaceObject3SkipsWhatTheDescriptionDoesNotHold)
+{
+    CSwfTestFile file(10);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    CSwfBuffer place;
+    place.WriteU8(0x02 | 0x04 | 0x08 | 0x10 | 0x20);
+    place.WriteU8(0x01 | 0x02 | 0x04 | 0x08);   // filters, blend, cache, class name
+    place.WriteU16(4);
+    place.WriteString("flash.display.Sprite");
+    place.WriteU16(1);
+    CMatrixDesc m;
+    m.m_scaleX = 2.0f;
+    m.m_scaleY = -1.5f;
+    m.m_rotateSkew0 = 0.25f;
+    m.m_translateX = -40;
+    m.m_translateY = 80;
+    place.WriteMatrix(m);
+    CColorXformDesc x;
+    x.m_alphaMult = 0.5;
+    x.m_redAdd = -20;
+    place.WriteColorXform(x, true);
+    place.WriteU16(0);        // ratio
+    place.WriteString("clip1");
+    place.WriteU8(1);
+    place.WriteU8(2);         // glow
+    const uint8_t glow[15] = {};
+    place.WriteBytes(glow, 15);
+    place.WriteU8(3);         // blend mode
+    place.WriteU8(1);         // cache
+    file.AddTag(kTagPlaceObject3, place);
+    file.AddShowFrame();
+
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const CPlaceDesc& p = *MainScene(*movie).m_layers.at(0)->m_frames.at(0)->m_places.at(0);
+    EXPECT_EQ(p.m_characterId, 1);
+    EXPECT_EQ(p.m_instanceName, "clip1");
+    ASSERT_TRUE(p.m_matrix);
+    EXPECT_FLOAT_EQ(p.m_matrix->m_scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(p.m_matrix->m_scaleY, -1.5f);
+    EXPECT_FLOAT_EQ(p.m_matrix->m_rotateSkew0, 0.25f);
+    EXPECT_EQ(p.m_matrix->m_translateX, -40);
+    EXPECT_EQ(p.m_matrix->m_translateY, 80);
+    ASSERT_TRUE(p.m_colorXform);
+    EXPECT_DOUBLE_EQ(p.m_colorXform->m_alphaMult, 0.5);
+    EXPECT_DOUBLE_EQ(p.m_colorXform->m_redAdd, -20.0);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// Assembles small SWF files byte by byte for the reader's tests: a header,
+// tags in order and the closing End tag, optionally zlib-compressed.
+
+#include "mordalen/MovieDesc.h"
+#include "mordalen/reader/SwfMovieReader.h"
+#include "mordalen/writer/SwfBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CSwfTestFile
+{
+public:
+    explicit CSwfTestFile(int version = 6) : m_version(version) {}
+
+    void SetFrame(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
+    void SetFrameRate(uint16_t rate8dot8) { m_frameRate = rate8dot8; }
+    void AddTag(int code, const CSwfBuffer& body, bool forceLong = false);
+    void AddTag(int code, const std::vector<uint8_t>& body, bool forceLong = false);
+    void AddShowFrame();
+
+    // The whole file; the End tag closes it unless withEnd is false.
+    std::vector<uint8_t> Build(bool compressed = false, bool withEnd = true) const;
+    // Offsets in Build()'s result at which each tag starts, End included.
+    std::vector<size_t> TagOffsets() const;
+
+private:
+    int m_version;
+    int32_t m_frame[4] = {0, 11000, 0, 8000};
+    uint16_t m_frameRate = 12 << 8;
+    CSwfBuffer m_tags;
+    std::vector<size_t> m_tagOffsets;
+};
+
+// Reads bytes through the reader; the description is kept in out.
+SwfReadResult ReadSwf(const std::vector<uint8_t>& bytes, std::unique_ptr<CMovieDesc>& out);
+// Reads a file of these tags (long headers) and the closing End; fails the
+// test unless the file reads.
+std::unique_ptr<CMovieDesc> ReadTagFile(int version, const std::vector<std::pair<int, CSwfBuffer>>& tags);
+
+// The dictionary record at an index, checked to be of the kind of T.
+template <typename T>
+const T& CharacterAt(const CMovieDesc& movie, size_t index, int kind)
+{
+    const CCharacterDesc& character = *movie.m_header->m_dictionary.at(index);
+    EXPECT_EQ(character.m_kind, kind) << index;
+    return static_cast<const T&>(character);
+}
+
+// Bodies of common tags.
+// A DefineShape3 square 0..size twips with one solid RGBA fill (fill 1) and
+// no line.
+CSwfBuffer SquareShape(uint16_t id, int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// The bytes as a zlib stream.
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data);
+// A DefineBitsLossless body: format 3 (colour table of tableSize entries
+// first in the pixel data), 4 or 5, the pixel data compressed here.
+CSwfBuffer LosslessBitmap(uint16_t id, int format, int width, int height, int tableSize,
+                          const std::vector<uint8_t>& pixelData);
+// PlaceObject2 placing a character at a depth with a translation.
+CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y);
+// DefineSprite of the given control tags (each ends with End).
+CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags);
+
+// The first sprite's layers, for short test code.
+const CSpriteDesc& MainScene(const CMovieDesc& movie);
