@@ -1,0 +1,117 @@
+#include "QuintrelTestSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+const TestMovie* Movie(void* context) { return static_cast<const TestMovie*>(context); }
+
+int FindSceneFrame(void* context, const char* name)
+{
+    if (!context)
+        return -1;
+    int start = 1;
+    for (const TestScene& scene : Movie(context)->scenes) {
+        if (strcasecmp(scene.name.c_str(), name) == 0)
+            return start;
+        start += scene.frameCount;
+    }
+    return -1;
+}
+
+int FindSceneIndexFrame(void* context, int index)
+{
+    if (!context || index < 0 || index >= static_cast<int>(Movie(context)->scenes.size()))
+        return -1;
+    int start = 1;
+    for (int i = 0; i < index; ++i)
+        start += Movie(context)->scenes[static_cast<size_t>(i)].frameCount;
+    return start;
+}
+
+int FindLabelFrame(void* context, int sceneNumber, const char* label)
+{
+    if (!context || sceneNumber < 1 || sceneNumber > static_cast<int>(Movie(context)->scenes.size()))
+        return -1;
+    for (const auto& [name, frame] : Movie(context)->scenes[static_cast<size_t>(sceneNumber - 1)].labels) {
+        if (name == label)
+            return frame;
+    }
+    return -1;
+}
+
+bool ResolveClassFile(const char*, char*, const char*, int) { return false; }
+
+// The include folder of the current compile; tests run one compile at a time.
+std::string g_includeFolder;
+
+bool ResolveIncludeFile(const char* includePath, const char*, char* outPath, const char*, int outSize)
+{
+    if (g_includeFolder.empty())
+        return false;
+    // Absolute paths stand as they are, as with the program's resolver.
+    std::string candidate = includePath[0] == '/' ? includePath : g_includeFolder + "/" + includePath;
+    if (!std::filesystem::exists(candidate))
+        return false;
+    snprintf(outPath, static_cast<size_t>(outSize), "%s", candidate.c_str());
+    return true;
+}
+
+std::unique_ptr<CScriptCompiler> MakeCompiler(const CompileOptions& options)
+{
+    auto compiler = std::make_unique<CScriptCompiler>(options.swfVersion, 2, options.omitTrace, options.testMovie,
+                                                      options.documentPath.c_str());
+    g_includeFolder = options.includeFolder;
+    compiler->Initialize(FindSceneFrame, FindSceneIndexFrame, FindLabelFrame, ResolveClassFile, ResolveIncludeFile,
+                         const_cast<TestMovie*>(options.movie));
+    return compiler;
+}
+
+} // namespace
+
+std::string ToHex(const std::vector<uint8_t>& bytes)
+{
+    std::string hex;
+    char buffer[4];
+    for (uint8_t b : bytes) {
+        snprintf(buffer, sizeof buffer, "%02X", b);
+        if (!hex.empty())
+            hex += ' ';
+        hex += buffer;
+    }
+    return hex;
+}
+
+std::string CompileOutput::Hex() const { return ToHex(bytes); }
+
+std::string CompileOutput::MessageText() const
+{
+    std::string text;
+    for (const TestMessage& m : messages)
+        text += std::to_string(m.line) + ": " + m.text + "\n";
+    return text;
+}
+
+CompileOutput CompileScript(const std::string& text, const CompileOptions& options)
+{
+    std::unique_ptr<CScriptCompiler> compiler = MakeCompiler(options);
+    CByteCodeBuffer code;
+    CCompilerMessageList list;
+    CompileOutput out;
+    out.result = compiler->Compile(options.kind, text.c_str(), code, list, options.sceneNumber, nullptr);
+    out.bytes.assign(code.GetBytes(), code.GetBytes() + code.GetSize());
+    for (const CompilerMessageEntry* e = list.Begin(); e != list.End(); e = e->next)
+        out.messages.push_back({e->severity, e->line, e->fileName.Str(), e->messageText.Str(), e->sourceLine.Str(), e->fromInclude});
+    return out;
+}
+
+int CheckScript(const std::string& text, const CompileOptions& options)
+{
+    std::unique_ptr<CScriptCompiler> compiler = MakeCompiler(options);
+    CCompilerMessageList list;
+    return compiler->CheckSyntax(options.kind, text.c_str(), list, -1, nullptr);
+}
