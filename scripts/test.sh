@@ -6,6 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# Hash paths relative to the checkout, so that another clone of the same
+# sources still hits the cache.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
 export QTWEBENGINE_DISABLE_SANDBOX=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
