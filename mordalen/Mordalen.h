@@ -45,7 +45,8 @@ class CSoundObject;
 int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
 
 // Reads an SWF file into a new description: 1 when *description holds it,
-// -2 when the file is no SWF movie, -1 when it cannot be read.
+// -2 when the file is no SWF movie, -1 when it cannot be read, 0 when the
+// work was stopped.
 int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work);
 
 // A new sound object; FreeSoundObject frees one.

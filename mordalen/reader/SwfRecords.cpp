@@ -7,14 +7,22 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
+// The direction of (x, y) in degrees, in (-180, 180].
+double AxisAngle(double y, double x)
+{
+    if (y == 0)
+        return x < 0 ? 180.0 : 0.0;   // most matrices neither rotate nor skew
+    return std::atan2(y, x) * kDegreesPerRadian;
+}
+
 // Fills the four leading doubles of a matrix record from its SWF values.
 void Decompose(CMatrixDesc& m)
 {
     double a = m.m_scaleX, b = m.m_rotateSkew0, c = m.m_rotateSkew1, d = m.m_scaleY;
     m.m_scaleFactorX = std::fabs(a) < 1e-6 ? std::fabs(b) : std::sqrt(a * a + b * b);
     m.m_scaleFactorY = std::fabs(d) < 1e-6 ? std::fabs(c) : std::sqrt(d * d + c * c);
-    m.m_angleX = std::atan2(b, a) * kDegreesPerRadian;
-    m.m_angleY = std::atan2(-c, d) * kDegreesPerRadian;
+    m.m_angleX = AxisAngle(b, a);
+    m.m_angleY = AxisAngle(-c, d);
 }
 
 } // namespace

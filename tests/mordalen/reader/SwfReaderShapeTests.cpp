@@ -110,6 +110,8 @@ TEST(SwfReaderShape, OutlineBecomesAbsolutePointsWithFullStyleTriples)
     EXPECT_EQ(shape.m_fillStyles[0].m_blue, 30);
     EXPECT_EQ(shape.m_fillStyles[0].m_alpha, 255);
     EXPECT_FLOAT_EQ(shape.m_fillStyles[0].m_matrix.m_scaleX, 1.0f);
+    EXPECT_DOUBLE_EQ(shape.m_fillStyles[0].m_matrix.m_scaleFactorY, 1.0);
+    EXPECT_DOUBLE_EQ(shape.m_fillStyles[0].m_matrix.m_angleY, 0.0);
     ASSERT_EQ(shape.m_lineStyles.size(), 1u);
     EXPECT_EQ(shape.m_lineStyles[0].m_width, 40);
     EXPECT_EQ(shape.m_lineStyles[0].m_green, 2);

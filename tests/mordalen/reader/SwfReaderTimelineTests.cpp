@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::vector<uint8_t> Bytes(const CActionBytes& bytes, int32_t size)
@@ -322,6 +324,8 @@ TEST(SwfReaderTimeline, PlaceObject3SkipsWhatTheDescriptionDoesNotHold)
     EXPECT_FLOAT_EQ(p.m_matrix->m_rotateSkew0, 0.25f);
     EXPECT_EQ(p.m_matrix->m_translateX, -40);
     EXPECT_EQ(p.m_matrix->m_translateY, 80);
+    EXPECT_NEAR(p.m_matrix->m_scaleFactorX, std::sqrt(4.0625), 1e-6);
+    EXPECT_NEAR(p.m_matrix->m_angleY, 180.0, 1e-9);   // y axis mirrored, not skewed
     ASSERT_TRUE(p.m_colorXform);
     EXPECT_DOUBLE_EQ(p.m_colorXform->m_alphaMult, 0.5);
     EXPECT_DOUBLE_EQ(p.m_colorXform->m_redAdd, -20.0);
