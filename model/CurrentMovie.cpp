@@ -2,6 +2,7 @@
 
 #include "model/HistoryRecorder.h"
 #include "model/MovieModel.h"
+#include "model/TimelineKinds.h"
 #include "model/Workspace.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -11,23 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Element kinds of the symbol timeline kinds; 0 for scenes and others.
-int TimelineElementKind(int timelineKind)
-{
-    switch (timelineKind) {
-    case CTimelineModel::Group:
-        return CElementRef::Group;
-    case CTimelineModel::Button:
-        return CElementRef::Button;
-    case CTimelineModel::MovieClip:
-        return CElementRef::MovieClip;
-    case CTimelineModel::Graphic:
-        return CElementRef::Graphic;
-    default:
-        return 0;
-    }
-}
 
 template <class Visit>
 void ForEachElement(const CTimelineModel& timeline, Visit visit)
@@ -247,7 +231,7 @@ int GetCurrentFillStyleId()
 void GoToFrame(int n)
 {
     if (CTimelineModel* timeline = GetCurrentTimeline()) {
-        timeline->RefreshDisplayLists(n, false);
+        timeline->RefreshDisplayLists(n, true);
         timeline->BuildRegions();
     }
     SetCurrentFrame(n);
@@ -297,7 +281,7 @@ void InvalidateShapeInstances(int shapeId)
                     }
                 }
             });
-            const int kind = TimelineElementKind(timeline.m_kind);
+            const int kind = TimelineKindToElementKind(timeline.m_kind);
             if (hit && kind != 0 && seen.insert({kind, timeline.m_id}).second)
                 hitSymbols.insert({kind, timeline.m_id});
             return false;

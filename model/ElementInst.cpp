@@ -1,5 +1,6 @@
 #include "model/ElementInst.h"
 
+#include "model/DisplayItem.h"
 #include "model/ShapeModel.h"
 #include "platform/Archive.h"
 
@@ -35,6 +36,27 @@ void CElementRef::Serialize(CArchive& ar, int version)
         m_privateShape = std::make_unique<CShapeModel>();
         m_privateShape->Serialize(ar, version);
     }
+}
+
+CElementInst::CElementInst() = default;
+
+CElementInst::~CElementInst() = default;
+
+const std::shared_ptr<CDisplayItem>& CElementInst::GetDisplayItem()
+{
+    if (!m_displayItem)
+        m_displayItem = std::make_shared<CDisplayItem>();
+    if (!m_displayValid) {
+        // Until elements carry their geometry, an item is the point where the
+        // element is placed.
+        for (CPointD& corner : m_displayItem->m_corners)
+            corner = CPointD(m_translateX, m_translateY);
+        m_displayValid = true;
+    }
+    m_displayItem->m_layerId = m_layerId;
+    m_displayItem->m_frame = m_frameNumber;
+    m_displayItem->m_elementId = m_elementId;
+    return m_displayItem;
 }
 
 CElementInst* CElementInst::Clone() const

@@ -2,8 +2,9 @@
 
 // An element placed on a keyframe or standing for a symbol in the library,
 // and the references that say what it shows. For now the element carries
-// its ids, names, position, linkage and references; transforms, colour
-// effects, guides and display items come with the element model.
+// its ids, names, position, linkage, references and a display item placed
+// at its position; transforms, colour effects, guides and the item's
+// outline come with the element model.
 
 #include "model/LinkageInfo.h"
 #include "model/ModelList.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class CDisplayItem;
 class CShapeModel;
 
 class CElementRef : public CModelObject
@@ -47,7 +49,8 @@ class CElementInst : public CModelObject
 public:
     static constexpr uint32_t MinRecordBytes = 4 * 4 + 2 + 16 + 1 + CLinkageInfo::MinRecordBytes + 4;
 
-    CElementInst() = default;
+    CElementInst();
+    ~CElementInst() override;
     CElementInst(const CElementInst&) = delete;
     CElementInst& operator=(const CElementInst&) = delete;
 
@@ -64,6 +67,10 @@ public:
     bool IsSameReference(const CElementInst& other) const;
 
     void InvalidateDisplayItem() { m_displayValid = false; }
+    // The cached item, refreshed in place when stale. Display lists watch it
+    // without owning it, so an element deleted behind a list's back leaves
+    // an expired entry, not a dangling one.
+    const std::shared_ptr<CDisplayItem>& GetDisplayItem();
     bool IsDisplayValid() const { return m_displayValid; }
     void SetDisplayValid() { m_displayValid = true; }
 
@@ -84,5 +91,6 @@ private:
     friend class CModelList;
     CElementInst* m_next = nullptr;
     CModelList<CElementRef> m_refs;
+    std::shared_ptr<CDisplayItem> m_displayItem;
     bool m_displayValid = false;
 };

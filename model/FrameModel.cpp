@@ -1,14 +1,16 @@
 #include "model/FrameModel.h"
 
+#include "model/CurrentMovie.h"
 #include "platform/Archive.h"
 
-CFrameModel* CFrameModel::Clone() const
+CFrameModel* CFrameModel::Clone(CFrameModel* target) const
 {
-    CFrameModel* frame = new CFrameModel;
+    CFrameModel* frame = target ? target : new CFrameModel;
+    if (!target)
+        frame->m_layerId = m_layerId;
     frame->m_number = m_number;
     frame->m_keyframe = m_keyframe;
     frame->m_tweenState = m_tweenState;
-    frame->m_layerId = m_layerId;
     frame->m_dirty = m_dirty;
     frame->m_label = m_label;
     frame->m_actions = m_actions;
@@ -22,9 +24,51 @@ CFrameModel* CFrameModel::Clone() const
     frame->m_colorMode = m_colorMode;
     frame->m_colorEase = m_colorEase;
     frame->m_sound = m_sound;
+    frame->m_elements.DeleteAll();
     for (const CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
         frame->m_elements.Append(e->Clone());
+    frame->m_next = nullptr;
     return frame;
+}
+
+bool CFrameModel::HasSameTweenSettings(const CFrameModel& other) const
+{
+    return m_moveMode == other.m_moveMode && m_moveEase == other.m_moveEase && m_rotateMode == other.m_rotateMode
+        && m_rotateEase == other.m_rotateEase && m_rotations == other.m_rotations && m_scaleMode == other.m_scaleMode
+        && m_scaleEase == other.m_scaleEase && m_colorMode == other.m_colorMode && m_colorEase == other.m_colorEase;
+}
+
+bool CFrameModel::IsEqual(const CFrameModel& other) const
+{
+    if (IsKeyFrame()
+        && (!other.IsKeyFrame() || m_tweenState != other.m_tweenState || m_label != other.m_label
+            || m_actions != other.m_actions || !HasSameTweenSettings(other)))
+        return false;
+    return GetElementCount() == other.GetElementCount();
+}
+
+int CFrameModel::CountFramesFrom() const
+{
+    int count = 0;
+    for (const CFrameModel* f = this; f; f = f->m_next)
+        ++count;
+    return count;
+}
+
+CFrameModel* CFrameModel::GetNextKeyFrame() const
+{
+    CFrameModel* f = m_next;
+    while (f && !f->IsKeyFrame())
+        f = f->m_next;
+    return f;
+}
+
+int CFrameModel::GetSpan() const
+{
+    int span = 1;
+    for (const CFrameModel* f = m_next; f && !f->IsKeyFrame(); f = f->m_next)
+        ++span;
+    return span;
 }
 
 CElementInst* CFrameModel::FindElement(int elementId) const
@@ -32,10 +76,66 @@ CElementInst* CFrameModel::FindElement(int elementId) const
     return m_elements.FindIf([elementId](const CElementInst& e) { return e.m_elementId == elementId; });
 }
 
-void CFrameModel::InvalidateAllElements()
+int CFrameModel::GetElementKindMask(int elementId) const
+{
+    const CElementInst* element = FindElement(elementId);
+    const CElementRef* first = element ? element->GetRefs().GetHead() : nullptr;
+    if (!first)
+        return 0;
+    switch (first->m_kind) {
+    case CElementRef::Shape:
+        return 1;
+    case CElementRef::Group:
+        return 16;
+    case CElementRef::Button:
+        return 32;
+    case CElementRef::MovieClip:
+        return 64;
+    case CElementRef::Graphic:
+        return 128;
+    default:
+        return 0;
+    }
+}
+
+CElementInst* CFrameModel::AddElement(CElementInst* element)
+{
+    element->m_elementId = static_cast<int>(NewSymbolId());
+    const CElementRef* first = element->GetRefs().GetHead();
+    if (first && first->m_kind == CElementRef::Shape)
+        element->m_itemName.Empty();
+    else if (const CElementInst* symbol = FindLibrarySymbolFor(*element))
+        element->m_itemName = symbol->m_itemName;
+    element->m_frameNumber = m_number;
+    element->m_layerId = m_layerId;
+    m_elements.Prepend(element);
+    m_dirty = true;
+    return element;
+}
+
+void CFrameModel::CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear)
+{
+    if (clear)
+        m_elements.DeleteAll();
+    for (const CElementInst* source = elements.GetHead(); source; source = source->GetNext()) {
+        CElementInst* copy = m_elements.Append(source->Clone());
+        copy->m_layerId = m_layerId;
+        copy->m_frameNumber = m_number;
+        copy->m_elementId = static_cast<int>(NewSymbolId());
+        copy->m_sourceElementId = source->m_sourceElementId != 0 ? source->m_sourceElementId : source->m_elementId;
+    }
+}
+
+void CFrameModel::InvalidateElements()
 {
     for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
         e->InvalidateDisplayItem();
+}
+
+void CFrameModel::BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& items)
+{
+    for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
+        items.push_back(e->GetDisplayItem());
 }
 
 void CFrameModel::Serialize(CArchive& ar, int version)

@@ -1,8 +1,9 @@
 #pragma once
 
 // One frame of a layer, numbered from 1: keyframe flag, tween settings,
-// label, script, sound and the elements placed on it. The frame editing
-// itself comes with the timeline work.
+// label, script, sound and the elements placed on it. A keyframe owns its
+// elements; a plain frame holds copies of its keyframe's elements that the
+// layer rebuilds.
 
 #include "model/ElementInst.h"
 #include "model/FrameSound.h"
@@ -11,6 +12,10 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDisplayItem;
 
 class CFrameModel : public CModelObject
 {
@@ -21,13 +26,36 @@ public:
     CFrameModel(const CFrameModel&) = delete;
     CFrameModel& operator=(const CFrameModel&) = delete;
 
-    CFrameModel* Clone() const;
+    // Copies into target (a new record when null) and returns it; a given
+    // target keeps its layer id. Elements are cloned with their ids.
+    CFrameModel* Clone(CFrameModel* target = nullptr) const;
     void Serialize(CArchive& ar, int version) override;
+    bool IsEqual(const CFrameModel& other) const;
+
+    bool IsKeyFrame() const { return m_keyframe == 1; }
+    bool IsEmpty() const { return m_elements.IsEmpty(); }
+    bool HasContent() const { return IsKeyFrame() && !IsEmpty(); }
+    bool IsTweened() const { return m_tweenState != 0; }
+    int GetElementCount() const { return m_elements.GetCount(); }
+    // Records from this one to the end of the layer.
+    int CountFramesFrom() const;
+    CFrameModel* GetNextKeyFrame() const;
+    // 1 + the plain frames directly after this record.
+    int GetSpan() const;
 
     const CModelList<CElementInst>& GetElements() const { return m_elements; }
     CModelList<CElementInst>& GetElements() { return m_elements; }
     CElementInst* FindElement(int elementId) const;
-    void InvalidateAllElements();
+    // 1 shape, 16 group, 32 button, 64 movie clip, 128 graphic; 0 otherwise.
+    int GetElementKindMask(int elementId) const;
+    // Places the element on top with a new id of the current movie.
+    CElementInst* AddElement(CElementInst* element);
+    // Appends copies with new ids that remember the element they copy.
+    void CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear);
+    void DeleteElements() { m_elements.DeleteAll(); }
+    void InvalidateElements();
+    // Appends the display items of the elements, topmost first.
+    void BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& items);
 
     CFrameModel* GetNext() const { return m_next; }
 
@@ -52,6 +80,8 @@ public:
 private:
     template <class T>
     friend class CModelList;
+    bool HasSameTweenSettings(const CFrameModel& other) const;
+
     CFrameModel* m_next = nullptr;
     CModelList<CElementInst> m_elements;
 };

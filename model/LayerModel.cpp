@@ -1,5 +1,7 @@
 #include "model/LayerModel.h"
 
+#include "model/DisplayItem.h"
+#include "model/TimelineModel.h"
 #include "platform/Archive.h"
 
 CLayerModel* CLayerModel::Clone() const
@@ -25,24 +27,95 @@ CLayerModel* CLayerModel::Clone() const
     return layer;
 }
 
+bool CLayerModel::IsEqual(const CLayerModel& other) const
+{
+    return m_row == other.m_row && m_type == other.m_type && m_noteLayer == other.m_noteLayer
+        && m_maskId == other.m_maskId && m_guideId == other.m_guideId && m_frameSerial == other.m_frameSerial;
+}
+
+CFrameModel* CLayerModel::GetPrevFrame(const CFrameModel* record) const
+{
+    if (!record)
+        return m_frames.GetTail();
+    for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext())
+        if (f->GetNext() == record)
+            return f;
+    return nullptr;
+}
+
+CFrameModel* CLayerModel::GetPrevKeyFrame(const CFrameModel* record) const
+{
+    CFrameModel* last = nullptr;
+    for (CFrameModel* f = m_frames.GetHead(); f && f != record; f = f->GetNext())
+        if (f->IsKeyFrame())
+            last = f;
+    return last;
+}
+
 CFrameModel* CLayerModel::FindFrameByNumber(int n) const
 {
     return m_frames.FindIf([n](const CFrameModel& f) { return f.m_number == n; });
 }
 
-CFrameModel* CLayerModel::AppendFrame(bool keyframe)
+int CLayerModel::CountLayersFrom() const
 {
-    CFrameModel* frame = new CFrameModel;
-    frame->m_number = m_frames.GetCount() + 1;
-    frame->m_keyframe = keyframe ? 1 : 0;
-    frame->m_layerId = m_id;
-    return m_frames.Append(frame);
+    int count = 0;
+    for (const CLayerModel* layer = this; layer; layer = layer->m_next)
+        ++count;
+    return count;
 }
 
-void CLayerModel::InvalidateAllElements()
+bool CLayerModel::ContainsLayer(const CLayerModel* layer) const
+{
+    if (!IsFolder() || !layer || !m_timeline)
+        return false;
+    // Parent ids come from files: a chain that loops ends after as many
+    // steps as there are layers.
+    int steps = m_timeline->GetLayers().GetCount();
+    for (int parent = layer->m_parentId; parent > 0 && steps-- > 0;) {
+        if (parent == m_id)
+            return true;
+        const CLayerModel* folder = m_timeline->FindLayer(parent);
+        if (!folder)
+            return false;
+        parent = folder->m_parentId;
+    }
+    return false;
+}
+
+CDisplayItem* CLayerModel::BuildDisplayList(int frame, bool finalView)
+{
+    m_displayList.clear();
+    if (finalView && (IsFolder() || m_noteLayer))
+        return nullptr;
+    CFrameModel* record = GetFrame(frame);
+    if (!record)
+        return nullptr;
+    record->BuildDisplayList(m_displayList);
+    CDisplayItem* head = nullptr;
+    ForEachDisplayItem([&](CDisplayItem& item) {
+        item.m_layerId = m_id;
+        if (!head)
+            head = &item;
+        return false;
+    });
+    return head;
+}
+
+void CLayerModel::InvalidateElements()
 {
     for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext())
-        f->InvalidateAllElements();
+        f->InvalidateElements();
+}
+
+CDisplayItem* CLayerModel::HitTestDisplayList(double x, double y, int* kindMask) const
+{
+    CDisplayItem* hit = ForEachDisplayItem([x, y](const CDisplayItem& item) { return item.HitTest(x, y); });
+    if (hit && kindMask) {
+        const CFrameModel* record = m_timeline ? FindFrameByNumber(m_timeline->GetCurrentFrame()) : nullptr;
+        *kindMask = record ? record->GetElementKindMask(hit->m_elementId) : 0;
+    }
+    return hit;
 }
 
 void CLayerModel::Serialize(CArchive& ar, int version)

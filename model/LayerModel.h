@@ -1,8 +1,9 @@
 #pragma once
 
-// One layer of a timeline with one frame record per frame. The layer
-// operations (frames, keyframes, tweens, display lists) come with the
-// timeline work; this holds the layer's fields, its frames and its record.
+// One layer of a timeline (normal, guide, guided, mask, masked or a folder)
+// with one frame record per frame, the frame-editing operations of the
+// timeline view and the tween spans: the plain frames after a keyframe hold
+// copies of its elements, rebuilt whenever the keyframe is marked dirty.
 
 #include "model/FrameModel.h"
 #include "model/ModelList.h"
@@ -10,6 +11,11 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDisplayItem;
+class CTimelineModel;
 
 class CLayerModel : public CModelObject
 {
@@ -25,17 +31,78 @@ public:
 
     CLayerModel* Clone() const;
     void Serialize(CArchive& ar, int version) override;
+    bool IsEqual(const CLayerModel& other) const;
 
+    // The timeline whose list holds the layer (null while it is in none).
+    CTimelineModel* GetTimeline() const { return m_timeline; }
+    void SetTimeline(CTimelineModel* timeline) { m_timeline = timeline; }
+
+    // Queries.
     const CModelList<CFrameModel>& GetFrames() const { return m_frames; }
     CModelList<CFrameModel>& GetFrames() { return m_frames; }
     int GetFrameCount() const { return m_frames.GetCount(); }
     // Record n (1-based), or null.
     CFrameModel* GetFrame(int n) const { return n < 1 ? nullptr : m_frames.GetAt(n - 1); }
+    CFrameModel* GetLastFrame() const { return m_frames.GetTail(); }
+    // The record before the given one; the last record for null.
+    CFrameModel* GetPrevFrame(const CFrameModel* record) const;
+    // The last keyframe before the given record, or null.
+    CFrameModel* GetPrevKeyFrame(const CFrameModel* record) const;
     // The record whose own number is n, or null.
     CFrameModel* FindFrameByNumber(int n) const;
-    // A keyframe record numbered after the current count.
+    int CountLayersFrom() const;
+    bool IsFolder() const { return m_type == Folder; }
+    bool IsNoteLayer() const { return m_noteLayer; }
+    bool ToggleNoteLayer() { return m_noteLayer = !m_noteLayer; }
+    bool IsVisible() const { return (m_flags & Visible) != 0; }
+    bool IsEditable() const { return (m_flags & Editable) != 0; }
+    // This is a folder and the layer lies inside it, directly or through
+    // nested folders.
+    bool ContainsLayer(const CLayerModel* layer) const;
+
+    // Frame editing; frame numbers are 1-based.
+    CFrameModel* InsertFrame(int n);
+    void InsertFrames(int n, int count);
+    void InsertFrameAtCurrent(bool firstFrameOnly);
+    void RemoveFrame(int n);
+    void InsertKeyFrame(int n, int mode);
+    void InsertBlankKeyFrame(int n, int mode);
+    void ClearKeyFrame(int n);
+    void ConvertToKeyFrame(int n);
+    void ConvertToBlankKeyFrame(int n);
+    // The last keyframe among frames 1..n gets a motion tween, or loses it.
+    void CreateMotionTween(int n) { SetMotionTween(n, 1); }
+    void RemoveMotionTween(int n) { SetMotionTween(n, 0); }
+
+    // A record numbered after the current count, for code that builds a
+    // layer record by record (readers, importers).
     CFrameModel* AppendFrame(bool keyframe);
-    void InvalidateAllElements();
+    // List primitives; numbers stay provisional until RenumberFrames.
+    CFrameModel* InsertFrameAt(int n);
+    CFrameModel* InsertFrameRecords(int n, int count, bool plain);
+    void UpdateTweens();
+    void BuildTween(CFrameModel* keyframe, CFrameModel* nextKeyframe);
+    void RenumberFrames();
+
+    // Display: the items of the elements at the frame last built, topmost
+    // first. The items belong to the elements.
+    CDisplayItem* BuildDisplayList(int frame, bool finalView);
+    // Calls visit(item) for each item of the list whose element still lives;
+    // stops when visit returns true and returns that item.
+    template <class Visit>
+    CDisplayItem* ForEachDisplayItem(Visit visit) const
+    {
+        for (const std::weak_ptr<CDisplayItem>& watched : m_displayList)
+            if (const std::shared_ptr<CDisplayItem> item = watched.lock(); item && visit(*item))
+                return item.get();
+        return nullptr;
+    }
+    bool IsDisplayListEmpty() const { return m_displayList.empty(); }
+    void ClearDisplayList() { m_displayList.clear(); }
+    void InvalidateElements();
+    // The first item hit at the point; kindMask receives the kind bit of its
+    // element on the timeline's current frame (0 when none).
+    CDisplayItem* HitTestDisplayList(double x, double y, int* kindMask) const;
 
     CLayerModel* GetNext() const { return m_next; }
 
@@ -58,6 +125,20 @@ public:
 private:
     template <class T>
     friend class CModelList;
+
+    CFrameModel* NewRecord(bool keyframe);
+    // Frame n (made first when missing) as a dirty keyframe; its previous
+    // keyframe is marked dirty too.
+    CFrameModel* MakeKeyFrameAt(int n);
+    void SetMotionTween(int n, uint8_t state);
+    // Clears the selection of the layer's own timeline.
+    void ClearTimelineSelection();
+    // Renumbers, rebuilds the dirty spans and forgets the display list,
+    // whose items may belong to elements just deleted.
+    void FinishEdit();
+
     CLayerModel* m_next = nullptr;
+    CTimelineModel* m_timeline = nullptr;
     CModelList<CFrameModel> m_frames;
+    std::vector<std::weak_ptr<CDisplayItem>> m_displayList;
 };

@@ -9,6 +9,7 @@
 
 constexpr UINT IDS_SCENE_NAME = 180;  // "Scene %d"
 constexpr UINT IDS_FOLDER_NAME = 195; // "Folder %d"
+constexpr UINT IDS_DELETE_FOLDER_QUESTION = 216;
 constexpr UINT IDS_SYMBOL_NAME = 250; // "Symbol %d"
 constexpr UINT IDS_LAYER_NAME = 252;  // "Layer %d"
 

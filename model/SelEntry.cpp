@@ -1,6 +1,14 @@
 #include "model/SelEntry.h"
 
+#include "model/CurrentMovie.h"
+#include "model/FrameModel.h"
 #include "platform/Archive.h"
+
+CElementInst* CSelEntry::GetElement() const
+{
+    const CFrameModel* frame = FindFrame(m_layerId, m_frame);
+    return frame ? frame->FindElement(m_elementId) : nullptr;
+}
 
 void CSelEntry::Serialize(CArchive& ar, int)
 {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class CDisplayItem;
+class CElementInst;
+
 class CSelEntry : public CModelObject
 {
 public:
@@ -17,15 +20,25 @@ public:
     CSelEntry(const CSelEntry&) = delete;
     CSelEntry& operator=(const CSelEntry&) = delete;
 
-    CSelEntry* Clone() const { return new CSelEntry(m_layerId, m_frame, m_elementId, m_primary); }
     void Serialize(CArchive& ar, int version) override;
+    // The element named in the current movie's current timeline, or null.
+    CElementInst* GetElement() const;
 
     CSelEntry* GetNext() const { return m_next; }
 
     int m_layerId = 0;
     int m_frame = 0;
     int m_elementId = 0;
+    // The kind bit of the element when it was selected; not stored.
+    uint8_t m_kindBit = 0;
     bool m_primary = false;
+    // Offsets of the dragged points in view pixels, filled by the stage.
+    double m_dragX[5] = {};
+    double m_dragY[5] = {};
+    // The element's item in its layer's display list, or null; not owned,
+    // and valid only until the element changes: read the selection through
+    // the timeline's ResolveSelection, which looks it up again.
+    CDisplayItem* m_displayItem = nullptr;
 
 private:
     template <class T>

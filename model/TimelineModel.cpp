@@ -3,7 +3,10 @@
 #include "model/ItemRef.h"
 #include "model/ModelStrings.h"
 #include "model/MovieModel.h"
+#include "model/TimelineKinds.h"
 #include "platform/Archive.h"
+
+#include <set>
 
 CTimelineModel* CTimelineModel::Clone() const
 {
@@ -27,10 +30,9 @@ CTimelineModel* CTimelineModel::Clone() const
     copy->m_initScript = m_initScript;
     copy->m_actionsContext = m_actionsContext;
     copy->m_layout.Copy(m_layout);
-    for (const CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
-        copy->m_selection.Append(e->Clone());
+    copy->SetSelection(m_selection, true);
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
-        copy->m_layers.Append(layer->Clone());
+        copy->AddLayer(copy->m_layers.GetTail(), layer->Clone());
     for (const GuideLine* guide = m_guides.GetHead(); guide; guide = guide->GetNext())
         copy->m_guides.Append(guide->Clone());
     return copy;
@@ -65,7 +67,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     m_actionsContext = actionsContext;
     const int32_t layerCount = ar.ReadListCount(CLayerModel::MinRecordBytes);
     for (int32_t i = 0; i < layerCount; ++i)
-        m_layers.Append(new CLayerModel)->Serialize(ar, version);
+        AddLayer(m_layers.GetTail(), new CLayerModel)->Serialize(ar, version);
     if (version >= 2) {
         int32_t currentLayerId, selectedFrame;
         ar >> currentLayerId >> selectedFrame;
@@ -117,35 +119,10 @@ bool CTimelineModel::HasLayerNamed(const CString& name) const
     return m_layers.FindIf([&](const CLayerModel& layer) { return layer.m_name.CompareNoCase(name) == 0; });
 }
 
-CString CTimelineModel::MakeLayerName(int n) const
+CString CTimelineModel::MakeRowName(UINT formatId, int n) const
 {
-    return MakeUniqueName(IDS_LAYER_NAME, n < 1 ? m_nextLayerId : n,
+    return MakeUniqueName(formatId, n < 1 ? m_nextLayerId : n,
                           [this](const CString& name) { return HasLayerNamed(name); });
-}
-
-void CTimelineModel::CreateFirstLayer(bool)
-{
-    // A new timeline has no frames, so its first layer holds one keyframe
-    // whichever way it was asked for.
-    CLayerModel* layer = new CLayerModel;
-    layer->m_name = MakeLayerName(m_nextLayerId - m_folderCount);
-    layer->m_id = m_nextLayerId++;
-    layer->m_ownerId = m_id;
-    layer->AppendFrame(true);
-    m_layers.Prepend(layer);
-    RenumberLayers();
-    m_currentLayer = layer;
-    m_currentLayerId = layer->m_id;
-    m_viewSet = false;
-    m_currentFrame = 1;
-    m_selectedFrame = 1;
-}
-
-void CTimelineModel::RenumberLayers()
-{
-    int row = 1;
-    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
-        layer->m_row = row++;
 }
 
 int CTimelineModel::GetFrameCount() const
@@ -187,42 +164,10 @@ void CTimelineModel::SetViewTransform(double scrollX, double scrollY, double ori
     m_viewSet = true;
 }
 
-void CTimelineModel::InvalidateAllElements()
+CLayerModel* CTimelineModel::AddLayer(CLayerModel* after, CLayerModel* layer)
 {
-    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
-        layer->InvalidateAllElements();
-}
-
-int CTimelineModel::RefreshDisplayLists(int frame, bool)
-{
-    // Display lists come with the stage drawing; the frame is what callers use.
-    return frame;
-}
-
-void CTimelineModel::BuildRegions()
-{
-}
-
-const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
-{
-    CSelEntry* entry = m_selection.GetHead();
-    while (entry) {
-        CSelEntry* next = entry->GetNext();
-        const CLayerModel* layer = FindLayer(entry->m_layerId);
-        const CFrameModel* frame = layer ? layer->FindFrameByNumber(entry->m_frame) : nullptr;
-        if (!frame || !frame->FindElement(entry->m_elementId))
-            delete m_selection.Unlink(entry);
-        entry = next;
-    }
-    return m_selection;
-}
-
-void CTimelineModel::ApplyCurrentLineToSelection()
-{
-}
-
-void CTimelineModel::ApplyCurrentFillToSelection()
-{
+    layer->SetTimeline(this);
+    return m_layers.InsertAfter(after, layer);
 }
 
 template <class Visit>
@@ -238,6 +183,8 @@ int CTimelineModel::FindSymbolInstance(int kind, int id, CItemRef* ref) const
 {
     return ForEachSearchedLayer([&](const CLayerModel& layer) {
         for (const CFrameModel* frame = layer.GetFrames().GetHead(); frame; frame = frame->GetNext()) {
+            if (!frame->IsKeyFrame())
+                continue;
             for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext()) {
                 if (!e->RefersTo(kind, id))
                     continue;
@@ -290,14 +237,51 @@ bool CTimelineModel::UsesBitmap(int bitmapId, const CMovieModel& movie) const
     });
 }
 
+bool CTimelineModel::ContainsSymbol(int elementKind, int id, const CMovieModel& movie) const
+{
+    const int wantedKind = ElementKindToTimelineKind(elementKind);
+    // Each symbol timeline is looked into once, so a symbol that contains
+    // itself (possible in a crafted file) ends the walk.
+    std::set<const CTimelineModel*> seen{this};
+    std::vector<const CTimelineModel*> pending{this};
+    while (!pending.empty()) {
+        const CTimelineModel* timeline = pending.back();
+        pending.pop_back();
+        if (timeline->m_kind == wantedKind && timeline->m_id == id)
+            return true;
+        const bool found = timeline->ForEachSearchedLayer([&](const CLayerModel& layer) {
+            for (const CFrameModel* frame = layer.GetFrames().GetHead(); frame; frame = frame->GetNext()) {
+                if (!frame->IsKeyFrame())
+                    continue;
+                for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext()) {
+                    const CElementRef* first = e->GetRefs().GetHead();
+                    if (!first)
+                        continue;
+                    if (first->m_kind == elementKind && first->m_id == id)
+                        return true;
+                    const int nestedKind = ElementKindToTimelineKind(first->m_kind);
+                    const CTimelineModel* nested = movie.FindTimeline(nestedKind, first->m_id);
+                    if (nested && seen.insert(nested).second)
+                        pending.push_back(nested);
+                }
+            }
+            return false;
+        });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 int CTimelineModel::CollectSymbolInstances(int kind, int id, std::vector<CItemRef>& refs) const
 {
     const size_t before = refs.size();
     ForEachSearchedLayer([&](const CLayerModel& layer) {
         for (const CFrameModel* frame = layer.GetFrames().GetHead(); frame; frame = frame->GetNext())
-            for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
-                if (e->RefersTo(kind, id))
-                    refs.emplace_back(nullptr, this, &layer, frame, e);
+            if (frame->IsKeyFrame())
+                for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
+                    if (e->RefersTo(kind, id))
+                        refs.emplace_back(nullptr, this, &layer, frame, e);
         return false;
     });
     return static_cast<int>(refs.size() - before);

@@ -8,6 +8,8 @@
 #include "model/LayerModel.h"
 #include "model/ModelList.h"
 #include "model/ModelObject.h"
+#include "model/ModelStrings.h"
+#include "model/PointD.h"
 #include "model/SelEntry.h"
 #include "model/TimelineLayout.h"
 #include "platform/String.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class CDisplayItem;
 class CElementInst;
 class CItemRef;
 class CMovieModel;
@@ -50,10 +53,46 @@ public:
     // gives null and makes the first layer current.
     CLayerModel* SetCurrentLayer(int id);
     bool HasLayerNamed(const CString& name) const;
-    CString MakeLayerName(int n) const;
-    // Gives a new, empty timeline its first layer with one keyframe.
+    // "Layer n" and "Folder n" (the next layer id for n below 1), made
+    // unique with "_1", "_2", ...
+    CString MakeLayerName(int n) const { return MakeRowName(IDS_LAYER_NAME, n); }
+    CString MakeFolderName(int n) const { return MakeRowName(IDS_FOLDER_NAME, n); }
+    // A normal layer at a 1-based row (0: below the first layer); null when
+    // the name is taken or layer ids ran out.
+    CLayerModel* InsertLayer(const CString& name, int position, bool firstFrameOnly);
+    // A folder above the current layer; null when refused.
+    CLayerModel* NewLayerFolder(const CString& name);
+    // Takes the layer into the list after `after` (first when null); code
+    // that builds a timeline layer by layer links layers through this, so
+    // that each knows its timeline.
+    CLayerModel* AddLayer(CLayerModel* after, CLayerModel* layer);
+    // Gives a new, empty timeline its first layer.
     void CreateFirstLayer(bool firstFrameOnly);
+    // Deletes a layer, or a folder with the layers nested in it; the last
+    // layer is never deleted.
+    void DeleteLayer(int id);
+    struct LayerRelation;
+
+    // Layer types of the current layer; each returns the layer when it acted.
+    CLayerModel* MakeCurrentLayerMask();
+    CLayerModel* ClearCurrentLayerMask();
+    CLayerModel* MakeCurrentLayerMasked();
+    CLayerModel* ReleaseMaskedLayers();
+    CLayerModel* MakeCurrentLayerGuide();
+    CLayerModel* ClearCurrentLayerGuide();
+    CLayerModel* MakeCurrentLayerGuided();
+    CLayerModel* ReleaseGuidedLayers();
+    // The eye and lock columns; a folder passes the change to what it holds.
+    void SetLayerVisible(CLayerModel* layer, bool on);
+    void SetLayerEditable(CLayerModel* layer, bool on);
+    void ExpandFolder(CLayerModel* folder);
+    void CollapseFolder(CLayerModel* folder, bool setFlag);
+    void ExpandAllFolders();
+    void CollapseAllFolders();
     void RenumberLayers();
+    // Layers from the layout's first visible row that no collapsed folder
+    // hides.
+    int CountRowsFromTop() const;
 
     // Frames.
     int GetFrameCount() const;
@@ -65,16 +104,41 @@ public:
 
     // Display.
     void SetViewTransform(double scrollX, double scrollY, double originX, double originY, double zoom, int rulerWidth);
-    void InvalidateAllElements();
+    void BuildDisplayLists(int frame, bool finalView);
+    void ClearDisplayLists();
     int RefreshDisplayLists(int frame, bool finalView);
-    void BuildRegions();
+    // Builds every element's display at its own keyframe, then forgets the
+    // lists.
+    void BuildKeyframeDisplayLists();
+    void InvalidateAllElements();
+    // The box of the display items of the visible layers; false when there
+    // is no item.
+    bool GetVisibleBounds(double* left, double* top, double* right, double* bottom) const;
+    void ClearRegions() {}
+    void BuildRegions() {}
 
     // Selection.
     const CModelList<CSelEntry>& GetSelection() const { return m_selection; }
     void AddSelection(CSelEntry* entry) { m_selection.Append(entry); }
-    void ClearSelection() { m_selection.DeleteAll(); }
-    // The selection after entries whose element is gone were dropped.
+    // Appends copies of the entries' ids (after deleting the present ones
+    // when clear is set).
+    CSelEntry* SetSelection(const CModelList<CSelEntry>& entries, bool clear);
+    CSelEntry* ClearSelection();
+    // Drops entries whose element is gone and points the others at their
+    // display items.
     const CModelList<CSelEntry>& ResolveSelection();
+    CSelEntry* RemoveSelectionEntry(CSelEntry* entry);
+    CDisplayItem* FindDisplayItem(int layerId, int frame, int elementId) const;
+    // The first item hit on a visible layer from the top; locks are ignored.
+    CDisplayItem* HitTestVisibleLayers(double x, double y) const;
+    // Selects the element hit on the first visible, unlocked layer that has
+    // one; null (selection unchanged) when nothing is hit.
+    CSelEntry* SelectAtPoint(double x, double y, bool replace);
+    // Adds the items of visible, unlocked layers whose boxes meet the
+    // rectangle; the last one added is primary.
+    CSelEntry* SelectInRect(const CPointD& corner1, const CPointD& corner2);
+    // Selects the items of the keyframes at the current frame.
+    CSelEntry* SelectAllInFrame();
     void ApplyCurrentLineToSelection();
     void ApplyCurrentFillToSelection();
 
@@ -82,6 +146,9 @@ public:
     int FindSymbolInstance(int kind, int id, CItemRef* ref) const;
     int FindSoundUse(int soundId, CItemRef* ref) const;
     bool UsesBitmap(int bitmapId, const CMovieModel& movie) const;
+    // This timeline is the symbol, or a keyframe shows it, directly or
+    // through symbols nested to any depth.
+    bool ContainsSymbol(int elementKind, int id, const CMovieModel& movie) const;
     int CollectSymbolInstances(int kind, int id, std::vector<CItemRef>& refs) const;
     int CollectSoundFrames(int soundId, std::vector<CItemRef>& refs) const;
 
@@ -122,6 +189,26 @@ private:
     // Calls visit(layer) for each layer the usage searches look at.
     template <class Visit>
     bool ForEachSearchedLayer(Visit visit) const;
+    CString MakeRowName(UINT formatId, int n) const;
+    CLayerModel* MakeCurrentLayerLeader(const LayerRelation& relation);
+    CLayerModel* MakeCurrentLayerFollower(const LayerRelation& relation);
+    CLayerModel* ReleaseFollowers(const LayerRelation& relation);
+    // Calls visit(layer) for each layer nested in the folder at any depth.
+    template <class Visit>
+    void ForEachNestedLayer(const CLayerModel* folder, Visit visit);
+    void SetFoldersCollapsed(bool collapsed);
+    void ShowFolderChildren(CLayerModel* folder, bool recurse, int depthLeft);
+    void HideFolderChildren(CLayerModel* folder, int depthLeft);
+    CLayerModel* GetLayerBefore(const CLayerModel* layer) const;
+    CLayerModel* GetOrMakeCurrentLayer();
+    // Layers guided by the guide become normal and stop following it.
+    void ReleaseLayersGuidedBy(int guideId);
+    // Calls visit(element) for each selected element on its layer's record
+    // at the current frame, then marks the element's display stale.
+    template <class Visit>
+    void ForEachSelectedElement(Visit visit);
+    // Puts a new entry first and makes it the primary one.
+    CSelEntry* PushPrimaryEntry(CDisplayItem* item, int kindBit);
     bool IsGuideOutOfRange(int x, int y) const;
     GuideLine* FindGuide(int x, int y) const;
 

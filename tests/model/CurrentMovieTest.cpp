@@ -139,23 +139,25 @@ TEST_F(ModelFacadeOnMovie, NegatedBitmapIdsFindTheBitmap)
     EXPECT_FALSE(GetBitmapSize(-5, &width, &height));
 }
 
-TEST_F(ModelFacadeOnMovie, GoToFrameKeepsTheSelection)
+TEST_F(ModelFacadeOnMovie, SelectionKeepsOnlyWhatIsDrawn)
 {
     CTimelineModel* scene = m_movie->NewScene("");
     CLayerModel* layer = scene->GetLayers().GetHead();
     layer->AppendFrame(false);
     auto* element = new CElementInst;
     element->m_elementId = 5;
+    element->m_frameNumber = 1;
     layer->GetFrame(1)->GetElements().Append(element);
+    GoToFrame(1);
     scene->AddSelection(new CSelEntry(layer->m_id, 1, 5, true));
-    GoToFrame(2);
-    EXPECT_EQ(GetCurrentFrame(), 2);
     ASSERT_NE(GetSelection(), nullptr);
     EXPECT_EQ(GetSelection()->GetCount(), 1);
     // An entry whose element is gone is dropped when the selection is read.
     scene->AddSelection(new CSelEntry(layer->m_id, 1, 6, false));
     EXPECT_EQ(GetSelection()->GetCount(), 1);
-    ClearSelection();
+    // On another frame the element of frame 1 is not drawn: its entry goes.
+    GoToFrame(2);
+    EXPECT_EQ(GetCurrentFrame(), 2);
     EXPECT_EQ(GetSelection()->GetCount(), 0);
 }
 

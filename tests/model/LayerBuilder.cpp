@@ -1,0 +1,30 @@
+#include "LayerBuilder.h"
+
+void BuildLayer(CLayerModel& layer, const std::string& pattern, int perKeyframe)
+{
+    for (int n = layer.GetFrameCount() + 1; n <= static_cast<int>(pattern.size()); ++n)
+        layer.InsertFrame(n);
+    for (int n = 2; n <= static_cast<int>(pattern.size()); ++n)
+        if (pattern[n - 1] == 'K' || pattern[n - 1] == 'E')
+            layer.ConvertToBlankKeyFrame(n);
+    for (int n = 1; n <= static_cast<int>(pattern.size()); ++n)
+        if (pattern[n - 1] == 'K')
+            for (int i = 0; i < perKeyframe; ++i)
+                PlaceShape(*layer.GetFrame(n), 100 * n + i);
+    layer.UpdateTweens();
+}
+
+std::string Pattern(const CLayerModel& layer)
+{
+    std::string text;
+    for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
+        text += f->IsKeyFrame() ? (f->IsEmpty() ? 'E' : 'K') : (f->IsEmpty() ? '_' : '.');
+    return text;
+}
+
+CElementInst* PlaceShape(CFrameModel& record, int shapeId)
+{
+    auto* element = new CElementInst;
+    element->AddRef(CElementRef::Shape, shapeId);
+    return record.AddElement(element);
+}

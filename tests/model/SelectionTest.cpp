@@ -1,0 +1,267 @@
+#include "LayerBuilder.h"
+#include "TestMovie.h"
+
+#include "model/CurrentMovie.h"
+#include "model/DisplayItem.h"
+#include "model/TimelineModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two layers, each with one shape on frame 1, drawn as boxes.
+class ModelSelection : public ModelWithCurrentMovie
+{
+protected:
+    void SetUp() override
+    {
+        ModelWithCurrentMovie::SetUp();
+        m_scene = m_movie->NewScene("");
+        m_bottom = m_scene->GetLayers().GetHead();
+        m_top = m_scene->InsertLayer("", 1, true);
+        m_low = Place(m_bottom, 0, 0, 10, 10);
+        m_high = Place(m_top, 5, 5, 15, 15);
+        m_aside = Place(m_top, 50, 50, 60, 60);
+    }
+
+    // A shape on frame 1 of the layer whose item is the box (l, t, r, b).
+    CElementInst* Place(CLayerModel* layer, double l, double t, double r, double b)
+    {
+        auto* shape = new CShapeModel;
+        shape->m_fillStyleId = m_movie->GetFillStyles().AddSolid(0x123456, 100);
+        CElementInst* element = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
+        m_boxes.push_back({element, {l, t, r, b}});
+        return element;
+    }
+
+    void Draw(int frame = 1)
+    {
+        GoToFrame(frame);
+        for (const auto& [element, box] : m_boxes) {
+            CDisplayItem* item = element->GetDisplayItem().get();
+            item->m_corners[0] = {box[0], box[1]};
+            item->m_corners[1] = {box[2], box[1]};
+            item->m_corners[2] = {box[2], box[3]};
+            item->m_corners[3] = {box[0], box[3]};
+        }
+    }
+
+    std::vector<int> Selected() const
+    {
+        std::vector<int> ids;
+        for (const CSelEntry* e = m_scene->GetSelection().GetHead(); e; e = e->GetNext())
+            ids.push_back(e->m_elementId);
+        return ids;
+    }
+    int Primary() const
+    {
+        const CSelEntry* e = m_scene->GetSelection().FindIf([](const CSelEntry& s) { return s.m_primary; });
+        return e ? e->m_elementId : 0;
+    }
+
+    CTimelineModel* m_scene = nullptr;
+    CLayerModel* m_bottom = nullptr;
+    CLayerModel* m_top = nullptr;
+    CElementInst* m_low = nullptr;
+    CElementInst* m_high = nullptr;
+    CElementInst* m_aside = nullptr;
+    std::vector<std::pair<CElementInst*, std::array<double, 4>>> m_boxes;
+};
+
+TEST_F(ModelSelection, ClicksAddMoveAndReplaceButNeverDeselect)
+{
+    Draw();
+    EXPECT_EQ(m_scene->SelectAtPoint(100, 100, true), nullptr);
+    EXPECT_TRUE(Selected().empty());
+    CSelEntry* entry = m_scene->SelectAtPoint(7, 7, true);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_elementId, m_high->m_elementId);
+    EXPECT_EQ(entry->m_layerId, m_top->m_id);
+    EXPECT_EQ(entry->m_frame, 1);
+    EXPECT_EQ(entry->m_kindBit, 1);
+    EXPECT_EQ(entry->m_displayItem, m_high->GetDisplayItem().get());
+    // A click on nothing keeps the selection.
+    EXPECT_EQ(m_scene->SelectAtPoint(100, 100, false), nullptr);
+    EXPECT_EQ(Selected(), std::vector<int>{m_high->m_elementId});
+    m_scene->SelectAtPoint(55, 55, false);
+    EXPECT_EQ(Selected(), (std::vector<int>{m_aside->m_elementId, m_high->m_elementId}));
+    EXPECT_EQ(Primary(), m_aside->m_elementId);
+    m_scene->SelectAtPoint(6, 6, false);
+    EXPECT_EQ(Selected(), (std::vector<int>{m_high->m_elementId, m_aside->m_elementId}));
+    EXPECT_EQ(Primary(), m_high->m_elementId);
+    m_scene->SelectAtPoint(55, 55, true);
+    EXPECT_EQ(Selected(), std::vector<int>{m_aside->m_elementId});
+}
+
+// The top layer's element covers the bottom one's at (7, 7).
+TEST_F(ModelSelection, HiddenAndLockedLayersAreNotSelectedFrom)
+{
+    const struct
+    {
+        bool visible;
+        bool editable;
+        bool clickTop;
+        bool hitTestTop;
+    } cases[] = {{true, true, true, true}, {true, false, false, true}, {false, true, false, false}};
+    for (const auto& c : cases) {
+        m_scene->SetLayerVisible(m_top, c.visible);
+        m_scene->SetLayerEditable(m_top, c.editable);
+        Draw();
+        m_scene->ClearSelection();
+        CSelEntry* entry = m_scene->SelectAtPoint(7, 7, true);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_elementId, (c.clickTop ? m_high : m_low)->m_elementId);
+        CDisplayItem* hit = m_scene->HitTestVisibleLayers(7, 7);
+        EXPECT_EQ(hit, (c.hitTestTop ? m_high : m_low)->GetDisplayItem().get());
+        m_scene->ClearSelection();
+        m_scene->SelectInRect({0, 0}, {100, 100});
+        EXPECT_EQ(Selected().size(), c.clickTop ? 3u : 1u);
+    }
+}
+
+TEST_F(ModelSelection, ARubberBandThatTouchesABoxSelectsIt)
+{
+    Draw();
+    m_scene->SelectInRect({60, 70}, {70, 60});
+    EXPECT_EQ(Selected(), std::vector<int>{m_aside->m_elementId});
+    m_scene->SelectInRect({15.0001, 16}, {20, 20});
+    EXPECT_EQ(Selected().size(), 1u);
+    // Items already selected stay once; the last one added is primary.
+    m_scene->SelectInRect({-5, -5}, {15, 15});
+    EXPECT_EQ(Selected(), (std::vector<int>{m_low->m_elementId, m_high->m_elementId, m_aside->m_elementId}));
+    EXPECT_EQ(Primary(), m_low->m_elementId);
+    EXPECT_EQ(m_scene->GetSelection().GetHead()->m_kindBit, 1);
+}
+
+TEST_F(ModelSelection, SelectAllTakesKeyframesOfTheCurrentFrameOnly)
+{
+    m_bottom->InsertFrame(2);
+    m_top->InsertFrame(2);
+    m_bottom->ConvertToKeyFrame(2);
+    m_boxes.clear();
+    Draw(2);
+    m_scene->SelectAllInFrame();
+    // The top layer shows only in-between copies at frame 2.
+    ASSERT_EQ(Selected().size(), 1u);
+    const CElementInst* onTwo = m_bottom->GetFrame(2)->GetElements().GetHead();
+    EXPECT_EQ(Selected()[0], onTwo->m_elementId);
+
+    Draw(1);
+    m_scene->SelectAllInFrame();
+    EXPECT_EQ(Selected().size(), 3u);
+    // The first entry made (the top layer's topmost item) is primary and
+    // ends up last.
+    EXPECT_TRUE(m_scene->GetSelection().GetTail()->m_primary);
+    EXPECT_EQ(m_scene->GetSelection().GetTail()->m_elementId, m_aside->m_elementId);
+}
+
+TEST_F(ModelSelection, ResolvingDropsEntriesOfDeletedElements)
+{
+    Draw();
+    m_scene->SelectInRect({0, 0}, {100, 100});
+    // The element goes while the display list still names its item.
+    CFrameModel* record = m_top->GetFrame(1);
+    delete record->GetElements().Unlink(m_aside);
+    EXPECT_EQ(m_scene->HitTestVisibleLayers(55, 55), nullptr);
+    const CModelList<CSelEntry>* selection = GetSelection();
+    ASSERT_EQ(selection->GetCount(), 2);
+    for (const CSelEntry* e = selection->GetHead(); e; e = e->GetNext())
+        EXPECT_NE(e->m_displayItem, nullptr);
+    EXPECT_EQ(m_scene->RemoveSelectionEntry(selection->GetHead())->m_elementId, m_high->m_elementId);
+}
+
+TEST_F(ModelSelection, EntriesNameTheirElementInTheCurrentTimeline)
+{
+    Draw();
+    const CSelEntry* entry = m_scene->SelectAtPoint(7, 7, true);
+    EXPECT_EQ(entry->GetElement(), m_high);
+    CSelEntry stale(m_top->m_id, 2, m_high->m_elementId, false);
+    EXPECT_EQ(stale.GetElement(), nullptr);
+    m_movie->NewScene("");
+    EXPECT_EQ(entry->GetElement(), nullptr);
+}
+
+TEST_F(ModelSelection, CopiesOfASelectionKeepOnlyTheIds)
+{
+    Draw();
+    m_scene->SelectAtPoint(7, 7, true);
+    std::unique_ptr<CTimelineModel> copy(m_scene->Clone());
+    const CSelEntry* entry = copy->GetSelection().GetHead();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_elementId, m_high->m_elementId);
+    EXPECT_FALSE(entry->m_primary);
+    EXPECT_EQ(entry->m_displayItem, nullptr);
+    EXPECT_EQ(entry->m_kindBit, 0);
+}
+
+TEST_F(ModelSelection, LineAndFillGoToTheSelectedShapes)
+{
+    Draw();
+    m_scene->SelectAtPoint(7, 7, true);
+    CShapeModel* selected = m_movie->FindShape(m_high->GetRefs().GetHead()->m_id);
+    CShapeModel* other = m_movie->FindShape(m_low->GetRefs().GetHead()->m_id);
+    const int otherLine = other->m_lineStyleId;
+    const int oldFill = selected->m_fillStyleId;
+    GetWorkspace().SetCurrentLine(true, 3.0f, 0x00FF00, 100, false);
+    EXPECT_EQ(selected->m_lineStyleId, GetCurrentLineStyleId());
+    EXPECT_EQ(other->m_lineStyleId, otherLine);
+    EXPECT_FALSE(m_high->IsDisplayValid());
+    EXPECT_TRUE(m_low->IsDisplayValid());
+    // No fill leaves the old style in the table.
+    GetWorkspace().SetCurrentFill(0, 0, 100, 0, nullptr, nullptr, 0, false);
+    EXPECT_EQ(selected->m_fillStyleId, 0);
+    EXPECT_NE(m_movie->GetFillStyles().Find(oldFill), nullptr);
+    GetWorkspace().SetCurrentFill(1, 0x0000FF, 100, 0, nullptr, nullptr, 0, false);
+    EXPECT_EQ(selected->m_fillStyleId, GetCurrentFillStyleId());
+    EXPECT_NE(selected->m_fillStyleId, 0);
+}
+
+TEST_F(ModelSelection, OnlyTheCurrentFrameRecordIsRestyled)
+{
+    m_top->InsertFrame(2);
+    m_top->ConvertToKeyFrame(2);
+    Draw(1);
+    m_scene->SelectAtPoint(7, 7, true);
+    const CElementInst* later = m_top->GetFrame(2)->GetElements().GetTail();
+    ASSERT_EQ(later->GetRefs().GetHead()->m_id, m_high->GetRefs().GetHead()->m_id);
+    // The entry names frame 1; at frame 2 nothing it names is there.
+    m_scene->SetCurrentFrame(2);
+    CShapeModel* shape = m_movie->FindShape(m_high->GetRefs().GetHead()->m_id);
+    const int before = shape->m_lineStyleId;
+    GetWorkspace().SetCurrentLine(true, 7.0f, 0x00FF00, 100, false);
+    EXPECT_EQ(shape->m_lineStyleId, before);
+}
+
+TEST_F(ModelSelection, RubberBandOnATimelineThatIsNotCurrent)
+{
+    Draw();
+    m_movie->NewScene("");
+    ASSERT_NE(m_movie->GetCurrentTimeline(), m_scene);
+    m_scene->SelectInRect({0, 0}, {20, 20});
+    ASSERT_EQ(m_scene->GetSelection().GetCount(), 2);
+    EXPECT_EQ(m_scene->GetSelection().GetHead()->m_kindBit, 1);
+}
+
+TEST_F(ModelSelection, DisplayListsAndBounds)
+{
+    double l = 0, t = 0, r = 0, b = 0;
+    EXPECT_FALSE(m_scene->GetVisibleBounds(&l, &t, &r, &b));
+    Draw();
+    ASSERT_TRUE(m_scene->GetVisibleBounds(&l, &t, &r, &b));
+    EXPECT_EQ(std::vector<double>({l, t, r, b}), std::vector<double>({0, 0, 60, 60}));
+    m_scene->SetLayerVisible(m_top, false);
+    ASSERT_TRUE(m_scene->GetVisibleBounds(&l, &t, &r, &b));
+    EXPECT_EQ(std::vector<double>({l, t, r, b}), std::vector<double>({0, 0, 10, 10}));
+    // A note layer and a folder are left out of final views only.
+    m_top->ToggleNoteLayer();
+    EXPECT_EQ(m_top->BuildDisplayList(1, true), nullptr);
+    EXPECT_NE(m_top->BuildDisplayList(1, false), nullptr);
+    // Edits drop the list: its items may belong to deleted elements.
+    m_top->ClearKeyFrame(1);
+    EXPECT_TRUE(m_top->IsDisplayListEmpty());
+    m_scene->BuildKeyframeDisplayLists();
+    EXPECT_TRUE(m_bottom->IsDisplayListEmpty());
+    EXPECT_TRUE(m_low->IsDisplayValid());
+}
+
+} // namespace
