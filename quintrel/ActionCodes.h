@@ -15,7 +15,7 @@ enum ActionCode : uint8_t
     ActPop = 0x17, ActToInteger = 0x18, ActGetVariable = 0x1C, ActSetVariable = 0x1D,
     ActSetTarget2 = 0x20, ActStringAdd = 0x21, ActGetProperty = 0x22, ActSetProperty = 0x23,
     ActCloneSprite = 0x24, ActRemoveSprite = 0x25, ActTrace = 0x26, ActStartDrag = 0x27, ActEndDrag = 0x28,
-    ActStringLess = 0x29, ActThrow = 0x2A,
+    ActStringLess = 0x29, ActThrow = 0x2A, ActImplementsOp = 0x2C,
     ActRandomNumber = 0x30, ActMBStringLength = 0x31, ActCharToAscii = 0x32, ActAsciiToChar = 0x33,
     ActGetTime = 0x34, ActMBStringExtract = 0x35, ActMBCharToAscii = 0x36, ActMBAsciiToChar = 0x37,
     ActDelete = 0x3A, ActDelete2 = 0x3B, ActDefineLocal = 0x3C, ActCallFunction = 0x3D, ActReturn = 0x3E,

@@ -92,6 +92,7 @@ enum class StmtKind : uint8_t
     IfFrameLoaded,   // ifFrameLoaded ([scene,] frame) block
     Handler,         // on (...) or onClipEvent (...) block
     Class, Interface, Import,
+    Implements,      // class code: expr's prototype implements the interfaces named in interfaces
 };
 
 struct VarDecl

@@ -81,6 +81,7 @@ private:
     void GenBody(const StmtList& body);
     void GenStatement(const Stmt& s);
     void GenVar(const Stmt& s);
+    void GenImplements(const Stmt& s);
     void GenIf(const Stmt& s);
     void GenLoop(const Stmt& s);
     void GenForIn(const Stmt& s);

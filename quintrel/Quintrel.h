@@ -7,6 +7,7 @@
 #include "platform/String.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // What a script text is and therefore which form its code takes.
@@ -118,7 +119,7 @@ private:
     bool m_hasCode = false;
 };
 
-namespace quintrel { struct CompilerSettings; }
+namespace quintrel { struct CompilerSettings; struct Program; class ClassRegistry; class Diagnostics; }
 
 class CScriptCompiler
 {
@@ -141,15 +142,23 @@ public:
     int CheckSyntax(ScriptCodeKind kind, const char* text, CCompilerMessageList& messages, int sceneNumber,
                     void* location);
 
-    // The class side (linkage classes, the compiled set) belongs to the class
-    // compiler; without it no class is loaded and the compiled set is empty.
+    // Brings a class, found through ResolveClassFile, and the classes it needs
+    // into the compiled set; false when no file holds it.
     bool LoadClass(const char* className);
+    // The same for a symbol's linkage class: the class's code also registers
+    // the class for the symbol with that linkage identifier.
+    bool LoadClass(const char* className, const char* linkageIdentifier);
+    // The compiled set in build order, dependencies first: NULL when empty;
+    // NextCompiledClass fills the info and advances, NULL after the last.
     void* FirstCompiledClass();
     void NextCompiledClass(CCompiledClassInfo& info, void*& position);
 
 private:
+    void CheckClassFile(const quintrel::Program& program, const std::string& path, const std::string& text,
+                        quintrel::Diagnostics& diag);
     int Run(ScriptCodeKind kind, const char* text, CByteCodeBuffer* code, CCompilerMessageList& messages,
             int sceneNumber, void* location);
 
     std::unique_ptr<quintrel::CompilerSettings> m_settings;
+    std::unique_ptr<quintrel::ClassRegistry> m_classes;
 };

@@ -1,13 +1,14 @@
 #include "quintrel/Quintrel.h"
 
+#include "quintrel/ClassModel.h"
 #include "quintrel/CodeGenerator.h"
 #include "quintrel/CompilerSettings.h"
 #include "quintrel/Diagnostics.h"
 #include "quintrel/Parser.h"
+#include "quintrel/TypeChecker.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cctype>
+
 
 using namespace quintrel;
 
@@ -27,25 +28,35 @@ int LoadInclude(const CompilerSettings& settings, Diagnostics& diag, const std::
         return -1;
     }
     resolved[kMaxPath - 1] = 0;
-    // Devices and pipes are no script files: reading one may never end.
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(resolved, error))
-        in.open(resolved, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    if (!ReadScriptFile(resolved, text)) {
         diag.Error(pos, "The include file " + Quote(path) + " could not be read.");
         return -1;
     }
-    std::ostringstream text;
-    // An empty file copies nothing, which is not an error.
-    text << in.rdbuf();
-    return diag.AddFile(std::make_unique<SourceFile>(resolved, text.str(), true));
+    return diag.AddFile(std::make_unique<SourceFile>(resolved, std::move(text), true));
+}
+
+// Names separated by dots, each a letter, '_' or '$' followed by those or digits.
+bool IsClassName(const std::string& name)
+{
+    bool partStart = true;
+    for (unsigned char c : name) {
+        if (c == '.' && !partStart) {
+            partStart = true;
+            continue;
+        }
+        bool letter = std::isalpha(c) || c == '_' || c == '$' || c >= 0x80;
+        if (!letter && (partStart || !std::isdigit(c)))
+            return false;
+        partStart = false;
+    }
+    return !partStart;
 }
 
 } // namespace
 
 CScriptCompiler::CScriptCompiler(int swfVersion, int actionScriptVersion, bool omitTrace, bool secondFlag, const char* documentPath)
-    : m_settings(std::make_unique<CompilerSettings>())
+    : m_settings(std::make_unique<CompilerSettings>()), m_classes(std::make_unique<ClassRegistry>(*m_settings))
 {
     m_settings->swfVersion = swfVersion;
     m_settings->actionScriptVersion = actionScriptVersion;
@@ -93,6 +104,10 @@ int CScriptCompiler::Run(ScriptCodeKind kind, const char* text, CByteCodeBuffer*
     Program program;
     std::vector<uint8_t> bytes;
     if (parser.Parse(mainFile, program)) {
+        if (kind == ScriptFile)
+            CheckClassFile(program, name, text ? text : "", diag);
+        else if (settings.actionScriptVersion >= 2)
+            TypeChecker(*m_classes, diag, settings.documentPath.Str()).CheckScript(program);
         CodeGenerator generator(settings, diag, sceneNumber, code == nullptr);
         switch (kind) {
         case MovieClipHandler:
@@ -116,8 +131,53 @@ int CScriptCompiler::Run(ScriptCodeKind kind, const char* text, CByteCodeBuffer*
     return diag.Result();
 }
 
-bool CScriptCompiler::LoadClass(const char*) { return false; }
+void CScriptCompiler::CheckClassFile(const Program& program, const std::string& path, const std::string& text,
+                                     Diagnostics& diag)
+{
+    for (const StmtPtr& s : program.body) {
+        if (s->kind == StmtKind::Class || s->kind == StmtKind::Interface) {
+            m_classes->CheckText(path, text, diag);
+            return;
+        }
+    }
+}
 
-void* CScriptCompiler::FirstCompiledClass() { return nullptr; }
+bool CScriptCompiler::LoadClass(const char* className)
+{
+    return LoadClass(className, nullptr);
+}
 
-void CScriptCompiler::NextCompiledClass(CCompiledClassInfo&, void*& position) { position = nullptr; }
+bool CScriptCompiler::LoadClass(const char* className, const char* linkageIdentifier)
+{
+    // Only names a class can have reach the class path, never a path such as ../x.
+    ClassInfo* info = nullptr;
+    if (className && IsClassName(className))
+        info = m_classes->Load(className, m_settings->documentPath.Str());
+    if (info && linkageIdentifier && *linkageIdentifier)
+        m_classes->AddLinkage(*info, linkageIdentifier);
+    return info != nullptr;
+}
+
+// A position is the index of the next class plus one, so that NULL ends.
+void* CScriptCompiler::FirstCompiledClass()
+{
+    return m_classes->Compiled().empty() ? nullptr : reinterpret_cast<void*>(uintptr_t{1});
+}
+
+void CScriptCompiler::NextCompiledClass(CCompiledClassInfo& info, void*& position)
+{
+    const auto& compiled = m_classes->Compiled();
+    size_t index = reinterpret_cast<uintptr_t>(position) - 1;
+    if (!position || index >= compiled.size()) {
+        position = nullptr;
+        return;
+    }
+    ClassInfo& c = *compiled[index];
+    const std::vector<uint8_t>& code = m_classes->Code(c);
+    info.m_className = c.name.c_str();
+    info.m_byteCode.SetBytes(std::vector<unsigned char>(code.begin(), code.end()));
+    info.m_messages = c.messages;
+    info.m_result = c.diag.Result();
+    info.m_hasCode = !code.empty();
+    position = index + 1 < compiled.size() ? reinterpret_cast<void*>(uintptr_t{index + 2}) : nullptr;
+}

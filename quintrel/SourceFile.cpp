@@ -1,5 +1,9 @@
 #include "quintrel/SourceFile.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace quintrel {
 
 SourceFile::SourceFile(std::string name, std::string text, bool isInclude)
@@ -26,6 +30,21 @@ std::string_view SourceFile::Line(int line) const
     while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r')
         ++end;
     return std::string_view(m_text).substr(start, end - start);
+}
+
+bool ReadScriptFile(const char* path, std::string& text)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    std::ostringstream out;
+    // An empty file copies nothing, which is not an error.
+    out << in.rdbuf();
+    text = out.str();
+    return true;
 }
 
 } // namespace quintrel

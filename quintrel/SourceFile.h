@@ -26,4 +26,8 @@ private:
     std::vector<size_t> m_lineStarts;
 };
 
+// Reads a whole script file; false for what is no regular file (devices and
+// pipes, whose reading may never end) or cannot be opened.
+bool ReadScriptFile(const char* path, std::string& text);
+
 } // namespace quintrel

@@ -94,7 +94,24 @@ void CodeGenerator::GenStatement(const Stmt& s)
             break;
         Error(s.pos, "Classes and interfaces can only be defined in external ActionScript 2.0 class files.");
         break;
+    case StmtKind::Implements:
+        GenImplements(s);
+        break;
     }
+}
+
+// The interfaces (expression statements of the block), their count, then the
+// constructor: the order ImplementsOp pops them in reverse.
+void CodeGenerator::GenImplements(const Stmt& s)
+{
+    // ImplementsOp came with SWF 7; older players would leave its operands on the stack.
+    if (m_settings.swfVersion < 7)
+        return;
+    for (const StmtPtr& face : s.block)
+        GenExpr(*face->expr);
+    m_out->PushInt(static_cast<int32_t>(s.block.size()));
+    GenExpr(*s.expr);
+    m_out->Emit(ActImplementsOp);
 }
 
 void CodeGenerator::GenVar(const Stmt& s)

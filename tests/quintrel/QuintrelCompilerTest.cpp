@@ -75,20 +75,19 @@ TEST(QuintrelCompiler, InitClipDirectivesMarkTheScriptOnly)
     EXPECT_EQ(CompileScript("#initclip 2\nx = 1;\n#endinitclip").Hex(), CompileScript("x = 1;").Hex());
 }
 
-TEST(QuintrelCompiler, ScriptFilesLeaveClassesToTheClassCompiler)
+TEST(QuintrelCompiler, ScriptFilesCheckTheirClassWithoutCode)
 {
     CompileOptions options;
     options.kind = ScriptFile;
     const char* source =
         "import com.example.*;\n"
-        "dynamic class com.example.Shape extends Base implements IDrawable, ISized {\n"
+        "dynamic class com.example.Shape extends Object {\n"
         "  private static var count:Number = 0;\n"
         "  public var name:String;\n"
         "  function Shape(n:String) { name = n; count++; }\n"
         "  public function get area():Number { return 0; }\n"
         "  public function set area(v:Number):Void { }\n"
-        "}\n"
-        "interface IDrawable extends IBase { function draw(x:Number):Void; }\n";
+        "}\n";
     CompileOutput out = CompileScript(source, options);
     EXPECT_EQ(out.result, 0) << out.MessageText();
     EXPECT_TRUE(out.bytes.empty());

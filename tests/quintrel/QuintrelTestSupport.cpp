@@ -1,6 +1,10 @@
 #include "QuintrelTestSupport.h"
 
+#include "support/TestData.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
@@ -44,10 +48,23 @@ int FindLabelFrame(void* context, int sceneNumber, const char* label)
     return -1;
 }
 
-bool ResolveClassFile(const char*, char*, const char*, int) { return false; }
-
-// The include folder of the current compile; tests run one compile at a time.
+// The include and class folders of the current compile; tests run one compile at a time.
 std::string g_includeFolder;
+std::vector<std::string> g_classFolders;
+
+bool ResolveClassFile(const char* className, char* outPath, const char*, int outSize)
+{
+    std::string relative = className;
+    std::replace(relative.begin(), relative.end(), '.', '/');
+    for (const std::string& folder : g_classFolders) {
+        std::string candidate = folder + "/" + relative + ".as";
+        if (std::filesystem::exists(candidate)) {
+            snprintf(outPath, static_cast<size_t>(outSize), "%s", candidate.c_str());
+            return true;
+        }
+    }
+    return false;
+}
 
 bool ResolveIncludeFile(const char* includePath, const char*, char* outPath, const char*, int outSize)
 {
@@ -66,12 +83,39 @@ std::unique_ptr<CScriptCompiler> MakeCompiler(const CompileOptions& options)
     auto compiler = std::make_unique<CScriptCompiler>(options.swfVersion, 2, options.omitTrace, options.testMovie,
                                                       options.documentPath.c_str());
     g_includeFolder = options.includeFolder;
+    g_classFolders.assign(1, StandardClassFolder());
+    g_classFolders.insert(g_classFolders.end(), options.classFolders.begin(), options.classFolders.end());
     compiler->Initialize(FindSceneFrame, FindSceneIndexFrame, FindLabelFrame, ResolveClassFile, ResolveIncludeFile,
                          const_cast<TestMovie*>(options.movie));
     return compiler;
 }
 
+std::vector<TestMessage> Messages(const CCompilerMessageList& list)
+{
+    std::vector<TestMessage> messages;
+    for (const CompilerMessageEntry* e = list.Begin(); e != list.End(); e = e->next)
+        messages.push_back({e->severity, e->line, e->fileName.Str(), e->messageText.Str(), e->sourceLine.Str(), e->fromInclude});
+    return messages;
+}
+
 } // namespace
+
+std::string StandardClassFolder() { return TestDataPath("../../program/Classes/FP7"); }
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string WriteClassFolder(const std::vector<ClassFile>& files)
+{
+    std::string folder = MakeTestFolder();
+    for (const ClassFile& file : files)
+        WriteTextFile(folder + "/" + file.path, file.text);
+    return folder;
+}
 
 std::string ToHex(const std::vector<uint8_t>& bytes)
 {
@@ -102,10 +146,19 @@ CompileOutput CompileScript(const std::string& text, const CompileOptions& optio
     CByteCodeBuffer code;
     CCompilerMessageList list;
     CompileOutput out;
+    for (const auto& [name, linkage] : options.loadClasses)
+        compiler->LoadClass(name.c_str(), linkage.c_str());
     out.result = compiler->Compile(options.kind, text.c_str(), code, list, options.sceneNumber, nullptr);
     out.bytes.assign(code.GetBytes(), code.GetBytes() + code.GetSize());
-    for (const CompilerMessageEntry* e = list.Begin(); e != list.End(); e = e->next)
-        out.messages.push_back({e->severity, e->line, e->fileName.Str(), e->messageText.Str(), e->sourceLine.Str(), e->fromInclude});
+    out.messages = Messages(list);
+    for (void* position = compiler->FirstCompiledClass(); position;) {
+        CCompiledClassInfo info;
+        compiler->NextCompiledClass(info, position);
+        CByteCodeBuffer& bytes = info.GetByteCode();
+        out.classes.push_back({info.GetClassName().Str(), info.GetResult(), info.HasCode(),
+                               std::vector<uint8_t>(bytes.GetBytes(), bytes.GetBytes() + bytes.GetSize()),
+                               Messages(info.GetMessages())});
+    }
     return out;
 }
 

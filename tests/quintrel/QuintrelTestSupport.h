@@ -36,6 +36,11 @@ struct CompileOptions
     std::string documentPath;
     // Answers ResolveIncludeFile with files of this folder when set.
     std::string includeFolder;
+    // Class folders searched after the standard classes, in order.
+    std::vector<std::string> classFolders;
+    // Linkage classes loaded before the script is compiled: class name and
+    // linkage identifier (empty for none).
+    std::vector<std::pair<std::string, std::string>> loadClasses;
 };
 
 struct TestMessage
@@ -48,11 +53,22 @@ struct TestMessage
     bool fromInclude;
 };
 
+struct CompiledClass
+{
+    std::string name;
+    int result = 0;
+    bool hasCode = false;
+    std::vector<uint8_t> code;
+    std::vector<TestMessage> messages;
+};
+
 struct CompileOutput
 {
     int result = 0;
     std::vector<uint8_t> bytes;
     std::vector<TestMessage> messages;
+    // The compiled set after the compile, in build order.
+    std::vector<CompiledClass> classes;
 
     // The bytes as upper-case hex pairs separated by spaces.
     std::string Hex() const;
@@ -64,3 +80,17 @@ CompileOutput CompileScript(const std::string& text, const CompileOptions& optio
 int CheckScript(const std::string& text, const CompileOptions& options = {});
 
 std::string ToHex(const std::vector<uint8_t>& bytes);
+
+// The standard class declarations of the program folder.
+std::string StandardClassFolder();
+// Writes a text file, making its folders.
+void WriteTextFile(const std::string& path, const std::string& text);
+
+// A class file of a test: its path within the class folder and its text.
+struct ClassFile
+{
+    const char* path;
+    const char* text;
+};
+// A fresh test folder holding the class files.
+std::string WriteClassFolder(const std::vector<ClassFile>& files);

@@ -7,7 +7,8 @@
 
 namespace {
 
-enum TagCode { TagEnd = 0, TagShowFrame = 1, TagSetBackgroundColor = 9, TagDoAction = 12, TagFrameLabel = 43 };
+enum TagCode { TagEnd = 0, TagShowFrame = 1, TagSetBackgroundColor = 9, TagDoAction = 12, TagDefineSprite = 39,
+               TagFrameLabel = 43, TagExportAssets = 56, TagDoInitAction = 59 };
 
 void AppendU16(std::vector<uint8_t>& out, unsigned value)
 {
@@ -34,6 +35,37 @@ void CQuintrelTestSwf::AddTag(int code, const std::vector<uint8_t>& body)
     AppendU16(m_tags, static_cast<unsigned>(code << 6 | 0x3F));
     AppendU32(m_tags, static_cast<uint32_t>(body.size()));
     m_tags.insert(m_tags.end(), body.begin(), body.end());
+}
+
+int CQuintrelTestSwf::AddEmptySprite()
+{
+    int id = ++m_lastId;
+    // One frame: ShowFrame and End, both in the short form.
+    std::vector<uint8_t> body;
+    AppendU16(body, static_cast<unsigned>(id));
+    AppendU16(body, 1);
+    AppendU16(body, TagShowFrame << 6);
+    AppendU16(body, TagEnd << 6);
+    AddTag(TagDefineSprite, body);
+    return id;
+}
+
+void CQuintrelTestSwf::AddInitActions(const std::vector<uint8_t>& actions)
+{
+    std::vector<uint8_t> body;
+    AppendU16(body, static_cast<unsigned>(AddEmptySprite()));
+    body.insert(body.end(), actions.begin(), actions.end());
+    AddTag(TagDoInitAction, body);
+}
+
+void CQuintrelTestSwf::AddExportedSprite(const std::string& name)
+{
+    std::vector<uint8_t> body;
+    AppendU16(body, 1);
+    AppendU16(body, static_cast<unsigned>(AddEmptySprite()));
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    AddTag(TagExportAssets, body);
 }
 
 void CQuintrelTestSwf::AddFrame(const std::vector<uint8_t>& actions, const std::string& label)

@@ -15,6 +15,11 @@ class CQuintrelTestSwf
 public:
     explicit CQuintrelTestSwf(int version);
 
+    // An empty sprite whose init actions are the code (a class sprite); call
+    // before AddFrame of the frame they belong to.
+    void AddInitActions(const std::vector<uint8_t>& actions);
+    // An empty sprite exported under the name, for attachMovie.
+    void AddExportedSprite(const std::string& name);
     // Appends a frame; empty actions add no DoAction tag.
     void AddFrame(const std::vector<uint8_t>& actions, const std::string& label = {});
     std::vector<uint8_t> Finish() const;
@@ -24,7 +29,10 @@ private:
     void AddTag(int code, const std::vector<uint8_t>& body);
 
     int m_version;
+    int AddEmptySprite();
+
     int m_frameCount = 0;
+    int m_lastId = 0;
     std::vector<uint8_t> m_tags;
 };
 

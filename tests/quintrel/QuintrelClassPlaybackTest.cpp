@@ -1,0 +1,122 @@
+// Class programs compiled from class files on a class path and played in an
+// independent player: each class in a class sprite's init actions, the
+// script in the first frame, for SWF 6 and SWF 7.
+
+#include "QuintrelTestSupport.h"
+#include "QuintrelTestSwf.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ClassProgramCase
+{
+    const char* name;
+    std::vector<ClassFile> files;
+    const char* script;
+    const char* expected;   // trace lines joined by '|'
+    const char* swf6;       // the same for SWF 6 when it differs, else null
+    // A linkage class attached to an exported symbol of this name.
+    const char* linkageClass = nullptr;
+    const char* linkage = nullptr;
+};
+
+void PrintTo(const ClassProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ClassProgramCase kCases[] = {
+    {"InheritanceAndSuper",
+     {{"Animal.as", "class Animal {\n var name:String;\n function Animal(n:String) { name = n == undefined ? 'Pup' : n; }\n"
+                    " function speak():String { return name + ' makes a sound'; }\n}\n"},
+      {"Dog.as", "class Dog extends Animal {\n function Dog(n:String) { super(n); }\n"
+                 " function speak():String { return super.speak() + ' (woof)'; }\n}\n"},
+      {"Puppy.as", "class Puppy extends Dog {\n function speak():String { return 'small ' + super.speak(); }\n}\n"}},
+     "var d:Dog = new Dog('Rex'); trace(d.speak()); trace(d instanceof Animal); trace(d.name);\n"
+     "var p:Animal = new Puppy(); trace(p.speak()); trace(p instanceof Dog);",
+     "Rex makes a sound (woof)|true|Rex|small Pup makes a sound (woof)|true", nullptr},
+    {"Statics",
+     {{"Counter.as", "class Counter {\n static var count:Number = 0;\n var id:Number;\n"
+                     " function Counter() { count++; id = count; }\n static function total():Number { return count * 10; }\n"
+                     " static function get doubled():Number { return count * 2; }\n}\n"}},
+     "new Counter(); var c:Counter = new Counter(); trace(c.id); trace(Counter.total()); trace(Counter.count);\n"
+     "trace(Counter.doubled);",
+     "2|20|2|4", nullptr},
+    {"GettersAndSetters",
+     {{"Temp.as", "class Temp {\n private var c:Number = 0;\n function get f():Number { return c * 9 / 5 + 32; }\n"
+                  " function set f(v:Number):Void { c = (v - 32) * 5 / 9; }\n"
+                  " function get celsius():Number { return c; }\n}\n"}},
+     "var t:Temp = new Temp(); t.f = 212; trace(t.celsius); trace(t.f);\n"
+     "var s = ''; for (var k in new Temp()) s += k; trace('[' + s + ']');",
+     "100|212|[]", nullptr},
+    {"InterfacesAndInstanceof",
+     {{"IShape.as", "interface IShape {\n function area():Number;\n}\n"},
+      {"ISolid.as", "interface ISolid extends IShape {\n function volume():Number;\n}\n"},
+      {"Cube.as", "class Cube implements ISolid {\n var s:Number;\n function Cube(s:Number) { this.s = s; }\n"
+                  " function area():Number { return 6 * s * s; }\n function volume():Number { return s * s * s; }\n}\n"}},
+     "var c:IShape = new Cube(2); trace(c.area()); trace(c instanceof IShape); trace(c instanceof ISolid);\n"
+     "trace(new Object() instanceof IShape);",
+     "24|true|true|false",
+     // SWF 6 players know no interfaces: instanceof finds none.
+     "24|false|false|false"},
+    {"Packages",
+     {{"com/kes/util/Point.as",
+       "class com.kes.util.Point {\n var x:Number;\n var y:Number;\n"
+       " function Point(x:Number, y:Number) { this.x = x; this.y = y; }\n"
+       " function plus(p:Point):Point { return new Point(x + p.x, y + p.y); }\n"
+       " function toString():String { return '(' + x + ',' + y + ')'; }\n}\n"},
+      {"com/kes/Shape.as", "import com.kes.util.*;\nclass com.kes.Shape {\n var origin:Point;\n"
+                           " function Shape() { origin = new Point(1, 2); }\n}\n"}},
+     "import com.kes.util.Point;\nvar p:Point = new Point(3, 4); trace(p.plus(new Point(1, 1)));\n"
+     "trace(new com.kes.Shape().origin); trace(typeof com.kes.util);",
+     "(4,5)|(1,2)|object", nullptr},
+    {"LinkageClassOnASymbol",
+     {{"Ball.as", "class Ball extends MovieClip {\n var spin:Number = 3;\n"
+                  " function roll():String { return 'rolling ' + _name + ' ' + spin; }\n}\n"}},
+     "var b = _root.attachMovie('ball', 'b1', 1); trace(b instanceof Ball); trace(b.roll());",
+     "true|rolling b1 3", nullptr, "Ball", "ball"},
+};
+
+class QuintrelClassPlayback : public testing::TestWithParam<ClassProgramCase>
+{
+};
+
+TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
+{
+    const ClassProgramCase& c = GetParam();
+    std::string folder = WriteClassFolder(c.files);
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        CompileOptions options;
+        options.swfVersion = version;
+        options.classFolders = {folder};
+        if (c.linkageClass)
+            options.loadClasses = {{c.linkageClass, c.linkage}};
+        CompileOutput out = CompileScript(c.script, options);
+        ASSERT_EQ(out.result, 0) << out.MessageText();
+        CQuintrelTestSwf swf(version);
+        if (c.linkage)
+            swf.AddExportedSprite(c.linkage);
+        for (const CompiledClass& cls : out.classes) {
+            ASSERT_EQ(cls.result, 0) << cls.name;
+            if (cls.hasCode)
+                swf.AddInitActions(cls.code);
+        }
+        swf.AddFrame(out.bytes);
+        SwfPlayResult played = PlayTestSwf(swf, 1);
+        EXPECT_EQ(Joined(played.traces), version == 6 && c.swf6 ? c.swf6 : c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, QuintrelClassPlayback, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ClassProgramCase>& info) { return info.param.name; });
+
+} // namespace
