@@ -20,13 +20,7 @@ void CMovieModel::CopySettingsTo(CMovieModel& copy) const
     copy.m_backgroundColor = m_backgroundColor;
     copy.m_showStageBorder = m_showStageBorder;
     copy.m_stageBorderColor = m_stageBorderColor;
-    copy.m_tool = m_tool;
-    copy.m_toolOption = m_toolOption;
-    copy.m_shapeDrawingMode = m_shapeDrawingMode;
-    copy.m_shapeToolParam1 = m_shapeToolParam1;
-    copy.m_shapeToolParam2 = m_shapeToolParam2;
-    copy.m_shapeToolParam3 = m_shapeToolParam3;
-    copy.m_keepTool = m_keepTool;
+    copy.m_toolSettings = m_toolSettings;
     copy.m_currentTimelineId = m_currentTimelineId;
     copy.m_timelinePaneHeight = m_timelinePaneHeight;
     copy.m_layerColumnWidth = m_layerColumnWidth;

@@ -4,6 +4,7 @@
 // (symbol entries, shapes, texts, bitmaps, sounds, folders), style tables,
 // the tool state it remembers, the id counters and the edit path.
 
+#include "model/ToolSettings.h"
 #include "model/BitmapItem.h"
 #include "model/ElementInst.h"
 #include "model/FillStyleTable.h"
@@ -182,13 +183,7 @@ public:
     COLORREF m_stageBorderColor = 0;
 
     // Tool state mirrored from the workspace.
-    int m_tool = 1;
-    int m_toolOption = 0;
-    int m_shapeDrawingMode = 0;
-    int m_shapeToolParam1 = 1;
-    int m_shapeToolParam2 = 6;
-    int m_shapeToolParam3 = 5;
-    bool m_keepTool = false;
+    CToolSettings m_toolSettings;
 
     int m_timelinePaneHeight = 130;
     int m_layerColumnWidth = 250;

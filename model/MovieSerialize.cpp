@@ -55,12 +55,13 @@ void CMovieModel::Serialize(CArchive& ar, int version)
         m_stageHeight = height;
         m_backgroundColor = background;
     }
-    SerializeInts(ar, m_tool, m_toolOption, m_shapeDrawingMode, m_shapeToolParam1, m_shapeToolParam2,
-                  m_shapeToolParam3);
+    CToolSettings& tools = m_toolSettings;
+    SerializeInts(ar, tools.m_tool, tools.m_toolOption, tools.m_shapeDrawingMode, tools.m_shapeToolParam1,
+                  tools.m_shapeToolParam2, tools.m_shapeToolParam3);
     if (ar.IsStoring())
-        ar << m_keepTool;
+        ar << tools.m_keepTool;
     else
-        ar >> m_keepTool;
+        ar >> tools.m_keepTool;
     SerializeInts(ar, m_actionScriptVersion, m_soundSampleRate, m_soundBitRate, m_stereo, m_jpegQuality,
                   m_swfVersion, m_compressMovie, m_currentTimelineId, m_lastTimelineId, m_sceneCount,
                   m_symbolCount, m_lastShapeId, m_lastTextId, m_lastBitmapId, m_lastSoundId, m_lastFolderId);

@@ -175,26 +175,26 @@ void CWorkspace::ClearMoveFramesClip()
 
 void CWorkspace::SetCurrentTool(int tool, int option)
 {
-    m_tool = tool;
-    m_toolOption = option;
+    m_toolSettings.m_tool = tool;
+    m_toolSettings.m_toolOption = option;
     if (m_currentMovie) {
-        m_currentMovie->m_tool = tool;
-        m_currentMovie->m_toolOption = option;
+        m_currentMovie->m_toolSettings.m_tool = tool;
+        m_currentMovie->m_toolSettings.m_toolOption = option;
     }
 }
 
 void CWorkspace::SetToolSubMode(int mode)
 {
-    m_shapeDrawingMode = mode;
+    m_toolSettings.m_shapeDrawingMode = mode;
     if (m_currentMovie)
-        m_currentMovie->m_shapeDrawingMode = mode;
+        m_currentMovie->m_toolSettings.m_shapeDrawingMode = mode;
 }
 
 bool CWorkspace::SetToolLocked(bool locked)
 {
-    m_keepTool = locked;
+    m_toolSettings.m_keepTool = locked;
     if (m_currentMovie)
-        m_currentMovie->m_keepTool = locked;
+        m_currentMovie->m_toolSettings.m_keepTool = locked;
     return locked;
 }
 

@@ -4,6 +4,7 @@
 // and the movie it came from, the default style tables, the current tool,
 // line and fill, the stage grid and a shared buffer for curve flattening.
 
+#include "model/ToolSettings.h"
 #include "model/ClipContents.h"
 #include "model/FillStyleTable.h"
 #include "model/GradientDef.h"
@@ -78,13 +79,7 @@ public:
     CPointD* GetCurvePoints() const { return m_curvePoints.get(); }
     const CGradientStop* GetGradientStops() const { return m_gradientStops; }
 
-    int m_tool = 1;
-    int m_toolOption = 0;
-    int m_shapeDrawingMode = 0;
-    int m_shapeToolParam1 = 1;
-    int m_shapeToolParam2 = 6;
-    int m_shapeToolParam3 = 5;
-    bool m_keepTool = false;
+    CToolSettings m_toolSettings;
     bool m_lineOn = true;
     float m_lineWidth = 1.0f;
     COLORREF m_lineColor = 0xFF00FF;

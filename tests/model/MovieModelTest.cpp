@@ -21,10 +21,10 @@ TEST(ModelMovie, NewMovieDefaults)
     EXPECT_EQ(movie.m_stereo, 0);
     EXPECT_EQ(movie.m_jpegQuality, 80);
     EXPECT_EQ(movie.m_compressMovie, 0);
-    EXPECT_EQ(movie.m_tool, 1);
-    EXPECT_EQ(movie.m_shapeToolParam1, 1);
-    EXPECT_EQ(movie.m_shapeToolParam2, 6);
-    EXPECT_EQ(movie.m_shapeToolParam3, 5);
+    EXPECT_EQ(movie.m_toolSettings.m_tool, 1);
+    EXPECT_EQ(movie.m_toolSettings.m_shapeToolParam1, 1);
+    EXPECT_EQ(movie.m_toolSettings.m_shapeToolParam2, 6);
+    EXPECT_EQ(movie.m_toolSettings.m_shapeToolParam3, 5);
     EXPECT_EQ(movie.m_timelinePaneHeight, 130);
     EXPECT_EQ(movie.m_layerColumnWidth, 250);
     EXPECT_TRUE(movie.m_showStageBorder);

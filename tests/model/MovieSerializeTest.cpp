@@ -29,7 +29,7 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     movie->m_name = "Populated";
     movie->m_stageWidth = 640;
     movie->m_frameRate = 29.97f;
-    movie->m_keepTool = true;
+    movie->m_toolSettings.m_keepTool = true;
     CTimelineModel* scene = movie->NewScene("");
     movie->NewScene("Credits");
     CTimelineModel* clip = movie->NewTimeline(CTimelineModel::MovieClip, "Spinner");
@@ -130,7 +130,7 @@ TEST(ModelMovieBody, PopulatedMovieRoundTripsByteForByte)
 
     EXPECT_EQ(reloaded.m_name, "Populated");
     EXPECT_EQ(reloaded.m_frameRate, 29.97f);
-    EXPECT_TRUE(reloaded.m_keepTool);
+    EXPECT_TRUE(reloaded.m_toolSettings.m_keepTool);
     EXPECT_EQ(reloaded.GetFolderCount(), 3);
     ASSERT_NE(reloaded.GetCurrentTimeline(), nullptr);
     EXPECT_EQ(reloaded.GetCurrentTimeline()->m_name, "Spinner");

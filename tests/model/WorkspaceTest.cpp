@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ModelWorkspace, Defaults)
 {
-    EXPECT_EQ(m_workspace.m_tool, 1);
+    EXPECT_EQ(m_workspace.m_toolSettings.m_tool, 1);
     EXPECT_TRUE(m_workspace.m_lineOn);
     EXPECT_EQ(m_workspace.m_lineWidth, 1.0f);
     EXPECT_EQ(m_workspace.m_lineColor, 0xFF00FFu);
@@ -114,10 +114,10 @@ TEST_F(ModelWorkspace, ToolStateIsMirroredIntoTheCurrentMovie)
     m_workspace.SetCurrentTool(7, 2);
     m_workspace.SetToolSubMode(1);
     EXPECT_TRUE(m_workspace.SetToolLocked(true));
-    EXPECT_EQ(movie->m_tool, 7);
-    EXPECT_EQ(movie->m_toolOption, 2);
-    EXPECT_EQ(movie->m_shapeDrawingMode, 1);
-    EXPECT_TRUE(movie->m_keepTool);
+    EXPECT_EQ(movie->m_toolSettings.m_tool, 7);
+    EXPECT_EQ(movie->m_toolSettings.m_toolOption, 2);
+    EXPECT_EQ(movie->m_toolSettings.m_shapeDrawingMode, 1);
+    EXPECT_TRUE(movie->m_toolSettings.m_keepTool);
 }
 
 TEST_F(ModelWorkspace, LineOffKeepsTheLastLine)
