@@ -25,6 +25,9 @@ SwfReadResult ReadSwfFile(const char* path, std::vector<uint8_t>& data)
     struct stat info;
     if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return kSwfReadFailed;
+    // The file is read in two calls straight into the vector: a stream
+    // buffer would only add a copy.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     size_t size = static_cast<size_t>(info.st_size);
     data.resize(std::min<size_t>(size, 8));
     if (std::fread(data.data(), 1, data.size(), file.get()) != data.size())

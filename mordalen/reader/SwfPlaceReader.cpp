@@ -39,10 +39,10 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
         place.m_hasCharacter = true;
         place.m_characterId = context.FindId(tag.ReadU16());
         place.m_depth = tag.ReadU16();
-        place.m_matrix = std::make_unique<CMatrixDesc>(ReadMatrix(tag));
+        place.m_matrix = ReadMatrix(tag);
         // The colour transform is optional: present when bytes remain.
         if (!tag.AtEnd())
-            place.m_colorXform = std::make_unique<CColorXformDesc>(ReadColorXform(tag, false));
+            place.m_colorXform = ReadColorXform(tag, false);
         return place;
     }
     uint8_t flags = tag.ReadU8();
@@ -56,9 +56,9 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     if (place.m_hasCharacter)
         place.m_characterId = context.FindId(tag.ReadU16());
     if (flags & 0x04)
-        place.m_matrix = std::make_unique<CMatrixDesc>(ReadMatrix(tag));
+        place.m_matrix = ReadMatrix(tag);
     if (flags & 0x08)
-        place.m_colorXform = std::make_unique<CColorXformDesc>(ReadColorXform(tag, true));
+        place.m_colorXform = ReadColorXform(tag, true);
     if (flags & 0x10)
         tag.ReadU16();      // morph ratio
     if (flags & 0x20) {

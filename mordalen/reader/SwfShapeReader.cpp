@@ -36,12 +36,18 @@ private:
         if (fillCount == 0xFF && m_version >= 2)
             fillCount = m_stream.ReadU16();
         m_stream.CheckCount(fillCount, kMinFillStyleBytes);
+        // Only the first arrays are reserved for: growing the vector by each
+        // later array exactly would copy it again for every one.
+        if (m_shape.m_fillStyles.empty())
+            m_shape.m_fillStyles.reserve(fillCount);
         for (size_t i = 0; i < fillCount; ++i)
             m_shape.m_fillStyles.push_back(ReadFillStyle());
         size_t lineCount = m_stream.ReadU8();
         if (lineCount == 0xFF)
             lineCount = m_stream.ReadU16();
         m_stream.CheckCount(lineCount, kMinLineStyleBytes);
+        if (m_shape.m_lineStyles.empty())
+            m_shape.m_lineStyles.reserve(lineCount);
         for (size_t i = 0; i < lineCount; ++i)
             m_shape.m_lineStyles.push_back(ReadLineStyle());
         m_fillBits = static_cast<int>(m_stream.ReadUBits(4));
@@ -164,19 +170,22 @@ private:
 
     void ReadRecords()
     {
-        // A point takes at least seven bits; most take far more.
-        m_shape.m_points.reserve(std::min<size_t>(m_stream.GetBitsRemaining() / 32, 4096));
+        // A point takes at least seven bits; a curve of common artwork about
+        // 25 bits a point.
+        m_shape.m_points.reserve(std::min<size_t>(m_stream.GetBitsRemaining() / 24, 4096));
         bool started = false;
         for (;;) {
             // Some writers end the records with the data, without the
             // closing record.
             if (m_stream.GetBitsRemaining() < 6)
                 return;
-            if (!m_stream.ReadFlag()) {
-                uint32_t flags = m_stream.ReadUBits(5);
-                if (flags == 0)
+            // The type flag with the five flags of a style change, or with
+            // the straight flag and bit count of an edge.
+            const uint32_t head = m_stream.ReadUBits(6);
+            if (!(head & 0x20)) {
+                if (head == 0)
                     return;
-                ReadStyleChange(flags);
+                ReadStyleChange(head);
                 started = true;
                 continue;
             }
@@ -184,13 +193,11 @@ private:
                 AddPoint(0, kPointMoveTo);
                 started = true;
             }
-            bool straight = m_stream.ReadFlag();
-            int bits = static_cast<int>(m_stream.ReadUBits(4)) + 2;
-            if (straight) {
+            const int bits = static_cast<int>(head & 0x0F) + 2;
+            if (head & 0x10) {
                 int32_t dx = 0, dy = 0;
                 if (m_stream.ReadFlag()) {
-                    dx = m_stream.ReadSBits(bits);
-                    dy = m_stream.ReadSBits(bits);
+                    ReadPair(bits, dx, dy);
                 } else if (m_stream.ReadFlag()) {
                     dy = m_stream.ReadSBits(bits);
                 } else {
@@ -200,10 +207,9 @@ private:
                 m_y = Add(m_y, dy);
                 AddPoint(0, kPointLineTo);
             } else {
-                int32_t cdx = m_stream.ReadSBits(bits);
-                int32_t cdy = m_stream.ReadSBits(bits);
-                int32_t adx = m_stream.ReadSBits(bits);
-                int32_t ady = m_stream.ReadSBits(bits);
+                int32_t cdx, cdy, adx, ady;
+                ReadPair(bits, cdx, cdy);
+                ReadPair(bits, adx, ady);
                 m_x = Add(m_x, cdx);
                 m_y = Add(m_y, cdy);
                 AddPoint(0, kPointControl);
@@ -212,6 +218,19 @@ private:
                 AddPoint(0, kPointLineTo);
             }
         }
+    }
+
+    // Two deltas of an edge (at most 17 bits each), in one read.
+    void ReadPair(int bits, int32_t& first, int32_t& second)
+    {
+        if (bits > 16) {
+            first = m_stream.ReadSBits(bits);
+            second = m_stream.ReadSBits(bits);
+            return;
+        }
+        const uint32_t both = m_stream.ReadUBits(2 * bits);
+        first = CSwfStream::SignExtend(both >> bits, bits);
+        second = CSwfStream::SignExtend(both & ((1u << bits) - 1), bits);
     }
 
     void ReadStyleChange(uint32_t flags)

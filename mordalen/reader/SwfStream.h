@@ -48,18 +48,27 @@ public:
             return 0;
         if (count < 0 || count > 32)
             Fail();
-        while (m_bitsLeft < count) {
-            if (m_pos >= m_size)
+        // Worked on in locals: the byte loads may alias the members, which
+        // would otherwise be stored and reloaded for every byte.
+        uint64_t buffer = m_bitBuffer;
+        int left = m_bitsLeft;
+        size_t pos = m_pos;
+        while (left < count) {
+            if (pos >= m_size)
                 Fail();
-            m_bitBuffer = (m_bitBuffer << 8) | m_data[m_pos++];
-            m_bitsLeft += 8;
+            buffer = (buffer << 8) | m_data[pos++];
+            left += 8;
         }
-        m_bitsLeft -= count;
-        return static_cast<uint32_t>((m_bitBuffer >> m_bitsLeft) & ((uint64_t{1} << count) - 1));
+        left -= count;
+        m_bitBuffer = buffer;
+        m_bitsLeft = left;
+        m_pos = pos;
+        return static_cast<uint32_t>((buffer >> left) & ((uint64_t{1} << count) - 1));
     }
-    int32_t ReadSBits(int count)
+    int32_t ReadSBits(int count) { return SignExtend(ReadUBits(count), count); }
+    // The signed value of a count-bit field.
+    static int32_t SignExtend(uint32_t value, int count)
     {
-        uint32_t value = ReadUBits(count);
         if (count > 0 && count < 32 && (value & (1u << (count - 1))))
             value |= ~((1u << count) - 1);
         return static_cast<int32_t>(value);

@@ -29,9 +29,9 @@ void CSwfTimeline::Place(CSwfPlaceTag& tag)
     if (tag.m_hasCharacter)
         state.m_characterId = tag.m_characterId;
     if (tag.m_matrix)
-        state.m_matrix = std::move(tag.m_matrix);
+        state.m_matrix = tag.m_matrix;
     if (tag.m_colorXform)
-        state.m_colorXform = std::move(tag.m_colorXform);
+        state.m_colorXform = tag.m_colorXform;
     if (tag.m_hasName)
         state.m_name = tag.m_name;
     if (tag.m_clipDepth > 0 && entry.m_clipDepth == 0)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What one PlaceObject, PlaceObject2 or PlaceObject3 tag says.
@@ -23,8 +24,9 @@ struct CSwfPlaceTag
     bool m_move = false;
     bool m_hasCharacter = false;
     int m_characterId = 0;          // dictionary id; 0 for a character the description lacks
-    std::unique_ptr<CMatrixDesc> m_matrix;
-    std::unique_ptr<CColorXformDesc> m_colorXform;
+    // Held by value: a tag is read for every placement, so no allocation each.
+    std::optional<CMatrixDesc> m_matrix;
+    std::optional<CColorXformDesc> m_colorXform;
     bool m_hasName = false;
     CString m_name;
     int m_clipDepth = 0;
@@ -56,8 +58,8 @@ private:
     {
         int m_characterId = 0;
         CString m_name;
-        std::unique_ptr<CMatrixDesc> m_matrix;
-        std::unique_ptr<CColorXformDesc> m_colorXform;
+        std::optional<CMatrixDesc> m_matrix;
+        std::optional<CColorXformDesc> m_colorXform;
         std::vector<uint8_t> m_clipActions;
     };
     struct CDepth

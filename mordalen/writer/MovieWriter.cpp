@@ -215,10 +215,10 @@ void CMovieWriter::WriteInitActions(CSwfBuffer& out)
             const auto& sprite = static_cast<const CSpriteDesc&>(*dictionary[i]);
             if (!sprite.m_initActionBytes || sprite.m_initActionSize <= 0)
                 continue;
-            CSwfBuffer body;
-            body.WriteU16(static_cast<uint32_t>(i + 1));
-            WriteActionRecords(body, sprite.m_initActionBytes.get(), sprite.m_initActionSize);
-            out.WriteTag(kTagDoInitAction, body.Bytes().data(), body.Size(), true);
+            const size_t tag = out.BeginTag(kTagDoInitAction);
+            out.WriteU16(static_cast<uint32_t>(i + 1));
+            WriteActionRecords(out, sprite.m_initActionBytes.get(), sprite.m_initActionSize);
+            out.EndTag(tag);
         }
     }
 }

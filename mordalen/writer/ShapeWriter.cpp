@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -54,6 +55,17 @@ void WriteStyleCount(CSwfBuffer& out, size_t count)
     }
 }
 
+void WriteGradientRecords(CSwfBuffer& out, std::span<const CGradientRecordDesc> records)
+{
+    // The two mode bytes select SWF 8 spread and interpolation modes,
+    // which a version 6 or 7 file cannot carry.
+    out.WriteU8(static_cast<uint32_t>(records.size()));
+    for (const CGradientRecordDesc& record : records) {
+        out.WriteU8(record.m_ratio);
+        WriteRgba(out, record.m_red, record.m_green, record.m_blue, record.m_alpha);
+    }
+}
+
 void WriteFillStyle(CSwfBuffer& out, const CFillStyleDesc& fill)
 {
     const bool gradient = fill.m_fillType == kFillLinearGradient || fill.m_fillType == kFillRadialGradient;
@@ -61,19 +73,18 @@ void WriteFillStyle(CSwfBuffer& out, const CFillStyleDesc& fill)
     if (gradient && !fill.m_gradient.empty()) {
         out.WriteU8(fill.m_fillType);
         out.WriteMatrix(fill.m_matrix);
-        std::vector<CGradientRecordDesc> records = FitGradient(fill.m_gradient);
-        // A player needs two records; one colour is drawn as an even ramp.
-        if (records.size() == 1) {
-            records.push_back(records.front());
-            records.front().m_ratio = 0;
-            records.back().m_ratio = 255;
-        }
-        // The two mode bytes select SWF 8 spread and interpolation modes,
-        // which a version 6 or 7 file cannot carry.
-        out.WriteU8(static_cast<uint32_t>(records.size()));
-        for (const CGradientRecordDesc& record : records) {
-            out.WriteU8(record.m_ratio);
-            WriteRgba(out, record.m_red, record.m_green, record.m_blue, record.m_alpha);
+        // A gradient that fits is written as it stands, without a copy.
+        const std::vector<CGradientRecordDesc>& records = fill.m_gradient;
+        if (records.size() > kMaxGradientRecords) {
+            WriteGradientRecords(out, FitGradient(records));
+        } else if (records.size() == 1) {
+            // A player needs two records; one colour is drawn as an even ramp.
+            CGradientRecordDesc ramp[2] = {records.front(), records.front()};
+            ramp[0].m_ratio = 0;
+            ramp[1].m_ratio = 255;
+            WriteGradientRecords(out, ramp);
+        } else {
+            WriteGradientRecords(out, records);
         }
     } else if (bitmap) {
         out.WriteU8(fill.m_fillType);

@@ -104,12 +104,12 @@ void CSoundStreamWriter::WriteBlock(CSwfBuffer& out, CStream& stream, int frame)
     }
     if (stream.m_offset == start)
         return;
-    CSwfBuffer body;
-    body.Reserve(stream.m_offset - start + 4);
+    // Written in place: the samples are copied once, into the file.
+    const size_t tag = out.BeginTag(kTagSoundStreamBlock);
     if (sound.m_formatCode == kSoundFormatMp3) {
-        body.WriteU16(static_cast<uint32_t>(stream.m_samplesDone - samplesBefore));
-        body.WriteU16(0);   // the block starts on a frame boundary
+        out.WriteU16(static_cast<uint32_t>(stream.m_samplesDone - samplesBefore));
+        out.WriteU16(0);   // the block starts on a frame boundary
     }
-    body.WriteBytes(data + start, stream.m_offset - start);
-    out.WriteTag(kTagSoundStreamBlock, body.Bytes().data(), body.Size(), true);
+    out.WriteBytes(data + start, stream.m_offset - start);
+    out.EndTag(tag);
 }

@@ -78,24 +78,22 @@ void CSwfBuffer::PatchU16(size_t offset, uint32_t value)
     m_bytes.at(offset + 1) = static_cast<uint8_t>(value >> 8);
 }
 
-void CSwfBuffer::MoveWord()
+void CSwfBuffer::AppendWord(uint32_t word)
 {
-    m_bitCount -= 32;
-    const auto word = static_cast<uint32_t>(m_bitBuffer >> m_bitCount);
-    m_bytes.push_back(static_cast<uint8_t>(word >> 24));
-    m_bytes.push_back(static_cast<uint8_t>(word >> 16));
-    m_bytes.push_back(static_cast<uint8_t>(word >> 8));
-    m_bytes.push_back(static_cast<uint8_t>(word));
-    m_bitBuffer &= (uint64_t{1} << m_bitCount) - 1;
+    // One append rather than four: each push_back reloads and stores the end.
+    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
 }
 
-void CSwfBuffer::MoveFullBytes()
+void CSwfBuffer::MovePendingBits()
 {
-    while (m_bitCount >= 8) {
-        m_bitCount -= 8;
-        m_bytes.push_back(static_cast<uint8_t>(m_bitBuffer >> m_bitCount));
-    }
-    m_bitBuffer &= (uint64_t{1} << m_bitCount) - 1;
+    const int count = (m_bitCount + 7) / 8;
+    const uint64_t padded = m_bitBuffer << (count * 8 - m_bitCount);
+    for (int i = count - 1; i >= 0; --i)
+        m_bytes.push_back(static_cast<uint8_t>(padded >> (8 * i)));
+    m_bitBuffer = 0;
+    m_bitCount = 0;
 }
 
 void CSwfBuffer::WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax)

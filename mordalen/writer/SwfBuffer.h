@@ -49,21 +49,22 @@ public:
     {
         if (count <= 0)
             return;
-        if (m_bitCount + count > 64)
-            MoveWord();
-        m_bitBuffer = (m_bitBuffer << count) | (value & ((uint64_t{1} << count) - 1));
-        m_bitCount += count;
+        // Worked on in locals, so that the call that moves a word out does
+        // not force the pending bits through memory on every write.
+        const uint64_t buffer = m_bitBuffer;
+        int pending = m_bitCount;
+        if (pending + count > 64) {
+            pending -= 32;
+            AppendWord(static_cast<uint32_t>(buffer >> pending));
+        }
+        m_bitBuffer = (buffer << count) | (value & ((uint64_t{1} << count) - 1));
+        m_bitCount = pending + count;
     }
     void WriteSignedBits(int32_t value, int count) { WriteBits(static_cast<uint32_t>(value), count); }
     void FlushBits()
     {
-        if (m_bitCount == 0)
-            return;
-        MoveFullBytes();
-        if (m_bitCount > 0)
-            m_bytes.push_back(static_cast<uint8_t>(m_bitBuffer << (8 - m_bitCount)));
-        m_bitBuffer = 0;
-        m_bitCount = 0;
+        if (m_bitCount != 0)
+            MovePendingBits();
     }
 
     void WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
@@ -91,12 +92,14 @@ public:
 private:
     // Two values of a MATRIX with their shared 5-bit bit count.
     void WriteMatrixPair(int32_t first, int32_t second);
-    // Moves the oldest 32 pending bits to the bytes.
-    void MoveWord();
-    void MoveFullBytes();
+    // Appends the word, most significant byte first. Bits above the pending
+    // ones may remain in m_bitBuffer: they are shifted out, never written.
+    void AppendWord(uint32_t word);
+    // Moves every pending bit to the bytes, the last byte padded with zeros.
+    void MovePendingBits();
 
     std::vector<uint8_t> m_bytes;
-    // The pending bits, the last written lowest.
+    // The pending bits (the low m_bitCount ones), the last written lowest.
     uint64_t m_bitBuffer = 0;
     int m_bitCount = 0;
 };

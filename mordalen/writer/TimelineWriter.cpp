@@ -76,13 +76,13 @@ void CTimelineWriter::FindStreams(const CSpriteDesc& sprite, CSoundStreamWriter&
     }
 }
 
-void CTimelineWriter::StartSound(CSwfBuffer& out, const CSoundInfoDesc& sound) const
+void CTimelineWriter::StartSound(CSwfBuffer& out, const CSoundInfoDesc& sound)
 {
     Character(sound.m_soundId, kSoundCharacter, "A frame sound names a character that is not a sound");
-    CSwfBuffer body;
-    body.WriteU16(sound.m_soundId);
-    WriteSoundInfo(body, sound);
-    out.WriteTag(kTagStartSound, body);
+    m_scratch.Clear();
+    m_scratch.WriteU16(sound.m_soundId);
+    WriteSoundInfo(m_scratch, sound);
+    out.WriteTag(kTagStartSound, m_scratch);
 }
 
 int CTimelineWriter::CountFrames(const CSpriteDesc& sprite)
@@ -152,9 +152,9 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
             if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord]->m_frameNumber == frame) {
                 records[i] = frames[band.m_nextRecord++].get();
                 if (!records[i]->m_label.IsEmpty()) {
-                    CSwfBuffer label;
-                    label.WriteString(records[i]->m_label.Str());
-                    out.WriteTag(kTagFrameLabel, label);
+                    m_scratch.Clear();
+                    m_scratch.WriteString(records[i]->m_label.Str());
+                    out.WriteTag(kTagFrameLabel, m_scratch);
                 }
                 ShowRecord(out, band, records[i]);
             } else if (frame == band.m_lastFrame + 1) {
@@ -170,9 +170,9 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
         }
         for (const CFrameDesc* record : records) {
             if (record && record->m_actionBytes && record->m_actionSize > 0) {
-                CSwfBuffer body;
-                WriteActionRecords(body, record->m_actionBytes.get(), record->m_actionSize);
-                out.WriteTag(kTagDoAction, body);
+                m_scratch.Clear();
+                WriteActionRecords(m_scratch, record->m_actionBytes.get(), record->m_actionSize);
+                out.WriteTag(kTagDoAction, m_scratch);
             }
         }
         out.WriteTag(kTagShowFrame, nullptr, 0);

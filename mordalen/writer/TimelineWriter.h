@@ -56,7 +56,7 @@ private:
     // Joins the stream-sync sounds to the stream; those that cannot join
     // start as event sounds.
     void FindStreams(const CSpriteDesc& sprite, CSoundStreamWriter& streams);
-    void StartSound(CSwfBuffer& out, const CSoundInfoDesc& sound) const;
+    void StartSound(CSwfBuffer& out, const CSoundInfoDesc& sound);
     const CCharacterDesc& Character(int characterId, int kind, const char* what) const;
     void ShowRecord(CSwfBuffer& out, const CLayerBand& band, const CFrameDesc* record);
     void ChangeDepth(CSwfBuffer& out, int depth, const CPlaceDesc* place, int clipDepth);
@@ -72,5 +72,5 @@ private:
     CWriteProgress& m_progress;
     std::vector<CLayerBand> m_bands;
     std::vector<CSlot> m_slots;   // by depth − 1
-    CSwfBuffer m_scratch;         // the body of the tag being written
+    CSwfBuffer m_scratch;         // the body of the tag being written, its storage reused
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -304,4 +305,71 @@ TEST(SwfReaderShape, RecordsThatEndWithTheTagNeedNoClosingRecord)
     std::unique_ptr<CMovieDesc> movie;
     ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
     EXPECT_EQ(CharacterAt<CShapeDesc>(*movie, 0, kShapeCharacter).m_points.size(), 5u);
+}
+
+// Every edge width from the narrowest (2 bits) to the widest (17 bits), with
+// the extremes of each width, in each edge form.
+TEST(SwfReaderShape, EdgesOfEveryWidthReadBackExactly)
+{
+    struct CEdge
+    {
+        int bits;
+        int kind;   // 0 general line, 1 horizontal, 2 vertical, 3 curve
+        int32_t d[4];
+    };
+    std::vector<CEdge> edges;
+    for (int bits = 2; bits <= 17; ++bits) {
+        const int32_t low = -(1 << (bits - 1));
+        const int32_t high = (1 << (bits - 1)) - 1;
+        edges.push_back({bits, 0, {high, low}});
+        edges.push_back({bits, 1, {low}});
+        edges.push_back({bits, 2, {high}});
+        edges.push_back({bits, 3, {low, high, high, low}});
+        edges.push_back({bits, 3, {-1, 1, 0, -1}});
+    }
+    CSwfBuffer s;
+    s.WriteU16(1);
+    s.WriteRect(0, 400, 0, 400);
+    s.WriteU8(0);
+    s.WriteU8(0);
+    s.WriteBits(0, 4);
+    s.WriteBits(0, 4);
+    StyleChange(s, true, 0, 0, -1, -1, -1);
+    std::vector<CPathPointDesc> expected{{0, 0, 0, kPointMoveTo, 0}};
+    int32_t x = 0, y = 0;
+    for (const CEdge& edge : edges) {
+        s.WriteBits(1, 1);
+        s.WriteBits(edge.kind == 3 ? 0 : 1, 1);
+        s.WriteBits(static_cast<uint32_t>(edge.bits - 2), 4);
+        if (edge.kind == 3) {
+            for (int32_t d : edge.d)
+                s.WriteSignedBits(d, edge.bits);
+            expected.push_back({x += edge.d[0], y += edge.d[1], 0, kPointControl, 0});
+            expected.push_back({x += edge.d[2], y += edge.d[3], 0, kPointLineTo, 0});
+            continue;
+        }
+        s.WriteBits(edge.kind == 0 ? 1 : 0, 1);
+        if (edge.kind != 0)
+            s.WriteBits(edge.kind == 2 ? 1 : 0, 1);
+        s.WriteSignedBits(edge.d[0], edge.bits);
+        if (edge.kind == 0)
+            s.WriteSignedBits(edge.d[1], edge.bits);
+        if (edge.kind == 0)
+            expected.push_back({x += edge.d[0], y += edge.d[1], 0, kPointLineTo, 0});
+        else if (edge.kind == 1)
+            expected.push_back({x += edge.d[0], y, 0, kPointLineTo, 0});
+        else
+            expected.push_back({x, y += edge.d[0], 0, kPointLineTo, 0});
+    }
+    EndShape(s);
+
+    auto movie = ReadTagFile(6, {{kTagDefineShape3, s}});
+    ASSERT_TRUE(movie);
+    const CShapeDesc& shape = CharacterAt<CShapeDesc>(*movie, 0, kShapeCharacter);
+    ASSERT_EQ(shape.m_points.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectPoint(shape.m_points[i], expected[i].m_x, expected[i].m_y, expected[i].m_styleChange,
+                    expected[i].m_kind);
+    }
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -312,6 +313,45 @@ TEST(SwfWriterTest, LongGradientIsResampledNotCut)
     // Eight or fewer stops pass unchanged.
     stops.resize(8);
     EXPECT_EQ(FitGradient(stops).size(), 8u);
+}
+
+// The gradient records as the file holds them, read back: two to eight
+// stops as they stand, one as an even ramp of its colour, more resampled.
+TEST(SwfWriterTest, GradientRecordsReadBackAsWritten)
+{
+    std::vector<CGradientRecordDesc> fifteen;
+    for (int i = 0; i < 15; ++i)
+        fifteen.push_back({static_cast<uint8_t>(i * 255 / 14), static_cast<uint8_t>(i * 17), 3, 4, 200});
+    const std::vector<std::vector<CGradientRecordDesc>> gradients = {
+        {{128, 10, 20, 30, 40}},
+        {{0, 1, 2, 3, 4}, {90, 5, 6, 7, 8}, {255, 9, 10, 11, 12}},
+        fifteen,
+    };
+    const std::vector<std::vector<CGradientRecordDesc>> expected = {
+        {{0, 10, 20, 30, 40}, {255, 10, 20, 30, 40}},
+        gradients[1],
+        FitGradient(fifteen),
+    };
+    auto movie = MakeMovie(100, 100);
+    for (const auto& records : gradients) {
+        CFillStyleDesc fill;
+        fill.m_fillType = kFillRadialGradient;
+        fill.m_gradient = records;
+        AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, fill));
+    }
+    const std::string path = TestSwfPath("gradients.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1);
+    const std::unique_ptr<CMovieDesc> owner(read);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& shape = static_cast<const CShapeDesc&>(*read->m_header->m_dictionary.at(i));
+        ASSERT_EQ(shape.m_fillStyles.size(), 1u);
+        const auto& records = shape.m_fillStyles[0].m_gradient;
+        ASSERT_EQ(records.size(), expected[i].size()) << i;
+        for (size_t k = 0; k < records.size(); ++k)
+            EXPECT_EQ(std::memcmp(&records[k], &expected[i][k], sizeof(CGradientRecordDesc)), 0) << i << " " << k;
+    }
 }
 
 TEST(SwfWriterTest, SoundsStartAndStream)
