@@ -101,76 +101,55 @@ bool CWorkspace::ReplaceMovie(CMovieModel* oldMovie, CMovieModel* newMovie, bool
     return true;
 }
 
-namespace {
-
-// A Set replaces the slot's content; the earlier content is deleted rather
-// than lost.
-template <class Clip>
-void Replace(std::unique_ptr<Clip>& slot, Clip* clip)
-{
-    if (clip != slot.get())
-        slot.reset(clip);
-}
-
-} // namespace
-
 void CWorkspace::SetElementClip(CElementClip* clip, CMovieModel* movie)
 {
-    Replace(m_elementClip, clip);
-    m_clipSourceMovie = movie;
+    StoreClip(m_elementClip, clip, movie);
 }
 
 void CWorkspace::ClearElementClip()
 {
-    m_elementClip.reset();
-    m_clipSourceMovie = nullptr;
+    DropClip(m_elementClip);
 }
 
 void CWorkspace::SetLibraryClip(CClipBundle* bundle, CMovieModel* movie)
 {
-    Replace(m_libraryClip, bundle);
-    m_clipSourceMovie = movie;
+    StoreClip(m_libraryClip, bundle, movie);
 }
 
 void CWorkspace::ClearLibraryClip()
 {
-    m_libraryClip.reset();
-    m_clipSourceMovie = nullptr;
+    DropClip(m_libraryClip);
 }
 
 void CWorkspace::SetLayerClip(CLayerClip* clip, CMovieModel* movie)
 {
-    Replace(m_layerClip, clip);
-    m_clipSourceMovie = movie;
+    StoreClip(m_layerClip, clip, movie);
 }
 
 void CWorkspace::ClearLayerClip()
 {
-    m_layerClip.reset();
-    m_clipSourceMovie = nullptr;
+    DropClip(m_layerClip);
 }
 
 void CWorkspace::SetFramesClip(CFramesClip* clip, CMovieModel* movie)
 {
-    Replace(m_framesClip, clip);
-    m_clipSourceMovie = movie;
+    StoreClip(m_framesClip, clip, movie);
 }
 
 void CWorkspace::ClearFramesClip()
 {
-    m_framesClip.reset();
-    m_clipSourceMovie = nullptr;
+    DropClip(m_framesClip);
 }
 
 void CWorkspace::SetMoveFramesClip(CFramesClip* clip, CMovieModel*)
 {
-    Replace(m_moveFramesClip, clip);
+    // Moving frames keeps the clipboard's source movie.
+    StoreClip(m_moveFramesClip, clip, m_clipSourceMovie);
 }
 
 void CWorkspace::ClearMoveFramesClip()
 {
-    m_moveFramesClip.reset();
-    m_clipSourceMovie = nullptr;
+    DropClip(m_moveFramesClip);
 }
 
 void CWorkspace::SetCurrentTool(int tool, int option)

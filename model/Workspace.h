@@ -100,6 +100,22 @@ private:
     // The current timeline's selection is not empty: the change applies to it.
     bool HasSelection() const;
 
+    // A Set replaces the slot's content (the earlier content is deleted
+    // rather than lost) and remembers the movie it came from.
+    template <class Clip>
+    void StoreClip(std::unique_ptr<Clip>& slot, Clip* clip, CMovieModel* movie)
+    {
+        if (clip != slot.get())
+            slot.reset(clip);
+        m_clipSourceMovie = movie;
+    }
+    template <class Clip>
+    void DropClip(std::unique_ptr<Clip>& slot)
+    {
+        slot.reset();
+        m_clipSourceMovie = nullptr;
+    }
+
     CMovieModel* m_clipSourceMovie = nullptr;
     std::unique_ptr<CElementClip> m_elementClip;
     std::unique_ptr<CClipBundle> m_libraryClip;
