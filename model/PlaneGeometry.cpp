@@ -31,15 +31,6 @@ double Distance(double x0, double y0, double x1, double y1)
     return std::hypot(x1 - x0, y1 - y0);
 }
 
-// How many one-pixel steps the curve needs: its chord, or half its control
-// polygon when that is longer, so that a curve whose ends meet still loops.
-double CurveSteps(double x0, double y0, double cx, double cy, double x1, double y1)
-{
-    const double chord = Distance(x0, y0, x1, y1);
-    const double polygon = Distance(x0, y0, cx, cy) + Distance(cx, cy, x1, y1);
-    return std::max(chord, polygon / 2);
-}
-
 // Calls add(point) for each flattened point; at most maxPoints of them.
 template <class Add>
 void FlattenInto(double x0, double y0, double cx, double cy, double x1, double y1, int maxPoints, Add add)
@@ -47,7 +38,7 @@ void FlattenInto(double x0, double y0, double cx, double cy, double x1, double y
     CPointD last(x0, y0);
     add(last);
     int written = 1;
-    const double length = CurveSteps(x0, y0, cx, cy, x1, y1);
+    const double length = QuadCurveSize(x0, y0, cx, cy, x1, y1);
     // The steps between the ends; the last point is always P1.
     const double steps = std::min(std::ceil(length), double(maxPoints - 1));
     for (int r = 1; r < steps && written < maxPoints - 1; ++r) {
@@ -65,6 +56,13 @@ void FlattenInto(double x0, double y0, double cx, double cy, double x1, double y
 }
 
 } // namespace
+
+double QuadCurveSize(double x0, double y0, double cx, double cy, double x1, double y1)
+{
+    const double chord = Distance(x0, y0, x1, y1);
+    const double polygon = Distance(x0, y0, cx, cy) + Distance(cx, cy, x1, y1);
+    return std::max(chord, polygon / 2);
+}
 
 void TransformPoint(double* x, double* y, double a, double b, double c, double d)
 {

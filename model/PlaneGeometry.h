@@ -32,6 +32,11 @@ double EasedTweenFraction(int i, int n, double e);
 // Angle of the vector in [0, 2π).
 double VectorAngle(double x, double y);
 
+// How many pixels long a quadratic curve counts: its chord, or half its
+// control polygon when that is longer, so that a curve whose ends meet
+// keeps its loop.
+double QuadCurveSize(double x0, double y0, double cx, double cy, double x1, double y1);
+
 // Points of the quadratic curve P0, C, P1, about one pixel of curve apart,
 // from P0 to P1 inclusive. Never more points than the workspace's buffer
 // holds: a longer curve gets wider steps and still runs from end to end.
