@@ -5,6 +5,7 @@
 // timeline view and the tween spans: the plain frames after a keyframe hold
 // copies of its elements, rebuilt whenever the keyframe is marked dirty.
 
+#include "model/FillRegion.h"
 #include "model/FrameModel.h"
 #include "model/ModelList.h"
 #include "model/ModelObject.h"
@@ -85,8 +86,10 @@ public:
     void RenumberFrames();
 
     // Display: the items of the elements at the frame last built, topmost
-    // first. The items belong to the elements.
+    // first, and the fill region of their outlines. The items belong to the
+    // elements.
     CDisplayItem* BuildDisplayList(int frame, bool finalView);
+    const CFillRegion* GetFillRegion() const { return m_fillRegion.get(); }
     // Calls visit(item) for each item of the list whose element still lives;
     // stops when visit returns true and returns that item.
     template <class Visit>
@@ -141,4 +144,5 @@ private:
     CTimelineModel* m_timeline = nullptr;
     CModelList<CFrameModel> m_frames;
     std::vector<std::weak_ptr<CDisplayItem>> m_displayList;
+    std::unique_ptr<CFillRegion> m_fillRegion;
 };

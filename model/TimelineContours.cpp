@@ -1,0 +1,158 @@
+// A symbol's timeline drawn as one set of contours, and the fill regions of
+// a timeline.
+
+#include "model/TimelineModel.h"
+
+#include "model/DisplayItem.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+using ContourMap = std::map<const CPathContour*, CPathContour*>;
+
+// Points the groups of the regions at the copies of their contours.
+void RemapGroups(CFillRegionList& regions, const ContourMap& copies)
+{
+    auto remap = [&copies](CPathContour*& contour) {
+        if (const auto it = copies.find(contour); it != copies.end())
+            contour = it->second;
+    };
+    for (auto& region : regions) {
+        for (auto& group : region->m_groups) {
+            remap(group->first);
+            remap(group->last);
+            RemapGroups(group->children, copies);
+        }
+        RemapGroups(region->m_children, copies);
+    }
+}
+
+// Copies of the contours appended to `to`, and of the regions with their
+// groups pointed at the copies.
+void CopyContoursAndRegions(const CPathContour* first, const CFillRegionList& regions, CModelList<CPathContour>& to,
+                            CFillRegionList* toRegions)
+{
+    ContourMap copies;
+    for (const CPathContour* c = first; c; c = c->GetNext()) {
+        CPathContour* copy = to.Append(new CPathContour);
+        copy->CopyFrom(*c);
+        copies[c] = copy;
+    }
+    for (const auto& region : regions)
+        toRegions->push_back(CopyFillRegion(region.get()));
+    RemapGroups(*toRegions, copies);
+    LinkRegionTreeList(*toRegions);
+}
+
+struct CollectedSymbol
+{
+    CModelList<CPathContour> contours;
+    CFillRegionList regions;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    int allowance = 0;
+};
+
+// The symbols collected during one outermost call, and those being built.
+struct CollectScope
+{
+    int depth = 0;
+    std::set<const CTimelineModel*> building;
+    std::map<const CTimelineModel*, std::unique_ptr<CollectedSymbol>> built;
+};
+
+thread_local CollectScope t_scope;
+
+} // namespace
+
+const CFillRegionList& CTimelineModel::BuildRegions()
+{
+    m_regions = BuildTimelineRegions(*this);
+    for (auto& region : m_regions)
+        UpdateRegionVisibility(*region);
+    LinkRegionTreeList(m_regions);
+    return m_regions;
+}
+
+CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours, double* left, double* top,
+                                              double* right, double* bottom, int* allowance, CFillRegionList* regions)
+{
+    if (t_scope.building.count(this))
+        return nullptr;
+    if (const auto it = t_scope.built.find(this); it != t_scope.built.end()) {
+        const CollectedSymbol& done = *it->second;
+        if (done.contours.IsEmpty())
+            return nullptr;
+        CPathContour* tail = contours.GetTail();
+        CopyContoursAndRegions(done.contours.GetHead(), done.regions, contours, regions);
+        *left = done.left, *top = done.top, *right = done.right, *bottom = done.bottom;
+        *allowance = done.allowance;
+        return tail ? tail->GetNext() : contours.GetHead();
+    }
+
+    ++t_scope.depth;
+    t_scope.building.insert(this);
+    auto done = std::make_unique<CollectedSymbol>();
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        layer->InvalidateElements();
+        layer->ClearDisplayList();
+    }
+    BuildDisplayLists(1, false);
+    CFillRegionList built = BuildTimelineRegions(*this);
+
+    bool hasBounds = false;
+    ContourMap copies;
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->IsFolder() || layer->IsNoteLayer())
+            continue;
+        layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+            for (const CPathContour* c = item.GetFirstContour(); c; c = c->GetNext()) {
+                CPathContour* copy = done->contours.Append(new CPathContour);
+                copy->CopyFrom(*c);
+                copy->m_fillRegion = c->m_fillRegion;
+                copies[c] = copy;
+            }
+            const double l = item.m_translateX + item.m_boxLeft, t = item.m_translateY + item.m_boxTop;
+            const double r = item.m_translateX + item.m_boxRight, b = item.m_translateY + item.m_boxBottom;
+            bool extended = !hasBounds;
+            if (!hasBounds) {
+                done->left = l, done->top = t, done->right = r, done->bottom = b;
+                hasBounds = true;
+            } else {
+                if (l < done->left)
+                    done->left = l, extended = true;
+                if (t < done->top)
+                    done->top = t, extended = true;
+                if (r > done->right)
+                    done->right = r, extended = true;
+                if (b > done->bottom)
+                    done->bottom = b, extended = true;
+            }
+            if (extended)
+                done->allowance = item.m_outlineAllowance;
+            return false;
+        });
+    }
+    RemapGroups(built, copies);
+    for (CPathContour* c = done->contours.GetHead(); c; c = c->GetNext())
+        c->Translate(-m_registrationX, -m_registrationY);
+    done->left -= m_registrationX, done->right -= m_registrationX;
+    done->top -= m_registrationY, done->bottom -= m_registrationY;
+    done->regions = std::move(built);
+
+    CPathContour* first = nullptr;
+    if (!done->contours.IsEmpty()) {
+        CPathContour* tail = contours.GetTail();
+        CopyContoursAndRegions(done->contours.GetHead(), done->regions, contours, regions);
+        first = tail ? tail->GetNext() : contours.GetHead();
+        *left = done->left, *top = done->top, *right = done->right, *bottom = done->bottom;
+        *allowance = done->allowance;
+    }
+    t_scope.building.erase(this);
+    t_scope.built[this] = std::move(done);
+    if (--t_scope.depth == 0)
+        t_scope.built.clear();
+    return first;
+}
