@@ -48,12 +48,17 @@ void GetContourDrawColor(const CPathContour& contour, COLORREF* color, int* alph
 
 void DrawContourStroke(QPainter& dc, const CPathContour& contour, QPainterPath* path)
 {
-    if (contour.m_segments.IsEmpty() || !contour.IsStroked() || contour.m_lineStyleId == 0)
+    if (contour.m_segments.IsEmpty())
         return;
+    // Into a fill path goes every outline that is filled or stroked, so that
+    // a shape without a line still gets its fill.
     if (path) {
-        AddOutline(*path, contour);
+        if (contour.IsStroked() || contour.IsFilled())
+            AddOutline(*path, contour);
         return;
     }
+    if (!contour.IsStroked() || contour.m_lineStyleId == 0)
+        return;
     const float width = contour.m_line.m_width;
     const int penWidth = width < 1 ? 1 : int(width + 0.5f);
     QPainterPath outline;

@@ -13,8 +13,8 @@ class QPainterPath;
 
 // The fill colour through the contour's colour transforms; alpha in percent.
 void GetContourDrawColor(const CPathContour& contour, COLORREF* color, int* alpha);
-// Strokes the contour with its line; with a path given, only adds the
-// outline to it.
+// Strokes the contour with its line (none without a line style); with a
+// path given, only adds the outline of a filled or stroked contour to it.
 void DrawContourStroke(QPainter& dc, const CPathContour& contour, QPainterPath* path = nullptr);
 // Fills the run of contours from first that share its fill and colour (up
 // to last), clipped to the region when one is given; returns the last
