@@ -97,6 +97,12 @@ bool CDisplayItem::HitTest(int x, int y, int* part, int* orientation, bool testF
         }
         return false;
     }
+    // Fills lie inside the shapes' bounds and outlines are tested inside
+    // the box only, so a point well outside the box hits nothing.
+    double left, top, right, bottom;
+    GetBounds(&left, &top, &right, &bottom);
+    if (x < left - OutlineReach || x > right + OutlineReach || y < top - OutlineReach || y > bottom + OutlineReach)
+        return false;
     int accepted = -1; // not yet asked
     for (const CPathContour* c = m_contours.GetHead(); c; c = c->GetNext()) {
         // Kinds 3 and 4 name no drawable path.

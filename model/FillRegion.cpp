@@ -153,20 +153,20 @@ CRegionGroup* FindRegionGroupOfContour(const CFillRegionList& regions, const CPa
 int MakeRegionClip(CFillRegion& region)
 {
     // Every outline of every group joins the clip: the regions that the
-    // contours carry, and runs of text contours traced as one path.
-    region.m_region.Clear();
-    bool united = false;
+    // contours carry, and runs of text contours traced as one path. A symbol
+    // instance's group spans the symbol's contours too.
+    std::vector<const CScanRegion*> outlines;
+    std::vector<std::unique_ptr<CScanRegion>> textRuns;
     QPainterPath textRun;
     textRun.setFillRule(Qt::OddEvenFill);
     auto closeTextRun = [&]() {
         if (textRun.isEmpty())
             return;
-        region.m_region.Unite(CScanRegion::FromPath(textRun));
+        textRuns.push_back(std::make_unique<CScanRegion>(CScanRegion::FromPath(textRun)));
+        outlines.push_back(textRuns.back().get());
         textRun = QPainterPath();
         textRun.setFillRule(Qt::OddEvenFill);
-        united = true;
     };
-    // A symbol instance's group spans the symbol's contours too.
     for (const auto& group : region.m_groups) {
         ForEachContour(group->first, group->last, [&](CPathContour& c) {
             if (c.IsText()) {
@@ -175,12 +175,11 @@ int MakeRegionClip(CFillRegion& region)
                 return;
             }
             closeTextRun();
-            if (c.m_regionValid) {
-                region.m_region.Unite(c.m_region);
-                united = true;
-            }
+            if (c.m_regionValid)
+                outlines.push_back(&c.m_region);
         });
         closeTextRun();
     }
-    return united ? CFillRegion::ClipMade : CFillRegion::ClipNone;
+    region.m_region = CScanRegion::Union(outlines);
+    return outlines.empty() ? CFillRegion::ClipNone : CFillRegion::ClipMade;
 }

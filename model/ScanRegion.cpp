@@ -25,12 +25,9 @@ std::pair<int, int> PixelSpan(double from, double to)
     return {int(clampedFrom), int(clampedTo)};
 }
 
-// Joins two sorted span lists.
-std::vector<std::pair<int, int>> UniteRows(const std::vector<std::pair<int, int>>& a,
-                                           const std::vector<std::pair<int, int>>& b)
+// Sorts the spans and joins those that touch or overlap.
+std::vector<std::pair<int, int>> JoinSpans(std::vector<std::pair<int, int>> all)
 {
-    std::vector<std::pair<int, int>> all(a);
-    all.insert(all.end(), b.begin(), b.end());
     std::sort(all.begin(), all.end());
     std::vector<std::pair<int, int>> joined;
     for (const auto& span : all) {
@@ -126,30 +123,34 @@ bool CScanRegion::Contains(int x, int y) const
     return it != spans.begin() && x < std::prev(it)->second;
 }
 
+CScanRegion CScanRegion::Union(const std::vector<const CScanRegion*>& regions)
+{
+    CScanRegion united;
+    int top = INT_MAX, end = INT_MIN;
+    for (const CScanRegion* r : regions) {
+        if (r->IsEmpty())
+            continue;
+        top = std::min(top, r->m_top);
+        end = std::max(end, r->m_top + int(r->m_rows.size()));
+    }
+    if (top > end)
+        return united;
+    united.m_top = top;
+    united.m_rows.resize(end - top);
+    for (const CScanRegion* r : regions)
+        for (size_t i = 0; i < r->m_rows.size(); ++i) {
+            Row& row = united.m_rows[r->m_top + int(i) - top];
+            row.insert(row.end(), r->m_rows[i].begin(), r->m_rows[i].end());
+        }
+    for (Row& row : united.m_rows)
+        row = JoinSpans(std::move(row));
+    united.Trim();
+    return united;
+}
+
 void CScanRegion::Unite(const CScanRegion& other)
 {
-    if (other.IsEmpty())
-        return;
-    if (IsEmpty()) {
-        *this = other;
-        return;
-    }
-    const int top = std::min(m_top, other.m_top);
-    const int end = std::max(m_top + int(m_rows.size()), other.m_top + int(other.m_rows.size()));
-    std::vector<Row> rows(end - top);
-    for (int y = top; y < end; ++y) {
-        const bool mine = y >= m_top && y < m_top + int(m_rows.size());
-        const bool theirs = y >= other.m_top && y < other.m_top + int(other.m_rows.size());
-        if (mine && theirs)
-            rows[y - top] = UniteRows(m_rows[y - m_top], other.m_rows[y - other.m_top]);
-        else if (mine)
-            rows[y - top] = std::move(m_rows[y - m_top]);
-        else if (theirs)
-            rows[y - top] = other.m_rows[y - other.m_top];
-    }
-    m_top = top;
-    m_rows = std::move(rows);
-    Trim();
+    *this = Union({this, &other});
 }
 
 QRegion CScanRegion::ToQRegion() const

@@ -23,6 +23,9 @@ public:
     // The pixel (x, y) lies in the odd-even inside of the polygon.
     static bool PolygonContainsPixel(const QPointF* points, int count, int x, int y);
 
+    // The union of many regions at once, in time linear in their spans.
+    static CScanRegion Union(const std::vector<const CScanRegion*>& regions);
+
     bool IsEmpty() const { return m_rows.empty(); }
     bool Contains(int x, int y) const;
     void Unite(const CScanRegion& other);
