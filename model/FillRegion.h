@@ -19,7 +19,8 @@ using CFillRegionList = std::vector<std::unique_ptr<CFillRegion>>;
 
 struct CRegionGroup
 {
-    // The run of contours, not owned.
+    // The run of contours of one display item, not owned: valid while the
+    // item lives.
     CPathContour* first = nullptr;
     CPathContour* last = nullptr;
     CFillRegionList children;

@@ -108,6 +108,14 @@ CDisplayItem* CLayerModel::BuildDisplayList(int frame, bool finalView)
     return head;
 }
 
+const CFillRegion* CLayerModel::GetFillRegion() const
+{
+    for (const std::weak_ptr<CDisplayItem>& watched : m_displayList)
+        if (watched.expired())
+            return nullptr;
+    return m_fillRegion.get();
+}
+
 void CLayerModel::InvalidateElements()
 {
     for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext())

@@ -89,7 +89,9 @@ public:
     // first, and the fill region of their outlines. The items belong to the
     // elements.
     CDisplayItem* BuildDisplayList(int frame, bool finalView);
-    const CFillRegion* GetFillRegion() const { return m_fillRegion.get(); }
+    // The region of the frame last built; null once an item of its display
+    // list is gone, as the region's outlines went with it.
+    const CFillRegion* GetFillRegion() const;
     // Calls visit(item) for each item of the list whose element still lives;
     // stops when visit returns true and returns that item.
     template <class Visit>
@@ -101,7 +103,11 @@ public:
         return nullptr;
     }
     bool IsDisplayListEmpty() const { return m_displayList.empty(); }
-    void ClearDisplayList() { m_displayList.clear(); }
+    void ClearDisplayList()
+    {
+        m_displayList.clear();
+        m_fillRegion.reset();
+    }
     void InvalidateElements();
     // The first item hit at the point; kindMask receives the kind bit of its
     // element on the timeline's current frame (0 when none).

@@ -117,7 +117,8 @@ public:
     // is no item.
     bool GetVisibleBounds(double* left, double* top, double* right, double* bottom) const;
     // The fill regions for drawing masks: built from the layers' regions of
-    // the frame last built, with every mask's clip decided.
+    // the frame last built, with every mask's clip decided. They name the
+    // contours of the display items, and hold while those items live.
     void ClearRegions() { m_regions.clear(); }
     const CFillRegionList& BuildRegions();
     const CFillRegionList& GetRegions() const { return m_regions; }

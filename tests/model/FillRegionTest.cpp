@@ -147,6 +147,17 @@ TEST_F(FillRegions, MasksClipOnlyWhenTheyAndTheirLayersAreLocked)
         EXPECT_TRUE(IsRed(image.pixel(10, 70)));
         EXPECT_EQ(image.pixel(60, 60) == Background, c.clips);
     }
+
+    // Regions whose outlines went with rebuilt or deleted items are left out.
+    m_top->GetFrame(1)->GetElements().GetHead()->InvalidateDisplayItem();
+    m_top->GetFrame(1)->GetElements().GetHead()->GetDisplayItem();
+    EXPECT_TRUE(m_scene->BuildRegions().empty());
+    m_scene->RefreshDisplayLists(1, true);
+    EXPECT_EQ(m_scene->BuildRegions().size(), 1u);
+    m_top->GetFrame(1)->DeleteElements();
+    m_bottom->GetFrame(1)->DeleteElements();
+    const CFillRegionList& regions = m_scene->BuildRegions();
+    ASSERT_EQ(regions.size(), 0u);
 }
 
 TEST_F(FillRegions, RegionTreesLinkContoursAndCopy)
