@@ -8,31 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-QPointF Truncated(const CPointD& p)
-{
-    return QPointF(std::trunc(p.x), std::trunc(p.y));
-}
-
-// The contour's outline as figures: a segment that does not start where the
-// last one ended begins a new figure.
-void AddOutline(QPainterPath& path, const CPathContour& contour)
-{
-    const CPathSegment* previous = nullptr;
-    for (const CPathSegment* s = contour.m_segments.GetHead(); s; previous = s, s = s->GetNext()) {
-        const QPointF start = Truncated(s->m_view.start);
-        if (!previous || Truncated(previous->m_view.end) != start)
-            path.moveTo(start);
-        if (s->IsStraight())
-            path.lineTo(Truncated(s->m_view.end));
-        else
-            path.cubicTo(Truncated(s->m_view.cubic1), Truncated(s->m_view.cubic2), Truncated(s->m_view.end));
-    }
-}
-
-} // namespace
-
 void GetContourDrawColor(const CPathContour& contour, COLORREF* color, int* alpha)
 {
     const uint32_t word = uint32_t(contour.m_fill.m_color);
@@ -54,7 +29,7 @@ void DrawContourStroke(QPainter& dc, const CPathContour& contour, QPainterPath* 
     // a shape without a line still gets its fill.
     if (path) {
         if (contour.IsStroked() || contour.IsFilled())
-            AddOutline(*path, contour);
+            contour.AddOutline(*path, false);
         return;
     }
     if (!contour.IsStroked() || contour.m_lineStyleId == 0)
@@ -62,7 +37,7 @@ void DrawContourStroke(QPainter& dc, const CPathContour& contour, QPainterPath* 
     const float width = contour.m_line.m_width;
     const int penWidth = width < 1 ? 1 : int(width + 0.5f);
     QPainterPath outline;
-    AddOutline(outline, contour);
+    contour.AddOutline(outline, false);
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.setPen(QPen(ToQColor(COLORREF(contour.m_line.m_color) & 0xFFFFFF), penWidth));

@@ -4,6 +4,7 @@
 #include "model/DisplayItem.h"
 
 #include "model/DrawColor.h"
+#include "model/Truncation.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -25,7 +26,7 @@ QPolygon BoxPolygon(const double* xs, const double* ys, double dx, double dy)
 
 QPoint Truncated(const CPointD& p)
 {
-    return QPoint(int(p.x), int(p.y));
+    return TruncatedPoint(p).toPoint();
 }
 
 } // namespace
@@ -83,10 +84,7 @@ void CDisplayItem::DrawPathPoints(QPainter& dc, bool drawAnchors, bool drawContr
             for (const CPathSegment* s = first; s; s = s->GetNext()) {
                 const CPathSegment* next = s->GetNext();
                 if (next)
-                    anchor(std::trunc(next->m_view.start.x) == std::trunc(s->m_view.end.x)
-                                   && std::trunc(next->m_view.start.y) == std::trunc(s->m_view.end.y)
-                               ? s->m_view.end
-                               : next->m_view.start);
+                    anchor(s->JoinsNext() ? s->m_view.end : next->m_view.start);
                 else if (!c->IsFilled())
                     anchor(s->m_view.end);
             }

@@ -31,19 +31,12 @@ bool IsNear(int x, int y, const CPointD& p)
     return x >= p.x - 3 && x <= p.x + 2 && y >= p.y - 3 && y <= p.y + 2;
 }
 
-bool JoinsNext(const CPathSegment& s)
-{
-    const CPathSegment* next = s.GetNext();
-    return next && std::trunc(next->m_view.start.x) == std::trunc(s.m_view.end.x)
-        && std::trunc(next->m_view.start.y) == std::trunc(s.m_view.end.y);
-}
-
 // The first segment of the figure that holds the segment.
 CPathSegment* FigureStart(const CPathContour& contour, const CPathSegment* segment)
 {
     CPathSegment* start = contour.m_segments.GetHead();
     for (CPathSegment* s = start; s && s != segment; s = s->GetNext())
-        if (!JoinsNext(*s))
+        if (!s->JoinsNext())
             start = s->GetNext();
     return start;
 }
@@ -169,7 +162,7 @@ CPathContour* CDisplayItem::HitTestPathPoint(int x, int y, CPathSegment** segmen
                 continue;
             }
             *segment = s;
-            *neighbour = JoinsNext(*s) ? s->GetNext() : c->IsFilled() ? FigureStart(*c, s) : nullptr;
+            *neighbour = s->JoinsNext() ? s->GetNext() : c->IsFilled() ? FigureStart(*c, s) : nullptr;
             return c;
         }
     }

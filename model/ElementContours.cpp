@@ -5,6 +5,7 @@
 
 #include "model/CurrentMovie.h"
 #include "model/DisplayItem.h"
+#include "model/JoinedBounds.h"
 #include "model/MovieModel.h"
 #include "model/PlaneGeometry.h"
 #include "model/ShapeModel.h"
@@ -14,32 +15,6 @@
 #include <map>
 
 namespace {
-
-struct Bounds
-{
-    bool set = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
-
-    // True when the box set or moved a bound.
-    bool Join(double l, double t, double r, double b)
-    {
-        if (!set) {
-            set = true;
-            left = l, top = t, right = r, bottom = b;
-            return true;
-        }
-        bool moved = false;
-        if (l < left)
-            left = l, moved = true;
-        if (t < top)
-            top = t, moved = true;
-        if (r > right)
-            right = r, moved = true;
-        if (b > bottom)
-            bottom = b, moved = true;
-        return moved;
-    }
-};
 
 // Gives every distinct non-zero group of the contours a fresh number, so
 // that groups of different references never share one.
@@ -62,7 +37,7 @@ CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, in
 {
     m_regionGroups.clear();
     *allowance = 0;
-    Bounds bounds;
+    JoinedBounds bounds;
     int groupCounter = 0;
     CPathContour* firstOfAll = nullptr;
     const CMovieModel* movie = GetCurrentMovie();

@@ -2,17 +2,11 @@
 
 #include "model/FillRegion.h"
 #include "model/PathContour.h"
-
-#include <cmath>
+#include "model/Truncation.h"
 
 namespace {
 
 thread_local std::unique_ptr<PathCacheNode> t_head;
-
-QPointF Truncated(const CPointD& p)
-{
-    return QPointF(std::trunc(p.x), std::trunc(p.y));
-}
 
 bool Contributes(const CPathContour& c)
 {
@@ -27,17 +21,17 @@ void AddContours(QPainterPath& path, const CPathContour* first, const CPathConto
     for (const CPathContour* c = first; c; c = c->GetNext()) {
         if (Contributes(*c)) {
             for (const CPathSegment* s = c->m_segments.GetHead(); s; s = s->GetNext()) {
-                const QPointF start = Truncated(s->m_view.start);
+                const QPointF start = TruncatedPoint(s->m_view.start);
                 if (started)
                     path.lineTo(start);
                 else
                     path.moveTo(start);
                 started = true;
                 if (s->IsStraight())
-                    path.lineTo(Truncated(s->m_view.end));
+                    path.lineTo(TruncatedPoint(s->m_view.end));
                 else
-                    path.cubicTo(Truncated(s->m_view.cubic1), Truncated(s->m_view.cubic2),
-                                 Truncated(s->m_view.end));
+                    path.cubicTo(TruncatedPoint(s->m_view.cubic1), TruncatedPoint(s->m_view.cubic2),
+                                 TruncatedPoint(s->m_view.end));
             }
         }
         if (c == last)

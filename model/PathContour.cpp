@@ -1,20 +1,11 @@
 #include "model/PathContour.h"
 
 #include "model/PlaneGeometry.h"
+#include "model/Truncation.h"
 
 #include <cmath>
 
 namespace {
-
-double Trunc(double v)
-{
-    return std::trunc(v);
-}
-
-QPointF Truncated(const CPointD& p)
-{
-    return QPointF(Trunc(p.x), Trunc(p.y));
-}
 
 void MapPoint(CPointD& p, const CViewTransform& view)
 {
@@ -128,10 +119,29 @@ void CPathContour::BuildColorRamp()
         length = std::hypot(m_view.axisFar.x - cx, m_view.axisFar.y - cy);
     }
     // Beyond any screen: a ramp that long would only exhaust memory.
-    const int count = int(std::min(Trunc(length), 1e6));
+    const int count = int(std::min(std::trunc(length), 1e6));
     m_ramp.assign(std::max(count, 0), 0);
     if (count > 0)
         m_fill.BuildColorRamp(m_ramp.data(), count);
+}
+
+void CPathContour::AddOutline(QPainterPath& path, bool closeFigures) const
+{
+    for (const CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext()) {
+        if (s == m_segments.GetHead())
+            path.moveTo(TruncatedPoint(s->m_view.start));
+        if (s->IsStraight())
+            path.lineTo(TruncatedPoint(s->m_view.end));
+        else
+            path.cubicTo(TruncatedPoint(s->m_view.cubic1), TruncatedPoint(s->m_view.cubic2),
+                         TruncatedPoint(s->m_view.end));
+        if (s->JoinsNext())
+            continue;
+        if (closeFigures)
+            path.closeSubpath();
+        if (s->GetNext())
+            path.moveTo(TruncatedPoint(s->GetNext()->m_view.start));
+    }
 }
 
 CPathContour* CPathContour::TraceGroupPath(QPainterPath& path, bool* traced)
@@ -140,22 +150,7 @@ CPathContour* CPathContour::TraceGroupPath(QPainterPath& path, bool* traced)
     do {
         if (c->HasFilledOutline()) {
             *traced = true;
-            const CPathSegment* previous = nullptr;
-            for (const CPathSegment* s = c->m_segments.GetHead(); s; previous = s, s = s->GetNext()) {
-                const CSegmentPoints& v = s->m_view;
-                const bool joins = previous && Trunc(previous->m_view.end.x) == Trunc(v.start.x)
-                    && Trunc(previous->m_view.end.y) == Trunc(v.start.y);
-                if (!joins) {
-                    if (previous)
-                        path.closeSubpath();
-                    path.moveTo(Truncated(v.start));
-                }
-                if (s->IsStraight())
-                    path.lineTo(Truncated(v.end));
-                else
-                    path.cubicTo(Truncated(v.cubic1), Truncated(v.cubic2), Truncated(v.end));
-            }
-            path.closeSubpath();
+            c->AddOutline(path, true);
         }
         c = c->GetNext();
     } while (c && m_group != 0 && c->m_group == m_group);

@@ -66,9 +66,12 @@ public:
     void MakeCubicControls();
     // One colour per view pixel along a linear or radial gradient.
     void BuildColorRamp();
-    // Adds the filled outlines of this contour's group to the path (view
-    // pixels, truncated) and sets traced when there was one; returns the
-    // first contour after the group.
+    // Adds the segments to the path in whole view pixels: a segment that
+    // does not continue the last one starts a new figure.
+    void AddOutline(QPainterPath& path, bool closeFigures) const;
+    // Adds the filled outlines of this contour's group to the path, figures
+    // closed, and sets traced when there was one; returns the first contour
+    // after the group.
     CPathContour* TraceGroupPath(QPainterPath& path, bool* traced);
     // The odd-even inside of the group's outlines, as hit tests use it.
     void BuildRegion();

@@ -1,5 +1,7 @@
 #include "model/PathSegment.h"
 
+#include "model/Truncation.h"
+
 void CPathSegment::ToView(const CViewTransform& view)
 {
     m_view = m_model;
@@ -9,6 +11,11 @@ void CPathSegment::ToView(const CViewTransform& view)
             p.y = view.ToViewY(p.y);
         },
         true);
+}
+
+bool CPathSegment::JoinsNext() const
+{
+    return m_next && TruncatedPoint(m_next->m_view.start) == TruncatedPoint(m_view.end);
 }
 
 void CPathSegment::CopyFrom(const CPathSegment& other)

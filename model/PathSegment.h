@@ -55,6 +55,8 @@ public:
     void Translate(double dx, double dy);
 
     bool IsStraight() const { return m_straight != 0; }
+    // The next segment starts, in whole pixels, where this one ends.
+    bool JoinsNext() const;
     CPathSegment* GetNext() const { return m_next; }
 
     uint8_t m_straight = 1;

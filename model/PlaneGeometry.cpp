@@ -1,5 +1,6 @@
 #include "model/PlaneGeometry.h"
 
+#include "model/Truncation.h"
 #include "model/Workspace.h"
 
 #include <algorithm>
@@ -15,15 +16,9 @@ bool IsBetween(double v, double a, double b)
     return v >= std::min(a, b) && v <= std::max(a, b);
 }
 
-// Truncation toward zero to a 32-bit integer, as the box rules count.
-int Trunc(double v)
-{
-    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
 bool CountsAsZero(double v)
 {
-    return Trunc(std::fabs(v) * 10000) < 1;
+    return TruncToInt(std::fabs(v) * 10000) < 1;
 }
 
 double Distance(double x0, double y0, double x1, double y1)
@@ -100,11 +95,11 @@ void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h
     const double l12 = Distance(xs[1], ys[1], xs[2], ys[2]);
     const double l23 = Distance(xs[2], ys[2], xs[3], ys[3]);
     const double l03 = Distance(xs[0], ys[0], xs[3], ys[3]);
-    if (Trunc(alpha * 10000) == 0 && Trunc(beta * 10000) == 0) {
+    if (TruncToInt(alpha * 10000) == 0 && TruncToInt(beta * 10000) == 0) {
         *kind = BoxScaled;
         *sx = (std::fabs(l23 - w) < 0.0001 || w == 0) ? 1.0 : std::fabs(l23 / w);
         *sy = (std::fabs(l12 - h) < 0.0001 || h == 0) ? 1.0 : std::fabs(l12 / h);
-    } else if (Trunc((std::fabs(alpha) - Pi / 2) * 100) == 0 && Trunc((std::fabs(beta) - Pi / 2) * 100) == 0) {
+    } else if (TruncToInt((std::fabs(alpha) - Pi / 2) * 100) == 0 && TruncToInt((std::fabs(beta) - Pi / 2) * 100) == 0) {
         *kind = BoxQuarterTurn;
         *a = std::cos(alpha);
         *b = std::sin(alpha);

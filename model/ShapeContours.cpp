@@ -4,6 +4,7 @@
 
 #include "model/BitmapItem.h"
 #include "model/CurrentMovie.h"
+#include "model/JoinedBounds.h"
 #include "model/MovieModel.h"
 #include "model/PathContour.h"
 #include "model/PlaneGeometry.h"
@@ -12,34 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// The shape's box that grows with every flattened point.
-struct Bounds
-{
-    bool set = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
-
-    // True when the point set or moved a bound.
-    bool Join(const CPointD& p)
-    {
-        if (!set) {
-            set = true;
-            left = right = p.x;
-            top = bottom = p.y;
-            return true;
-        }
-        bool moved = false;
-        if (p.x < left)
-            left = p.x, moved = true;
-        if (p.x > right)
-            right = p.x, moved = true;
-        if (p.y < top)
-            top = p.y, moved = true;
-        if (p.y > bottom)
-            bottom = p.y, moved = true;
-        return moved;
-    }
-};
 
 // A tiled bitmap fill of an existing bitmap: its pixel size.
 bool TiledBitmapSize(const CFillStyle& fill, int* width, int* height)
@@ -126,7 +99,7 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
     if (!m_flattened)
         FlattenEdges();
     *allowance = 0;
-    Bounds bounds;
+    JoinedBounds bounds;
     CPathContour* first = nullptr;
     std::vector<std::pair<const CShapePart*, CPathContour*>> bitmapFills;
     for (CShapePart* part = m_parts.GetHead(); part; part = part->GetNext()) {

@@ -4,6 +4,7 @@
 #include "model/TimelineModel.h"
 
 #include "model/DisplayItem.h"
+#include "model/JoinedBounds.h"
 
 #include <map>
 #include <memory>
@@ -102,7 +103,7 @@ CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours
     BuildDisplayLists(1, false);
     CFillRegionList built = BuildTimelineRegions(*this);
 
-    bool hasBounds = false;
+    JoinedBounds bounds;
     ContourMap copies;
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
         if (layer->IsFolder() || layer->IsNoteLayer())
@@ -114,23 +115,8 @@ CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours
                 copy->m_fillRegion = c->m_fillRegion;
                 copies[c] = copy;
             }
-            const double l = item.m_translateX + item.m_boxLeft, t = item.m_translateY + item.m_boxTop;
-            const double r = item.m_translateX + item.m_boxRight, b = item.m_translateY + item.m_boxBottom;
-            bool extended = !hasBounds;
-            if (!hasBounds) {
-                done->left = l, done->top = t, done->right = r, done->bottom = b;
-                hasBounds = true;
-            } else {
-                if (l < done->left)
-                    done->left = l, extended = true;
-                if (t < done->top)
-                    done->top = t, extended = true;
-                if (r > done->right)
-                    done->right = r, extended = true;
-                if (b > done->bottom)
-                    done->bottom = b, extended = true;
-            }
-            if (extended)
+            if (bounds.Join(item.m_translateX + item.m_boxLeft, item.m_translateY + item.m_boxTop,
+                            item.m_translateX + item.m_boxRight, item.m_translateY + item.m_boxBottom))
                 done->allowance = item.m_outlineAllowance;
             return false;
         });
@@ -138,8 +124,8 @@ CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours
     RemapGroups(built, copies);
     for (CPathContour* c = done->contours.GetHead(); c; c = c->GetNext())
         c->Translate(-m_registrationX, -m_registrationY);
-    done->left -= m_registrationX, done->right -= m_registrationX;
-    done->top -= m_registrationY, done->bottom -= m_registrationY;
+    done->left = bounds.left - m_registrationX, done->right = bounds.right - m_registrationX;
+    done->top = bounds.top - m_registrationY, done->bottom = bounds.bottom - m_registrationY;
     done->regions = std::move(built);
 
     CPathContour* first = nullptr;

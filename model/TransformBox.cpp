@@ -2,17 +2,13 @@
 
 #include "model/PlaneGeometry.h"
 #include "model/ScanRegion.h"
+#include "model/Truncation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-int Trunc(double v)
-{
-    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 struct Pt
 {
@@ -31,7 +27,7 @@ struct Line
 Line LineThrough(Pt p, Pt a, Pt b)
 {
     const double ex = b.x - a.x;
-    if (Trunc(ex) == 0)
+    if (TruncToInt(ex) == 0)
         return {p, true, 0};
     return {p, false, (b.y - a.y) / ex};
 }
@@ -81,7 +77,7 @@ void DragBoxCorner(int k, const double xs[8], const double ys[8], double dx, dou
     Copy(ys, outys, 4);
     const Pt moved{xs[k] + dx, ys[k] + dy};
     for (int i = 0; i < 4; ++i)
-        if (i != k && Trunc(moved.x) == Trunc(xs[i]) && Trunc(moved.y) == Trunc(ys[i]))
+        if (i != k && TruncToInt(moved.x) == TruncToInt(xs[i]) && TruncToInt(moved.y) == TruncToInt(ys[i]))
             return;
     const int n = (k + 1) % 4;
     const int p = (k + 3) % 4;
@@ -106,21 +102,21 @@ void DragBoxEdge(int k, const double xs[8], const double ys[8], double dx, doubl
     const int mid = 4 + k;
     const int opposite = 4 + (k + 2) % 4;
     const Pt moved{xs[mid] + dx, ys[mid] + dy};
-    if (Trunc(moved.x) == Trunc(xs[opposite]) && Trunc(moved.y) == Trunc(ys[opposite]))
+    if (TruncToInt(moved.x) == TruncToInt(xs[opposite]) && TruncToInt(moved.y) == TruncToInt(ys[opposite]))
         return;
     outxs[mid] = moved.x;
     outys[mid] = moved.y;
     const int c1 = k;
     const int c2 = (k + 1) % 4;
     auto corner = [&](int i) { return Pt{xs[i], ys[i]}; };
-    if (Trunc(xs[(k + 2) % 4] - xs[c2]) == 0) {
+    if (TruncToInt(xs[(k + 2) % 4] - xs[c2]) == 0) {
         outys[c1] += dy;
         outys[c2] += dy;
         return;
     }
     // Each corner slides along its side (c1 along 3-0 for edge 0, c2 along 1-2).
     const int sideEnd[2] = {(k + 3) % 4, (k + 2) % 4};
-    const bool edgeVertical = Trunc(std::fabs(xs[c2] - xs[c1]) * 100) == 0;
+    const bool edgeVertical = TruncToInt(std::fabs(xs[c2] - xs[c1]) * 100) == 0;
     const Line across = LineThrough(moved, corner(c1), corner(c2));
     const int corners[2] = {c1, c2};
     for (int i = 0; i < 2; ++i) {
@@ -141,21 +137,21 @@ void SkewBoxEdge(int k, const double xs[8], const double ys[8], double dx, doubl
 {
     Copy(xs, outxs, 8);
     Copy(ys, outys, 8);
-    if (Trunc(dx * 1000) == 0 && Trunc(dy * 1000) == 0)
+    if (TruncToInt(dx * 1000) == 0 && TruncToInt(dy * 1000) == 0)
         return;
     const int c1 = k;
     const int c2 = (k + 1) % 4;
     const double ex = xs[c2] - xs[c1];
     const double ey = ys[c2] - ys[c1];
     double moveX = 0, moveY = 0;
-    if (Trunc(std::fabs(ex) * 1000) <= 0) {
+    if (TruncToInt(std::fabs(ex) * 1000) <= 0) {
         moveY = dy;
-    } else if (Trunc(std::fabs(ey) * 1000) == 0) {
+    } else if (TruncToInt(std::fabs(ey) * 1000) == 0) {
         moveX = dx;
     } else {
         const double slope = ey / ex;
         const double length = dx * std::sqrt(1 + slope * slope);
-        if (Trunc(length * 10) == 0)
+        if (TruncToInt(length * 10) == 0)
             return;
         const double phi = std::atan(slope);
         moveX = std::copysign(std::fabs(length * std::cos(phi)), dx);
@@ -174,11 +170,11 @@ TransformHit HitTestTransformHandles(const double xs[8], const double ys[8], dou
     const double centreY = (ys[0] + ys[2]) / 2;
     int hx[8], hy[8];
     for (int i = 0; i < 8; ++i) {
-        hx[i] = Trunc((xs[i] - centreX) * 20);
-        hy[i] = Trunc((ys[i] - centreY) * 20);
+        hx[i] = TruncToInt((xs[i] - centreX) * 20);
+        hy[i] = TruncToInt((ys[i] - centreY) * 20);
     }
-    const int x = Trunc((px - centreX) * 20);
-    const int y = Trunc((py - centreY) * 20);
+    const int x = TruncToInt((px - centreX) * 20);
+    const int y = TruncToInt((py - centreY) * 20);
     auto near = [&](int i) { return std::abs(x - hx[i]) <= 80 && std::abs(y - hy[i]) <= 80; };
 
     for (int i = 0; i < 4; ++i) {
@@ -198,7 +194,7 @@ TransformHit HitTestTransformHandles(const double xs[8], const double ys[8], dou
         return {FirstEdgeHandle + i, i + 1, i + 1, cursor};
     }
     const QPointF quad[4] = {{xs[0], ys[0]}, {xs[1], ys[1]}, {xs[2], ys[2]}, {xs[3], ys[3]}};
-    bool inside = CScanRegion::PolygonContainsPixel(quad, 4, Trunc(px), Trunc(py));
+    bool inside = CScanRegion::PolygonContainsPixel(quad, 4, TruncToInt(px), TruncToInt(py));
     for (int i = 0; i < 4 && !inside; ++i)
         inside = PointSegmentDistance(px, py, xs[i], ys[i], xs[(i + 1) % 4], ys[(i + 1) % 4]) < 2.5;
     if (inside)
