@@ -26,15 +26,12 @@ bool IsRed(QRgb pixel)
     return qRed(pixel) == 0xFF && qGreen(pixel) <= 1 && qBlue(pixel) <= 1;
 }
 
-class FillRegions : public ModelWithCurrentMovie
+class FillRegions : public ModelTwoLayerScene
 {
 protected:
     void SetUp() override
     {
-        ModelWithCurrentMovie::SetUp();
-        m_scene = m_movie->NewScene("");
-        m_bottom = m_scene->GetLayers().GetHead();
-        m_top = m_scene->InsertLayer("", 1, true);
+        ModelTwoLayerScene::SetUp();
         m_fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100); // red
     }
 
@@ -89,9 +86,6 @@ protected:
         return image;
     }
 
-    CTimelineModel* m_scene = nullptr;
-    CLayerModel* m_bottom = nullptr;
-    CLayerModel* m_top = nullptr;
     int m_fill = 0;
 };
 

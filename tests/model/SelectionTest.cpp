@@ -11,15 +11,12 @@
 namespace {
 
 // Two layers with filled boxes on frame 1.
-class ModelSelection : public ModelWithCurrentMovie
+class ModelSelection : public ModelTwoLayerScene
 {
 protected:
     void SetUp() override
     {
-        ModelWithCurrentMovie::SetUp();
-        m_scene = m_movie->NewScene("");
-        m_bottom = m_scene->GetLayers().GetHead();
-        m_top = m_scene->InsertLayer("", 1, true);
+        ModelTwoLayerScene::SetUp();
         m_low = Place(m_bottom, 0, 0, 10, 10);
         m_high = Place(m_top, 5, 5, 15, 15);
         m_aside = Place(m_top, 50, 50, 60, 60);
@@ -47,9 +44,6 @@ protected:
         return e ? e->m_elementId : 0;
     }
 
-    CTimelineModel* m_scene = nullptr;
-    CLayerModel* m_bottom = nullptr;
-    CLayerModel* m_top = nullptr;
     CElementInst* m_low = nullptr;
     CElementInst* m_high = nullptr;
     CElementInst* m_aside = nullptr;
