@@ -3,12 +3,12 @@
 
 #include "model/TimelineModel.h"
 
+#include "model/ContourScope.h"
 #include "model/DisplayItem.h"
 #include "model/JoinedBounds.h"
 
 #include <map>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -48,24 +48,6 @@ void CopyContoursAndRegions(const CPathContour* first, const CFillRegionList& re
     LinkRegionTreeList(*toRegions);
 }
 
-struct CollectedSymbol
-{
-    CModelList<CPathContour> contours;
-    CFillRegionList regions;
-    double left = 0, top = 0, right = 0, bottom = 0;
-    int allowance = 0;
-};
-
-// The symbols collected during one outermost call, and those being built.
-struct CollectScope
-{
-    int depth = 0;
-    std::set<const CTimelineModel*> building;
-    std::map<const CTimelineModel*, std::unique_ptr<CollectedSymbol>> built;
-};
-
-thread_local CollectScope t_scope;
-
 } // namespace
 
 const CFillRegionList& CTimelineModel::BuildRegions()
@@ -80,10 +62,9 @@ const CFillRegionList& CTimelineModel::BuildRegions()
 CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours, double* left, double* top,
                                               double* right, double* bottom, int* allowance, CFillRegionList* regions)
 {
-    if (t_scope.building.count(this))
+    if (CContourScope::IsBuilding(*this))
         return nullptr;
-    if (const auto it = t_scope.built.find(this); it != t_scope.built.end()) {
-        const CollectedSymbol& done = *it->second;
+    auto give = [&](const CCollectedSymbol& done) -> CPathContour* {
         if (done.contours.IsEmpty())
             return nullptr;
         CPathContour* tail = contours.GetTail();
@@ -91,11 +72,12 @@ CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours
         *left = done.left, *top = done.top, *right = done.right, *bottom = done.bottom;
         *allowance = done.allowance;
         return tail ? tail->GetNext() : contours.GetHead();
-    }
+    };
+    if (const CCollectedSymbol* done = CContourScope::FindCollected(*this))
+        return give(*done);
 
-    ++t_scope.depth;
-    t_scope.building.insert(this);
-    auto done = std::make_unique<CollectedSymbol>();
+    CContourScope scope(*this);
+    auto done = std::make_unique<CCollectedSymbol>();
     for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
         layer->InvalidateElements();
         layer->ClearDisplayList();
@@ -127,18 +109,7 @@ CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours
     done->left = bounds.left - m_registrationX, done->right = bounds.right - m_registrationX;
     done->top = bounds.top - m_registrationY, done->bottom = bounds.bottom - m_registrationY;
     done->regions = std::move(built);
-
-    CPathContour* first = nullptr;
-    if (!done->contours.IsEmpty()) {
-        CPathContour* tail = contours.GetTail();
-        CopyContoursAndRegions(done->contours.GetHead(), done->regions, contours, regions);
-        first = tail ? tail->GetNext() : contours.GetHead();
-        *left = done->left, *top = done->top, *right = done->right, *bottom = done->bottom;
-        *allowance = done->allowance;
-    }
-    t_scope.building.erase(this);
-    t_scope.built[this] = std::move(done);
-    if (--t_scope.depth == 0)
-        t_scope.built.clear();
+    CPathContour* first = give(*done);
+    CContourScope::StoreCollected(*this, std::move(done));
     return first;
 }

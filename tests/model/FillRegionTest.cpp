@@ -53,7 +53,13 @@ protected:
         return layer->GetFrame(1)->AddElement(element);
     }
 
-    CTimelineModel* NewGraphic() { return m_movie->NewTimeline(CTimelineModel::Graphic, ""); }
+    // A graphic symbol whose registration point is its origin.
+    CTimelineModel* NewGraphic()
+    {
+        CTimelineModel* symbol = m_movie->NewTimeline(CTimelineModel::Graphic, "");
+        symbol->m_registrationX = symbol->m_registrationY = 0;
+        return symbol;
+    }
 
     // The top layer masks the bottom one.
     void MakeMask()
@@ -332,6 +338,26 @@ TEST_F(FillRegions, SymbolsThatContainThemselvesAddNothingInside)
     const CDisplayItem& item = *instance->GetDisplayItem();
     // a's rectangle and b's; the inner instances of a add nothing.
     EXPECT_EQ(item.m_contours.GetCount(), 2);
+}
+
+TEST_F(FillRegions, ATimelineDrawnOnTheStageIsNotDrawnInsideItself)
+{
+    CTimelineModel* a = NewGraphic();
+    CTimelineModel* b = NewGraphic();
+    CLayerModel* layerA = a->GetLayers().GetHead();
+    Place(layerA, MakeRectShape(0, 0, 10, 10, m_fill));
+    CElementInst* bInA = PlaceSymbol(layerA, b, 20, 0);
+    Place(b->GetLayers().GetHead(), MakeRectShape(0, 0, 5, 5, m_fill));
+    PlaceSymbol(b->GetLayers().GetHead(), a, 0, 20);
+
+    a->RefreshDisplayLists(1, true);
+    EXPECT_EQ(bInA->GetDisplayItem()->m_contours.GetCount(), 1);
+    const CFillRegionList& regions = a->BuildRegions();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(MakeRegionClip(*regions.front()), CFillRegion::ClipMade);
+    EXPECT_TRUE(regions.front()->m_region.Contains(22, 2));
+    EXPECT_TRUE(regions.front()->m_region.Contains(2, 2));
+    EXPECT_FALSE(regions.front()->m_region.Contains(2, 22));
 }
 
 TEST_F(FillRegions, NestedSymbolsAreBuiltOncePerCall)
