@@ -6,6 +6,11 @@
 
 namespace {
 
+// Rows farther from the origin than this are beyond any stage view; an
+// outline that reaches them (corrupt or absurd coordinates) is cut there
+// rather than exhausting memory.
+constexpr double RowLimit = 1 << 20;
+
 struct Edge
 {
     double x0, y0, x1, y1;
@@ -68,7 +73,7 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     if (edges.empty())
         return region;
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
-    const auto [firstRow, endRow] = PixelSpan(top, bottom);
+    const auto [firstRow, endRow] = PixelSpan(std::max(top, -RowLimit), std::min(bottom, RowLimit));
     region.m_top = firstRow;
     region.m_rows.resize(std::max(0, endRow - firstRow));
     // Rows are scanned at pixel centres with the edges that span them.

@@ -172,6 +172,12 @@ TEST(ScanRegions, OddEvenInsideAtPixelCentres)
     EXPECT_FALSE(ring.Contains(5, 6));
     EXPECT_EQ(ring.ToQRegion().boundingRect(), QRect(0, 0, 20, 10));
     EXPECT_TRUE(CScanRegion::FromPolygons({QPolygonF({{0, 0}, {10, 0}})}).IsEmpty());
+
+    // Absurd coordinates are cut, not allocated.
+    const CScanRegion huge = CScanRegion::FromPolygons({QPolygonF({{0, -1e15}, {10, -1e15}, {10, 1e15}, {0, 1e15}})});
+    EXPECT_TRUE(huge.Contains(5, 0));
+    EXPECT_TRUE(huge.Contains(5, 1000000));
+    EXPECT_FALSE(huge.Contains(5, 2000000));
 }
 
 } // namespace
