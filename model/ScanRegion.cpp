@@ -9,7 +9,7 @@ namespace {
 // Rows farther from the origin than this are beyond any stage view; an
 // outline that reaches them (corrupt or absurd coordinates) is cut there
 // rather than exhausting memory.
-constexpr double RowLimit = 1 << 20;
+constexpr double RowLimit = 1 << 18;
 
 struct Edge
 {

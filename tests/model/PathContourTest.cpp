@@ -176,8 +176,8 @@ TEST(ScanRegions, OddEvenInsideAtPixelCentres)
     // Absurd coordinates are cut, not allocated.
     const CScanRegion huge = CScanRegion::FromPolygons({QPolygonF({{0, -1e15}, {10, -1e15}, {10, 1e15}, {0, 1e15}})});
     EXPECT_TRUE(huge.Contains(5, 0));
-    EXPECT_TRUE(huge.Contains(5, 1000000));
-    EXPECT_FALSE(huge.Contains(5, 2000000));
+    EXPECT_TRUE(huge.Contains(5, 200000));
+    EXPECT_FALSE(huge.Contains(5, 300000));
 }
 
 } // namespace
