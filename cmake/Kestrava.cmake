@@ -30,3 +30,66 @@ function(kestrava_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
+
+# kestrava_forbid_widgets(TARGET): the libraries below the user interface
+# (the stand-in core, the model, the SWF, compiler and caption libraries) must
+# stay usable without QtWidgets. Shared libraries are checked after linking:
+# the build fails when the binary needs libQt6Widgets. Every registered target
+# is also checked when the project is configured (kestrava_check_widget_free),
+# which covers static libraries and what their users would pull in.
+set_property(GLOBAL PROPERTY KESTRAVA_WIDGET_FREE_TARGETS "")
+function(kestrava_forbid_widgets target)
+  set_property(GLOBAL APPEND PROPERTY KESTRAVA_WIDGET_FREE_TARGETS ${target})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}>
+              -P ${CMAKE_SOURCE_DIR}/cmake/CheckNoWidgets.cmake
+      VERBATIM)
+  endif()
+endfunction()
+
+# Walks the link closure of a target, failing on Qt6::Widgets.
+function(_kestrava_link_closure_has_widgets target chain)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  if(target MATCHES "^Qt6::Widgets$|^Qt6::Widgets[A-Za-z]*Private$")
+    message(FATAL_ERROR "${chain} links Qt6::Widgets; it must stay free of widgets")
+  endif()
+  get_property(seen GLOBAL PROPERTY _KESTRAVA_SEEN)
+  if(target IN_LIST seen)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _KESTRAVA_SEEN ${target})
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  if(interface)
+    list(APPEND links ${interface})
+  endif()
+  foreach(link ${links})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(NOT link MATCHES "^\\$<")
+      _kestrava_link_closure_has_widgets(${link} "${chain} -> ${link}")
+    endif()
+  endforeach()
+endfunction()
+
+function(kestrava_check_widget_free)
+  get_property(targets GLOBAL PROPERTY KESTRAVA_WIDGET_FREE_TARGETS)
+  foreach(target ${targets})
+    set_property(GLOBAL PROPERTY _KESTRAVA_SEEN "")
+    _kestrava_link_closure_has_widgets(${target} ${target})
+  endforeach()
+endfunction()
