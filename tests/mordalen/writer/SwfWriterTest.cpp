@@ -4,7 +4,7 @@
 #include "WriterFixtures.h"
 
 #include "mordalen/Mordalen.h"
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/writer/ShapeWriter.h"
 #include "platform/ProgressWork.h"
