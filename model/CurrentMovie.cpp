@@ -2,6 +2,7 @@
 
 #include "model/HistoryRecorder.h"
 #include "model/MovieModel.h"
+#include "model/ModelStrings.h"
 #include "model/TimelineKinds.h"
 #include "model/Workspace.h"
 #include "platform/Messages.h"
@@ -203,7 +204,7 @@ uint32_t NewSymbolId()
         return 0;
     if (movie->m_lastElementId < CMovieModel::MaxElementId)
         return ++movie->m_lastElementId;
-    AfxMessageBox("Too many symbols! Can't Create any more.(error 0x00010) ", MB_ICONERROR);
+    AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
     return 0;
 }
 
