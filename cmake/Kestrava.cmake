@@ -1,24 +1,48 @@
-# kestrava_test(NAME [WHOLE] SOURCES... LIBS ...): a GoogleTest program
-# registered with CTest, one CTest test per test case; WHOLE registers the
-# program as one test, for programs whose cases share a costly set-up (the
-# SWF player). Tests that need a display run on Qt's offscreen platform.
+# The tests' own code needs no full optimisation: in an optimised build it
+# is compiled for debugging (-Og -g1), which takes half the time of -O2 -g on
+# the large GoogleTest bodies; the code under test keeps the build's flags.
+function(kestrava_light_test_code target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -Og -g1)
+  endif()
+endfunction()
+
+# kestrava_test(NAME [WHOLE [SHARDS n]] SOURCES... LIBS ...): a GoogleTest
+# program registered with CTest, one CTest test per test case. WHOLE registers
+# the program as one test, for programs whose cases share a costly set-up (the
+# SWF player starts a browser once per process); SHARDS splits such a program
+# into n CTest tests, each running every n-th case in a process of its own, so
+# that they still run in parallel. Tests that need a display run on Qt's
+# offscreen platform.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(kestrava_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestrava_test_main GTest::gtest GTest::gmock)
+  kestrava_light_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(environment "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(ARG_WHOLE)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if(NOT ARG_SHARDS)
+      set(ARG_SHARDS 1)
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      set(test_name ${name})
+      if(ARG_SHARDS GREATER 1)
+        set(test_name ${name}.${shard})
+      endif()
+      add_test(NAME ${test_name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
     return()
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

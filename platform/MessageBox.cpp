@@ -8,7 +8,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_boxMutex;
 MessageBoxHandler g_handler;
 MessageBoxHandler g_presenter;
 CString g_title = "Kestrava";
@@ -28,7 +28,7 @@ int DefaultMessageBoxButton(UINT type)
 
 void SetMessageBoxPresenter(MessageBoxHandler presenter)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     g_presenter = std::move(presenter);
 }
 
@@ -37,7 +37,7 @@ int ShowMessageBox(const MessageBoxRequest& request)
     MessageBoxHandler handler;
     MessageBoxHandler presenter;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_boxMutex);
         handler = g_handler;
         presenter = g_presenter;
     }
@@ -57,19 +57,19 @@ int ShowMessageBox(const MessageBoxRequest& request)
 
 CString GetMessageBoxTitle()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     return g_title;
 }
 
 void SetMessageBoxTitle(const CString& title)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     g_title = title;
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     MessageBoxHandler previous = std::move(g_handler);
     g_handler = std::move(handler);
     return previous;

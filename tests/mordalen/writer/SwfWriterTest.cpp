@@ -20,8 +20,6 @@
 
 namespace {
 
-uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
-
 // The display-list operations of a tag list as text, one frame per line:
 // "P1" place at depth 1, "M1" move, "R1" replace, "X1" remove.
 std::string DisplayOps(const std::vector<CWrittenTag>& tags)
