@@ -23,6 +23,12 @@ constexpr UINT IDS_TOO_MANY_SYMBOLS = 20006;
 constexpr UINT IDS_TOO_MANY_FILL_STYLES = 20007;
 constexpr UINT IDS_TOO_MANY_LINE_STYLES = 20008;
 
+// Undo snapshots and project files.
+constexpr UINT IDS_UNDO_STEP_NOT_SAVED = 20009;
+constexpr UINT IDS_UNDO_STEP_NOT_RESTORED = 20010;
+constexpr UINT IDS_FILE_TOO_OLD = 208;
+constexpr UINT IDS_FILE_TOO_NEW = 210;
+
 // The format of a default name, loaded once; a built-in copy stands in when
 // the table lacks the entry.
 const CString& GetNameFormat(UINT id);
