@@ -45,7 +45,7 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     frame->m_label = "Start";
     frame->m_actions = "stop();";
     frame->m_sound.m_soundId = 1;
-    frame->m_sound.m_envelope.push_back({10, 20, -30});
+    frame->m_sound.m_envelope.push_back({10, 20, 0x8000});
     auto* element = new CElementInst;
     element->m_elementId = static_cast<int>(NewSymbolId());
     element->m_instanceName = "spinner";
