@@ -22,10 +22,11 @@ int LoadGifFrames(QImageReader& reader, const CString& title, BitmapItemList& it
         QImage image;
         if (!reader.read(&image))
             break;
-        info.delays.push_back(reader.nextImageDelay() / 10);
         std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromImage(image, ImageFormat::GIF, ImageFormat::PNG));
         if (!item)
             continue;
+        // One delay per item, so that the clip built from them stays in step.
+        info.delays.push_back(reader.nextImageDelay() / 10);
         CString name;
         name.Format("%s%d", title.GetString(), frame + 1);
         item->SetNameAndPath(name, nullptr);
