@@ -164,6 +164,9 @@ TEST(WorkStarter, StopRequestsWaitForTheJobToCancel)
         CEvent asked(true);
         bool stillOpenAfterEnter = false, stillOpenAfterAsk = false, stoppedByEnter = true;
         WhenDialogShows([&](CProgressDlg& dialog) {
+            // The job is between two polls when the user asks.
+            while (job.polls.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             QTest::keyClick(&dialog, Qt::Key_Return);
             stoppedByEnter = work.IsStopped();
             stillOpenAfterEnter = dialog.isVisible();
@@ -176,7 +179,6 @@ TEST(WorkStarter, StopRequestsWaitForTheJobToCancel)
         EXPECT_TRUE(stillOpenAfterEnter) << c.what;
         EXPECT_TRUE(stillOpenAfterAsk) << c.what;
         EXPECT_TRUE(work.IsStopped()) << c.what;
-        EXPECT_GT(job.polls.load(), 0) << c.what;
     }
 }
 
