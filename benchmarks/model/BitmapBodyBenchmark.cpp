@@ -31,9 +31,10 @@ QImage NoisePicture()
     return image;
 }
 
-std::vector<uint8_t> Save(CMovieModel& movie)
+// Saves into the given block (grown as needed) and hands it back.
+std::vector<uint8_t> Save(CMovieModel& movie, std::vector<uint8_t> block = {})
 {
-    CMemFile file;
+    CMemFile file{std::move(block)};
     CArchive ar(&file, CArchive::store);
     movie.Serialize(ar, 3);
     ar.Close();
@@ -74,8 +75,13 @@ void BM_SaveBitmapBody(benchmark::State& state)
     CMovieModel movie;
     Load(movie, BitmapBody());
     const int64_t pictures = PictureBytes(movie);
+    // Argument 1: one block for every save, so that the figure is the
+    // body's; 0: a fresh block each time, grown by the memory file as a
+    // save to memory does.
+    const bool reuse = state.range(0) == 1;
+    std::vector<uint8_t> body = Save(movie);
     for (auto _ : state) {
-        std::vector<uint8_t> body = Save(movie);
+        body = Save(movie, reuse ? std::move(body) : std::vector<uint8_t>());
         benchmark::DoNotOptimize(body.data());
     }
     state.SetBytesProcessed(state.iterations() * pictures);
@@ -93,8 +99,8 @@ void BM_LoadBitmapBody(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(body.size()));
 }
 
-BENCHMARK(BM_SaveBitmapBody)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadBitmapBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBitmapBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBitmapBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
