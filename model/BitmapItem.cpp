@@ -17,7 +17,7 @@ CBitmapItem::CBitmapItem(const CBitmapItem& other)
       m_path(other.m_path),
       m_linkage(other.m_linkage),
       m_exportSettings(other.m_exportSettings),
-      m_storedValue(other.m_storedValue),
+      m_folderId(other.m_folderId),
       m_encoded(other.m_encoded),
       m_header(other.m_header),
       m_image(other.m_image),
@@ -186,21 +186,21 @@ void CBitmapItem::UpdateExportFormat()
 void CBitmapItem::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_id) << m_name << m_path << int32_t(m_storedValue);
+        ar << int32_t(m_id) << m_name << m_path << int32_t(m_folderId);
         m_linkage.Serialize(ar, version);
         m_exportSettings.Serialize(ar, version);
         ar.WriteByteArray(m_encoded.constData(), uint32_t(m_encoded.size()));
         return;
     }
-    int32_t id, storedValue;
+    int32_t id, folderId;
     ar >> id >> m_name >> m_path;
     if (version == 0) {
         int32_t dropped;
         ar >> dropped;
     }
-    ar >> storedValue;
+    ar >> folderId;
     m_id = id;
-    m_storedValue = storedValue;
+    m_folderId = folderId;
     m_linkage.Serialize(ar, version);
     m_exportSettings.Serialize(ar, version);
     const uint32_t count = ar.ReadCount();

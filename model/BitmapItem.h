@@ -27,7 +27,7 @@ class CProgressWork;
 class CBitmapItem : public CLibItem
 {
 public:
-    // Id, two empty names, the stored value, the linkage, the export
+    // Id, two empty names, the folder id, the linkage, the export
     // settings and an empty byte array.
     static constexpr uint32_t MinRecordBytes =
         4 + 1 + 1 + 4 + CLinkageInfo::MinRecordBytes + CBitmapExportSettings::RecordBytes + 2;
@@ -87,8 +87,9 @@ public:
     CString m_path;
     CLinkageInfo m_linkage;
     CBitmapExportSettings m_exportSettings;
-    // Copied and stored with the item; nothing reads it.
-    int m_storedValue = 0;
+    // The library folder that lists the item (0: the top level); the model
+    // only copies and stores it.
+    int m_folderId = 0;
 
 private:
     template <class T>

@@ -74,6 +74,13 @@ bool AreImagesEqual(const QImage& a, ImageFormat rawA, const QImage& b, ImageFor
     return true;
 }
 
+int64_t GetEncodedImageSize(const QImage& image, ImageFormat rawFormat)
+{
+    QByteArray bytes;
+    CString error;
+    return EncodeImage(image, GetImageEncoderClsid(image, rawFormat), &bytes, &error) ? bytes.size() : 0;
+}
+
 bool EncodeImage(const QImage& image, ImageFormat format, QByteArray* bytes, CString* error)
 {
     QByteArray encoder;

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
+
 class QImageReader;
 
 // The raw format of a picture: the format of the bytes it was decoded from,
@@ -36,6 +38,8 @@ ImageFormat GetImageEncoderClsid(const QImage& image, ImageFormat rawFormat);
 // Same size, pixel format and raw format, and the same pixel bytes.
 bool AreImagesEqual(const QImage& a, ImageFormat rawA, const QImage& b, ImageFormat rawB);
 
+// Bytes of the picture saved with its own encoder; 0 when it cannot be.
+int64_t GetEncodedImageSize(const QImage& image, ImageFormat rawFormat);
 // Saves the picture in a format; false (with the reason) when it cannot be.
 bool EncodeImage(const QImage& image, ImageFormat format, QByteArray* bytes, CString* error);
 // Reads the header of encoded bytes: format and size, checked against the

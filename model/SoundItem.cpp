@@ -22,7 +22,7 @@ CSoundItem::CSoundItem(const CSoundItem& other)
       m_name(other.m_name),
       m_path(other.m_path),
       m_linkage(other.m_linkage),
-      m_storedValue(other.m_storedValue)
+      m_folderId(other.m_folderId)
 {
     if (other.m_object)
         m_object.reset(other.m_object->Clone());
@@ -106,7 +106,7 @@ void CSoundItem::Serialize(CArchive& ar, int version)
         ReadSound(ar, version);
         return;
     }
-    ar << int32_t(m_id) << m_name << m_path << int32_t(m_storedValue) << int32_t(m_compression);
+    ar << int32_t(m_id) << m_name << m_path << int32_t(m_folderId) << int32_t(m_compression);
     // An item that never had a sound is stored as an empty one.
     const CSoundObject empty;
     const CSoundObject& sound = m_object ? *m_object : empty;
@@ -122,10 +122,10 @@ void CSoundItem::Serialize(CArchive& ar, int version)
 
 void CSoundItem::ReadSound(CArchive& ar, int version)
 {
-    int32_t id, storedValue, compression;
-    ar >> id >> m_name >> m_path >> storedValue >> compression;
+    int32_t id, folderId, compression;
+    ar >> id >> m_name >> m_path >> folderId >> compression;
     m_id = id;
-    m_storedValue = storedValue;
+    m_folderId = folderId;
     m_compression = compression;
 
     std::unique_ptr<CSoundObject, ObjectDeleter> sound(NewSoundObject());

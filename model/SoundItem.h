@@ -22,7 +22,7 @@ class CSoundItem : public CLibItem
 public:
     enum Compression { OwnProperties = 1, CustomFormat = 2, MovieSettings = 3 };
 
-    // Id, two empty names, stored value, compression, the object's header,
+    // Id, two empty names, folder id, compression, the object's header,
     // no data, its further field and the output format (the two rates that
     // follow are missing before data version 3).
     static constexpr uint32_t MinRecordBytes = 4 + 1 + 1 + 4 + 4 + 10 + 4 + 4 + 12;
@@ -59,8 +59,9 @@ public:
     CString m_name;
     CString m_path;
     CLinkageInfo m_linkage;
-    // Copied and stored with the item; nothing reads it.
-    int m_storedValue = 0;
+    // The library folder that lists the item (0: the top level); the model
+    // only copies and stores it.
+    int m_folderId = 0;
 
 private:
     template <class T>

@@ -72,7 +72,7 @@ Bytes BitmapRecord(const Bytes& picture, bool versionZero)
     if (versionZero)
         record.insert(record.end(), {0x55, 0x55, 0x55, 0x55});
     const Bytes rest = ParseHexFixture(R"(
-        09 00 00 00             # stored value
+        09 00 00 00             # folder id
         01 00 00 00 02 69 64 00 00 01 00 00 00  # linkage: export, "id", no class, no URL, first frame
         01 00 00 00 01 00 00 00 50 00 00 00     # export settings: JPEG, movie quality, 80
     )");
@@ -93,7 +93,7 @@ TEST(ModelBitmapItem, RecordMatchesTheHandWorkedLayoutInBothVersions)
         EXPECT_EQ(item.m_id, 7);
         EXPECT_EQ(item.m_name, "a.j");
         EXPECT_EQ(item.m_path, "/p");
-        EXPECT_EQ(item.m_storedValue, 9) << "version " << version;
+        EXPECT_EQ(item.m_folderId, 9) << "version " << version;
         EXPECT_EQ(item.m_linkage.GetIdentifier(), "id");
         EXPECT_EQ(item.m_exportSettings.m_quality, 80);
         EXPECT_EQ(item.GetRawFormat(), ImageFormat::JPEG);
@@ -158,6 +158,7 @@ TEST(ModelBitmapItem, MemoryPicturesAreStoredAsPngWithAlphaElseBmp)
         ASSERT_TRUE(item.SetImage(Gradient(4, 4, c.format)));
         EXPECT_EQ(item.GetRawFormat(), c.stored);
         EXPECT_TRUE(item.GetEncodedImage().startsWith(c.magic));
+        EXPECT_EQ(GetEncodedImageSize(item.GetImage(), ImageFormat::MemoryBMP), item.GetDataSize());
         EXPECT_TRUE(item.m_name.IsEmpty()) << "a new picture clears the name";
     }
     CBitmapItem asked;

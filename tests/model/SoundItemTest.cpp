@@ -18,7 +18,7 @@ const Bytes kSoundRecordV3 = ParseHexFixture(R"(
     05 00 00 00             # id 5
     05 62 2E 6D 70 33       # name "b.mp3"
     02 2F 62                # path "/b"
-    04 00 00 00             # stored value 4
+    04 00 00 00             # folder id 4
     02 00 00 00             # compression 2
     02 02 01 01             # format MP3, rate code 2, 16-bit, stereo
     40 1F 00 00             # 8000 samples
