@@ -3,6 +3,7 @@
 #include "model/Workspace.h"
 #include "platform/MessageBox.h"
 #include "platform/SingletonRegistry.h"
+#include "platform/ui/QtMessageBox.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Kestrava");
     QApplication::setOrganizationName("Pendrick");
     SetMessageBoxTitle("Kestrava");
+    InstallQtMessageBoxes();
 
     CMainWindow window;
     SetMessageBoxOwner(&window);

@@ -1,24 +1,48 @@
-# kestrava_test(NAME [WHOLE] SOURCES... LIBS ...): a GoogleTest program
-# registered with CTest, one CTest test per test case; WHOLE registers the
-# program as one test, for programs whose cases share a costly set-up (the
-# SWF player). Tests that need a display run on Qt's offscreen platform.
+# The tests' own code needs no full optimisation: in an optimised build it
+# is compiled for debugging (-Og -g1), which takes half the time of -O2 -g on
+# the large GoogleTest bodies; the code under test keeps the build's flags.
+function(kestrava_light_test_code target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -Og -g1)
+  endif()
+endfunction()
+
+# kestrava_test(NAME [WHOLE [SHARDS n]] SOURCES... LIBS ...): a GoogleTest
+# program registered with CTest, one CTest test per test case. WHOLE registers
+# the program as one test, for programs whose cases share a costly set-up (the
+# SWF player starts a browser once per process); SHARDS splits such a program
+# into n CTest tests, each running every n-th case in a process of its own, so
+# that they still run in parallel. Tests that need a display run on Qt's
+# offscreen platform.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(kestrava_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestrava_test_main GTest::gtest GTest::gmock)
+  kestrava_light_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(environment "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(ARG_WHOLE)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if(NOT ARG_SHARDS)
+      set(ARG_SHARDS 1)
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      set(test_name ${name})
+      if(ARG_SHARDS GREATER 1)
+        set(test_name ${name}.${shard})
+      endif()
+      add_test(NAME ${test_name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
     return()
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -29,4 +53,67 @@ function(kestrava_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()
+
+# kestrava_forbid_widgets(TARGET): the libraries below the user interface
+# (the stand-in core, the model, the SWF, compiler and caption libraries) must
+# stay usable without QtWidgets. Shared libraries are checked after linking:
+# the build fails when the binary needs libQt6Widgets. Every registered target
+# is also checked when the project is configured (kestrava_check_widget_free),
+# which covers static libraries and what their users would pull in.
+set_property(GLOBAL PROPERTY KESTRAVA_WIDGET_FREE_TARGETS "")
+function(kestrava_forbid_widgets target)
+  set_property(GLOBAL APPEND PROPERTY KESTRAVA_WIDGET_FREE_TARGETS ${target})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}>
+              -P ${CMAKE_SOURCE_DIR}/cmake/CheckNoWidgets.cmake
+      VERBATIM)
+  endif()
+endfunction()
+
+# Walks the link closure of a target, failing on Qt6::Widgets.
+function(_kestrava_link_closure_has_widgets target chain)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  if(target MATCHES "^Qt6::Widgets$|^Qt6::Widgets[A-Za-z]*Private$")
+    message(FATAL_ERROR "${chain} links Qt6::Widgets; it must stay free of widgets")
+  endif()
+  get_property(seen GLOBAL PROPERTY _KESTRAVA_SEEN)
+  if(target IN_LIST seen)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _KESTRAVA_SEEN ${target})
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  if(interface)
+    list(APPEND links ${interface})
+  endif()
+  foreach(link ${links})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(NOT link MATCHES "^\\$<")
+      _kestrava_link_closure_has_widgets(${link} "${chain} -> ${link}")
+    endif()
+  endforeach()
+endfunction()
+
+function(kestrava_check_widget_free)
+  get_property(targets GLOBAL PROPERTY KESTRAVA_WIDGET_FREE_TARGETS)
+  foreach(target ${targets})
+    set_property(GLOBAL PROPERTY _KESTRAVA_SEEN "")
+    _kestrava_link_closure_has_widgets(${target} ${target})
+  endforeach()
 endfunction()

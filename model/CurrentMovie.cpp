@@ -2,6 +2,7 @@
 
 #include "model/HistoryRecorder.h"
 #include "model/MovieModel.h"
+#include "model/ModelStrings.h"
 #include "model/TimelineKinds.h"
 #include "model/Workspace.h"
 #include "platform/Messages.h"
@@ -131,7 +132,11 @@ CBitmapItem* FindBitmap(int id)
 bool GetBitmapSize(int id, int* width, int* height)
 {
     CBitmapItem* bitmap = FindBitmap(id);
-    return bitmap && bitmap->GetImageSize(width, height);
+    if (!bitmap || bitmap->GetRawFormat() == ImageFormat::Undefined)
+        return false;
+    *width = bitmap->GetWidth();
+    *height = bitmap->GetHeight();
+    return true;
 }
 
 CElementInst* FindLibrarySymbolFor(const CElementInst& element)
@@ -203,7 +208,7 @@ uint32_t NewSymbolId()
         return 0;
     if (movie->m_lastElementId < CMovieModel::MaxElementId)
         return ++movie->m_lastElementId;
-    AfxMessageBox("Too many symbols! Can't Create any more.(error 0x00010) ", MB_ICONERROR);
+    AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/BitmapItem.h"
 #include "model/CurrentMovie.h"
+#include "model/ModelStrings.h"
 #include "model/MovieModel.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ int SolidColor(int rgb, uint8_t alpha)
 } // namespace
 
 CFillStyleTable::CFillStyleTable(int maxId)
-    : CStyleTable(maxId, "Too many fill styles defined!")
+    : CStyleTable(maxId, IDS_TOO_MANY_FILL_STYLES)
 {
     CFillStyle* style = new CFillStyle;
     style->m_id = 1;

@@ -1,5 +1,7 @@
 #include "model/HistoryRecorder.h"
 
+#include "model/UntitledDoc.h"
+
 #include <mutex>
 #include <utility>
 
@@ -13,7 +15,7 @@ std::mutex& RecorderMutex()
 
 HistoryRecorder& Recorder()
 {
-    static HistoryRecorder recorder;
+    static HistoryRecorder recorder = AddHistoryToActiveDocument;
     return recorder;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The model records undo steps on the active movie document through a
-// recorder that the editing layer installs, so that the model does not
-// depend on the documents and windows above it.
+// The model records undo steps through a recorder: by default the active
+// movie document (AddHistoryToActiveDocument); tests install their own to
+// see which steps the model records.
 
 #include <functional>
 
@@ -10,7 +10,7 @@
 // nothing was recorded.
 using HistoryRecorder = std::function<int(int captionId)>;
 
-// Installs the recorder (empty to remove it) and returns the previous one.
+// Installs the recorder (empty: record nothing) and returns the previous one.
 HistoryRecorder SetHistoryRecorder(HistoryRecorder recorder);
 HistoryRecorder GetHistoryRecorder();
 

@@ -1,5 +1,7 @@
 #include "model/LineStyleTable.h"
 
+#include "model/ModelStrings.h"
+
 #include <cstdint>
 
 namespace {
@@ -22,7 +24,7 @@ int64_t Quarters(float width)
 } // namespace
 
 CLineStyleTable::CLineStyleTable(int maxId)
-    : CStyleTable(maxId, "Too many line styles defined!")
+    : CStyleTable(maxId, IDS_TOO_MANY_LINE_STYLES)
 {
     CLineStyle* style = new CLineStyle;
     style->m_id = 1;

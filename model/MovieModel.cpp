@@ -2,6 +2,7 @@
 
 #include "model/ItemRef.h"
 #include "model/ModelStrings.h"
+#include "platform/StringTable.h"
 #include "platform/Messages.h"
 
 #include <unordered_set>
@@ -256,14 +257,17 @@ CTimelineModel* CMovieModel::AddTimeline(CTimelineModel* timeline)
 
 CTimelineModel* CMovieModel::NewTimeline(int kind, const CString& name)
 {
-    const int id = ++m_lastTimelineId;
+    // An unknown kind or an exhausted id space uses up no id.
     CModelList<CTimelineModel>* list = GetTimelineList(kind);
     if (!list)
         return nullptr;
+    if (m_lastTimelineId >= MaxTimelineId) {
+        AfxMessageBox(kind == CTimelineModel::Scene ? IDS_TOO_MANY_SCENES : IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
+        return nullptr;
+    }
+    const int id = ++m_lastTimelineId;
     if (FindById(*list, id)) {
-        CString text;
-        text.Format("Same id(%d) object has existed! failed.", id);
-        AfxMessageBox(text, MB_ICONERROR);
+        AfxMessageBox(FormatResString(IDS_TIMELINE_ID_EXISTS, id).GetString(), MB_ICONERROR);
         return nullptr;
     }
     CTimelineModel* timeline = new CTimelineModel;
@@ -287,13 +291,13 @@ CTimelineModel* CMovieModel::NewScene(const CString& requested)
 {
     CString name = requested;
     if (!name.IsEmpty() && IsSceneNameUsed(name)) {
-        AfxMessageBox(name + " already exist!", MB_ICONERROR);
+        AfxMessageBox(FormatResString(IDS_SCENE_NAME_EXISTS, name.GetString()).GetString(), MB_ICONERROR);
         return nullptr;
     }
     if (name.IsEmpty())
         name = MakeSceneName(m_sceneCount + 1);
     if (m_lastTimelineId >= MaxTimelineId) {
-        AfxMessageBox("too many scenes created(must less than 32767)!", MB_ICONERROR);
+        AfxMessageBox(IDS_TOO_MANY_SCENES, MB_ICONERROR);
         return nullptr;
     }
     CTimelineModel* scene = new CTimelineModel;

@@ -185,8 +185,7 @@ CShapeModel* CreateShapeFromBitmap(const CBitmapItem* item, CMovieModel& movie)
     auto* shape = new CShapeModel;
     movie.AddShape(shape);
     shape->m_fillStyleId = movie.GetFillStyles().AddBitmap(item->m_id);
-    int w = 0, h = 0;
-    item->GetImageSize(&w, &h);
+    const int w = item->GetWidth(), h = item->GetHeight();
     // The odd pixel of an odd size goes to the right or bottom half, so that
     // the shape covers the whole picture.
     const int left = -(w / 2), top = -(h / 2);

@@ -69,7 +69,7 @@ public:
 
 protected:
     // maxId is the highest id the table hands out; tests use a small one.
-    CStyleTable(int maxId, const char* fullMessage) : m_maxId(maxId), m_fullMessage(fullMessage) {}
+    CStyleTable(int maxId, UINT fullMessageId) : m_maxId(maxId), m_fullMessageId(fullMessageId) {}
 
     // Gives the style the smallest free id and takes it in, at the front or
     // the end. A full table shows its message, drops the style and answers
@@ -79,7 +79,7 @@ protected:
         const int id = SmallestFreeId();
         if (id == 0) {
             delete style;
-            AfxMessageBox(m_fullMessage, MB_OK);
+            AfxMessageBox(m_fullMessageId, MB_OK);
             return 1;
         }
         style->m_id = id;
@@ -95,5 +95,5 @@ protected:
 
 private:
     int m_maxId;
-    const char* m_fullMessage;
+    UINT m_fullMessageId;
 };

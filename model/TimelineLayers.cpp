@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t MaxLayerId = 0x3FFFFFFF;
 constexpr uint32_t MaxFolderId = 0x7FFF;
-constexpr const char* NameExistsText = "The name already exists! Can't Create the layer.(error 0x00010) ";
-constexpr const char* TooManyLayersText = "Too many layers! Can't Create any more.(error 0x00010) ";
 
 bool HasLayerNamedExactly(const CTimelineModel& timeline, const CString& name)
 {
@@ -65,12 +63,12 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
         GetOrMakeCurrentLayer();
     CString name = requested;
     if (!name.IsEmpty() && HasLayerNamedExactly(*this, name)) {
-        AfxMessageBox(NameExistsText, MB_ICONERROR);
+        AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
         return nullptr;
     }
     if (name.IsEmpty()) {
         if (static_cast<uint32_t>(m_nextLayerId) >= MaxLayerId) {
-            AfxMessageBox(TooManyLayersText, MB_ICONERROR);
+            AfxMessageBox(IDS_TOO_MANY_LAYERS, MB_ICONERROR);
             return nullptr;
         }
         // Folders do not use up layer numbers.
@@ -115,12 +113,12 @@ CLayerModel* CTimelineModel::NewLayerFolder(const CString& requested)
         return nullptr;
     CString name = requested;
     if (!name.IsEmpty() && HasLayerNamedExactly(*this, name)) {
-        AfxMessageBox(NameExistsText, MB_ICONERROR);
+        AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
         return nullptr;
     }
     if (name.IsEmpty()) {
         if (static_cast<uint32_t>(m_nextLayerId) >= MaxFolderId) {
-            AfxMessageBox(TooManyLayersText, MB_ICONERROR);
+            AfxMessageBox(IDS_TOO_MANY_LAYERS, MB_ICONERROR);
             return nullptr;
         }
         name = MakeFolderName(m_folderCount + 1);
@@ -186,7 +184,7 @@ void CTimelineModel::DeleteLayer(int id)
     } else if (layer->IsFolder()) {
         const CLayerModel* next = layer->GetNext();
         if (next && next->m_parentId == id
-            && AfxMessageBox(LoadResString(IDS_DELETE_FOLDER_QUESTION).GetString(), MB_OKCANCEL) == IDCANCEL)
+            && AfxMessageBox(IDS_DELETE_FOLDER_QUESTION, MB_OKCANCEL) == IDCANCEL)
             return;
     }
     CLayerModel* last = layer;

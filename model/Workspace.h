@@ -55,6 +55,12 @@ public:
     void SetMoveFramesClip(CFramesClip* clip, CMovieModel* movie);
     void ClearMoveFramesClip();
     CMovieModel* GetClipSourceMovie() const { return m_clipSourceMovie; }
+    // A movie read again from its own undo snapshot stays the source.
+    void RetargetClipSource(CMovieModel* from, CMovieModel* to)
+    {
+        if (m_clipSourceMovie == from)
+            m_clipSourceMovie = to;
+    }
     CElementClip* GetElementClip() const { return m_elementClip.get(); }
     CClipBundle* GetLibraryClip() const { return m_libraryClip.get(); }
     CLayerClip* GetLayerClip() const { return m_layerClip.get(); }

@@ -1,24 +1,21 @@
 #include "platform/MessageBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QThread>
-#include <QWidget>
 
 #include <cstdio>
 #include <mutex>
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_boxMutex;
 MessageBoxHandler g_handler;
+MessageBoxHandler g_presenter;
 CString g_title = "Kestrava";
-QPointer<QWidget> g_owner;
 
-// The answer when nobody can be asked: the box's first button.
-int DefaultButton(UINT type)
+} // namespace
+
+int DefaultMessageBoxButton(UINT type)
 {
     switch (type & 0xF) {
     case MB_ABORTRETRYIGNORE: return IDABORT;
@@ -29,86 +26,50 @@ int DefaultButton(UINT type)
     }
 }
 
-int ShowQtBox(const MessageBoxRequest& request)
+void SetMessageBoxPresenter(MessageBoxHandler presenter)
 {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (request.type & 0xF0) {
-    case MB_ICONERROR: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
-    }
-    QMessageBox::StandardButtons buttons;
-    switch (request.type & 0xF) {
-    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MB_ABORTRETRYIGNORE: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    case MB_RETRYCANCEL: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
-    default: buttons = QMessageBox::Ok; break;
-    }
-    QWidget* owner = request.hasOwner ? g_owner.data() : nullptr;
-    QMessageBox box(icon, request.caption.ToQString(), request.text.ToQString(), buttons, owner);
-    if (request.type & MB_DEFBUTTON2) {
-        auto list = box.buttons();
-        if (list.size() > 1)
-            box.setDefaultButton(qobject_cast<QPushButton*>(list[1]));
-    }
-    switch (box.exec()) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Abort: return IDABORT;
-    case QMessageBox::Retry: return IDRETRY;
-    case QMessageBox::Ignore: return IDIGNORE;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return (request.type & 0xF) == MB_OK ? IDOK : IDCANCEL;
-    }
+    std::lock_guard<std::mutex> lock(g_boxMutex);
+    g_presenter = std::move(presenter);
 }
-
-} // namespace
 
 int ShowMessageBox(const MessageBoxRequest& request)
 {
     MessageBoxHandler handler;
+    MessageBoxHandler presenter;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_boxMutex);
         handler = g_handler;
+        presenter = g_presenter;
     }
     if (handler)
         return handler(request);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!presenter || !app) {
         std::fprintf(stderr, "%s: %s\n", request.caption.GetString(), request.text.GetString());
-        return DefaultButton(request.type);
+        return DefaultMessageBoxButton(request.type);
     }
-    if (QThread::currentThread() == qApp->thread())
-        return ShowQtBox(request);
-    int answer = DefaultButton(request.type);
-    QMetaObject::invokeMethod(qApp, [&] { answer = ShowQtBox(request); }, Qt::BlockingQueuedConnection);
+    if (QThread::currentThread() == app->thread())
+        return presenter(request);
+    int answer = DefaultMessageBoxButton(request.type);
+    QMetaObject::invokeMethod(app, [&] { answer = presenter(request); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 
 CString GetMessageBoxTitle()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     return g_title;
 }
 
 void SetMessageBoxTitle(const CString& title)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     g_title = title;
-}
-
-void SetMessageBoxOwner(QWidget* owner)
-{
-    g_owner = owner;
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_boxMutex);
     MessageBoxHandler previous = std::move(g_handler);
     g_handler = std::move(handler);
     return previous;

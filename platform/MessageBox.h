@@ -2,15 +2,15 @@
 
 // Every message box of the program goes through ShowMessageBox, so that a
 // test can intercept it: a handler records the request and answers with a
-// button instead of showing a window.
+// button instead of showing a window. The window itself comes from the
+// user-interface library (platform/ui), which installs its presenter; the
+// libraries that link only this core never need a widget.
 
 #include "platform/String.h"
 #include "platform/Types.h"
 
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 // Box types (buttons in the low nibble, icon in the next).
 constexpr UINT MB_OK = 0x0;
@@ -48,16 +48,20 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
 // Shows a box and returns the button pressed. Safe from any thread: a call
 // from a worker waits while the user-interface thread shows the box. Without
-// a QApplication the text goes to standard error and the default button is
-// the answer.
+// a presenter the text goes to standard error and the default button is the
+// answer.
 int ShowMessageBox(const MessageBoxRequest& request);
+
+// The answer when nobody can be asked: the box's first button.
+int DefaultMessageBoxButton(UINT type);
+
+// Installs the function that shows a box as a window; it is always called on
+// the thread of the application object.
+void SetMessageBoxPresenter(MessageBoxHandler presenter);
 
 // The application title used as the caption of owned boxes.
 CString GetMessageBoxTitle();
 void SetMessageBoxTitle(const CString& title);
-// The window that owns boxes shown with an owner (the main window).
-void SetMessageBoxOwner(QWidget* owner);
-
 // Installs a handler (empty to remove it) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_profileMutex;
 CString g_profileFile;
 
 std::unique_ptr<QSettings> OpenSettings()
@@ -28,7 +28,7 @@ QString Key(const char* section, const char* entry)
 
 int GetProfileInt(const char* section, const char* entry, int defaultValue)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     QVariant value = OpenSettings()->value(Key(section, entry));
     bool ok = false;
     int number = value.toInt(&ok);
@@ -37,7 +37,7 @@ int GetProfileInt(const char* section, const char* entry, int defaultValue)
 
 bool WriteProfileInt(const char* section, const char* entry, int value)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     auto settings = OpenSettings();
     settings->setValue(Key(section, entry), value);
     settings->sync();
@@ -46,14 +46,14 @@ bool WriteProfileInt(const char* section, const char* entry, int value)
 
 CString GetProfileString(const char* section, const char* entry, const char* defaultValue)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     QVariant value = OpenSettings()->value(Key(section, entry));
     return value.isValid() ? CString::FromQString(value.toString()) : CString(defaultValue);
 }
 
 bool WriteProfileString(const char* section, const char* entry, const char* value)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     auto settings = OpenSettings();
     settings->setValue(Key(section, entry), QString::fromUtf8(value ? value : ""));
     settings->sync();
@@ -62,7 +62,7 @@ bool WriteProfileString(const char* section, const char* entry, const char* valu
 
 bool GetProfileBinary(const char* section, const char* entry, std::vector<uint8_t>& data)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     QVariant value = OpenSettings()->value(Key(section, entry));
     if (!value.isValid())
         return false;
@@ -73,7 +73,7 @@ bool GetProfileBinary(const char* section, const char* entry, std::vector<uint8_
 
 bool WriteProfileBinary(const char* section, const char* entry, const std::vector<uint8_t>& data)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     auto settings = OpenSettings();
     settings->setValue(Key(section, entry),
                        QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
@@ -83,7 +83,7 @@ bool WriteProfileBinary(const char* section, const char* entry, const std::vecto
 
 void RemoveProfileEntry(const char* section, const char* entry)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     auto settings = OpenSettings();
     settings->remove(entry ? Key(section, entry) : QString::fromUtf8(section ? section : ""));
     settings->sync();
@@ -91,12 +91,12 @@ void RemoveProfileEntry(const char* section, const char* entry)
 
 void SetProfileFile(const CString& path)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     g_profileFile = path;
 }
 
 CString GetProfileFile()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     return CString::FromQString(OpenSettings()->fileName());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quintrel/ActionCodes.h"
+#include "mordalen/ActionCodes.h"
 #include "quintrel/Diagnostics.h"
 
 #include <cstdint>

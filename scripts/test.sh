@@ -15,19 +15,23 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Configures, builds and tests one build folder, saying how long each took.
 run() {
   local dir="$1"; shift
+  local start=$SECONDS
   cmake -S "$root" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j"$jobs"
+  local built=$SECONDS
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 900
+  echo "== $(basename "$dir"): build $((built - start)) s, tests $((SECONDS - built)) s"
 }
 
 echo "== normal build"
 run "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
-run "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKESTRAVA_SANITIZE=ON -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
+run "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_SANITIZE=ON -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
 if command -v clang++ >/dev/null 2>&1 && [ -n "$(find "$root/fuzz" -mindepth 2 -name CMakeLists.txt -print -quit)" ]; then
   echo "== fuzz targets"
-  CC=clang CXX=clang++ run "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVA_FUZZERS=ON \
+  CC=clang CXX=clang++ run "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_FUZZERS=ON \
     -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
 fi

@@ -24,24 +24,6 @@ unsigned char* Grow(CActionBytes& bytes, int32_t size, size_t extra)
 
 } // namespace
 
-size_t FindActionEnd(const uint8_t* actions, size_t count)
-{
-    size_t pos = 0;
-    while (pos < count) {
-        uint8_t code = actions[pos];
-        if (code == 0)
-            return pos;
-        // Codes from 0x80 carry a 16-bit length of their data.
-        if (code < 0x80)
-            pos += 1;
-        else if (pos + 3 <= count)
-            pos += 3 + (static_cast<size_t>(actions[pos + 1]) | (static_cast<size_t>(actions[pos + 2]) << 8));
-        else
-            break;
-    }
-    return count;
-}
-
 void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t count)
 {
     if (count == 0)

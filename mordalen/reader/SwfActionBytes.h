@@ -3,14 +3,12 @@
 // Action bytes of the description: malloc buffers of AVM1 action records
 // that end with ActionEnd.
 
+#include "mordalen/ActionRecords.h"
 #include "mordalen/CharacterDesc.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// The offset of the first ActionEnd that starts a record, or count when the
-// records run out without one.
-size_t FindActionEnd(const uint8_t* actions, size_t count);
 // Appends raw bytes.
 void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t count);
 // Appends an action list, adding the ActionEnd it lacks.

@@ -1,7 +1,7 @@
 #include "mordalen/reader/SwfBitmapReader.h"
 
 #include "mordalen/reader/SwfInflate.h"
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -11,7 +11,7 @@
 #include "mordalen/reader/SwfRecords.h"
 #include "mordalen/reader/SwfShapeReader.h"
 #include "mordalen/reader/SwfSoundReader.h"
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/reader/SwfTextReader.h"
 #include "mordalen/reader/SwfTimeline.h"
 

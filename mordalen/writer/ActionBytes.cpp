@@ -1,7 +1,10 @@
 #include "mordalen/writer/ActionBytes.h"
 
+#include "mordalen/ActionCodes.h"
+#include "mordalen/ActionRecords.h"
 #include "mordalen/writer/SwfWriteError.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,22 +18,15 @@ uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | 
 // whole size when they stop without one.
 size_t CheckActionRecords(const uint8_t* bytes, size_t size, const char* what)
 {
-    size_t at = 0;
-    while (at < size) {
-        const uint8_t code = bytes[at++];
-        if (code == 0)
-            return at;
-        if (code >= 0x80) {
-            if (size - at < 2)
-                throw CSwfWriteError(std::string(what) + ": an action record overruns its buffer");
-            const size_t length = ReadU16(bytes + at);
-            at += 2;
-            if (size - at < length)
-                throw CSwfWriteError(std::string(what) + ": an action record overruns its buffer");
-            at += length;
-        }
-    }
-    return at;
+    CActionRecordWalker walker(bytes, size);
+    CActionRecord record;
+    while (walker.Next(record))
+        if (record.code == ActEnd)
+            return record.End();
+    if (walker.GetStatus() == CActionRecordWalker::Status::Overrun)
+        throw CSwfWriteError(std::string(what) + ": an action record overruns its buffer at offset " +
+                             std::to_string(walker.Position()));
+    return size;
 }
 
 } // namespace

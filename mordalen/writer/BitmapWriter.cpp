@@ -1,6 +1,6 @@
 #include "mordalen/writer/BitmapWriter.h"
 
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/Deflate.h"
 #include "mordalen/writer/SwfBuffer.h"
 #include "mordalen/writer/SwfWriteError.h"

@@ -1,6 +1,6 @@
 #include "mordalen/writer/ButtonWriter.h"
 
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/ActionBytes.h"
 #include "mordalen/writer/SoundInfoWriter.h"
 #include "mordalen/writer/SwfBuffer.h"

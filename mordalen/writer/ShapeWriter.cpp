@@ -1,6 +1,6 @@
 #include "mordalen/writer/ShapeWriter.h"
 
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/SwfBuffer.h"
 
 #include <algorithm>

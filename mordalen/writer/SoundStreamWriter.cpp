@@ -1,6 +1,6 @@
 #include "mordalen/writer/SoundStreamWriter.h"
 
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/sound/Mp3Frame.h"
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/writer/SwfBuffer.h"

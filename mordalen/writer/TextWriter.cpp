@@ -1,7 +1,7 @@
 #include "mordalen/writer/TextWriter.h"
 
 #include "mordalen/fonts/SystemFontList.h"
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/EmbedRanges.h"
 #include "mordalen/writer/ShapeWriter.h"
 #include "mordalen/writer/SwfBuffer.h"

@@ -1,8 +1,10 @@
 #include "ArchiveBytes.h"
 
 #include "model/BitmapItem.h"
+#include "model/FillStyle.h"
 #include "model/LibFolder.h"
 #include "model/LinkageInfo.h"
+#include "model/ModelList.h"
 #include "model/ShapeModel.h"
 #include "model/SoundItem.h"
 #include "model/TextField.h"
@@ -89,15 +91,39 @@ TEST(ModelLibraryRecords, EachItemAnswersOneTypeTest)
 
 TEST(ModelLibraryRecords, DeepFolderTreesAndLongListsFreeWithoutRecursion)
 {
+    // Chains far longer than a recursive delete could survive on the stack:
+    // folders nested one in the other, a folder with as many children, and a
+    // model list of as many records.
+    constexpr int Length = 200000;
     auto root = std::make_unique<CLibFolder>("root", 0);
     CLibFolder* parent = root.get();
-    for (int i = 1; i <= 200000; ++i) {
+    for (int i = 1; i <= Length; ++i) {
         auto* child = new CLibFolder("f", i);
         parent->AppendChild(child);
         parent = child;
     }
+    auto* wide = new CLibFolder("wide", Length + 1);
+    root->AppendChild(wide);
+    CLibFolder* last = nullptr;
+    for (int i = 0; i < Length; ++i) {
+        auto* child = new CLibFolder("s", Length + 2 + i);
+        if (last)
+            wide->InsertChildAfter(last, child);
+        else
+            wide->AppendChild(child);
+        last = child;
+    }
+    int siblings = 0;
+    for (CLibFolder* child = wide->GetFirstChild(); child; child = child->GetNextSibling())
+        ++siblings;
+    EXPECT_EQ(siblings, Length);
     root.reset();
-    SUCCEED();
+
+    auto styles = std::make_unique<CModelList<CFillStyle>>();
+    for (int i = 0; i < Length; ++i)
+        styles->Append(new CFillStyle);
+    EXPECT_EQ(styles->GetCount(), Length);
+    styles.reset();
 }
 
 } // namespace

@@ -83,24 +83,42 @@ TEST(ModelMovie, NewTimelineNamesSymbolsAfterTheirIds)
     CMovieModel movie;
     movie.NewScene("");
     CTimelineModel* scene2 = movie.NewScene("");
-    // A bad kind still consumes an id.
+    // A bad kind uses up no id.
     EXPECT_EQ(movie.NewTimeline(5, ""), nullptr);
+    EXPECT_EQ(movie.m_lastTimelineId, 2);
     CTimelineModel* symbol = movie.NewTimeline(CTimelineModel::Graphic, "");
     ASSERT_NE(symbol, nullptr);
-    EXPECT_EQ(symbol->m_id, 4);
-    EXPECT_EQ(symbol->m_name, "Symbol 4");
+    EXPECT_EQ(symbol->m_id, 3);
+    EXPECT_EQ(symbol->m_name, "Symbol 3");
     EXPECT_EQ(symbol->m_registrationX, 2000.0);
     EXPECT_EQ(symbol->m_scrollY, 2000.0);
     EXPECT_EQ(movie.GetCurrentTimeline(), scene2);
-    EXPECT_EQ(movie.FindTimeline(CTimelineModel::Graphic, 4), symbol);
-    EXPECT_EQ(movie.FindTimelineById(4), symbol);
-    EXPECT_EQ(movie.FindTimeline(7, 4), nullptr);
+    EXPECT_EQ(movie.FindTimeline(CTimelineModel::Graphic, 3), symbol);
+    EXPECT_EQ(movie.FindTimelineById(3), symbol);
+    EXPECT_EQ(movie.FindTimeline(7, 3), nullptr);
 
     // An id already taken in the list of that kind (a damaged movie).
-    movie.m_lastTimelineId = 3;
+    movie.m_lastTimelineId = 2;
     EXPECT_EQ(movie.NewTimeline(CTimelineModel::Graphic, "Clash"), nullptr);
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], "Same id(4) object has existed! failed.");
+    EXPECT_EQ(boxes.Texts()[0], "Same id(3) object has existed! failed.");
+}
+
+TEST(ModelMovie, NewTimelineStopsAtTheIdLimitWithoutUsingAnId)
+{
+    CMessageBoxCapture boxes;
+    CMovieModel movie;
+    movie.NewScene("");
+    movie.m_lastTimelineId = CMovieModel::MaxTimelineId;
+    EXPECT_EQ(movie.NewTimeline(CTimelineModel::MovieClip, ""), nullptr);
+    EXPECT_EQ(movie.NewTimeline(CTimelineModel::Scene, ""), nullptr);
+    EXPECT_EQ(movie.m_lastTimelineId, CMovieModel::MaxTimelineId);
+    EXPECT_EQ(boxes.Texts(), (std::vector<CString>{"Too many symbols! Can't Create any more.(error 0x00010) ",
+                                                   "too many scenes created(must less than 32767)!"}));
+    movie.m_lastTimelineId = CMovieModel::MaxTimelineId - 1;
+    CTimelineModel* last = movie.NewTimeline(CTimelineModel::MovieClip, "");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->m_id, CMovieModel::MaxTimelineId);
 }
 
 TEST(ModelMovie, DefaultNamesTakeSuffixesUntilFree)

@@ -45,7 +45,7 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     frame->m_label = "Start";
     frame->m_actions = "stop();";
     frame->m_sound.m_soundId = 1;
-    frame->m_sound.m_envelope.push_back({10, 20, -30});
+    frame->m_sound.m_envelope.push_back({10, 20, 0x8000});
     auto* element = new CElementInst;
     element->m_elementId = static_cast<int>(NewSymbolId());
     element->m_instanceName = "spinner";
@@ -64,9 +64,10 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     auto* text = new CTextField;
     text->m_text = "Hello";
     movie->AddText(text);
-    auto* bitmap = new CBitmapItem;
+    QImage picture(12, 8, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 128));
+    auto* bitmap = CreateBitmapItemFromImage(picture);
     bitmap->m_name = "photo.png";
-    bitmap->m_encoded.assign(300, 0xAB);
     movie->AddBitmap(bitmap);
     auto* sound = new CSoundItem;
     sound->m_name = "beep.wav";

@@ -7,7 +7,6 @@
 #include "model/PathContour.h"
 #include "support/TestData.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -224,17 +223,13 @@ TEST_F(ShapeContours, GradientGeometryIsScaledRotatedAndPlaced)
     EXPECT_EQ(c->m_view.box[1].y, -1);
 }
 
-// A library bitmap whose bytes hold a PNG of the given size.
+// A library bitmap of the given size.
 CBitmapItem* MakeBitmap(CMovieModel& movie, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     auto* item = new CBitmapItem;
-    item->m_encoded.assign(png.begin(), png.end());
+    EXPECT_TRUE(item->SetImage(image));
     movie.AddBitmap(item);
     return item;
 }

@@ -7,10 +7,11 @@
 //    "width": n, "height": n}
 // and answers one JSON line per request, in order:
 //   {"traces": [...], "fsCommands": [{"command", "args"}], "width", "height",
-//    "error": ""}
+//    "audibleSamples": n, "error": ""}
 // A width or height of 0 takes the movie's own stage size. A frame count above
 // 0 plays exactly that many frames; otherwise the movie plays runMs of real
-// time. The screenshot is the stage at 1:1. Closing stdin ends the script.
+// time. The screenshot is the stage at 1:1. audibleSamples counts the non-zero
+// samples of the audio the player started. Closing stdin ends the script.
 
 import { chromium } from "playwright-core";
 import { mkdtemp, readFile, readdir, rm } from "node:fs/promises";
@@ -59,6 +60,22 @@ console.log = (...args) => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The player mixes its sounds into audio buffers that it starts one after the
+// other, silent ones included; the non-zero samples tell whether anything was
+// heard.
+let audibleSamples = 0;
+const startSource = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function (...args) {
+  const buffer = this.buffer;
+  for (let channel = 0; buffer && channel < buffer.numberOfChannels; ++channel) {
+    for (const sample of buffer.getChannelData(channel)) {
+      if (sample !== 0)
+        ++audibleSamples;
+    }
+  }
+  return startSource.apply(this, args);
+};
+
 // Ruffle advances the movie by the time between animation frames. To play an
 // exact number of frames, the animation frames of the player are held back
 // and released one frame interval apart on a clock of our own.
@@ -86,13 +103,14 @@ window.kestravaPlay = async (request) => {
   const stage = document.getElementById("stage");
   stage.replaceChildren();
   ruffleErrors.length = 0;
+  audibleSamples = 0;
   const player = window.RufflePlayer.newest().createPlayer();
   const traces = [];
   const fsCommands = [];
   const failure = (text) => {
     stage.replaceChildren();
     const details = ruffleErrors.length ? ": " + ruffleErrors.join("; ") : "";
-    return { traces, fsCommands, width: 0, height: 0, error: text + details };
+    return { traces, fsCommands, width: 0, height: 0, audibleSamples, error: text + details };
   };
   const setSize = (width, height) => {
     player.style.width = width + "px";
@@ -170,7 +188,7 @@ window.kestravaPlay = async (request) => {
     // A paused player shows its play button; the screenshot is of the stage.
     player.shadowRoot.getElementById("play-button").style.display = "none";
   }
-  return { traces, fsCommands, width, height, error: "" };
+  return { traces, fsCommands, width, height, audibleSamples, error: "" };
 };
 </script></head>
 <body><div id="stage"></div></body></html>`;
@@ -236,7 +254,9 @@ async function main() {
       executablePath: chromiumPath,
       headless: true,
       args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             // Sound starts without a click, as in a player window.
+             "--autoplay-policy=no-user-gesture-required"],
       viewport: { width: 1280, height: 720 },
       deviceScaleFactor: 1,
     });
@@ -289,7 +309,7 @@ async function main() {
         }
       }
     } catch (error) {
-      result = { traces: [], fsCommands: [], width: 0, height: 0, error: error.message };
+      result = { traces: [], fsCommands: [], width: 0, height: 0, audibleSamples: 0, error: error.message };
     } finally {
       if (moviePath)
         movies.delete(moviePath);

@@ -33,7 +33,7 @@ void PrintTo(const ClassProgramCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const ClassProgramCase kCases[] = {
+const ClassProgramCase kClassCases[] = {
     {"InheritanceAndSuper",
      {{"Animal.as", "class Animal {\n var name:String;\n function Animal(n:String) { name = n == undefined ? 'Pup' : n; }\n"
                     " function speak():String { return name + ' makes a sound'; }\n}\n"},
@@ -116,7 +116,7 @@ TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, QuintrelClassPlayback, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Classes, QuintrelClassPlayback, testing::ValuesIn(kClassCases),
                          [](const testing::TestParamInfo<ClassProgramCase>& info) { return info.param.name; });
 
 } // namespace

@@ -26,7 +26,7 @@ void PrintTo(const FaultCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const FaultCase kCases[] = {
+const FaultCase kFaultCases[] = {
     {"MissingExpression", "var x = 1;\nx = ;", 2, "Syntax error: expected an expression but found ';'."},
     {"UnclosedString", "var a;\n\nvar s = 'abc;\n", 3, "This string is not closed"},
     {"UnclosedComment", "x = 1;\n/* open\n\n", 2, "This comment is never closed"},
@@ -111,7 +111,7 @@ TEST_P(QuintrelMessagesTest, ReportsTheFaultOnItsLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, QuintrelMessagesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Programs, QuintrelMessagesTest, ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(QuintrelMessages, MessageCarriesFileLineAndSourceText)

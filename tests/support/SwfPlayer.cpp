@@ -86,6 +86,7 @@ void ReadAnswer(const QJsonObject& answer, SwfPlayResult& result)
         result.fsCommands.push_back({object.value(QStringLiteral("command")).toString(),
                                      object.value(QStringLiteral("args")).toString()});
     }
+    result.audibleSamples = answer.value(QStringLiteral("audibleSamples")).toInteger();
 }
 
 } // namespace

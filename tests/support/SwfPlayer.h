@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/RequireInstalled.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -46,6 +48,9 @@ struct SwfPlayResult
     // The stage at 1:1, Format_RGB32: pixel (x, y) is stage pixel (x, y).
     // Null when no screenshot was asked for or the movie failed.
     QImage screenshot;
+    // Non-zero samples of the audio the player started: 0 when the movie
+    // made no sound.
+    qint64 audibleSamples = 0;
 
     // The arguments of the FSCommand calls named `command`, in order.
     QStringList FsCommandArgs(const QString& command) const;
@@ -58,14 +63,9 @@ QString SwfPlayerUnavailableReason();
 SwfPlayResult PlaySwf(const QString& path, const SwfPlayOptions& options = {});
 
 // At the top of a test that needs the player: skips the test when the player
-// is not installed, except under CI (CI=true), which installs it, so that a
-// missing player fails there instead of passing silently.
+// is not installed, except under CI (RequireInstalled.h).
 #define KESTRAVA_REQUIRE_SWF_PLAYER()                                        \
     do {                                                                     \
         const QString unavailable = SwfPlayerUnavailableReason();            \
-        if (!unavailable.isEmpty()) {                                        \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))         \
-                FAIL() << unavailable.toStdString();                         \
-            GTEST_SKIP() << unavailable.toStdString();                       \
-        }                                                                    \
+        KESTRAVA_REQUIRE_INSTALLED(unavailable.isEmpty(), unavailable.toStdString()); \
     } while (false)

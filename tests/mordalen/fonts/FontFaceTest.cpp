@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RequireInstalled.h"
 #include "support/TestData.h"
 
 #include <algorithm>
@@ -116,8 +117,7 @@ protected:
     void SetUp() override
     {
         m_path = RegularDejaVuSansPath();
-        if (m_path.IsEmpty())
-            GTEST_SKIP() << "DejaVu Sans is not installed";
+        KESTRAVA_REQUIRE_INSTALLED(!m_path.IsEmpty(), "DejaVu Sans is not installed");
     }
 
     // A record with only the regular file, so that styles are synthesised.
@@ -246,13 +246,12 @@ TEST_F(FontsFace, MissingCharactersComeFromTheFontPackage)
     BYTE packageStyle = 0;
     std::vector<OutlinePoint> expected;
     // Hebrew alef: in DejaVu Sans, not in DejaVu Serif.
-    if (package.IsEmpty() || !packageFace.LoadFont(package, packageStyle) ||
-        packageFace.GetGlyphOutline(expected, u'\u05D0', 0) == 0 || expected.empty())
-        GTEST_SKIP() << "the default font has no alef";
+    KESTRAVA_REQUIRE_INSTALLED(!package.IsEmpty() && packageFace.LoadFont(package, packageStyle) &&
+                                   packageFace.GetGlyphOutline(expected, u'\u05D0', 0) != 0 && !expected.empty(),
+                               "the default font (DejaVu Sans) has no alef");
     CFontFace serif;
     BYTE style = 0;
-    if (!serif.LoadFont("DejaVu Serif", style))
-        GTEST_SKIP() << "DejaVu Serif is not installed";
+    KESTRAVA_REQUIRE_INSTALLED(serif.LoadFont("DejaVu Serif", style), "DejaVu Serif is not installed");
     std::vector<OutlinePoint> points;
     EXPECT_EQ(packageFace.GetGlyphOutline(expected, u'\u05D0', 0) , serif.GetGlyphOutline(points, u'\u05D0', 0));
     expected.resize(points.size());
@@ -299,8 +298,7 @@ TEST_F(FontsFace, FindsTheFaceIndexByName)
 TEST_F(FontsFace, EachFaceOfACollectionFindsItsOwnIndex)
 {
     const SystemFontInfo* serif = CSystemFontList::GetInstance()->FindFont("DejaVu Serif");
-    if (!serif)
-        GTEST_SKIP() << "DejaVu Serif is not installed";
+    KESTRAVA_REQUIRE_INSTALLED(serif, "DejaVu Serif is not installed");
     const auto regular = std::find_if(serif->m_files.begin(), serif->m_files.end(), [](const FontFileInfo& f) { return f.m_style == 0; });
     ASSERT_NE(serif->m_files.end(), regular);
     const std::string path = MakeCollection({ReadBytes(m_path), ReadBytes(regular->m_path)});

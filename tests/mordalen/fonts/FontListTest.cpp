@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RequireInstalled.h"
+
 namespace {
 
 const SystemFontInfo* DejaVuSans()
@@ -27,8 +29,7 @@ TEST(FontsList, IsOneRegisteredSingletonPerClass)
 TEST(FontsList, ListsFamiliesWithTheirStyledFiles)
 {
     const SystemFontInfo* font = DejaVuSans();
-    if (!font)
-        GTEST_SKIP() << "DejaVu Sans is not installed";
+    KESTRAVA_REQUIRE_INSTALLED(font, "DejaVu Sans is not installed");
     EXPECT_EQ(font, CSystemFontList::GetInstance()->FindFont("dejavu SANS"));
     EXPECT_EQ(nullptr, CSystemFontList::GetInstance()->FindFont("DejaVu Sans Nonesuch"));
     EXPECT_EQ(kCharsetWestern, font->m_charsetClass);
@@ -58,8 +59,7 @@ TEST(FontsList, KeepsWidthVariantsUnderTheirOwnFamily)
     // are listed under their own family name, so they never stand in for the
     // regular face.
     const SystemFontInfo* font = DejaVuSans();
-    if (!font)
-        GTEST_SKIP() << "DejaVu Sans is not installed";
+    KESTRAVA_REQUIRE_INSTALLED(font, "DejaVu Sans is not installed");
     for (const FontFileInfo& file : font->m_files)
         EXPECT_EQ(-1, file.m_path.Find("Condensed")) << file.m_path.GetString();
 }
@@ -67,8 +67,7 @@ TEST(FontsList, KeepsWidthVariantsUnderTheirOwnFamily)
 TEST(FontsList, DefaultFontPackageIsAnInstalledFamily)
 {
     CSystemFontList* list = CSystemFontList::GetInstance();
-    if (list->GetFonts().empty())
-        GTEST_SKIP() << "no outline font is installed";
+    KESTRAVA_REQUIRE_INSTALLED(!list->GetFonts().empty(), "no outline font is installed");
     ASSERT_FALSE(list->GetFontPackage().IsEmpty());
     EXPECT_NE(nullptr, list->FindFont(list->GetFontPackage()));
 }
@@ -97,8 +96,7 @@ TEST(FontsList, AddFontFileMergesFilesOfOneFamily)
 TEST(FontsList, EveryListedFileOpensWithMetricsOfOneEm)
 {
     CSystemFontList* list = CSystemFontList::GetInstance();
-    if (list->GetFonts().empty())
-        GTEST_SKIP() << "no outline font is installed";
+    KESTRAVA_REQUIRE_INSTALLED(!list->GetFonts().empty(), "no outline font is installed");
     for (const SystemFontInfo& listed : list->GetFonts()) {
         SystemFontInfo font = listed;
         for (size_t i = 0; i < font.m_files.size(); ++i) {

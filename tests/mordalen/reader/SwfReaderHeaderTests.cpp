@@ -1,7 +1,7 @@
 #include "SwfTestFile.h"
 
 #include "mordalen/Mordalen.h"
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "platform/ProgressWork.h"
 #include "support/TestData.h"
 

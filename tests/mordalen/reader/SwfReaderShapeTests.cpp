@@ -1,6 +1,6 @@
 #include "SwfTestFile.h"
 
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 
 #include <gtest/gtest.h>
 

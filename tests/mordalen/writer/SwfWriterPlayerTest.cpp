@@ -319,25 +319,35 @@ TEST_F(SwfWriterPlayerTest, ActionsRunInTheirOrder)
 
 TEST_F(SwfWriterPlayerTest, SoundsPlayWithTheMovie)
 {
-    auto movie = MakeMovie(200, 100);
-    const int sound = AddCharacter(*movie, MakeToneSound());
-    CSpriteDesc& scene = *movie->m_scenes[0];
-    for (uint8_t sync : {kSoundSyncEvent, kSoundSyncStream}) {
-        CFrameDesc& frame = AddFrame(AddLayer(scene, kLayerNormal, 6), 1);
-        frame.m_sound = std::make_unique<CSoundInfoDesc>();
-        frame.m_sound->m_soundId = static_cast<uint16_t>(sound);
-        frame.m_sound->m_syncCode = sync;
+    // The same movie with an event sound, a stream sound, or no sound at
+    // all: the player must be heard exactly when the file carries a sound.
+    const struct { const char* name; int sync; bool audible; } cases[] = {
+        {"event", kSoundSyncEvent, true},
+        {"stream", kSoundSyncStream, true},
+        {"silent", -1, false},
+    };
+    for (const auto& c : cases) {
+        auto movie = MakeMovie(200, 100);
+        CSpriteDesc& scene = *movie->m_scenes[0];
+        CFrameDesc& first = AddFrame(AddLayer(scene, kLayerNormal, 6), 1);
+        if (c.sync >= 0) {
+            first.m_sound = std::make_unique<CSoundInfoDesc>();
+            first.m_sound->m_soundId = static_cast<uint16_t>(AddCharacter(*movie, MakeToneSound()));
+            first.m_sound->m_syncCode = static_cast<uint8_t>(c.sync);
+        }
+        CFrameDesc& last = AddFrame(*scene.m_layers[0], 6);
+        last.m_actionBytes = MakeActionBytes(TraceActions("end"), last.m_actionSize);
+        const std::string path = TestSwfPath(std::string("sound-") + c.name + ".swf");
+        ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1) << c.name;
+        // A stream drives its timeline by the audio clock: the movie plays in
+        // real time rather than frame by frame.
+        SwfPlayOptions options;
+        options.frames = 0;
+        options.runMs = 2000;
+        options.screenshot = false;
+        const SwfPlayResult result = PlaySwf(QString::fromStdString(path), options);
+        EXPECT_TRUE(result.error.isEmpty()) << c.name << ": " << result.error.toStdString();
+        EXPECT_TRUE(result.traces.contains("end")) << c.name << ": " << result.traces.join(",").toStdString();
+        EXPECT_EQ(result.audibleSamples > 0, c.audible) << c.name << ": " << result.audibleSamples;
     }
-    CFrameDesc& last = AddFrame(*scene.m_layers[0], 6);
-    last.m_actionBytes = MakeActionBytes(TraceActions("end"), last.m_actionSize);
-    const std::string path = TestSwfPath("sound.swf");
-    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
-    // A stream drives its timeline by the audio clock: the movie plays in
-    // real time rather than frame by frame.
-    SwfPlayOptions options;
-    options.frames = 0;
-    options.runMs = 3000;
-    const SwfPlayResult result = PlaySwf(QString::fromStdString(path), options);
-    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
-    EXPECT_TRUE(result.traces.contains("end")) << result.traces.join(",").toStdString();
 }

@@ -4,7 +4,7 @@
 #include "WriterFixtures.h"
 
 #include "mordalen/Mordalen.h"
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/writer/ShapeWriter.h"
 #include "platform/ProgressWork.h"
@@ -19,8 +19,6 @@
 #include <fstream>
 
 namespace {
-
-uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
 
 // The display-list operations of a tag list as text, one frame per line:
 // "P1" place at depth 1, "M1" move, "R1" replace, "X1" remove.

@@ -1,6 +1,6 @@
 #include "WriterFixtures.h"
 
-#include "mordalen/reader/SwfTagCodes.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/sound/SoundObject.h"
 #include "support/TestData.h"
 
@@ -173,10 +173,10 @@ std::vector<uint8_t> ClipEventRecord(uint32_t events, const std::vector<uint8_t>
     return bytes;
 }
 
-namespace {
-
 uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return U16(b, at) | (U16(b, at + 2) << 16); }
+
+namespace {
 
 std::vector<CWrittenTag> ReadTags(const std::vector<uint8_t>& bytes, size_t at)
 {

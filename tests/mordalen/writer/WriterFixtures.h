@@ -65,3 +65,7 @@ CWrittenFile ReadWrittenFile(const std::string& path);
 
 // A unique path in a fresh folder for the test.
 std::string TestSwfPath(const std::string& name);
+
+// Little-endian fields of file bytes (bounds-checked).
+uint32_t U16(const std::vector<uint8_t>& b, size_t at);
+uint32_t U32(const std::vector<uint8_t>& b, size_t at);

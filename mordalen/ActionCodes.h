@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-namespace quintrel {
-
-// AVM1 action codes. Codes from 0x80 carry a 16-bit length and a payload.
+// AVM1 action codes, for the compiler that writes them and the SWF library
+// that walks and reads them. Codes from 0x80 carry a 16-bit length and a
+// payload.
 enum ActionCode : uint8_t
 {
     ActEnd = 0x00,
@@ -31,5 +31,3 @@ enum ActionCode : uint8_t
     ActDefineFunction2 = 0x8E, ActTry = 0x8F, ActWith = 0x94, ActPush = 0x96, ActJump = 0x99,
     ActGetURL2 = 0x9A, ActDefineFunction = 0x9B, ActIf = 0x9D, ActCall = 0x9E, ActGotoFrame2 = 0x9F,
 };
-
-} // namespace quintrel

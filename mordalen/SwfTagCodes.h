@@ -1,6 +1,7 @@
 #pragma once
 
-// The SWF tag codes that the reader handles; every other tag is skipped.
+// The SWF tag codes that the reader handles and the writer writes; the reader
+// skips every other tag.
 
 #include <cstdint>
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// One undo snapshot of a movie: the caption of the step that produced it and
+// a file in the program's private temporary folder that holds the movie body
+// as it was after that step.
+
+#include "platform/String.h"
+
+class CMovieModel;
+
+class CHistoryFile
+{
+public:
+    // Takes the caption and writes the movie at once; a failed write is
+    // reported and leaves the snapshot without a file.
+    CHistoryFile(int captionId, CMovieModel* movie);
+    // Deletes the snapshot's file.
+    ~CHistoryFile();
+    CHistoryFile(const CHistoryFile&) = delete;
+    CHistoryFile& operator=(const CHistoryFile&) = delete;
+
+    bool SetCaption(int captionId, CMovieModel* movie);
+    bool Save(CMovieModel* movie);
+    // Reads the snapshot into movie, which must be empty; a failure is
+    // reported and answers false.
+    bool Restore(CMovieModel* movie) const;
+
+    const CString& GetCaption() const { return m_caption; }
+    // Empty while no write succeeded.
+    const CString& GetPath() const { return m_path; }
+
+    // The data version of the movie body in a snapshot.
+    static constexpr int DataVersion = 3;
+    // The folder of the snapshots inside the temporary folder.
+    static CString GetFolder();
+
+private:
+    void DeleteFile();
+
+    CString m_caption;
+    CString m_path;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// The 16-byte header of a project file: magic, version bytes, the data
+// version of the movie body that follows, and reserved bytes.
+
+#include <cstdint>
+
+class CArchive;
+
+struct ProjectVersion
+{
+    unsigned major;
+    unsigned minor;
+    unsigned build;
+};
+
+enum class ProjectVersionCheck
+{
+    Accepted,
+    TooOld,
+    TooNew,
+};
+
+// Which of this program's versions can read a file written by version v.
+ProjectVersionCheck CheckProjectVersion(const ProjectVersion& v);
+
+// Writes "KVP", 1.1.29, data version 3 and eight zero bytes.
+void WriteProjectHeader(CArchive& ar);
+
+// Reads and checks the header and answers the data version of the body.
+// Throws CArchiveException: badIndex for a foreign magic (no message), or
+// badSchema after telling the user that the file is too old or too new.
+int ReadProjectHeader(CArchive& ar);
+
+constexpr ProjectVersion CurrentProjectVersion{1, 1, 29};
+constexpr int ProjectDataVersion = 3;

@@ -1,0 +1,73 @@
+#pragma once
+
+// The document of a movie project: owns one movie and its undo history,
+// reads and writes the project file and takes part in the document cycle.
+
+#include "platform/Document.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CHistoryFile;
+class CMovieModel;
+
+class CUntitledDoc : public CDocument
+{
+public:
+    // What the windows above the document do at its save prompt and close
+    // (end in-place stage editing; disable the panes and empty the library).
+    struct ShellHooks
+    {
+        std::function<void(CUntitledDoc&)> endStageEdit;
+        std::function<void(CUntitledDoc&)> documentClosing;
+    };
+    static void SetShellHooks(ShellHooks hooks);
+
+    // The undo option is read here, once for the document's life.
+    CUntitledDoc();
+    ~CUntitledDoc() override;
+
+    bool OnNewDocument() override;
+    void OnCloseDocument() override;
+    bool SaveModified() override;
+    void Serialize(CArchive& ar) override;
+
+    CMovieModel* GetMovie() const { return m_movie; }
+    // Replaces the movie pointer; the old movie is not deleted.
+    void SetMovie(CMovieModel* movie) { m_movie = movie; }
+
+    // Marks the document modified and, with undo on, records a snapshot of
+    // the movie as the newest step (dropping redo steps and, beyond 101
+    // snapshots, the oldest). Returns 1.
+    int AddHistory(int captionId);
+    // Go n steps back or forward. The snapshot is read into a new movie that
+    // takes the document movie's place only when the whole read succeeded;
+    // otherwise the movie and the history index stay as they were. False
+    // also when n steps are not there.
+    bool Undo(unsigned n);
+    bool Redo(unsigned n);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void ResetHistory();
+    bool DeleteHistoryFrom(unsigned start);
+    void DeleteRedoHistory() { DeleteHistoryFrom(m_historyIndex + 1); }
+    unsigned GetHistoryIndex() const { return m_historyIndex; }
+    const std::vector<std::unique_ptr<CHistoryFile>>& GetHistory() const { return m_history; }
+    bool IsUndoEnabled() const { return m_undoEnabled; }
+
+    // The most snapshots a document holds: the present state and 100 steps.
+    static constexpr size_t MaxSnapshots = 101;
+
+private:
+    bool MoveInHistory(unsigned index);
+
+    CMovieModel* m_movie;
+    std::vector<std::unique_ptr<CHistoryFile>> m_history;
+    unsigned m_historyIndex = 0;
+    bool m_undoEnabled;
+};
+
+// Records an undo step on the active document when it is a movie document;
+// 0 and nothing recorded otherwise.
+int AddHistoryToActiveDocument(int captionId);

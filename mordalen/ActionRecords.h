@@ -1,0 +1,51 @@
+#pragma once
+
+// Walks AVM1 action records: a code byte, and for codes from 0x80 a 16-bit
+// length and that many payload bytes. The one place that knows the record
+// layout, for the reader, the writer and the decompiler; it never reads
+// outside the bytes it was given.
+
+#include <cstddef>
+#include <cstdint>
+
+struct CActionRecord
+{
+    size_t offset = 0;            // of the code byte
+    uint8_t code = 0;
+    const uint8_t* data = nullptr; // the payload
+    size_t length = 0;            // of the payload
+    // The offset just past the record.
+    size_t End() const { return offset + (code >= 0x80 ? 3 : 1) + length; }
+};
+
+class CActionRecordWalker
+{
+public:
+    enum class Status
+    {
+        Walking,
+        // The bytes ran out at a record boundary.
+        OutOfBytes,
+        // A record's header or payload runs past the bytes.
+        Overrun,
+    };
+
+    CActionRecordWalker(const uint8_t* bytes, size_t size, size_t start = 0);
+
+    // The next record, or false when the bytes end or a record overruns them
+    // (Status() tells which). ActionEnd is a record like any other.
+    bool Next(CActionRecord& record);
+    Status GetStatus() const { return m_status; }
+    // Where the next record starts (or the overrunning one).
+    size_t Position() const { return m_at; }
+
+private:
+    const uint8_t* m_bytes;
+    size_t m_size;
+    size_t m_at;
+    Status m_status = Status::Walking;
+};
+
+// The offset of the first ActionEnd that starts a record, or size when the
+// records run out or overrun without one.
+size_t FindActionEnd(const uint8_t* actions, size_t size);

@@ -1,0 +1,176 @@
+#include "platform/Document.h"
+
+#include "platform/Archive.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/StringTable.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+std::mutex g_documentMutex;
+CDocument* g_activeDocument = nullptr;
+SaveAsChooser g_saveAsChooser;
+
+// The folder part of a path, with its trailing separator.
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? CString("./") : path.Left(slash + 1);
+}
+
+} // namespace
+
+CDocument::~CDocument()
+{
+    std::lock_guard<std::mutex> lock(g_documentMutex);
+    if (g_activeDocument == this)
+        g_activeDocument = nullptr;
+}
+
+void CDocument::SetPathName(const CString& path)
+{
+    m_pathName = path;
+    SetTitle(GetPathFileName(path.GetString()));
+}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_pathName.Empty();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const CString& path)
+{
+    try {
+        CFile file(path.GetString(), CFile::modeRead | CFile::shareDenyWrite);
+        DeleteContents();
+        // Dirty while loading, so that a half-read document is never taken
+        // for a saved one.
+        SetModifiedFlag(true);
+        CArchive ar(&file, CArchive::load);
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CException& error) {
+        ReportSaveLoadException(path, error, false);
+        DeleteContents();
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const CString& path)
+{
+    const CString folder = FolderOf(path);
+    const CString name = GetPathFileName(path.GetString());
+    const CString temporary =
+        CreateUniqueTempFile(folder.GetString(), (".~" + name + ".").GetString(), "part");
+    try {
+        if (temporary.IsEmpty())
+            throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
+        CFile file(temporary.GetString(), CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+        // On disk before it takes the old file's place.
+        file.Flush();
+        file.Close();
+        // The new file keeps the old one's permissions, or those of a file
+        // the program creates.
+        struct stat old;
+        ::chmod(temporary.GetString(), ::stat(path.GetString(), &old) == 0 ? old.st_mode & 07777 : 0644);
+        if (std::rename(temporary.GetString(), path.GetString()) != 0)
+            throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
+    } catch (const CException& error) {
+        if (!temporary.IsEmpty())
+            std::remove(temporary.GetString());
+        ReportSaveLoadException(path, error, true);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument()
+{
+    DeleteContents();
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const CString name = m_pathName.IsEmpty() ? m_title : GetPathFileName(m_pathName.GetString());
+    switch (AfxMessageBox(FormatResString(IDS_DOC_ASK_TO_SAVE, name.GetString()).GetString(),
+                          MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return false;
+    case IDYES: return DoFileSave();
+    default: return true;
+    }
+}
+
+void CDocument::Serialize(CArchive&)
+{
+}
+
+bool CDocument::DoSave(const CString& path, bool replace)
+{
+    CString target = path;
+    if (target.IsEmpty()) {
+        SaveAsChooser chooser;
+        {
+            std::lock_guard<std::mutex> lock(g_documentMutex);
+            chooser = g_saveAsChooser;
+        }
+        if (!chooser)
+            return false;
+        target = chooser(*this);
+        if (target.IsEmpty())
+            return false;
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    if (replace)
+        SetPathName(target);
+    return true;
+}
+
+bool CDocument::DoFileSave()
+{
+    return DoSave(m_pathName);
+}
+
+void CDocument::ReportSaveLoadException(const CString& path, const std::exception& error, bool saving)
+{
+    const CString text =
+        FormatResString(saving ? IDS_DOC_FAILED_TO_SAVE : IDS_DOC_FAILED_TO_OPEN, path.GetString(), error.what());
+    AfxMessageBox(text.GetString(), MB_ICONEXCLAMATION);
+}
+
+CDocument* GetActiveDocument()
+{
+    std::lock_guard<std::mutex> lock(g_documentMutex);
+    return g_activeDocument;
+}
+
+void SetActiveDocument(CDocument* document)
+{
+    std::lock_guard<std::mutex> lock(g_documentMutex);
+    g_activeDocument = document;
+}
+
+void SetSaveAsChooser(SaveAsChooser chooser)
+{
+    std::lock_guard<std::mutex> lock(g_documentMutex);
+    g_saveAsChooser = std::move(chooser);
+}
