@@ -50,7 +50,9 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     element->m_elementId = static_cast<int>(NewSymbolId());
     element->m_instanceName = "spinner";
     element->AddRef(CElementRef::MovieClip, clip->m_id);
-    element->AddRef(CElementRef::Shape, 1)->m_privateShape = std::make_unique<CShapeModel>();
+    auto privateShape = std::make_unique<CShapeModel>();
+    privateShape->AddPart(new CShapePart)->AddEdge(CShapeEdge::NewCurve(1, 2, 3, 4));
+    element->AddRef(CElementRef::Shape, 1)->m_privateShape = std::move(privateShape);
     frame->GetElements().Append(element);
     scene->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
     scene->SetViewTransform(1.5, 2.5, 3.5, 4.5, 2.0, 0);
@@ -60,6 +62,12 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     movie->AddLibrarySymbol(symbol);
     auto* shape = new CShapeModel;
     shape->m_fillStyleId = movie->GetFillStyles().AddSolid(0x00FF00, 40);
+    CShapePart* part = shape->AddPart(new CShapePart);
+    part->m_start = CPointD(-1, -2);
+    part->AddEdge(CShapeEdge::NewLine(-1, -2, 5, -2));
+    part->AddEdge(CShapeEdge::NewMoveTo(0, 0));
+    part->AddEdge(CShapeEdge::NewCurve(3, 3, 6, 0));
+    shape->AddPart(new CShapePart)->m_fillStyleId = -1;
     movie->AddShape(shape);
     auto* text = new CTextField;
     text->m_text = "Hello";
