@@ -79,9 +79,9 @@ public:
     const CRegionGroupList& GetRegionGroups() const { return m_regionGroups; }
 
     void InvalidateDisplayItem() { m_displayValid = false; }
-    // The cached item, refreshed in place when stale. Display lists watch it
-    // without owning it, so an element deleted behind a list's back leaves
-    // an expired entry, not a dangling one.
+    // The cached item, replaced by a new one when stale. Display lists watch
+    // it without owning it, so an element deleted or redrawn behind a list's
+    // back leaves an expired entry, not a dangling one.
     const std::shared_ptr<CDisplayItem>& GetDisplayItem();
     bool IsDisplayValid() const { return m_displayValid; }
     void SetDisplayValid() { m_displayValid = true; }
