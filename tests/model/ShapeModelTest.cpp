@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -296,6 +297,24 @@ TEST_F(ShapeContours, ShapesFromBitmapsCoverTheWholePicture)
         }
         EXPECT_EQ(i, 4);
     }
+}
+
+TEST_F(ShapeContours, OutlinesAndInsideTestsWorkOnAWorkerThread)
+{
+    std::unique_ptr<CShapeModel> ring(MakeRingShape(20, 10, m_movie->GetFillStyles().AddSolid(0, 100)));
+    bool inRing = false, inHole = true;
+    std::thread worker([&] {
+        CModelList<CPathContour> contours;
+        int allowance;
+        CPathContour* c = ring->BuildContours(contours, &allowance);
+        c->MakeCubicControls();
+        c->BuildRegion();
+        inRing = c->m_region.Contains(15, 0);
+        inHole = c->m_region.Contains(0, 0);
+    });
+    worker.join();
+    EXPECT_TRUE(inRing);
+    EXPECT_FALSE(inHole);
 }
 
 TEST(ShapeStyles, PartsCountAsUsersOfStyles)
