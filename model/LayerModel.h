@@ -12,6 +12,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -140,6 +141,9 @@ private:
     // keyframe is marked dirty too.
     CFrameModel* MakeKeyFrameAt(int n);
     void SetMotionTween(int n, uint8_t state);
+    // Elements of the guided layers attached to this guide follow its
+    // renumbered frames (old number to new).
+    void RemapGuideFrames(const std::map<int, int>& moved);
     // Clears the selection of the layer's own timeline.
     void ClearTimelineSelection();
     // Renumbers, rebuilds the dirty spans and forgets the display list,
