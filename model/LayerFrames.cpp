@@ -294,6 +294,8 @@ void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
         p->m_actions = k->m_actions;
         p->CopyElementsFrom(k->GetElements(), true);
     }
+    if (k->IsTweened() && e)
+        InterpolateTween(k, e, k->GetSpan() + 1);
 }
 
 void CLayerModel::RenumberFrames()
