@@ -139,10 +139,21 @@ void CElementInst::CopyFieldsFrom(const CElementInst& o)
 CElementInst* CElementInst::Clone() const
 {
     CElementInst* element = new CElementInst;
-    element->CopyFieldsFrom(*this);
-    for (const CElementRef* ref = m_refs.GetHead(); ref; ref = ref->GetNext())
-        element->m_refs.Append(ref->Clone());
+    element->CopyFrom(*this);
     return element;
+}
+
+void CElementInst::CopyFrom(const CElementInst& other)
+{
+    if (&other == this)
+        return;
+    CopyFieldsFrom(other);
+    m_refs.DeleteAll();
+    for (const CElementRef* ref = other.m_refs.GetHead(); ref; ref = ref->GetNext())
+        m_refs.Append(ref->Clone());
+    m_displayItem.reset();
+    m_displayValid = false;
+    m_regionGroups.clear();
 }
 
 int CElementInst::CountChain() const

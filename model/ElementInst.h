@@ -98,6 +98,8 @@ public:
 
     // A deep copy without the list link; the display is stale in the copy.
     CElementInst* Clone() const;
+    // The same into this element, which keeps its place in its list.
+    void CopyFrom(const CElementInst& other);
     void Serialize(CArchive& ar, int version) override;
     int CountChain() const;
 

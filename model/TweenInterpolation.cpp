@@ -74,16 +74,24 @@ void CLayerModel::InterpolateTween(CFrameModel* k, CFrameModel* e, int n)
     // The end keyframe's own span copied the origin ids it had: rebuild it.
     if (PairByPosition(k->GetElements(), e->GetElements()))
         e->m_dirty = true;
+    // The plain frames hold the copies of k's elements made just before, in
+    // k's order: the copy of s is the one at s's position, and each frame's
+    // cursor moves on with s. (The partner rule would give two start
+    // elements copied from one element the same copy.)
+    std::vector<CElementInst*> copies;
+    for (CFrameModel* p = k->GetNext(); p && p != e && int(copies.size()) < n - 2; p = p->GetNext())
+        copies.push_back(p->GetElements().GetHead());
     for (const CElementInst* s = k->GetElements().GetHead(); s; s = s->GetNext()) {
         const CElementInst* t = FindTweenPartner(*s, e->GetElements());
-        if (!t)
-            continue;
-        const bool onGuide = s->IsGuideAttached() && FollowGuidePath(*s, *t, n, xs.data(), ys.data());
-        int i = 1;
-        for (CFrameModel* p = k->GetNext(); p && p != e && i < n; p = p->GetNext(), ++i) {
-            CElementInst* c = FindTweenPartner(*s, p->GetElements());
+        const bool onGuide = t && s->IsGuideAttached() && FollowGuidePath(*s, *t, n, xs.data(), ys.data());
+        for (size_t frame = 0; frame < copies.size(); ++frame) {
+            CElementInst* c = copies[frame];
             if (!c)
                 continue;
+            copies[frame] = c->GetNext();
+            if (!t)
+                continue;
+            const int i = int(frame) + 1;
             if (k->m_moveMode == 0) {
                 c->m_translateX = s->m_translateX;
                 c->m_translateY = s->m_translateY;
