@@ -140,7 +140,7 @@ private:
         element->m_matrixOn = p.a != 1 || p.b != 0 || p.c != 0 || p.d != 1;
         element->m_translateX = p.translateX, element->m_translateY = p.translateY;
         element->m_colorEffectOn = p.colorOn != 0;
-        const auto channels = CElementColor::Channels(element->m_color);
+        const auto channels = CColorValues::Channels(element->m_color);
         for (int i = 0; i < 4; ++i) {
             *channels[i] = p.multipliers[i];
             *channels[4 + i] = p.offsets[i];

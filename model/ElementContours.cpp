@@ -41,7 +41,7 @@ void CElementInst::PlaceContours(CPathContour* first) const
 {
     if (m_colorEffectOn)
         for (CPathContour* c = first; c; c = c->GetNext())
-            c->PushColorXform(m_color.NewXform());
+            c->PushColorXform(new CColorXform(m_color));
     if (m_scaleX != 1.0 || m_scaleY != 1.0)
         ScaleContours(first, m_scaleX, m_scaleY);
     if (m_matrixOn)

@@ -1,6 +1,5 @@
 #include "model/ElementInst.h"
 
-#include "model/ColorXform.h"
 #include "model/DisplayItem.h"
 #include "model/MovieModel.h"
 #include "model/PlaneGeometry.h"
@@ -9,6 +8,7 @@
 #include "model/TimelineModel.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,21 +21,6 @@ bool NearlyEqual(double x, double y)
 }
 
 } // namespace
-
-CColorXform* CElementColor::NewXform() const
-{
-    auto* xform = new CColorXform;
-    xform->redMultiplier = redMultiplier;
-    xform->greenMultiplier = greenMultiplier;
-    xform->blueMultiplier = blueMultiplier;
-    xform->alphaMultiplier = alphaMultiplier;
-    xform->redOffset = redOffset;
-    xform->greenOffset = greenOffset;
-    xform->blueOffset = blueOffset;
-    xform->alphaOffset = alphaOffset;
-    xform->effectAmount = effectAmount;
-    return xform;
-}
 
 CElementRef::CElementRef() = default;
 
@@ -263,7 +248,7 @@ void CElementInst::Serialize(CArchive& ar, int version)
            << m_guideAttached << m_instanceName << m_itemName << m_reservedFlag << m_matrixOn;
         ar << m_scaleX << m_scaleY << m_a << m_b << m_c << m_d << m_translateX << m_translateY << m_registrationX
            << m_registrationY << m_transformPointX << m_transformPointY << m_colorEffectOn;
-        for (const int* v : CElementColor::Channels(m_color))
+        for (const int* v : CColorValues::Channels(m_color))
             ar << int32_t(*v);
         ar << int32_t(m_color.effectAmount) << m_displayValid << int32_t(m_reservedValue) << m_instanceScript
            << int32_t(m_guideLayerId) << int32_t(m_guideFrame) << int32_t(m_guideElementId) << m_guidePointX
@@ -275,7 +260,7 @@ void CElementInst::Serialize(CArchive& ar, int version)
         m_layerId = ints[0], m_frameNumber = ints[1], m_elementId = ints[2], m_sourceElementId = ints[3];
         ar >> m_scaleX >> m_scaleY >> m_a >> m_b >> m_c >> m_d >> m_translateX >> m_translateY >> m_registrationX
             >> m_registrationY >> m_transformPointX >> m_transformPointY >> m_colorEffectOn;
-        for (int* v : CElementColor::Channels(m_color)) {
+        for (int* v : CColorValues::Channels(m_color)) {
             int32_t value;
             ar >> value;
             *v = value;

@@ -6,6 +6,7 @@
 // effect, its guide attachment, linkage and effect settings, and the display
 // item cached from its contours.
 
+#include "model/ColorXform.h"
 #include "model/EffectSettings.h"
 #include "model/FillRegion.h"
 #include "model/LinkageInfo.h"
@@ -15,11 +16,9 @@
 #include "model/ViewTransform.h"
 #include "platform/String.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
-class CColorXform;
 class CDisplayItem;
 class CMovieModel;
 class CPathContour;
@@ -51,31 +50,6 @@ private:
     template <class T>
     friend class CModelList;
     CElementRef* m_next = nullptr;
-};
-
-// The colour transform of an element: multipliers in percent, offsets on the
-// 0-255 scale, and the amount the Transform pane remembers.
-struct CElementColor
-{
-    int redMultiplier = 100;
-    int greenMultiplier = 100;
-    int blueMultiplier = 100;
-    int alphaMultiplier = 100;
-    int redOffset = 0;
-    int greenOffset = 0;
-    int blueOffset = 0;
-    int alphaOffset = 0;
-    int effectAmount = 0;
-
-    bool operator==(const CElementColor&) const = default;
-    // The eight values a tween moves, in record order.
-    template <class Self>
-    static auto Channels(Self& c)
-    {
-        return std::array{&c.redMultiplier, &c.greenMultiplier, &c.blueMultiplier, &c.alphaMultiplier,
-                          &c.redOffset,     &c.greenOffset,     &c.blueOffset,     &c.alphaOffset};
-    }
-    CColorXform* NewXform() const;
 };
 
 // The element's matrix coefficients and scales, as the SWF placement wants
@@ -190,7 +164,7 @@ public:
     double m_transformPointX = 0.0;
     double m_transformPointY = 0.0;
     uint8_t m_colorEffectOn = 0;
-    CElementColor m_color;
+    CColorValues m_color;
     int m_reservedValue = 1;
     CLinkageInfo m_linkage;
     CEffectSettings m_effect;

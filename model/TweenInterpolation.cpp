@@ -9,6 +9,7 @@
 #include "model/TweenPairing.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -113,9 +114,9 @@ void CLayerModel::InterpolateTween(CFrameModel* k, CFrameModel* e, int n)
                                k->m_rotations, k->m_moveMode, k->m_moveEase);
             if (s->m_colorEffectOn || t->m_colorEffectOn) {
                 const double f = EasedTweenFraction(i, n, k->m_colorEase * 0.01);
-                const auto from = CElementColor::Channels(s->m_color);
-                const auto to = CElementColor::Channels(t->m_color);
-                const auto into = CElementColor::Channels(c->m_color);
+                const auto from = CColorValues::Channels(s->m_color);
+                const auto to = CColorValues::Channels(t->m_color);
+                const auto into = CColorValues::Channels(c->m_color);
                 for (size_t ch = 0; ch < into.size(); ++ch)
                     *into[ch] = int(Lerp(*from[ch], *to[ch], f));
                 c->m_colorEffectOn = 1;

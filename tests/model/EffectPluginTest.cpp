@@ -22,6 +22,8 @@ std::unique_ptr<CElementInst> ElementWithEffect(int kind)
     return element;
 }
 
+} // namespace
+
 class EffectPlugins : public ModelWithCurrentMovie
 {
 protected:
@@ -34,8 +36,6 @@ protected:
 
     CEffectPlugin m_plugin;
 };
-
-} // namespace
 
 TEST_F(EffectPlugins, FadeInShowsTheElementWithRisingAlpha)
 {

@@ -23,6 +23,8 @@ std::unique_ptr<CElementInst> NewElement(int kind, int id)
     return element;
 }
 
+} // namespace
+
 class Elements : public ModelTwoLayerScene
 {
 protected:
@@ -44,8 +46,6 @@ protected:
     int m_fill = 0;
     int m_line = 0;
 };
-
-} // namespace
 
 TEST(ElementCompare, EqualityIgnoresPlaceIdsAndItemButNotShapeOfTransform)
 {

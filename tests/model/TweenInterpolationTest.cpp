@@ -27,6 +27,8 @@ Axes AxesOf(const CElementInst& e)
     return {e.m_a * e.m_scaleX, e.m_b * e.m_scaleX, -e.m_c * e.m_scaleY, e.m_d * e.m_scaleY};
 }
 
+} // namespace
+
 class Tweens : public ModelTwoLayerScene
 {
 protected:
@@ -63,8 +65,6 @@ protected:
     CLayerModel* m_layer = nullptr;
     int m_frames = 0;
 };
-
-} // namespace
 
 TEST_F(Tweens, PositionsFollowTheEase)
 {
@@ -248,6 +248,9 @@ TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
     attach(start, 1, 100, 200);
     attach(End(), 5, 200, 300);
     ASSERT_EQ(start->m_guideElementId, path->m_elementId);
+    // The guide is found on the layer's own timeline, not the one being
+    // edited.
+    m_movie->SetCurrentTimeline(m_movie->NewTimeline(CTimelineModel::Graphic, ""));
     Tween();
     const CElementInst* mid = At(3);
     const double d = 100 * std::sqrt(0.5);
