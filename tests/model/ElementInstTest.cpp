@@ -314,3 +314,27 @@ TEST(ElementGuide, DetachingForgetsTheGuideAndTheDisplay)
     EXPECT_EQ(element.m_guidePointY, -1.0);
     EXPECT_FALSE(element.IsDisplayValid());
 }
+
+TEST_F(Elements, SymbolUseLooksThroughNestedSymbolsAndSurvivesEmptyElements)
+{
+    CTimelineModel* inner = m_movie->NewTimeline(CTimelineModel::MovieClip, "");
+    CTimelineModel* outer = m_movie->NewTimeline(CTimelineModel::Graphic, "");
+    CFrameModel* outerFrame = outer->GetLayers().GetHead()->GetFrame(1);
+    // An element without references, as a file may hold, on the way.
+    outerFrame->GetElements().Append(new CElementInst);
+    outerFrame->AddElement(NewElement(CElementRef::MovieClip, inner->m_id).release());
+    m_movie->AddLibrarySymbol(NewElement(CElementRef::MovieClip, inner->m_id).release());
+
+    auto instance = NewElement(CElementRef::Graphic, outer->m_id);
+    EXPECT_TRUE(instance->UsesSymbol(CElementRef::Graphic, outer->m_id, *m_movie));
+    EXPECT_TRUE(instance->UsesSymbol(CElementRef::MovieClip, inner->m_id, *m_movie));
+    EXPECT_FALSE(instance->UsesSymbol(CElementRef::Shape, inner->m_id, *m_movie));
+    EXPECT_FALSE(NewElement(CElementRef::Shape, 1)->UsesSymbol(CElementRef::MovieClip, inner->m_id, *m_movie));
+
+    CElementInst empty;
+    EXPECT_EQ(m_movie->FindLibrarySymbolFor(empty), nullptr);
+    EXPECT_FALSE(outer->ContainsElement(empty));
+    EXPECT_TRUE(outer->ContainsSymbol(CElementRef::MovieClip, inner->m_id, *m_movie));
+    // Its display item is empty, not a crash.
+    EXPECT_TRUE(empty.GetDisplayItem()->m_contours.IsEmpty());
+}
