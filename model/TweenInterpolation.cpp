@@ -58,6 +58,45 @@ bool HasPivot(const CElementInst& e)
     return std::fabs(e.m_transformPointX) > kAngleEpsilon || std::fabs(e.m_transformPointY) > kAngleEpsilon;
 }
 
+// The copy's position at step i: the start's (move mode None), the guide's
+// sample, or the eased way between the two pivots.
+void MoveCopy(const CFrameModel& k, const CElementInst& s, const CElementInst& t, CElementInst& c, int i, int n,
+              const double* guideX, const double* guideY)
+{
+    if (k.m_moveMode == 0) {
+        c.m_translateX = s.m_translateX;
+        c.m_translateY = s.m_translateY;
+    } else if (guideX) {
+        c.m_translateX = guideX[i];
+        c.m_translateY = guideY[i];
+        c.m_guidePointX = guideX[i] + s.m_transformPointX;
+        c.m_guidePointY = guideY[i] + s.m_transformPointY;
+    } else {
+        const double f = EasedTweenFraction(i, n, k.m_moveEase * 0.01);
+        const CPointD from = s.MapPoint(s.m_transformPointX, s.m_transformPointY);
+        const CPointD to = t.MapPoint(t.m_transformPointX, t.m_transformPointY);
+        double ox = s.m_transformPointX, oy = s.m_transformPointY;
+        s.MapVector(&ox, &oy);
+        c.m_translateX = Lerp(from.x, to.x, f) - ox;
+        c.m_translateY = Lerp(from.y, to.y, f) - oy;
+    }
+}
+
+// The colour transform at step i, when either end has one; values are
+// truncated toward zero.
+void BlendColor(const CFrameModel& k, const CElementInst& s, const CElementInst& t, CElementInst& c, int i, int n)
+{
+    if (!s.m_colorEffectOn && !t.m_colorEffectOn)
+        return;
+    const double f = EasedTweenFraction(i, n, k.m_colorEase * 0.01);
+    const auto from = CColorValues::Channels(s.m_color);
+    const auto to = CColorValues::Channels(t.m_color);
+    const auto into = CColorValues::Channels(c.m_color);
+    for (size_t ch = 0; ch < into.size(); ++ch)
+        *into[ch] = int(Lerp(*from[ch], *to[ch], f));
+    c.m_colorEffectOn = 1;
+}
+
 } // namespace
 
 void CLayerModel::InterpolateTween(CFrameModel* k, CFrameModel* e, int n)
@@ -93,34 +132,10 @@ void CLayerModel::InterpolateTween(CFrameModel* k, CFrameModel* e, int n)
             if (!t)
                 continue;
             const int i = int(frame) + 1;
-            if (k->m_moveMode == 0) {
-                c->m_translateX = s->m_translateX;
-                c->m_translateY = s->m_translateY;
-            } else if (onGuide) {
-                c->m_translateX = xs[i];
-                c->m_translateY = ys[i];
-                c->m_guidePointX = xs[i] + s->m_transformPointX;
-                c->m_guidePointY = ys[i] + s->m_transformPointY;
-            } else {
-                const double f = EasedTweenFraction(i, n, k->m_moveEase * 0.01);
-                const CPointD from = s->MapPoint(s->m_transformPointX, s->m_transformPointY);
-                const CPointD to = t->MapPoint(t->m_transformPointX, t->m_transformPointY);
-                double ox = s->m_transformPointX, oy = s->m_transformPointY;
-                s->MapVector(&ox, &oy);
-                c->m_translateX = Lerp(from.x, to.x, f) - ox;
-                c->m_translateY = Lerp(from.y, to.y, f) - oy;
-            }
+            MoveCopy(*k, *s, *t, *c, i, n, onGuide ? xs.data() : nullptr, ys.data());
             InterpolateElement(*s, *t, *c, i, n, k->m_scaleMode, k->m_scaleEase, k->m_rotateMode, k->m_rotateEase,
                                k->m_rotations, k->m_moveMode, k->m_moveEase);
-            if (s->m_colorEffectOn || t->m_colorEffectOn) {
-                const double f = EasedTweenFraction(i, n, k->m_colorEase * 0.01);
-                const auto from = CColorValues::Channels(s->m_color);
-                const auto to = CColorValues::Channels(t->m_color);
-                const auto into = CColorValues::Channels(c->m_color);
-                for (size_t ch = 0; ch < into.size(); ++ch)
-                    *into[ch] = int(Lerp(*from[ch], *to[ch], f));
-                c->m_colorEffectOn = 1;
-            }
+            BlendColor(*k, *s, *t, *c, i, n);
             c->InvalidateDisplayItem();
         }
     }
