@@ -295,8 +295,11 @@ TEST(ElementRecord, EveryFieldSurvivesACloneAndARoundTrip)
 
     CElementInst none;
     none.m_elementId = 5;
+    // The shortest record bounds the element counts a reader accepts.
+    const Bytes shortest = StoreBytes(none);
+    EXPECT_EQ(shortest.size(), CElementInst::MinRecordBytes);
     CElementInst readNone;
-    LoadBytes(readNone, StoreBytes(none));
+    LoadBytes(readNone, shortest);
     EXPECT_TRUE(readNone.GetRefs().IsEmpty());
     EXPECT_EQ(readNone.m_elementId, 5);
 }

@@ -87,6 +87,18 @@ TEST_F(Tweens, PositionsFollowTheEase)
     }
 }
 
+TEST_F(Tweens, AKeyframeInsertedInATweenKeepsTheInBetweenState)
+{
+    MakeTween(5);
+    End()->m_translateX = 100;
+    Tween();
+    m_layer->InsertKeyFrame(3, 0);
+    ASSERT_TRUE(m_layer->GetFrame(3)->IsKeyFrame());
+    EXPECT_DOUBLE_EQ(At(3)->m_translateX, 50);
+    // The new keyframe tweens on towards the last one.
+    EXPECT_DOUBLE_EQ(At(4)->m_translateX, 75);
+}
+
 TEST_F(Tweens, MoveModeNoneKeepsTheStartPosition)
 {
     MakeTween(4);
