@@ -55,6 +55,29 @@ protected:
         m_layer->CreateMotionTween(1);
     }
 
+    // The top layer made the guide of the bottom one, showing the path on
+    // frames 1 to 5 (keyframes 1 and 5); returns the path on frame 1.
+    CElementInst* MakeGuide(CShapeModel* path)
+    {
+        path->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
+        CElementInst* shown = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(path));
+        m_top->InsertFrames(2, 4);
+        m_top->ConvertToKeyFrame(5);
+        m_scene->SetCurrentLayer(m_top->m_id);
+        m_scene->MakeCurrentLayerGuide();
+        m_scene->SetCurrentLayer(m_bottom->m_id);
+        EXPECT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
+        return shown;
+    }
+    // Snaps the element at (x, y) to the path on the guide's frame.
+    void AttachToGuide(CElementInst* e, int frame, double x, double y) const
+    {
+        e->m_guideAttached = 1, e->m_guideLayerId = m_top->m_id, e->m_guideFrame = frame;
+        e->m_guideElementId = m_top->GetFrame(frame)->GetElements().GetHead()->m_elementId;
+        e->m_guidePointX = x, e->m_guidePointY = y;
+        e->m_translateX = x, e->m_translateY = y;
+    }
+
     // A new movie and scene for the next case of a table.
     void Fresh()
     {
@@ -233,32 +256,17 @@ TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
     // at its left point and running over the top; the element goes from the
     // left point to the bottom point: a quarter turn backwards, not three
     // quarters forwards.
-    CLayerModel* guide = m_top;
     CPointD points[16];
     ComputeEllipseControlPoints(200, 200, 100, 100, points);
     auto* circle = new CShapeModel;
-    circle->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
     auto* part = circle->AddPart(new CShapePart);
     part->m_start = points[0];
     for (int i = 1; i < 16; i += 2)
         part->AddEdge(CShapeEdge::NewCurve(points[i].x, points[i].y, points[(i + 1) % 16].x, points[(i + 1) % 16].y));
-    CElementInst* path = PlaceShape(*guide->GetFrame(1), m_movie->AddShape(circle));
-    guide->InsertFrames(2, 4);
-    guide->ConvertToKeyFrame(5);
-    m_scene->SetCurrentLayer(guide->m_id);
-    m_scene->MakeCurrentLayerGuide();
-    m_scene->SetCurrentLayer(m_bottom->m_id);
-    ASSERT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
-
+    CElementInst* path = MakeGuide(circle);
     CElementInst* start = MakeTween(5, 9);
-    auto attach = [&](CElementInst* e, int frame, double x, double y) {
-        e->m_guideAttached = 1, e->m_guideLayerId = guide->m_id, e->m_guideFrame = frame;
-        e->m_guideElementId = guide->GetFrame(frame)->GetElements().GetHead()->m_elementId;
-        e->m_guidePointX = x, e->m_guidePointY = y;
-        e->m_translateX = x, e->m_translateY = y;
-    };
-    attach(start, 1, 100, 200);
-    attach(End(), 5, 200, 300);
+    AttachToGuide(start, 1, 100, 200);
+    AttachToGuide(End(), 5, 200, 300);
     ASSERT_EQ(start->m_guideElementId, path->m_elementId);
     // The guide is found on the layer's own timeline, not the one being
     // edited.
@@ -285,4 +293,33 @@ TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
     m_bottom->UpdateTweens();
     EXPECT_NEAR(At(3)->m_translateX, 100, 1e-6);
     EXPECT_NEAR(At(3)->m_translateY, 200, 1e-6);
+}
+
+TEST_F(Tweens, AnOpenGuideIsWalkedBackwardsOrLeftForAStraightLine)
+{
+    // A polyline (0, 0) → (100, 0) → (100, 60): walking from its far end to
+    // its start goes round the corner, 160 pixels in four steps.
+    auto* polyline = new CShapeModel;
+    CShapePart* part = polyline->AddPart(new CShapePart);
+    part->m_start = CPointD(0, 0);
+    part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
+    part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
+    MakeGuide(polyline);
+    MakeTween(5);
+    AttachToGuide(Start(), 1, 100, 60);
+    AttachToGuide(End(), 5, 0, 0);
+    Tween();
+    const CPointD expected[3] = {{100, 20}, {80, 0}, {40, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(At(2 + i)->m_translateX, expected[i].x, 1e-9) << 2 + i;
+        EXPECT_NEAR(At(2 + i)->m_translateY, expected[i].y, 1e-9) << 2 + i;
+    }
+
+    // A snap point off the path: the element moves in a straight line.
+    End()->m_guidePointX = 50, End()->m_guidePointY = 30;
+    End()->m_translateX = 0, End()->m_translateY = 0;
+    m_layer->GetFrame(1)->m_dirty = true;
+    m_layer->UpdateTweens();
+    EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
+    EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
 }
