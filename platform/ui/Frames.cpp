@@ -152,7 +152,7 @@ QAction* CMDIFrameWnd::CommandAction(UINT id) const
 
 void CMDIFrameWnd::RegisterCommandAction(UINT id, QAction* action)
 {
-    m_actions[id] = action;
+    m_actions.emplace(id, action);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
 }
 

@@ -81,8 +81,9 @@ public:
     CMDIChildWnd* MDIGetActive() const;
     std::vector<CMDIChildWnd*> GetChildren() const;
 
-    // The action that carries a command id: triggering it routes the
-    // command; the update walk enables, checks and relabels it.
+    // The actions that carry a command id (a menu item and a toolbar
+    // button may share one): triggering one routes the command; the update
+    // walk enables, checks and relabels them. CommandAction gives the first.
     QAction* CommandAction(UINT id) const;
     void RegisterCommandAction(UINT id, QAction* action);
     // Routes a command; false when no target handles it or it is disabled.
@@ -116,7 +117,7 @@ protected:
 private:
     QMdiArea* m_mdiArea;
     QTimer* m_idleTimer;
-    std::map<UINT, QAction*> m_actions;
+    std::multimap<UINT, QAction*> m_actions;
     QPointer<QMdiSubWindow> m_lastActive;
 };
 

@@ -1,0 +1,119 @@
+#include "app/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHeaderBytes = 4;
+constexpr int kConnectTimeoutMs = 2000;
+
+} // namespace
+
+CSingleInstance::CSingleInstance(const QString& name) : m_name(name)
+{
+}
+
+CSingleInstance::~CSingleInstance() = default;
+
+QString CSingleInstance::DefaultName()
+{
+    return QStringLiteral("Ambleway-Pendrick-%1").arg(::getuid());
+}
+
+bool CSingleInstance::Listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
+        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+            return true; // no guard, but the program still runs
+        QLocalSocket probe;
+        probe.connectToServer(m_name);
+        if (probe.waitForConnected(kConnectTimeoutMs))
+            return false;
+        // A socket left behind by an instance that ended abruptly.
+        QLocalServer::removeServer(m_name);
+        if (!m_server->listen(m_name))
+            return true;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
+    return true;
+}
+
+void CSingleInstance::SetReceiver(std::function<bool(const CString&)> receiver)
+{
+    m_receiver = std::move(receiver);
+    Deliver();
+}
+
+void CSingleInstance::OnNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        OnReadyRead(socket);
+    }
+}
+
+void CSingleInstance::OnReadyRead(QLocalSocket* socket)
+{
+    // Whole records only: the length first, then exactly that many bytes.
+    while (socket->bytesAvailable() >= kHeaderBytes) {
+        char header[kHeaderBytes];
+        socket->peek(header, kHeaderBytes);
+        const quint32 length = qFromBigEndian<quint32>(header);
+        if (length > MaxPathBytes) {
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length))
+            return;
+        socket->skip(kHeaderBytes);
+        const QByteArray bytes = socket->read(length);
+        m_pending.push_back({socket, CString(bytes.constData(), static_cast<int>(bytes.size()))});
+    }
+    Deliver();
+}
+
+void CSingleInstance::Deliver()
+{
+    while (m_receiver && !m_pending.empty()) {
+        const Pending next = m_pending.front();
+        m_pending.pop_front();
+        const bool opened = m_receiver(next.path);
+        // A path that arrived whole is opened even when its sender has gone
+        // in the meantime; only the answer is left out.
+        if (next.socket && next.socket->state() == QLocalSocket::ConnectedState) {
+            const char answer = opened ? 1 : 0;
+            next.socket->write(&answer, 1);
+            next.socket->flush();
+        }
+    }
+}
+
+bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    for (const CString& argument : arguments) {
+        char header[kHeaderBytes];
+        qToBigEndian<quint32>(static_cast<quint32>(argument.GetLength()), header);
+        socket.write(header, kHeaderBytes);
+        socket.write(argument.GetString(), argument.GetLength());
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+        // Each path is opened before the next is sent.
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+        char answer = 0;
+        socket.read(&answer, 1);
+    }
+    socket.disconnectFromServer();
+    return true;
+}
