@@ -76,6 +76,8 @@ public:
     void PromptOpenFiles(std::vector<CString>& paths);
     void OpenFiles(const std::vector<CString>& paths);
     bool RunTemplateWizard();
+    // The wizard road with the plug-in at that path.
+    bool RunWizardModule(const CString& modulePath);
 
     // Enables the panes when a movie frame is the active child.
     void EnablePanesForActiveFrame();

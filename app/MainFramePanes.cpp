@@ -130,7 +130,7 @@ QWidget* CMainFrame::GetPaneWindow(UINT paneId) const
 bool CMainFrame::IsPaneOpen(UINT paneId) const
 {
     QDockWidget* pane = GetPane(paneId);
-    return pane && pane->toggleViewAction()->isChecked();
+    return pane && !pane->isHidden();
 }
 
 void CMainFrame::ShowPane(UINT paneId, bool setFocus)

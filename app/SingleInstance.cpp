@@ -1,7 +1,10 @@
 #include "app/SingleInstance.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -10,10 +13,12 @@ namespace {
 
 constexpr int kHeaderBytes = 4;
 constexpr int kConnectTimeoutMs = 2000;
+constexpr int kConnectRetryMs = 100;
 
 } // namespace
 
-CSingleInstance::CSingleInstance(const QString& name) : m_name(name)
+CSingleInstance::CSingleInstance(const QString& name)
+    : m_name(name), m_lock(QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock")))
 {
 }
 
@@ -26,20 +31,17 @@ QString CSingleInstance::DefaultName()
 
 bool CSingleInstance::Listen()
 {
+    if (!m_lock.tryLock(0)) {
+        // Another instance holds the lock. When the lock itself cannot be
+        // made, the program runs without the guard.
+        return m_lock.error() != QLockFile::LockFailedError;
+    }
+    // A socket left behind by an instance that ended abruptly goes.
+    QLocalServer::removeServer(m_name);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_name)) {
-        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-            return true; // no guard, but the program still runs
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(kConnectTimeoutMs))
-            return false;
-        // A socket left behind by an instance that ended abruptly.
-        QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name))
-            return true;
-    }
+    if (!m_server->listen(m_name))
+        return true; // no hand-over, but the program still runs
     connect(m_server, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
     return true;
 }
@@ -97,10 +99,18 @@ void CSingleInstance::Deliver()
 
 bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs)
 {
+    // The first instance may have taken the lock a moment before it listens.
     QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        socket.connectToServer(name);
+        if (socket.waitForConnected(kConnectTimeoutMs))
+            break;
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(kConnectRetryMs);
+    }
     for (const CString& argument : arguments) {
         char header[kHeaderBytes];
         qToBigEndian<quint32>(static_cast<quint32>(argument.GetLength()), header);

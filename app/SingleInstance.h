@@ -11,6 +11,7 @@
 
 #include "platform/String.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,9 @@ private:
     void Deliver();
 
     QString m_name;
+    // Held by the first instance for its whole life, like a named mutex;
+    // a lock left by a process that died is taken over.
+    QLockFile m_lock;
     QLocalServer* m_server = nullptr;
     std::function<bool(const CString&)> m_receiver;
     std::deque<Pending> m_pending;

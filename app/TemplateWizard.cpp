@@ -35,7 +35,11 @@ bool CMainApp::RunTemplateWizard()
 {
     // By its full path in the program folder: never a library found
     // elsewhere on the search path.
-    const CString modulePath = MakeAppPath(WIZARD_MODULE);
+    return RunWizardModule(MakeAppPath(WIZARD_MODULE));
+}
+
+bool CMainApp::RunWizardModule(const CString& modulePath)
+{
     WizardModule module;
     module.handle = dlopen(modulePath.GetString(), RTLD_NOW | RTLD_LOCAL);
     if (!module.handle) {
