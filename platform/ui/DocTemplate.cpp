@@ -57,11 +57,11 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const CString& path, bool makeVis
 {
     std::unique_ptr<CDocument> document(m_makeDocument());
     if (path.IsEmpty()) {
+        // The document name keeps its trailing space: "Movie 1".
         CString name;
         GetDocString(name, docName);
-        name.Trim();
-        if (name.IsEmpty())
-            name = LoadResString(IDS_DOC_UNTITLED);
+        if (CString(name).Trim().IsEmpty())
+            name = LoadResString(IDS_DOC_UNTITLED) + " ";
         CString title;
         title.Format("%s%d", name.GetString(), ++m_untitledCount);
         document->SetTitle(title);

@@ -150,7 +150,10 @@ TEST_F(OpenDocuments, SaveAllFollowsTheOpenDocuments)
 TEST_F(OpenDocuments, NewCommandsRememberTheKind)
 {
     EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
-    EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
+    ASSERT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
+    auto* movie = static_cast<CUntitledDoc*>(m_app->GetMovieTemplate()->GetDocuments()[0]);
+    EXPECT_EQ(movie->GetTitle(), "Movie 1");
+    EXPECT_EQ(movie->GetMovie()->m_name, "Movie 1") << "the movie is named after its document";
     EXPECT_NE(dynamic_cast<CUntitledFrame*>(m_frame->MDIGetActive()), nullptr);
     // Script documents come with script editing: New Script is disabled.
     m_frame->UpdateCommandUI();

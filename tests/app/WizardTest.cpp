@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
 
 #include <QCoreApplication>
@@ -73,28 +74,28 @@ TEST_F(Wizard, ProducedMovieBecomesANewDocumentOfItsOwn)
     EXPECT_TRUE(m_frame->ArePanesEnabled());
 }
 
-TEST_F(Wizard, SaveFolderNamesTheProjectButNeverReplacesAFile)
+TEST_F(Wizard, SaveFolderNamesTheProjectWithoutWritingIt)
 {
     m_configure(true, 1, m_folder.c_str());
     ASSERT_TRUE(m_app->RunWizardModule(PluginPath("TestWizard.so")));
     CUntitledDoc* document = OnlyMovie();
     ASSERT_NE(document, nullptr);
-    const CString path = document->GetPathName();
-    EXPECT_EQ(GetPathFolder(path), CString(m_folder.c_str()));
-    EXPECT_EQ(GetPathExtension(path), "kvp");
-    EXPECT_FALSE(QFileInfo::exists(path.ToQString())) << "nothing is written until saved";
+    EXPECT_EQ(document->GetPathName(), PathOf("Movie 1.kvp"));
+    EXPECT_FALSE(QFileInfo::exists(PathOf("Movie 1.kvp").ToQString())) << "nothing is written until saved";
+    EXPECT_EQ(m_app->GetRecentFileList()->GetCount(), 0);
+}
 
-    // The same run again while a file of that name exists: the movie stays
-    // untitled, and the user is told.
-    m_app->OnCloseAll();
-    WriteFile(GetPathFileName(path), "precious");
+TEST_F(Wizard, SaveFolderNeverReplacesAnExistingProject)
+{
+    WriteFile("Movie 1.kvp", "precious");
+    m_configure(true, 1, m_folder.c_str());
     CMessageBoxCapture capture;
     ASSERT_TRUE(m_app->RunWizardModule(PluginPath("TestWizard.so")));
     ASSERT_EQ(capture.Texts().size(), 1u);
-    EXPECT_NE(capture.Texts()[0].Find(path), -1);
+    EXPECT_NE(capture.Texts()[0].Find(PathOf("Movie 1.kvp")), -1);
     ASSERT_NE(OnlyMovie(), nullptr);
-    EXPECT_TRUE(OnlyMovie()->GetPathName().IsEmpty());
-    EXPECT_EQ(ReadTextFile(GetPathFileName(path)), "precious");
+    EXPECT_TRUE(OnlyMovie()->GetPathName().IsEmpty()) << "saving will ask for a name";
+    EXPECT_EQ(ReadTextFile("Movie 1.kvp"), "precious");
 }
 
 TEST_F(Wizard, NothingProducedOrAModuleWithoutItsEntriesMakesNoMovie)

@@ -201,8 +201,8 @@ TEST_F(DocViewTest, NewDocumentsAreNumberedFromTheDocumentName)
     CDocument* first = m_template->OpenDocumentFile(CString());
     CDocument* second = m_template->OpenDocumentFile(CString());
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->GetTitle(), "Movie1");
-    EXPECT_EQ(second->GetTitle(), "Movie2");
+    EXPECT_EQ(first->GetTitle(), "Movie 1");
+    EXPECT_EQ(second->GetTitle(), "Movie 2");
     EXPECT_EQ(m_main.MDIGetActive()->GetActiveDocument(), second);
     CString field;
     EXPECT_TRUE(m_template->GetDocString(field, CMultiDocTemplate::filterName));
