@@ -18,8 +18,15 @@ constexpr int kConnectRetryMs = 100;
 } // namespace
 
 CSingleInstance::CSingleInstance(const QString& name)
-    : m_name(name), m_lock(QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock")))
+    : m_name(name), m_lock(LockFilePath(name))
 {
+    // Only a lock whose process has ended is stale, however old it is.
+    m_lock.setStaleLockTime(0);
+}
+
+QString CSingleInstance::LockFilePath(const QString& name)
+{
+    return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
 }
 
 CSingleInstance::~CSingleInstance() = default;

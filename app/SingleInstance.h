@@ -34,6 +34,8 @@ public:
 
     // "Ambleway-Pendrick" and the user's id, so that users never meet.
     static QString DefaultName();
+    // The lock held by the first instance, in the temporary folder.
+    static QString LockFilePath(const QString& name);
 
     // Starts listening unless another instance already does; true when this
     // is the first instance.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QThread>
@@ -97,6 +99,18 @@ TEST(HandOver, SecondStartDuringStartUpWaitsForTheFirst)
     ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
     EXPECT_TRUE(second.ok);
     EXPECT_EQ(received, (std::vector<CString>{"/x/a.kvp", "/x/b.kvp"}));
+}
+
+TEST(HandOver, AnOldLockOfARunningInstanceStillHolds)
+{
+    CSingleInstance first(ChannelName("old"));
+    ASSERT_TRUE(first.Listen());
+    QFile lock(CSingleInstance::LockFilePath(ChannelName("old")));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+    CSingleInstance second(ChannelName("old"));
+    EXPECT_FALSE(second.Listen()) << "an hour-old lock of a live process is not stale";
 }
 
 TEST(HandOver, MalformedRecordsOpenNothing)
