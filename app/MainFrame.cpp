@@ -224,8 +224,6 @@ void CMainFrame::OnDropFiles(const std::vector<CString>& paths)
     activateWindow();
     for (const CString& path : paths)
         AfxGetApp()->OpenDocumentFile(path);
-    if (auto* app = GetMainApp())
-        app->EnablePanesForActiveFrame();
 }
 
 void CMainFrame::BringToFront()

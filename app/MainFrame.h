@@ -42,8 +42,12 @@ public:
     bool IsPaneOpen(UINT paneId) const;
     // Shows a closed pane with the focus, or closes an open one.
     void TogglePane(UINT paneId);
-    // Shows the pane in front of its group; with the focus when asked.
+    // Shows the pane (opened again when closed) in front of its group; with
+    // the focus when asked. Never closes a pane.
     void ShowPane(UINT paneId, bool setFocus);
+    void ShowCompilerInfPane(bool setFocus);
+    void ShowActionPane(bool setFocus);
+    void ShowOutputPane(bool setFocus);
 
     void OnHidePanels();
     bool ArePanesHidden() const { return m_panesHidden; }

@@ -144,6 +144,21 @@ void CMainFrame::ShowPane(UINT paneId, bool setFocus)
         pane->widget()->setFocus();
 }
 
+void CMainFrame::ShowCompilerInfPane(bool setFocus)
+{
+    ShowPane(IDP_COMPILER_INFORMATIONS, setFocus);
+}
+
+void CMainFrame::ShowActionPane(bool setFocus)
+{
+    ShowPane(IDP_ACTION, setFocus);
+}
+
+void CMainFrame::ShowOutputPane(bool setFocus)
+{
+    ShowPane(IDP_OUTPUT, setFocus);
+}
+
 void CMainFrame::TogglePane(UINT paneId)
 {
     if (IsPaneOpen(paneId))

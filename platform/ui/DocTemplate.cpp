@@ -135,11 +135,15 @@ bool CMultiDocTemplate::OnDocumentCommand(CDocument* document, UINT id, CCmdUI* 
         ui->Enable(true);
         return true;
     }
-    if (id == ID_FILE_SAVE)
-        document->DoFileSave();
-    else if (id == ID_FILE_SAVE_AS)
-        document->DoSave(CString());
-    else if (document->SaveModified())
-        CloseDocument(document);
+    if (id == ID_FILE_CLOSE) {
+        if (document->SaveModified())
+            CloseDocument(document);
+        return true;
+    }
+    const bool saved = id == ID_FILE_SAVE ? document->DoFileSave() : document->DoSave(CString());
+    // A file saved under a new name is as recent as one opened.
+    if (saved)
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(document->GetPathName());
     return true;
 }

@@ -123,6 +123,19 @@ TEST_F(MainFrame, HidePanelsTwiceAndResetRestoreTheArrangement)
     EXPECT_FALSE(m_frame->CommandAction(ID_VIEW_TOOLBAR)->isChecked());
 }
 
+TEST_F(MainFrame, ShowingAPaneOpensItWithoutTakingTheFocusUnasked)
+{
+    m_frame->show();
+    m_frame->TogglePane(IDP_OUTPUT);
+    ASSERT_FALSE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    m_frame->ShowOutputPane(false);
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    EXPECT_TRUE(m_frame->GetPane(IDP_OUTPUT)->isVisible()) << "in front of its group";
+    EXPECT_FALSE(m_frame->GetPaneWindow(IDP_OUTPUT)->hasFocus());
+    m_frame->ShowOutputPane(false);
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT)) << "showing never closes";
+}
+
 TEST_F(MainFrame, TogglesCheckTheirPanes)
 {
     QAction* library = m_frame->CommandAction(ID_VIEW_LIBRARY);

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -108,6 +110,26 @@ TEST_F(OpenDocuments, DropOpensEachFileInOrderAndReportsTheUnknownOne)
     EXPECT_EQ(documents[0]->GetPathName(), a);
     EXPECT_EQ(documents[1]->GetPathName(), b);
     EXPECT_TRUE(m_frame->ArePanesEnabled());
+}
+
+TEST_F(OpenDocuments, DropOnAChildFrameOpensLikeADropOnTheMainFrame)
+{
+    const CString first = WriteProject("first.kvp");
+    const CString second = WriteProject("second.kvp");
+    m_frame->show();
+    CDocument* one = m_app->OpenDocumentFile(first);
+    ASSERT_NE(one, nullptr);
+    CMDIChildWnd* child = m_frame->MDIGetActive();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second.ToQString()), QUrl::fromLocalFile(first.ToQString())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(child, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(child, &drop);
+    ASSERT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 2u);
+    EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments()[1]->GetPathName(), second);
+    EXPECT_EQ(GetActiveDocument(), one) << "the open project was brought to the front";
 }
 
 TEST_F(OpenDocuments, CloseAllGoesOnAfterACancelledPrompt)
