@@ -58,6 +58,9 @@ public:
     int GetPropertiesMode() const { return m_propertiesMode; }
     void SetPropertiesMode(int mode) { m_propertiesMode = mode; }
     LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+    // The keyboard focus is in the text properties shown in the Properties
+    // pane.
+    bool IsTextPropertiesShown() const;
 
     void SetStatusText(const CString& text);
     void SetTransformPaneCompact(int compact);

@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QToolBar>
@@ -216,6 +217,13 @@ void CMainFrame::OnResetPanelLocations()
 void CMainFrame::SetTransformPaneCompact(int compact)
 {
     m_paneWindows.at(IDP_TRANSFORM)->setMinimumSize(210, compact == 1 ? 150 : 220);
+}
+
+bool CMainFrame::IsTextPropertiesShown() const
+{
+    QWidget* window = GetPaneWindow(IDP_PROPERTIES);
+    QWidget* focus = QApplication::focusWidget();
+    return window && window == m_propertyWindows[3] && focus && (focus == window || window->isAncestorOf(focus));
 }
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)

@@ -8,6 +8,9 @@
 #include "resources/AppMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QDockWidget>
 #include <QKeySequence>
 
@@ -90,6 +93,28 @@ TEST_F(MainFrame, PropertiesPaneShowsTheWindowOfItsMode)
     m_frame->SetPropertiesMode(1);
     m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
     EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES), movieWindow);
+}
+
+TEST_F(MainFrame, TextPropertiesCountOnlyWithTheFocusInThem)
+{
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    m_frame->EnablePanes(true);
+    m_frame->SetPropertiesMode(4);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    QWidget* textWindow = m_frame->GetPaneWindow(IDP_PROPERTIES);
+    auto* edit = new QLineEdit(textWindow);
+    edit->show();
+    edit->setFocus();
+    EXPECT_TRUE(m_frame->IsTextPropertiesShown());
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocusPolicy(Qt::StrongFocus);
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocus();
+    EXPECT_FALSE(m_frame->IsTextPropertiesShown()) << "the focus is elsewhere";
+    edit->setFocus();
+    m_frame->SetPropertiesMode(3);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    EXPECT_FALSE(m_frame->IsTextPropertiesShown()) << "the frame properties are shown";
 }
 
 TEST_F(MainFrame, HidePanelsTwiceAndResetRestoreTheArrangement)

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Frames.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/WinApp.h"
@@ -237,6 +238,28 @@ TEST(CommandLine, FirstPlainArgumentNamesTheFile)
     CWinApp::ParseCommandLine({"-x", "/m/a b.kvp", "/m/c.kvp"}, file);
     EXPECT_EQ(file.m_nShellCommand, CCommandLineInfo::FileOpen);
     EXPECT_EQ(file.m_strFileName, "/m/a b.kvp");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileDialogFilter, FrameworkFiltersBecomeQtFilters)
+{
+    struct Case
+    {
+        const char* framework;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"All Formats (*.as;*.swf;*.kvp)|*.as;*.swf;*.kvp|Action Script Files(*.as)|*.as|All Files (*.*)|*.*||",
+         "All Formats (*.as *.swf *.kvp);;Action Script Files (*.as);;All Files (*)"},
+        {"Kestrava Project (.kvp)|*.kvp||", "Kestrava Project (*.kvp)"},
+        {"Plain|*.txt", "Plain (*.txt)"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtFileFilter(c.framework).toStdString(), c.qt) << c.framework;
 }
 
 } // namespace
