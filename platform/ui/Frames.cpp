@@ -84,6 +84,8 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // This frame is closing already: the document must not close it again.
+    m_closingWithDocument = true;
     m_docTemplate->CloseDocument(m_document);
     QMdiSubWindow::closeEvent(event);
 }

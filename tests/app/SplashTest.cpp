@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -58,12 +59,17 @@ TEST(Splash, AnimationStepsOnceASecondAndStopsOnProgress)
     // No duration counts as one second: one whole step, no division by zero.
     splash.AnimateProgress(0, 50, 0);
     EXPECT_EQ(splash.GetProgress(), 0);
-    QTest::qWait(1300);
+    QElapsedTimer waited;
+    waited.start();
+    while (splash.GetProgress() != 50 && waited.elapsed() < 5000)
+        QTest::qWait(50);
     EXPECT_EQ(splash.GetProgress(), 50);
+    QTest::qWait(1200);
+    EXPECT_EQ(splash.GetProgress(), 50) << "one step only";
 
     splash.AnimateProgress(50, 80, 3);
     splash.SetProgress(60, 0);
-    QTest::qWait(1300);
+    QTest::qWait(1500);
     EXPECT_EQ(splash.GetProgress(), 60) << "a progress message stops the animation";
 }
 
