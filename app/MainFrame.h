@@ -36,6 +36,10 @@ public:
     bool ArePanesEnabled() const { return m_panesEnabled; }
 
     QDockWidget* GetPane(UINT paneId) const;
+    // Puts a pane's own window in place of its empty one (for the
+    // Properties pane, the window of one mode, 1..4); the frame owns it.
+    void SetPaneWindow(UINT paneId, QWidget* window);
+    void SetPropertiesWindow(int mode, QWidget* window);
     // The window shown in the pane (for the Properties pane, that of the
     // current mode).
     QWidget* GetPaneWindow(UINT paneId) const;
@@ -76,6 +80,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The window of the pane that holds the keyboard focus.
+    bool RouteToPanes(UINT id, CCmdUI* ui) override;
     void OnMDIActivate(CMDIChildWnd* child) override;
 
 private:
@@ -84,6 +90,9 @@ private:
     void CreatePanes();
     void ArrangePanes();
     void AddCommandHandlers();
+    // Swaps the window shown in a pane; the old one is deleted or, for a
+    // property window, kept hidden for its mode.
+    void ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld);
     QByteArray SaveLayout() const;
     void RestoreLayout(const QByteArray& layout);
 

@@ -232,17 +232,63 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         return 0;
     if (static_cast<UINT>(lParam) != IDP_PROPERTIES || m_propertiesMode < 1 || m_propertiesMode > 4)
         return TRUE;
-    QDockWidget* pane = GetPane(IDP_PROPERTIES);
     QWidget* wanted = m_propertyWindows[m_propertiesMode - 1];
-    if (pane->widget() != wanted) {
-        // The window that leaves the pane goes back to the frame, hidden.
-        QWidget* previous = pane->widget();
-        previous->hide();
-        previous->setParent(this);
-        wanted->setMinimumSize(previous->minimumSize());
-        pane->setWidget(wanted);
-        wanted->show();
-        m_paneWindows[IDP_PROPERTIES] = wanted;
-    }
+    if (GetPane(IDP_PROPERTIES)->widget() != wanted)
+        ReplacePaneWindow(IDP_PROPERTIES, wanted, true);
     return TRUE;
+}
+
+void CMainFrame::ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld)
+{
+    QDockWidget* pane = GetPane(paneId);
+    QWidget* previous = pane->widget();
+    window->setMinimumSize(previous->minimumSize());
+    window->setMaximumSize(previous->maximumSize());
+    window->setEnabled(m_panesEnabled);
+    pane->setWidget(window);
+    window->show();
+    m_paneWindows[paneId] = window;
+    previous->hide();
+    if (keepOld)
+        previous->setParent(this); // back to the frame, hidden
+    else
+        previous->deleteLater();
+}
+
+void CMainFrame::SetPaneWindow(UINT paneId, QWidget* window)
+{
+    if (paneId == IDP_PROPERTIES || !GetPane(paneId))
+        return;
+    ReplacePaneWindow(paneId, window, false);
+}
+
+void CMainFrame::SetPropertiesWindow(int mode, QWidget* window)
+{
+    if (mode < 1 || mode > 4)
+        return;
+    QWidget*& slot = m_propertyWindows[mode - 1];
+    if (GetPane(IDP_PROPERTIES)->widget() == slot) {
+        ReplacePaneWindow(IDP_PROPERTIES, window, false);
+    } else {
+        window->hide();
+        window->setParent(this);
+        window->setMinimumSize(slot->minimumSize());
+        window->setEnabled(m_panesEnabled);
+        delete slot;
+    }
+    slot = window;
+}
+
+bool CMainFrame::RouteToPanes(UINT id, CCmdUI* ui)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    for (auto& [paneId, window] : m_paneWindows) {
+        if (focus != window && !window->isAncestorOf(focus))
+            continue;
+        auto* target = dynamic_cast<CCmdTarget*>(window);
+        return target && target->OnCmdMsg(id, ui);
+    }
+    return false;
 }

@@ -161,6 +161,49 @@ TEST_F(MainFrame, ShowingAPaneOpensItWithoutTakingTheFocusUnasked)
     EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT)) << "showing never closes";
 }
 
+// A pane's own window that copies.
+class CCopyingPane : public QWidget, public CCmdTarget
+{
+public:
+    CCopyingPane()
+    {
+        OnCommand(ID_EDIT_COPY, [this] { ++m_copies; });
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    int m_copies = 0;
+};
+
+TEST_F(MainFrame, PaneWindowsTakeTheirPlaceAndTheirCommands)
+{
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    auto* library = new CCopyingPane;
+    m_frame->SetPaneWindow(IDP_LIBRARY, library);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_LIBRARY), library);
+    EXPECT_FALSE(library->isEnabled()) << "no movie yet";
+    m_frame->EnablePanes(true);
+    EXPECT_TRUE(library->isEnabled());
+
+    // With the focus in the pane, the pane takes the command first.
+    library->setFocus();
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_EDIT_COPY));
+    EXPECT_EQ(library->m_copies, 1);
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocusPolicy(Qt::StrongFocus);
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocus();
+    EXPECT_FALSE(m_frame->ExecuteCommand(ID_EDIT_COPY)) << "nobody else copies yet";
+    EXPECT_EQ(library->m_copies, 1);
+
+    // A property window replaces its mode's empty one and shows with it.
+    auto* text = new CCopyingPane;
+    m_frame->SetPropertiesWindow(4, text);
+    EXPECT_NE(m_frame->GetPaneWindow(IDP_PROPERTIES), text);
+    m_frame->SetPropertiesMode(4);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES), text);
+    EXPECT_EQ(text->minimumSize(), QSize(650, 125));
+}
+
 TEST_F(MainFrame, TogglesCheckTheirPanes)
 {
     QAction* library = m_frame->CommandAction(ID_VIEW_LIBRARY);
