@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -75,6 +76,18 @@ TEST_F(OpenDocuments, QuotedLongAndOddPathsOpenWhole)
     EXPECT_EQ(m_app->OpenDocumentFile(path), document);
     EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
     EXPECT_EQ((*m_app->GetRecentFileList())[0], path);
+}
+
+TEST_F(OpenDocuments, ShortcutOpensItsTarget)
+{
+    const CString target = WriteProject("target.kvp");
+    const CString shortcut = PathOf("Target.LNK");
+    ASSERT_TRUE(QFile::link(target.ToQString(), shortcut.ToQString()));
+    CDocument* document = m_app->OpenDocumentFile(shortcut);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), target);
+    EXPECT_EQ(m_app->OpenDocumentFile(target), document) << "the target is what is open";
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 1);
 }
 
 TEST_F(OpenDocuments, OpeningAnOpenProjectActivatesItsFrame)
