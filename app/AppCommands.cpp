@@ -5,6 +5,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
+#include "swf/PluginChecks.h"
 
 void CMainApp::AddCommandHandlers()
 {

@@ -14,6 +14,7 @@
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
+#include "swf/PluginChecks.h"
 
 #include <QApplication>
 #include <QFileInfo>

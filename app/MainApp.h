@@ -41,9 +41,6 @@ StartupAction DecideStartupAction(const StartupFacts& facts);
 // as a number; 1 when the file or the key is missing.
 int ReadWizardAutoShow(const CString& iniPath);
 
-// The program folder holds the wizard plug-in and a "Templates" folder.
-bool CheckTemplatesModule(bool showMessage);
-
 class CMainApp : public CWinApp
 {
 public:

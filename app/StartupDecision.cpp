@@ -1,10 +1,5 @@
 #include "app/MainApp.h"
 
-#include "platform/Paths.h"
-#include "platform/Messages.h"
-#include "platform/StringTable.h"
-#include "resources/AppCommands.h"
-
 #include <QFileInfo>
 #include <QSettings>
 
@@ -34,15 +29,6 @@ int ReadWizardAutoShow(const CString& iniPath)
     // most nine characters.
     const QByteArray text = value.toString().left(9).toUtf8();
     return std::atoi(text.constData());
-}
-
-bool CheckTemplatesModule(bool showMessage)
-{
-    const bool present = QFileInfo(MakeAppPath("Wizard.so").ToQString()).isFile() &&
-                         QFileInfo(MakeAppPath("Templates").ToQString()).isDir();
-    if (!present && showMessage)
-        ShowStringMessage(MB_ICONEXCLAMATION | MB_OK, IDS_NO_TEMPLATES_MODULE, "Kestrava");
-    return present;
 }
 
 void InitLocale()

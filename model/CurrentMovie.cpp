@@ -132,7 +132,11 @@ CBitmapItem* FindBitmap(int id)
 bool GetBitmapSize(int id, int* width, int* height)
 {
     CBitmapItem* bitmap = FindBitmap(id);
-    return bitmap && bitmap->GetImageSize(width, height);
+    if (!bitmap || bitmap->GetRawFormat() == ImageFormat::Undefined)
+        return false;
+    *width = bitmap->GetWidth();
+    *height = bitmap->GetHeight();
+    return true;
 }
 
 CElementInst* FindLibrarySymbolFor(const CElementInst& element)

@@ -44,13 +44,10 @@ CElementInst::~CElementInst() = default;
 
 const std::shared_ptr<CDisplayItem>& CElementInst::GetDisplayItem()
 {
-    if (!m_displayItem)
-        m_displayItem = std::make_shared<CDisplayItem>();
-    if (!m_displayValid) {
-        // Until elements carry their geometry, an item is the point where the
-        // element is placed.
-        for (CPointD& corner : m_displayItem->m_corners)
-            corner = CPointD(m_translateX, m_translateY);
+    if (!m_displayItem || !m_displayValid) {
+        // Until the stage hands its view transform down, items are built in
+        // stage pixels.
+        m_displayItem = CreateDisplayItem(CViewTransform());
         m_displayValid = true;
     }
     m_displayItem->m_layerId = m_layerId;

@@ -2,18 +2,22 @@
 
 // An element placed on a keyframe or standing for a symbol in the library,
 // and the references that say what it shows. For now the element carries
-// its ids, names, position, linkage, references and a display item placed
-// at its position; transforms, colour effects, guides and the item's
-// outline come with the element model.
+// its ids, names, position, linkage and references, and draws the shapes
+// and symbols it shows at its position; scales, matrices, colour effects,
+// texts and guides come with the element model.
 
+#include "model/FillRegion.h"
 #include "model/LinkageInfo.h"
 #include "model/ModelList.h"
 #include "model/ModelObject.h"
+#include "model/PointD.h"
+#include "model/ViewTransform.h"
 
 #include <cstdint>
 #include <memory>
 
 class CDisplayItem;
+class CPathContour;
 class CShapeModel;
 
 class CElementRef : public CModelObject
@@ -66,10 +70,18 @@ public:
     bool HasRef(int kind, int id) const;
     bool IsSameReference(const CElementInst& other) const;
 
+    // The contours of everything the element shows, placed by the element,
+    // appended to contours; the element's bounds and region groups are
+    // rebuilt with them. Returns the first new contour (null for none).
+    CPathContour* BuildContours(CModelList<CPathContour>& contours, int* allowance);
+    // A new item with the element's contours, box, handles and regions.
+    std::shared_ptr<CDisplayItem> CreateDisplayItem(const CViewTransform& view);
+    const CRegionGroupList& GetRegionGroups() const { return m_regionGroups; }
+
     void InvalidateDisplayItem() { m_displayValid = false; }
-    // The cached item, refreshed in place when stale. Display lists watch it
-    // without owning it, so an element deleted behind a list's back leaves
-    // an expired entry, not a dangling one.
+    // The cached item, replaced by a new one when stale. Display lists watch
+    // it without owning it, so an element deleted or redrawn behind a list's
+    // back leaves an expired entry, not a dangling one.
     const std::shared_ptr<CDisplayItem>& GetDisplayItem();
     bool IsDisplayValid() const { return m_displayValid; }
     void SetDisplayValid() { m_displayValid = true; }
@@ -85,11 +97,16 @@ public:
     double m_translateX = 0.0;
     double m_translateY = 0.0;
     CLinkageInfo m_linkage;
+    // Bounds of the content relative to the translation, from the last
+    // contour build.
+    CPointD m_boundsTopLeft;
+    CPointD m_boundsBottomRight;
 
 private:
     template <class T>
     friend class CModelList;
     CElementInst* m_next = nullptr;
+    CRegionGroupList m_regionGroups;
     CModelList<CElementRef> m_refs;
     std::shared_ptr<CDisplayItem> m_displayItem;
     bool m_displayValid = false;

@@ -134,8 +134,12 @@ void CFrameModel::InvalidateElements()
 
 void CFrameModel::BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& items)
 {
-    for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
+    m_regionGroups.clear();
+    for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext()) {
         items.push_back(e->GetDisplayItem());
+        for (auto& group : CopyRegionGroupList(e->GetRegionGroups()))
+            m_regionGroups.push_back(std::move(group));
+    }
 }
 
 void CFrameModel::Serialize(CArchive& ar, int version)

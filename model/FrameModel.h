@@ -6,6 +6,7 @@
 // layer rebuilds.
 
 #include "model/ElementInst.h"
+#include "model/FillRegion.h"
 #include "model/FrameSound.h"
 #include "model/ModelList.h"
 #include "model/ModelObject.h"
@@ -54,8 +55,10 @@ public:
     void CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear);
     void DeleteElements() { m_elements.DeleteAll(); }
     void InvalidateElements();
-    // Appends the display items of the elements, topmost first.
+    // Appends the display items of the elements, topmost first, and takes
+    // copies of the elements' region groups.
     void BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& items);
+    const CRegionGroupList& GetRegionGroups() const { return m_regionGroups; }
 
     CFrameModel* GetNext() const { return m_next; }
 
@@ -84,4 +87,5 @@ private:
 
     CFrameModel* m_next = nullptr;
     CModelList<CElementInst> m_elements;
+    CRegionGroupList m_regionGroups;
 };

@@ -88,18 +88,32 @@ CDisplayItem* CLayerModel::BuildDisplayList(int frame, bool finalView)
     m_displayList.clear();
     if (finalView && (IsFolder() || m_noteLayer))
         return nullptr;
+    m_fillRegion = std::make_unique<CFillRegion>(m_flags, m_type, finalView);
     CFrameModel* record = GetFrame(frame);
     if (!record)
         return nullptr;
     record->BuildDisplayList(m_displayList);
+    AdoptRegionGroups(*m_fillRegion, CopyRegionGroupList(record->GetRegionGroups()));
     CDisplayItem* head = nullptr;
     ForEachDisplayItem([&](CDisplayItem& item) {
         item.m_layerId = m_id;
+        for (CPathContour* c = item.GetFirstContour(); c; c = c->GetNext()) {
+            c->m_onMaskLayer = m_type == Mask;
+            c->m_maskedLayerId = m_type == Masked ? m_id : -1;
+        }
         if (!head)
             head = &item;
         return false;
     });
     return head;
+}
+
+const CFillRegion* CLayerModel::GetFillRegion() const
+{
+    for (const std::weak_ptr<CDisplayItem>& watched : m_displayList)
+        if (watched.expired())
+            return nullptr;
+    return m_fillRegion.get();
 }
 
 void CLayerModel::InvalidateElements()
@@ -110,7 +124,10 @@ void CLayerModel::InvalidateElements()
 
 CDisplayItem* CLayerModel::HitTestDisplayList(double x, double y, int* kindMask) const
 {
-    CDisplayItem* hit = ForEachDisplayItem([x, y](const CDisplayItem& item) { return item.HitTest(x, y); });
+    CDisplayItem* hit = ForEachDisplayItem([x, y](const CDisplayItem& item) {
+        int part, orientation;
+        return item.HitTest(int(x), int(y), &part, &orientation, true, true);
+    });
     if (hit && kindMask) {
         const CFrameModel* record = m_timeline ? FindFrameByNumber(m_timeline->GetCurrentFrame()) : nullptr;
         *kindMask = record ? record->GetElementKindMask(hit->m_elementId) : 0;

@@ -5,6 +5,7 @@
 // timeline view and the tween spans: the plain frames after a keyframe hold
 // copies of its elements, rebuilt whenever the keyframe is marked dirty.
 
+#include "model/FillRegion.h"
 #include "model/FrameModel.h"
 #include "model/ModelList.h"
 #include "model/ModelObject.h"
@@ -85,8 +86,12 @@ public:
     void RenumberFrames();
 
     // Display: the items of the elements at the frame last built, topmost
-    // first. The items belong to the elements.
+    // first, and the fill region of their outlines. The items belong to the
+    // elements.
     CDisplayItem* BuildDisplayList(int frame, bool finalView);
+    // The region of the frame last built; null once an item of its display
+    // list is gone, as the region's outlines went with it.
+    const CFillRegion* GetFillRegion() const;
     // Calls visit(item) for each item of the list whose element still lives;
     // stops when visit returns true and returns that item.
     template <class Visit>
@@ -98,7 +103,11 @@ public:
         return nullptr;
     }
     bool IsDisplayListEmpty() const { return m_displayList.empty(); }
-    void ClearDisplayList() { m_displayList.clear(); }
+    void ClearDisplayList()
+    {
+        m_displayList.clear();
+        m_fillRegion.reset();
+    }
     void InvalidateElements();
     // The first item hit at the point; kindMask receives the kind bit of its
     // element on the timeline's current frame (0 when none).
@@ -141,4 +150,5 @@ private:
     CTimelineModel* m_timeline = nullptr;
     CModelList<CFrameModel> m_frames;
     std::vector<std::weak_ptr<CDisplayItem>> m_displayList;
+    std::unique_ptr<CFillRegion> m_fillRegion;
 };

@@ -34,6 +34,21 @@ public:
         return item;
     }
 
+    // Takes every item of other, in order, to the end of this list.
+    void AppendList(CModelList& other)
+    {
+        if (other.IsEmpty())
+            return;
+        if (m_tail)
+            m_tail->m_next = other.m_head;
+        else
+            m_head = other.m_head;
+        m_tail = other.m_tail;
+        m_count += other.m_count;
+        other.m_head = other.m_tail = nullptr;
+        other.m_count = 0;
+    }
+
     // Takes ownership of item and puts it first.
     T* Prepend(T* item)
     {

@@ -1,44 +1,97 @@
 #pragma once
 
-// A vector shape of the movie. For now it carries only what the movie, the
-// style tables and the library need: id, style ids, name and linkage; the
-// geometry (parts, edges, fills) comes with the shape editing.
+// A vector shape of the movie's shape list: one or more parts (paths of
+// straight and quadratic edges) with fill and line styles named by id in the
+// movie's tables, and the geometry of its gradient or bitmap fill. Elements
+// of kind 1 show it by id; drawing, hit tests and bounds go through the path
+// contours it builds.
 
+#include "model/FillGeometry.h"
 #include "model/LinkageInfo.h"
+#include "model/ModelList.h"
 #include "model/ModelObject.h"
+#include "model/ShapePart.h"
 
 #include <cstdint>
 
+class CBitmapItem;
 class CMovieModel;
+class CPathContour;
 
 class CShapeModel : public CLibItem
 {
 public:
-    static constexpr uint32_t MinRecordBytes = 12 + 1 + CLinkageInfo::MinRecordBytes;
+    // The record of a shape without parts.
+    static constexpr uint32_t MinRecordBytes = 4 + 32 + 8 + 16 + 48 + 8 + 1 + 48 + 1 + 1
+        + CLinkageInfo::MinRecordBytes + 64 + 256 + 4;
 
     CShapeModel() = default;
     CShapeModel(const CShapeModel&) = delete;
     CShapeModel& operator=(const CShapeModel&) = delete;
 
     bool IsShape() const override { return true; }
+    // Every field but the list link; the copy is not flattened.
     CShapeModel* Clone() const;
+    // Same geometry: bounds, reserved point, fill points, scale and rotation,
+    // and equal part chains. Names, ids and styles do not count.
+    bool IsEqual(const CShapeModel& other) const;
     void Serialize(CArchive& ar, int version) override;
 
     // The shape's own fill is a fill of the bitmap in the movie's table.
     bool UsesBitmap(int bitmapId, const CMovieModel& movie) const;
-    bool UsesFillStyle(int styleId) const { return m_fillStyleId == styleId; }
-    bool UsesLineStyle(int styleId) const { return m_lineStyleId == styleId; }
+    // The shape or one of its parts names the style.
+    bool UsesFillStyle(int styleId) const;
+    bool UsesLineStyle(int styleId) const;
 
+    // Points of every edge, each part from its start; move-tos move on.
+    void FlattenEdges();
+    bool IsFlattened() const { return m_flattened != 0; }
+    // One contour per part, in part order, appended to contours; the bounds
+    // become the box of every flattened point. Returns the first new contour
+    // and the outline allowance: the stroke width, in whole pixels and at
+    // least 1, of the contour that last moved a bound.
+    CPathContour* BuildContours(CModelList<CPathContour>& contours, int* allowance);
+    // A bitmap fill covers the bounds (tiled: the bitmap's own size from the
+    // top-left) with no matrix.
+    void FitBitmapFill();
+
+    const CModelList<CShapePart>& GetParts() const { return m_parts; }
+    CModelList<CShapePart>& GetParts() { return m_parts; }
+    CShapePart* AddPart(CShapePart* part) { return m_parts.Append(part); }
     CShapeModel* GetNext() const { return m_next; }
 
     int m_id = 0;
+    double m_left = 0.0;
+    double m_top = 0.0;
+    double m_right = 0.0;
+    double m_bottom = 0.0;
     int m_fillStyleId = 0;
     int m_lineStyleId = 0;
+    CPointD m_reservedPoint;
+    CFillGeometry m_fillGeometry;
+    uint8_t m_bitmapMatrixOn = 0;
+    double m_bitmapA = 1.0;
+    double m_bitmapB = 0.0;
+    double m_bitmapC = 0.0;
+    double m_bitmapD = 1.0;
+    double m_bitmapScaleX = 1.0;
+    double m_bitmapScaleY = 1.0;
     CString m_name;
     CLinkageInfo m_linkage;
+    uint8_t m_oneGroup = 0;
 
 private:
     template <class T>
     friend class CModelList;
+    // Fills the contour's styles and fill geometry for the part.
+    void ResolveStyles(const CShapePart& part, CPathContour& contour) const;
+    void PlaceBitmapBox(const CShapePart& part, CPathContour& contour) const;
+
+    CModelList<CShapePart> m_parts;
+    int m_flattened = 0;
     CShapeModel* m_next = nullptr;
 };
+
+// A shape of the movie that shows the bitmap item at its pixel size, centred
+// on the origin, with a new fitted bitmap fill; null without an item.
+CShapeModel* CreateShapeFromBitmap(const CBitmapItem* item, CMovieModel& movie);

@@ -4,6 +4,7 @@
 // the editing state kept per timeline (current layer and frame, stage view,
 // registration point, ruler guides, selection, view layout).
 
+#include "model/FillRegion.h"
 #include "model/GuideLine.h"
 #include "model/LayerModel.h"
 #include "model/ModelList.h"
@@ -21,6 +22,7 @@ class CDisplayItem;
 class CElementInst;
 class CItemRef;
 class CMovieModel;
+class CPathContour;
 
 class CTimelineModel : public CLibItem
 {
@@ -114,8 +116,20 @@ public:
     // The box of the display items of the visible layers; false when there
     // is no item.
     bool GetVisibleBounds(double* left, double* top, double* right, double* bottom) const;
-    void ClearRegions() {}
-    void BuildRegions() {}
+    // The fill regions for drawing masks: built from the layers' regions of
+    // the frame last built, with every mask's clip decided. They name the
+    // contours of the display items, and hold while those items live.
+    void ClearRegions() { m_regions.clear(); }
+    const CFillRegionList& BuildRegions();
+    const CFillRegionList& GetRegions() const { return m_regions; }
+    // Frame 1 of this symbol as one list of contours appended to contours,
+    // relative to the registration point, with its bounds, the outline
+    // allowance of the item that last extended them, and its fill regions.
+    // Symbols nested in it are built once per call; a symbol that contains
+    // itself adds nothing inside itself. Returns the first new contour, null
+    // when there is none.
+    CPathContour* CollectContours(CModelList<CPathContour>& contours, double* left, double* top, double* right,
+                                  double* bottom, int* allowance, CFillRegionList* regions);
 
     // Selection.
     const CModelList<CSelEntry>& GetSelection() const { return m_selection; }
@@ -220,6 +234,7 @@ private:
     CModelList<GuideLine> m_guides;
     CTimelineLayout m_layout;
     CModelList<CSelEntry> m_selection;
+    CFillRegionList m_regions;
     CTimelineModel* m_next = nullptr;
     CTimelineModel* m_editPathLink = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "model/TimelineModel.h"
 
+#include "model/ContourScope.h"
 #include "model/CurrentMovie.h"
 #include "model/DisplayItem.h"
 #include "model/ShapeModel.h"
@@ -37,6 +38,9 @@ ItemIds IdsOf(const CSelEntry& entry)
 
 void CTimelineModel::BuildDisplayLists(int frame, bool finalView)
 {
+    // Symbols shown here are built once for all their instances, and add
+    // nothing where they contain this timeline.
+    CContourScope scope(*this);
     for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
         layer->BuildDisplayList(frame, finalView);
 }

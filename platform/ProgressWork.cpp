@@ -77,18 +77,21 @@ void CProgressWork::Done()
         m_position.store(target);
         PostToDialog(m_progressMessage, reinterpret_cast<LPARAM>(this));
     }
+    m_ended.store(true);
     PostToDialog(m_succeededMessage, 0);
 }
 
 void CProgressWork::Fail()
 {
     m_running.store(FALSE);
+    m_ended.store(true);
     PostToDialog(m_cancelledMessage, 0);
 }
 
 void CProgressWork::Cancel()
 {
     m_running.store(FALSE);
+    m_ended.store(true);
     PostToDialog(m_cancelledMessage, 0);
     throw CWorkCancel();
 }

@@ -3,7 +3,9 @@
 // The record of one background work, shared by the worker thread, its
 // progress dialog and the SWF library. The worker reports only by posting the
 // three registered progress messages to the dialog; it polls IsStopped and
-// abandons the job with Cancel, which throws CWorkCancel.
+// abandons the job with Cancel, which throws CWorkCancel. The running flag and
+// the position are written by one thread and read by another, so both are
+// atomic.
 
 #include "platform/Event.h"
 #include "platform/Exceptions.h"
@@ -53,6 +55,8 @@ public:
     void Done();
     void Fail();
     [[noreturn]] void Cancel();
+    // Whether Done, Fail or Cancel has posted the work's end.
+    bool HasEnded() const { return m_ended.load(); }
 
     CString GetStatusText() const;
     CString GetStatusLog() const;
@@ -69,6 +73,7 @@ private:
     int m_rangeEnd;
     std::atomic<int> m_position{0};
     std::atomic<BOOL> m_running;
+    std::atomic<bool> m_ended{false};
     mutable std::mutex m_textMutex;
     CString m_statusLog;
     CString m_statusText;

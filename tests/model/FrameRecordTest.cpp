@@ -33,7 +33,7 @@ TEST(ModelFrameRecordPlain, RecordBytesMatchTheHandWorkedLayout)
         01 00 00 00  F6 FF FF FF  02 00 00 00  00*4      # move mode, ease -10, rotate CW, ease
         05 00 00 00  01 00 00 00  00*4                   # rotations 5, scale mode, ease
         01 00 00 00  00*4                                # colour mode, ease
-        00*16  00*4                                      # frame sound: four ids, no envelope
+        00*8 01 00 00 00 00*4  00*4                      # frame sound: id, sync, loops 1, effect; no envelope
         00*4                                             # no element
     )");
     CFrameModel frame;

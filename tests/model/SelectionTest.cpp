@@ -1,4 +1,5 @@
 #include "LayerBuilder.h"
+#include "ShapeBuilder.h"
 #include "TestMovie.h"
 
 #include "model/CurrentMovie.h"
@@ -9,42 +10,26 @@
 
 namespace {
 
-// Two layers, each with one shape on frame 1, drawn as boxes.
-class ModelSelection : public ModelWithCurrentMovie
+// Two layers with filled boxes on frame 1.
+class ModelSelection : public ModelTwoLayerScene
 {
 protected:
     void SetUp() override
     {
-        ModelWithCurrentMovie::SetUp();
-        m_scene = m_movie->NewScene("");
-        m_bottom = m_scene->GetLayers().GetHead();
-        m_top = m_scene->InsertLayer("", 1, true);
+        ModelTwoLayerScene::SetUp();
         m_low = Place(m_bottom, 0, 0, 10, 10);
         m_high = Place(m_top, 5, 5, 15, 15);
         m_aside = Place(m_top, 50, 50, 60, 60);
     }
 
-    // A shape on frame 1 of the layer whose item is the box (l, t, r, b).
+    // A filled box (l, t, r, b) on frame 1 of the layer.
     CElementInst* Place(CLayerModel* layer, double l, double t, double r, double b)
     {
-        auto* shape = new CShapeModel;
-        shape->m_fillStyleId = m_movie->GetFillStyles().AddSolid(0x123456, 100);
-        CElementInst* element = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
-        m_boxes.push_back({element, {l, t, r, b}});
-        return element;
+        CShapeModel* shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
     }
 
-    void Draw(int frame = 1)
-    {
-        GoToFrame(frame);
-        for (const auto& [element, box] : m_boxes) {
-            CDisplayItem* item = element->GetDisplayItem().get();
-            item->m_corners[0] = {box[0], box[1]};
-            item->m_corners[1] = {box[2], box[1]};
-            item->m_corners[2] = {box[2], box[3]};
-            item->m_corners[3] = {box[0], box[3]};
-        }
-    }
+    void Draw(int frame = 1) { GoToFrame(frame); }
 
     std::vector<int> Selected() const
     {
@@ -59,13 +44,9 @@ protected:
         return e ? e->m_elementId : 0;
     }
 
-    CTimelineModel* m_scene = nullptr;
-    CLayerModel* m_bottom = nullptr;
-    CLayerModel* m_top = nullptr;
     CElementInst* m_low = nullptr;
     CElementInst* m_high = nullptr;
     CElementInst* m_aside = nullptr;
-    std::vector<std::pair<CElementInst*, std::array<double, 4>>> m_boxes;
 };
 
 TEST_F(ModelSelection, ClicksAddMoveAndReplaceButNeverDeselect)
@@ -138,7 +119,6 @@ TEST_F(ModelSelection, SelectAllTakesKeyframesOfTheCurrentFrameOnly)
     m_bottom->InsertFrame(2);
     m_top->InsertFrame(2);
     m_bottom->ConvertToKeyFrame(2);
-    m_boxes.clear();
     Draw(2);
     m_scene->SelectAllInFrame();
     // The top layer shows only in-between copies at frame 2.
@@ -247,11 +227,13 @@ TEST_F(ModelSelection, DisplayListsAndBounds)
     double l = 0, t = 0, r = 0, b = 0;
     EXPECT_FALSE(m_scene->GetVisibleBounds(&l, &t, &r, &b));
     Draw();
+    // Item boxes stand 0.6 outside the shapes: half the one-pixel outline
+    // allowance and 0.1.
     ASSERT_TRUE(m_scene->GetVisibleBounds(&l, &t, &r, &b));
-    EXPECT_EQ(std::vector<double>({l, t, r, b}), std::vector<double>({0, 0, 60, 60}));
+    EXPECT_EQ(std::vector<double>({l, t, r, b}), std::vector<double>({-0.6, -0.6, 60.6, 60.6}));
     m_scene->SetLayerVisible(m_top, false);
     ASSERT_TRUE(m_scene->GetVisibleBounds(&l, &t, &r, &b));
-    EXPECT_EQ(std::vector<double>({l, t, r, b}), std::vector<double>({0, 0, 10, 10}));
+    EXPECT_EQ(std::vector<double>({l, t, r, b}), std::vector<double>({-0.6, -0.6, 10.6, 10.6}));
     // A note layer and a folder are left out of final views only.
     m_top->ToggleNoteLayer();
     EXPECT_EQ(m_top->BuildDisplayList(1, true), nullptr);

@@ -1,6 +1,7 @@
 #include "ArchiveBytes.h"
 #include "TestMovie.h"
 
+#include "model/BitmapItem.h"
 #include "model/CurrentMovie.h"
 #include "model/FillStyleTable.h"
 #include "model/LineStyleTable.h"
@@ -226,8 +227,9 @@ class ModelStylesInMovie : public ModelWithCurrentMovie
 
 TEST_F(ModelStylesInMovie, FindOrAddLikeMatchesBitmapsByImage)
 {
-    auto* bitmap = new CBitmapItem;
-    bitmap->m_encoded = {1, 2, 3};
+    QImage picture(3, 1, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    auto* bitmap = CreateBitmapItemFromImage(picture);
     const int bitmapId = m_movie->AddBitmap(bitmap);
     CFillStyleTable& table = m_movie->GetFillStyles();
     const int tiled = table.AddBitmap(-bitmapId);
@@ -236,11 +238,12 @@ TEST_F(ModelStylesInMovie, FindOrAddLikeMatchesBitmapsByImage)
     foreign.m_type = CFillStyle::Bitmap;
     foreign.m_bitmapId = 77;
     CBitmapItem sameImage;
-    sameImage.m_encoded = {1, 2, 3};
+    sameImage.SetImage(picture);
     EXPECT_EQ(table.FindOrAddLike(&foreign, &sameImage), tiled);
 
     CBitmapItem otherImage;
-    otherImage.m_encoded = {4};
+    picture.fill(qRgb(4, 4, 4));
+    otherImage.SetImage(picture);
     const int added = table.FindOrAddLike(&foreign, &otherImage);
     EXPECT_NE(added, tiled);
     EXPECT_EQ(m_movie->GetBitmapCount(), 2);

@@ -3,6 +3,7 @@
 // A fresh movie registered as the workspace's current movie for one test.
 
 #include "model/MovieModel.h"
+#include "model/TimelineModel.h"
 #include "model/Workspace.h"
 
 #include <gtest/gtest.h>
@@ -22,4 +23,21 @@ protected:
     }
 
     CMovieModel* m_movie = nullptr;
+};
+
+// A scene of the current movie with two layers, the top one first in the list.
+class ModelTwoLayerScene : public ModelWithCurrentMovie
+{
+protected:
+    void SetUp() override
+    {
+        ModelWithCurrentMovie::SetUp();
+        m_scene = m_movie->NewScene("");
+        m_bottom = m_scene->GetLayers().GetHead();
+        m_top = m_scene->InsertLayer("", 1, true);
+    }
+
+    CTimelineModel* m_scene = nullptr;
+    CLayerModel* m_bottom = nullptr;
+    CLayerModel* m_top = nullptr;
 };
