@@ -65,7 +65,7 @@ bool CScriptBuilder::IsContinue(long target) const
     return false;
 }
 
-long CScriptBuilder::ContinuePoint(size_t first, size_t backJump) const
+long CScriptBuilder::ContinuePoint(size_t first, size_t backJump, int statements) const
 {
     // continue jumps to the code that ends each pass (a for loop's update or
     // a do-while's condition): a straight run before the back jump.
@@ -74,26 +74,32 @@ long CScriptBuilder::ContinuePoint(size_t first, size_t backJump) const
     while (straight > first && !IsBlockCode(list[straight - 1].code) &&
            !(straight - 1 > first && m_state.backEdge[straight - 1] >= 0))
         --straight;
+    // The last place that a branch enters the run: a jump there is continue.
     long best = -1;
-    for (size_t j = first; j < backJump; ++j) {
-        if (list[j].code != ActJump)
-            continue;
-        long t = Target(j);
-        if (t > static_cast<long>(j) && t >= static_cast<long>(straight) && t < static_cast<long>(backJump) &&
-            (best < 0 || t < best))
-            best = t;
-    }
-    if (best < 0)
-        return -1;
-    // Nothing else may enter the run below its start.
+    bool jumped = false;
     for (size_t j = first; j < backJump; ++j) {
         if (!IsBranch(j))
             continue;
         long t = Target(j);
-        if (t > best && t < static_cast<long>(backJump))
-            return -1;
+        if (t <= static_cast<long>(j) || t < static_cast<long>(straight) || t >= static_cast<long>(backJump) || t < best)
+            continue;
+        jumped = (t == best && jumped) || list[j].code == ActJump;
+        best = t;
     }
-    return best;
+    if (!jumped)
+        return -1;
+    int made = 0;
+    for (size_t j = static_cast<size_t>(best); j < backJump; ++j)
+        made += MakesStatement(list[j].code) && list[j].code != ActStoreRegister ? 1 : 0;
+    return made == statements ? best : -1;
+}
+
+bool CScriptBuilder::IsExitStub(long index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_state.list.Count() || m_state.list[static_cast<size_t>(index)].code != ActJump)
+        return false;
+    long target = Target(static_cast<size_t>(index));
+    return IsBreak(target) || IsContinue(target);
 }
 
 size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out)
@@ -111,7 +117,7 @@ size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out
     Stack copy = stack;
     StmtPtr loop;
     if (list[back].code == ActIf) {
-        long next = ContinuePoint(head, back);
+        long next = ContinuePoint(head, back, 0);
         m_breakables.push_back({static_cast<long>(back + 1), {next >= 0 ? next : static_cast<long>(back)}});
         loop = NewStmt(StmtKind::DoWhile);
         if (next >= 0) {
@@ -136,7 +142,7 @@ size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out
             if (MakesStatement(list[k].code) || (k > head && m_state.backEdge[k] >= 0))
                 break;
         }
-        long next = ContinuePoint(bodyStart, back);
+        long next = ContinuePoint(bodyStart, back, 1);
         size_t bodyEnd = next >= 0 ? static_cast<size_t>(next) : back;
         Breakable loopTargets{static_cast<long>(exit), {static_cast<long>(back)}};
         if (next >= 0)
@@ -177,10 +183,19 @@ size_t CScriptBuilder::If(size_t i, size_t end, Stack& stack, StmtList& out)
         else if (IsContinue(target))
             jump = NewStmt(StmtKind::Continue);
         else
-            throw CStructureError("a branch that no statement makes");
+            throw CStructureError("the branch at offset " + std::to_string(m_state.list[i].offset) + " makes no statement");
         StmtPtr s = NewStmt(StmtKind::If);
         s->expr = condition;
         s->body.push_back(std::move(jump));
+        Emit(stack, out, std::move(s));
+        return i + 1;
+    }
+    // A branch to a jump out of the loop (how a break leaves a try or with
+    // block after it ends).
+    if (IsExitStub(target)) {
+        StmtPtr s = NewStmt(StmtKind::If);
+        s->expr = condition;
+        s->body.push_back(NewStmt(IsBreak(Target(static_cast<size_t>(target))) ? StmtKind::Break : StmtKind::Continue));
         Emit(stack, out, std::move(s));
         return i + 1;
     }
@@ -243,8 +258,14 @@ size_t CScriptBuilder::Jump(size_t i, size_t end, StmtList& out)
         out.push_back(NewStmt(StmtKind::Break));
     } else if (IsContinue(target)) {
         out.push_back(NewStmt(StmtKind::Continue));
-    } else if (!(target == static_cast<long>(end) && i + 1 == end)) {
-        throw CStructureError("a jump that no statement makes");
+    } else if (target > static_cast<long>(i) && target <= static_cast<long>(end)) {
+        // Over exit stubs, which only branches reach: nothing to say.
+        for (size_t k = i + 1; k < static_cast<size_t>(target); ++k)
+            if (!IsExitStub(static_cast<long>(k)))
+                throw CStructureError("the jump at offset " + std::to_string(m_state.list[i].offset) + " makes no statement");
+        return static_cast<size_t>(target);
+    } else {
+        throw CStructureError("the jump at offset " + std::to_string(m_state.list[i].offset) + " makes no statement");
     }
     return i + 1;
 }
@@ -304,14 +325,27 @@ size_t CScriptBuilder::Switch(size_t i, size_t end, Stack& stack, StmtList& out)
             throw CStructureError("a switch whose cases lie outside it");
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    // The end: the farthest place a break reaches.
-    long switchEnd = starts.back();
-    for (size_t k = bodiesStart; k < end; ++k) {
-        if (list[k].code != ActJump)
-            continue;
-        long t = Target(k);
+    // The end: the farthest place a break of the bodies before the last
+    // reaches. Where that is the last start and no case begins there, the
+    // last start is where no match goes: the end of a switch without
+    // default. Otherwise a break that closes the last body ends it.
+    long lastStart = starts.back();
+    long switchEnd = lastStart;
+    for (size_t k = bodiesStart; k < static_cast<size_t>(lastStart); ++k) {
+        long t = list[k].code == ActJump ? Target(k) : -1;
         if (t > switchEnd && t <= static_cast<long>(end) && !IsBreak(t) && !IsContinue(t))
             switchEnd = t;
+    }
+    bool caseAtLast = std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.body == lastStart; });
+    if (switchEnd == lastStart && (caseAtLast || fallback != lastStart)) {
+        for (size_t k = static_cast<size_t>(lastStart); k < end; ++k) {
+            if (k > static_cast<size_t>(lastStart) && m_state.backEdge[k] >= 0)
+                break;
+            if (list[k].code == ActJump && Target(k) == static_cast<long>(k + 1)) {
+                switchEnd = static_cast<long>(k + 1);
+                break;
+            }
+        }
     }
     bool hasDefault = fallback != switchEnd;
     if (starts.back() != switchEnd)

@@ -115,8 +115,12 @@ private:
     size_t With(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t TellTarget(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out);
-    // The first index after a loop tail that continue jumps to, or tail end.
-    long ContinuePoint(size_t first, size_t backJump) const;
+    // Where continue jumps in a loop whose back jump is at backJump: the
+    // start of a straight run that makes the given number of statements
+    // (a for loop's update, a do-while's condition); -1 when there is none.
+    long ContinuePoint(size_t first, size_t backJump, int statements) const;
+    // A jump to a break or continue target; Return counts as well.
+    bool IsExitStub(long index) const;
     long Target(size_t i) const;
     // A block of bytes after the action at index: the index where it ends.
     size_t BlockEnd(size_t i, size_t bytes, size_t end) const;

@@ -1,0 +1,213 @@
+// The property that holds the decompiler to the language: a program compiled
+// by our compiler, written, read back and decompiled, compiles again into a
+// movie that traces exactly what the first one does in the independent
+// player.
+
+#include "mordalen/Mordalen.h"
+#include "quintrel/QuintrelTestSupport.h"
+#include "support/SwfPlayer.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RoundTripCase
+{
+    const char* name;
+    // Frame scripts, frame 1 first; the movie plays one frame more.
+    std::vector<const char*> frames;
+    bool swf7Only = false;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RoundTripCase kCases[] = {
+    {"Operators",
+     {"var a = 7; var b = 2; trace(a + b * 3); trace((a + b) * 3); trace(a - b - 1); trace(a - (b - 1)); trace(a / b % 2);\n"
+      "trace(a & b | 8 ^ 1); trace(a << 2 >> 1); trace(-a >>> 28); trace(~a); trace(-(a + 1)); trace(2 - -a);\n"
+      "trace(!a || b && 'x'); trace(a > b == true); trace(a <= b); trace(a >= b); trace(a != b); trace(a !== '7');\n"
+      "trace(typeof a + 'z'); trace(a eq '7'); trace('a' add 'b'); trace('b' gt 'a'); trace('b' le 'a'); trace(a % -3);"}},
+    {"Conversions",
+     {"trace(1 + undefined); trace('a' + undefined); trace(null + 1); trace('5' * '2'); trace('5' - 2); trace(Number('0x1F'));\n"
+      "trace(String(null)); trace(true + 1); trace(int(-3.7)); trace(1 / 0); trace(-1 / 0); trace(0 / 0); trace(0.1 + 0.2);\n"
+      "trace(1e21); trace(123456789012); trace(-0.000015); trace(parseInt('12px')); trace(3.0);"}},
+    {"Strings",
+     {"trace('tab\\tq\\\"s\\'b\\\\'); trace('line\\nbreak'); trace('\\u00e9t\\u00e9'); trace('x' + newline.length);\n"
+      "trace(length('hello')); trace(substring('hello', 2, 3)); trace(chr(66)); trace(ord('c')); trace(mbsubstring('abcd', 2, 2));"}},
+    {"IfAndConditional",
+     {"function f(x) { if (x > 3) { return 'big'; } else if (x == 3) { return 'three'; } else { if (x < 0) return 'neg'; } return 'small'; }\n"
+      "trace(f(5)); trace(f(3)); trace(f(-1)); trace(f(1)); var c = 2; trace(c > 1 ? c > 2 ? 'a' : 'b' : 'c');\n"
+      "var n = 0; function inc() { n++; return n; } trace(false && inc()); trace(true || inc()); trace(inc() && inc()); trace(n);\n"
+      "trace(0 || null || 'last'); var k = c ? 'yes' : 'no'; trace(k); if (!(c == 2)) trace('never'); else trace('else');"}},
+    {"Loops",
+     {"var s = ''; var i = 0; while (i < 4) { i++; if (i == 2) continue; if (i == 4) break; s += i; } trace(s);\n"
+      "s = ''; for (var j = 0; j < 6; j++) { if (j % 2) continue; s += j; } trace(s); do { s += 'd'; j--; } while (j > 3); trace(s);\n"
+      "s = ''; for (var x = 0; x < 3; x++) { for (var y = 0; y < 3; y++) { if (y == x) break; s += x + '' + y + ','; } } trace(s);\n"
+      "var m = 0; while (true) { if (++m > 4) break; } trace(m); for (var p = 0, q = 9; p < q; p += 3, q -= 3) trace(p + ':' + q);\n"
+      "var k = 5; do { if (k == 3) { k--; continue; } trace(k); k--; } while (k > 0);"}},
+    {"Switch",
+     {"function f(x) { var r = ''; switch (x) { case 1: r += 'a'; case 2: r += 'b'; break; case '3': r += 's'; break; default: r += 'd'; } return r; }\n"
+      "trace(f(1)); trace(f(2)); trace(f(3)); trace(f('3')); trace(f(9)); switch (2) { default: trace('def'); case 1: trace('one'); }\n"
+      "var s = ''; for (var i = 0; i < 4; i++) { switch (i) { case 1: continue; case 2: s += 'two'; break; default: s += i; } s += ','; } trace(s);\n"
+      "function g(v) { switch (v) { case 'a': return 1; case 'b': return 2; } return 0; } trace(g('b') + g('c'));"}},
+    {"ForIn",
+     {"var o = {}; o.a = 1; o.b = 2; o.c = 3; var s = ''; for (var k in o) s += k; trace(s);\n"
+      "var t = ''; for (k in o) { if (k == 'b') break; t += k; } trace(t); var h = {}; for (h.key in o) { } trace(h.key);\n"
+      "function firstKey(obj) { for (var a in obj) { for (var b in obj) { return a + b; } } return 'none'; }\n"
+      "trace(firstKey({p: 1})); trace(firstKey({})); var arr = [4, 5]; var sum = 0; for (var i in arr) sum += arr[i]; trace(sum);"}},
+    {"FunctionsAndClosures",
+     {"function counter() { var n = 0; return function () { n++; return n; }; } var c1 = counter(); var c2 = counter();\n"
+      "c1(); c1(); trace(c1()); trace(c2()); function fact(n) { return n <= 1 ? 1 : n * fact(n - 1); } trace(fact(6));\n"
+      "trace(later()); function later() { return 'hoisted'; } function args() { return arguments.length + ':' + arguments[1]; } trace(args(1, 'b', 3));\n"
+      "var o = {m: function () { return this.k; }, k: 'key'}; trace(o.m()); trace(o['m']()); trace((function (x) { return x * 2; })(21));\n"
+      "function outer(a) { function inner() { return a * 2; } return inner(); } trace(outer(4)); var x = 'tl'; function sc() { var x = 'loc'; y = 'g'; return x; } trace(sc() + x + y);"}},
+    {"ObjectsAndPrototypes",
+     {"var a = [1, 2, 3]; trace(a.length); trace(a[1]); var o = {x: 1, 'y z': 's'}; trace(o['y z']); trace(delete o.x); trace(o.x);\n"
+      "function Point(v) { this.v = v; } Point.prototype.get = function () { return this.v; }; var pt = new Point(4); trace(pt.get());\n"
+      "trace(pt instanceof Point); trace(typeof pt); trace(new Array(2).length); var n = {o: {q: [5, 6]}}; trace(n.o.q[1]); trace(new n.o.q.constructor().length);"}},
+    {"CompoundAndIncrements",
+     {"var i = 5; i += 2; i -= 1; i *= 3; i /= 2; i %= 5; trace(i); var o = {n: 1}; o.n += 10; o['n'] *= 2; trace(o.n);\n"
+      "var j = 1; trace(j++); trace(j); trace(++j); trace(j--); trace(--j); trace(j + j++); trace(j);\n"
+      "var q = 6; q <<= 2; q >>= 1; q >>>= 1; q &= 7; q |= 8; q ^= 1; trace(q); var r = o.n = 3; trace(r + o.n);\n"
+      "var arr = [10]; var idx = 0; arr[idx++] += 5; trace(arr[0] + ',' + idx); function obj() { trace('once'); return o; } obj().n++; trace(o.n);"}},
+    {"TryCatchFinally",
+     {"function t(x) { try { if (x) throw 'boom'; trace('no throw'); } catch (e) { trace('caught ' + e); } finally { trace('finally'); } }\n"
+      "t(false); t(true); function r() { try { return 'ret'; } finally { trace('fin'); } } trace(r());\n"
+      "try { try { throw new Error('inner'); } finally { trace('inner finally'); } } catch (err) { trace(err.message); }\n"
+      "for (var i = 0; i < 3; i++) { try { if (i == 0) continue; if (i == 2) break; trace('body'); } finally { trace('fin ' + i); } }"},
+     true},
+    {"With",
+     {"var o = {v: 'inside'}; with (o) { trace(v); v = 'changed'; } trace(o.v);\n"
+      "for (var i = 0; i < 3; i++) { with (o) { if (i == 1) break; } trace(i); } function f() { with (o) { return v; } } trace(f());"}},
+    {"EvalSetAndProperties",
+     {"var n = 'dyn'; set(n, 42); trace(dyn); trace(eval('d' + 'yn')); eval('z') = 7; trace(z); trace(set('w', 1));\n"
+      "setProperty('', _x, 10); trace(getProperty('', _x)); trace(_x); trace(targetPath(this)); trace(getProperty('', _name) == '');\n"
+      "_root.createEmptyMovieClip('m', 1); duplicateMovieClip('m', 'm2', 5); trace(typeof m2); trace(m2.getDepth()); removeMovieClip('m2'); trace(typeof m2);\n"
+      "trace(typeof getTimer()); var rnd = random(5); trace(rnd >= 0 && rnd < 5 && rnd == int(rnd));"}},
+    {"TellTargetAndFrames",
+     {"_root.createEmptyMovieClip('m', 1); tellTarget('m') { trace(_target); } var t = m; tellTarget(t) { trace(_name); } trace(_target);\n"
+      "ifFrameLoaded(1) { trace('loaded'); } function inner() { tellTarget('m') { return _target; } } trace(inner()); trace(_currentframe);",
+      "trace('frame 2'); gotoAndPlay(4);", "trace('skipped');", "trace('frame 4'); gotoAndStop('end');", "trace('skipped too');",
+      "trace('labelled end'); stop();"}},
+};
+
+CActionBytes Malloced(const std::vector<uint8_t>& code, int32_t& size)
+{
+    CActionBytes bytes(static_cast<unsigned char*>(std::malloc(code.size())));
+    std::memcpy(bytes.get(), code.data(), code.size());
+    size = static_cast<int32_t>(code.size());
+    return bytes;
+}
+
+// A one-layer movie whose frames run the given code; the last frame is labelled "end".
+std::string WriteMovie(const std::vector<std::vector<uint8_t>>& frames, int version, const std::string& name)
+{
+    CMovieDesc movie;
+    movie.m_header = std::make_unique<CMovieHeaderDesc>();
+    movie.m_header->m_swfVersion = static_cast<uint8_t>(version);
+    movie.m_header->m_compress = 0;
+    movie.m_header->m_frameRate = 30.0f;
+    auto layer = std::make_unique<CLayerDesc>();
+    layer->m_name = "Layer 1";
+    layer->m_frameCount = static_cast<int32_t>(frames.size()) + 1;
+    for (size_t n = 0; n < frames.size(); ++n) {
+        auto frame = std::make_unique<CFrameDesc>();
+        frame->m_frameNumber = static_cast<int32_t>(n + 1);
+        if (n + 1 == frames.size())
+            frame->m_label = "end";
+        if (!frames[n].empty())
+            frame->m_actionBytes = Malloced(frames[n], frame->m_actionSize);
+        layer->m_frames.push_back(std::move(frame));
+    }
+    auto scene = std::make_unique<CSpriteDesc>();
+    scene->m_name = "Scene 1";
+    scene->m_layers.push_back(std::move(layer));
+    movie.m_scenes.push_back(std::move(scene));
+    std::string path = MakeTestFolder() + "/" + name + ".swf";
+    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
+    return path;
+}
+
+// The frame scripts of the main timeline that the reader decompiled, by frame.
+std::map<int, std::string> ReadFrameTexts(const std::string& path)
+{
+    CMovieDesc* read = nullptr;
+    EXPECT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1);
+    std::unique_ptr<CMovieDesc> owned(read);
+    std::map<int, std::string> texts;
+    if (!read)
+        return texts;
+    for (const auto& layer : read->m_scenes.at(0)->m_layers)
+        for (const auto& frame : layer->m_frames)
+            if (frame->m_actionSize > 0)
+                texts[frame->m_frameNumber] = frame->m_actionText.Str();
+    return texts;
+}
+
+std::vector<uint8_t> Compile(const std::string& script, int version)
+{
+    CompileOptions options;
+    options.swfVersion = version;
+    CompileOutput out = CompileScript(script, options);
+    EXPECT_GE(out.result, 0) << out.MessageText() << "\n" << script;
+    return out.bytes;
+}
+
+QStringList Play(const std::string& path, int frames)
+{
+    SwfPlayOptions options;
+    options.frames = frames;
+    options.screenshot = false;
+    SwfPlayResult result = PlaySwf(QString::fromStdString(path), options);
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    return result.traces;
+}
+
+class DecompilerRoundTrip : public ::testing::TestWithParam<RoundTripCase>
+{
+};
+
+TEST_P(DecompilerRoundTrip, RecompiledMovieTracesTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const RoundTripCase& c = GetParam();
+    for (int version : {6, 7}) {
+        if (c.swf7Only && version < 7)
+            continue;
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        std::vector<std::vector<uint8_t>> first;
+        for (const char* script : c.frames)
+            first.push_back(Compile(script, version));
+        std::string firstPath = WriteMovie(first, version, "first");
+        std::map<int, std::string> texts = ReadFrameTexts(firstPath);
+        std::vector<std::vector<uint8_t>> second;
+        std::string shown;
+        for (size_t n = 0; n < c.frames.size(); ++n) {
+            const std::string& text = texts[static_cast<int>(n + 1)];
+            EXPECT_EQ(text.find("could not be decompiled"), std::string::npos) << text;
+            shown += "frame " + std::to_string(n + 1) + ":\n" + text;
+            second.push_back(Compile(text, version));
+        }
+        std::string secondPath = WriteMovie(second, version, "second");
+        int frames = static_cast<int>(c.frames.size()) + 1;
+        QStringList expected = Play(firstPath, frames);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(Play(secondPath, frames).join('|').toStdString(), expected.join('|').toStdString()) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DecompilerRoundTrip, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+} // namespace
