@@ -207,6 +207,120 @@ TEST_P(DecompilerRoundTrip, RecompiledMovieTracesTheSame)
     }
 }
 
+struct HandlerScripts
+{
+    std::string initActions;
+    std::string clipHandlers;
+    std::string buttonHandlers;
+};
+
+// A clip symbol with init actions placed with clip handlers and a button
+// placed with its handlers, on a scene of four frames.
+std::string WriteHandlerMovie(const HandlerScripts& scripts, int version, const std::string& name)
+{
+    auto compile = [&](const std::string& text, ScriptCodeKind kind) {
+        CompileOptions options;
+        options.swfVersion = version;
+        options.kind = kind;
+        CompileOutput out = CompileScript(text, options);
+        EXPECT_EQ(out.result, 0) << out.MessageText() << "\n" << text;
+        return out.bytes;
+    };
+    CMovieDesc movie;
+    movie.m_header = std::make_unique<CMovieHeaderDesc>();
+    movie.m_header->m_swfVersion = static_cast<uint8_t>(version);
+    movie.m_header->m_compress = 0;
+    movie.m_header->m_frameRate = 30.0f;
+
+    auto clip = std::make_unique<CSpriteDesc>();
+    clip->m_symbolFlag = 1;
+    clip->m_name = "Symbol 1";
+    clip->m_initActionBytes = Malloced(compile(scripts.initActions, FrameScript), clip->m_initActionSize);
+    auto clipLayer = std::make_unique<CLayerDesc>();
+    clipLayer->m_frameCount = 1;
+    clipLayer->m_frames.push_back(std::make_unique<CFrameDesc>());
+    clip->m_layers.push_back(std::move(clipLayer));
+    movie.m_header->m_dictionary.push_back(std::move(clip));
+
+    auto button = std::make_unique<CButtonDesc>();
+    CButtonRecordDesc record;
+    record.m_stateFlags = kButtonStateUp | kButtonStateHitTest;
+    record.m_characterId = 1;
+    record.m_depth = 1;
+    button->m_records.push_back(record);
+    button->m_actionBytes = Malloced(compile(scripts.buttonHandlers, ButtonHandler), button->m_actionSize);
+    movie.m_header->m_dictionary.push_back(std::move(button));
+
+    auto frame = std::make_unique<CFrameDesc>();
+    auto clipPlace = std::make_unique<CPlaceDesc>();
+    clipPlace->m_characterId = 1;
+    clipPlace->m_instanceName = "clip";
+    clipPlace->m_actionBytes = Malloced(compile(scripts.clipHandlers, MovieClipHandler), clipPlace->m_actionSize);
+    frame->m_places.push_back(std::move(clipPlace));
+    auto buttonPlace = std::make_unique<CPlaceDesc>();
+    buttonPlace->m_characterId = 2;
+    buttonPlace->m_instanceName = "btn";
+    frame->m_places.push_back(std::move(buttonPlace));
+    auto layer = std::make_unique<CLayerDesc>();
+    layer->m_frameCount = 4;
+    layer->m_frames.push_back(std::move(frame));
+    auto scene = std::make_unique<CSpriteDesc>();
+    scene->m_layers.push_back(std::move(layer));
+    movie.m_scenes.push_back(std::move(scene));
+    std::string path = MakeTestFolder() + "/" + name + ".swf";
+    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
+    return path;
+}
+
+HandlerScripts ReadHandlerTexts(const std::string& path)
+{
+    CMovieDesc* read = nullptr;
+    EXPECT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1);
+    std::unique_ptr<CMovieDesc> owned(read);
+    HandlerScripts texts;
+    if (!read)
+        return texts;
+    for (const auto& character : read->m_header->m_dictionary) {
+        if (character->m_kind == kSpriteCharacter)
+            texts.initActions = static_cast<const CSpriteDesc&>(*character).m_initActionText.Str();
+        if (character->m_kind == kButtonCharacter)
+            texts.buttonHandlers = static_cast<const CButtonDesc&>(*character).m_actionText.Str();
+    }
+    for (const auto& layer : read->m_scenes.at(0)->m_layers)
+        for (const auto& frame : layer->m_frames)
+            for (const auto& place : frame->m_places)
+                if (place->m_instanceName == "clip")
+                    texts.clipHandlers = place->m_actionText.Str();
+    return texts;
+}
+
+TEST(DecompilerRoundTripHandlers, ClipAndButtonHandlersAndInitActionsTraceTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const HandlerScripts scripts{
+        "#initclip\n_global.log = function (s) { trace('[' + s + ']'); }; log('init');\n#endinitclip",
+        "onClipEvent (load) { _root.n = 0; log('load ' + this._name); }\n"
+        "onClipEvent (enterFrame) { if (++_root.n > 2) { this.onEnterFrame = null; } log('enter ' + _root.n); }\n"
+        "on (press) { log('press'); }\non (keyPress \"<Space>\") { log('space'); }\n",
+        "on (release, rollOver) { log('r'); }\non (keyPress \"a\") { log('a'); }\non (dragOut) { if (_root.n) log('out'); }\n"};
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        std::string firstPath = WriteHandlerMovie(scripts, version, "first");
+        HandlerScripts texts = ReadHandlerTexts(firstPath);
+        EXPECT_NE(texts.clipHandlers.find("onClipEvent (enterFrame)"), std::string::npos) << texts.clipHandlers;
+        EXPECT_NE(texts.buttonHandlers.find("on (keyPress \"a\")"), std::string::npos) << texts.buttonHandlers;
+        std::string secondPath = WriteHandlerMovie(texts, version, "second");
+        QStringList expected = Play(firstPath, 4);
+        EXPECT_EQ(expected.join('|').toStdString(), "[init]|[load clip]|[enter 1]|[enter 2]|[enter 3]");
+        EXPECT_EQ(Play(secondPath, 4).join('|').toStdString(), expected.join('|').toStdString())
+            << texts.initActions << texts.clipHandlers;
+        // The button's handlers cannot be pressed here: their code must
+        // come back as it was.
+        HandlerScripts again = ReadHandlerTexts(secondPath);
+        EXPECT_EQ(again.buttonHandlers, texts.buttonHandlers);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, DecompilerRoundTrip, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 

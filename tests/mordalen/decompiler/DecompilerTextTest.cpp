@@ -23,6 +23,16 @@ TEST(Explore, Print)
     };
     for (const char* p : programs)
         std::printf("---- %s\n%s", p, Decompiled(p).c_str());
+    CompileOptions options;
+    options.kind = MovieClipHandler;
+    CompileOutput out = CompileScript("onClipEvent (load) { _root.n = 0; trace('load ' + this._name); }\n"
+    "onClipEvent (enterFrame) { _root.n++; trace('enter ' + _root.n); }\n"
+    "on (press) { trace('press'); }\n"
+    "on (keyPress \"<Space>\") { trace('space'); }\n", options);
+    std::printf("%s", DecompileClipActions(out.bytes.data(), out.bytes.size(), 7).GetString());
+    options.kind = ButtonHandler;
+    out = CompileScript("on (release, rollOver) { trace('r'); }\non (keyPress \"a\") { trace('a'); }\n", options);
+    std::printf("%s", DecompileButtonActions(out.bytes.data(), out.bytes.size(), 7).GetString());
 }
 
 } // namespace
