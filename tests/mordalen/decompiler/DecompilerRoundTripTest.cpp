@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -318,6 +319,92 @@ TEST(DecompilerRoundTripHandlers, ClipAndButtonHandlersAndInitActionsTraceTheSam
         // come back as it was.
         HandlerScripts again = ReadHandlerTexts(secondPath);
         EXPECT_EQ(again.buttonHandlers, texts.buttonHandlers);
+    }
+}
+
+// Class sprites (the compiled classes, dependencies first) and one frame.
+std::string WriteClassMovie(const std::vector<CompiledClass>& classes, const std::vector<uint8_t>& frameCode, int version,
+                            const std::string& name)
+{
+    std::vector<std::vector<uint8_t>> frames{frameCode};
+    std::string path = WriteMovie(frames, version, name);
+    CMovieDesc movie;
+    movie.m_header = std::make_unique<CMovieHeaderDesc>();
+    movie.m_header->m_swfVersion = static_cast<uint8_t>(version);
+    movie.m_header->m_compress = 0;
+    for (const CompiledClass& c : classes) {
+        auto sprite = std::make_unique<CSpriteDesc>();
+        sprite->m_symbolFlag = 1;
+        sprite->m_classFlag = 1;
+        sprite->m_exportName = ("1__Packages." + c.name).c_str();
+        sprite->m_initActionBytes = Malloced(c.code, sprite->m_initActionSize);
+        movie.m_header->m_dictionary.push_back(std::move(sprite));
+    }
+    auto frame = std::make_unique<CFrameDesc>();
+    frame->m_actionBytes = Malloced(frameCode, frame->m_actionSize);
+    auto layer = std::make_unique<CLayerDesc>();
+    layer->m_frameCount = 2;
+    layer->m_frames.push_back(std::move(frame));
+    auto scene = std::make_unique<CSpriteDesc>();
+    scene->m_layers.push_back(std::move(layer));
+    movie.m_scenes.push_back(std::move(scene));
+    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
+    return path;
+}
+
+TEST(DecompilerRoundTripClasses, ClassFilesWrittenBackBehaveTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const std::vector<ClassFile> files = {
+        {"a/b/Base.as", "class a.b.Base { var name:String = 'base'; function Base(n:String) { if (n) name = n; }\n"
+                        "function hello():String { return 'hi ' + name; } }"},
+        {"a/b/IThing.as", "interface a.b.IThing { function hello():String; }"},
+        {"a/b/Item.as", "import a.b.*; class a.b.Item extends Base implements IThing { static var count:Number = 0; private var _w:Number;\n"
+                        "function Item(w:Number) { super('item'); _w = w; count++; }\n"
+                        "function get width():Number { return _w; } function set width(v:Number):Void { _w = v * 2; }\n"
+                        "static function make():Item { return new Item(3); } function hello():String { return super.hello() + '!'; } }"},
+        {"Plain.as", "class Plain { function Plain() { trace('plain'); } }"},
+    };
+    const char* script =
+        "var it = new a.b.Item(5); trace(it.hello()); trace(it.width); it.width = 7; trace(it.width); trace(a.b.Item.count);\n"
+        "trace(a.b.Item.make().width); trace(a.b.Item.count); trace(it instanceof a.b.Base); trace(new a.b.Base('b').hello());\n"
+        "var o = new Plain(); for (var k in it) trace('key ' + k);";
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        CompileOptions options;
+        options.swfVersion = version;
+        options.classFolders = {WriteClassFolder(files)};
+        options.loadClasses = {{"a.b.Item", ""}, {"Plain", ""}};
+        CompileOutput first = CompileScript(script, options);
+        ASSERT_EQ(first.result, 0) << first.MessageText();
+        std::string firstPath = WriteClassMovie(first.classes, first.bytes, version, "first");
+
+        CMovieDesc* read = nullptr;
+        ASSERT_EQ(ReadMovieFile(&read, firstPath.c_str(), nullptr), 1);
+        std::unique_ptr<CMovieDesc> owned(read);
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const auto& character : read->m_header->m_dictionary) {
+            const auto& sprite = static_cast<const CSpriteDesc&>(*character);
+            std::string className = sprite.m_exportName.Str().substr(12);
+            std::string path = className;
+            std::replace(path.begin(), path.end(), '.', '/');
+            texts.emplace_back(path + ".as", sprite.m_initActionText.Str());
+            EXPECT_EQ(texts.back().second.rfind(className == "a.b.IThing" ? "interface " : "class ", 0), 0u)
+                << texts.back().second;
+        }
+        std::vector<ClassFile> written;
+        for (const auto& [path, text] : texts)
+            written.push_back({path.c_str(), text.c_str()});
+        options.classFolders = {WriteClassFolder(written)};
+        CompileOutput second = CompileScript(script, options);
+        std::string shown;
+        for (const auto& [path, text] : texts)
+            shown += path + ":\n" + text;
+        ASSERT_EQ(second.result, 0) << second.MessageText() << shown;
+        std::string secondPath = WriteClassMovie(second.classes, second.bytes, version, "second");
+        QStringList expected = Play(firstPath, 2);
+        EXPECT_GE(expected.size(), 10);
+        EXPECT_EQ(Play(secondPath, 2).join('|').toStdString(), expected.join('|').toStdString()) << shown;
     }
 }
 

@@ -14,6 +14,24 @@ std::string Decompiled(const std::string& source, int version = 7)
     return DecompileActions(out.bytes.data(), out.bytes.size(), version).Str();
 }
 
+TEST(Explore, Classes)
+{
+    std::string folder = WriteClassFolder({
+        {"a/b/Base.as", "class a.b.Base { var name:String = 'base'; function Base(n:String) { if (n) name = n; } function hello():String { return 'hi ' + name; } }"},
+        {"a/b/IThing.as", "interface a.b.IThing { function hello():String; }"},
+        {"a/b/Item.as", "import a.b.*; class a.b.Item extends Base implements IThing { static var count:Number = 0; private var _w:Number;\n"
+                        "function Item(w:Number) { super('item'); _w = w; count++; }\n"
+                        "function get width():Number { return _w; } function set width(v:Number):Void { _w = v; }\n"
+                        "static function make():Item { return new Item(3); } function hello():String { return super.hello() + '!'; } }"},
+    });
+    CompileOptions options;
+    options.classFolders = {folder};
+    options.loadClasses = {{"a.b.Item", "item"}};
+    CompileOutput out = CompileScript("trace(1);", options);
+    for (const CompiledClass& c : out.classes)
+        std::printf("==== %s\n%s", c.name.c_str(), DecompileInitActions(c.code.data(), c.code.size(), 7, ("__Packages." + c.name).c_str()).GetString());
+}
+
 TEST(Explore, Print)
 {
     const char* programs[] = {
