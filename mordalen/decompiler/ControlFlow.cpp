@@ -192,7 +192,7 @@ size_t CScriptBuilder::If(size_t i, size_t end, Stack& stack, StmtList& out)
     }
     // A branch to a jump out of the loop (how a break leaves a try or with
     // block after it ends).
-    if (IsExitStub(target)) {
+    if (IsExitStub(target) && target < static_cast<long>(end)) {
         StmtPtr s = NewStmt(StmtKind::If);
         s->expr = condition;
         s->body.push_back(NewStmt(IsBreak(Target(static_cast<size_t>(target))) ? StmtKind::Break : StmtKind::Continue));
