@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace decompiler {
 
@@ -165,6 +167,7 @@ ExprPtr MakeUnary(std::string op, ExprPtr operand)
 ExprPtr MakeBinary(std::string op, ExprPtr left, ExprPtr right)
 {
     auto e = Node(ExprKind::Binary, {std::move(left), std::move(right)});
+    e->precedence = BinaryPrecedence(op);
     e->text = std::move(op);
     return e;
 }
@@ -253,10 +256,8 @@ bool IsIdentifier(const std::string& text)
         if (!(std::isalnum(u) || c == '_' || c == '$'))
             return false;
     }
-    for (const char* word : kReserved)
-        if (text == word)
-            return false;
-    return true;
+    static const std::unordered_set<std::string_view> reserved(std::begin(kReserved), std::end(kReserved));
+    return reserved.count(text) == 0;
 }
 
 bool SameValue(const ExprPtr& a, const ExprPtr& b)
@@ -274,7 +275,7 @@ int PrecedenceOf(const Expr& e)
     case ExprKind::Member: case ExprKind::Index: case ExprKind::Call: case ExprKind::New:
         return kPrecCall;
     case ExprKind::Unary: return kPrecUnary;
-    case ExprKind::Binary: return BinaryPrecedence(e.text);
+    case ExprKind::Binary: return e.precedence;
     case ExprKind::Ternary: return kPrecTernary;
     case ExprKind::Assign: return kPrecAssign;
     case ExprKind::Postfix: return kPrecPostfix;
@@ -372,7 +373,7 @@ std::string PrintExpr(const ExprPtr& e, int indent)
         return e->text + (clash ? " " : "") + operand;
     }
     case ExprKind::Binary: {
-        int prec = BinaryPrecedence(e->text);
+        int prec = e->precedence;
         // Left-associative: the right operand needs parentheses at equal precedence.
         std::string right = Wrap(a[1], prec + 1, indent);
         if (!right.empty() && (right[0] == '-' || right[0] == '+') && (e->text == "-" || e->text == "+"))

@@ -73,6 +73,7 @@ struct Expr
     // Evaluating it twice or later gives the same value with no effect.
     bool pure = true;
     int depth = 1;
+    int precedence = kPrecPrimary;
 };
 
 struct FunctionDef

@@ -32,14 +32,16 @@ bool IsCompoundOperator(const std::string& op)
 } // namespace
 
 CDecompileState::CDecompileState(const CActionList& list_, int swfVersion_)
-    : list(list_), swfVersion(swfVersion_), backEdge(list_.Count() + 1, -1),
+    : list(list_), swfVersion(swfVersion_), backEdge(list_.Count() + 1, -1), branchTarget(list_.Count(), -1),
       budget(kBaseBudget + kBudgetPerAction * list_.Count())
 {
     for (size_t q = 0; q < list.Count(); ++q) {
         if (!IsBranchCode(list[q].code))
             continue;
         CPayloadReader payload(list[q], swfVersion);
-        long target = list.BranchTarget(q, payload.S16());
+        int16_t delta = payload.S16();
+        long target = payload.Failed() ? -1 : list.BranchTarget(q, delta);
+        branchTarget[q] = target;
         if (target >= 0 && static_cast<size_t>(target) <= q)
             backEdge[static_cast<size_t>(target)] = std::max(backEdge[static_cast<size_t>(target)], static_cast<long>(q));
     }
@@ -209,9 +211,7 @@ void CScriptBuilder::StoreMember(ExprPtr object, ExprPtr key, ExprPtr value, Sta
 
 long CScriptBuilder::Target(size_t i) const
 {
-    CPayloadReader payload(m_state.list[i], m_state.swfVersion);
-    int16_t delta = payload.S16();
-    return payload.Failed() ? -1 : m_state.list.BranchTarget(i, delta);
+    return m_state.branchTarget[i];
 }
 
 size_t CScriptBuilder::BlockEnd(size_t i, size_t bytes, size_t end) const
@@ -322,14 +322,9 @@ StmtList BuildScript(CDecompileState& state)
             break;
         }
     }
-    for (size_t i = 0; i < end && end < list.Count(); ++i) {
-        if (IsBranchCode(list[i].code)) {
-            CPayloadReader payload(list[i], state.swfVersion);
-            long target = list.BranchTarget(i, payload.S16());
-            if (target > static_cast<long>(end))
-                end = list.Count();
-        }
-    }
+    for (size_t i = 0; i < end && end < list.Count(); ++i)
+        if (state.branchTarget[i] > static_cast<long>(end))
+            end = list.Count();
     CRegisterScope registers;
     StmtList out = BuildBody(state, registers, 0, end, 0);
     if (list.Overran()) {

@@ -37,6 +37,8 @@ struct CDecompileState
     std::vector<std::string> pool;
     // The last index whose branch goes back to each index (-1: none).
     std::vector<long> backEdge;
+    // The index each If and Jump goes to (-1: none, or no record boundary).
+    std::vector<long> branchTarget;
     // Units of work left; CStructureError when spent.
     size_t budget;
     int tempCount = 0;
