@@ -78,13 +78,18 @@ std::string CClassReader::Path(const ExprPtr& e) const
     if (e->kind == ExprKind::Name) {
         auto alias = m_aliases.find(e->text);
         std::string path = alias != m_aliases.end() ? alias->second : e->text;
-        return path == m_global ? "C" : path;
+        if (path == m_global || path == m_className)
+            return "C";
+        if (path.rfind(m_global + ".", 0) == 0)
+            return "C" + path.substr(m_global.size());
+        return path;
     }
-    if (e->kind == ExprKind::Member) {
+    bool named = e->kind == ExprKind::Index && IsString(e->args[1]) && IsIdentifier(e->args[1]->text);
+    if (e->kind == ExprKind::Member || named) {
         std::string object = Path(e->args[0]);
         if (object.empty())
             return {};
-        std::string path = object + "." + e->text;
+        std::string path = object + "." + (named ? e->args[1]->text : e->text);
         // The class is reached through _global or its plain dotted name.
         if (path == m_global || path == m_className)
             return "C";

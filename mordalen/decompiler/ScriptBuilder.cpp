@@ -10,8 +10,9 @@ namespace decompiler {
 
 namespace {
 
-// Nesting of blocks and function literals, and depth of one expression,
-// beyond which the builder gives up or stores the value in a temporary.
+// Nesting of blocks (across function literals too) and of function
+// literals, and depth of one expression, beyond which the builder gives up
+// or stores the value in a temporary.
 constexpr int kMaxBlockDepth = 64;
 constexpr int kMaxFunctionNesting = 16;
 constexpr int kMaxExprDepth = 48;
@@ -75,7 +76,7 @@ void CScriptBuilder::Spend(size_t units)
 
 void CScriptBuilder::Enter()
 {
-    if (++m_depth + m_nesting * 4 > kMaxBlockDepth)
+    if (++m_state.depth > kMaxBlockDepth)
         throw CStructureError("blocks nest too deeply");
 }
 
@@ -296,11 +297,13 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
 StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t begin, size_t end, int nesting)
 {
     int temps = state.tempCount;
+    int depth = state.depth;
     try {
         CScriptBuilder builder(state, registers, nesting);
         return builder.Build(begin, end);
     } catch (const CStructureError& error) {
         state.tempCount = temps;
+        state.depth = depth;
         StmtList out;
         auto comment = std::make_unique<Stmt>();
         comment->kind = StmtKind::Comment;

@@ -42,6 +42,8 @@ struct CDecompileState
     // Units of work left; CStructureError when spent.
     size_t budget;
     int tempCount = 0;
+    // Blocks open now, function bodies included.
+    int depth = 0;
 };
 
 // The registers of one function body.
@@ -83,7 +85,7 @@ private:
     ExprPtr Value(size_t begin, size_t end, const Stack& stack, bool headHandled = false);
     void Spend(size_t units);
     void Enter();
-    void Leave() { --m_depth; }
+    void Leave() { --m_state.depth; }
 
     // Stack work.
     ExprPtr Pop(Stack& stack);
@@ -133,7 +135,6 @@ private:
     CDecompileState& m_state;
     CRegisterScope& m_registers;
     int m_nesting;
-    int m_depth = 0;
     std::vector<Breakable> m_breakables;
 };
 

@@ -305,6 +305,18 @@ TEST(DecompilerText, ClassSpritesBecomeClassFiles)
               "        return new p.Shape(1);\n"
               "    }\n"
               "}\n");
+    // The form other compilers write: the class and its prototype held in
+    // locals, the superclass linked by Extends, accessors on the prototype.
+    const char* aliased =
+        "if (!_global.q) { _global.q = new Object(); }\n"
+        "if (!_global.q.K) { var c = _global.q.K = function (v) { this.v = v; }; var p = c.prototype;\n"
+        "p.val = function () { return this.v; }; p.__get__size = function () { return 1; };\n"
+        "p.addProperty('size', p.__get__size, null); c.LIMIT = 9; ASSetPropFlags(p, null, 1); }";
+    CompileOutput other = CompileScript(aliased, {});
+    ASSERT_EQ(other.result, 0) << other.MessageText();
+    EXPECT_EQ(DecompileInitActions(other.bytes.data(), other.bytes.size(), 7, "1__Packages.q.K").Str(),
+              "class q.K {\n    static var LIMIT = 9;\n    var v;\n    function K(v) {\n        this.v = v;\n    }\n"
+              "    function val() {\n        return this.v;\n    }\n    function get size() {\n        return 1;\n    }\n}\n");
     // Under another name, or as a plain sprite, the same actions stay code.
     std::string plain = DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1shape").Str();
     EXPECT_EQ(plain.rfind("if (!_global.p) {", 0), 0u) << plain;
