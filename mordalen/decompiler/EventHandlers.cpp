@@ -103,6 +103,16 @@ std::string Comment(const std::string& text)
     return "// " + text + "\n";
 }
 
+// The keyPress event of a key code, or a comment when no key name gives it.
+void AddKeyEvent(int code, std::vector<std::string>& events, std::string& out)
+{
+    std::string key = KeyEvent(code);
+    if (key.empty())
+        out += Comment("A handler of key code " + std::to_string(code) + ", which has no key name, is left out.");
+    else
+        events.push_back(key);
+}
+
 } // namespace
 
 CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion)
@@ -124,11 +134,7 @@ CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion)
         std::vector<std::string> mouseEvents = EventNames(kClipMouseEvents, flags, known);
         if ((flags & kClipKeyPress) && actionSize > 0) {
             known |= kClipKeyPress;
-            std::string key = KeyEvent(actions[0]);
-            if (key.empty())
-                out += Comment("A handler of key code " + std::to_string(actions[0]) + ", which has no key name, is left out.");
-            else
-                mouseEvents.push_back(key);
+            AddKeyEvent(actions[0], mouseEvents, out);
             ++actions;
             --actionSize;
         }
@@ -162,11 +168,7 @@ CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion
         int key = static_cast<int>(conditions >> kButtonKeyShift);
         if (key != 0) {
             known |= static_cast<uint32_t>(key) << kButtonKeyShift;
-            std::string keyEvent = KeyEvent(key);
-            if (keyEvent.empty())
-                out += Comment("A handler of key code " + std::to_string(key) + ", which has no key name, is left out.");
-            else
-                events.push_back(keyEvent);
+            AddKeyEvent(key, events, out);
         }
         if (conditions & ~known)
             out += Comment("Unknown button conditions " + std::to_string(conditions & ~known) + " are left out.");

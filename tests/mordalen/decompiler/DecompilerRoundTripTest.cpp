@@ -111,17 +111,41 @@ CActionBytes Malloced(const std::vector<uint8_t>& code, int32_t& size)
     return bytes;
 }
 
+std::unique_ptr<CMovieDesc> NewMovie(int version)
+{
+    auto movie = std::make_unique<CMovieDesc>();
+    movie->m_header = std::make_unique<CMovieHeaderDesc>();
+    movie->m_header->m_swfVersion = static_cast<uint8_t>(version);
+    movie->m_header->m_compress = 0;
+    movie->m_header->m_frameRate = 30.0f;
+    return movie;
+}
+
+// Adds the scene of one layer holding the frames.
+void AddScene(CMovieDesc& movie, std::vector<std::unique_ptr<CFrameDesc>> frames, int frameCount)
+{
+    auto layer = std::make_unique<CLayerDesc>();
+    layer->m_name = "Layer 1";
+    layer->m_frameCount = frameCount;
+    layer->m_frames = std::move(frames);
+    auto scene = std::make_unique<CSpriteDesc>();
+    scene->m_name = "Scene 1";
+    scene->m_layers.push_back(std::move(layer));
+    movie.m_scenes.push_back(std::move(scene));
+}
+
+std::string WriteTo(CMovieDesc& movie, const std::string& name)
+{
+    std::string path = MakeTestFolder() + "/" + name + ".swf";
+    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
+    return path;
+}
+
 // A one-layer movie whose frames run the given code; the last frame is labelled "end".
 std::string WriteMovie(const std::vector<std::vector<uint8_t>>& frames, int version, const std::string& name)
 {
-    CMovieDesc movie;
-    movie.m_header = std::make_unique<CMovieHeaderDesc>();
-    movie.m_header->m_swfVersion = static_cast<uint8_t>(version);
-    movie.m_header->m_compress = 0;
-    movie.m_header->m_frameRate = 30.0f;
-    auto layer = std::make_unique<CLayerDesc>();
-    layer->m_name = "Layer 1";
-    layer->m_frameCount = static_cast<int32_t>(frames.size()) + 1;
+    std::unique_ptr<CMovieDesc> movie = NewMovie(version);
+    std::vector<std::unique_ptr<CFrameDesc>> frameDescs;
     for (size_t n = 0; n < frames.size(); ++n) {
         auto frame = std::make_unique<CFrameDesc>();
         frame->m_frameNumber = static_cast<int32_t>(n + 1);
@@ -129,15 +153,10 @@ std::string WriteMovie(const std::vector<std::vector<uint8_t>>& frames, int vers
             frame->m_label = "end";
         if (!frames[n].empty())
             frame->m_actionBytes = Malloced(frames[n], frame->m_actionSize);
-        layer->m_frames.push_back(std::move(frame));
+        frameDescs.push_back(std::move(frame));
     }
-    auto scene = std::make_unique<CSpriteDesc>();
-    scene->m_name = "Scene 1";
-    scene->m_layers.push_back(std::move(layer));
-    movie.m_scenes.push_back(std::move(scene));
-    std::string path = MakeTestFolder() + "/" + name + ".swf";
-    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
-    return path;
+    AddScene(*movie, std::move(frameDescs), static_cast<int>(frames.size()) + 1);
+    return WriteTo(*movie, name);
 }
 
 // The frame scripts of the main timeline that the reader decompiled, by frame.
@@ -156,10 +175,11 @@ std::map<int, std::string> ReadFrameTexts(const std::string& path)
     return texts;
 }
 
-std::vector<uint8_t> Compile(const std::string& script, int version)
+std::vector<uint8_t> Compile(const std::string& script, int version, ScriptCodeKind kind = FrameScript)
 {
     CompileOptions options;
     options.swfVersion = version;
+    options.kind = kind;
     CompileOutput out = CompileScript(script, options);
     EXPECT_GE(out.result, 0) << out.MessageText() << "\n" << script;
     return out.bytes;
@@ -219,29 +239,16 @@ struct HandlerScripts
 // placed with its handlers, on a scene of four frames.
 std::string WriteHandlerMovie(const HandlerScripts& scripts, int version, const std::string& name)
 {
-    auto compile = [&](const std::string& text, ScriptCodeKind kind) {
-        CompileOptions options;
-        options.swfVersion = version;
-        options.kind = kind;
-        CompileOutput out = CompileScript(text, options);
-        EXPECT_EQ(out.result, 0) << out.MessageText() << "\n" << text;
-        return out.bytes;
-    };
-    CMovieDesc movie;
-    movie.m_header = std::make_unique<CMovieHeaderDesc>();
-    movie.m_header->m_swfVersion = static_cast<uint8_t>(version);
-    movie.m_header->m_compress = 0;
-    movie.m_header->m_frameRate = 30.0f;
-
+    std::unique_ptr<CMovieDesc> movie = NewMovie(version);
     auto clip = std::make_unique<CSpriteDesc>();
     clip->m_symbolFlag = 1;
     clip->m_name = "Symbol 1";
-    clip->m_initActionBytes = Malloced(compile(scripts.initActions, FrameScript), clip->m_initActionSize);
+    clip->m_initActionBytes = Malloced(Compile(scripts.initActions, version), clip->m_initActionSize);
     auto clipLayer = std::make_unique<CLayerDesc>();
     clipLayer->m_frameCount = 1;
     clipLayer->m_frames.push_back(std::make_unique<CFrameDesc>());
     clip->m_layers.push_back(std::move(clipLayer));
-    movie.m_header->m_dictionary.push_back(std::move(clip));
+    movie->m_header->m_dictionary.push_back(std::move(clip));
 
     auto button = std::make_unique<CButtonDesc>();
     CButtonRecordDesc record;
@@ -249,28 +256,23 @@ std::string WriteHandlerMovie(const HandlerScripts& scripts, int version, const 
     record.m_characterId = 1;
     record.m_depth = 1;
     button->m_records.push_back(record);
-    button->m_actionBytes = Malloced(compile(scripts.buttonHandlers, ButtonHandler), button->m_actionSize);
-    movie.m_header->m_dictionary.push_back(std::move(button));
+    button->m_actionBytes = Malloced(Compile(scripts.buttonHandlers, version, ButtonHandler), button->m_actionSize);
+    movie->m_header->m_dictionary.push_back(std::move(button));
 
     auto frame = std::make_unique<CFrameDesc>();
     auto clipPlace = std::make_unique<CPlaceDesc>();
     clipPlace->m_characterId = 1;
     clipPlace->m_instanceName = "clip";
-    clipPlace->m_actionBytes = Malloced(compile(scripts.clipHandlers, MovieClipHandler), clipPlace->m_actionSize);
+    clipPlace->m_actionBytes = Malloced(Compile(scripts.clipHandlers, version, MovieClipHandler), clipPlace->m_actionSize);
     frame->m_places.push_back(std::move(clipPlace));
     auto buttonPlace = std::make_unique<CPlaceDesc>();
     buttonPlace->m_characterId = 2;
     buttonPlace->m_instanceName = "btn";
     frame->m_places.push_back(std::move(buttonPlace));
-    auto layer = std::make_unique<CLayerDesc>();
-    layer->m_frameCount = 4;
-    layer->m_frames.push_back(std::move(frame));
-    auto scene = std::make_unique<CSpriteDesc>();
-    scene->m_layers.push_back(std::move(layer));
-    movie.m_scenes.push_back(std::move(scene));
-    std::string path = MakeTestFolder() + "/" + name + ".swf";
-    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
-    return path;
+    std::vector<std::unique_ptr<CFrameDesc>> frames;
+    frames.push_back(std::move(frame));
+    AddScene(*movie, std::move(frames), 4);
+    return WriteTo(*movie, name);
 }
 
 HandlerScripts ReadHandlerTexts(const std::string& path)
@@ -326,30 +328,20 @@ TEST(DecompilerRoundTripHandlers, ClipAndButtonHandlersAndInitActionsTraceTheSam
 std::string WriteClassMovie(const std::vector<CompiledClass>& classes, const std::vector<uint8_t>& frameCode, int version,
                             const std::string& name)
 {
-    std::vector<std::vector<uint8_t>> frames{frameCode};
-    std::string path = WriteMovie(frames, version, name);
-    CMovieDesc movie;
-    movie.m_header = std::make_unique<CMovieHeaderDesc>();
-    movie.m_header->m_swfVersion = static_cast<uint8_t>(version);
-    movie.m_header->m_compress = 0;
+    std::unique_ptr<CMovieDesc> movie = NewMovie(version);
     for (const CompiledClass& c : classes) {
         auto sprite = std::make_unique<CSpriteDesc>();
         sprite->m_symbolFlag = 1;
         sprite->m_classFlag = 1;
         sprite->m_exportName = ("1__Packages." + c.name).c_str();
         sprite->m_initActionBytes = Malloced(c.code, sprite->m_initActionSize);
-        movie.m_header->m_dictionary.push_back(std::move(sprite));
+        movie->m_header->m_dictionary.push_back(std::move(sprite));
     }
-    auto frame = std::make_unique<CFrameDesc>();
-    frame->m_actionBytes = Malloced(frameCode, frame->m_actionSize);
-    auto layer = std::make_unique<CLayerDesc>();
-    layer->m_frameCount = 2;
-    layer->m_frames.push_back(std::move(frame));
-    auto scene = std::make_unique<CSpriteDesc>();
-    scene->m_layers.push_back(std::move(layer));
-    movie.m_scenes.push_back(std::move(scene));
-    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
-    return path;
+    std::vector<std::unique_ptr<CFrameDesc>> frames;
+    frames.push_back(std::make_unique<CFrameDesc>());
+    frames.back()->m_actionBytes = Malloced(frameCode, frames.back()->m_actionSize);
+    AddScene(*movie, std::move(frames), 2);
+    return WriteTo(*movie, name);
 }
 
 TEST(DecompilerRoundTripClasses, ClassFilesWrittenBackBehaveTheSame)
