@@ -15,9 +15,9 @@ namespace {
 
 const char* const kReserved[] = {
     "add", "and", "break", "case", "catch", "class", "continue", "default", "delete", "do", "dynamic", "else",
-    "eq", "extends", "false", "finally", "for", "function", "ge", "get", "gt", "if", "ifFrameLoaded",
+    "eq", "extends", "false", "finally", "for", "function", "ge", "gt", "if", "ifFrameLoaded",
     "implements", "import", "in", "instanceof", "interface", "intrinsic", "le", "lt", "ne", "new", "not",
-    "null", "on", "onClipEvent", "or", "private", "public", "return", "set", "static", "super", "switch",
+    "null", "on", "onClipEvent", "or", "private", "public", "return", "static", "super", "switch",
     "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
 };
 

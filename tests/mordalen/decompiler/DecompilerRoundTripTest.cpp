@@ -96,6 +96,29 @@ const RoundTripCase kCases[] = {
       "setProperty('', _x, 10); trace(getProperty('', _x)); trace(_x); trace(targetPath(this)); trace(getProperty('', _name) == '');\n"
       "_root.createEmptyMovieClip('m', 1); duplicateMovieClip('m', 'm2', 5); trace(typeof m2); trace(m2.getDepth()); removeMovieClip('m2'); trace(typeof m2);\n"
       "trace(typeof getTimer()); var rnd = random(5); trace(rnd >= 0 && rnd < 5 && rnd == int(rnd));"}},
+    {"ConditionsWithShortCircuits",
+     {"var a = 1; var b = 0; var c = 'c'; var n = 0; while (n < 5 && (a || b)) { n++; if (n > 2 && !b || c == 'x') { b = n; } }\n"
+      "trace(n + ',' + b); do { n--; } while (n > 0 && b != 1 || n == 4); trace(n); for (var i = 0; i < 3 && a; i++) { trace(i || 'zero'); }\n"
+      "var r = a && b ? 'both' : a || b ? 'one' : 'none'; trace(r); trace(a ? b ? 1 : 2 : c ? 3 : 4); trace(!(a && b) == !a || !b);"}},
+    {"ExitsFromBlocks",
+     {"_root.createEmptyMovieClip('m', 1); for (var i = 0; i < 3; i++) { tellTarget('m') { if (i == 0) continue; if (i == 2) break; trace(_target); } }\n"
+      "function inner() { tellTarget('m') { return _target; } } trace(inner()); trace(_target); var o = {v: 1};\n"
+      "for (var j = 0; j < 3; j++) { with (o) { if (j == 1) continue; } trace(j); } function f() { with (o) { return v; } } trace(f());\n"
+      "function g() { for (var k in {a: 1, b: 2}) { for (var m in {c: 3}) { if (k == 'a') return k + m; } } return 'none'; } trace(g());"}},
+    {"ExitsFromTry",
+     {"var j = 0; while (true) { try { try { j++; if (j > 1) break; } finally { trace('inner ' + j); } } catch (e) { } finally { trace('f' + j); } }\n"
+      "for (var k = 0; k < 2; k++) { switch (k) { case 0: try { throw 'e'; } catch (x) { continue; } default: trace('k ' + k); } }\n"
+      "function g() { for (var n in {a: 1}) { try { return n; } finally { trace('fin g'); } } } trace(g()); trace('end');"},
+     true},
+    {"ValuesWithEffects",
+     {"var a = [1, 2, 3, 4]; var i = 0; var j = 3; a[i++] = a[j--] + 10; trace(a + ' ' + i + ' ' + j); var k = 1; trace(k + k++ + k);\n"
+      "var x = 2; var y = (x += 3) * (x -= 1); trace(x + ':' + y); var o = {n: 1}; function get() { trace('get'); return o; }\n"
+      "get().n += 5; trace(o.n); var s = ''; s += (x > 3 ? 'big' : 'small') + (x++ > 4); trace(s + x); trace(i++ + ++i); trace(i);\n"
+      "var b = (i = 7); trace(b + i); trace(set('z', 3) + z); var arr = []; arr[arr.length] = arr.length; trace(arr);"}},
+    {"ManyLocals",
+     {"function big(p, q) { var a1 = p + 1, a2 = a1 * 2, a3 = a2 - q, a4 = a3 / 2, a5 = a4 % 3; var s = '';\n"
+      "for (var i = 0; i < 3; i++) { var t = i * a2; if (t > a3) { s += t; } else { s += '-'; } } var f = function (z) { return z + a5; };\n"
+      "return s + ':' + f(a1) + ':' + arguments.length + ':' + this; } trace(big(3, 4)); trace(big.call('self', 1, 1, 1));"}},
     {"TellTargetAndFrames",
      {"_root.createEmptyMovieClip('m', 1); tellTarget('m') { trace(_target); } var t = m; tellTarget(t) { trace(_name); } trace(_target);\n"
       "ifFrameLoaded(1) { trace('loaded'); } function inner() { tellTarget('m') { return _target; } } trace(inner()); trace(_currentframe);",
