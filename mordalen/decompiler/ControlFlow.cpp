@@ -65,8 +65,9 @@ bool CScriptBuilder::IsContinue(long target) const
     return false;
 }
 
-long CScriptBuilder::ContinuePoint(size_t first, size_t backJump, int statements) const
+long CScriptBuilder::ContinuePoint(size_t first, size_t backJump, int statements)
 {
+    Spend(backJump - first);
     // continue jumps to the code that ends each pass (a for loop's update or
     // a do-while's condition): a straight run before the back jump.
     const CActionList& list = m_state.list;
@@ -301,11 +302,12 @@ size_t CScriptBuilder::Switch(size_t i, size_t end, Stack& stack, StmtList& out)
     size_t j = i;
     while (j < end && list[j].code == ActPushDuplicate) {
         size_t k = j + 1;
-        while (k + 1 < end && list[k].code != ActStrictEquals && !IsBlockCode(list[k].code))
+        while (k + 1 < end && list[k].code != ActStrictEquals && !IsBlockCode(list[k].code)) {
+            Spend(1);
             ++k;
+        }
         if (k + 1 >= end || list[k].code != ActStrictEquals || list[k + 1].code != ActIf)
             return i;
-        Spend(k - j);
         long stub = Target(k + 1);
         if (stub <= static_cast<long>(k + 1) || stub + 1 >= static_cast<long>(end) ||
             list[static_cast<size_t>(stub)].code != ActPop || list[static_cast<size_t>(stub) + 1].code != ActJump)
@@ -331,6 +333,7 @@ size_t CScriptBuilder::Switch(size_t i, size_t end, Stack& stack, StmtList& out)
     // default. Otherwise a break that closes the last body ends it.
     long lastStart = starts.back();
     long switchEnd = lastStart;
+    Spend(static_cast<size_t>(lastStart) - bodiesStart);
     for (size_t k = bodiesStart; k < static_cast<size_t>(lastStart); ++k) {
         long t = list[k].code == ActJump ? Target(k) : -1;
         if (t > switchEnd && t <= static_cast<long>(end) && !IsBreak(t) && !IsContinue(t))
@@ -339,6 +342,7 @@ size_t CScriptBuilder::Switch(size_t i, size_t end, Stack& stack, StmtList& out)
     bool caseAtLast = std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.body == lastStart; });
     if (switchEnd == lastStart && (caseAtLast || fallback != lastStart)) {
         for (size_t k = static_cast<size_t>(lastStart); k < end; ++k) {
+            Spend(1);
             if (k > static_cast<size_t>(lastStart) && m_state.backEdge[k] >= 0)
                 break;
             if (list[k].code == ActJump && Target(k) == static_cast<long>(k + 1)) {

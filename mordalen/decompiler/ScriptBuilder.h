@@ -122,7 +122,7 @@ private:
     // Where continue jumps in a loop whose back jump is at backJump: the
     // start of a straight run that makes the given number of statements
     // (a for loop's update, a do-while's condition); -1 when there is none.
-    long ContinuePoint(size_t first, size_t backJump, int statements) const;
+    long ContinuePoint(size_t first, size_t backJump, int statements);
     // A jump to a break or continue target; Return counts as well.
     bool IsExitStub(long index) const;
     long Target(size_t i) const;
