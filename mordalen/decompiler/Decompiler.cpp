@@ -43,12 +43,12 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
     if (!bytes || size == 0)
         return CString();
     decompiler::StmtList statements = decompiler::DecompileStatements(bytes, size, swfVersion);
+    // The export name is "1" or "0" and the linkage name.
     std::string className;
     const std::string& name = exportName.Str();
     const std::string prefix = "__Packages.";
-    size_t at = name.find(prefix);
-    if (at != std::string::npos)
-        className = name.substr(at + prefix.size());
+    if (name.size() > prefix.size() + 1 && name.compare(1, prefix.size(), prefix) == 0)
+        className = name.substr(prefix.size() + 1);
     if (!className.empty()) {
         std::string classText;
         if (decompiler::RecognizeClass(statements, className, classText))

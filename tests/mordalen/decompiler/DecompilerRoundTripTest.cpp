@@ -377,12 +377,13 @@ TEST(DecompilerRoundTripClasses, ClassFilesWrittenBackBehaveTheSame)
         {"a/b/Item.as", "import a.b.*; class a.b.Item extends Base implements IThing { static var count:Number = 0; private var _w:Number;\n"
                         "function Item(w:Number) { super('item'); _w = w; count++; }\n"
                         "function get width():Number { return _w; } function set width(v:Number):Void { _w = v * 2; }\n"
-                        "static function make():Item { return new Item(3); } function hello():String { return super.hello() + '!'; } }"},
+                        "static function make():Item { return new Item(3); } function hello():String { return super.hello() + '!'; }\n"
+                        "static function get total():Number { return count * 10; } }"},
         {"Plain.as", "class Plain { function Plain() { trace('plain'); } }"},
     };
     const char* script =
         "var it = new a.b.Item(5); trace(it.hello()); trace(it.width); it.width = 7; trace(it.width); trace(a.b.Item.count);\n"
-        "trace(a.b.Item.make().width); trace(a.b.Item.count); trace(it instanceof a.b.Base); trace(new a.b.Base('b').hello());\n"
+        "trace(a.b.Item.make().width); trace(a.b.Item.count); trace(a.b.Item.total); trace(it instanceof a.b.Base); trace(new a.b.Base('b').hello());\n"
         "var o = new Plain(); for (var k in it) trace('key ' + k);";
     for (int version : {6, 7}) {
         SCOPED_TRACE("SWF " + std::to_string(version));
