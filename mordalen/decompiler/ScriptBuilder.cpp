@@ -148,7 +148,7 @@ std::vector<ExprPtr> CScriptBuilder::PopArguments(Stack& stack)
 
 std::string CScriptBuilder::NewTemp()
 {
-    return "__val" + std::to_string(++m_state.tempCount);
+    return kTempPrefix + std::to_string(++m_state.tempCount);
 }
 
 std::string CScriptBuilder::RegisterName(int reg) const
@@ -163,7 +163,7 @@ void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
         ExprKind kind = value->kind;
         if (kind == ExprKind::String || kind == ExprKind::Number || kind == ExprKind::Boolean ||
             kind == ExprKind::Null || kind == ExprKind::Undefined || kind == ExprKind::Function ||
-            (kind == ExprKind::Name && value->text.rfind("__val", 0) == 0))
+            (kind == ExprKind::Name && (value->text.rfind(kTempPrefix, 0) == 0 || value->text.rfind(kStackPrefix, 0) == 0)))
             continue;
         auto var = std::make_unique<Stmt>();
         var->kind = StmtKind::Var;
@@ -304,6 +304,19 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
     } catch (const CStructureError& error) {
         state.tempCount = temps;
         state.depth = depth;
+        try {
+            CScriptBuilder builder(state, registers, nesting);
+            StmtList out = builder.Dispatch(begin, end);
+            auto comment = std::make_unique<Stmt>();
+            comment->kind = StmtKind::Comment;
+            comment->text = std::string("The branches of this code form no statements (") + error.what() +
+                            "): it runs as a loop over its parts.";
+            out.insert(out.begin(), std::move(comment));
+            return out;
+        } catch (const CStructureError&) {
+            state.tempCount = temps;
+            state.depth = depth;
+        }
         StmtList out;
         auto comment = std::make_unique<Stmt>();
         comment->kind = StmtKind::Comment;

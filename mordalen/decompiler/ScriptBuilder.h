@@ -26,6 +26,11 @@ struct CStructureError : std::runtime_error
 // The name of the register that holds a for-in key while the loop body
 // is built, until the key is stored in the loop variable.
 inline constexpr char kForInKey[] = "__forInKey";
+// Temporaries, and the variables that carry stack values between the parts
+// of code that runs as a loop over a switch: they change only where the
+// decompiler writes them.
+inline constexpr char kTempPrefix[] = "__val";
+inline constexpr char kStackPrefix[] = "__stack";
 
 // What the builders of one action list share.
 struct CDecompileState
@@ -69,6 +74,9 @@ public:
     CScriptBuilder(CDecompileState& state, CRegisterScope& registers, int nesting);
 
     StmtList Build(size_t begin, size_t end);
+    // The same code as a loop over a switch of its straight runs, for
+    // branches that no statement makes.
+    StmtList Dispatch(size_t begin, size_t end);
 
 private:
     using Stack = std::vector<ExprPtr>;

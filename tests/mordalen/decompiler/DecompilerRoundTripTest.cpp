@@ -3,6 +3,8 @@
 // movie that traces exactly what the first one does in the independent
 // player.
 
+#include "ActionAssembler.h"
+
 #include "mordalen/Mordalen.h"
 #include "quintrel/QuintrelTestSupport.h"
 #include "support/SwfPlayer.h"
@@ -421,6 +423,37 @@ TEST(DecompilerRoundTripClasses, ClassFilesWrittenBackBehaveTheSame)
         QStringList expected = Play(firstPath, 2);
         EXPECT_GE(expected.size(), 10);
         EXPECT_EQ(Play(secondPath, 2).join('|').toStdString(), expected.join('|').toStdString()) << shown;
+    }
+}
+
+TEST(DecompilerRoundTripUnstructured, HandMadeBranchesRunTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    // A jump into the middle of a loop, then a value that stays on the
+    // stack across a branch.
+    auto append = [](const std::string& name, const std::string& text) {
+        return Join({PushString(name), PushString(name), Op(ActGetVariable), PushString(text), Op(ActAdd2),
+                     Op(ActSetVariable)});
+    };
+    CActionAssembler code;
+    code.Add(Join({PushString("n"), PushInt(0), Op(ActSetVariable), PushString("s"), PushString(""), Op(ActSetVariable)}))
+        .Add(PushInt(1)).BranchTo(ActIf, "middle")
+        .Label("top").Add(append("s", "a"))
+        .Label("middle").Add(append("s", "b"))
+        .Add(Join({PushString("n"), PushString("n"), Op(ActGetVariable), Op(ActIncrement), Op(ActSetVariable)}))
+        .Add(Join({PushString("n"), Op(ActGetVariable), PushInt(3), Op(ActLess2)})).BranchTo(ActIf, "top")
+        .Add(Join({PushString("s"), Op(ActGetVariable), Op(ActTrace)}))
+        .Add(Join({PushString("x"), PushInt(5), PushString("n"), Op(ActGetVariable)})).BranchTo(ActIf, "keep")
+        .Add(Join({Op(ActPop), PushInt(6)}))
+        .Label("keep").Add(Join({Op(ActSetVariable), PushString("x"), Op(ActGetVariable), Op(ActTrace), Op(ActEnd)}));
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        std::string firstPath = WriteMovie({code.Finish()}, version, "first");
+        std::string text = ReadFrameTexts(firstPath)[1];
+        EXPECT_NE(text.find("runs as a loop over its parts"), std::string::npos) << text;
+        std::string secondPath = WriteMovie({Compile(text, version)}, version, "second");
+        EXPECT_EQ(Play(firstPath, 2).join('|').toStdString(), "babab|5");
+        EXPECT_EQ(Play(secondPath, 2).join('|').toStdString(), "babab|5") << text;
     }
 }
 

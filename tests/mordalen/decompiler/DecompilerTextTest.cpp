@@ -3,7 +3,8 @@
 // writes, handlers, class files, and malformed bytes that must end in a
 // comment instead of a crash.
 
-#include "mordalen/ActionCodes.h"
+#include "ActionAssembler.h"
+
 #include "mordalen/decompiler/Decompiler.h"
 #include "quintrel/QuintrelTestSupport.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = ActionBytes;
 
 std::string Decompiled(const std::string& source, int version = 7)
 {
@@ -28,55 +29,6 @@ std::string Decompiled(const std::string& source, int version = 7)
 std::string Text(const Bytes& bytes, int version = 5)
 {
     return DecompileActions(bytes.data(), bytes.size(), version).Str();
-}
-
-// Action record builders.
-Bytes Op(uint8_t code)
-{
-    return {code};
-}
-
-Bytes Record(uint8_t code, const Bytes& payload)
-{
-    Bytes out{code, static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(payload.size() >> 8)};
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
-}
-
-Bytes Str(const std::string& text)
-{
-    Bytes out(text.begin(), text.end());
-    out.push_back(0);
-    return out;
-}
-
-Bytes PushString(const std::string& text)
-{
-    Bytes payload{0};
-    Bytes s = Str(text);
-    payload.insert(payload.end(), s.begin(), s.end());
-    return Record(ActPush, payload);
-}
-
-Bytes PushInt(int32_t value)
-{
-    auto v = static_cast<uint32_t>(value);
-    return Record(ActPush, {7, static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                            static_cast<uint8_t>(v >> 24)});
-}
-
-Bytes Branch(uint8_t code, int16_t delta)
-{
-    auto d = static_cast<uint16_t>(delta);
-    return Record(code, {static_cast<uint8_t>(d), static_cast<uint8_t>(d >> 8)});
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
 }
 
 struct TextCase
@@ -217,6 +169,50 @@ TEST(DecompilerText, MalformedBytesGiveACommentNeverACrash)
         EXPECT_NE(Text(c.bytes).find(c.expected), std::string::npos) << c.name << "\n" << Text(c.bytes);
 }
 
+TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
+{
+    // A jump into the middle of a loop, and a value left on the stack
+    // across the loop's parts.
+    CActionAssembler code;
+    code.Add(PushInt(7)).Add(PushInt(1)).BranchTo(ActIf, "middle")
+        .Label("top").Add(PushString("a")).Add(Op(ActTrace))
+        .Label("middle").Add(PushString("b")).Add(Op(ActTrace)).Add(PushString("go")).Add(Op(ActGetVariable))
+        .BranchTo(ActIf, "top").Add(Op(ActTrace)).Add(Op(ActEnd));
+    EXPECT_EQ(Text(code.Finish()),
+              "// The branches of this code form no statements (a loop that reaches outside its block): it runs as a loop over its parts.\n"
+              "var __next = 0;\n"
+              "var __stack0;\n"
+              "while (true) {\n"
+              "    switch (__next) {\n"
+              "        case 0:\n"
+              "            if (1) {\n"
+              "                __stack0 = 7;\n"
+              "                __next = 28;\n"
+              "                continue;\n"
+              "            }\n"
+              "            __stack0 = 7;\n"
+              "            __next = 21;\n"
+              "            continue;\n"
+              "        case 21:\n"
+              "            trace(\"a\");\n"
+              "            __next = 28;\n"
+              "            continue;\n"
+              "        case 28:\n"
+              "            trace(\"b\");\n"
+              "            if (go) {\n"
+              "                __next = 21;\n"
+              "                continue;\n"
+              "            }\n"
+              "            __next = 48;\n"
+              "            continue;\n"
+              "        case 48:\n"
+              "            trace(__stack0);\n"
+              "            break;\n"
+              "    }\n"
+              "    break;\n"
+              "}\n");
+}
+
 TEST(DecompilerText, HugeAndDeepInputStaysBounded)
 {
     // Two thousand nested ifs, a value built from a hundred thousand
@@ -230,7 +226,7 @@ TEST(DecompilerText, HugeAndDeepInputStaysBounded)
     }
     nested.push_back(ActStop);
     nested.push_back(ActEnd);
-    EXPECT_NE(Text(nested).find("could not be decompiled"), std::string::npos);
+    EXPECT_NE(Text(nested).find("runs as a loop over its parts"), std::string::npos);
 
     Bytes chain = PushInt(0);
     for (int i = 0; i < 100000; ++i) {
