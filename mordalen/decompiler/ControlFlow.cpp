@@ -580,6 +580,18 @@ size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& 
         Emit(stack, out, std::move(s));
         return k + 1;
     }
+    // Without a reset the target holds to the end of the script, which the
+    // outermost block of a script can say.
+    if (m_nesting == 0 && m_state.depth == 1 && end == m_state.scriptEnd) {
+        StmtPtr s = NewStmt(StmtKind::TellTarget);
+        s->expr = target;
+        Stack copy = stack;
+        Block(i + 1, end, copy, s->body);
+        if (!SameStack(copy, stack))
+            throw CStructureError("a tellTarget block that leaves values on the stack");
+        Emit(stack, out, std::move(s));
+        return end;
+    }
     throw CStructureError("a tellTarget without its end");
 }
 

@@ -341,6 +341,7 @@ StmtList BuildScript(CDecompileState& state)
     for (size_t i = 0; i < end && end < list.Count(); ++i)
         if (state.branchTarget[i] > static_cast<long>(end))
             end = list.Count();
+    state.scriptEnd = end;
     CRegisterScope registers;
     StmtList out = BuildBody(state, registers, 0, end, 0);
     if (list.Overran()) {

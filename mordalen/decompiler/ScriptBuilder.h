@@ -49,6 +49,8 @@ struct CDecompileState
     int tempCount = 0;
     // Blocks open now, function bodies included.
     int depth = 0;
+    // Where the script's own code ends (its first ActionEnd, as a rule).
+    size_t scriptEnd = 0;
 };
 
 // The registers of one function body.

@@ -122,6 +122,8 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
          Join({Record(ActSetTarget, Str("/clip")), Op(ActNextFrame), Record(ActSetTarget, Str("")), PushString("f"),
                Record(ActCall, {}), end}),
          "tellTarget (\"/clip\") {\n    nextFrame();\n}\ncall(\"f\");\n", 4},
+        {"a target set to the end of the script",
+         Join({Op(ActPlay), Record(ActSetTarget, Str("/c")), Op(ActStop), end}), "play();\ntellTarget (\"/c\") {\n    stop();\n}\n", 3},
         {"push of every value type",
          Join({Record(ActPush, {1, 0, 0, 0xC0, 0x3F, 6, 0, 0, 0xF8, 0x3F, 0, 0, 0, 0, 2, 3, 5, 1, 4, 2}), PushInt(6),
                Op(ActInitArray), Op(ActTrace), end}),
