@@ -216,31 +216,37 @@ bool CClassReader::Statement(const Stmt& s)
 
 bool CClassReader::Read(const StmtList& statements)
 {
-    const StmtList* body = nullptr;
+    // The class statements sit in if (!_global.a.b.C) { ... } after the
+    // guards that make the packages, or stand on their own.
+    const StmtList* guarded = nullptr;
+    std::vector<const Stmt*> loose;
     for (const StmtPtr& s : statements) {
-        // if (!_global.a) { _global.a = new Object(); } makes the packages.
         bool guard = s->kind == StmtKind::If && s->elseBody.empty() && s->expr->kind == ExprKind::Unary &&
                      s->expr->text == "!";
         if (guard && Path(s->expr->args[0]) == "C") {
-            if (body)
+            if (guarded)
                 return false;
-            body = &s->body;
+            guarded = &s->body;
             continue;
         }
-        if (guard && s->body.size() == 1 && s->body[0]->kind == StmtKind::Expression && !body) {
+        if (guard && s->body.size() == 1 && s->body[0]->kind == StmtKind::Expression && !guarded) {
             std::string package = Path(s->expr->args[0]);
             if (package.rfind("_global.", 0) == 0 && m_global.rfind(package + ".", 0) == 0)
                 continue;
         }
         // The registration of a symbol for the class follows the class.
-        if (body && s->kind == StmtKind::Expression && s->expr->kind == ExprKind::Call &&
+        if (s->kind == StmtKind::Expression && s->expr->kind == ExprKind::Call &&
             PrintExpr(s->expr->args[0]) == "Object.registerClass")
             continue;
-        return false;
+        loose.push_back(s.get());
     }
-    if (!body)
+    if (guarded && !loose.empty())
         return false;
-    for (const StmtPtr& s : *body)
+    if (guarded) {
+        for (const StmtPtr& s : *guarded)
+            loose.push_back(s.get());
+    }
+    for (const Stmt* s : loose)
         if (!Statement(*s))
             return false;
     return m_constructor != nullptr;

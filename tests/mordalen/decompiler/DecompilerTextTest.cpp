@@ -315,6 +315,16 @@ TEST(DecompilerText, ClassSpritesBecomeClassFiles)
     EXPECT_EQ(DecompileInitActions(other.bytes.data(), other.bytes.size(), 7, "1__Packages.q.K").Str(),
               "class q.K {\n    static var LIMIT = 9;\n    var v;\n    function K(v) {\n        this.v = v;\n    }\n"
               "    function val() {\n        return this.v;\n    }\n    function get size() {\n        return 1;\n    }\n}\n");
+    // Without the guard, and with the superclass linked by the Extends action.
+    CActionAssembler extends;
+    extends.Add(Join({PushString("_global"), Op(ActGetVariable), PushString("Z"),
+                      Record(ActDefineFunction, Join({Str(""), {0, 0}, {0, 0}})), Op(ActSetMember)}))
+        .Add(Join({PushString("_global"), Op(ActGetVariable), PushString("Z"), Op(ActGetMember), PushString("_global"),
+                   Op(ActGetVariable), PushString("p"), Op(ActGetMember), PushString("Base"), Op(ActGetMember),
+                   Op(ActExtends), Op(ActEnd)}));
+    ActionBytes unguarded = extends.Finish();
+    EXPECT_EQ(DecompileInitActions(unguarded.data(), unguarded.size(), 7, "1__Packages.Z").Str(),
+              "class Z extends p.Base {\n    function Z() {\n    }\n}\n");
     // Under another name, or as a plain sprite, the same actions stay code.
     std::string plain = DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1shape").Str();
     EXPECT_EQ(plain.rfind("if (!_global.p) {", 0), 0u) << plain;
