@@ -11,6 +11,8 @@ CActionList::CActionList(const uint8_t* bytes, size_t size)
 {
     CActionRecordWalker walker(bytes, size);
     CActionRecord record;
+    // Compiled code averages a little over three bytes per action.
+    m_actions.reserve(size / 3);
     while (walker.Next(record))
         m_actions.push_back(record);
     m_overran = walker.GetStatus() == CActionRecordWalker::Status::Overrun;

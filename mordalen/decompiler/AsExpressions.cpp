@@ -60,21 +60,32 @@ bool IsWordOperator(const std::string& op)
     return !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
 }
 
-std::string Wrap(const ExprPtr& e, int minimum, int indent)
+void AppendExpr(std::string& out, const ExprPtr& e, int indent);
+
+void AppendWrapped(std::string& out, const ExprPtr& e, int minimum, int indent)
 {
-    std::string text = PrintExpr(e, indent);
-    return PrecedenceOf(*e) < minimum ? "(" + text + ")" : text;
+    bool parenthesised = PrecedenceOf(*e) < minimum;
+    if (parenthesised)
+        out += '(';
+    AppendExpr(out, e, indent);
+    if (parenthesised)
+        out += ')';
 }
 
-std::string ArgumentList(const std::vector<ExprPtr>& args, size_t first, int indent)
+void AppendArguments(std::string& out, const std::vector<ExprPtr>& args, size_t first, int indent)
 {
-    std::string out;
     for (size_t i = first; i < args.size(); ++i) {
         if (i > first)
             out += ", ";
-        out += Wrap(args[i], kPrecAssign, indent);
+        AppendWrapped(out, args[i], kPrecAssign, indent);
     }
-    return out;
+}
+
+// Puts parentheses around what was appended from start on.
+void Parenthesise(std::string& out, size_t start)
+{
+    out.insert(start, 1, '(');
+    out += ')';
 }
 
 void AppendHex(std::string& out, unsigned value)
@@ -329,87 +340,145 @@ std::string NumberText(double value)
     return buffer;
 }
 
-std::string PrintExpr(const ExprPtr& e, int indent)
+namespace {
+
+void AppendExpr(std::string& out, const ExprPtr& e, int indent)
 {
     const std::vector<ExprPtr>& a = e->args;
+    size_t start = out.size();
     switch (e->kind) {
-    case ExprKind::String: return QuoteString(e->text);
-    case ExprKind::Number: return NumberText(e->number);
-    case ExprKind::Boolean: return e->number != 0 ? "true" : "false";
-    case ExprKind::Null: return "null";
-    case ExprKind::Undefined: return "undefined";
+    case ExprKind::String: out += QuoteString(e->text); return;
+    case ExprKind::Number: out += NumberText(e->number); return;
+    case ExprKind::Boolean: out += e->number != 0 ? "true" : "false"; return;
+    case ExprKind::Null: out += "null"; return;
+    case ExprKind::Undefined: out += "undefined"; return;
     case ExprKind::Name:
     case ExprKind::Raw:
-        return e->text;
-    case ExprKind::Member: {
-        std::string object = Wrap(a[0], kPrecCall, indent);
+        out += e->text;
+        return;
+    case ExprKind::Member:
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        // 5.x would read as a number.
         if (a[0]->kind == ExprKind::Number && PrecedenceOf(*a[0]) == kPrecPrimary)
-            object = "(" + object + ")";
-        return object + "." + e->text;
-    }
+            Parenthesise(out, start);
+        out += '.';
+        out += e->text;
+        return;
     case ExprKind::Index:
-        return Wrap(a[0], kPrecCall, indent) + "[" + PrintExpr(a[1], indent) + "]";
-    case ExprKind::Call: {
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        out += '[';
+        AppendExpr(out, a[1], indent);
+        out += ']';
+        return;
+    case ExprKind::Call:
         // A function literal called at once needs its own parentheses.
-        std::string callee = a[0]->kind == ExprKind::Function || a[0]->kind == ExprKind::New
-                                 ? "(" + PrintExpr(a[0], indent) + ")"
-                                 : Wrap(a[0], kPrecCall, indent);
-        return callee + "(" + ArgumentList(a, 1, indent) + ")";
-    }
+        if (a[0]->kind == ExprKind::Function || a[0]->kind == ExprKind::New) {
+            out += '(';
+            AppendExpr(out, a[0], indent);
+            out += ')';
+        } else {
+            AppendWrapped(out, a[0], kPrecCall, indent);
+        }
+        out += '(';
+        AppendArguments(out, a, 1, indent);
+        out += ')';
+        return;
     case ExprKind::New: {
         // The callee may not hold a call of its own: new (f())().
         bool plain = a[0]->kind == ExprKind::Name || a[0]->kind == ExprKind::Member || a[0]->kind == ExprKind::Index;
         for (const Expr* part = a[0].get(); plain && part->kind != ExprKind::Name; part = part->args[0].get())
             plain = part->kind == ExprKind::Name || part->kind == ExprKind::Member || part->kind == ExprKind::Index;
-        std::string callee = plain ? PrintExpr(a[0], indent) : "(" + PrintExpr(a[0], indent) + ")";
-        return "new " + callee + "(" + ArgumentList(a, 1, indent) + ")";
+        out += "new ";
+        size_t callee = out.size();
+        AppendExpr(out, a[0], indent);
+        if (!plain)
+            Parenthesise(out, callee);
+        out += '(';
+        AppendArguments(out, a, 1, indent);
+        out += ')';
+        return;
     }
     case ExprKind::Unary: {
-        std::string operand = Wrap(a[0], kPrecUnary, indent);
+        out += e->text;
         if (IsWordOperator(e->text))
-            return e->text + " " + operand;
+            out += ' ';
+        size_t operand = out.size();
+        AppendWrapped(out, a[0], kPrecUnary, indent);
         // "- -x" and "+ +x" must not become a decrement or increment.
-        bool clash = !operand.empty() && (operand[0] == e->text.back()) && (operand[0] == '-' || operand[0] == '+');
-        return e->text + (clash ? " " : "") + operand;
+        char first = operand < out.size() ? out[operand] : '\0';
+        if (!IsWordOperator(e->text) && first == e->text.back() && (first == '-' || first == '+'))
+            out.insert(operand, 1, ' ');
+        return;
     }
     case ExprKind::Binary: {
         int prec = e->precedence;
+        AppendWrapped(out, a[0], prec, indent);
+        out += ' ';
+        out += e->text;
+        out += ' ';
         // Left-associative: the right operand needs parentheses at equal precedence.
-        std::string right = Wrap(a[1], prec + 1, indent);
-        if (!right.empty() && (right[0] == '-' || right[0] == '+') && (e->text == "-" || e->text == "+"))
-            right = "(" + right + ")";
-        return Wrap(a[0], prec, indent) + " " + e->text + " " + right;
+        size_t right = out.size();
+        AppendWrapped(out, a[1], prec + 1, indent);
+        char first = right < out.size() ? out[right] : '\0';
+        if ((first == '-' || first == '+') && (e->text == "-" || e->text == "+"))
+            Parenthesise(out, right);
+        return;
     }
     case ExprKind::Ternary:
-        return Wrap(a[0], kPrecOr, indent) + " ? " + Wrap(a[1], kPrecAssign, indent) + " : " +
-               Wrap(a[2], kPrecAssign, indent);
+        AppendWrapped(out, a[0], kPrecOr, indent);
+        out += " ? ";
+        AppendWrapped(out, a[1], kPrecAssign, indent);
+        out += " : ";
+        AppendWrapped(out, a[2], kPrecAssign, indent);
+        return;
     case ExprKind::Assign:
-        return Wrap(a[0], kPrecCall, indent) + " " + e->text + " " + Wrap(a[1], kPrecAssign, indent);
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        out += ' ';
+        out += e->text;
+        out += ' ';
+        AppendWrapped(out, a[1], kPrecAssign, indent);
+        return;
     case ExprKind::Postfix:
-        return Wrap(a[0], kPrecCall, indent) + e->text;
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        out += e->text;
+        return;
     case ExprKind::Array:
-        return "[" + ArgumentList(a, 0, indent) + "]";
-    case ExprKind::Object: {
-        std::string out = "{";
+        out += '[';
+        AppendArguments(out, a, 0, indent);
+        out += ']';
+        return;
+    case ExprKind::Object:
+        out += '{';
         for (size_t i = 0; i < a.size(); ++i) {
-            out += i > 0 ? ", " : "";
-            out += (IsIdentifier(e->keys[i]) ? e->keys[i] : QuoteString(e->keys[i])) + ": " +
-                   Wrap(a[i], kPrecAssign, indent);
+            if (i > 0)
+                out += ", ";
+            out += IsIdentifier(e->keys[i]) ? e->keys[i] : QuoteString(e->keys[i]);
+            out += ": ";
+            AppendWrapped(out, a[i], kPrecAssign, indent);
         }
-        return out + "}";
-    }
+        out += '}';
+        return;
     case ExprKind::Function: {
         const FunctionDef& f = *e->function;
-        std::string out = f.name.empty() ? "function (" : "function " + f.name + "(";
+        out += f.name.empty() ? "function (" : "function " + f.name + "(";
         for (size_t i = 0; i < f.params.size(); ++i)
             out += (i > 0 ? ", " : "") + f.params[i];
         out += ") {\n";
         PrintStatements(f.body, indent + 1, out);
-        out += std::string(static_cast<size_t>(indent) * 4, ' ') + "}";
-        return out;
+        out.append(static_cast<size_t>(indent) * 4, ' ');
+        out += '}';
+        return;
     }
     }
-    return "undefined";
+}
+
+} // namespace
+
+std::string PrintExpr(const ExprPtr& e, int indent)
+{
+    std::string out;
+    AppendExpr(out, e, indent);
+    return out;
 }
 
 } // namespace decompiler

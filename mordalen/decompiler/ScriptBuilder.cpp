@@ -253,7 +253,7 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
         CPayloadReader payload(a, m_state.swfVersion);
         int reg = payload.U8();
         if (payload.Failed())
-            break;
+            throw CStructureError("a register store without its register");
         ExprPtr value = Pop(stack);
         // A for-in key register that is written again is a plain register.
         auto named = m_registers.names.find(reg);
