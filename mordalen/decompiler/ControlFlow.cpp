@@ -103,6 +103,15 @@ bool CScriptBuilder::IsExitStub(long index) const
     return IsBreak(target) || IsContinue(target);
 }
 
+void CScriptBuilder::BlockStatement(StmtPtr statement, size_t begin, size_t end, Stack& stack, StmtList& out)
+{
+    Stack copy = stack;
+    Block(begin, end, copy, statement->body);
+    if (!SameStack(copy, stack))
+        throw CStructureError("a block that leaves values on the stack");
+    Emit(stack, out, std::move(statement));
+}
+
 size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out)
 {
     const CActionList& list = m_state.list;
@@ -526,11 +535,7 @@ size_t CScriptBuilder::With(size_t i, size_t end, Stack& stack, StmtList& out)
     StmtPtr s = NewStmt(StmtKind::With);
     s->expr = Pop(stack);
     size_t bodyEnd = BlockEnd(i, size, end);
-    Stack copy = stack;
-    Block(i + 1, bodyEnd, copy, s->body);
-    if (!SameStack(copy, stack))
-        throw CStructureError("a with block that leaves values on the stack");
-    Emit(stack, out, std::move(s));
+    BlockStatement(std::move(s), i + 1, bodyEnd, stack, out);
     return bodyEnd;
 }
 
@@ -559,40 +564,26 @@ size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& 
         target = Pop(stack);
     }
     size_t depth = 0;
-    for (size_t k = i + 1; k < end; ++k) {
+    size_t bodyEnd = end;
+    for (size_t k = i + 1; k < end && bodyEnd == end; ++k) {
         Spend(1);
         if (list[k].code == ActSetTarget2 || (list[k].code == ActSetTarget && !isReset(k))) {
             ++depth;
-            continue;
+        } else if (isReset(k) && !(k + 1 < end && (list[k + 1].code == ActJump || list[k + 1].code == ActReturn))) {
+            if (depth == 0)
+                bodyEnd = k;
+            else
+                --depth;
         }
-        if (!isReset(k) || (k + 1 < end && (list[k + 1].code == ActJump || list[k + 1].code == ActReturn)))
-            continue;
-        if (depth > 0) {
-            --depth;
-            continue;
-        }
-        StmtPtr s = NewStmt(StmtKind::TellTarget);
-        s->expr = target;
-        Stack copy = stack;
-        Block(i + 1, k, copy, s->body);
-        if (!SameStack(copy, stack))
-            throw CStructureError("a tellTarget block that leaves values on the stack");
-        Emit(stack, out, std::move(s));
-        return k + 1;
     }
     // Without a reset the target holds to the end of the script, which the
     // outermost block of a script can say.
-    if (m_nesting == 0 && m_state.depth == 1 && end == m_state.scriptEnd) {
-        StmtPtr s = NewStmt(StmtKind::TellTarget);
-        s->expr = target;
-        Stack copy = stack;
-        Block(i + 1, end, copy, s->body);
-        if (!SameStack(copy, stack))
-            throw CStructureError("a tellTarget block that leaves values on the stack");
-        Emit(stack, out, std::move(s));
-        return end;
-    }
-    throw CStructureError("a tellTarget without its end");
+    if (bodyEnd == end && !(m_nesting == 0 && m_state.depth == 1 && end == m_state.scriptEnd))
+        throw CStructureError("a tellTarget without its end");
+    StmtPtr s = NewStmt(StmtKind::TellTarget);
+    s->expr = target;
+    BlockStatement(std::move(s), i + 1, bodyEnd, stack, out);
+    return bodyEnd < end ? bodyEnd + 1 : end;
 }
 
 size_t CScriptBuilder::IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out)
@@ -606,11 +597,7 @@ size_t CScriptBuilder::IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtLis
     size_t skip = payload.U8();
     if (payload.Failed() || i + 1 + skip > end)
         throw CStructureError("an ifFrameLoaded block that reaches outside its code");
-    Stack copy = stack;
-    Block(i + 1, i + 1 + skip, copy, s->body);
-    if (!SameStack(copy, stack))
-        throw CStructureError("an ifFrameLoaded block that leaves values on the stack");
-    Emit(stack, out, std::move(s));
+    BlockStatement(std::move(s), i + 1, i + 1 + skip, stack, out);
     return i + 1 + skip;
 }
 

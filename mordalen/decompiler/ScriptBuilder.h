@@ -118,6 +118,9 @@ private:
     ExprPtr Assignment(ExprPtr target, ExprPtr value);
 
     // Control flow.
+    // A statement whose body is the block [begin, end), which must leave
+    // the stack as it found it.
+    void BlockStatement(StmtPtr statement, size_t begin, size_t end, Stack& stack, StmtList& out);
     size_t Loop(size_t head, size_t end, Stack& stack, StmtList& out);
     size_t If(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Jump(size_t i, size_t end, StmtList& out);
