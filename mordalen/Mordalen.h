@@ -45,6 +45,7 @@ class CSoundObject;
 int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
 
 // Reads an SWF file into a new description: 1 when *description holds it,
+// with every script text filled with the ActionScript of its action bytes;
 // -2 when the file is no SWF movie, -1 when it cannot be read, 0 when the
 // work was stopped.
 int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work);

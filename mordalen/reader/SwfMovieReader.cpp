@@ -1,5 +1,6 @@
 #include "mordalen/reader/SwfMovieReader.h"
 
+#include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/reader/SwfActionBytes.h"
 #include "mordalen/reader/SwfBitmapReader.h"
 #include "mordalen/reader/SwfButtonReader.h"
@@ -389,6 +390,7 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
         reader.ReadMainTimeline(body, *scene);
         movie->m_scenes.push_back(std::move(scene));
         progress.Update(body.GetSize());
+        FillActionTexts(*movie);
         description = std::move(movie);
         return kSwfReadOk;
     } catch (const CSwfFormatError&) {
