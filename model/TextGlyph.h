@@ -104,7 +104,6 @@ public:
     int GetCubicCount() const { return int(m_cubicPoints.size()); }
     int GetQuadraticCount() const { return int(m_quadPoints.size()); }
     CTextGlyph* GetNext() const { return m_next; }
-    void SetNext(CTextGlyph* next) { m_next = next; }
 
     uint8_t m_glyphKind = SingleByte;
     char m_character[3] = {};
