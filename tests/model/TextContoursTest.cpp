@@ -4,8 +4,11 @@
 #include "model/DisplayItem.h"
 #include "model/ElementInst.h"
 #include "model/FrameModel.h"
+#include "model/LayerModel.h"
 #include "model/PathContour.h"
+#include "model/SelEntry.h"
 #include "model/TextField.h"
+#include "model/Workspace.h"
 
 #include <QImage>
 #include <QPainter>
@@ -182,6 +185,36 @@ TEST_F(TextBoxCorners, TheFrameCopiesTheItemCornersOntoTextContours)
     const CPathContour* shapeContour = shapeElement->GetDisplayItem()->GetFirstContour();
     ASSERT_NE(shapeContour, nullptr);
     EXPECT_EQ(shapeContour->m_textBoxX[2], 0);
+}
+
+} // namespace
+
+namespace {
+
+using TextFillColour = ModelWithCurrentMovie;
+
+TEST_F(TextFillColour, ASolidCurrentFillColoursEveryGlyphOfASelectedText)
+{
+    CTimelineModel* scene = m_movie->NewScene("");
+    CLayerModel* layer = scene->GetLayers().GetHead();
+    auto* text = new CTextField;
+    AddSquareGlyph(*text, 'a');
+    AddSquareGlyph(*text, 'b');
+    auto* element = layer->GetFrame(1)->GetElements().Append(new CElementInst);
+    element->m_elementId = 5;
+    element->AddRef(CElementRef::Text, m_movie->AddText(text));
+    scene->AddSelection(new CSelEntry(layer->m_id, 1, 5, true));
+
+    GetWorkspace().SetCurrentFill(2, 0x0000FF, 60, 0, nullptr, nullptr, 0, false);
+    scene->ApplyCurrentFillToSelection();
+    EXPECT_EQ(text->GetGlyphs().GetHead()->m_color, 0x3366CCu);
+
+    GetWorkspace().SetCurrentFill(1, 0x0000FF, 60, 0, nullptr, nullptr, 0, false);
+    scene->ApplyCurrentFillToSelection();
+    for (const CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
+        EXPECT_EQ(g->m_color, 0x0000FFu);
+        EXPECT_EQ(g->m_alpha, 60);
+    }
 }
 
 } // namespace
