@@ -1,5 +1,6 @@
 #include "model/TextField.h"
 
+#include "model/ArchiveInts.h"
 #include "model/PathContour.h"
 #include "platform/Archive.h"
 
@@ -11,25 +12,6 @@ const char* const kTextRangeNames[kTextRangeCount] = {
     "JapaneseAll", "Thai", "Devanagari", "LatinI", "LatinExtendedA", "LatinExtendedB", "LatinExtendedAdd'I", "Greek",
     "Cyrillic", "Armenian", "Arabic", "Hebrew"};
 
-namespace {
-
-// Reads or writes int fields of the text in place.
-template <class... Ints>
-void SerializeTextInts(CArchive& ar, Ints&... values)
-{
-    if (ar.IsStoring()) {
-        (ar << ... << int32_t(values));
-        return;
-    }
-    auto read = [&ar](auto& value) {
-        int32_t v;
-        ar >> v;
-        value = decltype(+value)(v);
-    };
-    (read(values), ...);
-}
-
-} // namespace
 
 CTextField* CTextField::Clone() const
 {
@@ -92,7 +74,7 @@ bool CTextField::IsEqual(const CTextField& other) const
 
 void CTextField::Serialize(CArchive& ar, int version)
 {
-    SerializeTextInts(ar, m_id, m_kind, m_left, m_top, m_right, m_bottom);
+    SerializeInts(ar, m_id, m_kind, m_left, m_top, m_right, m_bottom);
     if (ar.IsStoring()) {
         ar << m_selectable << m_showBorder << m_editable << m_lineType << int32_t(m_maxChars) << m_variableName
            << m_reservedName << m_additionalChars << int32_t(m_reservedValue) << m_fontName;
@@ -103,7 +85,7 @@ void CTextField::Serialize(CArchive& ar, int version)
         m_maxChars = maxChars;
         m_reservedValue = reservedValue;
     }
-    SerializeTextInts(ar, m_weight, m_italic, m_color, m_fontSize, m_alignment, m_leftMargin, m_rightMargin,
+    SerializeInts(ar, m_weight, m_italic, m_color, m_fontSize, m_alignment, m_leftMargin, m_rightMargin,
                       m_indent, m_lineSpacing);
     if (ar.IsStoring()) {
         ar << m_url << int32_t(m_linkTarget);
