@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 // White glyphs would vanish on the white stage.
@@ -28,7 +30,7 @@ void CTextGlyph::BuildContours(CModelList<CPathContour>& out) const
     const CPointD origin(m_x + m_offsetX, m_y + m_offsetY);
     auto place = [&origin](const CPointD& p) { return CPointD(p.x + origin.x, p.y + origin.y); };
     const int colorWord = int((uint32_t(m_alpha) << 24) | (m_color & 0xFFFFFF));
-    const size_t n = m_cubicPoints.size();
+    const size_t n = std::min(m_cubicPoints.size(), m_cubicKinds.size());
     for (size_t start = 0; start < n;) {
         size_t end = start;
         while (end + 1 < n && !(m_cubicKinds[end] & kGlyphPointClose))
