@@ -1,5 +1,6 @@
 #include "model/MovieModel.h"
 
+#include "model/ArchiveInts.h"
 #include "platform/Archive.h"
 
 #include <deque>
@@ -21,22 +22,6 @@ void ReadList(CArchive& ar, CModelList<T>& list, int version, uint32_t minRecord
     const int32_t count = ar.ReadListCount(minRecordBytes);
     for (int32_t i = 0; i < count; ++i)
         list.Append(new T)->Serialize(ar, version);
-}
-
-// Reads or writes the int fields of the body in place.
-template <class... Ints>
-void SerializeInts(CArchive& ar, Ints&... values)
-{
-    if (ar.IsStoring()) {
-        (ar << ... << int32_t(values));
-        return;
-    }
-    auto read = [&ar](int& value) {
-        int32_t v;
-        ar >> v;
-        value = v;
-    };
-    (read(values), ...);
 }
 
 } // namespace
