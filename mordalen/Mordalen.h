@@ -46,8 +46,19 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
 
 // Reads an SWF file into a new description: 1 when *description holds it,
 // -2 when the file is no SWF movie, -1 when it cannot be read, 0 when the
-// work was stopped.
+// work was stopped. Like players, the reader keeps what it can: a tag that
+// is malformed is left out (a bitmap that cannot be decoded, and the fills
+// and placements that use it, with it), data that ends early ends the movie
+// there, and a file is refused only when its header or not even one tag can
+// be read.
 int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work);
+
+// The reasons of the last ReadMovieFile or WriteMovieFile call on this
+// thread, one a line: why it failed, or what a read that succeeded left out
+// (tag code, byte offset in the uncompressed file, what was wrong); empty
+// when there was nothing to say. A work passed to the call receives the same
+// lines in its log. Valid until the next call on the thread.
+const char* GetLastMovieFileError();
 
 // A new sound object; FreeSoundObject frees one.
 CSoundObject* NewSoundObject();

@@ -13,7 +13,7 @@ namespace {
 unsigned char* Grow(CActionBytes& bytes, int32_t size, size_t extra)
 {
     if (extra > static_cast<size_t>(std::numeric_limits<int32_t>::max() - size))
-        CSwfStream::Fail();
+        CSwfStream::Fail("the actions are too large");
     void* grown = std::realloc(bytes.get(), static_cast<size_t>(size) + extra);
     if (!grown)
         throw std::bad_alloc();

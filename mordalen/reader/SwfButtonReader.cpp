@@ -49,7 +49,7 @@ void ReadConditionActions(CSwfStream& tag, CButtonDesc& button)
         if (size == 0)
             break;
         if (size < 4)
-            CSwfStream::Fail();
+            CSwfStream::Fail("a button action record is shorter than its header");
         tag.Seek(recordStart + size);
     }
     size_t lastActions = tag.GetRemaining();

@@ -92,7 +92,7 @@ private:
             break;
         }
         default:
-            CSwfStream::Fail();
+            CSwfStream::Fail("unknown fill style type");
         }
         return fill;
     }
@@ -263,7 +263,7 @@ private:
         if (newStyles || hasFill0 || hasFill1 || hasLine) {
             // Points number their selection in 16 bits.
             if (m_shape.m_styleChanges.size() >= 0xFFFF)
-                CSwfStream::Fail();
+                CSwfStream::Fail("the shape has more style changes than a description can hold");
             m_shape.m_styleChanges.push_back(m_current);
             selection = static_cast<uint16_t>(m_shape.m_styleChanges.size());
         }

@@ -56,7 +56,7 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
         if (flags == 0)
             break;
         if (!(flags & 0x80))
-            CSwfStream::Fail();
+            CSwfStream::Fail("a text record lacks its type bit");
         if (flags & 0x08) {
             style.m_font = context.FindFont(tag.ReadU16());
             run = nullptr;

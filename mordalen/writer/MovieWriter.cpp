@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 CMovieWriter::CMovieWriter(const CMovieDesc& description, CWriteProgress& progress, CTextWriter& texts)
     : m_description(description), m_header(*description.m_header), m_progress(progress), m_texts(texts)
@@ -107,10 +108,11 @@ size_t CMovieWriter::EstimateSize() const
 
 void CMovieWriter::CheckDefinedBefore(int usedId, int userId, int kind) const
 {
+    const std::string which = "Character " + std::to_string(userId) + " uses character " + std::to_string(usedId);
     if (usedId <= 0 || usedId >= userId)
-        throw CSwfWriteError("A character uses one that is not defined before it");
+        throw CSwfWriteError(which + ", which is not defined before it");
     if (kind >= 0 && m_header.m_dictionary[usedId - 1]->m_kind != kind)
-        throw CSwfWriteError("A character uses one of the wrong kind");
+        throw CSwfWriteError(which + ", which is of the wrong kind");
 }
 
 void CMovieWriter::WriteDefinitions(CSwfBuffer& out)
