@@ -51,7 +51,9 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     place.m_hasCharacter = flags & 0x02;
     place.m_depth = tag.ReadU16();
     bool hasImage = flags3 & 0x10;
-    if ((flags3 & 0x08) || (hasImage && place.m_hasCharacter))
+    // Players read a class name for HasImage only when HasCharacter is
+    // clear; with both, the character id follows the depth.
+    if ((flags3 & 0x08) || (hasImage && !place.m_hasCharacter))
         tag.ReadString();   // class name
     if (place.m_hasCharacter)
         place.m_characterId = context.FindId(tag.ReadU16());

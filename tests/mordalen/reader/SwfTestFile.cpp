@@ -110,15 +110,22 @@ CSwfBuffer LosslessBitmap(uint16_t id, int format, int width, int height, int ta
 
 CSwfBuffer SquareShape(uint16_t id, int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
+    CSwfBuffer fill;
+    fill.WriteU8(0x00);
+    fill.WriteU8(r);
+    fill.WriteU8(g);
+    fill.WriteU8(b);
+    fill.WriteU8(a);
+    return SquareShape(id, size, fill);
+}
+
+CSwfBuffer SquareShape(uint16_t id, int32_t size, const CSwfBuffer& fillStyle)
+{
     CSwfBuffer s;
     s.WriteU16(id);
     s.WriteRect(0, size, 0, size);
     s.WriteU8(1);            // one fill style
-    s.WriteU8(0x00);
-    s.WriteU8(r);
-    s.WriteU8(g);
-    s.WriteU8(b);
-    s.WriteU8(a);
+    s.Append(fillStyle);
     s.WriteU8(0);            // no line style
     s.WriteBits(1, 4);       // fill bits
     s.WriteBits(0, 4);       // line bits

@@ -57,6 +57,8 @@ const T& CharacterAt(const CMovieDesc& movie, size_t index, int kind)
 // A DefineShape3 square 0..size twips with one solid RGBA fill (fill 1) and
 // no line.
 CSwfBuffer SquareShape(uint16_t id, int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// The same square with the FILLSTYLE record given (of a DefineShape3).
+CSwfBuffer SquareShape(uint16_t id, int32_t size, const CSwfBuffer& fillStyle);
 // The bytes as a zlib stream.
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data);
 // A DefineBitsLossless body: format 3 (colour table of tableSize entries

@@ -1,0 +1,165 @@
+// Files as other tools write them, cut short or with unusual tags, played in
+// an independent player beside what the reader makes of them: the reader
+// must keep what the player shows.
+
+#include "SwfTestFile.h"
+
+#include "../writer/WriterFixtures.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/SwfTagCodes.h"
+#include "support/SwfPlayer.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+constexpr int32_t kSquare = 100 * 20;   // a 100-pixel square
+
+::testing::AssertionResult ColorNear(const QImage& image, int x, int y, QRgb expected, int tolerance = 12)
+{
+    if (image.isNull())
+        return ::testing::AssertionFailure() << "no screenshot";
+    const QRgb actual = image.pixel(x, y);
+    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << QColor(actual).name().toStdString()
+                                         << ", expected " << QColor(expected).name().toStdString();
+}
+
+CSwfBuffer Background(uint8_t r, uint8_t g, uint8_t b)
+{
+    CSwfBuffer color;
+    color.WriteU8(r);
+    color.WriteU8(g);
+    color.WriteU8(b);
+    return color;
+}
+
+// The first frame's placements of the main timeline, by character id.
+std::vector<int> PlacedCharacters(const CMovieDesc& movie)
+{
+    std::vector<int> ids;
+    for (const auto& layer : MainScene(movie).m_layers)
+        if (!layer->m_frames.empty())
+            for (const auto& place : layer->m_frames[0]->m_places)
+                ids.push_back(place->m_characterId);
+    return ids;
+}
+
+struct CPlayedCase
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    QPoint point;            // a stage pixel
+    QRgb shown;              // its colour in the player
+    // What the player reports about the file; it then shows no stage.
+    const char* playerError;
+    std::function<void(const CMovieDesc&)> check;
+};
+
+std::vector<CPlayedCase> Cases()
+{
+    std::vector<CPlayedCase> cases;
+    {
+        // Players take the first background colour.
+        CSwfTestFile file(8);
+        file.AddTag(kTagSetBackgroundColor, Background(255, 0, 0));
+        file.AddTag(kTagSetBackgroundColor, Background(0, 0, 255));
+        file.AddShowFrame();
+        cases.push_back({"two background colours", file.Build(), {10, 10}, qRgb(255, 0, 0), nullptr, [](const CMovieDesc& m) {
+                             EXPECT_EQ(m.m_header->m_backgroundColor, 0x0000FFu);
+                         }});
+    }
+    {
+        // The movie ends without its End tag, inside a tag that would
+        // follow the first frame.
+        CSwfTestFile file(8);
+        file.AddTag(kTagDefineShape3, SquareShape(1, kSquare, 0, 160, 0, 255));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+        file.AddShowFrame();
+        std::vector<uint8_t> bytes = file.Build(false, false);
+        const uint8_t cutTag[] = {0xBF, 0x08, 100, 0, 0, 0, 2, 0};   // DefineShape3 of 100 bytes, 2 present
+        bytes.insert(bytes.end(), std::begin(cutTag), std::end(cutTag));
+        cases.push_back({"cut after the first frame", bytes, {50, 50}, qRgb(0, 160, 0), nullptr, [](const CMovieDesc& m) {
+                             EXPECT_EQ(m.m_header->m_dictionary.size(), 1u);
+                             EXPECT_EQ(PlacedCharacters(m), std::vector<int>{1});
+                         }});
+    }
+    {
+        // PlaceObject3 with both HasImage and HasCharacter and no class
+        // name: the character id follows the depth.
+        CSwfTestFile file(8);
+        file.AddTag(kTagDefineShape3, SquareShape(1, kSquare, 0, 160, 0, 255));
+        CSwfBuffer place;
+        place.WriteU8(0x06);   // has matrix, has character
+        place.WriteU8(0x10);   // has image
+        place.WriteU16(1);
+        place.WriteU16(1);
+        place.WriteIdentityMatrix();
+        file.AddTag(kTagPlaceObject3, place);
+        file.AddShowFrame();
+        cases.push_back({"PlaceObject3 with an image and a character", file.Build(), {50, 50}, qRgb(0, 160, 0),
+                         nullptr, [](const CMovieDesc& m) { EXPECT_EQ(PlacedCharacters(m), std::vector<int>{1}); }});
+    }
+    {
+        // A bitmap that cannot be decoded: the player drops it and the
+        // placement of it and plays on; the shape filled with it fills
+        // nothing.
+        CSwfTestFile file(8);
+        CSwfBuffer badJpeg;
+        badJpeg.WriteU16(2);
+        badJpeg.WriteBytes("\xFF\xD8\xFF\xE0garbage", 11);
+        file.AddTag(kTagDefineBitsJpeg2, badJpeg);
+        CSwfBuffer fill;
+        fill.WriteU8(0x41);   // clipped bitmap
+        fill.WriteU16(2);
+        fill.WriteIdentityMatrix();
+        file.AddTag(kTagDefineShape3, SquareShape(1, kSquare, fill));
+        file.AddTag(kTagDefineShape3, SquareShape(3, kSquare, 0, 160, 0, 255));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 1, 0, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 2, 0, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(3, 3, 200 * 20, 0));
+        file.AddShowFrame();
+        cases.push_back({"undecodable bitmap", file.Build(), {}, 0, "Invalid JPEG; Tried to instantiate a non-registered character ID 2", [](const CMovieDesc& m) {
+                             ASSERT_EQ(m.m_header->m_dictionary.size(), 2u);
+                             const auto& shape = CharacterAt<CShapeDesc>(m, 0, kShapeCharacter);
+                             ASSERT_EQ(shape.m_fillStyles.size(), 1u);
+                             EXPECT_EQ(shape.m_fillStyles[0].m_fillType, kFillSolid);
+                             EXPECT_EQ(shape.m_fillStyles[0].m_alpha, 0);
+                             // The bitmap's own placement is dropped with it.
+                             EXPECT_EQ(PlacedCharacters(m), (std::vector<int>{1, 2}));
+                         }});
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(SwfReaderPlayer, FilesOtherToolsWriteReadAsPlayersShowThem)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    for (const CPlayedCase& c : Cases()) {
+        const std::string path = TestSwfPath("played.swf");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                    static_cast<std::streamsize>(c.bytes.size()));
+        SwfPlayResult played = PlaySwf(QString::fromStdString(path));
+        if (c.playerError) {
+            EXPECT_TRUE(played.error.contains(QString::fromUtf8(c.playerError))) << c.name << ": " << played.error.toStdString();
+        } else {
+            EXPECT_TRUE(played.error.isEmpty()) << c.name << ": " << played.error.toStdString();
+            EXPECT_TRUE(ColorNear(played.screenshot, c.point.x(), c.point.y(), c.shown)) << c.name;
+        }
+
+        CMovieDesc* read = nullptr;
+        ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << c.name << ": " << GetLastMovieFileError();
+        std::unique_ptr<CMovieDesc> movie(read);
+        c.check(*movie);
+    }
+}
