@@ -21,10 +21,10 @@
 // The writer checks these structures and fails the write when they overrun
 // their buffer.
 //
-// Edit texts (CTextDesc): the writer takes the alignment code as 0 left,
-// 1 centre, 2 right, 3 justify, the reader gives the SWF codes 0 left,
-// 1 right, 2 centre, 3 justify. The writer takes the first edit option as
-// "selectable", the reader gives the SWF NoSelect flag.
+// Edit texts (CTextDesc): the alignment, the line type, the first edit
+// option ("selectable") and the text flags mean the same for the writer and
+// the reader (the named constants of TextDesc.h), so what the reader
+// produces the writer writes back unchanged.
 
 #include "mordalen/MovieDesc.h"
 

@@ -314,7 +314,7 @@ private:
     std::unique_ptr<CSpriteDesc> ReadSprite(CSwfStream& data)
     {
         auto sprite = std::make_unique<CSpriteDesc>();
-        sprite->m_symbolFlag = 1;
+        sprite->m_symbolFlag = kSymbolSprite;
         data.ReadU16();   // frame count: the ShowFrame tags tell the real one
         CTimelineRead read(*sprite);
         ReadTags(data, read, false);

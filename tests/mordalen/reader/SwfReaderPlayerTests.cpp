@@ -6,6 +6,7 @@
 
 #include "../writer/WriterFixtures.h"
 #include "mordalen/Mordalen.h"
+#include "mordalen/SwfEditText.h"
 #include "mordalen/SwfTagCodes.h"
 #include "support/SwfPlayer.h"
 
@@ -16,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -161,5 +163,143 @@ TEST(SwfReaderPlayer, FilesOtherToolsWriteReadAsPlayersShowThem)
         ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << c.name << ": " << GetLastMovieFileError();
         std::unique_ptr<CMovieDesc> movie(read);
         c.check(*movie);
+    }
+}
+
+namespace {
+
+// Actions that trace each property of the instance "tf", then the alignment
+// of its text format.
+CSwfBuffer TraceFieldActions(const std::vector<std::string>& properties)
+{
+    CSwfBuffer actions;
+    auto pushString = [&](const std::string& text) {
+        actions.WriteU8(0x96);
+        actions.WriteU16(static_cast<uint32_t>(text.size() + 2));
+        actions.WriteU8(0);
+        actions.WriteString(text);
+    };
+    for (const std::string& property : properties) {
+        pushString("tf");
+        actions.WriteU8(0x1C);   // GetVariable
+        pushString(property);
+        actions.WriteU8(0x4E);   // GetMember
+        actions.WriteU8(0x26);   // Trace
+    }
+    actions.WriteU8(0x96);       // Push 0 (arguments)
+    actions.WriteU16(5);
+    actions.WriteU8(7);
+    actions.WriteU32(0);
+    pushString("tf");
+    actions.WriteU8(0x1C);
+    pushString("getTextFormat");
+    actions.WriteU8(0x52);       // CallMethod
+    pushString("align");
+    actions.WriteU8(0x4E);
+    actions.WriteU8(0x26);
+    actions.WriteU8(0);
+    return actions;
+}
+
+// An edit text as another tool writes it, placed as "tf", and the actions
+// that trace its settings.
+std::vector<uint8_t> EditTextFile(uint16_t flags, uint8_t swfAlignment)
+{
+    // Version 7, which the writer writes too: players show justified text
+    // only from version 8.
+    CSwfTestFile file(7);
+    CSwfBuffer edit;
+    edit.WriteU16(1);
+    edit.WriteRect(0, 3000, 0, 1000);
+    edit.WriteU8(flags >> 8);
+    edit.WriteU8(flags & 0xFF);
+    edit.WriteBytes("\x00\x00\xFF\xFF", 4);   // colour (HasColor)
+    edit.WriteU8(swfAlignment);
+    edit.WriteU16(20);
+    edit.WriteU16(40);
+    edit.WriteU16(0);
+    edit.WriteU16(40);
+    edit.WriteString("");
+    edit.WriteString("hello");
+    file.AddTag(kTagDefineEditText, edit);
+    CSwfBuffer place;
+    place.WriteU8(0x26);   // name, matrix, character
+    place.WriteU16(1);
+    place.WriteU16(1);
+    place.WriteIdentityMatrix();
+    place.WriteString("tf");
+    file.AddTag(kTagPlaceObject2, place);
+    file.AddTag(kTagDoAction, TraceFieldActions({"selectable", "wordWrap", "multiline", "password", "autoSize",
+                                                 "border", "html", "type"}));
+    file.AddShowFrame();
+    return file.Build();
+}
+
+std::string WriteBytesToFile(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    const std::string path = TestSwfPath(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::unique_ptr<CMovieDesc> ReadFile(const std::string& path)
+{
+    CMovieDesc* read = nullptr;
+    EXPECT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+    return std::unique_ptr<CMovieDesc>(read);
+}
+
+const CTextDesc& FirstText(const CMovieDesc& movie)
+{
+    return CharacterAt<CTextDesc>(movie, 0, kTextCharacter);
+}
+
+} // namespace
+
+TEST(SwfReaderPlayer, EditTextSettingsSurviveReadAndWriteAsThePlayerShowsThem)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    constexpr uint16_t kHas = kSwfEditHasText | kSwfEditHasColor | kSwfEditHasLayout;
+    const struct { const char* name; uint16_t flags; uint8_t alignment; QStringList shown; } cases[] = {
+        {"not selectable, single line that wraps, right, auto size",
+         kHas | kSwfEditNoSelect | kSwfEditWordWrap | kSwfEditAutoSize, kSwfAlignRight,
+         {"false", "true", "false", "false", "left", "false", "false", "input", "right"}},
+        {"read-only multiline with border, centre", kHas | kSwfEditMultiline | kSwfEditWordWrap | kSwfEditReadOnly
+                                                         | kSwfEditBorder,
+         kSwfAlignCenter, {"true", "true", "true", "false", "none", "true", "false", "dynamic", "center"}},
+        {"multiline without wrap, HTML, justify", kHas | kSwfEditMultiline | kSwfEditHtml | kSwfEditNoSelect, kSwfAlignJustify,
+         // Justified text shows as left before version 8; the description
+         // keeps it (checked below).
+         {"false", "false", "true", "false", "none", "false", "true", "input", "left"}},
+        {"password that wraps, left", kHas | kSwfEditPassword | kSwfEditWordWrap, kSwfAlignLeft,
+         {"true", "true", "false", "true", "none", "false", "false", "input", "left"}},
+    };
+    for (const auto& c : cases) {
+        const std::string original = WriteBytesToFile(EditTextFile(c.flags, c.alignment), "edit-original.swf");
+        SwfPlayResult played = PlaySwf(QString::fromStdString(original), {1, 0, {}, false});
+        ASSERT_TRUE(played.error.isEmpty()) << c.name << ": " << played.error.toStdString();
+        EXPECT_EQ(played.traces.join(",").toStdString(), c.shown.join(",").toStdString()) << c.name;
+
+        std::unique_ptr<CMovieDesc> first = ReadFile(original);
+        ASSERT_TRUE(first) << c.name;
+        const std::string written = TestSwfPath("edit-written.swf");
+        ASSERT_EQ(WriteMovieFile(first.get(), written.c_str(), nullptr), 1) << c.name << GetLastMovieFileError();
+        SwfPlayResult replayed = PlaySwf(QString::fromStdString(written), {1, 0, {}, false});
+        ASSERT_TRUE(replayed.error.isEmpty()) << c.name << ": " << replayed.error.toStdString();
+        EXPECT_EQ(replayed.traces.join(",").toStdString(), c.shown.join(",").toStdString()) << c.name;
+
+        std::unique_ptr<CMovieDesc> second = ReadFile(written);
+        ASSERT_TRUE(second) << c.name;
+        const CTextDesc& a = FirstText(*first);
+        const CTextDesc& b = FirstText(*second);
+        EXPECT_EQ(std::make_tuple(b.m_textKind, b.m_selectable, b.m_showBorder, b.m_editable, b.m_lineType,
+                                  b.m_textFlags, b.m_alignment),
+                  std::make_tuple(a.m_textKind, a.m_selectable, a.m_showBorder, a.m_editable, a.m_lineType,
+                                  a.m_textFlags, a.m_alignment))
+            << c.name;
+        EXPECT_EQ(std::make_tuple(b.m_leftMargin, b.m_rightMargin, b.m_indent, b.m_lineSpacing, b.m_text),
+                  std::make_tuple(a.m_leftMargin, a.m_rightMargin, a.m_indent, a.m_lineSpacing, a.m_text))
+            << c.name;
     }
 }
