@@ -25,7 +25,8 @@ int16_t ClampToInt16(int value)
 struct CTextStyle
 {
     const CSwfFont* m_font = nullptr;
-    CSwfColor m_color;
+    // Until a record gives a colour, players draw the glyphs in none.
+    CSwfColor m_color{0, 0, 0, 0};
     int m_height = 0;
 };
 

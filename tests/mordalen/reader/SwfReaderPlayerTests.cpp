@@ -55,6 +55,54 @@ std::vector<int> PlacedCharacters(const CMovieDesc& movie)
     return ids;
 }
 
+// A DefineFont of one glyph: a square filling the em square above the
+// baseline.
+CSwfBuffer SquareGlyphFont(uint16_t id)
+{
+    CSwfBuffer f;
+    f.WriteU16(id);
+    f.WriteU16(2);           // offset of the one glyph
+    f.WriteBits(1, 4);       // fill bits
+    f.WriteBits(0, 4);       // line bits
+    f.WriteBits(0, 1);       // style change: move to (0, 0), fill 0 = 1
+    f.WriteBits(0x03, 5);
+    f.WriteBits(1, 5);
+    f.WriteSignedBits(0, 1);
+    f.WriteSignedBits(0, 1);
+    f.WriteBits(1, 1);
+    const int32_t deltas[4][2] = {{1024, 0}, {0, -1024}, {-1024, 0}, {0, 1024}};
+    for (const auto& d : deltas) {
+        f.WriteBits(1, 1);   // straight edge
+        f.WriteBits(1, 1);
+        f.WriteBits(10, 4);  // 12-bit deltas
+        f.WriteBits(0, 1);
+        f.WriteBits(d[0] == 0 ? 1 : 0, 1);
+        f.WriteSignedBits(d[0] == 0 ? d[1] : d[0], 12);
+    }
+    f.WriteBits(0, 6);
+    f.FlushBits();
+    return f;
+}
+
+// A text record of the square glyph, 20 pixels high on the baseline at
+// 20 pixels, with a font (fontId >= 0) and a colour when given.
+void SquareGlyphRecord(CSwfBuffer& t, int fontId, const uint8_t* rgb, int x)
+{
+    t.WriteU8(0x80 | (fontId >= 0 ? 0x08 : 0) | (rgb ? 0x04 : 0) | 0x02 | 0x01);
+    if (fontId >= 0)
+        t.WriteU16(static_cast<uint32_t>(fontId));
+    if (rgb)
+        t.WriteBytes(rgb, 3);
+    t.WriteU16(static_cast<uint32_t>(x));
+    t.WriteU16(400);
+    if (fontId >= 0)
+        t.WriteU16(400);
+    t.WriteU8(1);
+    t.WriteBits(0, 1);
+    t.WriteSignedBits(400, 16);
+    t.FlushBits();
+}
+
 struct CPlayedCase
 {
     const char* name;
@@ -138,6 +186,44 @@ std::vector<CPlayedCase> Cases()
                              // The bitmap's own placement is dropped with it.
                              EXPECT_EQ(PlacedCharacters(m), (std::vector<int>{1, 2}));
                          }});
+    }
+    {
+        // A static text whose first record has no colour: players draw it
+        // in none; a later record without one keeps the previous colour.
+        CSwfTestFile file(8);
+        file.AddTag(kTagDefineFont, SquareGlyphFont(1));
+        CSwfBuffer info;
+        info.WriteU16(1);
+        info.WriteU8(1);
+        info.WriteBytes("F", 1);
+        info.WriteU8(0);
+        info.WriteU8('X');
+        file.AddTag(kTagDefineFontInfo, info);
+        CSwfBuffer text;
+        text.WriteU16(2);
+        text.WriteRect(0, 6000, 0, 600);
+        text.WriteIdentityMatrix();
+        text.WriteU8(1);    // glyph bits
+        text.WriteU8(16);   // advance bits
+        const uint8_t red[] = {255, 0, 0};
+        SquareGlyphRecord(text, 1, nullptr, 0);
+        SquareGlyphRecord(text, -1, red, 2000);
+        SquareGlyphRecord(text, -1, nullptr, 4000);
+        text.WriteU8(0);
+        file.AddTag(kTagDefineText, text);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 1, 0, 0));
+        file.AddShowFrame();
+        std::vector<uint8_t> bytes = file.Build();
+        cases.push_back({"text without a colour", bytes, {10, 10}, qRgb(255, 255, 255), nullptr,
+                         [](const CMovieDesc& m) {
+                             const auto& runs = CharacterAt<CTextDesc>(m, 0, kTextCharacter).m_paragraphs.at(0).m_runs;
+                             ASSERT_EQ(runs.size(), 2u);
+                             EXPECT_EQ(runs[0].m_alpha, 0);
+                             EXPECT_EQ(std::make_tuple(runs[1].m_red, runs[1].m_alpha, runs[1].m_charCount),
+                                       std::make_tuple(255, 255, 2));
+                         }});
+        cases.push_back({"text with the previous colour", bytes, {210, 10}, qRgb(255, 0, 0), nullptr,
+                         [](const CMovieDesc&) {}});
     }
     return cases;
 }
