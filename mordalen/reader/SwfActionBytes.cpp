@@ -35,6 +35,15 @@ void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t c
 void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count)
 {
     bool closed = FindActionEnd(actions, count) < count;
+    if (!closed) {
+        // A last record that runs past the actions is where players stop;
+        // it is left out, so that the list can be written again.
+        CActionRecordWalker walker(actions, count);
+        CActionRecord record;
+        while (walker.Next(record)) {
+        }
+        count = walker.Position();
+    }
     unsigned char* out = Grow(bytes, size, count + (closed ? 0 : 1));
     if (count > 0)
         std::memcpy(out, actions, count);

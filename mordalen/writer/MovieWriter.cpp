@@ -122,14 +122,9 @@ void CMovieWriter::WriteDefinitions(CSwfBuffer& out)
         const int id = static_cast<int>(i + 1);
         const CCharacterDesc& character = *dictionary[i];
         switch (character.m_kind) {
-        case kShapeCharacter: {
-            const auto& shape = static_cast<const CShapeDesc&>(character);
-            for (const CFillStyleDesc& fill : shape.m_fillStyles)
-                if (fill.m_fillType == kFillRepeatingBitmap || fill.m_fillType == kFillClippedBitmap)
-                    CheckDefinedBefore(fill.m_bitmapId, id, kBitmapCharacter);
-            WriteShapeTag(out, id, shape);
+        case kShapeCharacter:
+            WriteShapeTag(out, id, static_cast<const CShapeDesc&>(character), dictionary);
             break;
-        }
         case kSpriteCharacter:
             WriteSprite(out, id, static_cast<const CSpriteDesc&>(character));
             break;

@@ -1,5 +1,7 @@
 #include "SwfTestFile.h"
 
+#include "../writer/WriterFixtures.h"
+
 #include "mordalen/Mordalen.h"
 #include "mordalen/SwfTagCodes.h"
 
@@ -205,7 +207,7 @@ TEST(SwfReaderMalformed, MalformedTagsAreLeftOutWithTheirReason)
         {"bitmap data", kTagDefineBitsLossless, &thinData, "the pixel data is damaged or short"},
         {"JPEG length", kTagDefineBitsJpeg3, &alphaPastEnd, "the data ends inside a field"},
         {"JPEG data", kTagDefineBitsJpeg2, &badJpeg, "the image cannot be decoded"},
-        {"button action size", kTagDefineButton2, &actionChain, "an offset points past the end of the tag"},
+        {"button action size", kTagDefineButton2, &actionChain, "the data ends inside a field"},
     };
     for (const auto& c : cases) {
         // A good shape, the bad tag, and a frame that shows the shape.
@@ -335,4 +337,98 @@ TEST(SwfReaderMalformed, TagsCutShortTheWayRealFilesAreStillRead)
     const CFrameDesc& frame = *MainScene(*movie).m_layers.at(0)->m_frames.at(0);
     ASSERT_EQ(frame.m_actionSize, 2);
     EXPECT_EQ(frame.m_actionBytes[1], 0);
+}
+
+namespace {
+
+// Writes what the reader made; the import road writes every description it
+// reads.
+void ExpectWritable(CMovieDesc& movie, const std::string& what)
+{
+    const std::string path = TestSwfPath("again.swf");
+    ASSERT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1) << what << ": " << GetLastMovieFileError();
+    CMovieDesc* again = nullptr;
+    ASSERT_EQ(ReadMovieFile(&again, path.c_str(), nullptr), 1) << what << ": " << GetLastMovieFileError();
+    delete again;
+}
+
+} // namespace
+
+TEST(SwfReaderMalformed, WhatTheReaderMakesTheWriterWrites)
+{
+    CSwfBuffer overrun;                   // a push whose length runs past the tag
+    overrun.WriteU8(0x07);
+    overrun.WriteU8(0x96);
+    overrun.WriteU16(40);
+    overrun.WriteU8(0);
+    CSwfBuffer button;                    // a first record whose action runs past it
+    button.WriteU16(3);
+    button.WriteU8(0);
+    button.WriteU16(7);                   // action offset
+    button.WriteU8(0x01);
+    button.WriteU16(1);
+    button.WriteU16(1);
+    button.WriteIdentityMatrix();
+    button.WriteColorXform(CColorXformDesc(), true);
+    button.WriteU8(0);
+    button.WriteU16(7);                   // record size: header and three bytes
+    button.WriteU16(0x0008);
+    button.WriteBytes("\x96\x20\x00", 3);
+    button.WriteU16(0);                   // last record
+    button.WriteU16(0x0004);
+    button.WriteU8(0x07);
+    CSwfBuffer keyPress;                  // a key-press handler without its key code
+    keyPress.WriteU8(0x86 | 0x80);
+    keyPress.WriteU16(1);
+    keyPress.WriteU16(1);
+    keyPress.WriteIdentityMatrix();
+    keyPress.WriteU16(0);
+    keyPress.WriteU32(0x00020001);
+    keyPress.WriteU32(0x00020000);
+    keyPress.WriteU32(0);
+    keyPress.WriteU32(0x00000001);        // a load handler that stays
+    keyPress.WriteU32(1);
+    keyPress.WriteU8(0);
+    keyPress.WriteU32(0);
+    CSwfBuffer bitmapFill;                // the fill of a bitmap never defined
+    bitmapFill.WriteU8(0x41);
+    bitmapFill.WriteU16(9);
+    bitmapFill.WriteIdentityMatrix();
+    CSwfBuffer laterCharacter;            // a sprite placing a character defined after it
+    laterCharacter.WriteTag(kTagPlaceObject2, PlaceCharacter(5, 1, 0, 0));
+    laterCharacter.WriteTag(kTagShowFrame, CSwfBuffer());
+    laterCharacter.WriteU16(0);
+
+    const struct { const char* name; std::vector<std::pair<int, CSwfBuffer>> tags; } cases[] = {
+        {"frame action past the tag", {{kTagDoAction, overrun}}},
+        {"button action past its record", {{kTagDefineButton2, button}}},
+        {"key press without a key code", {{kTagPlaceObject2, keyPress}}},
+        {"fill of a missing bitmap", {{kTagDefineShape3, SquareShape(2, 100, bitmapFill)},
+                                      {kTagPlaceObject2, PlaceCharacter(2, 2, 0, 0)}}},
+        {"character defined after its sprite", {{kTagDefineSprite, Sprite(4, 1, laterCharacter)},
+                                                {kTagDefineShape3, SquareShape(5, 100, 0, 0, 0, 255)},
+                                                {kTagPlaceObject2, PlaceCharacter(4, 3, 0, 0)}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, CSwfBuffer>> tags = {{kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255)}};
+        tags.insert(tags.end(), c.tags.begin(), c.tags.end());
+        tags.emplace_back(kTagShowFrame, CSwfBuffer());
+        std::unique_ptr<CMovieDesc> movie = ReadTagFile(7, tags);
+        ASSERT_TRUE(movie) << c.name;
+        ExpectWritable(*movie, c.name);
+    }
+}
+
+TEST(SwfReaderMalformed, EveryReadableChangeOfAFileWritesBack)
+{
+    const std::vector<uint8_t> plain = RichFile().Build();
+    for (size_t at = 8; at < plain.size(); ++at) {
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), static_cast<uint8_t>(plain[at] ^ 0x55)}) {
+            std::vector<uint8_t> changed = plain;
+            changed[at] = value;
+            std::unique_ptr<CMovieDesc> movie;
+            if (ReadSwf(changed, movie) == kSwfReadOk)
+                ExpectWritable(*movie, "byte " + std::to_string(at) + " = " + std::to_string(value));
+        }
+    }
 }

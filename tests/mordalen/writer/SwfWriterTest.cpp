@@ -248,12 +248,11 @@ TEST(SwfWriterTest, FailedWriteLeavesExistingFileAndNoTemporary)
              p.m_actionBytes = MakeActionBytes(record, p.m_actionSize);
          },
          "Clip-event handlers: a record overruns its buffer"},
-        {"bitmap fill of a shape",
+        {"button sound of a shape",
          [](CMovieDesc& m, int shape) {
-             CFillStyleDesc fill;
-             fill.m_fillType = kFillClippedBitmap;
-             fill.m_bitmapId = static_cast<uint16_t>(shape);
-             AddCharacter(m, MakeRectangle(0, 0, 5, 5, fill));
+             auto button = std::make_unique<CButtonDesc>();
+             button->m_stateSounds[1].m_soundId = static_cast<uint16_t>(shape);
+             AddCharacter(m, std::move(button));
          },
          "Character 2 uses character 1, which is of the wrong kind"},
     };
