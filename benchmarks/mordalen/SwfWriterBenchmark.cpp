@@ -134,9 +134,32 @@ void BM_ReadMovieFile(benchmark::State& state)
     ReportRate(state, path);
 }
 
+// The importer frees each description it reads: the read and the free
+// together.
+void BM_ReadAndFreeMovieFile(benchmark::State& state)
+{
+    const bool compress = state.range(0) != 0;
+    const auto movie = MakeLargeMovie(compress);
+    const std::string path = BenchmarkPath(compress);
+    if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
+        state.SkipWithError("the write failed");
+        return;
+    }
+    for (auto _ : state) {
+        CMovieDesc* read = nullptr;
+        if (ReadMovieFile(&read, path.c_str(), nullptr) != 1) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+        delete read;
+    }
+    ReportRate(state, path);
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndFreeMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
