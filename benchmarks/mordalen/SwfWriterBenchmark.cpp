@@ -111,7 +111,9 @@ void BM_WriteMovieFile(benchmark::State& state)
     ReportRate(state, path);
 }
 
-void BM_ReadMovieFile(benchmark::State& state)
+// Reads the large movie's file over and over. The importer frees each
+// description it reads; that free is timed only with timeFree.
+void ReadMovie(benchmark::State& state, bool timeFree)
 {
     const bool compress = state.range(0) != 0;
     const auto movie = MakeLargeMovie(compress);
@@ -126,34 +128,23 @@ void BM_ReadMovieFile(benchmark::State& state)
             state.SkipWithError("the read failed");
             return;
         }
-        // Freeing the description is the caller's work, not the reader's.
-        state.PauseTiming();
+        if (!timeFree)
+            state.PauseTiming();
         delete read;
-        state.ResumeTiming();
+        if (!timeFree)
+            state.ResumeTiming();
     }
     ReportRate(state, path);
 }
 
-// The importer frees each description it reads: the read and the free
-// together.
+void BM_ReadMovieFile(benchmark::State& state)
+{
+    ReadMovie(state, false);
+}
+
 void BM_ReadAndFreeMovieFile(benchmark::State& state)
 {
-    const bool compress = state.range(0) != 0;
-    const auto movie = MakeLargeMovie(compress);
-    const std::string path = BenchmarkPath(compress);
-    if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
-        state.SkipWithError("the write failed");
-        return;
-    }
-    for (auto _ : state) {
-        CMovieDesc* read = nullptr;
-        if (ReadMovieFile(&read, path.c_str(), nullptr) != 1) {
-            state.SkipWithError("the read failed");
-            return;
-        }
-        delete read;
-    }
-    ReportRate(state, path);
+    ReadMovie(state, true);
 }
 
 } // namespace
