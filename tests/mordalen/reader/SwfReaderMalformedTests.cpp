@@ -399,7 +399,24 @@ TEST(SwfReaderMalformed, WhatTheReaderMakesTheWriterWrites)
     laterCharacter.WriteTag(kTagShowFrame, CSwfBuffer());
     laterCharacter.WriteU16(0);
 
+    CSwfBuffer fontInfo;                  // a font no system has
+    fontInfo.WriteU16(7);
+    fontInfo.WriteU8(5);
+    fontInfo.WriteBytes("Nowhr", 5);
+    fontInfo.WriteU8(0);
+    fontInfo.WriteU8('X');
+    CSwfBuffer text;
+    text.WriteU16(8);
+    text.WriteRect(0, 6000, 0, 600);
+    text.WriteIdentityMatrix();
+    text.WriteU8(1);
+    text.WriteU8(16);
+    SquareGlyphRecord(text, 7, nullptr, 0);
+    text.WriteU8(0);
+
     const struct { const char* name; std::vector<std::pair<int, CSwfBuffer>> tags; } cases[] = {
+        {"static text in a missing font", {{kTagDefineFont, SquareGlyphFont(7)}, {kTagDefineFontInfo, fontInfo},
+                                           {kTagDefineText, text}, {kTagPlaceObject2, PlaceCharacter(8, 4, 0, 0)}}},
         {"frame action past the tag", {{kTagDoAction, overrun}}},
         {"button action past its record", {{kTagDefineButton2, button}}},
         {"key press without a key code", {{kTagPlaceObject2, keyPress}}},

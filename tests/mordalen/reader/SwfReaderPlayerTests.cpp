@@ -55,54 +55,6 @@ std::vector<int> PlacedCharacters(const CMovieDesc& movie)
     return ids;
 }
 
-// A DefineFont of one glyph: a square filling the em square above the
-// baseline.
-CSwfBuffer SquareGlyphFont(uint16_t id)
-{
-    CSwfBuffer f;
-    f.WriteU16(id);
-    f.WriteU16(2);           // offset of the one glyph
-    f.WriteBits(1, 4);       // fill bits
-    f.WriteBits(0, 4);       // line bits
-    f.WriteBits(0, 1);       // style change: move to (0, 0), fill 0 = 1
-    f.WriteBits(0x03, 5);
-    f.WriteBits(1, 5);
-    f.WriteSignedBits(0, 1);
-    f.WriteSignedBits(0, 1);
-    f.WriteBits(1, 1);
-    const int32_t deltas[4][2] = {{1024, 0}, {0, -1024}, {-1024, 0}, {0, 1024}};
-    for (const auto& d : deltas) {
-        f.WriteBits(1, 1);   // straight edge
-        f.WriteBits(1, 1);
-        f.WriteBits(10, 4);  // 12-bit deltas
-        f.WriteBits(0, 1);
-        f.WriteBits(d[0] == 0 ? 1 : 0, 1);
-        f.WriteSignedBits(d[0] == 0 ? d[1] : d[0], 12);
-    }
-    f.WriteBits(0, 6);
-    f.FlushBits();
-    return f;
-}
-
-// A text record of the square glyph, 20 pixels high on the baseline at
-// 20 pixels, with a font (fontId >= 0) and a colour when given.
-void SquareGlyphRecord(CSwfBuffer& t, int fontId, const uint8_t* rgb, int x)
-{
-    t.WriteU8(0x80 | (fontId >= 0 ? 0x08 : 0) | (rgb ? 0x04 : 0) | 0x02 | 0x01);
-    if (fontId >= 0)
-        t.WriteU16(static_cast<uint32_t>(fontId));
-    if (rgb)
-        t.WriteBytes(rgb, 3);
-    t.WriteU16(static_cast<uint32_t>(x));
-    t.WriteU16(400);
-    if (fontId >= 0)
-        t.WriteU16(400);
-    t.WriteU8(1);
-    t.WriteBits(0, 1);
-    t.WriteSignedBits(400, 16);
-    t.FlushBits();
-}
-
 struct CPlayedCase
 {
     const char* name;

@@ -70,5 +70,12 @@ CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y);
 // DefineSprite of the given control tags (each ends with End).
 CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags);
 
+// A DefineFont of one glyph: a square filling the em square above the
+// baseline.
+CSwfBuffer SquareGlyphFont(uint16_t id);
+// A text record of the square glyph, 20 pixels high on the baseline at
+// 20 pixels, with a font (fontId >= 0) and a colour when given.
+void SquareGlyphRecord(CSwfBuffer& t, int fontId, const uint8_t* rgb, int x);
+
 // The first sprite's layers, for short test code.
 const CSpriteDesc& MainScene(const CMovieDesc& movie);
