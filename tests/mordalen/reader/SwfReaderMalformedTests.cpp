@@ -4,6 +4,7 @@
 
 #include "mordalen/Mordalen.h"
 #include "mordalen/SwfTagCodes.h"
+#include "platform/ProgressWork.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -448,4 +449,23 @@ TEST(SwfReaderMalformed, EveryReadableChangeOfAFileWritesBack)
                 ExpectWritable(*movie, "byte " + std::to_string(at) + " = " + std::to_string(value));
         }
     }
+}
+
+TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)
+{
+    std::vector<uint8_t> cut = RichFile().Build();
+    cut.resize(cut.size() - 3);
+    CProgressWork readWork(nullptr, nullptr, 0, 100, TRUE);
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadMovieBytes(cut.data(), cut.size(), &readWork, movie), kSwfReadOk);
+    EXPECT_THAT(readWork.GetStatusLog().Str(), testing::HasSubstr("the data ends inside a tag"));
+
+    // The writer's reason too: a placement of a character the dictionary
+    // lacks.
+    movie->m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0]->m_characterId = 999;
+    CProgressWork writeWork(nullptr, nullptr, 0, 100, TRUE);
+    const std::string path = TestSwfPath("refused.swf");
+    EXPECT_EQ(WriteMovieFile(movie.get(), path.c_str(), &writeWork), -1);
+    EXPECT_THAT(writeWork.GetStatusLog().Str(), testing::HasSubstr("character 999, which is not in the dictionary"));
+    EXPECT_THAT(GetLastMovieFileError(), testing::HasSubstr("character 999"));
 }
