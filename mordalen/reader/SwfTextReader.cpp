@@ -1,8 +1,8 @@
 #include "mordalen/reader/SwfTextReader.h"
 
 #include "mordalen/reader/SwfFontReader.h"
-#include "mordalen/reader/SwfRecords.h"
 #include "mordalen/SwfEditText.h"
+#include "mordalen/reader/SwfRecords.h"
 
 #include <algorithm>
 
@@ -117,8 +117,9 @@ std::unique_ptr<CTextDesc> ReadEditText(CSwfStream& tag, const CSwfReadContext& 
 {
     auto text = std::make_unique<CTextDesc>();
     SetBounds(*text, ReadRect(tag));
-    const uint16_t flags = static_cast<uint16_t>(tag.ReadU8() << 8);
-    const uint16_t bits = flags | tag.ReadU8();
+    // The two flag bytes as one value, first byte high (SwfEditTextFlag).
+    const uint16_t high = tag.ReadU8();
+    const uint16_t bits = static_cast<uint16_t>((high << 8) | tag.ReadU8());
     const bool hasFont = bits & kSwfEditHasFont;
     const bool hasFontClass = bits & kSwfEditHasFontClass;
 

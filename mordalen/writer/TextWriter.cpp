@@ -1,7 +1,6 @@
 #include "mordalen/writer/TextWriter.h"
 
 #include "mordalen/SwfEditText.h"
-
 #include "mordalen/fonts/SystemFontList.h"
 #include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/EmbedRanges.h"
