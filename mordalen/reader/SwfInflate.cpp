@@ -9,6 +9,11 @@
 
 namespace {
 
+// Movies seldom compress better than this; data that claims more is read
+// by the streaming inflate, which grows its buffer with the output.
+constexpr size_t kPlausibleRatio = 32;
+constexpr size_t kPlausibleFloor = 64 * 1024;
+
 struct CDecompressorFree
 {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
@@ -77,8 +82,10 @@ bool InflateSwfBody(const uint8_t* src, size_t srcSize, size_t maxSize, std::vec
     size_t limit = std::min(maxSize, ExpansionLimit(srcSize));
     size_t produced = 0;
     // The header's length is right in nearly every file: the whole stream
-    // then inflates in one call.
-    if (InflateWhole(src, srcSize, out, limit, produced)) {
+    // then inflates in one call. Only a length that movies compress to is
+    // taken on trust, as the buffer is made before any byte is inflated.
+    const bool plausible = limit / kPlausibleRatio <= std::max<size_t>(srcSize, kPlausibleFloor);
+    if (plausible && InflateWhole(src, srcSize, out, limit, produced)) {
         out.resize(produced);
         return true;
     }
