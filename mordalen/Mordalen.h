@@ -40,7 +40,10 @@ class CSoundObject;
 // success and -1 when the description cannot be written (a character used
 // before it is defined or not in the dictionary, action bytes that overrun
 // their buffer, more than 65535 characters, frames or depths) or the file
-// cannot be made. A failed or cancelled write leaves whatever was at the
+// cannot be made; GetLastMovieFileError then says why. What ReadMovieFile
+// produces is always written: a bitmap fill whose bitmap is missing becomes
+// a solid fill that fills nothing, a key-press clip handler without its key
+// code is left out. A failed or cancelled write leaves whatever was at the
 // path unchanged: the file is written beside it and renamed over it.
 int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
 

@@ -415,7 +415,14 @@ TEST(SwfReaderMalformed, WhatTheReaderMakesTheWriterWrites)
     SquareGlyphRecord(text, 7, nullptr, 0);
     text.WriteU8(0);
 
+    CSwfBuffer sound;                     // placed below, as no player would
+    sound.WriteU16(6);
+    sound.WriteU8(0x30);
+    sound.WriteU32(2);
+    sound.WriteU16(0x1234);
+
     const struct { const char* name; std::vector<std::pair<int, CSwfBuffer>> tags; } cases[] = {
+        {"placement of a sound", {{kTagDefineSound, sound}, {kTagPlaceObject2, PlaceCharacter(6, 5, 0, 0)}}},
         {"static text in a missing font", {{kTagDefineFont, SquareGlyphFont(7)}, {kTagDefineFontInfo, fontInfo},
                                            {kTagDefineText, text}, {kTagPlaceObject2, PlaceCharacter(8, 4, 0, 0)}}},
         {"frame action past the tag", {{kTagDoAction, overrun}}},
