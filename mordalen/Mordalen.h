@@ -58,8 +58,8 @@ int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* wor
 
 // The reasons of the last ReadMovieFile or WriteMovieFile call on this
 // thread, one a line: why it failed, or what a read that succeeded left out
-// (tag code, byte offset in the uncompressed file, what was wrong); empty
-// when there was nothing to say. A work passed to the call receives the same
+// (tag code, byte offset in the uncompressed file, what was wrong), at most
+// a hundred; empty when there was nothing to say. A work passed to the call receives the same
 // lines in its log. Valid until the next call on the thread.
 const char* GetLastMovieFileError();
 

@@ -476,3 +476,18 @@ TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)
     EXPECT_THAT(writeWork.GetStatusLog().Str(), testing::HasSubstr("character 999, which is not in the dictionary"));
     EXPECT_THAT(GetLastMovieFileError(), testing::HasSubstr("character 999"));
 }
+
+TEST(SwfReaderMalformed, AFileBrokenThroughoutGivesABoundedList)
+{
+    CSwfTestFile file(8);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    CSwfBuffer broken;
+    broken.WriteU16(2);   // a shape tag that ends after its id
+    for (int i = 0; i < 300; ++i)
+        file.AddTag(kTagDefineShape3, broken);
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const std::string reasons = LastError();
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), '\n'), 100);
+    EXPECT_TRUE(reasons.ends_with("(further reasons left out)")) << reasons.substr(reasons.size() - 80);
+}
