@@ -1,11 +1,22 @@
-#include "app/MainWindow.h"
+#include "app/MainApp.h"
+#include "app/SingleInstance.h"
 
 #include "model/Workspace.h"
 #include "platform/MessageBox.h"
 #include "platform/SingletonRegistry.h"
+#include "platform/StringTable.h"
 #include "platform/ui/QtMessageBox.h"
+#include "resources/AppCommands.h"
 
 #include <QApplication>
+
+namespace {
+
+// How long a second start waits for the first to open each of its files
+// (the first may still be starting).
+constexpr int kHandOverTimeoutMs = 120000;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,13 +27,25 @@ int main(int argc, char** argv)
     GetWorkspace();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kestrava");
+    InitLocale();
+    const CString title = LoadResString(IDS_APP_TITLE);
+    QApplication::setApplicationName(title.ToQString());
     QApplication::setOrganizationName("Pendrick");
-    SetMessageBoxTitle("Kestrava");
+    SetMessageBoxTitle(title);
     InstallQtMessageBoxes();
 
-    CMainWindow window;
-    SetMessageBoxOwner(&window);
-    window.show();
-    return QApplication::exec();
+    std::vector<CString> arguments;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        arguments.push_back(CString::FromQString(argument));
+
+    CSingleInstance channel;
+    if (!channel.Listen())
+        return CSingleInstance::HandOver(CSingleInstance::DefaultName(), arguments, kHandOverTimeoutMs) ? 0 : 1;
+
+    CMainApp mainApp;
+    if (!mainApp.InitInstance(arguments, &channel))
+        return 1;
+    const int result = QApplication::exec();
+    mainApp.ExitInstance();
+    return result;
 }

@@ -1,6 +1,8 @@
 #include "model/FrameModel.h"
 
 #include "model/CurrentMovie.h"
+#include "model/DisplayItem.h"
+#include "model/PathContour.h"
 #include "platform/Archive.h"
 
 CFrameModel* CFrameModel::Clone(CFrameModel* target) const
@@ -148,7 +150,16 @@ void CFrameModel::BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& ite
 {
     m_regionGroups.clear();
     for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext()) {
-        items.push_back(e->GetDisplayItem());
+        const std::shared_ptr<CDisplayItem>& item = e->GetDisplayItem();
+        items.push_back(item);
+        // Text contours carry the box corners for the white box behind an
+        // edit text and for the fill regions of text outlines.
+        if (item && item->m_kind == CElementRef::Text)
+            for (CPathContour* c = item->m_contours.GetHead(); c; c = c->GetNext())
+                for (int i = 0; i < 4; ++i) {
+                    c->m_textBoxX[i] = item->m_handleX[i];
+                    c->m_textBoxY[i] = item->m_handleY[i];
+                }
         for (auto& group : CopyRegionGroupList(e->GetRegionGroups()))
             m_regionGroups.push_back(std::move(group));
     }

@@ -22,8 +22,9 @@ public:
     // As the constructor, except that a null timeline keeps the stored one.
     virtual void Set(CMovieModel* movie, const CTimelineModel* timeline, const CLayerModel* layer,
                      const CFrameModel* frame, const CElementInst* element);
-    // Selects the element in the movie; navigable references do it.
-    virtual void SelectInMovie() {}
+    // Takes the user to the element in the current movie; non-zero when its
+    // timeline was found. Only navigable references do it.
+    virtual int SelectInMovie() { return 0; }
 
     void SetMovie(CMovieModel* movie) { m_movie = movie; }
     void SetTimeline(const CTimelineModel* timeline);

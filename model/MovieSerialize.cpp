@@ -1,5 +1,6 @@
 #include "model/MovieModel.h"
 
+#include "model/ArchiveInts.h"
 #include "platform/Archive.h"
 
 #include <deque>
@@ -23,28 +24,18 @@ void ReadList(CArchive& ar, CModelList<T>& list, int version, uint32_t minRecord
         list.Append(new T)->Serialize(ar, version);
 }
 
-// Reads or writes the int fields of the body in place.
-template <class... Ints>
-void SerializeInts(CArchive& ar, Ints&... values)
-{
-    if (ar.IsStoring()) {
-        (ar << ... << int32_t(values));
-        return;
-    }
-    auto read = [&ar](int& value) {
-        int32_t v;
-        ar >> v;
-        value = v;
-    };
-    (read(values), ...);
-}
-
 } // namespace
 
 void CMovieModel::Serialize(CArchive& ar, int version)
 {
     if (ar.IsLoading())
         DeleteAll();
+    // Undo snapshots store the same movie again and again: room for the body
+    // stored last spares a memory file its step-by-step growth, whose copies
+    // and page faults cost as much as the storing.
+    const uint64_t storeStart = ar.IsStoring() ? ar.GetStorePosition() : 0;
+    if (ar.IsStoring())
+        ar.ReserveStore(m_lastBodySize);
     if (ar.IsStoring()) {
         ar << m_name << int32_t(m_stageWidth) << int32_t(m_stageHeight) << m_frameRate << uint32_t(m_backgroundColor);
     } else {
@@ -111,6 +102,8 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     } else {
         UseFirstSceneAsPath();
     }
+    if (ar.IsStoring())
+        m_lastBodySize = ar.GetStorePosition() - storeStart;
 }
 
 void CMovieModel::WriteFolders(CArchive& ar, int version)

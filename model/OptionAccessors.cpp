@@ -13,3 +13,8 @@ bool GetOptionEnableUndoRedo()
 {
     return GetProfileInt(OPTION_SECTION, "Enable Undo/Redo", 1) != 0;
 }
+
+bool GetOptionReloadLastDocument()
+{
+    return GetProfileInt(OPTION_SECTION, "Reload Last Document", 0) != 0;
+}

@@ -9,3 +9,5 @@ constexpr const char* OPTION_SECTION = "Option";
 // range is taken as the nearest of the two).
 int GetOptionDefaultSwfVersion();
 bool GetOptionEnableUndoRedo();
+// Reopen the first recent file at start-up when no file is named.
+bool GetOptionReloadLastDocument();

@@ -6,6 +6,7 @@
 #include "model/CurrentMovie.h"
 #include "model/DisplayItem.h"
 #include "model/ShapeModel.h"
+#include "model/TextField.h"
 #include "model/Workspace.h"
 
 #include <algorithm>
@@ -278,10 +279,14 @@ void CTimelineModel::ApplyCurrentFillToSelection()
     ForEachSelectedElement([&](CElementInst& element) {
         for (const CElementRef* ref = element.GetRefs().GetHead(); ref; ref = ref->GetNext()) {
             if (ref->m_kind == CElementRef::Text) {
-                // Glyph colours come with the text model; the instances are
-                // redrawn either way.
-                if (solidFill)
-                    InvalidateTextInstances(ref->m_id);
+                CTextField* text = solidFill ? FindText(ref->m_id) : nullptr;
+                if (!text)
+                    continue;
+                for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
+                    g->m_color = GetWorkspace().m_fillColor;
+                    g->m_alpha = GetWorkspace().m_fillAlpha;
+                }
+                InvalidateTextInstances(ref->m_id);
                 continue;
             }
             CShapeModel* shape = ref->m_kind == CElementRef::Shape ? FindShape(ref->m_id) : nullptr;

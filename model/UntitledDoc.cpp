@@ -38,7 +38,8 @@ bool CUntitledDoc::OnNewDocument()
     if (!CDocument::OnNewDocument())
         return false;
     m_movie->SetSwfVersion(GetOptionDefaultSwfVersion());
-    SetTitle(m_movie->m_name);
+    // The movie is named after the document: "Movie 1", "Movie 2", ...
+    m_movie->m_name = GetTitle();
     GetWorkspace().AddMovieWithScene(m_movie);
     ResetHistory();
     return true;

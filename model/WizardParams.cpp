@@ -5,9 +5,9 @@ CWizardParams::CWizardParams(int first, int second, const CString& title)
 {
 }
 
-CWizardParams::~CWizardParams() = default;
-
 void CWizardParams::SetSecondInteger(int, int value)
 {
     m_second = value;
 }
+
+CWizardParams::~CWizardParams() = default;

@@ -70,7 +70,13 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     shape->AddPart(new CShapePart)->m_fillStyleId = -1;
     movie->AddShape(shape);
     auto* text = new CTextField;
-    text->m_text = "Hello";
+    text->m_kind = CTextField::Dynamic;
+    text->m_right = 120;
+    text->SetVariableName("score");
+    auto* glyph = text->GetGlyphs().Append(new CTextGlyph("Sans", 12));
+    glyph->m_character[0] = 'H';
+    glyph->m_cubicPoints = {CPointD(0, 0), CPointD(5, 9)};
+    glyph->m_cubicKinds = {kGlyphPointMove, kGlyphPointLine | kGlyphPointClose};
     movie->AddText(text);
     QImage picture(12, 8, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 128));

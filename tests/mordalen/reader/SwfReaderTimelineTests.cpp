@@ -156,7 +156,7 @@ TEST(SwfReaderTimeline, MasksLabelsAndFrameActions)
     EXPECT_EQ(control.m_frames[1]->m_frameNumber, 2);
     EXPECT_EQ(Bytes(control.m_frames[1]->m_actionBytes, control.m_frames[1]->m_actionSize),
               (std::vector<uint8_t>{0x81, 0x02, 0x00, 0x05, 0x00, 0x00}));
-    EXPECT_TRUE(control.m_frames[1]->m_actionText.IsEmpty());
+    EXPECT_EQ(control.m_frames[1]->m_actionText, "gotoAndStop(6);\n");
 }
 
 TEST(SwfReaderTimeline, SpritesExportsInitActionsAndIdsTheDescriptionLacks)
@@ -228,7 +228,7 @@ TEST(SwfReaderTimeline, SpritesExportsInitActionsAndIdsTheDescriptionLacks)
     EXPECT_EQ(clip.IsClassSprite(), 0);
     EXPECT_EQ(clip.m_exportName, "1clip");
     EXPECT_EQ(Bytes(clip.m_initActionBytes, clip.m_initActionSize), (std::vector<uint8_t>{0x07, 0x00}));
-    EXPECT_TRUE(clip.m_initActionText.IsEmpty());
+    EXPECT_EQ(clip.m_initActionText, "stop();\n");
     ASSERT_EQ(clip.m_layers.size(), 1u);
     EXPECT_EQ(clip.m_layers[0]->m_frameCount, 2);
     EXPECT_EQ(Keyframes(*clip.m_layers[0]), (std::vector<K>{{1, 1, 20}, {2, 0, 0}}));

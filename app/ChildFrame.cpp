@@ -1,0 +1,26 @@
+#include "app/ChildFrame.h"
+
+#include "app/MainFrame.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+CChildFrame::CChildFrame()
+{
+    setAcceptDrops(true);
+}
+
+void CChildFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CChildFrame::dropEvent(QDropEvent* event)
+{
+    const std::vector<CString> paths = DroppedFilePaths(event->mimeData());
+    event->acceptProposedAction();
+    if (CMainFrame* mainFrame = GetMainFrame())
+        mainFrame->OnDropFiles(paths);
+}

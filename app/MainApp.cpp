@@ -1,0 +1,187 @@
+#include "app/MainApp.h"
+
+#include "app/MainFrame.h"
+#include "app/SingleInstance.h"
+#include "app/SplashScreen.h"
+#include "app/UntitledFrame.h"
+#include "model/OptionAccessors.h"
+#include "model/UntitledDoc.h"
+#include "model/Workspace.h"
+#include "mordalen/fonts/SystemFontList.h"
+#include "platform/Paths.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/QtMessageBox.h"
+#include "platform/ui/RecentFileList.h"
+#include "resources/AppCommands.h"
+#include "swf/PluginChecks.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+CMainApp* g_mainApp = nullptr;
+
+constexpr int kRecentFileCount = 4;
+
+} // namespace
+
+CMainApp* GetMainApp()
+{
+    return g_mainApp;
+}
+
+CMainApp::CMainApp()
+{
+    g_mainApp = this;
+    AddCommandHandlers();
+}
+
+CMainApp::~CMainApp()
+{
+    CloseAllDocuments();
+    m_pMainWnd = nullptr;
+    m_mainFrame.reset();
+    if (g_mainApp == this)
+        g_mainApp = nullptr;
+}
+
+bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstance* channel)
+{
+    m_splash = std::make_unique<CSplashScreen>();
+    m_splash->SetImage(MakeSplashImage());
+    m_splash->EnableProgressBar(false);
+    m_splash->SetTextPosition(18, 327);
+    m_splash->Start();
+    m_splash->SetProgress(0, IDS_SPLASH_LOADING);
+    m_splash->AnimateProgress(0, 50, 5);
+
+    // The font scan is the slowest step: it runs beside the others and is
+    // waited for where start-up needs the list.
+    std::future<void> fonts = std::async(std::launch::async, [] { CSystemFontList::GetInstance(); });
+
+    LoadStdProfileSettings(kRecentFileCount);
+    m_splash->SetProgress(55, IDS_SPLASH_SCRIPT_TEMPLATE);
+    m_splash->SetProgress(60, IDS_SPLASH_MOVIE_TEMPLATE);
+    CreateTemplates();
+    m_splash->SetProgress(80, IDS_SPLASH_WORKSPACE);
+    if (!CreateMainFrame() || !ProcessCommandLine(arguments)) {
+        fonts.wait();
+        m_splash.reset();
+        return false;
+    }
+    m_splash->SetProgress(90, IDS_SPLASH_FONTS);
+    while (fonts.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_splash->SetProgress(100, IDS_SPLASH_SHOW);
+    m_splash->Stop();
+
+    m_mainFrame->showMaximized();
+    m_mainFrame->raise();
+    m_mainFrame->activateWindow();
+    FinishStartup();
+    // Paths handed over by later starts, including those that came while
+    // this one was starting, open from here on.
+    if (channel) {
+        channel->SetReceiver([this](const CString& path) {
+            m_mainFrame->BringToFront();
+            const bool opened = OpenDocumentFile(path) != nullptr;
+            EnablePanesForActiveFrame();
+            return opened;
+        });
+    }
+    m_splash.reset();
+    return true;
+}
+
+int CMainApp::ExitInstance()
+{
+    CloseAllDocuments();
+    GetWorkspace().FreeAll();
+    return 0;
+}
+
+void CMainApp::CreateTemplates()
+{
+    m_movieTemplate = AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+        IDS_MOVIE_DOC, [] { return new CUntitledDoc; }, [] { return new CUntitledFrame; },
+        [] { return new CUntitledView; }));
+}
+
+bool CMainApp::CreateMainFrame()
+{
+    m_mainFrame = std::make_unique<CMainFrame>();
+    if (!m_mainFrame->Create())
+        return false;
+    m_pMainWnd = m_mainFrame.get();
+    SetMessageBoxOwner(m_mainFrame.get());
+    InstallSaveAsDialog();
+    CUntitledDoc::ShellHooks hooks;
+    hooks.documentClosing = [](CUntitledDoc&) {
+        if (CMainFrame* mainFrame = ::GetMainFrame())
+            mainFrame->EnablePanes(false);
+    };
+    CUntitledDoc::SetShellHooks(std::move(hooks));
+    return true;
+}
+
+bool CMainApp::ProcessCommandLine(const std::vector<CString>& arguments)
+{
+    CCommandLineInfo info;
+    ParseCommandLine(arguments, info);
+    const CRecentFileList* recent = GetRecentFileList();
+    const CString last = recent && recent->GetSize() > 0 ? (*recent)[0] : CString();
+
+    StartupFacts facts;
+    facts.fileNamed = info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    facts.reloadLastDocument = GetOptionReloadLastDocument();
+    facts.lastDocumentExists = !last.IsEmpty() && QFileInfo(last.ToQString()).isFile();
+    facts.templatesModulePresent = CheckTemplatesModule(false);
+    facts.wizardAutoShow = GetWizardAutoShow() != 0;
+
+    switch (DecideStartupAction(facts)) {
+    case StartupAction::OpenFile: return ProcessShellCommand(info);
+    case StartupAction::OpenLastDocument:
+        if (OpenDocumentFile(last))
+            return true;
+        // A last document that cannot be read must not stop every start:
+        // its failure was reported, it leaves the list and a blank movie
+        // opens instead.
+        if (GetRecentFileList() && (*GetRecentFileList())[0] == last)
+            RemoveFromRecentFileList(0);
+        info.m_nShellCommand = CCommandLineInfo::FileNew;
+        return ProcessShellCommand(info);
+    case StartupAction::RunWizardLater: return true;
+    case StartupAction::NewDocument: return ProcessShellCommand(info);
+    }
+    return true;
+}
+
+void CMainApp::FinishStartup()
+{
+    if (GetOpenDocumentCount() == 0 && GetWizardAutoShow() != 0 && !RunTemplateWizard())
+        m_movieTemplate->OpenDocumentFile(CString());
+}
+
+int CMainApp::GetWizardAutoShow() const
+{
+    return ReadWizardAutoShow(MakeAppPath("Templates/Wizard.ini"));
+}
+
+std::vector<CMultiDocTemplate*> CMainApp::TemplatesInOrder() const
+{
+    std::vector<CMultiDocTemplate*> templates{m_movieTemplate};
+    if (m_scriptTemplate)
+        templates.push_back(m_scriptTemplate);
+    return templates;
+}
+
+void CMainApp::EnablePanesForActiveFrame()
+{
+    if (m_mainFrame && dynamic_cast<CUntitledFrame*>(m_mainFrame->MDIGetActive()))
+        m_mainFrame->EnablePanes(true);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// The main window: menu bar, toolbar and status bar, the movie and script
+// frames as tabs, and the docking panes, which it switches on and off
+// together, shows and hides from the Window menu, hides and restores all at
+// once and puts back where they started.
+
+#include "platform/RegisteredMessages.h"
+#include "platform/ui/Frames.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <memory>
+
+class QDockWidget;
+class QLabel;
+class QToolBar;
+
+// The notification that a pane is about to be shown (wParam 1, lParam the
+// pane id); the Properties-mode switch sends it for pane 4007.
+constexpr UINT XTPWM_DOCKINGPANE_NOTIFY = 0x2AAD;
+constexpr WPARAM XTP_DPN_SHOWWINDOW = 1;
+
+class CMainFrame : public CMDIFrameWnd
+{
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Builds the bars and the panes; false when any step fails.
+    bool Create();
+
+    // Every pane's window enabled or disabled together.
+    void EnablePanes(bool enable);
+    bool ArePanesEnabled() const { return m_panesEnabled; }
+
+    QDockWidget* GetPane(UINT paneId) const;
+    // Puts a pane's own window in place of its empty one (for the
+    // Properties pane, the window of one mode, 1..4); the frame owns it.
+    void SetPaneWindow(UINT paneId, QWidget* window);
+    void SetPropertiesWindow(int mode, QWidget* window);
+    // The window shown in the pane (for the Properties pane, that of the
+    // current mode).
+    QWidget* GetPaneWindow(UINT paneId) const;
+    bool IsPaneOpen(UINT paneId) const;
+    // Shows a closed pane with the focus, or closes an open one.
+    void TogglePane(UINT paneId);
+    // Shows the pane (opened again when closed) in front of its group; with
+    // the focus when asked. Never closes a pane.
+    void ShowPane(UINT paneId, bool setFocus);
+    void ShowCompilerInfPane(bool setFocus);
+    void ShowActionPane(bool setFocus);
+    void ShowOutputPane(bool setFocus);
+
+    void OnHidePanels();
+    bool ArePanesHidden() const { return m_panesHidden; }
+    void OnResetPanelLocations();
+
+    // Which property window the Properties pane shows: 1 movie, 2 element,
+    // 3 frame, 4 text.
+    int GetPropertiesMode() const { return m_propertiesMode; }
+    void SetPropertiesMode(int mode) { m_propertiesMode = mode; }
+    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+    // The keyboard focus is in the text properties shown in the Properties
+    // pane.
+    bool IsTextPropertiesShown() const;
+
+    void SetStatusText(const CString& text);
+    void SetTransformPaneCompact(int compact);
+
+    // Saves the toolbar state and the pane layout, then closes the documents.
+    bool OnClose() override;
+    void OnDropFiles(const std::vector<CString>& paths) override;
+    // Brings the window to the front (a hand-over from a second start).
+    void BringToFront();
+
+    // The shape the tools pane's shape button draws (1..4).
+    int m_currentShapeKind = 1;
+
+protected:
+    bool event(QEvent* event) override;
+    // The window of the pane that holds the keyboard focus.
+    bool RouteToPanes(UINT id, CCmdUI* ui) override;
+    void OnMDIActivate(CMDIChildWnd* child) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePanes();
+    void ArrangePanes();
+    void AddCommandHandlers();
+    // Swaps the window shown in a pane; the old one is deleted or, for a
+    // property window, kept hidden for its mode.
+    void ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld);
+    QByteArray SaveLayout() const;
+    void RestoreLayout(const QByteArray& layout);
+
+    std::map<UINT, QDockWidget*> m_panes;
+    std::map<UINT, QWidget*> m_paneWindows;
+    // The four property windows by mode.
+    QWidget* m_propertyWindows[4] = {};
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_statusText = nullptr;
+    QByteArray m_resetLayout;
+    QByteArray m_hiddenLayout;
+    bool m_panesHidden = false;
+    bool m_panesEnabled = true;
+    int m_propertiesMode = 1;
+    CMessageMap m_messageMap;
+};
+
+// The application's main frame, or null before it exists.
+CMainFrame* GetMainFrame();

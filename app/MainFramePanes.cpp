@@ -1,0 +1,294 @@
+#include "app/MainFrame.h"
+
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "resources/AppCommands.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct PaneSpec
+{
+    UINT id;
+    UINT caption;
+    UINT toggle;
+    Qt::DockWidgetArea area;
+    QSize initialSize;
+    QSize minimumSize; // empty: none
+};
+
+// Creation order; the groups and their front panes are set in ArrangePanes.
+const PaneSpec kPanes[] = {
+    {IDP_TOOLS, 163, ID_VIEW_TOOLS, Qt::LeftDockWidgetArea, {60, 100}, {60, 580}},
+    {IDP_PROPERTIES, 171, ID_VIEW_PROPERTIES, Qt::BottomDockWidgetArea, {610, 170}, {650, 125}},
+    {IDP_ACTION, 172, ID_VIEW_ACTION, Qt::BottomDockWidgetArea, {610, 170}, {}},
+    {IDP_COMPILER_INFORMATIONS, 174, ID_VIEW_COMPILER_INFORMATIONS, Qt::BottomDockWidgetArea, {610, 170}, {}},
+    {IDP_OUTPUT, 173, ID_VIEW_OUTPUT, Qt::BottomDockWidgetArea, {610, 170}, {}},
+    {IDP_SHAPE, 164, ID_VIEW_SHAPE, Qt::RightDockWidgetArea, {210, 290}, {210, 195}},
+    {IDP_SCENE, 165, ID_VIEW_SCENE, Qt::RightDockWidgetArea, {210, 290}, {}},
+    {IDP_TRANSFORM, 166, ID_VIEW_TRANSFORM, Qt::RightDockWidgetArea, {210, 220}, {210, 220}},
+    {IDP_LAYOUT, 167, ID_VIEW_LAYOUT, Qt::RightDockWidgetArea, {210, 220}, {}},
+    {IDP_LIBRARY, 168, ID_VIEW_LIBRARY, Qt::RightDockWidgetArea, {210, 500}, {}},
+    {IDP_MOVIE_EXPLORER, 169, ID_VIEW_MOVIE_EXPLORER, Qt::RightDockWidgetArea, {210, 500}, {}},
+};
+
+// The property windows of the Properties pane by mode.
+constexpr const char* kPropertyKinds[4] = {"Movie", "Element", "Frame", "Text"};
+
+// The first field of a "caption\ntooltip" string.
+QString PaneCaption(UINT id)
+{
+    const QString text = LoadResString(id).ToQString();
+    return text.section('\n', 0, 0);
+}
+
+// A pane's window until its own subsystem provides it: the pane's name on
+// an empty panel.
+QWidget* MakeEmptyPaneWindow(const QString& name, QWidget* parent)
+{
+    auto* window = new QWidget(parent);
+    auto* layout = new QVBoxLayout(window);
+    auto* label = new QLabel(FormatResString(IDS_EMPTY_PANE, CString::FromQString(name).GetString()).ToQString(), window);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return window;
+}
+
+} // namespace
+
+void CMainFrame::CreatePanes()
+{
+    for (const PaneSpec& spec : kPanes) {
+        auto* pane = new QDockWidget(PaneCaption(spec.caption), this);
+        pane->setObjectName(QStringLiteral("Pane%1").arg(spec.id));
+        pane->setAllowedAreas(spec.id == IDP_TOOLS ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea
+                                                   : Qt::AllDockWidgetAreas);
+        QWidget* window = nullptr;
+        if (spec.id == IDP_PROPERTIES) {
+            for (int mode = 0; mode < 4; ++mode) {
+                m_propertyWindows[mode] =
+                    MakeEmptyPaneWindow(PaneCaption(spec.caption) + QStringLiteral(": ") + kPropertyKinds[mode], this);
+                m_propertyWindows[mode]->hide();
+            }
+            window = m_propertyWindows[m_propertiesMode - 1];
+        } else {
+            window = MakeEmptyPaneWindow(PaneCaption(spec.caption), pane);
+        }
+        if (!spec.minimumSize.isEmpty())
+            window->setMinimumSize(spec.minimumSize);
+        if (spec.id == IDP_TOOLS)
+            window->setMaximumWidth(spec.minimumSize.width());
+        pane->setWidget(window);
+        m_panes[spec.id] = pane;
+        m_paneWindows[spec.id] = window;
+
+        OnCommand(spec.toggle, [this, id = spec.id] { TogglePane(id); });
+        OnUpdateCommand(spec.toggle, [this, id = spec.id](CCmdUI& ui) { ui.SetCheck(IsPaneOpen(id)); });
+    }
+}
+
+void CMainFrame::ArrangePanes()
+{
+    auto pane = [this](UINT id) { return m_panes.at(id); };
+    for (const PaneSpec& spec : kPanes)
+        addDockWidget(spec.area, pane(spec.id));
+    // Right column, top to bottom: Shape and Scene, Transform and Layout,
+    // Library and Movie Explorer; along the bottom the four text panes.
+    splitDockWidget(pane(IDP_SHAPE), pane(IDP_TRANSFORM), Qt::Vertical);
+    splitDockWidget(pane(IDP_TRANSFORM), pane(IDP_LIBRARY), Qt::Vertical);
+    tabifyDockWidget(pane(IDP_SHAPE), pane(IDP_SCENE));
+    tabifyDockWidget(pane(IDP_TRANSFORM), pane(IDP_LAYOUT));
+    tabifyDockWidget(pane(IDP_LIBRARY), pane(IDP_MOVIE_EXPLORER));
+    tabifyDockWidget(pane(IDP_PROPERTIES), pane(IDP_ACTION));
+    tabifyDockWidget(pane(IDP_ACTION), pane(IDP_COMPILER_INFORMATIONS));
+    tabifyDockWidget(pane(IDP_COMPILER_INFORMATIONS), pane(IDP_OUTPUT));
+    for (UINT front : {IDP_SHAPE, IDP_TRANSFORM, IDP_LIBRARY, IDP_PROPERTIES})
+        pane(front)->raise();
+    resizeDocks({pane(IDP_TOOLS)}, {60}, Qt::Horizontal);
+    resizeDocks({pane(IDP_SHAPE)}, {210}, Qt::Horizontal);
+    resizeDocks({pane(IDP_SHAPE), pane(IDP_TRANSFORM), pane(IDP_LIBRARY)}, {290, 220, 500}, Qt::Vertical);
+    resizeDocks({pane(IDP_PROPERTIES)}, {170}, Qt::Vertical);
+}
+
+QDockWidget* CMainFrame::GetPane(UINT paneId) const
+{
+    auto found = m_panes.find(paneId);
+    return found == m_panes.end() ? nullptr : found->second;
+}
+
+QWidget* CMainFrame::GetPaneWindow(UINT paneId) const
+{
+    QDockWidget* pane = GetPane(paneId);
+    return pane ? pane->widget() : nullptr;
+}
+
+bool CMainFrame::IsPaneOpen(UINT paneId) const
+{
+    QDockWidget* pane = GetPane(paneId);
+    return pane && !pane->isHidden();
+}
+
+void CMainFrame::ShowPane(UINT paneId, bool setFocus)
+{
+    QDockWidget* pane = GetPane(paneId);
+    if (!pane)
+        return;
+    pane->show();
+    pane->raise();
+    if (setFocus)
+        pane->widget()->setFocus();
+}
+
+void CMainFrame::ShowCompilerInfPane(bool setFocus)
+{
+    ShowPane(IDP_COMPILER_INFORMATIONS, setFocus);
+}
+
+void CMainFrame::ShowActionPane(bool setFocus)
+{
+    ShowPane(IDP_ACTION, setFocus);
+}
+
+void CMainFrame::ShowOutputPane(bool setFocus)
+{
+    ShowPane(IDP_OUTPUT, setFocus);
+}
+
+void CMainFrame::TogglePane(UINT paneId)
+{
+    if (IsPaneOpen(paneId))
+        GetPane(paneId)->close();
+    else
+        ShowPane(paneId, true);
+    setFocus();
+}
+
+void CMainFrame::EnablePanes(bool enable)
+{
+    m_panesEnabled = enable;
+    for (auto& [id, window] : m_paneWindows)
+        window->setEnabled(enable);
+    for (QWidget* window : m_propertyWindows)
+        window->setEnabled(enable);
+}
+
+QByteArray CMainFrame::SaveLayout() const
+{
+    return saveState();
+}
+
+void CMainFrame::RestoreLayout(const QByteArray& layout)
+{
+    // The layouts hold the panes only: the toolbar stays as the user left it.
+    const bool toolbarVisible = !m_toolBar->isHidden();
+    restoreState(layout);
+    m_toolBar->setVisible(toolbarVisible);
+}
+
+void CMainFrame::OnHidePanels()
+{
+    if (!m_panesHidden) {
+        std::vector<uint8_t> stored;
+        m_hiddenLayout = GetProfileBinary("DockingPaneLayouts", "SaveCloseLayout", stored) && !stored.empty()
+                             ? QByteArray(reinterpret_cast<const char*>(stored.data()), static_cast<int>(stored.size()))
+                             : SaveLayout();
+        for (auto& [id, pane] : m_panes)
+            pane->close();
+        m_panesHidden = true;
+        return;
+    }
+    if (!m_hiddenLayout.isEmpty())
+        RestoreLayout(m_hiddenLayout);
+    m_hiddenLayout.clear();
+    m_panesHidden = false;
+}
+
+void CMainFrame::OnResetPanelLocations()
+{
+    RestoreLayout(m_resetLayout);
+}
+
+void CMainFrame::SetTransformPaneCompact(int compact)
+{
+    m_paneWindows.at(IDP_TRANSFORM)->setMinimumSize(210, compact == 1 ? 150 : 220);
+}
+
+bool CMainFrame::IsTextPropertiesShown() const
+{
+    QWidget* window = GetPaneWindow(IDP_PROPERTIES);
+    QWidget* focus = QApplication::focusWidget();
+    return window && window == m_propertyWindows[3] && focus && (focus == window || window->isAncestorOf(focus));
+}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != XTP_DPN_SHOWWINDOW)
+        return 0;
+    if (static_cast<UINT>(lParam) != IDP_PROPERTIES || m_propertiesMode < 1 || m_propertiesMode > 4)
+        return TRUE;
+    QWidget* wanted = m_propertyWindows[m_propertiesMode - 1];
+    if (GetPane(IDP_PROPERTIES)->widget() != wanted)
+        ReplacePaneWindow(IDP_PROPERTIES, wanted, true);
+    return TRUE;
+}
+
+void CMainFrame::ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld)
+{
+    QDockWidget* pane = GetPane(paneId);
+    QWidget* previous = pane->widget();
+    window->setMinimumSize(previous->minimumSize());
+    window->setMaximumSize(previous->maximumSize());
+    window->setEnabled(m_panesEnabled);
+    pane->setWidget(window);
+    window->show();
+    m_paneWindows[paneId] = window;
+    previous->hide();
+    if (keepOld)
+        previous->setParent(this); // back to the frame, hidden
+    else
+        previous->deleteLater();
+}
+
+void CMainFrame::SetPaneWindow(UINT paneId, QWidget* window)
+{
+    if (paneId == IDP_PROPERTIES || !GetPane(paneId))
+        return;
+    ReplacePaneWindow(paneId, window, false);
+}
+
+void CMainFrame::SetPropertiesWindow(int mode, QWidget* window)
+{
+    if (mode < 1 || mode > 4)
+        return;
+    QWidget*& slot = m_propertyWindows[mode - 1];
+    if (GetPane(IDP_PROPERTIES)->widget() == slot) {
+        ReplacePaneWindow(IDP_PROPERTIES, window, false);
+    } else {
+        window->hide();
+        window->setParent(this);
+        window->setMinimumSize(slot->minimumSize());
+        window->setEnabled(m_panesEnabled);
+        delete slot;
+    }
+    slot = window;
+}
+
+bool CMainFrame::RouteToPanes(UINT id, CCmdUI* ui)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    for (auto& [paneId, window] : m_paneWindows) {
+        if (focus != window && !window->isAncestorOf(focus))
+            continue;
+        auto* target = dynamic_cast<CCmdTarget*>(window);
+        return target && target->OnCmdMsg(id, ui);
+    }
+    return false;
+}

@@ -1,0 +1,8 @@
+#include "app/NavigableItemRef.h"
+
+#include "editing/ItemNavigation.h"
+
+int CNavigableItemRef::SelectInMovie()
+{
+    return GoToItemRef(GetTimelineKind(), GetTimelineId(), GetLayerId(), GetFrameNumber(), GetElementId());
+}

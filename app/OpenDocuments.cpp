@@ -1,0 +1,104 @@
+#include "app/MainApp.h"
+
+#include "app/MainFrame.h"
+#include "model/UntitledDoc.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/ShellLink.h"
+#include "platform/StringTable.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogs.h"
+#include "resources/AppCommands.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// The path without the double quotes around it; a quote inside a name
+// stays, and the path is never shortened.
+CString UnquotedPath(const CString& path)
+{
+    if (path.GetLength() < 1 || path[0] != '"')
+        return path;
+    CString unquoted = path.Mid(1);
+    if (!unquoted.IsEmpty() && unquoted[unquoted.GetLength() - 1] == '"')
+        unquoted = unquoted.Left(unquoted.GetLength() - 1);
+    return unquoted;
+}
+
+} // namespace
+
+CDocument* CMainApp::OpenDocumentFile(const CString& path)
+{
+    CString name = UnquotedPath(path);
+    if (GetPathExtension(name).CompareNoCase("lnk") == 0) {
+        CString target;
+        if (SUCCEEDED(ResolveShellLink(name, target)))
+            name = target;
+    }
+    // Documents know their files by full path.
+    if (!name.IsEmpty())
+        name = CString::FromQString(QFileInfo(name.ToQString()).absoluteFilePath());
+    for (CMultiDocTemplate* docTemplate : TemplatesInOrder()) {
+        CDocument* open = nullptr;
+        if (docTemplate->MatchDocType(name, open) == CMultiDocTemplate::yesAlreadyOpen) {
+            ActivateDocument(open);
+            return open;
+        }
+    }
+    return OpenByExtension(name);
+}
+
+CDocument* CMainApp::OpenByExtension(const CString& path)
+{
+    const CString extension = GetPathExtension(path);
+    if (extension.CompareNoCase("as") == 0 || extension.CompareNoCase("txt") == 0) {
+        if (!m_scriptTemplate) {
+            ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SCRIPT_NOT_YET, path.GetString());
+            return nullptr;
+        }
+        return m_scriptTemplate->OpenDocumentFile(path);
+    }
+    if (extension.CompareNoCase("kvp") == 0 || extension.CompareNoCase("zqp") == 0) {
+        auto* document = static_cast<CUntitledDoc*>(m_movieTemplate->OpenDocumentFile(path));
+        if (document)
+            document->ResetHistory();
+        return document;
+    }
+    if (extension.CompareNoCase("swf") == 0) {
+        auto* document = static_cast<CUntitledDoc*>(ImportSwfAsNewMovie(path));
+        if (document)
+            document->ResetHistory();
+        return document;
+    }
+    ShowStringMessage(MB_OK, IDS_UNKNOWN_EXTENSION);
+    return nullptr;
+}
+
+CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
+{
+    if (!QFileInfo(path.ToQString()).isFile())
+        return nullptr;
+    // The SWF importer comes with the SWF exchange; until then the user is
+    // told, and no empty movie is left behind.
+    ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SWF_IMPORT_NOT_YET, path.GetString());
+    return nullptr;
+}
+
+void CMainApp::PromptOpenFiles(std::vector<CString>& paths)
+{
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(m_mainFrame.get(), QString(), QString(), QtFileFilter(LoadResString(IDS_OPEN_FILTER)));
+    for (const QString& path : chosen)
+        paths.push_back(CString::FromQString(path));
+}
+
+void CMainApp::OpenFiles(const std::vector<CString>& paths)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const CString& path : paths)
+        OpenDocumentFile(path);
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,136 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHeaderBytes = 4;
+constexpr int kConnectTimeoutMs = 2000;
+constexpr int kConnectRetryMs = 100;
+
+} // namespace
+
+CSingleInstance::CSingleInstance(const QString& name)
+    : m_name(name), m_lock(LockFilePath(name))
+{
+    // Only a lock whose process has ended is stale, however old it is.
+    m_lock.setStaleLockTime(0);
+}
+
+QString CSingleInstance::LockFilePath(const QString& name)
+{
+    return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
+}
+
+CSingleInstance::~CSingleInstance() = default;
+
+QString CSingleInstance::DefaultName()
+{
+    return QStringLiteral("Ambleway-Pendrick-%1").arg(::getuid());
+}
+
+bool CSingleInstance::Listen()
+{
+    if (!m_lock.tryLock(0)) {
+        // Another instance holds the lock. When the lock itself cannot be
+        // made, the program runs without the guard.
+        return m_lock.error() != QLockFile::LockFailedError;
+    }
+    // A socket left behind by an instance that ended abruptly goes.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name))
+        return true; // no hand-over, but the program still runs
+    connect(m_server, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
+    return true;
+}
+
+void CSingleInstance::SetReceiver(std::function<bool(const CString&)> receiver)
+{
+    m_receiver = std::move(receiver);
+    Deliver();
+}
+
+void CSingleInstance::OnNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        OnReadyRead(socket);
+    }
+}
+
+void CSingleInstance::OnReadyRead(QLocalSocket* socket)
+{
+    // Whole records only: the length first, then exactly that many bytes.
+    while (socket->bytesAvailable() >= kHeaderBytes) {
+        char header[kHeaderBytes];
+        socket->peek(header, kHeaderBytes);
+        const quint32 length = qFromBigEndian<quint32>(header);
+        if (length > MaxPathBytes) {
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length))
+            return;
+        socket->skip(kHeaderBytes);
+        const QByteArray bytes = socket->read(length);
+        m_pending.push_back({socket, CString(bytes.constData(), static_cast<int>(bytes.size()))});
+    }
+    Deliver();
+}
+
+void CSingleInstance::Deliver()
+{
+    while (m_receiver && !m_pending.empty()) {
+        const Pending next = m_pending.front();
+        m_pending.pop_front();
+        const bool opened = m_receiver(next.path);
+        // A path that arrived whole is opened even when its sender has gone
+        // in the meantime; only the answer is left out.
+        if (next.socket && next.socket->state() == QLocalSocket::ConnectedState) {
+            const char answer = opened ? 1 : 0;
+            next.socket->write(&answer, 1);
+            next.socket->flush();
+        }
+    }
+}
+
+bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs)
+{
+    // The first instance may have taken the lock a moment before it listens.
+    QLocalSocket socket;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        socket.connectToServer(name);
+        if (socket.waitForConnected(kConnectTimeoutMs))
+            break;
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(kConnectRetryMs);
+    }
+    for (const CString& argument : arguments) {
+        char header[kHeaderBytes];
+        qToBigEndian<quint32>(static_cast<quint32>(argument.GetLength()), header);
+        socket.write(header, kHeaderBytes);
+        socket.write(argument.GetString(), argument.GetLength());
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+        // Each path is opened before the next is sent.
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+        char answer = 0;
+        socket.read(&answer, 1);
+    }
+    socket.disconnectFromServer();
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// One running instance per user. The first instance listens on a local
+// socket that only its user can reach; a later start hands each of its
+// command-line arguments over, one at a time, and waits until the first has
+// opened (or failed to open) it. Paths that arrive while the first instance
+// is still starting are held until it is ready for them.
+//
+// The record is the path's length (four bytes, big-endian) and its UTF-8
+// bytes; the answer is one byte, 1 when a document was opened.
+
+#include "platform/String.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+
+class CSingleInstance : public QObject
+{
+public:
+    // Longest path accepted in one record; a longer one drops the sender.
+    static constexpr quint32 MaxPathBytes = 64 * 1024;
+
+    explicit CSingleInstance(const QString& name = DefaultName());
+    ~CSingleInstance() override;
+
+    // "Ambleway-Pendrick" and the user's id, so that users never meet.
+    static QString DefaultName();
+    // The lock held by the first instance, in the temporary folder.
+    static QString LockFilePath(const QString& name);
+
+    // Starts listening unless another instance already does; true when this
+    // is the first instance.
+    bool Listen();
+    // Gives every path received so far, and each later one, to the receiver;
+    // its result is the answer to the sender.
+    void SetReceiver(std::function<bool(const CString&)> receiver);
+
+    // The sending end: hands the arguments over in order. False when no
+    // instance answered each of them within the timeout.
+    static bool HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs);
+
+private:
+    struct Pending
+    {
+        QPointer<QLocalSocket> socket;
+        CString path;
+    };
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void Deliver();
+
+    QString m_name;
+    // Held by the first instance for its whole life, like a named mutex;
+    // a lock left by a process that died is taken over.
+    QLockFile m_lock;
+    QLocalServer* m_server = nullptr;
+    std::function<bool(const CString&)> m_receiver;
+    std::deque<Pending> m_pending;
+};

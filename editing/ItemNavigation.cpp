@@ -1,0 +1,33 @@
+#include "editing/ItemNavigation.h"
+
+#include "model/CurrentMovie.h"
+#include "model/FrameModel.h"
+#include "model/LayerModel.h"
+#include "model/MovieModel.h"
+#include "model/SelEntry.h"
+#include "model/TimelineModel.h"
+
+int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, int elementId)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* timeline = movie ? movie->FindTimeline(timelineKind, timelineId) : nullptr;
+    if (!timeline)
+        return 0;
+    movie->SetCurrentTimeline(timeline);
+    // An unknown layer leaves the timeline's first layer current.
+    timeline->SetCurrentLayer(layerId);
+    CLayerModel* layer = timeline->GetCurrentLayer();
+    if (!layer)
+        return 1;
+    CFrameModel* frame = layer->FindFrameByNumber(frameNumber);
+    if (!frame)
+        frame = layer->GetFrame(1);
+    if (!frame)
+        return 1;
+    timeline->SetCurrentFrame(frame->m_number);
+    if (elementId && frame->FindElement(elementId)) {
+        timeline->ClearSelection();
+        timeline->AddSelection(new CSelEntry(layer->m_id, frame->m_number, elementId, true));
+    }
+    return 1;
+}

@@ -1,0 +1,116 @@
+#include "mordalen/decompiler/ActionDecoder.h"
+
+#include "mordalen/reader/SwfReadContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace decompiler {
+
+CActionList::CActionList(const uint8_t* bytes, size_t size)
+{
+    CActionRecordWalker walker(bytes, size);
+    CActionRecord record;
+    // Compiled code averages a little over three bytes per action.
+    m_actions.reserve(size / 3);
+    while (walker.Next(record))
+        m_actions.push_back(record);
+    m_overran = walker.GetStatus() == CActionRecordWalker::Status::Overrun;
+    m_stopOffset = walker.Position();
+}
+
+long CActionList::IndexAt(size_t offset) const
+{
+    if (m_actions.empty())
+        return offset == 0 ? 0 : -1;
+    if (offset == m_actions.back().End())
+        return static_cast<long>(m_actions.size());
+    auto it = std::lower_bound(m_actions.begin(), m_actions.end(), offset,
+                               [](const CActionRecord& r, size_t at) { return r.offset < at; });
+    if (it == m_actions.end() || it->offset != offset)
+        return -1;
+    return static_cast<long>(it - m_actions.begin());
+}
+
+long CActionList::BranchTarget(size_t index, long delta) const
+{
+    long target = static_cast<long>(m_actions[index].End()) + delta;
+    if (target < 0)
+        return -1;
+    return IndexAt(static_cast<size_t>(target));
+}
+
+bool CPayloadReader::Need(size_t count)
+{
+    if (m_failed || m_size - m_at < count || m_at > m_size) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+uint8_t CPayloadReader::U8()
+{
+    return Need(1) ? m_data[m_at++] : 0;
+}
+
+uint16_t CPayloadReader::U16()
+{
+    if (!Need(2))
+        return 0;
+    uint16_t value = static_cast<uint16_t>(m_data[m_at] | (m_data[m_at + 1] << 8));
+    m_at += 2;
+    return value;
+}
+
+uint32_t CPayloadReader::U32()
+{
+    if (!Need(4))
+        return 0;
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | m_data[m_at + static_cast<size_t>(i)];
+    m_at += 4;
+    return value;
+}
+
+float CPayloadReader::Float()
+{
+    uint32_t bits = U32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double CPayloadReader::Double()
+{
+    uint64_t high = U32();
+    uint64_t low = U32();
+    uint64_t bits = (high << 32) | low;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string CPayloadReader::String()
+{
+    if (m_failed)
+        return {};
+    const void* zero = m_at < m_size ? std::memchr(m_data + m_at, 0, m_size - m_at) : nullptr;
+    if (!zero) {
+        m_failed = true;
+        return {};
+    }
+    size_t length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - (m_data + m_at));
+    std::string text;
+    if (m_swfVersion >= 6) {
+        text.assign(reinterpret_cast<const char*>(m_data + m_at), length);
+    } else {
+        for (size_t i = 0; i < length; ++i)
+            AppendUtf8(text, m_data[m_at + i]);
+    }
+    m_at += length + 1;
+    return text;
+}
+
+} // namespace decompiler

@@ -1,0 +1,69 @@
+#pragma once
+
+// The first phase of decompiling: action bytes become a list of records
+// with their offsets, and a bounds-checked reader for their payloads.
+
+#include "mordalen/ActionRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace decompiler {
+
+class CActionList
+{
+public:
+    CActionList(const uint8_t* bytes, size_t size);
+
+    const std::vector<CActionRecord>& Actions() const { return m_actions; }
+    size_t Count() const { return m_actions.size(); }
+    const CActionRecord& operator[](size_t index) const { return m_actions[index]; }
+    // The index of the record that starts at the offset; Count() for the
+    // offset just past the last record; -1 for any other offset.
+    long IndexAt(size_t offset) const;
+    // The index reached by a branch of the record at index with a signed
+    // byte offset from its end, or -1 when that is no record boundary.
+    long BranchTarget(size_t index, long delta) const;
+    // Where the records stopped: a record that runs past the bytes.
+    bool Overran() const { return m_overran; }
+    size_t StopOffset() const { return m_stopOffset; }
+
+private:
+    std::vector<CActionRecord> m_actions;
+    bool m_overran = false;
+    size_t m_stopOffset = 0;
+};
+
+// Reads the payload of one record; any read past its end sets Failed() and
+// gives zero or an empty text.
+class CPayloadReader
+{
+public:
+    CPayloadReader(const CActionRecord& record, int swfVersion)
+        : m_data(record.data), m_size(record.length), m_swfVersion(swfVersion) {}
+
+    uint8_t U8();
+    uint16_t U16();
+    int16_t S16() { return static_cast<int16_t>(U16()); }
+    uint32_t U32();
+    float Float();
+    // The SWF double: the high word first, each word little-endian.
+    double Double();
+    // A zero-terminated text in UTF-8 (SWF 5 and older hold Latin-1 text).
+    std::string String();
+    bool AtEnd() const { return m_at >= m_size; }
+    bool Failed() const { return m_failed; }
+
+private:
+    bool Need(size_t count);
+
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+    int m_swfVersion;
+    bool m_failed = false;
+};
+
+} // namespace decompiler

@@ -1,0 +1,484 @@
+#include "mordalen/decompiler/AsTree.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+namespace decompiler {
+
+namespace {
+
+const char* const kReserved[] = {
+    "add", "and", "break", "case", "catch", "class", "continue", "default", "delete", "do", "dynamic", "else",
+    "eq", "extends", "false", "finally", "for", "function", "ge", "gt", "if", "ifFrameLoaded",
+    "implements", "import", "in", "instanceof", "interface", "intrinsic", "le", "lt", "ne", "new", "not",
+    "null", "on", "onClipEvent", "or", "private", "public", "return", "static", "super", "switch",
+    "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
+};
+
+std::shared_ptr<Expr> Node(ExprKind kind, std::vector<ExprPtr> args = {}, bool pure = true)
+{
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->pure = pure;
+    int depth = 0;
+    for (const ExprPtr& a : args) {
+        depth = std::max(depth, a->depth);
+        e->pure = e->pure && a->pure;
+    }
+    e->depth = depth + 1;
+    e->args = std::move(args);
+    return e;
+}
+
+int BinaryPrecedence(const std::string& op)
+{
+    static const struct { const char* op; int prec; } table[] = {
+        {"||", kPrecOr}, {"&&", kPrecAnd}, {"|", kPrecBitOr}, {"^", kPrecBitXor}, {"&", kPrecBitAnd},
+        {"==", kPrecEquality}, {"!=", kPrecEquality}, {"===", kPrecEquality}, {"!==", kPrecEquality},
+        {"eq", kPrecEquality}, {"ne", kPrecEquality},
+        {"<", kPrecRelational}, {">", kPrecRelational}, {"<=", kPrecRelational}, {">=", kPrecRelational},
+        {"instanceof", kPrecRelational}, {"lt", kPrecRelational}, {"gt", kPrecRelational},
+        {"le", kPrecRelational}, {"ge", kPrecRelational},
+        {"<<", kPrecShift}, {">>", kPrecShift}, {">>>", kPrecShift},
+        {"+", kPrecAdditive}, {"-", kPrecAdditive}, {"add", kPrecAdditive},
+        {"*", kPrecMultiplicative}, {"/", kPrecMultiplicative}, {"%", kPrecMultiplicative},
+    };
+    for (const auto& entry : table)
+        if (op == entry.op)
+            return entry.prec;
+    return kPrecPrimary;
+}
+
+bool IsWordOperator(const std::string& op)
+{
+    return !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
+}
+
+void AppendExpr(std::string& out, const ExprPtr& e, int indent);
+
+void AppendWrapped(std::string& out, const ExprPtr& e, int minimum, int indent)
+{
+    bool parenthesised = PrecedenceOf(*e) < minimum;
+    if (parenthesised)
+        out += '(';
+    AppendExpr(out, e, indent);
+    if (parenthesised)
+        out += ')';
+}
+
+void AppendArguments(std::string& out, const std::vector<ExprPtr>& args, size_t first, int indent)
+{
+    for (size_t i = first; i < args.size(); ++i) {
+        if (i > first)
+            out += ", ";
+        AppendWrapped(out, args[i], kPrecAssign, indent);
+    }
+}
+
+// Puts parentheses around what was appended from start on.
+void Parenthesise(std::string& out, size_t start)
+{
+    out.insert(start, 1, '(');
+    out += ')';
+}
+
+void AppendHex(std::string& out, unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\x%02X", value);
+    out += buffer;
+}
+
+} // namespace
+
+ExprPtr MakeString(std::string text)
+{
+    auto e = Node(ExprKind::String);
+    e->text = std::move(text);
+    return e;
+}
+
+ExprPtr MakeNumber(double value)
+{
+    auto e = Node(ExprKind::Number);
+    e->number = value;
+    return e;
+}
+
+ExprPtr MakeBoolean(bool value)
+{
+    auto e = Node(ExprKind::Boolean);
+    e->number = value ? 1 : 0;
+    return e;
+}
+
+ExprPtr MakeNull() { return Node(ExprKind::Null); }
+ExprPtr MakeUndefined() { return Node(ExprKind::Undefined); }
+
+ExprPtr MakeName(std::string name)
+{
+    auto e = Node(ExprKind::Name);
+    e->text = std::move(name);
+    return e;
+}
+
+ExprPtr MakeMember(ExprPtr object, std::string name)
+{
+    auto e = Node(ExprKind::Member, {std::move(object)});
+    e->text = std::move(name);
+    return e;
+}
+
+ExprPtr MakeIndex(ExprPtr object, ExprPtr key)
+{
+    return Node(ExprKind::Index, {std::move(object), std::move(key)});
+}
+
+ExprPtr MakeMemberAccess(ExprPtr object, ExprPtr key)
+{
+    if (IsString(key) && IsIdentifier(key->text))
+        return MakeMember(std::move(object), key->text);
+    return MakeIndex(std::move(object), std::move(key));
+}
+
+ExprPtr MakeCall(ExprPtr callee, std::vector<ExprPtr> arguments)
+{
+    arguments.insert(arguments.begin(), std::move(callee));
+    return Node(ExprKind::Call, std::move(arguments), false);
+}
+
+ExprPtr MakeBuiltinCall(std::string name, std::vector<ExprPtr> arguments, bool pure)
+{
+    arguments.insert(arguments.begin(), MakeName(std::move(name)));
+    auto e = Node(ExprKind::Call, std::move(arguments));
+    e->pure = pure && e->pure;
+    return e;
+}
+
+ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments)
+{
+    arguments.insert(arguments.begin(), std::move(callee));
+    return Node(ExprKind::New, std::move(arguments), false);
+}
+
+ExprPtr MakeUnary(std::string op, ExprPtr operand)
+{
+    auto e = Node(ExprKind::Unary, {std::move(operand)});
+    e->pure = e->pure && op != "delete";
+    e->text = std::move(op);
+    return e;
+}
+
+ExprPtr MakeBinary(std::string op, ExprPtr left, ExprPtr right)
+{
+    auto e = Node(ExprKind::Binary, {std::move(left), std::move(right)});
+    e->precedence = BinaryPrecedence(op);
+    e->text = std::move(op);
+    return e;
+}
+
+ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no)
+{
+    return Node(ExprKind::Ternary, {std::move(condition), std::move(yes), std::move(no)});
+}
+
+ExprPtr MakeAssign(std::string op, ExprPtr target, ExprPtr value)
+{
+    auto e = Node(ExprKind::Assign, {std::move(target), std::move(value)}, false);
+    e->text = std::move(op);
+    return e;
+}
+
+ExprPtr MakePostfix(std::string op, ExprPtr target)
+{
+    auto e = Node(ExprKind::Postfix, {std::move(target)}, false);
+    e->text = std::move(op);
+    return e;
+}
+
+ExprPtr MakeArray(std::vector<ExprPtr> elements)
+{
+    return Node(ExprKind::Array, std::move(elements));
+}
+
+ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values)
+{
+    auto e = Node(ExprKind::Object, std::move(values));
+    e->keys = std::move(keys);
+    return e;
+}
+
+ExprPtr MakeFunction(std::shared_ptr<FunctionDef> function)
+{
+    auto e = Node(ExprKind::Function);
+    e->function = std::move(function);
+    return e;
+}
+
+ExprPtr Negate(const ExprPtr& condition)
+{
+    if (condition->kind == ExprKind::Unary && condition->text == "!")
+        return condition->args[0];
+    if (condition->kind == ExprKind::Binary) {
+        static const char* const pairs[][2] = {
+            {"==", "!="}, {"===", "!=="}, {"eq", "ne"}, {"<", ">="}, {">", "<="}, {"lt", "ge"}, {"gt", "le"},
+        };
+        // Only the forms the compiler writes as a comparison and a Not are
+        // folded: a < b negated is a >= b, which compiles to exactly that.
+        for (const auto& pair : pairs) {
+            for (int side = 0; side < 2; ++side) {
+                if (condition->text == pair[side])
+                    return MakeBinary(pair[1 - side], condition->args[0], condition->args[1]);
+            }
+        }
+    }
+    if (condition->kind == ExprKind::Boolean)
+        return MakeBoolean(condition->number == 0);
+    return MakeUnary("!", condition);
+}
+
+bool IsString(const ExprPtr& e, const char* text)
+{
+    return e && e->kind == ExprKind::String && (!text || e->text == text);
+}
+
+bool IsNumber(const ExprPtr& e)
+{
+    return e && e->kind == ExprKind::Number;
+}
+
+bool IsName(const ExprPtr& e, const char* name)
+{
+    return e && e->kind == ExprKind::Name && (!name || e->text == name);
+}
+
+bool IsIdentifier(const std::string& text)
+{
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '_' || c == '$'))
+            return false;
+    }
+    static const std::unordered_set<std::string_view> reserved(std::begin(kReserved), std::end(kReserved));
+    return reserved.count(text) == 0;
+}
+
+bool SameValue(const ExprPtr& a, const ExprPtr& b)
+{
+    if (a == b)
+        return a->pure;
+    return a->pure && b->pure && a->depth < 32 && b->depth < 32 && PrintExpr(a) == PrintExpr(b);
+}
+
+int PrecedenceOf(const Expr& e)
+{
+    switch (e.kind) {
+    case ExprKind::Number:
+        return e.number < 0 || (e.number == 0 && std::signbit(e.number)) ? kPrecUnary : kPrecPrimary;
+    case ExprKind::Member: case ExprKind::Index: case ExprKind::Call: case ExprKind::New:
+        return kPrecCall;
+    case ExprKind::Unary: return kPrecUnary;
+    case ExprKind::Binary: return e.precedence;
+    case ExprKind::Ternary: return kPrecTernary;
+    case ExprKind::Assign: return kPrecAssign;
+    case ExprKind::Postfix: return kPrecPostfix;
+    case ExprKind::Function: return kPrecAssign;
+    default: return kPrecPrimary;
+    }
+}
+
+std::string QuoteString(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (u < 0x20 || u == 0x7F)
+                AppendHex(out, u);
+            else
+                out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string NumberText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    if (value == 0)
+        return std::signbit(value) ? "-0" : "0";
+    char buffer[40];
+    if (value == std::trunc(value) && std::fabs(value) < 1e21) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
+    // The shortest form that reads back as the same double.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+
+namespace {
+
+void AppendExpr(std::string& out, const ExprPtr& e, int indent)
+{
+    const std::vector<ExprPtr>& a = e->args;
+    size_t start = out.size();
+    switch (e->kind) {
+    case ExprKind::String: out += QuoteString(e->text); return;
+    case ExprKind::Number: out += NumberText(e->number); return;
+    case ExprKind::Boolean: out += e->number != 0 ? "true" : "false"; return;
+    case ExprKind::Null: out += "null"; return;
+    case ExprKind::Undefined: out += "undefined"; return;
+    case ExprKind::Name:
+    case ExprKind::Raw:
+        out += e->text;
+        return;
+    case ExprKind::Member:
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        // 5.x would read as a number.
+        if (a[0]->kind == ExprKind::Number && PrecedenceOf(*a[0]) == kPrecPrimary)
+            Parenthesise(out, start);
+        out += '.';
+        out += e->text;
+        return;
+    case ExprKind::Index:
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        out += '[';
+        AppendExpr(out, a[1], indent);
+        out += ']';
+        return;
+    case ExprKind::Call:
+        // A function literal called at once needs its own parentheses.
+        if (a[0]->kind == ExprKind::Function || a[0]->kind == ExprKind::New) {
+            out += '(';
+            AppendExpr(out, a[0], indent);
+            out += ')';
+        } else {
+            AppendWrapped(out, a[0], kPrecCall, indent);
+        }
+        out += '(';
+        AppendArguments(out, a, 1, indent);
+        out += ')';
+        return;
+    case ExprKind::New: {
+        // The callee may not hold a call of its own: new (f())().
+        bool plain = a[0]->kind == ExprKind::Name || a[0]->kind == ExprKind::Member || a[0]->kind == ExprKind::Index;
+        for (const Expr* part = a[0].get(); plain && part->kind != ExprKind::Name; part = part->args[0].get())
+            plain = part->kind == ExprKind::Name || part->kind == ExprKind::Member || part->kind == ExprKind::Index;
+        out += "new ";
+        size_t callee = out.size();
+        AppendExpr(out, a[0], indent);
+        if (!plain)
+            Parenthesise(out, callee);
+        out += '(';
+        AppendArguments(out, a, 1, indent);
+        out += ')';
+        return;
+    }
+    case ExprKind::Unary: {
+        out += e->text;
+        if (IsWordOperator(e->text))
+            out += ' ';
+        size_t operand = out.size();
+        AppendWrapped(out, a[0], kPrecUnary, indent);
+        // "- -x" and "+ +x" must not become a decrement or increment.
+        char first = operand < out.size() ? out[operand] : '\0';
+        if (!IsWordOperator(e->text) && first == e->text.back() && (first == '-' || first == '+'))
+            out.insert(operand, 1, ' ');
+        return;
+    }
+    case ExprKind::Binary: {
+        int prec = e->precedence;
+        AppendWrapped(out, a[0], prec, indent);
+        out += ' ';
+        out += e->text;
+        out += ' ';
+        // Left-associative: the right operand needs parentheses at equal precedence.
+        size_t right = out.size();
+        AppendWrapped(out, a[1], prec + 1, indent);
+        char first = right < out.size() ? out[right] : '\0';
+        if ((first == '-' || first == '+') && (e->text == "-" || e->text == "+"))
+            Parenthesise(out, right);
+        return;
+    }
+    case ExprKind::Ternary:
+        AppendWrapped(out, a[0], kPrecOr, indent);
+        out += " ? ";
+        AppendWrapped(out, a[1], kPrecAssign, indent);
+        out += " : ";
+        AppendWrapped(out, a[2], kPrecAssign, indent);
+        return;
+    case ExprKind::Assign:
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        out += ' ';
+        out += e->text;
+        out += ' ';
+        AppendWrapped(out, a[1], kPrecAssign, indent);
+        return;
+    case ExprKind::Postfix:
+        AppendWrapped(out, a[0], kPrecCall, indent);
+        out += e->text;
+        return;
+    case ExprKind::Array:
+        out += '[';
+        AppendArguments(out, a, 0, indent);
+        out += ']';
+        return;
+    case ExprKind::Object:
+        out += '{';
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (i > 0)
+                out += ", ";
+            out += IsIdentifier(e->keys[i]) ? e->keys[i] : QuoteString(e->keys[i]);
+            out += ": ";
+            AppendWrapped(out, a[i], kPrecAssign, indent);
+        }
+        out += '}';
+        return;
+    case ExprKind::Function: {
+        const FunctionDef& f = *e->function;
+        out += f.name.empty() ? "function (" : "function " + f.name + "(";
+        for (size_t i = 0; i < f.params.size(); ++i)
+            out += (i > 0 ? ", " : "") + f.params[i];
+        out += ") {\n";
+        PrintStatements(f.body, indent + 1, out);
+        out.append(static_cast<size_t>(indent) * 4, ' ');
+        out += '}';
+        return;
+    }
+    }
+}
+
+} // namespace
+
+std::string PrintExpr(const ExprPtr& e, int indent)
+{
+    std::string out;
+    AppendExpr(out, e, indent);
+    return out;
+}
+
+} // namespace decompiler

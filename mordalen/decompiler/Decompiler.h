@@ -1,0 +1,29 @@
+#pragma once
+
+// ActionScript text from AVM1 action bytes of SWF versions 1 to 10: what
+// the reader puts into the script texts of a movie description. Never
+// fails: code that does not form statements is shown as a commented listing
+// of its actions, and malformed bytes as a comment saying where.
+
+#include "platform/String.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct CMovieDesc;
+
+// Frame actions or init actions: action records ending with ActionEnd.
+CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion);
+// The clip-event handlers of a placement in the description's form, as
+// onClipEvent(...) and on(...) blocks.
+CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion);
+// The condition actions of a button in the description's form, as on(...)
+// blocks.
+CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion);
+// The init actions of a sprite exported under the name: an ActionScript 2
+// class file when they define the class that the name gives
+// ("__Packages.a.b.C"), else the plain text.
+CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName);
+
+// Fills every script text of the description from its action bytes.
+void FillActionTexts(CMovieDesc& movie);

@@ -1,0 +1,313 @@
+// The actions that work on values: pushes, operators, variables, members,
+// calls and object literals.
+
+#include "mordalen/ActionCodes.h"
+#include "mordalen/decompiler/ScriptBuilder.h"
+
+namespace decompiler {
+
+namespace {
+
+struct BinaryAction
+{
+    uint8_t code;
+    const char* op;
+};
+
+const BinaryAction kBinaryActions[] = {
+    {ActAdd2, "+"}, {ActSubtract, "-"}, {ActMultiply, "*"}, {ActDivide, "/"}, {ActModulo, "%"},
+    {ActBitAnd, "&"}, {ActBitOr, "|"}, {ActBitXor, "^"}, {ActBitLShift, "<<"}, {ActBitRShift, ">>"},
+    {ActBitURShift, ">>>"}, {ActEquals2, "=="}, {ActStrictEquals, "==="}, {ActLess2, "<"}, {ActGreater, ">"},
+    {ActInstanceOf, "instanceof"}, {ActStringAdd, "add"}, {ActStringEquals, "eq"}, {ActStringLess, "lt"},
+    {ActStringGreater, "gt"},
+};
+
+struct BuiltinAction
+{
+    uint8_t code;
+    const char* name;
+    int arguments;   // popped last-pushed-last: the first argument is deepest
+    bool pure;
+};
+
+const BuiltinAction kBuiltinActions[] = {
+    {ActToNumber, "Number", 1, true}, {ActToString, "String", 1, true}, {ActToInteger, "int", 1, true},
+    {ActStringLength, "length", 1, true}, {ActMBStringLength, "mblength", 1, true},
+    {ActCharToAscii, "ord", 1, true}, {ActAsciiToChar, "chr", 1, true}, {ActMBCharToAscii, "mbord", 1, true},
+    {ActMBAsciiToChar, "mbchr", 1, true}, {ActStringExtract, "substring", 3, true},
+    {ActMBStringExtract, "mbsubstring", 3, true}, {ActRandomNumber, "random", 1, false},
+    {ActGetTime, "getTimer", 0, false}, {ActTargetPath, "targetPath", 1, true},
+};
+
+ExprPtr Numeric(ExprPtr value)
+{
+    return MakeBuiltinCall("Number", {std::move(value)}, true);
+}
+
+} // namespace
+
+void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
+{
+    const CActionRecord& a = m_state.list[i];
+    CPayloadReader payload(a, m_state.swfVersion);
+    while (!payload.AtEnd()) {
+        uint8_t type = payload.U8();
+        ExprPtr value;
+        switch (type) {
+        case 0: value = MakeString(payload.String()); break;
+        case 1: value = MakeNumber(payload.Float()); break;
+        case 2: value = MakeNull(); break;
+        case 3: value = MakeUndefined(); break;
+        case 4: value = MakeName(RegisterName(payload.U8())); break;
+        case 5: value = MakeBoolean(payload.U8() != 0); break;
+        case 6: value = MakeNumber(payload.Double()); break;
+        case 7: value = MakeNumber(static_cast<int32_t>(payload.U32())); break;
+        case 8:
+        case 9: {
+            size_t index = type == 8 ? payload.U8() : payload.U16();
+            value = index < m_state.pool.size() ? MakeString(m_state.pool[index]) : MakeUndefined();
+            break;
+        }
+        default: {
+            auto comment = std::make_unique<Stmt>();
+            comment->kind = StmtKind::Comment;
+            comment->text = "A push at offset " + std::to_string(a.offset) + " has a value of unknown type " +
+                            std::to_string(type) + "; the rest of it is skipped.";
+            out.push_back(std::move(comment));
+            return;
+        }
+        }
+        if (payload.Failed()) {
+            auto comment = std::make_unique<Stmt>();
+            comment->kind = StmtKind::Comment;
+            comment->text = "A push at offset " + std::to_string(a.offset) + " is cut short.";
+            out.push_back(std::move(comment));
+            return;
+        }
+        Push(stack, out, std::move(value));
+    }
+}
+
+bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
+{
+    const CActionRecord& a = m_state.list[i];
+    for (const BinaryAction& b : kBinaryActions) {
+        if (a.code == b.code) {
+            ExprPtr right = Pop(stack);
+            ExprPtr left = Pop(stack);
+            Push(stack, out, MakeBinary(b.op, left, right));
+            return true;
+        }
+    }
+    for (const BuiltinAction& b : kBuiltinActions) {
+        if (a.code == b.code) {
+            std::vector<ExprPtr> args(static_cast<size_t>(b.arguments));
+            for (int k = b.arguments - 1; k >= 0; --k)
+                args[static_cast<size_t>(k)] = Pop(stack);
+            Push(stack, out, MakeBuiltinCall(b.name, std::move(args), b.pure));
+            return true;
+        }
+    }
+    switch (a.code) {
+    case ActPush: PushValues(i, stack, out); return true;
+    case ActPop: {
+        ExprPtr value = Pop(stack);
+        ExprKind kind = value->kind;
+        if (kind != ExprKind::String && kind != ExprKind::Number && kind != ExprKind::Boolean &&
+            kind != ExprKind::Null && kind != ExprKind::Undefined)
+            EmitExpression(stack, out, value);
+        return true;
+    }
+    case ActConstantPool: {
+        CPayloadReader payload(a, m_state.swfVersion);
+        size_t count = payload.U16();
+        std::vector<std::string> pool;
+        for (size_t k = 0; k < count && !payload.Failed(); ++k)
+            pool.push_back(payload.String());
+        Spend(count);
+        m_state.pool = std::move(pool);
+        return true;
+    }
+    // The SWF 4 operators work on numbers.
+    case ActAdd: case ActEquals: case ActLess: {
+        ExprPtr right = Numeric(Pop(stack));
+        ExprPtr left = Numeric(Pop(stack));
+        const char* op = a.code == ActAdd ? "+" : a.code == ActEquals ? "==" : "<";
+        Push(stack, out, MakeBinary(op, left, right));
+        return true;
+    }
+    case ActAnd: case ActOr: {
+        ExprPtr right = MakeBuiltinCall("Boolean", {Pop(stack)}, true);
+        ExprPtr left = MakeBuiltinCall("Boolean", {Pop(stack)}, true);
+        Push(stack, out, MakeBinary(a.code == ActAnd ? "&&" : "||", left, right));
+        return true;
+    }
+    case ActNot: Push(stack, out, Negate(Pop(stack))); return true;
+    case ActIncrement: case ActDecrement:
+        Push(stack, out, MakeBinary(a.code == ActIncrement ? "+" : "-", Numeric(Pop(stack)), MakeNumber(1)));
+        return true;
+    case ActTypeOf: Push(stack, out, MakeUnary("typeof", Pop(stack))); return true;
+    case ActStackSwap: {
+        ExprPtr top = Pop(stack);
+        ExprPtr below = Pop(stack);
+        stack.push_back(top);
+        stack.push_back(below);
+        return true;
+    }
+    case ActPushDuplicate: {
+        ExprPtr top = Pop(stack);
+        if (!top->pure) {
+            // Evaluated once, read twice.
+            std::string name = NewTemp();
+            Push(stack, out, MakeAssign("=", MakeName(name), top));
+            Push(stack, out, MakeName(name));
+            return true;
+        }
+        stack.push_back(top);
+        stack.push_back(top);
+        return true;
+    }
+    case ActGetVariable: {
+        ExprPtr name = Pop(stack);
+        if (IsString(name) && (IsIdentifier(name->text) || name->text == "this" || name->text == "super")) {
+            Push(stack, out, MakeName(name->text));
+        } else {
+            // Paths and computed names: eval reads them the same way.
+            Push(stack, out, MakeBuiltinCall("eval", {name}, true));
+        }
+        return true;
+    }
+    case ActSetVariable: {
+        ExprPtr value = Pop(stack);
+        ExprPtr name = Pop(stack);
+        StoreVariable(name, value, stack, out);
+        return true;
+    }
+    case ActDefineLocal: case ActDefineLocal2: {
+        ExprPtr value = a.code == ActDefineLocal ? Pop(stack) : nullptr;
+        ExprPtr name = Pop(stack);
+        if (!IsString(name) || !IsIdentifier(name->text))
+            throw CStructureError("a local variable without a plain name");
+        auto var = std::make_unique<Stmt>();
+        var->kind = StmtKind::Var;
+        var->name = name->text;
+        var->expr = value;
+        Emit(stack, out, std::move(var));
+        return true;
+    }
+    case ActGetMember: {
+        ExprPtr key = Pop(stack);
+        ExprPtr object = Pop(stack);
+        Push(stack, out, MakeMemberAccess(object, key));
+        return true;
+    }
+    case ActSetMember: {
+        ExprPtr value = Pop(stack);
+        ExprPtr key = Pop(stack);
+        ExprPtr object = Pop(stack);
+        StoreMember(object, key, value, stack, out);
+        return true;
+    }
+    case ActDelete: {
+        ExprPtr key = Pop(stack);
+        ExprPtr object = Pop(stack);
+        Push(stack, out, MakeUnary("delete", MakeMemberAccess(object, key)));
+        return true;
+    }
+    case ActDelete2: {
+        ExprPtr name = Pop(stack);
+        if (!IsString(name) || !IsIdentifier(name->text))
+            throw CStructureError("delete of a name that is no identifier");
+        Push(stack, out, MakeUnary("delete", MakeName(name->text)));
+        return true;
+    }
+    case ActCallFunction: case ActNewObject: {
+        ExprPtr name = Pop(stack);
+        std::vector<ExprPtr> args = PopArguments(stack);
+        ExprPtr callee = IsString(name) && IsIdentifier(name->text) ? MakeName(name->text)
+                                                                      : MakeBuiltinCall("eval", {name}, true);
+        Push(stack, out, a.code == ActCallFunction ? MakeCall(callee, std::move(args)) : MakeNew(callee, std::move(args)));
+        return true;
+    }
+    case ActCallMethod: case ActNewMethod: {
+        ExprPtr name = Pop(stack);
+        ExprPtr object = Pop(stack);
+        std::vector<ExprPtr> args = PopArguments(stack);
+        // No name: the object itself is the function.
+        ExprPtr callee = name->kind == ExprKind::Undefined || IsString(name, "") ? object : MakeMemberAccess(object, name);
+        Push(stack, out, a.code == ActCallMethod ? MakeCall(callee, std::move(args)) : MakeNew(callee, std::move(args)));
+        return true;
+    }
+    case ActInitArray: Push(stack, out, MakeArray(PopArguments(stack))); return true;
+    case ActInitObject: {
+        ExprPtr count = Pop(stack);
+        double n = IsNumber(count) ? count->number : -1;
+        if (!(n >= 0) || n * 2 > static_cast<double>(stack.size()) || n != static_cast<long>(n))
+            throw CStructureError("an object literal whose members are not on the stack");
+        std::vector<std::string> keys;
+        std::vector<ExprPtr> values;
+        for (long k = 0; k < static_cast<long>(n); ++k) {
+            ExprPtr value = Pop(stack);
+            ExprPtr key = Pop(stack);
+            if (!IsString(key))
+                throw CStructureError("an object literal with a computed member name");
+            keys.insert(keys.begin(), key->text);
+            values.insert(values.begin(), value);
+        }
+        Push(stack, out, MakeObject(std::move(keys), std::move(values)));
+        return true;
+    }
+    case ActReturn: {
+        auto s = std::make_unique<Stmt>();
+        s->kind = StmtKind::Return;
+        ExprPtr value = Pop(stack);
+        if (value->kind != ExprKind::Undefined)
+            s->expr = value;
+        Emit(stack, out, std::move(s));
+        return true;
+    }
+    case ActThrow: {
+        auto s = std::make_unique<Stmt>();
+        s->kind = StmtKind::Throw;
+        s->expr = Pop(stack);
+        Emit(stack, out, std::move(s));
+        return true;
+    }
+    case ActCastOp: {
+        ExprPtr object = Pop(stack);
+        ExprPtr type = Pop(stack);
+        Push(stack, out, MakeCall(type, {object}));
+        return true;
+    }
+    case ActImplementsOp: {
+        ExprPtr type = Pop(stack);
+        std::vector<ExprPtr> faces = PopArguments(stack);
+        // Only a class declaration says this in the language: the comment
+        // keeps the call for the class recogniser.
+        std::string names;
+        for (const ExprPtr& face : faces)
+            names += (names.empty() ? "" : ", ") + PrintExpr(face);
+        auto s = std::make_unique<Stmt>();
+        s->kind = StmtKind::Comment;
+        s->text = PrintExpr(type) + " implements " + names;
+        faces.insert(faces.begin(), type);
+        s->expr = MakeBuiltinCall("implements", std::move(faces));
+        Emit(stack, out, std::move(s));
+        return true;
+    }
+    case ActExtends: {
+        // What the action does, in the statements that do the same.
+        ExprPtr parent = Pop(stack);
+        ExprPtr type = Pop(stack);
+        ExprPtr prototype = MakeMember(type, "prototype");
+        EmitExpression(stack, out, MakeAssign("=", prototype, MakeNew(MakeName("Object"), {})));
+        EmitExpression(stack, out, MakeAssign("=", MakeMember(prototype, "__proto__"), MakeMember(parent, "prototype")));
+        EmitExpression(stack, out, MakeAssign("=", MakeMember(prototype, "__constructor__"), parent));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace decompiler

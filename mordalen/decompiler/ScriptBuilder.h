@@ -1,0 +1,154 @@
+#pragma once
+
+// Turns a range of decoded actions into statements: a stack of expressions
+// follows the actions, and the branches are matched against the shapes that
+// statements compile to. Code that matches no statement is not guessed at:
+// the builder throws CStructureError and the caller shows the actions as a
+// listing instead. Work and nesting are bounded, so no input can make it
+// loop, run long or exhaust the stack.
+
+#include "mordalen/decompiler/ActionDecoder.h"
+#include "mordalen/decompiler/AsTree.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace decompiler {
+
+struct CStructureError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// The name of the register that holds a for-in key while the loop body
+// is built, until the key is stored in the loop variable.
+inline constexpr char kForInKey[] = "__forInKey";
+// Temporaries, and the variables that carry stack values between the parts
+// of code that runs as a loop over a switch: they change only where the
+// decompiler writes them.
+inline constexpr char kTempPrefix[] = "__val";
+inline constexpr char kStackPrefix[] = "__stack";
+
+// What the builders of one action list share.
+struct CDecompileState
+{
+    CDecompileState(const CActionList& list, int swfVersion);
+
+    const CActionList& list;
+    int swfVersion;
+    std::vector<std::string> pool;
+    // The last index whose branch goes back to each index (-1: none).
+    std::vector<long> backEdge;
+    // The index each If and Jump goes to (-1: none, or no record boundary).
+    std::vector<long> branchTarget;
+    // Units of work left; CStructureError when spent.
+    size_t budget;
+    int tempCount = 0;
+    // Blocks open now, function bodies included.
+    int depth = 0;
+    // Where the script's own code ends (its first ActionEnd, as a rule).
+    size_t scriptEnd = 0;
+};
+
+// The registers of one function body.
+struct CRegisterScope
+{
+    std::map<int, std::string> names;
+    std::set<int> declared;
+};
+
+// The statements of one body, or a listing of its actions when they do not
+// structure. Nesting counts the function literals around it.
+StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t begin, size_t end, int nesting);
+// The whole action list as a script.
+StmtList BuildScript(CDecompileState& state);
+// The statements of action records ending with ActionEnd.
+StmtList DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion);
+// The actions of a range as comment lines, one per action.
+std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
+
+class CScriptBuilder
+{
+public:
+    CScriptBuilder(CDecompileState& state, CRegisterScope& registers, int nesting);
+
+    StmtList Build(size_t begin, size_t end);
+    // The same code as a loop over a switch of its straight runs, for
+    // branches that no statement makes.
+    StmtList Dispatch(size_t begin, size_t end);
+
+private:
+    using Stack = std::vector<ExprPtr>;
+    struct Breakable
+    {
+        long breakTarget;
+        std::vector<long> continueTargets;   // empty for a switch
+    };
+
+    // Runs the actions of [begin, end) on the stack; statements go to out.
+    // A loop whose head is begin is the caller's, not a new one.
+    void Block(size_t begin, size_t end, Stack& stack, StmtList& out, bool headHandled = false);
+    // The value of a range that must make no statement and push one value.
+    ExprPtr Value(size_t begin, size_t end, const Stack& stack, bool headHandled = false);
+    void Spend(size_t units);
+    void Enter();
+    void Leave() { --m_state.depth; }
+
+    // Stack work.
+    ExprPtr Pop(Stack& stack);
+    void Push(Stack& stack, StmtList& out, ExprPtr value);
+    std::vector<ExprPtr> PopArguments(Stack& stack);
+    // Statements keep their place among the values still on the stack:
+    // those are stored in temporaries first.
+    void Emit(Stack& stack, StmtList& out, StmtPtr statement);
+    void EmitExpression(Stack& stack, StmtList& out, ExprPtr value);
+    std::string NewTemp();
+    std::string RegisterName(int reg) const;
+
+    // One action; returns the index to go on with.
+    size_t Step(size_t i, size_t end, Stack& stack, StmtList& out);
+    bool ExpressionAction(size_t i, Stack& stack, StmtList& out);
+    bool TimelineAction(size_t i, Stack& stack, StmtList& out);
+    void PushValues(size_t i, Stack& stack, StmtList& out);
+    void StoreVariable(ExprPtr name, ExprPtr value, Stack& stack, StmtList& out);
+    void StoreMember(ExprPtr object, ExprPtr key, ExprPtr value, Stack& stack, StmtList& out);
+    ExprPtr Assignment(ExprPtr target, ExprPtr value);
+
+    // Control flow.
+    // A statement whose body is the block [begin, end), which must leave
+    // the stack as it found it.
+    void BlockStatement(StmtPtr statement, size_t begin, size_t end, Stack& stack, StmtList& out);
+    size_t Loop(size_t head, size_t end, Stack& stack, StmtList& out);
+    size_t If(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t Jump(size_t i, size_t end, StmtList& out);
+    size_t Logical(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t Switch(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t ForIn(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t Function(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t Try(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t With(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t TellTarget(size_t i, size_t end, Stack& stack, StmtList& out);
+    size_t IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out);
+    // Where continue jumps in a loop whose back jump is at backJump: the
+    // start of a straight run that makes the given number of statements
+    // (a for loop's update, a do-while's condition); -1 when there is none.
+    long ContinuePoint(size_t first, size_t backJump, int statements);
+    // A jump to a break or continue target; Return counts as well.
+    bool IsExitStub(long index) const;
+    long Target(size_t i) const;
+    // A block of bytes after the action at index: the index where it ends.
+    size_t BlockEnd(size_t i, size_t bytes, size_t end) const;
+    bool IsBreak(long target) const;
+    bool IsContinue(long target) const;
+    bool IsBranch(size_t i) const;
+
+    CDecompileState& m_state;
+    CRegisterScope& m_registers;
+    int m_nesting;
+    std::vector<Breakable> m_breakables;
+};
+
+} // namespace decompiler

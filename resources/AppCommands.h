@@ -1,0 +1,92 @@
+#pragma once
+
+// Command ids of the application's menus, toolbar and accelerators, and the
+// ids of the docking panes.
+
+#include "platform/Types.h"
+
+// Application commands.
+constexpr UINT ID_NEW_PROJECT = 33035;
+constexpr UINT ID_NEW_SCRIPT = 32755;
+constexpr UINT ID_NEW_FROM_TEMPLATE = 32718;
+constexpr UINT ID_OPEN_FILES = 33036;
+constexpr UINT ID_CLOSE_ALL = 33041;
+constexpr UINT ID_SAVE_ALL = 32988;
+constexpr UINT ID_ABOUT_THIRD_PARTY = 33040;
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+
+// Commands of the movie frame and its views (handled by later subsystems).
+constexpr UINT ID_IMPORT = 32882;
+constexpr UINT ID_IMPORT_TO_STAGE = 33103;
+constexpr UINT ID_IMPORT_TO_LIBRARY = 33104;
+constexpr UINT ID_EXPORT_MOVIE = 32749;
+constexpr UINT ID_EXPORT = 32897;
+constexpr UINT ID_EXPORT_PROJECTOR = 32751;
+constexpr UINT ID_FAST_EXPORT = 32753;
+constexpr UINT ID_PREVIEW = 32902;
+constexpr UINT ID_PUBLISH_SETTINGS = 32743;
+constexpr UINT ID_PUBLISH = 32904;
+constexpr UINT ID_TOOLBAR_UNDO = 32884;
+constexpr UINT ID_TOOLBAR_REDO = 32886;
+constexpr UINT ID_EDIT_UNDO_STEP = 33068;
+constexpr UINT ID_EDIT_REDO_STEP = 33069;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_TEST_MOVIE = 33049;
+constexpr UINT ID_SUBSTITUTE_MISSING_FONTS = 32849;
+constexpr UINT ID_OPTIONS = 32853;
+
+// Window and help commands of the main frame.
+constexpr UINT ID_VIEW_TOOLS = 32856;
+constexpr UINT ID_VIEW_SCENE = 32858;
+constexpr UINT ID_VIEW_SHAPE = 32859;
+constexpr UINT ID_VIEW_LAYOUT = 32860;
+constexpr UINT ID_VIEW_TRANSFORM = 32861;
+constexpr UINT ID_VIEW_LIBRARY = 32862;
+constexpr UINT ID_VIEW_MOVIE_EXPLORER = 32864;
+constexpr UINT ID_VIEW_PROPERTIES = 32865;
+constexpr UINT ID_VIEW_ACTION = 32866;
+constexpr UINT ID_VIEW_COMPILER_INFORMATIONS = 32992;
+constexpr UINT ID_VIEW_OUTPUT = 32867;
+constexpr UINT ID_VIEW_TOOLBAR = 33234;
+constexpr UINT ID_CUSTOMIZE = 35001;
+constexpr UINT ID_HIDE_PANELS = 33056;
+constexpr UINT ID_RESET_PANEL_LOCATIONS = 32868;
+constexpr UINT ID_HELP_CONTENTS = 33039;
+
+// Docking panes.
+constexpr UINT IDP_SHAPE = 4000;
+constexpr UINT IDP_SCENE = 4001;
+constexpr UINT IDP_TRANSFORM = 4002;
+constexpr UINT IDP_LAYOUT = 4003;
+constexpr UINT IDP_LIBRARY = 4004;
+constexpr UINT IDP_MOVIE_EXPLORER = 4005;
+constexpr UINT IDP_PROPERTIES = 4007;
+constexpr UINT IDP_ACTION = 4008;
+constexpr UINT IDP_OUTPUT = 4009;
+constexpr UINT IDP_TOOLS = 4010;
+constexpr UINT IDP_COMPILER_INFORMATIONS = 4013;
+
+// String ids of the application.
+constexpr UINT IDS_APP_TITLE = 57344;
+constexpr UINT IDS_MOVIE_DOC = 129;
+constexpr UINT IDS_SCRIPT_DOC = 130;
+constexpr UINT IDS_UNKNOWN_EXTENSION = 131;
+constexpr UINT IDS_SPLASH_SCRIPT_TEMPLATE = 134;
+constexpr UINT IDS_SPLASH_MOVIE_TEMPLATE = 135;
+constexpr UINT IDS_SPLASH_SCRIPT_TEMPLATE_2 = 136;
+constexpr UINT IDS_SPLASH_WORKSPACE = 137;
+constexpr UINT IDS_SPLASH_FONTS = 138;
+constexpr UINT IDS_SPLASH_SHOW = 139;
+constexpr UINT IDS_SPLASH_LOADING = 140;
+constexpr UINT IDS_WIZARD_MISSING = 191;
+constexpr UINT IDS_MENUBAR = 234;
+constexpr UINT IDS_TOOLBAR = 235;
+constexpr UINT IDS_OPEN_FILTER = 404;
+constexpr UINT IDS_HIDE_PANELS = 3099;
+constexpr UINT IDS_SHOW_PANELS = 3100;
+constexpr UINT IDS_SCRIPT_NOT_YET = 20201;
+constexpr UINT IDS_SWF_IMPORT_NOT_YET = 20202;
+constexpr UINT IDS_WIZARD_PATH_EXISTS = 20205;
+constexpr UINT IDS_EMPTY_PANE = 20206;

@@ -1,0 +1,161 @@
+#include "resources/AppMenus.h"
+
+#include "platform/ui/CmdTarget.h"
+#include "resources/AppCommands.h"
+
+namespace {
+
+using K = MenuEntryKind;
+
+const MenuEntry kMainMenu[] = {
+    {K::Popup, 0, "&File"},
+    {K::Item, ID_NEW_PROJECT, "New &Project\tCtrl+N"},
+    {K::Item, ID_NEW_SCRIPT, "New &Script"},
+    {K::Item, ID_NEW_FROM_TEMPLATE, "New from &Template...\tCtrl+Shift+N"},
+    {K::Separator, 0, nullptr},
+    {K::Item, ID_OPEN_FILES, "&Open...\tCtrl+O"},
+    {K::Popup, 0, "Open &Recent"},
+    {K::Recent, 0, nullptr},
+    {K::End, 0, nullptr},
+    {K::Item, ID_FILE_CLOSE, "&Close"},
+    {K::Item, ID_CLOSE_ALL, "Close &All"},
+    {K::Separator, 0, nullptr},
+    {K::Item, ID_FILE_SAVE, "&Save\tCtrl+S"},
+    {K::Item, ID_FILE_SAVE_AS, "Save &As..."},
+    {K::Item, ID_SAVE_ALL, "Save A&ll"},
+    {K::Separator, 0, nullptr},
+    {K::Popup, 0, "&Import"},
+    {K::Item, ID_IMPORT_TO_STAGE, "Import to &Stage..."},
+    {K::Item, ID_IMPORT_TO_LIBRARY, "Import to &Library..."},
+    {K::End, 0, nullptr},
+    {K::Popup, 0, "&Export"},
+    {K::Item, ID_EXPORT_MOVIE, "Export &Movie (SWF)...\tCtrl+E"},
+    {K::Item, ID_EXPORT_PROJECTOR, "Export &Projector (EXE)..."},
+    {K::Item, ID_FAST_EXPORT, "&Fast Export\tCtrl+Shift+E"},
+    {K::End, 0, nullptr},
+    {K::Item, ID_PUBLISH_SETTINGS, "Publish Se&ttings..."},
+    {K::Item, ID_PUBLISH, "Pu&blish\tShift+F12"},
+    {K::Separator, 0, nullptr},
+    {K::Item, ID_APP_EXIT, "E&xit"},
+    {K::End, 0, nullptr},
+
+    {K::Popup, 0, "&Edit"},
+    {K::Item, ID_EDIT_UNDO_STEP, "&Undo\tCtrl+Z"},
+    {K::Item, ID_EDIT_REDO_STEP, "&Redo\tCtrl+Y"},
+    {K::Separator, 0, nullptr},
+    {K::Item, ID_EDIT_CUT, "Cu&t\tCtrl+X"},
+    {K::Item, ID_EDIT_COPY, "&Copy\tCtrl+C"},
+    {K::Item, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+    {K::End, 0, nullptr},
+
+    {K::Popup, 0, "&Control"},
+    {K::Item, ID_TEST_MOVIE, "&Test Movie\tCtrl+Return"},
+    {K::Item, ID_PREVIEW, "Preview in &Player/Browser\tF12"},
+    {K::End, 0, nullptr},
+
+    {K::Popup, 0, "&Tools"},
+    {K::Item, ID_SUBSTITUTE_MISSING_FONTS, "Substitute &Missing Fonts..."},
+    {K::Item, ID_OPTIONS, "&Options..."},
+    {K::End, 0, nullptr},
+
+    {K::Popup, 0, "&Window"},
+    {K::Check, ID_VIEW_TOOLS, "T&ools\tCtrl+F2"},
+    {K::Check, ID_VIEW_SCENE, "S&cene\tShift+F2"},
+    {K::Check, ID_VIEW_SHAPE, "S&hape\tAlt+F9"},
+    {K::Check, ID_VIEW_LAYOUT, "La&yout\tCtrl+K"},
+    {K::Check, ID_VIEW_TRANSFORM, "Trans&form\tCtrl+T"},
+    {K::Check, ID_VIEW_LIBRARY, "L&ibrary\tF11"},
+    {K::Check, ID_VIEW_MOVIE_EXPLORER, "Movie E&xplorer\tAlt+F3"},
+    {K::Check, ID_VIEW_PROPERTIES, "Properti&es\tCtrl+F3"},
+    {K::Check, ID_VIEW_ACTION, "&Action\tF9"},
+    {K::Check, ID_VIEW_COMPILER_INFORMATIONS, "Compile&r Informations\tAlt+F2"},
+    {K::Check, ID_VIEW_OUTPUT, "Outp&ut\tF2"},
+    {K::Separator, 0, nullptr},
+    {K::Check, ID_VIEW_TOOLBAR, "&Toolbar"},
+    {K::Item, ID_CUSTOMIZE, "Customi&ze Toolbar..."},
+    {K::Separator, 0, nullptr},
+    {K::Item, ID_HIDE_PANELS, "Hide Pa&nels\tF4"},
+    {K::Item, ID_RESET_PANEL_LOCATIONS, "Reset &Panel Locations"},
+    {K::End, 0, nullptr},
+
+    {K::Popup, 0, "&Help"},
+    {K::Item, ID_HELP_CONTENTS, "&Help\tF1"},
+    {K::Separator, 0, nullptr},
+    {K::Item, ID_ABOUT_THIRD_PARTY, "About Third-Party &Components"},
+    {K::Item, ID_APP_ABOUT, "&About Orvinel Kestrava..."},
+    {K::End, 0, nullptr},
+};
+
+const AcceleratorEntry kMainAccelerators[] = {
+    {ID_NEW_PROJECT, "Ctrl+N"},
+    {ID_NEW_FROM_TEMPLATE, "Ctrl+Shift+N"},
+    {ID_OPEN_FILES, "Ctrl+O"},
+    {ID_FILE_SAVE, "Ctrl+S"},
+    {ID_EXPORT_MOVIE, "Ctrl+E"},
+    {ID_FAST_EXPORT, "Ctrl+Shift+E"},
+    {ID_PUBLISH, "Shift+F12"},
+    {ID_EDIT_UNDO_STEP, "Ctrl+Z"},
+    {ID_EDIT_REDO_STEP, "Ctrl+Y"},
+    {ID_EDIT_CUT, "Ctrl+X"},
+    {ID_EDIT_COPY, "Ctrl+C"},
+    {ID_EDIT_PASTE, "Ctrl+V"},
+    {ID_TEST_MOVIE, "Ctrl+Return"},
+    {ID_PREVIEW, "F12"},
+    {ID_VIEW_TOOLS, "Ctrl+F2"},
+    {ID_VIEW_SCENE, "Shift+F2"},
+    {ID_VIEW_SHAPE, "Alt+F9"},
+    {ID_VIEW_LAYOUT, "Ctrl+K"},
+    {ID_VIEW_TRANSFORM, "Ctrl+T"},
+    {ID_VIEW_LIBRARY, "F11"},
+    {ID_VIEW_MOVIE_EXPLORER, "Alt+F3"},
+    {ID_VIEW_PROPERTIES, "Ctrl+F3"},
+    {ID_VIEW_ACTION, "F9"},
+    {ID_VIEW_COMPILER_INFORMATIONS, "Alt+F2"},
+    {ID_VIEW_OUTPUT, "F2"},
+    {ID_HIDE_PANELS, "F4"},
+    {ID_HELP_CONTENTS, "F1"},
+};
+
+const ToolbarEntry kMainToolbar[] = {
+    {ID_FILE_NEW, "New"},
+    {ID_OPEN_FILES, "Open"},
+    {0, nullptr},
+    {ID_FILE_SAVE, "Save"},
+    {ID_SAVE_ALL, "Save All"},
+    {0, nullptr},
+    {ID_IMPORT, "Import"},
+    {0, nullptr},
+    {ID_EDIT_CUT, "Cut"},
+    {ID_EDIT_COPY, "Copy"},
+    {ID_EDIT_PASTE, "Paste"},
+    {0, nullptr},
+    {ID_TOOLBAR_UNDO, "Undo"},
+    {ID_TOOLBAR_REDO, "Redo"},
+    {0, nullptr},
+    {ID_TEST_MOVIE, "Test Movie"},
+    {ID_PREVIEW, "Preview in Player/Browser"},
+    {ID_EXPORT, "Export"},
+    {ID_PUBLISH, "Publish"},
+    {0, nullptr},
+    {ID_APP_ABOUT, "About"},
+};
+
+} // namespace
+
+const MenuEntry* GetMainMenu(size_t& count)
+{
+    count = sizeof(kMainMenu) / sizeof(kMainMenu[0]);
+    return kMainMenu;
+}
+
+const AcceleratorEntry* GetMainAccelerators(size_t& count)
+{
+    count = sizeof(kMainAccelerators) / sizeof(kMainAccelerators[0]);
+    return kMainAccelerators;
+}
+
+const ToolbarEntry* GetMainToolbar(size_t& count)
+{
+    count = sizeof(kMainToolbar) / sizeof(kMainToolbar[0]);
+    return kMainToolbar;
+}

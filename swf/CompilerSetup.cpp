@@ -1,0 +1,175 @@
+#include "swf/CompilerSetup.h"
+
+#include "model/MovieModel.h"
+#include "model/OptionAccessors.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "quintrel/Quintrel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+std::vector<CString> g_classPaths;
+
+// Paths written on another system may use "\" between folders.
+CString WithSlashes(CString path)
+{
+    ReplaceCharInString(path, '\\', '/');
+    return path;
+}
+
+CString Canonical(const CString& path)
+{
+    return CString::FromQString(QDir::cleanPath(path.ToQString()));
+}
+
+// The folder of a file path ("" when it has none).
+CString FolderOfFile(const char* path)
+{
+    const CString file = WithSlashes(path ? path : "");
+    const int slash = file.ReverseFind('/');
+    return slash < 0 ? CString() : file.Left(slash);
+}
+
+bool IsAbsolute(const CString& path)
+{
+    return !path.IsEmpty() && path[0] == '/';
+}
+
+// Copies a candidate that names an existing file into the caller's buffer;
+// false when it does not exist or does not fit.
+bool Accept(const CString& candidate, char* outPath, int outSize)
+{
+    if (candidate.IsEmpty() || IsReservedDeviceName(candidate.GetString()) ||
+        !QFileInfo(candidate.ToQString()).isFile())
+        return false;
+    if (!outPath || outSize <= 0 || candidate.GetLength() >= outSize)
+        return false;
+    std::memcpy(outPath, candidate.GetString(), static_cast<size_t>(candidate.GetLength()) + 1);
+    return true;
+}
+
+const CMovieModel* Movie(void* context)
+{
+    return static_cast<const CMovieModel*>(context);
+}
+
+} // namespace
+
+void LoadClassPaths()
+{
+    g_classPaths.clear();
+    g_classPaths.push_back(MakeAppPath("Classes/FP7"));
+    const CString value = GetProfileString(OPTION_SECTION, "Class Path", ".");
+    int start = 0;
+    for (int semicolon = value.Find(';'); semicolon >= 0; semicolon = value.Find(';', start)) {
+        g_classPaths.push_back(value.Mid(start, semicolon - start));
+        start = semicolon + 1;
+    }
+    if (start < value.GetLength())
+        g_classPaths.push_back(value.Mid(start));
+}
+
+const std::vector<CString>& GetClassPaths()
+{
+    return g_classPaths;
+}
+
+bool GetOmitTraceWhileRelease()
+{
+    return GetProfileInt(OPTION_SECTION, "Omit Trace While Release", 1) != 0;
+}
+
+void InitCompiler(CScriptCompiler& compiler, void* context)
+{
+    LoadClassPaths();
+    compiler.Initialize(FindSceneFrame, FindSceneIndexFrame, FindLabelFrame, ResolveClassFile, ResolveIncludeFile,
+                        context);
+}
+
+int FindSceneFrame(void* context, const char* sceneName)
+{
+    return context ? Movie(context)->GetSceneStartFrameByName(sceneName ? sceneName : "") : -1;
+}
+
+int FindSceneIndexFrame(void* context, int sceneIndex)
+{
+    return context ? Movie(context)->GetSceneStartFrame(sceneIndex) : -1;
+}
+
+int FindLabelFrame(void* context, int sceneNumber, const char* label)
+{
+    return context ? Movie(context)->FindFrameLabel(sceneNumber, label ? label : "") : -1;
+}
+
+bool ResolveClassFile(const char* className, char* outPath, const char* currentFile, int outSize)
+{
+    CString classPath = className ? className : "";
+    ReplaceCharInString(classPath, '.', '/');
+    const CString folder = FolderOfFile(currentFile);
+    for (const CString& entry : g_classPaths) {
+        const CString path = WithSlashes(entry);
+        CString candidate;
+        if (IsAbsolute(path))
+            candidate = path + "/" + classPath + ".as";
+        else if (!folder.IsEmpty())
+            candidate = Canonical(folder + "/" + path + "/" + classPath + ".as");
+        if (Accept(candidate, outPath, outSize))
+            return true;
+    }
+    return false;
+}
+
+bool ResolveIncludeFile(const char* includePath, const char* currentFile, char* outPath, const char* fallbackPath,
+                        int outSize)
+{
+    const CString include = WithSlashes(includePath ? includePath : "");
+    if (IsAbsolute(include)) {
+        if (!QFileInfo(include.ToQString()).isFile() || include.GetLength() >= outSize || !outPath)
+            return false;
+        std::memcpy(outPath, include.GetString(), static_cast<size_t>(include.GetLength()) + 1);
+        return true;
+    }
+    const char* base = currentFile && *currentFile ? currentFile : fallbackPath;
+    const CString folder = FolderOfFile(base);
+    if (folder.IsEmpty())
+        return false;
+    return Accept(Canonical(folder + "/" + include), outPath, outSize);
+}
+
+bool IsReservedDeviceName(const char* path)
+{
+    CString name = GetPathFileName(WithSlashes(path ? path : "").GetString());
+    const int dot = name.ReverseFind('.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    for (const char* device : {"NUL", "PRN", "CON", "AUX"})
+        if (name.CompareNoCase(device) == 0)
+            return true;
+    return false;
+}
+
+int ReplaceCharInString(CString& text, char oldByte, char newByte)
+{
+    if (oldByte == newByte)
+        return 0;
+    std::string bytes(text.GetString());
+    int replaced = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        // UTF-8: a lead byte says how long its character is.
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length == 1 && bytes[i] == oldByte) {
+            bytes[i] = newByte;
+            ++replaced;
+        }
+        i += length;
+    }
+    if (replaced)
+        text = bytes.c_str();
+    return replaced;
+}

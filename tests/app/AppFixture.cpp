@@ -1,0 +1,46 @@
+#include "AppFixture.h"
+
+#include "model/UntitledDoc.h"
+#include "support/TestData.h"
+
+#include <QFile>
+
+void AppFixture::SetUp()
+{
+    m_folder = MakeTestFolder();
+    SetProfileFile(CString(m_folder.c_str()) + "/profile.ini");
+    m_app = new CMainApp;
+    m_app->LoadStdProfileSettings(4);
+    m_app->CreateTemplates();
+    ASSERT_TRUE(m_app->CreateMainFrame());
+    m_frame = m_app->GetMainFrame();
+}
+
+void AppFixture::TearDown()
+{
+    delete m_app;
+    SetProfileFile(CString());
+}
+
+CString AppFixture::PathOf(const char* name) const
+{
+    return CString(m_folder.c_str()) + "/" + name;
+}
+
+CString AppFixture::WriteProject(const char* name) const
+{
+    const CString path = PathOf(name);
+    CUntitledDoc document;
+    EXPECT_TRUE(document.OnNewDocument());
+    EXPECT_TRUE(document.OnSaveDocument(path));
+    return path;
+}
+
+CString AppFixture::WriteFile(const char* name, const char* bytes) const
+{
+    const CString path = PathOf(name);
+    QFile file(path.ToQString());
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}

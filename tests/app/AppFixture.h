@@ -1,0 +1,29 @@
+#pragma once
+
+// An application with its templates and main frame, on a profile of its own.
+
+#include "app/MainApp.h"
+#include "app/MainFrame.h"
+#include "platform/Profile.h"
+#include "platform/String.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class AppFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A saved movie project at folder/name.
+    CString WriteProject(const char* name) const;
+    // A file of the given bytes at folder/name.
+    CString WriteFile(const char* name, const char* bytes) const;
+    CString PathOf(const char* name) const;
+
+    std::string m_folder;
+    CMainApp* m_app = nullptr;
+    CMainFrame* m_frame = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "app/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtEndian>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A name of this test's own, so that parallel tests never meet.
+QString ChannelName(const char* test)
+{
+    return QStringLiteral("kestrava-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(test);
+}
+
+// Runs the event loop until the condition holds or a few seconds pass.
+template <class Condition>
+bool SpinUntil(Condition done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void SpinFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The sending end on a thread of its own, as a second process would be.
+struct Sender
+{
+    Sender(const QString& name, std::vector<CString> arguments)
+        : thread([this, name, arguments] {
+              ok = CSingleInstance::HandOver(name, arguments, 10000);
+              finished = true;
+          })
+    {
+    }
+    ~Sender() { thread.join(); }
+
+    std::atomic<bool> ok{false};
+    std::atomic<bool> finished{false};
+    std::thread thread;
+};
+
+TEST(HandOver, ArgumentsArriveInOrderAndWhole)
+{
+    CSingleInstance first(ChannelName("order"));
+    ASSERT_TRUE(first.Listen());
+    std::vector<CString> received;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        return path != "/no/such/file.kvp";
+    });
+    // A path far beyond 259 bytes, with characters outside ASCII.
+    CString longPath = "/home/ünïcødé";
+    while (longPath.GetLength() < 700)
+        longPath += "/Mäppe 音楽 \"quoted\"";
+    longPath += "/movie.kvp";
+    const std::vector<CString> arguments{"/a/one.kvp", longPath, "/no/such/file.kvp", "/c/three.as"};
+
+    Sender second(ChannelName("order"), arguments);
+    ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(received, arguments);
+}
+
+TEST(HandOver, SecondStartDuringStartUpWaitsForTheFirst)
+{
+    CSingleInstance first(ChannelName("early"));
+    ASSERT_TRUE(first.Listen());
+    // A later start finds the first already listening...
+    CSingleInstance other(ChannelName("early"));
+    EXPECT_FALSE(other.Listen());
+
+    Sender second(ChannelName("early"), {"/x/a.kvp", "/x/b.kvp"});
+    // ...while the first is still building its window: nothing is lost.
+    SpinFor(500);
+    EXPECT_FALSE(second.finished);
+    std::vector<CString> received;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        return true;
+    });
+    ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(received, (std::vector<CString>{"/x/a.kvp", "/x/b.kvp"}));
+}
+
+TEST(HandOver, AnOldLockOfARunningInstanceStillHolds)
+{
+    CSingleInstance first(ChannelName("old"));
+    ASSERT_TRUE(first.Listen());
+    QFile lock(CSingleInstance::LockFilePath(ChannelName("old")));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+    CSingleInstance second(ChannelName("old"));
+    EXPECT_FALSE(second.Listen()) << "an hour-old lock of a live process is not stale";
+}
+
+TEST(HandOver, MalformedRecordsOpenNothing)
+{
+    CSingleInstance first(ChannelName("short"));
+    ASSERT_TRUE(first.Listen());
+    std::vector<CString> received;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        return true;
+    });
+    struct Case
+    {
+        const char* what;
+        quint32 claimed;
+        QByteArray sent;
+    };
+    const Case cases[] = {
+        {"shorter than its length", 40, "/a/b.kvp"},
+        {"longer than any path", CSingleInstance::MaxPathBytes + 1, QByteArray(64, 'x')},
+        {"a header cut short", 0, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        std::thread client([&] {
+            QLocalSocket socket;
+            socket.connectToServer(ChannelName("short"));
+            ASSERT_TRUE(socket.waitForConnected(5000));
+            char header[4];
+            qToBigEndian<quint32>(c.claimed, header);
+            socket.write(header, c.sent.isEmpty() ? 2 : 4);
+            socket.write(c.sent);
+            socket.waitForBytesWritten(5000);
+            socket.disconnectFromServer();
+        });
+        // Give the server time to read and drop what it received.
+        SpinFor(300);
+        client.join();
+        EXPECT_TRUE(received.empty()) << c.what;
+    }
+    // The channel still works for a well-formed sender.
+    Sender good(ChannelName("short"), {"/ok.kvp"});
+    ASSERT_TRUE(SpinUntil([&] { return good.finished.load(); }));
+    EXPECT_EQ(received, std::vector<CString>{"/ok.kvp"});
+}
+
+} // namespace

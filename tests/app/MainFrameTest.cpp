@@ -1,0 +1,276 @@
+#include "AppFixture.h"
+
+#include "platform/Document.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/ui/DocTemplate.h"
+#include "resources/AppCommands.h"
+#include "resources/AppMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QDockWidget>
+#include <QKeySequence>
+
+namespace {
+
+using MainFrame = AppFixture;
+
+constexpr UINT kAllPanes[] = {IDP_TOOLS,  IDP_PROPERTIES, IDP_ACTION, IDP_COMPILER_INFORMATIONS,
+                              IDP_OUTPUT, IDP_SHAPE,      IDP_SCENE,  IDP_TRANSFORM,
+                              IDP_LAYOUT, IDP_LIBRARY,    IDP_MOVIE_EXPLORER};
+
+TEST_F(MainFrame, PanesStartInTheirGroupsAndPlaces)
+{
+    struct Group
+    {
+        UINT front;
+        std::vector<UINT> others;
+        Qt::DockWidgetArea area;
+    };
+    const Group groups[] = {
+        {IDP_PROPERTIES, {IDP_ACTION, IDP_COMPILER_INFORMATIONS, IDP_OUTPUT}, Qt::BottomDockWidgetArea},
+        {IDP_SHAPE, {IDP_SCENE}, Qt::RightDockWidgetArea},
+        {IDP_TRANSFORM, {IDP_LAYOUT}, Qt::RightDockWidgetArea},
+        {IDP_LIBRARY, {IDP_MOVIE_EXPLORER}, Qt::RightDockWidgetArea},
+        {IDP_TOOLS, {}, Qt::LeftDockWidgetArea},
+    };
+    for (const Group& group : groups) {
+        QDockWidget* front = m_frame->GetPane(group.front);
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(m_frame->dockWidgetArea(front), group.area) << group.front;
+        std::vector<UINT> tabbed;
+        for (QDockWidget* other : m_frame->tabifiedDockWidgets(front))
+            tabbed.push_back(static_cast<UINT>(other->objectName().mid(4).toUInt()));
+        std::sort(tabbed.begin(), tabbed.end());
+        std::vector<UINT> expected = group.others;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(tabbed, expected) << group.front;
+    }
+    EXPECT_EQ(m_frame->GetPane(IDP_SHAPE)->windowTitle(), "Shape");
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_TOOLS)->maximumWidth(), 60);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES)->minimumSize(), QSize(650, 125));
+    for (UINT id : kAllPanes)
+        EXPECT_TRUE(m_frame->IsPaneOpen(id)) << id;
+}
+
+TEST_F(MainFrame, PanesAreEnabledOnlyWhileAMovieFrameIsActive)
+{
+    EXPECT_FALSE(m_frame->ArePanesEnabled());
+    EXPECT_FALSE(m_frame->GetPaneWindow(IDP_LIBRARY)->isEnabled());
+    m_app->OnNewProject();
+    EXPECT_TRUE(m_frame->ArePanesEnabled());
+    for (UINT id : kAllPanes)
+        EXPECT_TRUE(m_frame->GetPaneWindow(id)->isEnabled()) << id;
+    m_app->OnCloseAll();
+    EXPECT_FALSE(m_frame->ArePanesEnabled());
+    EXPECT_FALSE(m_frame->GetPaneWindow(IDP_OUTPUT)->isEnabled());
+    // A script file alone (not openable yet) leaves them disabled.
+    CMessageBoxCapture capture;
+    m_app->OpenDocumentFile(WriteFile("s.as", "trace(1);"));
+    EXPECT_FALSE(m_frame->ArePanesEnabled());
+}
+
+TEST_F(MainFrame, PropertiesPaneShowsTheWindowOfItsMode)
+{
+    QWidget* movieWindow = m_frame->GetPaneWindow(IDP_PROPERTIES);
+    m_frame->SetPropertiesMode(3);
+    EXPECT_EQ(SendMessage(m_frame, XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_SHOWWINDOW, IDP_PROPERTIES), TRUE);
+    QWidget* frameWindow = m_frame->GetPaneWindow(IDP_PROPERTIES);
+    EXPECT_NE(frameWindow, movieWindow);
+    EXPECT_TRUE(movieWindow->isHidden());
+    EXPECT_EQ(frameWindow->minimumSize(), QSize(650, 125));
+
+    // Another notification, another pane or a mode out of range change
+    // nothing; back to mode 1 the movie window returns.
+    EXPECT_EQ(SendMessage(m_frame, XTPWM_DOCKINGPANE_NOTIFY, 2, IDP_PROPERTIES), 0);
+    EXPECT_EQ(SendMessage(m_frame, XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_SHOWWINDOW, IDP_OUTPUT), TRUE);
+    m_frame->SetPropertiesMode(7);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES), frameWindow);
+    m_frame->SetPropertiesMode(1);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES), movieWindow);
+}
+
+TEST_F(MainFrame, TextPropertiesCountOnlyWithTheFocusInThem)
+{
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    m_frame->EnablePanes(true);
+    m_frame->SetPropertiesMode(4);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    QWidget* textWindow = m_frame->GetPaneWindow(IDP_PROPERTIES);
+    auto* edit = new QLineEdit(textWindow);
+    edit->show();
+    edit->setFocus();
+    EXPECT_TRUE(m_frame->IsTextPropertiesShown());
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocusPolicy(Qt::StrongFocus);
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocus();
+    EXPECT_FALSE(m_frame->IsTextPropertiesShown()) << "the focus is elsewhere";
+    edit->setFocus();
+    m_frame->SetPropertiesMode(3);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    EXPECT_FALSE(m_frame->IsTextPropertiesShown()) << "the frame properties are shown";
+}
+
+TEST_F(MainFrame, HidePanelsTwiceAndResetRestoreTheArrangement)
+{
+    m_frame->show();
+    QAction* hide = m_frame->CommandAction(ID_HIDE_PANELS);
+    m_frame->TogglePane(IDP_SCENE); // closed before hiding: stays closed
+    EXPECT_FALSE(m_frame->IsPaneOpen(IDP_SCENE));
+
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_HIDE_PANELS));
+    for (UINT id : kAllPanes)
+        EXPECT_FALSE(m_frame->IsPaneOpen(id)) << id;
+    m_frame->UpdateCommandUI();
+    EXPECT_EQ(hide->text(), LoadResString(IDS_SHOW_PANELS).ToQString());
+
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_HIDE_PANELS));
+    for (UINT id : kAllPanes)
+        EXPECT_EQ(m_frame->IsPaneOpen(id), id != IDP_SCENE) << id;
+    EXPECT_EQ(hide->text(), LoadResString(IDS_HIDE_PANELS).ToQString());
+
+    // Moving panes about, then Reset Panel Locations: the start-up
+    // arrangement returns, and the toolbar keeps its state.
+    m_frame->addDockWidget(Qt::LeftDockWidgetArea, m_frame->GetPane(IDP_LIBRARY));
+    m_frame->TogglePane(IDP_OUTPUT);
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_TOOLBAR));
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_RESET_PANEL_LOCATIONS));
+    EXPECT_EQ(m_frame->dockWidgetArea(m_frame->GetPane(IDP_LIBRARY)), Qt::RightDockWidgetArea);
+    for (UINT id : kAllPanes)
+        EXPECT_TRUE(m_frame->IsPaneOpen(id)) << id;
+    m_frame->UpdateCommandUI();
+    EXPECT_FALSE(m_frame->CommandAction(ID_VIEW_TOOLBAR)->isChecked());
+}
+
+TEST_F(MainFrame, ShowingAPaneOpensItWithoutTakingTheFocusUnasked)
+{
+    m_frame->show();
+    m_frame->TogglePane(IDP_OUTPUT);
+    ASSERT_FALSE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    m_frame->ShowOutputPane(false);
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    EXPECT_TRUE(m_frame->GetPane(IDP_OUTPUT)->isVisible()) << "in front of its group";
+    EXPECT_FALSE(m_frame->GetPaneWindow(IDP_OUTPUT)->hasFocus());
+    m_frame->ShowOutputPane(false);
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT)) << "showing never closes";
+}
+
+// A pane's own window that copies.
+class CCopyingPane : public QWidget, public CCmdTarget
+{
+public:
+    CCopyingPane()
+    {
+        OnCommand(ID_EDIT_COPY, [this] { ++m_copies; });
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    int m_copies = 0;
+};
+
+TEST_F(MainFrame, PaneWindowsTakeTheirPlaceAndTheirCommands)
+{
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    auto* library = new CCopyingPane;
+    m_frame->SetPaneWindow(IDP_LIBRARY, library);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_LIBRARY), library);
+    EXPECT_FALSE(library->isEnabled()) << "no movie yet";
+    m_frame->EnablePanes(true);
+    EXPECT_TRUE(library->isEnabled());
+
+    // With the focus in the pane, the pane takes the command first.
+    library->setFocus();
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_EDIT_COPY));
+    EXPECT_EQ(library->m_copies, 1);
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocusPolicy(Qt::StrongFocus);
+    m_frame->GetPaneWindow(IDP_OUTPUT)->setFocus();
+    EXPECT_FALSE(m_frame->ExecuteCommand(ID_EDIT_COPY)) << "nobody else copies yet";
+    EXPECT_EQ(library->m_copies, 1);
+
+    // A property window replaces its mode's empty one and shows with it.
+    auto* text = new CCopyingPane;
+    m_frame->SetPropertiesWindow(4, text);
+    EXPECT_NE(m_frame->GetPaneWindow(IDP_PROPERTIES), text);
+    m_frame->SetPropertiesMode(4);
+    m_frame->OnDockingPaneNotify(XTP_DPN_SHOWWINDOW, IDP_PROPERTIES);
+    EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES), text);
+    EXPECT_EQ(text->minimumSize(), QSize(650, 125));
+}
+
+TEST_F(MainFrame, TogglesCheckTheirPanes)
+{
+    QAction* library = m_frame->CommandAction(ID_VIEW_LIBRARY);
+    ASSERT_NE(library, nullptr);
+    m_frame->UpdateCommandUI();
+    EXPECT_TRUE(library->isChecked());
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_LIBRARY));
+    EXPECT_FALSE(library->isChecked());
+    EXPECT_FALSE(m_frame->IsPaneOpen(IDP_LIBRARY));
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_LIBRARY));
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_LIBRARY));
+}
+
+TEST_F(MainFrame, MenuKeysAgreeWithTheAcceleratorTable)
+{
+    size_t menuCount = 0;
+    const MenuEntry* menu = GetMainMenu(menuCount);
+    size_t keyCount = 0;
+    const AcceleratorEntry* keys = GetMainAccelerators(keyCount);
+    for (size_t i = 0; i < menuCount; ++i) {
+        if (menu[i].kind != MenuEntryKind::Item && menu[i].kind != MenuEntryKind::Check)
+            continue;
+        const QString text = QString::fromUtf8(menu[i].text);
+        const QString named = text.contains('\t') ? text.section('\t', 1) : QString();
+        QString key;
+        for (size_t k = 0; k < keyCount; ++k)
+            if (keys[k].id == menu[i].id)
+                key = QString::fromUtf8(keys[k].key);
+        EXPECT_EQ(named, key) << menu[i].text;
+        QAction* action = m_frame->CommandAction(menu[i].id);
+        ASSERT_NE(action, nullptr) << menu[i].text;
+        EXPECT_EQ(action->shortcut(), QKeySequence(key, QKeySequence::PortableText)) << menu[i].text;
+    }
+}
+
+TEST_F(MainFrame, CommandsWithoutHandlersArePresentAndDisabled)
+{
+    m_app->OnNewProject();
+    m_frame->UpdateCommandUI();
+    for (UINT id : {ID_EXPORT_MOVIE, ID_TEST_MOVIE, ID_OPTIONS, ID_IMPORT, ID_CUSTOMIZE}) {
+        QAction* action = m_frame->CommandAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_FALSE(action->isEnabled()) << id;
+    }
+    for (UINT id : {ID_FILE_SAVE, ID_SAVE_ALL, ID_CLOSE_ALL, ID_NEW_PROJECT, ID_VIEW_OUTPUT})
+        EXPECT_TRUE(m_frame->CommandAction(id)->isEnabled()) << id;
+}
+
+TEST_F(MainFrame, CloseStoresToolbarAndLayoutAndAsksAboutChanges)
+{
+    m_app->OnNewProject();
+    m_app->GetMovieTemplate()->GetDocuments()[0]->SetModifiedFlag();
+    m_frame->ExecuteCommand(ID_VIEW_TOOLBAR);
+    {
+        CMessageBoxCapture capture(IDCANCEL);
+        EXPECT_FALSE(m_frame->close());
+        EXPECT_EQ(capture.Texts().size(), 1u);
+    }
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(GetProfileInt("CommandBars", "Toolbar Visible", 1), 0);
+    std::vector<uint8_t> layout;
+    EXPECT_TRUE(GetProfileBinary("DockingPaneLayouts", "NormalLayout", layout));
+    {
+        CMessageBoxCapture capture(IDNO);
+        EXPECT_TRUE(m_frame->close());
+    }
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "app/SplashScreen.h"
+#include "resources/AppCommands.h"
+#include "platform/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+int CountDarkPixels(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 64)
+                ++dark;
+    return dark;
+}
+
+TEST(Splash, CentredPictureWithItsStatusText)
+{
+    CSplashScreen splash;
+    splash.Stop(); // never started: nothing happens
+    const QImage picture = MakeSplashImage();
+    ASSERT_EQ(picture.size(), QSize(510, 360));
+    splash.SetImage(picture);
+    splash.SetImage(QImage(10, 10, QImage::Format_RGB32)); // the first image stays
+    splash.EnableProgressBar(false);
+    splash.SetTextPosition(18, 327);
+    splash.Start();
+    ASSERT_TRUE(splash.IsRunning());
+    QWidget* window = splash.GetWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->size(), QSize(510, 360));
+    EXPECT_EQ(window->pos(), QPoint(screen.left() + (screen.width() - 510) / 2,
+                                    screen.top() + (screen.height() - 360) / 2));
+
+    const QRect textArea(18, 327, 200, 20);
+    EXPECT_EQ(CountDarkPixels(window->grab().toImage(), textArea), 0);
+    splash.SetProgress(90, IDS_SPLASH_FONTS);
+    EXPECT_EQ(splash.GetStatusText(), LoadResString(IDS_SPLASH_FONTS));
+    EXPECT_GT(CountDarkPixels(window->grab().toImage(), textArea), 20);
+    splash.Stop();
+    splash.Stop();
+    EXPECT_FALSE(splash.IsRunning());
+}
+
+TEST(Splash, AnimationStepsOnceASecondAndStopsOnProgress)
+{
+    CSplashScreen splash;
+    splash.SetImage(MakeSplashImage());
+    splash.Start();
+    // No duration counts as one second: one whole step, no division by zero.
+    splash.AnimateProgress(0, 50, 0);
+    EXPECT_EQ(splash.GetProgress(), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (splash.GetProgress() != 50 && waited.elapsed() < 5000)
+        QTest::qWait(50);
+    EXPECT_EQ(splash.GetProgress(), 50);
+    QTest::qWait(1200);
+    EXPECT_EQ(splash.GetProgress(), 50) << "one step only";
+
+    splash.AnimateProgress(50, 80, 3);
+    splash.SetProgress(60, 0);
+    QTest::qWait(1500);
+    EXPECT_EQ(splash.GetProgress(), 60) << "a progress message stops the animation";
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The text the decompiler writes: statements and expressions of compiled
+// programs, hand-made actions of SWF 4 and 5 that our compiler never
+// writes, handlers, class files, and malformed bytes that must end in a
+// comment instead of a crash.
+
+#include "ActionAssembler.h"
+
+#include "mordalen/decompiler/Decompiler.h"
+#include "quintrel/QuintrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = ActionBytes;
+
+std::string Decompiled(const std::string& source, int version = 7)
+{
+    CompileOptions options;
+    options.swfVersion = version;
+    CompileOutput out = CompileScript(source, options);
+    EXPECT_EQ(out.result, 0) << out.MessageText();
+    return DecompileActions(out.bytes.data(), out.bytes.size(), version).Str();
+}
+
+std::string Text(const Bytes& bytes, int version = 5)
+{
+    return DecompileActions(bytes.data(), bytes.size(), version).Str();
+}
+
+struct TextCase
+{
+    const char* name;
+    const char* source;
+    const char* expected;
+};
+
+TEST(DecompilerText, CompiledProgramsReadAsTheirSource)
+{
+    const TextCase cases[] = {
+        {"precedence keeps the parentheses that matter",
+         "trace((a + b) * c); trace(a + b * c); trace(a - (b - c)); trace(a - b - c); trace(!(a && b) || c);"
+         "trace((a ? b : c) + 1); trace(-(a + 1)); trace(typeof (a + b)); trace(a.b[c + 1](d).e);",
+         "trace((a + b) * c);\ntrace(a + b * c);\ntrace(a - (b - c));\ntrace(a - b - c);\ntrace(!(a && b) || c);\n"
+         "trace((a ? b : c) + 1);\ntrace((a + 1) * -1);\ntrace(typeof (a + b));\ntrace(a.b[c + 1](d).e);\n"},
+        {"literals are escaped and numbers read back exactly",
+         "trace(\"q\\\"b\\\\\\n\\t\\u0001\"); trace(0.1); trace(-2.5e-7); trace(1e21); trace(4294967296); var o = {a: 1, 'b c': [null, undefined, true]};",
+         "trace(\"q\\\"b\\\\\\n\\t\\x01\");\ntrace(0.1);\ntrace(-2.5e-07);\ntrace(1e+21);\ntrace(4294967296);\n"
+         "var o = {a: 1, \"b c\": [null, undefined, true]};\n"},
+        {"if and else if chains",
+         "if (a > 1) { trace(1); } else if (a <= 0) { trace(2); } else { trace(3); }",
+         "if (a > 1) {\n    trace(1);\n} else if (a <= 0) {\n    trace(2);\n} else {\n    trace(3);\n}\n"},
+        {"loops with break and continue",
+         "for (var i = 0; i < 3; i++) { if (i == 1) continue; trace(i); } do { x--; } while (x > 0); while (true) { if (a) break; }",
+         "var i = 0;\nfor (; i < 3; i++) {\n    if (i != 1) {\n        trace(i);\n    }\n}\ndo {\n    x--;\n} while (x > 0);\n"
+         "while (true) {\n    if (a) {\n        break;\n    }\n}\n"},
+        {"switch with fall-through and default",
+         "switch (x) { case 1: trace(1); break; case 2: case 3: trace(23); break; default: trace(0); }",
+         "switch (x) {\n    case 1:\n        trace(1);\n        break;\n    case 2:\n    case 3:\n        trace(23);\n        break;\n"
+         "    default:\n        trace(0);\n}\n"},
+        {"for-in, with, tellTarget and try",
+         "for (var k in o) { trace(k); } with (o) { trace(v); } tellTarget ('c') { stop(); }"
+         "try { throw 1; } catch (e) { trace(e); } finally { trace('f'); }",
+         "for (var k in o) {\n    trace(k);\n}\nwith (o) {\n    trace(v);\n}\ntellTarget (\"c\") {\n    stop();\n}\n"
+         "try {\n    throw 1;\n} catch (e) {\n    trace(e);\n} finally {\n    trace(\"f\");\n}\n"},
+        {"functions keep their register names",
+         "function f(a, b) { var c = a + b; return this.k + arguments.length + c; } var g = function () { return _root; };",
+         "function f(a, b) {\n    var __reg3 = a + b;\n    return this.k + arguments.length + __reg3;\n}\n"
+         "var g = function () {\n    return _root;\n};\n"},
+        {"short circuits and conditional values",
+         "trace(a && b || c); trace(a ? b : c); x = a || f();",
+         "trace(a && b || c);\ntrace(a ? b : c);\nx = a || f();\n"},
+        {"compound assignments and increments",
+         "x += 2; o.p *= 3; o[k]++; x--; delete o.p;",
+         "x += 2;\no.p *= 3;\no[k]++;\nx--;\ndelete o.p;\n"},
+        {"timeline functions",
+         "gotoAndPlay(3); gotoAndStop('l'); getURL('u', '_blank', 'POST'); loadMovieNum('a.swf', 2); unloadMovie(c);"
+         "fscommand('quit', 'x'); setProperty(c, _alpha, 50); duplicateMovieClip(c, 'd', 3); startDrag(c, true, 0, 1, 2, 3);"
+         "trace(getProperty(c, _x)); ifFrameLoaded (5) { play(); } trace(random(3) + int(2.5) + ord('A')); set('b', 3);",
+         "gotoAndPlay(3);\ngotoAndStop(\"l\");\ngetURL(\"u\", \"_blank\", \"POST\");\nloadMovieNum(\"a.swf\", 2);\nunloadMovie(c);\n"
+         "fscommand(\"quit\", \"x\");\nsetProperty(c, _alpha, 50);\nduplicateMovieClip(c, \"d\", 3);\nstartDrag(c, true, 0, 1, 2, 3);\n"
+         "trace(getProperty(c, _x));\nifFrameLoaded (5) {\n    play();\n}\ntrace(random(3) + int(2.5) + ord(\"A\"));\nb = 3;\n"},
+        {"word operators",
+         "trace(a add b); trace(a eq b); trace(a ne b); trace(a lt b); trace(a ge b); trace(a instanceof B);",
+         "trace(a add b);\ntrace(a eq b);\ntrace(a ne b);\ntrace(a lt b);\ntrace(a ge b);\ntrace(a instanceof B);\n"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(Decompiled(c.source), c.expected) << c.name;
+}
+
+TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
+{
+    const Bytes end = Op(ActEnd);
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        const char* expected;
+        int version;
+    } cases[] = {
+        {"SWF 4 arithmetic works on numbers",
+         Join({PushString("a"), Op(ActGetVariable), PushString("b"), Op(ActGetVariable), Op(ActAdd), Op(ActTrace), end}),
+         "trace(Number(a) + Number(b));\n", 4},
+        {"SWF 4 comparisons and logic",
+         Join({PushString("a"), PushInt(1), Op(ActEquals), PushString("b"), PushInt(2), Op(ActLess), Op(ActAnd), Op(ActTrace), end}),
+         "trace(Boolean(Number(\"a\") == Number(1)) && Boolean(Number(\"b\") < Number(2)));\n", 4},
+        {"frame jump with a scene bias",
+         Join({PushInt(3), Record(ActGotoFrame2, {0x03, 10, 0}), PushString("lbl"), Record(ActGotoFrame2, {0x02, 10, 0}), end}),
+         "gotoAndPlay(13);\ngotoAndStop(\"lbl\");\n", 5},
+        {"getURL2 flags",
+         Join({PushString("v.txt"), PushString("_level3"), Record(ActGetURL2, {0x81}), PushString("m.swf"), PushString("c"),
+               Record(ActGetURL2, {0x40}), PushString(""), PushString("_level1"), Record(ActGetURL2, {0}), end}),
+         "loadVariablesNum(\"v.txt\", 3, \"GET\");\nloadMovie(\"m.swf\", \"c\");\nunloadMovieNum(1);\n", 5},
+        {"SWF 3 getURL and frame loading",
+         Join({Record(ActGetURL, Join({Str("http://x"), Str("_top")})), Record(ActWaitForFrame, {4, 0, 1}), Op(ActPlay),
+               Record(ActGoToLabel, Str("here")), Op(ActPlay), end}),
+         "getURL(\"http://x\", \"_top\");\nifFrameLoaded (5) {\n    play();\n}\ngotoAndPlay(\"here\");\n", 3},
+        {"setTarget pairs and call",
+         Join({Record(ActSetTarget, Str("/clip")), Op(ActNextFrame), Record(ActSetTarget, Str("")), PushString("f"),
+               Record(ActCall, {}), end}),
+         "tellTarget (\"/clip\") {\n    nextFrame();\n}\ncall(\"f\");\n", 4},
+        {"a target set to the end of the script",
+         Join({Op(ActPlay), Record(ActSetTarget, Str("/c")), Op(ActStop), end}), "play();\ntellTarget (\"/c\") {\n    stop();\n}\n", 3},
+        {"push of every value type",
+         Join({Record(ActPush, {1, 0, 0, 0xC0, 0x3F, 6, 0, 0, 0xF8, 0x3F, 0, 0, 0, 0, 2, 3, 5, 1, 4, 2}), PushInt(6),
+               Op(ActInitArray), Op(ActTrace), end}),
+         "trace([__reg2, true, undefined, null, 1.5, 1.5]);\n", 5},
+        {"constant pool and Latin-1 text of SWF 5",
+         Join({Record(ActConstantPool, Join({{2, 0}, Str("caf\xE9"), Str("x")})), Record(ActPush, {8, 1, 9, 0, 0}),
+               Op(ActSetVariable), end}),
+         "x = \"caf\xC3\xA9\";\n", 5},
+        {"function with preloaded registers",
+         Join({Record(ActDefineFunction2, Join({Str("f"), {1, 0}, {3}, {0x05, 0x00}, {3}, Str("p"), {15, 0}})),
+               Record(ActPush, {4, 1, 4, 2}), Op(ActAdd2), Record(ActPush, {4, 3}), Op(ActAdd2), Op(ActReturn), end}),
+         "function f(p) {\n    return this + arguments + p;\n}\n", 7},
+        {"cast and extends",
+         Join({PushString("T"), Op(ActGetVariable), PushString("o"), Op(ActGetVariable), Op(ActCastOp), Op(ActTrace),
+               PushString("A"), Op(ActGetVariable), PushString("B"), Op(ActGetVariable), Op(ActExtends), end}),
+         "trace(T(o));\nA.prototype = new Object();\nA.prototype.__proto__ = B.prototype;\nA.prototype.__constructor__ = B;\n",
+         7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(c.bytes, c.version), c.expected) << c.name;
+}
+
+TEST(DecompilerText, MalformedBytesGiveACommentNeverACrash)
+{
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        const char* expected;   // a part of the text
+    } cases[] = {
+        {"a record cut short", {ActStop, ActPush, 9, 0, 0}, "runs past their end"},
+        {"a jump outside the code", Join({Branch(ActJump, 100), Op(ActStop), Op(ActEnd)}), "could not be decompiled"},
+        {"a jump into the middle of a record", Join({Branch(ActJump, 1), PushInt(5), Op(ActEnd)}), "could not be decompiled"},
+        {"a push of an unknown type", Join({Record(ActPush, {0, 'a', 0, 42, 1}), Op(ActTrace), Op(ActEnd)}), "unknown type 42"},
+        {"a push cut inside its value", Join({Record(ActPush, {7, 1, 2}), Op(ActEnd)}), "is cut short"},
+        {"an unknown action", Join({Op(0x7A), Op(ActStop), Op(ActEnd)}), "Unknown action 0x7A"},
+        {"a function whose body runs past the code",
+         Join({Record(ActDefineFunction, Join({Str("f"), {0, 0}, {200, 0}})), Op(ActEnd)}), "could not be decompiled"},
+        {"an argument count larger than the stack", Join({PushInt(1000000), PushString("f"), Op(ActCallFunction), Op(ActEnd)}),
+         "could not be decompiled"},
+        {"a loop into another loop's middle",
+         Join({Op(ActPlay), Op(ActStop), Branch(ActJump, -3), Branch(ActJump, -5), Op(ActEnd)}), "could not be decompiled"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(Text(c.bytes).find(c.expected), std::string::npos) << c.name << "\n" << Text(c.bytes);
+}
+
+TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
+{
+    // A jump into the middle of a loop, and a value left on the stack
+    // across the loop's parts.
+    CActionAssembler code;
+    code.Add(PushInt(7)).Add(PushInt(1)).BranchTo(ActIf, "middle")
+        .Label("top").Add(PushString("a")).Add(Op(ActTrace))
+        .Label("middle").Add(PushString("b")).Add(Op(ActTrace)).Add(PushString("go")).Add(Op(ActGetVariable))
+        .BranchTo(ActIf, "top").Add(Op(ActTrace)).Add(Op(ActEnd));
+    EXPECT_EQ(Text(code.Finish()),
+              "// The branches of this code form no statements (a loop that reaches outside its block): it runs as a loop over its parts.\n"
+              "var __next = 0;\n"
+              "var __stack0;\n"
+              "while (true) {\n"
+              "    switch (__next) {\n"
+              "        case 0:\n"
+              "            if (1) {\n"
+              "                __stack0 = 7;\n"
+              "                __next = 28;\n"
+              "                continue;\n"
+              "            }\n"
+              "            __stack0 = 7;\n"
+              "            __next = 21;\n"
+              "            continue;\n"
+              "        case 21:\n"
+              "            trace(\"a\");\n"
+              "            __next = 28;\n"
+              "            continue;\n"
+              "        case 28:\n"
+              "            trace(\"b\");\n"
+              "            if (go) {\n"
+              "                __next = 21;\n"
+              "                continue;\n"
+              "            }\n"
+              "            __next = 48;\n"
+              "            continue;\n"
+              "        case 48:\n"
+              "            trace(__stack0);\n"
+              "            break;\n"
+              "    }\n"
+              "    break;\n"
+              "}\n");
+}
+
+TEST(DecompilerText, HugeAndDeepInputStaysBounded)
+{
+    // Two thousand nested ifs, a value built from a hundred thousand
+    // operations, and a jump chain that loops forever in the player.
+    Bytes nested;
+    const int depth = 2000;
+    for (int i = 0; i < depth; ++i) {
+        // Each level is 14 bytes; every branch goes to the stop at the end.
+        Bytes inner = Join({PushInt(i), Op(ActNot), Branch(ActIf, static_cast<int16_t>(14 * (depth - i - 1)))});
+        nested.insert(nested.end(), inner.begin(), inner.end());
+    }
+    nested.push_back(ActStop);
+    nested.push_back(ActEnd);
+    EXPECT_NE(Text(nested).find("runs as a loop over its parts"), std::string::npos);
+
+    Bytes chain = PushInt(0);
+    for (int i = 0; i < 100000; ++i) {
+        Bytes step = Join({PushInt(i), Op(ActAdd2)});
+        chain.insert(chain.end(), step.begin(), step.end());
+    }
+    chain.push_back(ActTrace);
+    chain.push_back(ActEnd);
+    std::string text = Text(chain);
+    EXPECT_NE(text.find("trace(__val"), std::string::npos);
+
+    Bytes spin = Join({Branch(ActJump, 0), Branch(ActJump, -10), Op(ActEnd)});
+    EXPECT_FALSE(Text(spin).empty());
+}
+
+TEST(DecompilerText, HandlersBecomeOnClipEventAndOnBlocks)
+{
+    CompileOptions options;
+    options.kind = MovieClipHandler;
+    CompileOutput clip = CompileScript("onClipEvent (load) { trace('l'); }\non (press, release) { trace('p'); }\n"
+                                       "on (keyPress \"<Enter>\") { trace('k'); }\n", options);
+    ASSERT_EQ(clip.result, 0) << clip.MessageText();
+    EXPECT_EQ(DecompileClipActions(clip.bytes.data(), clip.bytes.size(), 7).Str(),
+              "onClipEvent (load) {\n    trace(\"l\");\n}\non (press, release) {\n    trace(\"p\");\n}\n"
+              "on (keyPress \"<Enter>\") {\n    trace(\"k\");\n}\n");
+
+    options.kind = ButtonHandler;
+    CompileOutput button = CompileScript("on (rollOut, dragOver) { stop(); }\non (keyPress \"q\") { play(); }\n", options);
+    ASSERT_EQ(button.result, 0) << button.MessageText();
+    EXPECT_EQ(DecompileButtonActions(button.bytes.data(), button.bytes.size(), 7).Str(),
+              "on (rollOut, dragOver) {\n    stop();\n}\non (keyPress \"q\") {\n    play();\n}\n");
+
+    // One record for a clip event and a mouse event; then a record that runs past the data.
+    Bytes records = {0x01, 0x04, 0, 0, 2, 0, 0, 0, ActStop, ActEnd, 0x02, 0, 0, 0, 50, 0, 0, 0, ActPlay};
+    EXPECT_EQ(DecompileClipActions(records.data(), records.size(), 6).Str(),
+              "onClipEvent (load) {\n    stop();\n}\non (press) {\n    stop();\n}\n"
+              "// A clip event handler at offset 10 runs past the end of its data.\n");
+    // A key code with no key name, and conditions no event names.
+    Bytes conditions = {0, 0, 0x80, 0x0E, ActStop, ActEnd};
+    std::string text = DecompileButtonActions(conditions.data(), conditions.size(), 6).Str();
+    EXPECT_NE(text.find("key code 7"), std::string::npos) << text;
+}
+
+TEST(DecompilerText, ClassSpritesBecomeClassFiles)
+{
+    std::string folder = WriteClassFolder({
+        {"p/Base.as", "class p.Base { function Base() {} function hi():String { return 'hi'; } }"},
+        {"p/Shape.as", "import p.*; class p.Shape extends Base { static var made:Number = 0; var sides:Number = 3;\n"
+                       "function Shape(n:Number) { sides = n; made++; } function get area():Number { return sides * 2; }\n"
+                       "static function unit():Shape { return new Shape(1); } }"},
+    });
+    CompileOptions options;
+    options.classFolders = {folder};
+    options.loadClasses = {{"p.Shape", "shape"}};
+    CompileOutput out = CompileScript("", options);
+    ASSERT_EQ(out.result, 0) << out.MessageText();
+    const CompiledClass& shape = out.classes.back();
+    ASSERT_EQ(shape.name, "p.Shape");
+    EXPECT_EQ(DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1__Packages.p.Shape").Str(),
+              "class p.Shape extends p.Base {\n"
+              "    var sides = 3;\n"
+              "    static var made = 0;\n"
+              "    function Shape(n) {\n"
+              "        super();\n"
+              "        this.sides = n;\n"
+              "        p.Shape.made++;\n"
+              "    }\n"
+              "    function get area() {\n"
+              "        return this.sides * 2;\n"
+              "    }\n"
+              "    static function unit() {\n"
+              "        return new p.Shape(1);\n"
+              "    }\n"
+              "}\n");
+    // The form other compilers write: the class and its prototype held in
+    // locals, the superclass linked by Extends, accessors on the prototype.
+    const char* aliased =
+        "if (!_global.q) { _global.q = new Object(); }\n"
+        "if (!_global.q.K) { var c = _global.q.K = function (v) { this.v = v; }; var p = c.prototype;\n"
+        "p.val = function () { return this.v; }; p.__get__size = function () { return 1; };\n"
+        "p.addProperty('size', p.__get__size, null); c.LIMIT = 9; ASSetPropFlags(p, null, 1); }";
+    CompileOutput other = CompileScript(aliased, {});
+    ASSERT_EQ(other.result, 0) << other.MessageText();
+    EXPECT_EQ(DecompileInitActions(other.bytes.data(), other.bytes.size(), 7, "1__Packages.q.K").Str(),
+              "class q.K {\n    static var LIMIT = 9;\n    var v;\n    function K(v) {\n        this.v = v;\n    }\n"
+              "    function val() {\n        return this.v;\n    }\n    function get size() {\n        return 1;\n    }\n}\n");
+    // Without the guard, and with the superclass linked by the Extends action.
+    CActionAssembler extends;
+    extends.Add(Join({PushString("_global"), Op(ActGetVariable), PushString("Z"),
+                      Record(ActDefineFunction, Join({Str(""), {0, 0}, {0, 0}})), Op(ActSetMember)}))
+        .Add(Join({PushString("_global"), Op(ActGetVariable), PushString("Z"), Op(ActGetMember), PushString("_global"),
+                   Op(ActGetVariable), PushString("p"), Op(ActGetMember), PushString("Base"), Op(ActGetMember),
+                   Op(ActExtends), Op(ActEnd)}));
+    ActionBytes unguarded = extends.Finish();
+    EXPECT_EQ(DecompileInitActions(unguarded.data(), unguarded.size(), 7, "1__Packages.Z").Str(),
+              "class Z extends p.Base {\n    function Z() {\n    }\n}\n");
+    // Under another name, or as a plain sprite, the same actions stay code.
+    std::string plain = DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1shape").Str();
+    EXPECT_EQ(plain.rfind("if (!_global.p) {", 0), 0u) << plain;
+    EXPECT_NE(DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1__Packages.p.Other").Str().find("if (!_global.p.Shape)"),
+              std::string::npos);
+}
+
+} // namespace
