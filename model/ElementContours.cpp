@@ -10,6 +10,7 @@
 #include "model/MovieModel.h"
 #include "model/PlaneGeometry.h"
 #include "model/ShapeModel.h"
+#include "model/TextField.h"
 #include "model/TimelineKinds.h"
 #include "model/TimelineModel.h"
 
@@ -91,17 +92,23 @@ CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, in
             if (!firstOfAll)
                 firstOfAll = placeholder;
             continue;
-        } else if (const int timelineKind = ElementKindToTimelineKind(ref->m_kind); timelineKind != 0) {
-            CTimelineModel* symbol = movie ? movie->FindTimeline(timelineKind, ref->m_id) : nullptr;
-            // A symbol already being built further out (a reference cycle)
-            // collects nothing.
+        } else if (CElementRef::IsSymbolKind(ref->m_kind)) {
+            CTimelineModel* symbol =
+                movie ? movie->FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id) : nullptr;
             if (!symbol)
                 continue;
+            // A symbol already being built further out (a reference cycle)
+            // collects nothing.
             hasBounds = symbol->CollectContours(added, &l, &t, &r, &b, &refAllowance, &group->children) != nullptr;
             RenumberGroups(added.GetHead(), &groupCounter);
+        } else if (ref->m_kind == CElementRef::Text) {
+            const CTextField* text = FindText(ref->m_id);
+            if (!text)
+                continue;
+            text->BuildContours(added);
+            l = text->m_left, t = text->m_top, r = text->m_right, b = text->m_bottom;
+            hasBounds = true;
         } else {
-            // Texts draw once the text model gives their glyph outlines;
-            // other kinds show nothing.
             continue;
         }
         if (hasBounds && bounds.Join(l + m_translateX, t + m_translateY, r + m_translateX, b + m_translateY))

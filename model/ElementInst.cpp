@@ -180,10 +180,9 @@ bool CElementInst::UsesSymbol(int kind, int id, const CMovieModel& movie) const
         return false;
     if (first->m_kind == kind && first->m_id == id)
         return true;
-    const int timelineKind = ElementKindToTimelineKind(first->m_kind);
-    if (timelineKind == 0)
+    if (!CElementRef::IsSymbolKind(first->m_kind))
         return false;
-    const CTimelineModel* symbol = movie.FindTimeline(timelineKind, first->m_id);
+    const CTimelineModel* symbol = movie.FindTimeline(ElementKindToTimelineKind(first->m_kind), first->m_id);
     return symbol && symbol->ContainsSymbol(kind, id, movie);
 }
 

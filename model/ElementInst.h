@@ -40,6 +40,9 @@ public:
     CElementRef* Clone() const;
     void Serialize(CArchive& ar, int version) override;
 
+    // A group, button, movie clip or graphic: an item with a timeline.
+    static bool IsSymbolKind(int kind) { return kind == Group || kind == Button || kind == MovieClip || kind == Graphic; }
+
     CElementRef* GetNext() const { return m_next; }
 
     int m_kind = 0;

@@ -7,6 +7,7 @@
 #include "model/ElementInst.h"
 #include "model/ShapeEdge.h"
 #include "model/ShapePart.h"
+#include "model/TextField.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -340,4 +341,35 @@ TEST_F(Elements, SymbolUseLooksThroughNestedSymbolsAndSurvivesEmptyElements)
     EXPECT_TRUE(outer->ContainsSymbol(CElementRef::MovieClip, inner->m_id, *m_movie));
     // Its display item is empty, not a crash.
     EXPECT_TRUE(empty.GetDisplayItem()->m_contours.IsEmpty());
+}
+
+TEST_F(Elements, TextsDrawTheirGlyphsPlacedByTheElement)
+{
+    auto* text = new CTextField;
+    text->m_right = 30, text->m_bottom = 20;
+    CTextGlyph* glyph = text->GetGlyphs().Append(new CTextGlyph("Sans", 12));
+    glyph->m_character[0] = 'a';
+    glyph->m_cubicPoints = {CPointD(2, 2), CPointD(8, 2), CPointD(8, 8), CPointD(2, 2)};
+    glyph->m_cubicKinds = {kGlyphPointMove, kGlyphPointLine, kGlyphPointLine, kGlyphPointLine | kGlyphPointClose};
+    auto element = NewElement(CElementRef::Text, m_movie->AddText(text));
+    element->m_scaleX = 2;
+    element->m_translateX = 100;
+    element->m_colorEffectOn = 1;
+
+    CModelList<CPathContour> glyphs;
+    CModelList<CPathContour> placed;
+    int allowance = 0;
+    text->BuildContours(glyphs);
+    ASSERT_NE(element->BuildContours(placed, &allowance), nullptr);
+    ASSERT_EQ(placed.GetCount(), glyphs.GetCount());
+    const CPathContour* c = placed.GetHead();
+    EXPECT_EQ(c->m_kind, CPathContour::TextGlyph);
+    const CPointD& from = glyphs.GetHead()->m_segments.GetHead()->m_view.start;
+    EXPECT_DOUBLE_EQ(c->m_segments.GetHead()->m_view.start.x, 2 * from.x + 100);
+    EXPECT_DOUBLE_EQ(c->m_segments.GetHead()->m_view.start.y, from.y);
+    EXPECT_NE(c->GetColorXforms(), nullptr);
+    EXPECT_EQ(element->m_boundsBottomRight.x, 30);
+    EXPECT_EQ(element->m_boundsBottomRight.y, 20);
+    EXPECT_EQ(element->m_cornerX[1], 60);
+    EXPECT_EQ(element->GetRegionGroups().size(), 1u);
 }
