@@ -25,6 +25,9 @@ public:
     }
     Style* GetFirst() const { return m_styles.GetHead(); }
     int GetCount() const { return m_styles.GetCount(); }
+    // Every id up to the limit is taken: the next add would show the table's
+    // message. Ids are never removed, so the count tells.
+    bool IsFull() const { return m_styles.GetCount() >= m_maxId; }
     // The id the last find-or-add found or created; 0 when it did neither.
     int GetLastId() const { return m_lastId; }
     void DeleteAll() { m_styles.DeleteAll(); }

@@ -8,6 +8,7 @@ const StringEntry kEntries[] = {
 #include "resources/strings/app.inc"
 #include "resources/strings/model.inc"
 #include "resources/strings/swf.inc"
+#include "resources/strings/swfimport.inc"
 #include "resources/strings/editing.inc"
 #include "resources/strings/stage.inc"
 #include "resources/strings/timeline.inc"

@@ -1,0 +1,151 @@
+// ActionScript 2 classes of an imported movie: class sprites become class
+// files, and "Object.registerClass" calls become the linkage classes of
+// their symbols.
+
+#include "swf/import/SwfImporter.h"
+
+#include "model/MovieModel.h"
+#include "mordalen/decompiler/Decompiler.h"
+#include "platform/StringTable.h"
+#include "swf/import/SwfImportFormats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// The export name of a class sprite: "1" or "0", then "__Packages." and the
+// class name.
+constexpr int kClassPrefixLength = 12;
+
+const char* const kDottedName = "[a-zA-Z_][0-9a-zA-Z_]*(?: *\\. *[a-zA-Z_][0-9a-zA-Z_]*)*";
+
+CString ClassNameOf(const CCharacterDesc& record)
+{
+    const CString& name = record.m_exportName;
+    return name.GetLength() > kClassPrefixLength ? name.Mid(kClassPrefixLength) : CString();
+}
+
+// A registerClass call of the identifier in the script: where it lies and
+// the class it names (spaces around the dots removed). The identifier comes
+// from the file, so it is matched literally.
+bool FindRegisterClass(const QString& script, const QString& identifier, qsizetype* start, qsizetype* length,
+                       QString* className)
+{
+    const QRegularExpression call(QStringLiteral("Object *\\. *registerClass *\\( *\"%1\" *, *(%2) *\\) *;")
+                                      .arg(QRegularExpression::escape(identifier), QLatin1String(kDottedName)));
+    if (!call.isValid())
+        return false;
+    const QRegularExpressionMatch match = call.match(script);
+    if (!match.hasMatch())
+        return false;
+    *start = match.capturedStart();
+    *length = match.capturedLength();
+    *className = match.captured(1).remove(QLatin1Char(' '));
+    return true;
+}
+
+// Only a dotted name of identifiers can name a class file: nothing absolute,
+// no "..", no folder separator, so no file lands outside the class folder.
+bool IsDottedClassName(const CString& name)
+{
+    static const QRegularExpression dotted(QStringLiteral("^[A-Za-z_$][0-9A-Za-z_$]*(\\.[A-Za-z_$][0-9A-Za-z_$]*)*$"));
+    return dotted.match(name.ToQString()).hasMatch();
+}
+
+} // namespace
+
+BOOL CSwfImporter::IsClassSprite(const CCharacterDesc* record) const
+{
+    if (!record || !record->IsSprite())
+        return FALSE;
+    const auto& sprite = static_cast<const CSpriteDesc&>(*record);
+    if (!sprite.m_layers.empty() || sprite.m_initActionText.IsEmpty() || ClassNameOf(sprite).IsEmpty())
+        return FALSE;
+    // Init actions that only register a class for a symbol define none.
+    static const QRegularExpression registration(QStringLiteral("^ *Object *\\. *registerClass *$"));
+    const QString text = sprite.m_initActionText.ToQString();
+    return registration.match(text.left(text.indexOf(QLatin1Char('(')))).hasMatch() ? FALSE : TRUE;
+}
+
+BOOL CSwfImporter::HasClassScripts() const
+{
+    if (!m_description || !m_description->m_header)
+        return FALSE;
+    for (const auto& record : m_description->m_header->m_dictionary)
+        if (IsClassSprite(record.get()))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CSwfImporter::WriteClassScripts()
+{
+    m_classFileErrors.clear();
+    if (!m_description || !m_description->m_header)
+        return TRUE;
+    for (const auto& record : m_description->m_header->m_dictionary)
+        if (IsClassSprite(record.get()))
+            WriteClassScript(static_cast<const CSpriteDesc&>(*record));
+    return m_classFileErrors.empty() ? TRUE : FALSE;
+}
+
+void CSwfImporter::WriteClassScript(const CSpriteDesc& sprite)
+{
+    const CString className = ClassNameOf(sprite);
+    if (!IsDottedClassName(className)) {
+        m_classFileErrors.push_back(FormatResString(IDS_BAD_CLASS_NAME, className.GetString()));
+        return;
+    }
+    const QString path = QDir(m_classFolder.ToQString()).filePath(className.ToQString().replace('.', '/') + ".as");
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        || file.write(sprite.m_initActionText.GetString(), sprite.m_initActionText.GetLength())
+            != sprite.m_initActionText.GetLength()
+        || !file.flush()) {
+        m_classFileErrors.push_back(CString::FromQString(path + ": " + file.errorString()));
+    }
+}
+
+BOOL CSwfImporter::RecognizeRegisterClass(CElementInst& symbol, CTimelineModel& clip) const
+{
+    const CLinkageInfo& linkage = symbol.m_linkage;
+    if (m_movie->m_actionScriptVersion != 2 || linkage.GetKind() != CLinkageInfo::Export
+        || linkage.GetIdentifier().IsEmpty() || clip.m_initScript.IsEmpty())
+        return FALSE;
+    QString script = clip.m_initScript.ToQString();
+    qsizetype start = 0, length = 0;
+    QString className;
+    if (!FindRegisterClass(script, linkage.GetIdentifier().ToQString(), &start, &length, &className))
+        return FALSE;
+    symbol.m_linkage.SetClassName(CString::FromQString(className));
+    clip.m_initScript = CString::FromQString(script.remove(start, length));
+    return TRUE;
+}
+
+void CSwfImporter::LinkClassSprites()
+{
+    const CMovieHeaderDesc& header = *m_description->m_header;
+    for (const auto& record : header.m_dictionary) {
+        if (!IsClassSprite(record.get()))
+            continue;
+        // The class file leaves out the registration of a symbol for the
+        // class; the action bytes still hold it.
+        const auto& sprite = static_cast<const CSpriteDesc&>(*record);
+        const QString script = DecompileActions(sprite.m_initActionBytes.get(),
+                                                static_cast<size_t>(std::max(sprite.m_initActionSize, 0)),
+                                                header.m_swfVersion).ToQString();
+        if (!script.contains(QLatin1String("registerClass")))
+            continue;
+        for (CElementInst* symbol = m_movie->GetLibrarySymbols().GetHead(); symbol; symbol = symbol->GetNext()) {
+            const CLinkageInfo& linkage = symbol->m_linkage;
+            if (linkage.GetKind() != CLinkageInfo::Export || linkage.GetIdentifier().IsEmpty())
+                continue;
+            qsizetype start = 0, length = 0;
+            QString className;
+            if (FindRegisterClass(script, linkage.GetIdentifier().ToQString(), &start, &length, &className))
+                symbol->m_linkage.SetClassName(CString::FromQString(className));
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The HTML of a dynamic text field as text glyphs: the tags that Flash
+// writes (p align, font face/color/size, a href/target, b, i) set the style
+// of the glyphs of the text between them.
+
+#include "model/ModelList.h"
+#include "model/TextGlyph.h"
+#include "platform/String.h"
+
+// What every glyph of the field takes from the field's record.
+struct CGlyphParagraphValues
+{
+    int lineSpacing = 0;
+    int indent = 0;
+    int leftMargin = 0;
+    int rightMargin = 0;
+};
+
+void SetGlyphParagraphValues(CTextGlyph& glyph, const CGlyphParagraphValues& values);
+
+// Appends the glyphs of the HTML text to glyphs.
+void ParseHtmlText(const CString& html, const CGlyphParagraphValues& values, CModelList<CTextGlyph>& glyphs);

@@ -1,0 +1,123 @@
+#pragma once
+
+// Turns an SWF file into a movie: the SWF library reads the file into a
+// movie description, and the importer rebuilds the movie from it. The header
+// gives the movie settings, every dictionary character a library item, the
+// main timeline the first scene and every placement an element. Runs on the
+// thread of the import work and fills a movie that the caller made with one
+// scene of one layer; that movie must be the workspace's current movie,
+// since new elements take their ids from it.
+
+#include "mordalen/MovieDesc.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+class CElementInst;
+class CFrameModel;
+class CImportSwfWork;
+class CLayerModel;
+class CMovieModel;
+class CProgressWork;
+class CShapeModel;
+class CTimelineModel;
+
+class CSwfImporter
+{
+public:
+    // The movie and path of the work; the work reports progress and can stop
+    // the import.
+    explicit CSwfImporter(CImportSwfWork* work);
+    // Without a work (null): no progress and no cancellation.
+    CSwfImporter(CMovieModel* movie, const CString& path, CProgressWork* work);
+    virtual ~CSwfImporter();
+    CSwfImporter(const CSwfImporter&) = delete;
+    CSwfImporter& operator=(const CSwfImporter&) = delete;
+
+    // Reads the file; messages 200 (no SWF movie) and 201 (cannot be read)
+    // tell the user why not.
+    BOOL ReadSwf();
+    // Takes a description read elsewhere (tests, the fuzz target).
+    void SetDescription(std::unique_ptr<CMovieDesc> description);
+    CMovieModel* ConvertToMovie();
+
+    // Class sprites of the file: ActionScript 2 classes that are written as
+    // ".as" files under the class folder.
+    BOOL HasClassScripts() const;
+    void SetClassFolder(const CString& folder) { m_classFolder = folder; }
+    // FALSE when a class file could not be written; the reasons are in
+    // GetClassFileErrors.
+    BOOL WriteClassScripts();
+    const std::vector<CString>& GetClassFileErrors() const { return m_classFileErrors; }
+    BOOL IsClassSprite(const CCharacterDesc* record) const;
+
+    // A style table filled up during the import: the styles that did not fit
+    // use style 1, and the table's message is for the caller to show once,
+    // on the user-interface thread (0 when nothing was lost).
+    UINT GetStyleTableMessage() const { return m_styleTableMessage; }
+
+    CMovieModel* GetMovie() const { return m_movie; }
+    double GetStageOriginX() const { return m_stageOriginX; }
+    double GetStageOriginY() const { return m_stageOriginY; }
+    int GetCharacterCount() const { return m_characterCount; }
+
+    // Texts and classes.
+    void ImportText(const CTextDesc& record, int characterId, int step);
+    BOOL RecognizeRegisterClass(CElementInst& symbol, CTimelineModel& clip) const;
+
+private:
+    // Dictionary and timelines.
+    void ConvertHeader();
+    void ImportDictionary(int share);
+    void ImportSound(int index, int step);
+    void ImportBitmap(const CBitmapDesc& record, int characterId, int step);
+    void ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step);
+    void ImportButton(const CButtonDesc& button, int characterId);
+    void AddButtonSoundLayer(CTimelineModel& timeline, const CButtonDesc& button);
+    CElementInst* AddLibrarySymbol(int referenceKind, int characterId, const CString& exportName);
+    void ImportScene(int share);
+    void ImportLayers(CTimelineModel& timeline, const CSpriteDesc& sprite, int share);
+    void ImportFrames(CLayerModel& layer, const CLayerDesc& record, int share);
+    CElementInst* ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const;
+    void ConvertMatrix(const CMatrixDesc* matrix, CElementInst& element) const;
+    void MoveTextsToOrigin();
+    void FinishCounters();
+    const CCharacterDesc* GetCharacter(int characterId) const;
+    void Poll() const;
+    void Advance(int step) const;
+    void SetWorkText(const CString& text) const;
+
+    // Shapes.
+    void ImportShape(const CShapeDesc& shape, int characterId);
+    int ConvertFillStyle(const CShapeDesc& record, int fillIndex, CShapeModel& shape);
+    int ConvertLineStyle(const CShapeDesc& record, int lineIndex);
+    int AddFillStyle(std::unique_ptr<class CFillStyle> style);
+
+    // Classes.
+    void WriteClassScript(const CSpriteDesc& sprite);
+    // Symbols registered for a class inside the class sprite's own init
+    // actions take that class as their linkage class.
+    void LinkClassSprites();
+
+    CMovieModel* m_movie;
+    double m_stageOriginX = 0.0;
+    double m_stageOriginY = 0.0;
+    std::unique_ptr<CMovieDesc> m_description;
+    CProgressWork* m_work;
+    int m_symbolFlag = 0;
+    CString m_classFolder;
+    int m_characterCount = 0;
+    int m_addedCount = 0;
+
+    CString m_path;
+    UINT m_styleTableMessage = 0;
+    std::vector<CString> m_classFileErrors;
+    // Styles made by this import, so that equal styles are shared.
+    std::map<std::string, int> m_fillStyleIds;
+    std::map<std::tuple<float, int>, int> m_lineStyleIds;
+};

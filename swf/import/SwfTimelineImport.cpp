@@ -1,0 +1,387 @@
+// Timelines: movie clips, buttons and the scene, their layers, frames and
+// placements.
+
+#include "swf/import/SwfImporter.h"
+
+#include "model/CurrentMovie.h"
+#include "model/ModelStrings.h"
+#include "model/MovieModel.h"
+#include "platform/ProgressWork.h"
+#include "platform/StringTable.h"
+#include "swf/import/SwfImportFormats.h"
+#include "swf/import/SwfMatrixImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kImportedLayerFlags = CLayerModel::Visible | CLayerModel::Created;
+constexpr int kButtonStates = 4;
+
+int ToInt(double value)
+{
+    value = FiniteOrZero(value);
+    return static_cast<int>(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+// The element's colour values from a colour transform; the effect is on
+// unless the transform changes nothing.
+void ConvertColorXform(const CColorXformDesc& xform, CElementInst& element)
+{
+    const double multipliers[4] = {xform.m_redMult, xform.m_greenMult, xform.m_blueMult, xform.m_alphaMult};
+    const double offsets[4] = {xform.m_redAdd, xform.m_greenAdd, xform.m_blueAdd, xform.m_alphaAdd};
+    auto channels = CColorValues::Channels(element.m_color);
+    bool changes = false;
+    for (int i = 0; i < 4; ++i) {
+        *channels[static_cast<size_t>(i)] = ToInt(multipliers[i] * 100.0);
+        *channels[static_cast<size_t>(i) + 4] = ToInt(offsets[i]);
+        changes = changes || !(std::fabs(multipliers[i] - 1.0) < 0.01) || ToInt(offsets[i]) != 0;
+    }
+    element.m_colorEffectOn = changes ? 1 : 0;
+}
+
+// The element kind that shows a dictionary record of that kind; 0 for none.
+int ReferenceKindOf(int characterKind)
+{
+    switch (characterKind) {
+    case kShapeCharacter: return CElementRef::Graphic;
+    case kSpriteCharacter: return CElementRef::MovieClip;
+    case kButtonCharacter: return CElementRef::Button;
+    case kTextCharacter: return CElementRef::Text;
+    default: return 0;
+    }
+}
+
+CString LayerName(int id)
+{
+    CString name;
+    name.Format(GetNameFormat(IDS_LAYER_NAME).GetString(), id);
+    return name;
+}
+
+// Makes the layer hold keyframes 1 to 4, the states of a button.
+void MakeStateKeyframes(CLayerModel& layer)
+{
+    while (layer.GetFrameCount() < kButtonStates)
+        layer.AppendFrame(true);
+    for (CFrameModel* frame = layer.GetFrames().GetHead(); frame; frame = frame->GetNext()) {
+        frame->m_keyframe = 1;
+        frame->m_layerId = layer.m_id;
+    }
+}
+
+// The element id is the character's, unless another element of the frame
+// already has it.
+void GiveElementId(CElementInst& element, const CFrameModel& frame, int characterId)
+{
+    element.m_elementId = frame.FindElement(characterId) ? static_cast<int>(NewSymbolId()) : characterId;
+}
+
+} // namespace
+
+void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step)
+{
+    if (IsClassSprite(&sprite)) {
+        Advance(step);
+        return;
+    }
+    CElementInst* symbol = AddLibrarySymbol(CElementRef::MovieClip, characterId, sprite.m_exportName);
+    CTimelineModel* clip = m_movie->NewTimeline(CTimelineModel::MovieClip, CString());
+    if (!clip)
+        return;
+    clip->m_id = characterId;
+    clip->m_name = FormatSymbolName(characterId);
+    clip->m_scrollX = clip->m_scrollY = 2000.0;
+    clip->m_initScript = sprite.m_initActionText;
+    m_symbolFlag = 1;
+    CTimelineModel* scene = m_movie->GetCurrentTimeline();
+    m_movie->SetCurrentTimeline(clip);
+    ImportLayers(*clip, sprite, step);
+    clip->m_nextLayerId = clip->GetLayers().GetCount() + 1;
+    m_movie->SetCurrentTimeline(scene);
+    m_symbolFlag = 0;
+    RecognizeRegisterClass(*symbol, *clip);
+}
+
+void CSwfImporter::ImportButton(const CButtonDesc& button, int characterId)
+{
+    SetWorkText(FormatResString(IDS_BUILD_BUTTON, characterId));
+    AddLibrarySymbol(CElementRef::Button, characterId, button.m_exportName);
+    CTimelineModel* timeline = m_movie->NewTimeline(CTimelineModel::Button, CString());
+    if (!timeline)
+        return;
+    timeline->m_id = characterId;
+    timeline->m_name = FormatResString(IDS_BUTTON_SYMBOL_NAME, characterId);
+    timeline->m_scrollX = timeline->m_scrollY = 2000.0;
+    timeline->m_registrationX = timeline->m_registrationY = 2000.0;
+    timeline->m_initScript = button.m_actionText;
+    m_symbolFlag = 1;
+    if (CLayerModel* first = timeline->GetLayers().GetHead())
+        MakeStateKeyframes(*first);
+    for (const CButtonRecordDesc& record : button.m_records) {
+        const CCharacterDesc* character = GetCharacter(record.m_characterId);
+        if (!character)
+            continue;
+        CLayerModel* layer = timeline->FindLayer(record.m_depth);
+        if (!layer) {
+            layer = new CLayerModel;
+            layer->m_id = record.m_depth;
+            layer->m_ownerId = timeline->m_id;
+            layer->m_name = LayerName(record.m_depth);
+            // The list stays in descending order of id.
+            CLayerModel* after = nullptr;
+            for (CLayerModel* l = timeline->GetLayers().GetHead(); l && l->m_id > record.m_depth; l = l->GetNext())
+                after = l;
+            timeline->AddLayer(after, layer);
+            MakeStateKeyframes(*layer);
+        }
+        for (int state = 0; state < kButtonStates; ++state) {
+            if (!(record.m_stateFlags & (1 << state)))
+                continue;
+            CFrameModel* frame = layer->GetFrame(state + 1);
+            auto* element = new CElementInst;
+            element->m_layerId = layer->m_id;
+            element->m_frameNumber = frame->m_number;
+            element->m_elementId = record.m_characterId;
+            element->m_itemName = FormatSymbolName(record.m_characterId);
+            const int kind = ReferenceKindOf(character->m_kind);
+            element->AddRef(kind, record.m_characterId);
+            if (kind == CElementRef::Button)
+                element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
+            ConvertMatrix(&record.m_matrix, *element);
+            ConvertColorXform(record.m_colorXform, *element);
+            frame->DeleteElements();
+            frame->GetElements().Append(element);
+        }
+    }
+    timeline->RenumberLayers();
+    AddButtonSoundLayer(*timeline, button);
+    int lastId = 0;
+    for (const CLayerModel* l = timeline->GetLayers().GetHead(); l; l = l->GetNext())
+        lastId = std::max(lastId, l->m_id);
+    timeline->m_nextLayerId = lastId + 1;
+    m_symbolFlag = 0;
+}
+
+void CSwfImporter::AddButtonSoundLayer(CTimelineModel& timeline, const CButtonDesc& button)
+{
+    const auto& sounds = button.m_stateSounds;
+    if (std::none_of(sounds.begin(), sounds.end(), [](const CSoundInfoDesc& s) { return s.m_soundId != 0; }))
+        return;
+    int lastId = 0;
+    for (const CLayerModel* l = timeline.GetLayers().GetHead(); l; l = l->GetNext())
+        lastId = std::max(lastId, l->m_id);
+    auto* layer = new CLayerModel;
+    layer->m_id = lastId + 1;
+    layer->m_ownerId = timeline.m_id;
+    layer->m_name = LoadResString(IDS_SOUND_LAYER_NAME);
+    timeline.AddLayer(timeline.GetLayers().GetTail(), layer);
+    MakeStateKeyframes(*layer);
+    for (int state = 0; state < kButtonStates; ++state) {
+        const CSoundInfoDesc& slot = sounds[static_cast<size_t>(state)];
+        if (slot.m_soundId == 0)
+            continue;
+        const int sync = slot.m_syncCode == kSoundSyncStop ? CFrameSound::Stop
+            : slot.m_noMultiple ? CFrameSound::Start : CFrameSound::Event;
+        layer->GetFrame(state + 1)->m_sound.Set(slot.m_soundId, sync, slot.m_loopCount, CFrameSound::NoEffect);
+    }
+    timeline.RenumberLayers();
+}
+
+void CSwfImporter::ImportScene(int share)
+{
+    CTimelineModel* scene = m_movie->GetTimelineList(CTimelineModel::Scene)->GetHead();
+    if (!scene)
+        return;
+    scene->m_id = m_characterCount + 1;
+    m_movie->SetCurrentTimeline(scene);
+    if (!m_description->m_scenes.empty() && m_description->m_scenes.front()) {
+        ImportLayers(*scene, *m_description->m_scenes.front(), share);
+        scene->m_nextLayerId = scene->GetLayers().GetCount() + 1;
+    }
+    if (m_work)
+        m_work->SetPos(m_work->GetMax(), TRUE);
+}
+
+void CSwfImporter::ImportLayers(CTimelineModel& timeline, const CSpriteDesc& sprite, int share)
+{
+    const int count = static_cast<int>(sprite.m_layers.size());
+    if (count == 0)
+        return;
+    CModelList<CLayerModel>& layers = timeline.GetLayers();
+    CLayerModel* top = layers.GetHead();
+    if (!top) {
+        top = new CLayerModel;
+        timeline.AddLayer(nullptr, top);
+    }
+    // A run of masked layers (from the top down) waits for its mask, which
+    // then moves above the run.
+    CLayerModel* runStart = nullptr;
+    CLayerModel* beforeRun = nullptr;
+    std::vector<std::pair<CLayerModel*, const CLayerDesc*>> built;
+    for (int index = count - 1; index >= 0; --index) {
+        const CLayerDesc& record = *sprite.m_layers[static_cast<size_t>(index)];
+        const int id = index + 1;
+        CLayerModel* layer = top;
+        if (index != count - 1) {
+            layer = new CLayerModel;
+            timeline.AddLayer(layers.GetTail(), layer);
+            SetWorkText(FormatResString(IDS_BUILD_LAYER, id));
+        }
+        layer->m_id = id;
+        layer->m_ownerId = timeline.m_id;
+        layer->m_name = LayerName(id);
+        if (record.m_flags == kLayerMasked) {
+            layer->m_type = CLayerModel::Masked;
+            layer->m_flags = kImportedLayerFlags;
+            if (layer != top)
+                layer->m_name.Empty();
+            if (!runStart) {
+                runStart = layer;
+                beforeRun = layer == layers.GetHead() ? nullptr : timeline.GetLayers().FindIf([&](const CLayerModel& l) {
+                    return l.GetNext() == layer;
+                });
+            }
+        } else if (record.m_flags == kLayerMask) {
+            layer->m_type = CLayerModel::Mask;
+            layer->m_flags = kImportedLayerFlags;
+            if (runStart) {
+                layers.Unlink(layer);
+                layers.InsertAfter(beforeRun, layer);
+                for (CLayerModel* l = layer->GetNext(); l; l = l->GetNext())
+                    l->m_name.Format(LoadResString(IDS_MASKED_LAYER_NAME).GetString(), l->m_id, id);
+                runStart = beforeRun = nullptr;
+            }
+            if (layer != top)
+                layer->m_name = FormatResString(IDS_MASK_LAYER_NAME, id);
+        }
+        built.emplace_back(layer, &record);
+    }
+    // Each mask masks the masked layers directly below it.
+    int maskId = 0;
+    for (CLayerModel* l = layers.GetHead(); l; l = l->GetNext()) {
+        if (l->m_type == CLayerModel::Mask)
+            maskId = l->m_id;
+        else if (l->m_type == CLayerModel::Masked)
+            l->m_maskId = maskId;
+        else
+            maskId = 0;
+    }
+    timeline.RenumberLayers();
+    const int layerShare = share / count;
+    for (auto& [layer, record] : built)
+        ImportFrames(*layer, *record, layerShare);
+    timeline.SetCurrentLayer(count);
+}
+
+void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, int share)
+{
+    int last = 0;
+    for (const auto& frameRecord : record.m_frames) {
+        Poll();
+        if (CTimelineModel* timeline = layer.GetTimeline())
+            timeline->ClearSelection();
+        const int n = frameRecord->m_frameNumber;
+        // Frames come in order; a record out of order has no place.
+        if (n <= last)
+            continue;
+        CFrameModel* frame;
+        if (n == 1 && layer.GetFrameCount() >= 1) {
+            frame = layer.GetFrame(1);
+        } else {
+            while (layer.GetFrameCount() < n - 1)
+                layer.AppendFrame(false);
+            frame = layer.AppendFrame(true);
+        }
+        last = n;
+        frame->m_keyframe = 1;
+        frame->m_layerId = layer.m_id;
+        frame->m_label = frameRecord->m_label;
+        frame->m_actions = frameRecord->m_actionText;
+        if (const CSoundInfoDesc* info = frameRecord->m_sound.get()) {
+            if (const CSoundItem* sound = m_movie->FindSound(info->m_soundId); sound && sound->GetInstance()) {
+                const CSoundObject& object = *sound->GetInstance();
+                frame->m_sound.FromSwfSoundInfo(*info, static_cast<uint32_t>(std::max(object.m_sampleCount, 0)),
+                                                static_cast<uint32_t>(std::max(object.m_sampleRate, 0)));
+            }
+        }
+        frame->DeleteElements();
+        for (const auto& place : frameRecord->m_places)
+            if (CElementInst* element = ConvertPlacement(*place, *frame))
+                frame->GetElements().Prepend(element);
+        if (frameRecord->m_inBetween)
+            frame->m_tweenState = 2;
+        frame->m_dirty = true;
+    }
+    if (!record.m_frames.empty()) {
+        while (layer.GetFrameCount() < record.m_frameCount)
+            layer.AppendFrame(false);
+        const CFrameModel* end = layer.GetLastFrame();
+        if (end && layer.GetFrameCount() > 1 && end->IsEmpty() && end->m_label.IsEmpty() && end->m_actions.IsEmpty()
+            && end->m_sound.IsEmpty())
+            layer.RemoveFrame(layer.GetFrameCount());
+        layer.RenumberFrames();
+        layer.UpdateTweens();
+    }
+    Advance(share);
+}
+
+CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const
+{
+    const int id = place.m_characterId;
+    const CCharacterDesc* character = GetCharacter(id);
+    if (!character)
+        return nullptr;
+    const int kind = ReferenceKindOf(character->m_kind);
+    if (kind == 0 || (kind == CElementRef::Graphic && !m_movie->FindTimeline(CTimelineModel::Graphic, id)))
+        return nullptr;
+    auto* element = new CElementInst;
+    element->m_layerId = frame.m_layerId;
+    element->m_frameNumber = frame.m_number;
+    GiveElementId(*element, frame, id);
+    element->AddRef(kind, id);
+    element->m_itemName = FormatSymbolName(id);
+    element->m_instanceName = place.m_instanceName;
+    if (kind == CElementRef::MovieClip)
+        element->m_instanceScript = place.m_actionText;
+    else if (kind == CElementRef::Button)
+        element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
+    ConvertMatrix(place.m_matrix.get(), *element);
+    if (kind == CElementRef::Text) {
+        if (const CTextField* text = m_movie->FindText(id)) {
+            element->m_translateX += text->m_left;
+            element->m_translateY += text->m_top;
+        }
+    }
+    if (place.m_colorXform)
+        ConvertColorXform(*place.m_colorXform, *element);
+    return element;
+}
+
+void CSwfImporter::ConvertMatrix(const CMatrixDesc* matrix, CElementInst& element) const
+{
+    // Symbols place around their registration point; the scene around the
+    // stage origin, where the SWF's (0, 0) lies.
+    const double originX = m_symbolFlag ? 2000.0 : m_stageOriginX;
+    const double originY = m_symbolFlag ? 2000.0 : m_stageOriginY;
+    element.m_registrationX = m_symbolFlag ? 2000.0 : 2000.0 - m_movie->m_stageWidth / 2;
+    element.m_registrationY = m_symbolFlag ? 2000.0 : 2000.0 - m_movie->m_stageHeight / 2;
+    element.m_translateX = originX;
+    element.m_translateY = originY;
+    element.m_scaleX = element.m_scaleY = 1.0;
+    element.m_a = element.m_d = 1.0;
+    if (!matrix)
+        return;
+    element.m_translateX += matrix->m_translateX * 0.05;
+    element.m_translateY += matrix->m_translateY * 0.05;
+    const CModelMatrix m = ConvertSwfMatrix(matrix->m_scaleX, matrix->m_scaleY, matrix->m_rotateSkew0, matrix->m_rotateSkew1);
+    element.m_scaleX = m.scaleX;
+    element.m_scaleY = m.scaleY;
+    element.m_a = m.a;
+    element.m_b = m.b;
+    element.m_c = m.c;
+    element.m_d = m.d;
+    element.m_matrixOn = m.b != 0.0 || m.c != 0.0 ? 1 : 0;
+}

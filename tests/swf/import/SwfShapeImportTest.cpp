@@ -1,0 +1,226 @@
+#include "ImportFixtures.h"
+
+#include "swf/import/SwfShapeWalk.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+CFillStyleDesc SolidDesc(uint8_t red, uint8_t green, uint8_t blue)
+{
+    CFillStyleDesc fill;
+    fill.m_red = red;
+    fill.m_green = green;
+    fill.m_blue = blue;
+    return fill;
+}
+
+std::unique_ptr<CMovieDesc> MovieWith(std::unique_ptr<CCharacterDesc> character)
+{
+    auto movie = std::make_unique<CMovieDesc>();
+    movie->m_header = std::make_unique<CMovieHeaderDesc>();
+    movie->m_scenes.push_back(std::make_unique<CSpriteDesc>());
+    if (character)
+        movie->m_header->m_dictionary.push_back(std::move(character));
+    return movie;
+}
+
+std::vector<std::pair<int, int>> SegmentEnds(const CImportPath& path)
+{
+    std::vector<std::pair<int, int>> ends;
+    for (const CImportSegment& s : path.segments)
+        ends.emplace_back(s.kind == CImportSegment::MoveTo ? -1000 - s.x / 20 : s.x / 20, s.y / 20);
+    return ends;
+}
+
+using Ends = std::vector<std::pair<int, int>>;
+
+} // namespace
+
+TEST(SwfShapeWalk, FillOnTheRightRunsBackwardsAsOneClosedPart)
+{
+    CShapeBuilder b;
+    const int fill = b.Fill(SolidDesc(255, 0, 0));
+    b.Select(0, 0, 0, 0, static_cast<uint16_t>(fill)).Rect(0, 0, 10, 10);
+    const auto groups = WalkSwfShape(b.Get());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_FALSE(groups[0].line);
+    EXPECT_EQ(groups[0].styleIndex, fill);
+    ASSERT_EQ(groups[0].parts.size(), 1u);
+    const CImportPath& part = groups[0].parts[0];
+    EXPECT_TRUE(part.filled);
+    EXPECT_EQ(SegmentEnds(part), (Ends{{0, 10}, {10, 10}, {10, 0}, {0, 0}}));
+}
+
+TEST(SwfShapeWalk, PiecesOfOneFillAreJoinedAndStylesSplitIntoShapes)
+{
+    CShapeBuilder b;
+    const int red = b.Fill(SolidDesc(255, 0, 0));
+    const int line = b.Line(20);
+    // Two open halves of a square, each with its own style selection, the
+    // second also stroked; and an edge with red on both sides, which bounds
+    // no fill.
+    b.Select(0, 0, 0, static_cast<uint16_t>(red), 0).To(10, 0).To(10, 10);
+    b.Select(10, 10, static_cast<uint16_t>(line), static_cast<uint16_t>(red), 0).To(0, 10).To(0, 0);
+    b.Select(0, 0, 0, static_cast<uint16_t>(red), static_cast<uint16_t>(red)).To(5, 5);
+    const auto groups = WalkSwfShape(b.Get());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_FALSE(groups[0].line);
+    ASSERT_EQ(groups[0].parts.size(), 1u);
+    EXPECT_TRUE(groups[0].parts[0].filled);
+    EXPECT_EQ(SegmentEnds(groups[0].parts[0]), (Ends{{10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+    EXPECT_TRUE(groups[1].line);
+    EXPECT_EQ(groups[1].styleIndex, line);
+    ASSERT_EQ(groups[1].parts.size(), 1u);
+    EXPECT_EQ(SegmentEnds(groups[1].parts[0]), (Ends{{0, 10}, {0, 0}}));
+}
+
+TEST(SwfShapeWalk, BareMoveToStartsAHoleOfTheSameFill)
+{
+    // A ring: the outer square, then a bare move-to and the inner square, as
+    // SWF files draw islands and holes.
+    CShapeBuilder b;
+    const int fill = b.Fill(SolidDesc(0, 0, 255));
+    b.Select(0, 0, 0, static_cast<uint16_t>(fill), 0).Rect(0, 0, 100, 100);
+    b.Move(30, 30).Rect(30, 30, 60, 60);
+    // An island beside the ring stays a part of its own.
+    b.Move(200, 0).Rect(200, 0, 210, 10);
+    const auto groups = WalkSwfShape(b.Get());
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].parts.size(), 2u);
+    const bool ringFirst = groups[0].parts[0].startX == 0;
+    EXPECT_EQ(SegmentEnds(groups[0].parts[ringFirst ? 0 : 1]),
+              (Ends{{100, 0}, {100, 100}, {0, 100}, {0, 0}, {-1030, 30}, {60, 30}, {60, 60}, {30, 60}, {30, 30}}));
+    EXPECT_EQ(groups[0].parts[ringFirst ? 1 : 0].startX, 200 * 20);
+}
+
+TEST(SwfShapeWalk, PointOutsideTheOutlineIsNoHoleAndCurvesCount)
+{
+    // An L-shaped outline whose box holds a square that lies outside the
+    // outline; and a curved outline whose bulge holds a square.
+    CShapeBuilder b;
+    const int fill = b.Fill(SolidDesc(0, 0, 255));
+    b.Select(0, 0, 0, static_cast<uint16_t>(fill), 0).To(100, 0).To(100, 20).To(20, 20).To(20, 100).To(0, 100).To(0, 0);
+    b.Move(60, 60).Rect(60, 60, 80, 80);
+    b.Move(300, 0).To(400, 0).Curve(500, 50, 400, 100).To(300, 100).To(300, 0);
+    b.Move(410, 40).Rect(410, 40, 420, 60);
+    const auto groups = WalkSwfShape(b.Get());
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].parts.size(), 3u);
+    int holes = 0;
+    for (const CImportPath& part : groups[0].parts)
+        for (const CImportSegment& s : part.segments)
+            holes += s.kind == CImportSegment::MoveTo && s.x == 410 * 20;
+    EXPECT_EQ(holes, 1);
+}
+
+TEST_F(CImportTest, ShapeBecomesGraphicSymbolWithFillAndLineShapes)
+{
+    CShapeBuilder b;
+    const int fill = b.Fill(SolidDesc(255, 0, 0));
+    const int line = b.Line(40, 255);
+    b.Select(0, 0, static_cast<uint16_t>(line), static_cast<uint16_t>(fill), 0).Rect(0, 0, 10, 20);
+    CMovieModel& movie = Import(MovieWith(b.Take()));
+
+    CTimelineModel* graphic = movie.FindTimeline(CTimelineModel::Graphic, 1);
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->m_name, CString("Symbol 1"));
+    const CFrameModel* frame = graphic->GetLayers().GetHead()->GetFrame(1);
+    ASSERT_EQ(frame->GetElementCount(), 2);
+    // Shape ids follow the dictionary: 2 and 3.
+    const CShapeModel* filled = movie.FindShape(2);
+    const CShapeModel* stroked = movie.FindShape(3);
+    ASSERT_TRUE(filled && stroked);
+    EXPECT_EQ(filled->m_lineStyleId, 0);
+    EXPECT_EQ(stroked->m_fillStyleId, 0);
+    EXPECT_DOUBLE_EQ(filled->m_right, 10.0);
+    EXPECT_DOUBLE_EQ(filled->m_bottom, 20.0);
+    const CFillStyle* red = movie.GetFillStyles().Find(filled->m_fillStyleId);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->m_type, CFillStyle::Solid);
+    EXPECT_EQ(red->m_color, 0x640000FF);
+    const CLineStyle* stroke = movie.GetLineStyles().Find(stroked->m_lineStyleId);
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_FLOAT_EQ(stroke->m_width, 2.0f);
+    EXPECT_EQ(stroked->GetParts().GetHead()->m_lineStyleId, 0);
+    for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext()) {
+        EXPECT_EQ(e->GetKind(), CElementRef::Shape);
+        EXPECT_DOUBLE_EQ(e->m_translateX, 2000.0);
+    }
+    EXPECT_EQ(m_importer->GetCharacterCount(), 3);
+}
+
+TEST_F(CImportTest, EqualStylesAreSharedAndBadOnesGiveNoStyle)
+{
+    auto movie = MovieWith(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        CShapeBuilder b;
+        b.Select(0, 0, static_cast<uint16_t>(b.Line(20)), static_cast<uint16_t>(b.Fill(SolidDesc(0, 128, 0))), 0)
+            .Rect(0, 0, 10 + i, 10);
+        movie->m_header->m_dictionary.push_back(b.Take());
+    }
+    // A gradient of sixteen stops, and a bitmap fill of a missing bitmap.
+    CFillStyleDesc gradient;
+    gradient.m_fillType = kFillLinearGradient;
+    gradient.m_gradient.resize(16);
+    CFillStyleDesc bitmap;
+    bitmap.m_fillType = kFillClippedBitmap;
+    bitmap.m_bitmapId = 40;
+    for (const CFillStyleDesc& fill : {gradient, bitmap}) {
+        CShapeBuilder b;
+        b.Select(0, 0, 0, static_cast<uint16_t>(b.Fill(fill)), 0).Rect(0, 0, 10, 10);
+        movie->m_header->m_dictionary.push_back(b.Take());
+    }
+    const int fillsBefore = m_movie->GetFillStyles().GetCount();
+    const int linesBefore = m_movie->GetLineStyles().GetCount();
+    CMovieModel& imported = Import(std::move(movie));
+
+    // Shapes 6 to 11: fill and line of the three squares, then the two fills.
+    EXPECT_EQ(imported.FindShape(6)->m_fillStyleId, imported.FindShape(8)->m_fillStyleId);
+    EXPECT_EQ(imported.FindShape(8)->m_fillStyleId, imported.FindShape(10)->m_fillStyleId);
+    EXPECT_EQ(imported.FindShape(7)->m_lineStyleId, imported.FindShape(9)->m_lineStyleId);
+    EXPECT_EQ(imported.FindShape(12)->m_fillStyleId, 0);
+    const CFillStyle* none = imported.GetFillStyles().Find(imported.FindShape(13)->m_fillStyleId);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->m_type, CFillStyle::None);
+    EXPECT_EQ(imported.GetFillStyles().GetCount(), fillsBefore + 2);
+    EXPECT_EQ(imported.GetLineStyles().GetCount(), linesBefore + 1);
+    EXPECT_EQ(m_importer->GetStyleTableMessage(), 0u);
+}
+
+TEST_F(CImportTest, DegenerateFillMatricesGiveFiniteValues)
+{
+    auto movie = MovieWith(nullptr);
+    auto bitmap = std::make_unique<CBitmapDesc>();
+    bitmap->m_image = std::make_unique<QImage>(4, 2, QImage::Format_RGB32);
+    bitmap->m_image->fill(Qt::red);
+    bitmap->m_compression = kBitmapLossless;
+    movie->m_header->m_dictionary.push_back(std::move(bitmap));
+    // A clipped bitmap fill with a zero matrix on a flat shape, and a
+    // gradient whose matrix is zero.
+    CFillStyleDesc clipped;
+    clipped.m_fillType = kFillClippedBitmap;
+    clipped.m_bitmapId = 1;
+    CFillStyleDesc radial;
+    radial.m_fillType = kFillRadialGradient;
+    radial.m_gradient.resize(2);
+    for (const CFillStyleDesc& fill : {clipped, radial}) {
+        CShapeBuilder b;
+        b.Select(0, 0, 0, static_cast<uint16_t>(b.Fill(fill)), 0).To(10, 0).To(0, 0);
+        movie->m_header->m_dictionary.push_back(b.Take());
+    }
+    CMovieModel& imported = Import(std::move(movie));
+    int shapes = 0;
+    for (const CShapeModel* s = imported.GetShapes().GetHead(); s; s = s->GetNext(), ++shapes) {
+        for (double v : {s->m_bitmapA, s->m_bitmapB, s->m_bitmapC, s->m_bitmapD, s->m_bitmapScaleX, s->m_bitmapScaleY,
+                         s->m_fillGeometry.centre.x, s->m_fillGeometry.second.x, s->m_fillGeometry.ellipseX[2]})
+            EXPECT_TRUE(std::isfinite(v));
+    }
+    EXPECT_EQ(shapes, 2);
+    const CFillStyle* fill = imported.GetFillStyles().Find(imported.FindShape(4)->m_fillStyleId);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->m_type, CFillStyle::Bitmap);
+    EXPECT_EQ(fill->m_bitmapId, 1);
+}
