@@ -1,0 +1,273 @@
+#include "ImportFixtures.h"
+
+#include "../../mordalen/writer/WriterFixtures.h"
+#include "mordalen/sound/SoundObject.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<CShapeDesc> Square()
+{
+    return MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0));
+}
+
+std::vector<CString> LayerNames(const CTimelineModel& timeline)
+{
+    std::vector<CString> names;
+    for (const CLayerModel* l = timeline.GetLayers().GetHead(); l; l = l->GetNext())
+        names.push_back(l->m_name);
+    return names;
+}
+
+const CElementInst* FirstElement(const CTimelineModel& timeline, int frame = 1)
+{
+    const CFrameModel* f = timeline.GetLayers().GetHead()->GetFrame(frame);
+    return f ? f->GetElements().GetHead() : nullptr;
+}
+
+} // namespace
+
+TEST_F(CImportTest, HeaderBecomesMovieSettings)
+{
+    struct Case
+    {
+        uint8_t version;
+        int widthTwips;
+        int expectedVersion;
+        int expectedWidth;
+    };
+    for (const Case& c : {Case{5, 11010, 7, 550}, Case{6, 8000, 6, 400}, Case{8, 8019, 7, 400}}) {
+        SCOPED_TRACE(c.version);
+        TearDown();
+        SetUp();
+        auto movie = MakeMovie(10, 300);
+        movie->m_header->m_swfVersion = c.version;
+        movie->m_header->m_width = c.widthTwips;
+        movie->m_header->m_frameRate = 24.5f;
+        movie->m_header->m_backgroundColor = 0x123456;
+        movie->m_header->m_actionScriptVersion = 1;
+        CMovieModel& imported = Import(std::move(movie));
+        EXPECT_EQ(imported.m_swfVersion, c.expectedVersion);
+        EXPECT_EQ(imported.m_stageWidth, c.expectedWidth);
+        EXPECT_EQ(imported.m_stageHeight, 300);
+        EXPECT_FLOAT_EQ(imported.m_frameRate, 24.5f);
+        EXPECT_EQ(imported.m_backgroundColor, 0x123456u);
+        EXPECT_EQ(imported.m_actionScriptVersion, 1);
+    }
+}
+
+TEST_F(CImportTest, PlacementsLandAtTheStageOriginWithTheirMatrices)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasMatrix;
+        float scaleX, scaleY, skew0, skew1;
+        double sx, sy, a, b, c, d;
+        uint8_t matrixOn;
+    };
+    const Case cases[] = {
+        {"none", false, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 0},
+        {"scaled", true, 2, 3, 0, 0, 2, 3, 1, 0, 0, 1, 0},
+        {"quarter turn", true, 0, 0, 1, -1, 1, -1, 0, 1, -1, 0, 1},
+        {"skewed", true, 2, 1, 1, 0, 2, 1, 1, 0.5, 0, 1, 1},
+        {"scaled to nothing", true, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    auto movie = MakeMovie(400, 300);
+    movie->m_header->m_originX = 100;   // the stage rectangle starts at 5, -2 pixels
+    movie->m_header->m_originY = -40;
+    const int id = AddCharacter(*movie, Square());
+    CSpriteDesc& scene = *movie->m_scenes[0];
+    for (const Case& c : cases) {
+        CPlaceDesc& place = AddPlace(AddFrame(AddLayer(scene), 1), id, 7, 9);
+        if (!c.hasMatrix) {
+            place.m_matrix.reset();
+            continue;
+        }
+        place.m_matrix->m_scaleX = c.scaleX;
+        place.m_matrix->m_scaleY = c.scaleY;
+        place.m_matrix->m_rotateSkew0 = c.skew0;
+        place.m_matrix->m_rotateSkew1 = c.skew1;
+    }
+    Import(std::move(movie));
+    EXPECT_DOUBLE_EQ(m_importer->GetStageOriginX(), 2000 - 200 - 5);
+    EXPECT_DOUBLE_EQ(m_importer->GetStageOriginY(), 2000 - 150 + 2);
+    // The model's layers run from the top: the last case first.
+    const CLayerModel* layer = Scene().GetLayers().GetTail();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(layer, nullptr);
+        const CElementInst* e = layer->GetFrame(1)->GetElements().GetHead();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetKind(), CElementRef::Graphic);
+        EXPECT_DOUBLE_EQ(e->m_translateX, 1795.0 + (c.hasMatrix ? 7 : 0));
+        EXPECT_DOUBLE_EQ(e->m_translateY, 1852.0 + (c.hasMatrix ? 9 : 0));
+        for (auto [got, want] : {std::pair{e->m_scaleX, c.sx}, {e->m_scaleY, c.sy}, {e->m_a, c.a}, {e->m_b, c.b},
+                                 {e->m_c, c.c}, {e->m_d, c.d}}) {
+            EXPECT_TRUE(std::isfinite(got));
+            EXPECT_DOUBLE_EQ(got, want);
+        }
+        EXPECT_EQ(e->m_matrixOn, c.matrixOn);
+        layer = Scene().GetLayers().FindIf([&](const CLayerModel& l) { return l.GetNext() == layer; });
+    }
+}
+
+TEST_F(CImportTest, FramesBecomeKeyframesAndEveryPlacementIsKept)
+{
+    auto movie = MakeMovie(400, 300);
+    const int square = AddCharacter(*movie, Square());
+    auto bitmap = std::make_unique<CBitmapDesc>();
+    bitmap->m_image = std::make_unique<QImage>(2, 2, QImage::Format_RGB32);
+    const int picture = AddCharacter(*movie, std::move(bitmap));
+    CLayerDesc& layer = AddLayer(*movie->m_scenes[0], kLayerNormal, 6);
+    CFrameDesc& first = AddFrame(layer, 1);
+    first.m_label = "start";
+    first.m_actionText = "stop();";
+    AddPlace(first, square, 0, 0);
+    AddPlace(first, square, 20, 0).m_instanceName = "second";
+    AddPlace(first, picture);
+    CFrameDesc& third = AddFrame(layer, 3);
+    third.m_inBetween = 1;
+    AddPlace(third, square, 5, 5);
+    AddFrame(layer, 4);   // the object removed
+    // A layer whose last keyframe is empty loses it.
+    CLayerDesc& ending = AddLayer(*movie->m_scenes[0], kLayerNormal, 2);
+    AddPlace(AddFrame(ending, 1), square);
+    AddFrame(ending, 2);
+    Import(std::move(movie));
+
+    const CLayerModel* top = Scene().GetLayers().GetHead();
+    const CLayerModel* bottom = top->GetNext();
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(top->GetFrameCount(), 1);
+    // The last frame, empty, is dropped.
+    ASSERT_EQ(bottom->GetFrameCount(), 5);
+    const CFrameModel* f1 = bottom->GetFrame(1);
+    EXPECT_TRUE(f1->IsKeyFrame());
+    EXPECT_EQ(f1->m_label, CString("start"));
+    EXPECT_EQ(f1->m_actions, CString("stop();"));
+    // Both squares; the bitmap places nothing. Topmost first, ids apart.
+    ASSERT_EQ(f1->GetElementCount(), 2);
+    const CElementInst* upper = f1->GetElements().GetHead();
+    EXPECT_EQ(upper->m_instanceName, CString("second"));
+    EXPECT_NE(upper->m_elementId, upper->GetNext()->m_elementId);
+    EXPECT_FALSE(bottom->GetFrame(2)->IsKeyFrame());
+    EXPECT_EQ(bottom->GetFrame(2)->GetElementCount(), 2);
+    EXPECT_TRUE(bottom->GetFrame(3)->IsKeyFrame());
+    EXPECT_TRUE(bottom->GetFrame(3)->IsTweened());
+    EXPECT_TRUE(bottom->GetFrame(4)->IsKeyFrame());
+    EXPECT_TRUE(bottom->GetFrame(4)->IsEmpty());
+    EXPECT_FALSE(bottom->GetFrame(5)->IsKeyFrame());
+    EXPECT_EQ(m_movie->GetCurrentTimeline(), &Scene());
+    // After the dictionary and the shape the conversion added.
+    EXPECT_EQ(Scene().m_id, 4);
+}
+
+TEST_F(CImportTest, MaskLayersGoAboveTheLayersTheyMask)
+{
+    auto movie = MakeMovie(400, 300);
+    const int square = AddCharacter(*movie, Square());
+    CSpriteDesc& scene = *movie->m_scenes[0];
+    for (int32_t flags : {kLayerMask, kLayerMasked, kLayerMasked, kLayerNormal})
+        AddPlace(AddFrame(AddLayer(scene, flags), 1), square);
+    Import(std::move(movie));
+    EXPECT_EQ(LayerNames(Scene()),
+              (std::vector<CString>{"Layer 4", "Mask Layer 1", "Masked Layer 3-1", "Masked Layer 2-1"}));
+    const CLayerModel* mask = Scene().GetLayers().GetAt(1);
+    EXPECT_EQ(mask->m_type, CLayerModel::Mask);
+    for (int i : {2, 3}) {
+        EXPECT_EQ(Scene().GetLayers().GetAt(i)->m_type, CLayerModel::Masked);
+        EXPECT_EQ(Scene().GetLayers().GetAt(i)->m_maskId, 1);
+    }
+    EXPECT_EQ(Scene().GetLayers().GetAt(3)->m_row, 4);
+}
+
+TEST_F(CImportTest, SymbolsGetTheirTimelinesAndLinkage)
+{
+    auto movie = MakeMovie(400, 300);
+    const int square = AddCharacter(*movie, Square());
+    auto clip = std::make_unique<CSpriteDesc>();
+    clip->m_symbolFlag = kSymbolSprite;
+    clip->m_exportName = "1hero";
+    clip->m_initActionText = "trace(1);";
+    AddPlace(AddFrame(AddLayer(*clip), 1), square, 3, 4);
+    const int clipId = AddCharacter(*movie, std::move(clip));
+    auto empty = std::make_unique<CSpriteDesc>();
+    empty->m_symbolFlag = kSymbolSprite;
+    const int emptyId = AddCharacter(*movie, std::move(empty));
+    auto button = MakeButton(square);
+    button->m_stateSounds[2].m_soundId = 9;
+    const int buttonId = AddCharacter(*movie, std::move(button));
+    Import(std::move(movie));
+
+    const CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::MovieClip, clipId);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->m_name, CString("Symbol 2"));
+    EXPECT_EQ(timeline->m_initScript, CString("trace(1);"));
+    const CElementInst* inside = FirstElement(*timeline);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_DOUBLE_EQ(inside->m_translateX, 2003.0);
+    EXPECT_DOUBLE_EQ(inside->m_registrationX, 2000.0);
+    const CElementInst* symbol = m_movie->FindLibrarySymbolByRef(CElementRef::MovieClip, clipId);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->m_linkage.GetKind(), CLinkageInfo::Export);
+    EXPECT_EQ(symbol->m_linkage.GetIdentifier(), CString("hero"));
+
+    const CTimelineModel* plain = m_movie->FindTimeline(CTimelineModel::MovieClip, emptyId);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetLayers().GetCount(), 1);
+
+    const CTimelineModel* states = m_movie->FindTimeline(CTimelineModel::Button, buttonId);
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->m_name, CString("symbol 4"));
+    const CLayerModel* sound = states->GetLayers().GetTail();
+    EXPECT_EQ(sound->m_name, CString("Sound Layer"));
+    ASSERT_EQ(sound->GetFrameCount(), 4);
+    for (int state = 1; state <= 4; ++state) {
+        EXPECT_TRUE(sound->GetFrame(state)->IsKeyFrame());
+        EXPECT_EQ(sound->GetFrame(state)->m_sound.m_soundId, state == 3 ? 9 : 0);
+    }
+    // Up and hit show the square.
+    const CLayerModel* shown = states->FindLayer(1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetFrame(1)->GetElementCount(), 1);
+    EXPECT_EQ(shown->GetFrame(2)->GetElementCount(), 0);
+    EXPECT_EQ(shown->GetFrame(4)->GetElementCount(), 1);
+}
+
+TEST_F(CImportTest, ItemsKeepTheirIdsAndLaterItemsGetNewOnes)
+{
+    auto movie = MakeMovie(400, 300);
+    AddCharacter(*movie, Square());
+    AddCharacter(*movie, Square());
+    AddCharacter(*movie, MakeToneSound());
+    auto text = std::make_unique<CTextDesc>();
+    text->m_textKind = kPlainEditText;
+    text->m_text = "hi";
+    text->m_xMin = 200;
+    text->m_yMin = 100;
+    text->m_xMax = 2200;
+    text->m_yMax = 600;
+    const int textId = AddCharacter(*movie, std::move(text));
+    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), textId);
+    Import(std::move(movie));
+
+    const CSoundItem* sound = m_movie->FindSound(3);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->m_name, CString("Sound 3"));
+    ASSERT_NE(sound->GetInstance(), nullptr);
+    EXPECT_GT(sound->GetInstance()->m_sampleCount, 0);
+    EXPECT_EQ(m_movie->AddSound(new CSoundItem), 7);
+    const CTextField* field = m_movie->FindText(textId);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_left, 0);
+    EXPECT_EQ(field->m_right, 100);
+    // The placement took the text's old corner into its translation.
+    const CElementInst* placed = FirstElement(Scene());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_DOUBLE_EQ(placed->m_translateX, 1800.0 + 10.0);
+    EXPECT_GE(m_movie->m_lastElementId, 6u);
+}
