@@ -44,6 +44,9 @@ bool FindRegisterClass(const QString& script, const QString& identifier, qsizety
     *start = match.capturedStart();
     *length = match.capturedLength();
     *className = match.captured(1).remove(QLatin1Char(' '));
+    // Compiled code reaches the class through _global.
+    if (className->startsWith(QLatin1String("_global.")))
+        className->remove(0, 8);
     return true;
 }
 
