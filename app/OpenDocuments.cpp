@@ -1,6 +1,9 @@
 #include "app/MainApp.h"
 
+#include "app/ImportSwf.h"
 #include "app/MainFrame.h"
+#include "model/MovieModel.h"
+#include "model/Workspace.h"
 #include "model/UntitledDoc.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -13,6 +16,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -81,10 +86,33 @@ CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
 {
     if (!QFileInfo(path.ToQString()).isFile())
         return nullptr;
-    // The SWF importer comes with the SWF exchange; until then the user is
-    // told, and no empty movie is left behind.
-    ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SWF_IMPORT_NOT_YET, path.GetString());
-    return nullptr;
+    // The movie is filled while no view shows it: it becomes a document only
+    // once the work has ended. It is current meanwhile, since new elements
+    // take their ids from the current movie.
+    CWorkspace& workspace = GetWorkspace();
+    CMovieModel* previous = workspace.GetCurrentMovie();
+    auto movie = std::make_unique<CMovieModel>();
+    workspace.AddMovieWithScene(movie.get());
+    const BOOL imported = ImportSwf(movie.get(), path);
+    workspace.RemoveMovie(movie.get());
+    workspace.SetCurrentMovie(previous);
+    if (!imported)
+        return nullptr;
+    auto* document = static_cast<CUntitledDoc*>(m_movieTemplate->OpenDocumentFile(CString()));
+    if (!document)
+        return nullptr;
+    CMovieModel* blank = document->GetMovie();
+    CMovieModel* filled = movie.release();
+    const CString title = "~" + CString::FromQString(QFileInfo(path.ToQString()).completeBaseName());
+    filled->m_name = title;
+    document->SetTitle(title);
+    document->SetMovie(filled);
+    if (!workspace.ReplaceMovie(blank, filled, true)) {
+        workspace.AddMovie(filled);
+        delete blank;
+    }
+    workspace.SetCurrentMovie(filled);
+    return document;
 }
 
 void CMainApp::PromptOpenFiles(std::vector<CString>& paths)

@@ -35,7 +35,7 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
         {"a.Zqp", true, true, 0},
         {"b.AS", false, false, IDS_SCRIPT_NOT_YET},
         {"c.TXT", false, false, IDS_SCRIPT_NOT_YET},
-        {"clip.SWF", false, false, IDS_SWF_IMPORT_NOT_YET},
+        {"clip.SWF", false, false, 200},
         {"readme.doc", false, false, IDS_UNKNOWN_EXTENSION},
     };
     for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
             continue;
         }
         ASSERT_EQ(capture.Texts().size(), 1u) << c.name;
-        const CString expected = LoadResString(c.message);
+        const CString expected = FormatResString(c.message, path.GetString());
         EXPECT_EQ(capture.Texts()[0].Left(20), expected.Left(20)) << c.name;
     }
     EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 2u);
