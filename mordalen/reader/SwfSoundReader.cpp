@@ -1,5 +1,6 @@
 #include "mordalen/reader/SwfSoundReader.h"
 
+#include "mordalen/reader/SwfAdpcm.h"
 #include "mordalen/sound/Mp3Frame.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void CSwfSoundStream::ReadHead(CSwfStream& tag)
     m_rateCode = static_cast<uint8_t>(tag.ReadUBits(2));
     m_sampleSizeFlag = static_cast<uint8_t>(tag.ReadUBits(1));
     m_stereoFlag = static_cast<uint8_t>(tag.ReadUBits(1));
-    tag.ReadU16();  // samples per block
+    m_samplesPerBlock = tag.ReadU16();
     // The latency word of MP3 streams is missing in some files.
     if (m_formatCode == kSoundFormatMp3 && tag.GetRemaining() >= 2)
         m_seekSamples = tag.ReadS16();
@@ -103,6 +104,13 @@ bool CSwfSoundStream::ReadBlock(CSwfStream& tag)
     if (m_formatCode == kSoundFormatMp3) {
         m_sampleCount += tag.ReadU16();
         tag.ReadS16();  // seek samples of this block
+    } else if (m_formatCode == kSoundFormatAdpcm) {
+        // Every block restarts the coder, so the blocks cannot be joined as
+        // ADPCM: the stream is kept as the samples they decode to.
+        const size_t size = tag.GetRemaining();
+        const size_t before = m_data.size();
+        m_sampleCount += DecodeSwfAdpcm(tag.ReadBytes(size), size, m_stereoFlag + 1, m_samplesPerBlock, m_data);
+        return before == 0 && !m_data.empty();
     } else if (IsUncompressed(m_formatCode)) {
         size_t frameBytes = static_cast<size_t>(m_stereoFlag + 1) * (m_sampleSizeFlag ? 2 : 1);
         m_sampleCount += static_cast<int64_t>(tag.GetRemaining() / frameBytes);
@@ -119,8 +127,10 @@ std::unique_ptr<CSoundObject> CSwfSoundStream::TakeSound()
 {
     if (m_data.empty())
         return nullptr;
-    auto sound = MakeSound(m_formatCode, m_rateCode, m_sampleSizeFlag, m_stereoFlag, m_sampleCount, m_seekSamples,
-                           m_data.data(), m_data.size());
+    const bool decoded = m_formatCode == kSoundFormatAdpcm;
+    auto sound = MakeSound(decoded ? kSoundFormatRawLittleEndian : m_formatCode, m_rateCode,
+                           decoded ? 1 : m_sampleSizeFlag, m_stereoFlag, m_sampleCount, m_seekSamples, m_data.data(),
+                           m_data.size());
     m_data.clear();
     return sound;
 }

@@ -27,8 +27,9 @@ public:
     // in that frame.
     bool ReadBlock(CSwfStream& tag);
     // The gathered sound, or null when no block carried any. MP3 and
-    // uncompressed streams are kept; ADPCM blocks each restart the coder's
-    // state, so they cannot form one sound and are dropped.
+    // uncompressed streams are kept as they are; ADPCM blocks each restart
+    // the coder's state, so they cannot form one ADPCM sound and become
+    // 16-bit uncompressed samples.
     std::unique_ptr<CSoundObject> TakeSound();
 
 private:
@@ -38,6 +39,7 @@ private:
     uint8_t m_sampleSizeFlag = 0;
     uint8_t m_stereoFlag = 0;
     int16_t m_seekSamples = 0;
+    uint16_t m_samplesPerBlock = 0;
     int64_t m_sampleCount = 0;
     std::vector<uint8_t> m_data;
 };
