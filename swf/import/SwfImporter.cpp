@@ -169,6 +169,20 @@ CElementInst* CSwfImporter::AddLibrarySymbol(int referenceKind, int characterId,
     return symbol;
 }
 
+CTimelineModel* CSwfImporter::NewSymbolTimeline(int kind, int characterId, const CString& name)
+{
+    // The model numbers the new timeline after its counter: set so, the
+    // timeline gets the character's id and no id is used up, however many
+    // symbols the file holds.
+    m_movie->m_lastTimelineId = characterId - 1;
+    CTimelineModel* timeline = m_movie->NewTimeline(kind, CString());
+    if (!timeline)
+        return nullptr;
+    timeline->m_name = name;
+    timeline->m_scrollX = timeline->m_scrollY = 2000.0;
+    return timeline;
+}
+
 void CSwfImporter::ImportSound(int index, int step)
 {
     auto& entry = m_description->m_header->m_dictionary[static_cast<size_t>(index)];

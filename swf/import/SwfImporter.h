@@ -80,6 +80,7 @@ private:
     void ImportButton(const CButtonDesc& button, int characterId);
     void AddButtonSoundLayer(CTimelineModel& timeline, const CButtonDesc& button);
     CElementInst* AddLibrarySymbol(int referenceKind, int characterId, const CString& exportName);
+    CTimelineModel* NewSymbolTimeline(int kind, int characterId, const CString& name);
     void ImportScene(int share);
     void ImportLayers(CTimelineModel& timeline, const CSpriteDesc& sprite, int share);
     void ImportFrames(CLayerModel& layer, const CLayerDesc& record, int share);

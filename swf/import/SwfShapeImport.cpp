@@ -120,12 +120,9 @@ void SetBitmapGeometry(const CMatrixDesc& matrix, bool clipped, const CBitmapIte
 
 void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId)
 {
-    CTimelineModel* timeline = m_movie->NewTimeline(CTimelineModel::Graphic, CString());
+    CTimelineModel* timeline = NewSymbolTimeline(CTimelineModel::Graphic, characterId, FormatSymbolName(characterId));
     if (!timeline)
         return;
-    timeline->m_id = characterId;
-    timeline->m_name = FormatSymbolName(characterId);
-    timeline->m_scrollX = timeline->m_scrollY = 2000.0;
     CLayerModel* layer = timeline->GetLayers().GetHead();
     CFrameModel* frame = layer ? layer->GetFrame(1) : nullptr;
     if (!frame)

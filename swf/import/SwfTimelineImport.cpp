@@ -88,12 +88,9 @@ void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, i
         return;
     }
     CElementInst* symbol = AddLibrarySymbol(CElementRef::MovieClip, characterId, sprite.m_exportName);
-    CTimelineModel* clip = m_movie->NewTimeline(CTimelineModel::MovieClip, CString());
+    CTimelineModel* clip = NewSymbolTimeline(CTimelineModel::MovieClip, characterId, FormatSymbolName(characterId));
     if (!clip)
         return;
-    clip->m_id = characterId;
-    clip->m_name = FormatSymbolName(characterId);
-    clip->m_scrollX = clip->m_scrollY = 2000.0;
     clip->m_initScript = sprite.m_initActionText;
     m_symbolFlag = 1;
     CTimelineModel* scene = m_movie->GetCurrentTimeline();
@@ -109,12 +106,10 @@ void CSwfImporter::ImportButton(const CButtonDesc& button, int characterId)
 {
     SetWorkText(FormatResString(IDS_BUILD_BUTTON, characterId));
     AddLibrarySymbol(CElementRef::Button, characterId, button.m_exportName);
-    CTimelineModel* timeline = m_movie->NewTimeline(CTimelineModel::Button, CString());
+    CTimelineModel* timeline =
+        NewSymbolTimeline(CTimelineModel::Button, characterId, FormatResString(IDS_BUTTON_SYMBOL_NAME, characterId));
     if (!timeline)
         return;
-    timeline->m_id = characterId;
-    timeline->m_name = FormatResString(IDS_BUTTON_SYMBOL_NAME, characterId);
-    timeline->m_scrollX = timeline->m_scrollY = 2000.0;
     timeline->m_registrationX = timeline->m_registrationY = 2000.0;
     timeline->m_initScript = button.m_actionText;
     m_symbolFlag = 1;

@@ -1,5 +1,6 @@
 #include "ImportFixtures.h"
 
+#include "platform/MessageBox.h"
 #include "swf/import/SwfShapeWalk.h"
 
 #include <QImage>
@@ -223,4 +224,25 @@ TEST_F(CImportTest, DegenerateFillMatricesGiveFiniteValues)
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->m_type, CFillStyle::Bitmap);
     EXPECT_EQ(fill->m_bitmapId, 1);
+}
+
+TEST_F(CImportTest, EverySymbolOfALargeDictionaryGetsItsTimeline)
+{
+    // Graphic symbols and dictionary ids together pass the model's timeline
+    // id limit unless the symbols take their characters' ids directly.
+    auto movie = MovieWith(nullptr);
+    constexpr int kSize = 20000;
+    constexpr int kShapes = 13000;
+    movie->m_header->m_dictionary.resize(kSize - kShapes);
+    for (int i = 0; i < kShapes; ++i) {
+        CShapeBuilder b;
+        b.Select(0, 0, 0, static_cast<uint16_t>(b.Fill(SolidDesc(1, 2, 3))), 0).To(5, 0).To(0, 5).To(0, 0);
+        movie->m_header->m_dictionary.push_back(b.Take());
+    }
+    CMessageBoxCapture capture;
+    CMovieModel& imported = Import(std::move(movie));
+    EXPECT_TRUE(capture.Texts().empty());
+    EXPECT_EQ(imported.GetTimelineList(CTimelineModel::Graphic)->GetCount(), kShapes);
+    EXPECT_NE(imported.FindTimeline(CTimelineModel::Graphic, kSize), nullptr);
+    EXPECT_EQ(imported.m_lastTimelineId, kSize + kShapes + 1);
 }
