@@ -392,9 +392,14 @@ int CMovieModel::AddSound(CSoundItem* sound)
 
 int CMovieModel::AddLibrarySymbol(CElementInst* element)
 {
-    ++m_symbolCount;
     if (element->m_itemName.IsEmpty() || IsLibraryNameUsed(element->m_itemName))
-        element->m_itemName = MakeSymbolName(m_symbolCount);
+        element->m_itemName = MakeSymbolName(m_symbolCount + 1);
+    return AppendLibrarySymbol(element);
+}
+
+int CMovieModel::AppendLibrarySymbol(CElementInst* element)
+{
+    ++m_symbolCount;
     m_librarySymbols.Append(element);
     element->m_elementId = m_symbolCount;
     return m_symbolCount;

@@ -97,6 +97,9 @@ public:
     int AddBitmap(CBitmapItem* bitmap);
     int AddSound(CSoundItem* sound);
     int AddLibrarySymbol(CElementInst* element);
+    // The same for importers whose symbol names are distinct by construction:
+    // no name is checked, so that adding many symbols stays linear.
+    int AppendLibrarySymbol(CElementInst* element);
     int DeleteBitmap(int id);
     int DeleteSound(int id);
     int DeleteText(int id);

@@ -133,7 +133,10 @@ void CSwfImporter::ImportDictionary(int share)
             continue;
         const int id = i + 1;
         switch (record->m_kind) {
-        case kShapeCharacter: ImportShape(static_cast<const CShapeDesc&>(*record), id); break;
+        case kShapeCharacter:
+            AddLibrarySymbol(CElementRef::Graphic, id, record->m_exportName);
+            ImportShape(static_cast<const CShapeDesc&>(*record), id);
+            break;
         case kTextCharacter:
             AddLibrarySymbol(CElementRef::Text, id, CString());
             ImportText(static_cast<const CTextDesc&>(*record), id, firstStep);
@@ -161,9 +164,10 @@ CElementInst* CSwfImporter::AddLibrarySymbol(int referenceKind, int characterId,
 {
     auto* symbol = new CElementInst;
     symbol->AddRef(referenceKind, characterId);
-    m_movie->AddLibrarySymbol(symbol);
-    symbol->m_elementId = characterId;
+    // "Symbol <id>" names differ by their character ids.
     symbol->m_itemName = FormatSymbolName(characterId);
+    m_movie->AppendLibrarySymbol(symbol);
+    symbol->m_elementId = characterId;
     if (!exportName.IsEmpty())
         symbol->m_linkage.SetFromImportName(exportName);
     return symbol;
@@ -171,15 +175,21 @@ CElementInst* CSwfImporter::AddLibrarySymbol(int referenceKind, int characterId,
 
 CTimelineModel* CSwfImporter::NewSymbolTimeline(int kind, int characterId, const CString& name)
 {
-    // The model numbers the new timeline after its counter: set so, the
-    // timeline gets the character's id and no id is used up, however many
-    // symbols the file holds.
-    m_movie->m_lastTimelineId = characterId - 1;
-    CTimelineModel* timeline = m_movie->NewTimeline(kind, CString());
-    if (!timeline)
+    // Symbols take their characters' ids, so the model's id checks and its
+    // counter are not needed; ids beyond the model's range have no timeline.
+    if (characterId > CMovieModel::MaxTimelineId)
         return nullptr;
+    auto* timeline = new CTimelineModel;
+    timeline->m_kind = kind;
+    timeline->m_id = characterId;
     timeline->m_name = name;
     timeline->m_scrollX = timeline->m_scrollY = 2000.0;
+    timeline->m_registrationX = timeline->m_registrationY = 2000.0;
+    timeline->CreateFirstLayer(true);
+    m_movie->m_lastTimelineId = characterId - 1;
+    m_movie->AddTimeline(timeline);
+    if (kind == CTimelineModel::Graphic)
+        m_graphicIds.insert(characterId);
     return timeline;
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 class CElementInst;
@@ -120,5 +121,7 @@ private:
     std::vector<CString> m_classFileErrors;
     // Styles made by this import, so that equal styles are shared.
     std::map<std::string, int> m_fillStyleIds;
+    // The graphic timelines made, by id (placements of shapes need them).
+    std::unordered_set<int> m_graphicIds;
     std::map<std::tuple<float, int>, int> m_lineStyleIds;
 };

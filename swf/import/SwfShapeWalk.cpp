@@ -152,13 +152,19 @@ private:
             if (indices[1] == indices[2])
                 indices[1] = indices[2] = 0;
         }
+        // The edges up to the next move-to or style change.
+        size_t edges = 0;
+        while (i + edges < points.size() && !IsPenRecord(points[i + edges]))
+            ++edges;
         for (int p = 0; p < 3; ++p) {
             if (!moveTo && indices[p] == m_paths[p].index)
                 continue;
             Close(p);
             m_paths[p].index = indices[p];
-            if (indices[p] != 0)
+            if (indices[p] != 0) {
                 m_paths[p].Start(points[last].m_x, points[last].m_y);
+                m_paths[p].path.segments.reserve(edges);
+            }
         }
         return i;
     }
@@ -225,6 +231,8 @@ void MergeBox(CImportPath& into, const CImportPath& other)
 // the front.
 void JoinContours(std::vector<CImportPath>& parts)
 {
+    if (std::all_of(parts.begin(), parts.end(), [](const CImportPath& p) { return p.filled; }))
+        return;
     std::vector<bool> alive(parts.size(), true);
     std::multimap<PointKey, size_t> byStart;
     std::multimap<PointKey, size_t> byEnd;
@@ -280,25 +288,34 @@ void JoinContours(std::vector<CImportPath>& parts)
     parts = std::move(joined);
 }
 
-// The outline of a part as a polygon in pixels.
-std::vector<QPointF> OutlinePolygon(const CImportPath& part)
+// The outline of a part as a polygon in pixels. Curves are cut into chords
+// of about four pixels, close enough for a test of whole pixels, and far
+// fewer than a drawing needs.
+void OutlinePolygon(const CImportPath& part, std::vector<QPointF>& polygon)
 {
-    std::vector<QPointF> polygon;
-    std::vector<CPointD> curve;
+    constexpr double kChord = 4.0;
+    constexpr int kMostChords = 32;
+    polygon.clear();
     double x = part.startX * 0.05;
     double y = part.startY * 0.05;
     polygon.emplace_back(x, y);
     for (const CImportSegment& s : part.segments) {
+        const double x1 = s.x * 0.05;
+        const double y1 = s.y * 0.05;
         if (s.kind == CImportSegment::Curve) {
-            FlattenQuadCurve(x, y, s.controlX * 0.05, s.controlY * 0.05, s.x * 0.05, s.y * 0.05, curve);
-            for (size_t k = 1; k < curve.size(); ++k)
-                polygon.emplace_back(curve[k].x, curve[k].y);
+            const double cx = s.controlX * 0.05;
+            const double cy = s.controlY * 0.05;
+            const int chords = std::clamp(static_cast<int>(QuadCurveSize(x, y, cx, cy, x1, y1) / kChord), 1, kMostChords);
+            for (int k = 1; k < chords; ++k) {
+                const double t = double(k) / chords;
+                const double u = 1.0 - t;
+                polygon.emplace_back(u * u * x + 2 * t * u * cx + t * t * x1, u * u * y + 2 * t * u * cy + t * t * y1);
+            }
         }
-        x = s.x * 0.05;
-        y = s.y * 0.05;
+        x = x1;
+        y = y1;
         polygon.emplace_back(x, y);
     }
-    return polygon;
 }
 
 bool LiesInsideBox(const CImportPath& inner, const CImportPath& outer)
@@ -312,16 +329,18 @@ bool LiesInsideBox(const CImportPath& inner, const CImportPath& outer)
 void FindHoles(std::vector<CImportPath>& parts)
 {
     std::vector<bool> alive(parts.size(), true);
+    std::vector<QPointF> polygon;
+    std::vector<size_t> holes;
     for (size_t a = 0; a < parts.size(); ++a) {
         if (!alive[a] || !parts[a].filled)
             continue;
-        std::vector<QPointF> polygon;
-        std::vector<size_t> holes;
+        polygon.clear();
+        holes.clear();
         for (size_t b = 0; b < parts.size(); ++b) {
             if (b == a || !alive[b] || !LiesInsideBox(parts[b], parts[a]))
                 continue;
             if (polygon.empty())
-                polygon = OutlinePolygon(parts[a]);
+                OutlinePolygon(parts[a], polygon);
             // The start truncated to whole pixels, as a pixel of the region.
             const int x = static_cast<int>(parts[b].startX * 0.05);
             const int y = static_cast<int>(parts[b].startY * 0.05);

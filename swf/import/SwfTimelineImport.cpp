@@ -330,7 +330,7 @@ CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFra
     if (!character)
         return nullptr;
     const int kind = ReferenceKindOf(character->m_kind);
-    if (kind == 0 || (kind == CElementRef::Graphic && !m_movie->FindTimeline(CTimelineModel::Graphic, id)))
+    if (kind == 0 || (kind == CElementRef::Graphic && !m_graphicIds.count(id)))
         return nullptr;
     auto* element = new CElementInst;
     element->m_layerId = frame.m_layerId;
