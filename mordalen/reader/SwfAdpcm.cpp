@@ -22,10 +22,10 @@ const int* const kIndexTables[] = {kIndexTable2, kIndexTable3, kIndexTable4, kIn
 
 constexpr int kPacketSamples = 4096;
 
-class CBitReader
+class CAdpcmBitReader
 {
 public:
-    CBitReader(const uint8_t* data, size_t size) : m_data(data), m_bits(size * 8) {}
+    CAdpcmBitReader(const uint8_t* data, size_t size) : m_data(data), m_bits(size * 8) {}
 
     bool Has(size_t count) const { return m_position + count <= m_bits; }
 
@@ -43,13 +43,13 @@ private:
     size_t m_position = 0;
 };
 
-struct CChannelState
+struct CAdpcmChannel
 {
     int predictor = 0;
     int index = 0;
 };
 
-void Append(std::vector<uint8_t>& pcm, int sample)
+void AppendSample(std::vector<uint8_t>& pcm, int sample)
 {
     pcm.push_back(static_cast<uint8_t>(sample & 0xFF));
     pcm.push_back(static_cast<uint8_t>((sample >> 8) & 0xFF));
@@ -61,19 +61,19 @@ int64_t DecodeSwfAdpcm(const uint8_t* data, size_t size, int channels, int64_t m
 {
     auto room = [&](int64_t decoded) { return maxSamples <= 0 || decoded < maxSamples; };
     channels = std::clamp(channels, 1, 2);
-    CBitReader bits(data, size);
+    CAdpcmBitReader bits(data, size);
     if (!bits.Has(2))
         return 0;
     const int codeBits = static_cast<int>(bits.Read(2)) + 2;
     const int* indexTable = kIndexTables[codeBits - 2];
     const uint32_t signBit = 1u << (codeBits - 1);
     int64_t decoded = 0;
-    CChannelState state[2];
+    CAdpcmChannel state[2];
     while (room(decoded) && bits.Has(static_cast<size_t>(22 * channels))) {
         for (int c = 0; c < channels; ++c) {
             state[c].predictor = static_cast<int16_t>(bits.Read(16));
             state[c].index = static_cast<int>(bits.Read(6));
-            Append(pcm, state[c].predictor);
+            AppendSample(pcm, state[c].predictor);
         }
         ++decoded;
         for (int n = 1; n < kPacketSamples && room(decoded) && bits.Has(static_cast<size_t>(codeBits * channels));
@@ -89,7 +89,7 @@ int64_t DecodeSwfAdpcm(const uint8_t* data, size_t size, int channels, int64_t m
                 state[c].predictor = std::clamp(state[c].predictor + ((code & signBit) ? -difference : difference),
                                                 -32768, 32767);
                 state[c].index = std::clamp(state[c].index + indexTable[code & (signBit - 1)], 0, 88);
-                Append(pcm, state[c].predictor);
+                AppendSample(pcm, state[c].predictor);
             }
         }
     }
