@@ -1,6 +1,7 @@
 // Writing and reading a large movie: 10,000 shapes placed over 1,000 frames
 // (no JPEG or MP3 encoding). Reports the SWF bytes handled per second.
 
+#include "benchmarks/support/ShapeGrid.h"
 #include "mordalen/Mordalen.h"
 
 #include <benchmark/benchmark.h>
@@ -60,26 +61,7 @@ std::unique_ptr<CMovieDesc> MakeLargeMovie(bool compress)
     movie->m_header->m_compress = compress ? 1 : 0;
     for (int i = 0; i < kShapes; ++i)
         movie->m_header->m_dictionary.push_back(MakeStar(i));
-    auto scene = std::make_unique<CSpriteDesc>();
-    // Each layer shows a new shape in every frame, moving across the stage.
-    for (int layer = 0; layer < kLayers; ++layer) {
-        auto layerDesc = std::make_unique<CLayerDesc>();
-        layerDesc->m_frameCount = kFrames;
-        for (int frame = 1; frame <= kFrames; ++frame) {
-            auto frameDesc = std::make_unique<CFrameDesc>();
-            frameDesc->m_frameNumber = frame;
-            auto place = std::make_unique<CPlaceDesc>();
-            place->m_characterId = (frame - 1) * kLayers + layer + 1;
-            place->m_matrix = std::make_unique<CMatrixDesc>();
-            place->m_matrix->m_scaleX = place->m_matrix->m_scaleY = 1.0f;
-            place->m_matrix->m_translateX = frame * 7 % 8000;
-            place->m_matrix->m_translateY = layer * 600;
-            frameDesc->m_places.push_back(std::move(place));
-            layerDesc->m_frames.push_back(std::move(frameDesc));
-        }
-        scene->m_layers.push_back(std::move(layerDesc));
-    }
-    movie->m_scenes.push_back(std::move(scene));
+    movie->m_scenes.push_back(MakeShapeGrid(kLayers, kFrames, 600));
     return movie;
 }
 

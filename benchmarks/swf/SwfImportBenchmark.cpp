@@ -3,6 +3,7 @@
 // The file of scale 1 is about 10 MB; scale 2 doubles every count, to show
 // that the time grows linearly. No texts, so no font outlines are loaded.
 
+#include "benchmarks/support/ShapeGrid.h"
 #include "model/MovieModel.h"
 #include "model/Workspace.h"
 #include "mordalen/Mordalen.h"
@@ -69,26 +70,7 @@ std::unique_ptr<CMovieDesc> MakeMovie(int scale)
     const int shapes = kShapesPerScale * scale;
     for (int i = 0; i < shapes; ++i)
         movie->m_header->m_dictionary.push_back(MakeRing(i));
-    auto scene = std::make_unique<CSpriteDesc>();
-    const int frames = shapes / kLayers;
-    for (int layer = 0; layer < kLayers; ++layer) {
-        auto layerDesc = std::make_unique<CLayerDesc>();
-        layerDesc->m_frameCount = frames;
-        for (int frame = 1; frame <= frames; ++frame) {
-            auto frameDesc = std::make_unique<CFrameDesc>();
-            frameDesc->m_frameNumber = frame;
-            auto place = std::make_unique<CPlaceDesc>();
-            place->m_characterId = (frame - 1) * kLayers + layer + 1;
-            place->m_matrix = std::make_unique<CMatrixDesc>();
-            place->m_matrix->m_scaleX = place->m_matrix->m_scaleY = 1.0f;
-            place->m_matrix->m_translateX = frame * 7 % 8000;
-            place->m_matrix->m_translateY = layer * 300;
-            frameDesc->m_places.push_back(std::move(place));
-            layerDesc->m_frames.push_back(std::move(frameDesc));
-        }
-        scene->m_layers.push_back(std::move(layerDesc));
-    }
-    movie->m_scenes.push_back(std::move(scene));
+    movie->m_scenes.push_back(MakeShapeGrid(kLayers, shapes / kLayers, 300));
     return movie;
 }
 
