@@ -37,6 +37,12 @@ constexpr UINT ID_TEST_MOVIE = 33049;
 constexpr UINT ID_SUBSTITUTE_MISSING_FONTS = 32849;
 constexpr UINT ID_OPTIONS = 32853;
 
+// The Output pane's context menu (menu 317).
+constexpr UINT IDR_OUTPUT_MENU = 317;
+constexpr UINT ID_OUTPUT_SELECT_ALL = 33011;
+constexpr UINT ID_OUTPUT_COPY = 33012;
+constexpr UINT ID_OUTPUT_CLEAR = 33013;
+
 // Window and help commands of the main frame.
 constexpr UINT ID_VIEW_TOOLS = 32856;
 constexpr UINT ID_VIEW_SCENE = 32858;
