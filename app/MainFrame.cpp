@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/MainApp.h"
+#include "app/UndoControls.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <vector>
@@ -185,6 +187,18 @@ void CMainFrame::CreateToolBar()
         action->setToolTip(QString::fromUtf8(entries[i].tip));
         RegisterCommandAction(entries[i].id, action);
         m_toolBar->addAction(action);
+        // Undo and Redo are split buttons whose arrow lists the steps.
+        if (entries[i].id == ID_TOOLBAR_UNDO || entries[i].id == ID_TOOLBAR_REDO) {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("HistoryList%1").arg(entries[i].id));
+            if (entries[i].id == ID_TOOLBAR_UNDO)
+                new CControlUndo(menu);
+            else
+                new CControlRedo(menu);
+            action->setMenu(menu);
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
     m_toolBar->setVisible(GetProfileInt(kCommandBarsSection, "Toolbar Visible", 1) != 0);
 }
