@@ -1,6 +1,7 @@
 #include "app/UntitledFrame.h"
 
 #include "app/MainFrame.h"
+#include "app/MissingFonts.h"
 #include "app/ProjectOptionSheet.h"
 #include "app/UndoControls.h"
 #include "model/OptionAccessors.h"
@@ -14,6 +15,13 @@
 CUntitledFrame::CUntitledFrame()
 {
     OnCommand(ID_OPTIONS, [this] { OnOptions(); });
+    OnCommand(ID_SUBSTITUTE_MISSING_FONTS, [this] {
+        if (CUntitledDoc* document = GetMovieDocument()) {
+            SubstituteMissingFonts(*document, true);
+            if (GetActiveView())
+                GetActiveView()->update();
+        }
+    });
     OnCommand(ID_TOOLBAR_UNDO, [this] { OnUndoSteps(1); });
     OnCommand(ID_TOOLBAR_REDO, [this] { OnRedoSteps(1); });
     auto canUndo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanUndo()); };
