@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/MainApp.h"
+#include "app/OutputPanel.h"
 #include "app/UndoControls.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
+#include "swf/ui/PreviewDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +82,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    SetPreviewHost({});
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
@@ -101,6 +104,16 @@ bool CMainFrame::Create()
                         : SaveLayout();
     EnablePanes(false);
     AddCommandHandlers();
+    SetPreviewHost({[this] { return static_cast<QWidget*>(this); },
+                    [this](const CString& text) {
+                        ShowOutputPane(false);
+                        if (m_outputPanel)
+                            m_outputPanel->AppendText(text);
+                    },
+                    [this] {
+                        if (m_outputPanel)
+                            m_outputPanel->Clear();
+                    }});
     // The placement of a frame that is not maximised: (100, 100), the
     // screen less 300 pixels each way.
     if (const QScreen* screen = QApplication::primaryScreen()) {
