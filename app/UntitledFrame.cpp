@@ -9,12 +9,20 @@
 #include "model/Workspace.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
+#include "swf/ui/PublishSettingsPane.h"
 
 #include <QPalette>
 
 CUntitledFrame::CUntitledFrame()
 {
     OnCommand(ID_OPTIONS, [this] { OnOptions(); });
+    OnCommand(ID_PUBLISH_SETTINGS, [this] {
+        CUntitledDoc* document = GetMovieDocument();
+        CPublishSettingsPane pane(this, document ? document->GetMovie() : nullptr);
+        // The settings are the movie's own: a changed movie is saved.
+        if (pane.exec() == QDialog::Accepted && document)
+            document->SetModifiedFlag();
+    });
     OnCommand(ID_SUBSTITUTE_MISSING_FONTS, [this] {
         if (CUntitledDoc* document = GetMovieDocument()) {
             SubstituteMissingFonts(*document, true);
