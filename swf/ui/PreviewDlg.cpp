@@ -3,6 +3,7 @@
 #include "model/CurrentMovie.h"
 #include "model/MovieModel.h"
 #include "platform/Paths.h"
+#include "swf/ui/RufflePlayerView.h"
 #include "swf/ui/ShockwaveFlash.h"
 
 #include <QCloseEvent>
@@ -97,11 +98,7 @@ void CPreviewDlg::OnCancel()
 
 bool CPreviewDlg::ParseBool(const CString& arg)
 {
-    bool number = false;
-    const double value = arg.ToQString().toDouble(&number);
-    if (number && value == value) // not NaN
-        return value >= 1.0 || value <= -1.0;
-    return arg.CompareNoCase("false") != 0;
+    return ParseFSCommandBool(arg.ToQString());
 }
 
 void CPreviewDlg::OnFSCommand(const CString& command, const CString& args)

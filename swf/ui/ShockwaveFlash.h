@@ -1,12 +1,10 @@
 #pragma once
 
-// The SWF player control: a widget that plays SWF files with Ruffle inside a
-// web view. Ruffle's files and the host page come from the player folder
-// ("Player" in the program folder). Only local content is ever loaded: the
-// movie's bytes are handed to the page, which never fetches anything else.
-//
-// The player's trace output arrives through the FSCommand handler as the
-// command "trace", the way a test movie reports its trace calls.
+// The SWF player control that the preview window and the library's symbol
+// previews drive by its dispatch members (Movie, Play, Stop, ScaleMode,
+// Menu) and that reports the movie's FSCommand calls. It plays in a Ruffle
+// web view whose files are in the player folder ("Player" in the program
+// folder). The player's trace output arrives as the FSCommand "trace".
 
 #include "platform/String.h"
 
@@ -14,7 +12,7 @@
 
 #include <functional>
 
-class QWebEngineView;
+class CRufflePlayerView;
 
 class CShockwaveflash : public QWidget
 {
@@ -25,7 +23,6 @@ public:
     using FSCommandHandler = std::function<void(const CString& command, const CString& args)>;
 
     explicit CShockwaveflash(QWidget* parent = nullptr);
-    ~CShockwaveflash() override;
 
     // Movie: the file to play; a path that names no readable file clears the
     // stage (the preview sets "not preview").
@@ -41,9 +38,7 @@ public:
 
     void SetFSCommandHandler(FSCommandHandler handler) { m_onFSCommand = std::move(handler); }
     // Called when the movie's first frame has been drawn.
-    void SetFirstFrameHandler(std::function<void()> handler) { m_onFirstFrame = std::move(handler); }
-    // Called with a text when the player cannot play the movie.
-    void SetErrorHandler(std::function<void(const CString&)> handler) { m_onError = std::move(handler); }
+    void SetFirstFrameHandler(std::function<void()> handler);
 
     // The folder of Ruffle's files and the host page.
     static void SetPlayerFolder(const CString& folder);
@@ -55,19 +50,9 @@ protected:
     void FireFSCommand(const CString& command, const CString& args);
 
 private:
-    class CPlayerPage;
-    void EnsureView();
-    void RunScript(const QString& script);
-    void OnPageEvent(const QString& kind, const QString& a, const QString& b);
-
-    QWebEngineView* m_view = nullptr;
-    CPlayerPage* m_page = nullptr;
-    bool m_pageReady = false;
-    QStringList m_pendingScripts;
+    CRufflePlayerView* m_view;
     CString m_movie;
     int m_scaleMode = ShowAll;
     bool m_menu = true;
     FSCommandHandler m_onFSCommand;
-    std::function<void()> m_onFirstFrame;
-    std::function<void(const CString&)> m_onError;
 };
