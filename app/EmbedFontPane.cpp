@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 const CEmbedFontRange kEmbedFontRanges[kTextRangeCount] = {
@@ -51,6 +50,7 @@ CEmbedFontPane::CEmbedFontPane(const CString& additionalChars, const uint8_t (&r
 {
     setWindowTitle(QStringLiteral("Embed Font"));
     auto* layout = new QVBoxLayout(this);
+    // The labels' keys (Alt+S, Alt+A) move the focus to the list and the edit.
     auto* rangesLabel = new QLabel(QStringLiteral("&Select character ranges:"), this);
     rangesLabel->setBuddy(m_ranges);
     layout->addWidget(rangesLabel);
@@ -75,11 +75,6 @@ CEmbedFontPane::CEmbedFontPane(const CString& additionalChars, const uint8_t (&r
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOkButton(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(insertUsed, &QPushButton::clicked, this, [this] { OnInsertUsed(); });
-    // Alt+S and Alt+A move the focus to the range list and to the edit.
-    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+S")), this), &QShortcut::activated, m_ranges,
-            [this] { m_ranges->setFocus(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+A")), this), &QShortcut::activated, m_edit,
-            [this] { m_edit->setFocus(); });
 
     for (int i = 0; i < kTextRangeCount; ++i) {
         auto* item = new QListWidgetItem(QString::fromUtf8(kEmbedFontRanges[i].text), m_ranges);

@@ -56,6 +56,8 @@ CPreviewDlg::CPreviewDlg(QWidget* parent, std::function<CShockwaveflash*(QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_player);
     m_player->SetFSCommandHandler([this](const CString& command, const CString& args) { OnFSCommand(command, args); });
+    // Why a movie does not play is told where its trace lines go.
+    m_player->SetErrorHandler([](const CString& reason) { AppendOutput(reason); });
 }
 
 CPreviewDlg::~CPreviewDlg()

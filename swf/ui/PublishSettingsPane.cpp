@@ -109,7 +109,8 @@ CPublishSettingsPane::CPublishSettingsPane(QWidget* parent, CMovieModel* movie)
     m_qualitySlider->setRange(0, 100);
     m_qualitySlider->setValue(100);
     m_quality->setText(QStringLiteral("100"));
-    connect(m_quality, &QLineEdit::editingFinished, this, [this] {
+    // The edit commits on Enter, not when it loses the focus.
+    connect(m_quality, &QLineEdit::returnPressed, this, [this] {
         int quality = 0;
         if (ReadQuality(quality))
             m_qualitySlider->setValue(quality);

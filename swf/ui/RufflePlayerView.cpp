@@ -74,6 +74,12 @@ void CRufflePlayerView::EnsurePage()
         for (const QString& script : std::exchange(m_pendingScripts, {}))
             m_page->runJavaScript(script);
     });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) {
+                m_pageReady = false;
+                if (onError)
+                    onError(QStringLiteral("The player's page process ended (exit code %1)").arg(exitCode));
+            });
     m_page->load(QUrl::fromLocalFile(m_playerFolder + QStringLiteral("/player.html")));
 }
 

@@ -23,6 +23,15 @@ CShockwaveflash::CShockwaveflash(QWidget* parent)
     m_view->onFSCommand = [this](const QString& command, const QString& args) {
         FireFSCommand(CString::FromQString(command), CString::FromQString(args));
     };
+    m_view->onError = [this](const QString& text) {
+        if (m_onError)
+            m_onError(CString::FromQString(text));
+    };
+}
+
+void CShockwaveflash::SetErrorHandler(std::function<void(const CString&)> handler)
+{
+    m_onError = std::move(handler);
 }
 
 void CShockwaveflash::SetPlayerFolder(const CString& folder)
@@ -50,6 +59,11 @@ void CShockwaveflash::SetMovie(const CString& path)
     m_movie = path;
     QFile file(path.ToQString());
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!bytes.isEmpty() && !IsPlayerInstalled()) {
+        if (m_onError)
+            m_onError("The SWF player is not installed in " + GetPlayerFolder());
+        return;
+    }
     m_view->Load(bytes, m_scaleMode == NoScale ? QStringLiteral("noScale") : QStringLiteral("showAll"), m_menu);
 }
 

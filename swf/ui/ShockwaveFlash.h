@@ -39,6 +39,9 @@ public:
     void SetFSCommandHandler(FSCommandHandler handler) { m_onFSCommand = std::move(handler); }
     // Called when the movie's first frame has been drawn.
     void SetFirstFrameHandler(std::function<void()> handler);
+    // Called with the reason when a movie cannot be played (the player is
+    // not installed, its page did not load, the movie is not a movie).
+    void SetErrorHandler(std::function<void(const CString&)> handler);
 
     // The folder of Ruffle's files and the host page.
     static void SetPlayerFolder(const CString& folder);
@@ -55,4 +58,5 @@ private:
     int m_scaleMode = ShowAll;
     bool m_menu = true;
     FSCommandHandler m_onFSCommand;
+    std::function<void(const CString&)> m_onError;
 };

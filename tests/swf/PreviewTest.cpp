@@ -173,4 +173,13 @@ TEST_F(Preview, TestMovieEmptiesTheOutputExportsAndShows)
     EXPECT_TRUE(FindPreviewDlg()->isVisible());
 }
 
+TEST_F(Preview, APlayerWithoutItsFilesSaysWhyInTheOutput)
+{
+    SetPreviewPlayerFactory({});
+    CShockwaveflash::SetPlayerFolder(CString(m_folder.c_str()) + "/NoPlayer");
+    ShowPreview(MakeFile("unplayable.swf"));
+    CShockwaveflash::SetPlayerFolder(CString());
+    EXPECT_EQ(m_output, QStringList{"The SWF player is not installed in " + QString::fromStdString(m_folder) + "/NoPlayer"});
+}
+
 } // namespace
