@@ -1,8 +1,12 @@
+#include "AppFixture.h"
+
 #include "app/OutputPanel.h"
 #include "resources/AppCommands.h"
+#include "swf/ui/PreviewDlg.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QTextBlock>
 #include <QScrollBar>
 #include <QTest>
@@ -103,6 +107,28 @@ TEST(OutputPanel, ANewLineScrollsIntoViewUnlessTheUserHasASelection)
     edit.FlushPending();
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(edit.textCursor().selectedText(), "line 2");
+}
+
+} // namespace
+
+namespace {
+
+using OutputPane = AppFixture;
+
+TEST_F(OutputPane, PreviewLinesShowTheClosedPaneAndArriveWhileItIsDisabled)
+{
+    QDockWidget* pane = m_frame->GetPane(IDP_OUTPUT);
+    pane->close();
+    ASSERT_FALSE(m_frame->ArePanesEnabled()); // no movie frame
+    CPreviewDlg preview;
+    preview.OnFSCommand("trace", "first line");
+    preview.OnFSCommand("custom", "args");
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    EXPECT_FALSE(m_frame->GetOutputPanel()->isEnabled());
+    EXPECT_EQ(m_frame->GetOutputPanel()->GetEdit()->GetText(), "first line\nfscommand: custom, args");
+    // A test run empties the pane before it exports.
+    RunTestMovie(PathOf("~t.swf"), [](const CString&) { return false; });
+    EXPECT_EQ(m_frame->GetOutputPanel()->GetEdit()->GetText(), "");
 }
 
 } // namespace
