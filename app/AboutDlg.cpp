@@ -42,6 +42,7 @@ const CThirdPartyComponent kComponents[] = {
     {"FreeType", "FreeType License (BSD-style)", "https://freetype.org/"},
     {"fontconfig", "MIT-style licence", "https://www.freedesktop.org/wiki/Software/fontconfig/"},
     {"zlib", "zlib License", "https://zlib.net/"},
+    {"libdeflate", "MIT License", "https://github.com/ebiggers/libdeflate"},
     {"LAME", "GNU LGPL 2.0 or later", "https://lame.sourceforge.io/"},
     {"mpg123", "GNU LGPL 2.1", "https://www.mpg123.de/"},
 };

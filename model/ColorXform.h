@@ -1,20 +1,14 @@
 #pragma once
 
-// A colour transform that a contour carries while it is drawn. Contours hold
-// a chain of them; the element nearest the contour is first.
+// A colour transform: multipliers in percent, offsets on the 0-255 scale,
+// and the amount the Transform pane remembers (carried, never applied).
+// Elements hold the values; contours hold a chain of transforms while they
+// are drawn, the element nearest the contour first.
 
-class CColorXform
+#include <array>
+
+struct CColorValues
 {
-public:
-    CColorXform() = default;
-    virtual ~CColorXform() = default;
-    CColorXform(const CColorXform&) = delete;
-    CColorXform& operator=(const CColorXform&) = delete;
-
-    // Runs the chain from this record on a pixel: red, green, blue 0-255 and
-    // alpha in percent; the results are clamped after the last record.
-    void Apply(int& red, int& green, int& blue, int& alpha) const;
-
     int redMultiplier = 100;
     int greenMultiplier = 100;
     int blueMultiplier = 100;
@@ -24,5 +18,29 @@ public:
     int blueOffset = 0;
     int alphaOffset = 0;
     int effectAmount = 0;
+
+    bool operator==(const CColorValues&) const = default;
+    // The four multipliers and four offsets, in record order.
+    template <class Self>
+    static auto Channels(Self& c)
+    {
+        return std::array{&c.redMultiplier, &c.greenMultiplier, &c.blueMultiplier, &c.alphaMultiplier,
+                          &c.redOffset,     &c.greenOffset,     &c.blueOffset,     &c.alphaOffset};
+    }
+};
+
+class CColorXform : public CColorValues
+{
+public:
+    CColorXform() = default;
+    explicit CColorXform(const CColorValues& values) : CColorValues(values) {}
+    virtual ~CColorXform() = default;
+    CColorXform(const CColorXform&) = delete;
+    CColorXform& operator=(const CColorXform&) = delete;
+
+    // Runs the chain from this record on a pixel: red, green, blue 0-255 and
+    // alpha in percent; the results are clamped after the last record.
+    void Apply(int& red, int& green, int& blue, int& alpha) const;
+
     CColorXform* next = nullptr;
 };

@@ -1,5 +1,6 @@
-// What an element draws: the contours of the shapes and symbols it shows,
-// placed at its position, and the display item built from them.
+// What an element draws: the contours of everything it shows, placed by its
+// transform and coloured by its colour effect, and the display item built
+// from them.
 
 #include "model/ElementInst.h"
 
@@ -9,9 +10,11 @@
 #include "model/MovieModel.h"
 #include "model/PlaneGeometry.h"
 #include "model/ShapeModel.h"
+#include "model/TextField.h"
 #include "model/TimelineKinds.h"
 #include "model/TimelineModel.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -32,6 +35,25 @@ void RenumberGroups(CPathContour* first, int* counter)
 }
 
 } // namespace
+
+// The element's own transforms on the contours of one reference: scales,
+// matrix, translation, and strokes widened as the transform widens them.
+void CElementInst::PlaceContours(CPathContour* first) const
+{
+    if (m_colorEffectOn)
+        for (CPathContour* c = first; c; c = c->GetNext())
+            c->PushColorXform(new CColorXform(m_color));
+    if (m_scaleX != 1.0 || m_scaleY != 1.0)
+        ScaleContours(first, m_scaleX, m_scaleY);
+    if (m_matrixOn)
+        RotateContours(first, m_a, m_c, m_b, m_d);
+    if (m_translateX != 0 || m_translateY != 0)
+        TranslateContours(first, m_translateX, m_translateY);
+    // Widths follow the stored numbers whether or not the matrix is on.
+    if (const double k = GetStrokeFactor(); k != 1.0)
+        for (CPathContour* c = first; c; c = c->GetNext())
+            c->m_line.m_width = float(c->m_line.m_width * k);
+}
 
 CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, int* allowance)
 {
@@ -63,26 +85,37 @@ CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, in
             l = shape->m_left, t = shape->m_top, r = shape->m_right, b = shape->m_bottom;
             hasBounds = true;
         } else if (ref->m_kind == CElementRef::Sound || ref->m_kind == CElementRef::Bitmap) {
+            // A placeholder the stage draws as the item's box, never moved.
             auto* placeholder = contours.Append(new CPathContour);
             placeholder->m_kind = ref->m_kind;
             placeholder->m_id = ref->m_id;
             if (!firstOfAll)
                 firstOfAll = placeholder;
             continue;
-        } else {
-            const int timelineKind = ElementKindToTimelineKind(ref->m_kind);
-            CTimelineModel* symbol = movie ? movie->FindTimeline(timelineKind, ref->m_id) : nullptr;
+        } else if (CElementRef::IsSymbolKind(ref->m_kind)) {
+            CTimelineModel* symbol =
+                movie ? movie->FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id) : nullptr;
             if (!symbol)
                 continue;
+            // A symbol already being built further out (a reference cycle)
+            // collects nothing.
             hasBounds = symbol->CollectContours(added, &l, &t, &r, &b, &refAllowance, &group->children) != nullptr;
             RenumberGroups(added.GetHead(), &groupCounter);
+        } else if (ref->m_kind == CElementRef::Text) {
+            const CTextField* text = FindText(ref->m_id);
+            if (!text)
+                continue;
+            text->BuildContours(added);
+            l = text->m_left, t = text->m_top, r = text->m_right, b = text->m_bottom;
+            hasBounds = true;
+        } else {
+            continue;
         }
         if (hasBounds && bounds.Join(l + m_translateX, t + m_translateY, r + m_translateX, b + m_translateY))
             *allowance = refAllowance;
         if (added.IsEmpty())
             continue;
-        if (m_translateX != 0 || m_translateY != 0)
-            TranslateContours(added.GetHead(), m_translateX, m_translateY);
+        PlaceContours(added.GetHead());
         group->first = added.GetHead();
         group->last = added.GetTail();
         m_regionGroups.push_back(std::move(group));
@@ -90,10 +123,18 @@ CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, in
             firstOfAll = added.GetHead();
         contours.AppendList(added);
     }
-    m_boundsTopLeft = CPointD(bounds.left - m_translateX, bounds.top - m_translateY);
-    m_boundsBottomRight = CPointD(bounds.right - m_translateX, bounds.bottom - m_translateY);
-    if (!bounds.set)
+    if (bounds.set) {
+        m_boundsTopLeft = CPointD(bounds.left - m_translateX, bounds.top - m_translateY);
+        m_boundsBottomRight = CPointD(bounds.right - m_translateX, bounds.bottom - m_translateY);
+    } else {
         m_boundsTopLeft = m_boundsBottomRight = CPointD();
+    }
+    const double xs[4] = {m_boundsTopLeft.x, m_boundsBottomRight.x, m_boundsBottomRight.x, m_boundsTopLeft.x};
+    const double ys[4] = {m_boundsTopLeft.y, m_boundsTopLeft.y, m_boundsBottomRight.y, m_boundsBottomRight.y};
+    for (int i = 0; i < 4; ++i) {
+        m_cornerX[i] = xs[i], m_cornerY[i] = ys[i];
+        MapVector(&m_cornerX[i], &m_cornerY[i]);
+    }
     return firstOfAll;
 }
 
@@ -123,20 +164,30 @@ std::shared_ptr<CDisplayItem> CElementInst::CreateDisplayItem(const CViewTransfo
         if (!c->IsText())
             c->MakeCubicControls();
     }
-    if (const CElementRef* first = m_refs.GetHead())
-        item->m_kind = first->m_kind;
-    item->m_scaleX = item->m_scaleY = 1.0;
-    item->m_a = item->m_d = 1.0;
+    item->m_kind = GetKind();
+    item->m_matrixOn = m_matrixOn;
+    item->m_scaleX = m_scaleX;
+    item->m_scaleY = m_scaleY;
+    item->m_a = m_a;
+    item->m_b = m_b;
+    item->m_c = m_c;
+    item->m_d = m_d;
     item->m_translateX = m_translateX;
     item->m_translateY = m_translateY;
+    item->m_registrationX = m_registrationX;
+    item->m_registrationY = m_registrationY;
     item->m_boundsTopLeft = m_boundsTopLeft;
     item->m_boundsBottomRight = m_boundsBottomRight;
-    item->m_boxLeft = m_boundsTopLeft.x;
-    item->m_boxTop = m_boundsTopLeft.y;
-    item->m_boxRight = m_boundsBottomRight.x;
-    item->m_boxBottom = m_boundsBottomRight.y;
-    item->m_pivotX = m_translateX;
-    item->m_pivotY = m_translateY;
+    item->m_transformPointX = m_transformPointX;
+    item->m_transformPointY = m_transformPointY;
+    const CPointD pivot = MapPoint(m_transformPointX, m_transformPointY);
+    item->m_pivotX = pivot.x;
+    item->m_pivotY = pivot.y;
+    m_outlineAllowance = item->m_outlineAllowance;
+    item->m_boxLeft = *std::min_element(m_cornerX, m_cornerX + 4);
+    item->m_boxRight = *std::max_element(m_cornerX, m_cornerX + 4);
+    item->m_boxTop = *std::min_element(m_cornerY, m_cornerY + 4);
+    item->m_boxBottom = *std::max_element(m_cornerY, m_cornerY + 4);
     item->ComputeHandles();
     item->SaveModel(view);
     item->ToView(view);

@@ -117,15 +117,27 @@ CElementInst* CFrameModel::AddElement(CElementInst* element)
 
 void CFrameModel::CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear)
 {
-    if (clear)
-        m_elements.DeleteAll();
+    // Clearing reuses the elements already here: a span rebuild copies
+    // thousands of elements and would otherwise free and allocate each.
+    CElementInst* reuse = clear ? m_elements.GetHead() : nullptr;
+    CElementInst* last = clear ? nullptr : m_elements.GetTail();
     for (const CElementInst* source = elements.GetHead(); source; source = source->GetNext()) {
-        CElementInst* copy = m_elements.Append(source->Clone());
+        CElementInst* copy;
+        if (reuse) {
+            copy = reuse;
+            copy->CopyFrom(*source);
+            reuse = reuse->GetNext();
+        } else {
+            copy = m_elements.Append(source->Clone());
+        }
+        last = copy;
         copy->m_layerId = m_layerId;
         copy->m_frameNumber = m_number;
         copy->m_elementId = static_cast<int>(NewSymbolId());
         copy->m_sourceElementId = source->m_sourceElementId != 0 ? source->m_sourceElementId : source->m_elementId;
     }
+    if (clear)
+        m_elements.DeleteAfter(last);
 }
 
 void CFrameModel::InvalidateElements()

@@ -5,6 +5,7 @@
 #include "model/TimelineModel.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -293,18 +294,39 @@ void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
         p->m_actions = k->m_actions;
         p->CopyElementsFrom(k->GetElements(), true);
     }
+    if (k->IsTweened() && e)
+        InterpolateTween(k, e, k->GetSpan() + 1);
 }
 
 void CLayerModel::RenumberFrames()
 {
+    std::map<int, int> moved;
     int number = 1;
     for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext(), ++number) {
         // Elements carry their record's number, so only records that moved
         // need their elements visited: an edit touches the frames after it.
         if (f->m_number == number)
             continue;
+        moved[f->m_number] = number;
         f->m_number = number;
         for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
             e->m_frameNumber = number;
+    }
+    if (m_type == Guide && m_timeline && !moved.empty())
+        RemapGuideFrames(moved);
+}
+
+void CLayerModel::RemapGuideFrames(const std::map<int, int>& moved)
+{
+    // All numbers are mapped in one pass, so a frame that took the old
+    // number of another is not mapped twice.
+    for (CLayerModel* layer = m_timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->m_type != Guided)
+            continue;
+        for (CFrameModel* f = layer->m_frames.GetHead(); f; f = f->GetNext())
+            for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+                if (e->IsGuideAttached() && e->m_guideLayerId == m_id)
+                    if (const auto it = moved.find(e->m_guideFrame); it != moved.end())
+                        e->m_guideFrame = it->second;
     }
 }

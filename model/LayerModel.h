@@ -12,6 +12,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,17 @@ public:
     CFrameModel* InsertFrameRecords(int n, int count, bool plain);
     void UpdateTweens();
     void BuildTween(CFrameModel* keyframe, CFrameModel* nextKeyframe);
+    // Moves the copies on the plain frames between the keyframes into their
+    // in-between states; n counts the frames from k to e, both included.
+    void InterpolateTween(CFrameModel* k, CFrameModel* e, int n);
+    // Matrix, and the position that keeps the pivot on its path, of the copy
+    // c of s at step i of n towards t.
+    void InterpolateElement(const CElementInst& s, const CElementInst& t, CElementInst& c, int i, int n,
+                            int scaleMode, int scaleEase, int rotateMode, int rotateEase, int rotations, int moveMode,
+                            int moveEase) const;
+    // n positions (element translations) along the guide path from s's snap
+    // point to t's; false when the guide cannot be followed.
+    bool FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const;
     void RenumberFrames();
 
     // Display: the items of the elements at the frame last built, topmost
@@ -140,6 +152,9 @@ private:
     // keyframe is marked dirty too.
     CFrameModel* MakeKeyFrameAt(int n);
     void SetMotionTween(int n, uint8_t state);
+    // Elements of the guided layers attached to this guide follow its
+    // renumbered frames (old number to new).
+    void RemapGuideFrames(const std::map<int, int>& moved);
     // Clears the selection of the layer's own timeline.
     void ClearTimelineSelection();
     // Renumbers, rebuilds the dirty spans and forgets the display list,

@@ -110,6 +110,23 @@ public:
         return p;
     }
 
+    // Deletes the items after item (every item when it is null).
+    void DeleteAfter(T* item)
+    {
+        if (!item) {
+            DeleteAll();
+            return;
+        }
+        T* p = std::exchange(item->m_next, nullptr);
+        m_tail = item;
+        while (p) {
+            T* next = std::exchange(p->m_next, nullptr);
+            delete p;
+            --m_count;
+            p = next;
+        }
+    }
+
     void DeleteAll()
     {
         T* p = std::exchange(m_head, nullptr);

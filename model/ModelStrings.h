@@ -29,6 +29,15 @@ constexpr UINT IDS_UNDO_STEP_NOT_RESTORED = 20010;
 constexpr UINT IDS_FILE_TOO_OLD = 208;
 constexpr UINT IDS_FILE_TOO_NEW = 210;
 
+// Tween spans.
+constexpr UINT IDS_TWEEN_OUT_OF_MEMORY = 20011;
+
+// Effect plug-ins.
+constexpr UINT IDS_PLUGIN_NOT_LOADED = 20012;
+constexpr UINT IDS_PLUGIN_NO_ENTRY_POINT = 20013;
+constexpr UINT IDS_PLUGIN_EFFECT_FAILED = 20014;
+constexpr UINT IDS_PLUGIN_BAD_OUTPUT = 20015;
+
 // The format of a default name, loaded once; a built-in copy stands in when
 // the table lacks the entry.
 const CString& GetNameFormat(UINT id);

@@ -205,6 +205,9 @@ public:
     bool m_showFrameLabels = true;
 
 private:
+    // Bytes of the body stored last, the room the next store reserves.
+    uint64_t m_lastBodySize = 0;
+
     // Positions of the scene and graphic lists in TimelineKinds.
     static constexpr size_t SceneList = 0;
     static constexpr size_t GraphicList = 4;

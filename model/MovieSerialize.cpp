@@ -30,6 +30,12 @@ void CMovieModel::Serialize(CArchive& ar, int version)
 {
     if (ar.IsLoading())
         DeleteAll();
+    // Undo snapshots store the same movie again and again: room for the body
+    // stored last spares a memory file its step-by-step growth, whose copies
+    // and page faults cost as much as the storing.
+    const uint64_t storeStart = ar.IsStoring() ? ar.GetStorePosition() : 0;
+    if (ar.IsStoring())
+        ar.ReserveStore(m_lastBodySize);
     if (ar.IsStoring()) {
         ar << m_name << int32_t(m_stageWidth) << int32_t(m_stageHeight) << m_frameRate << uint32_t(m_backgroundColor);
     } else {
@@ -96,6 +102,8 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     } else {
         UseFirstSceneAsPath();
     }
+    if (ar.IsStoring())
+        m_lastBodySize = ar.GetStorePosition() - storeStart;
 }
 
 void CMovieModel::WriteFolders(CArchive& ar, int version)

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr uint8_t kAlignLeft = 1;
-constexpr uint8_t kAlignCentre = 2;
-constexpr uint8_t kAlignRight = 4;
+constexpr uint8_t kGlyphAlignLeft = 1;
+constexpr uint8_t kGlyphAlignCentre = 2;
+constexpr uint8_t kGlyphAlignRight = 4;
 // The fixed inset of the margins inside the box.
 constexpr int kMarginInset = 3;
 // Lines start this far below the box's top; the box keeps this much room
@@ -55,8 +55,8 @@ void CTextParagraph::BreakLines()
     const int W = room;
     const CTextGlyph& head = *first;
     int I = head.m_indent;
-    const uint8_t alignment = head.m_alignment == kAlignCentre || head.m_alignment == kAlignRight ? head.m_alignment
-                                                                                                  : kAlignLeft;
+    const uint8_t alignment = head.m_alignment == kGlyphAlignCentre || head.m_alignment == kGlyphAlignRight ? head.m_alignment
+                                                                                                  : kGlyphAlignLeft;
     const int L = std::max(kMarginInset, std::min(head.m_leftMargin + kMarginInset, W - kMarginInset));
     int R = std::max(kMarginInset, std::min(head.m_rightMargin + kMarginInset, W - kMarginInset));
     if (L + R > W)
@@ -96,11 +96,11 @@ void CTextParagraph::BreakLines()
         line.first = g;
         const int lead = firstLine ? I : 0;
         std::vector<CTextGlyph*> taken;
-        if (GlyphLayoutAdvance(*g) + (alignment == kAlignLeft ? L + lead : lead) >= right) {
+        if (GlyphLayoutAdvance(*g) + (alignment == kGlyphAlignLeft ? L + lead : lead) >= right) {
             // Too wide for any line: a line of its own against the right margin.
             PlaceGlyph(*g, W - GlyphLayoutAdvance(*g) - R, g->m_y);
             taken.push_back(g);
-        } else if (alignment == kAlignLeft) {
+        } else if (alignment == kGlyphAlignLeft) {
             int pen = L + lead;
             double previousX = pen;
             for (CTextGlyph* c = g; c && int(taken.size()) < left; c = c->GetNext()) {
@@ -126,7 +126,7 @@ void CTextParagraph::BreakLines()
                 width += step;
                 taken.push_back(c);
             }
-            if (alignment == kAlignRight) {
+            if (alignment == kGlyphAlignRight) {
                 int rest = width - lead;
                 for (CTextGlyph* c : taken) {
                     PlaceGlyph(*c, right - rest, c->m_y);

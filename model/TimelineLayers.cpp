@@ -158,9 +158,13 @@ void CTimelineModel::ReleaseLayersGuidedBy(int guideId)
             continue;
         layer->m_type = CLayerModel::Normal;
         layer->m_guideId = 0;
-        for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+        for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
             if (f->IsKeyFrame())
                 f->m_dirty = true;
+            for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+                if (e->IsGuideAttached() && e->m_guideLayerId == guideId)
+                    e->DetachGuide();
+        }
         layer->UpdateTweens();
         layer->ClearDisplayList();
     }

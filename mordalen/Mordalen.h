@@ -21,10 +21,10 @@
 // The writer checks these structures and fails the write when they overrun
 // their buffer.
 //
-// Edit texts (CTextDesc): the writer takes the alignment code as 0 left,
-// 1 centre, 2 right, 3 justify, the reader gives the SWF codes 0 left,
-// 1 right, 2 centre, 3 justify. The writer takes the first edit option as
-// "selectable", the reader gives the SWF NoSelect flag.
+// Edit texts (CTextDesc): the alignment, the line type, the first edit
+// option ("selectable") and the text flags mean the same for the writer and
+// the reader (the named constants of TextDesc.h), so what the reader
+// produces the writer writes back unchanged.
 
 #include "mordalen/MovieDesc.h"
 
@@ -40,15 +40,29 @@ class CSoundObject;
 // success and -1 when the description cannot be written (a character used
 // before it is defined or not in the dictionary, action bytes that overrun
 // their buffer, more than 65535 characters, frames or depths) or the file
-// cannot be made. A failed or cancelled write leaves whatever was at the
+// cannot be made; GetLastMovieFileError then says why. What ReadMovieFile
+// produces is always written: a bitmap fill whose bitmap is missing becomes
+// a solid fill that fills nothing, a key-press clip handler without its key
+// code is left out. A failed or cancelled write leaves whatever was at the
 // path unchanged: the file is written beside it and renamed over it.
 int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
 
 // Reads an SWF file into a new description: 1 when *description holds it,
 // with every script text filled with the ActionScript of its action bytes;
 // -2 when the file is no SWF movie, -1 when it cannot be read, 0 when the
-// work was stopped.
+// work was stopped. Like players, the reader keeps what it can: a tag that
+// is malformed is left out (a bitmap that cannot be decoded, and the fills
+// and placements that use it, with it), data that ends early ends the movie
+// there, and a file is refused only when its header or not even one tag can
+// be read.
 int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work);
+
+// The reasons of the last ReadMovieFile or WriteMovieFile call on this
+// thread, one a line: why it failed, or what a read that succeeded left out
+// (tag code, byte offset in the uncompressed file, what was wrong), at most
+// a hundred; empty when there was nothing to say. A work passed to the call receives the same
+// lines in its log. Valid until the next call on the thread.
+const char* GetLastMovieFileError();
 
 // Makes a projector: the player program "kestrava-player" of the program
 // folder with the movie at swfPath and the player's files ("Player" in the

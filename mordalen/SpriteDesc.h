@@ -57,6 +57,13 @@ struct CLayerDesc
     std::vector<std::unique_ptr<CFrameDesc>> m_frames;   // in frame order
 };
 
+// What a sprite is (its symbol flag).
+enum SpriteSymbolFlag : int32_t
+{
+    kSceneSprite = 0,
+    kSymbolSprite = 1,   // a symbol or a class sprite
+};
+
 class CSpriteDesc : public CCharacterDesc
 {
 public:
@@ -65,7 +72,7 @@ public:
     int IsSprite() const override { return 1; }
     int IsClassSprite() const override { return m_classFlag; }
 
-    int32_t m_symbolFlag = 0;      // 0 scene sprite, 1 symbol or class sprite
+    int32_t m_symbolFlag = kSceneSprite;
     // ActionScript text of the init actions: filled when reading.
     CString m_initActionText;
     // Run at initialisation (#initclip and registration, or the class code).

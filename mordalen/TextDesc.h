@@ -23,6 +23,33 @@ enum FontStyleBits : uint8_t
     kFontItalic = 0x02,
 };
 
+// Alignment of a static text's paragraph and of an edit text, in both
+// directions: what the builder gives the writer and what the reader gives.
+enum TextAlignment : uint8_t
+{
+    kAlignLeft = 0,
+    kAlignCenter = 1,
+    kAlignRight = 2,
+    kAlignJustify = 3,   // edit texts only
+};
+
+// Line types of an edit text (its fourth edit option).
+enum EditLineType : uint8_t
+{
+    kSingleLine = 0,
+    kMultiline = 1,
+    kMultilineNoWrap = 2,
+    kPassword = 3,
+};
+
+// Settings of an edit text that its line type cannot say; a builder that
+// knows none of them leaves the byte 0.
+enum EditTextFlags : uint8_t
+{
+    kEditTextAutoSize = 0x01,   // the field grows with its text
+    kEditTextWordWrap = 0x02,   // a single-line or password field that wraps
+};
+
 struct CTextRunDesc
 {
     CString m_fontName;
@@ -43,7 +70,7 @@ struct CTextRunDesc
 struct CTextParagraphDesc
 {
     int32_t m_indent = 0;          // twips
-    uint8_t m_alignment = 0;       // 0 left, 1 centre, 2 right
+    uint8_t m_alignment = kAlignLeft;
     int16_t m_lineSpacing = 0;     // twips
     int16_t m_leftMargin = 0;
     int16_t m_rightMargin = 0;
@@ -68,11 +95,12 @@ public:
     int32_t m_yMax = 0;
     uint8_t m_textKind = kStaticText;
     std::vector<CTextParagraphDesc> m_paragraphs;   // static text only
-    // Edit options.
+    // Edit options. The first means "selectable" both when the builder
+    // fills it and when the reader does.
     uint8_t m_selectable = 1;
     uint8_t m_showBorder = 1;
     uint8_t m_editable = 1;
-    uint8_t m_lineType = 0;        // 0 single line, 1 multiline, 2 multiline without wrap, 3 password
+    uint8_t m_lineType = kSingleLine;
     uint16_t m_maxChars = 0;
     CString m_variableName;
     // Plain characters (kind 1) or HTML (kind 2).
@@ -89,7 +117,8 @@ public:
     uint8_t m_green = 0;
     uint8_t m_blue = 0;
     uint8_t m_alpha = 255;
-    uint8_t m_alignment = 0;       // edit text alignment code (see Mordalen.h)
+    uint8_t m_alignment = kAlignLeft;
+    uint8_t m_textFlags = 0;       // EditTextFlags, in the record's unused byte after the alignment
     uint16_t m_lineSpacing = 0;    // twips
     uint16_t m_leftMargin = 0;
     uint16_t m_rightMargin = 0;

@@ -36,6 +36,9 @@ public:
     void Abort();
 
     void Write(const void* data, size_t count);
+    // Storing: the bytes stored so far, and room for that many more.
+    uint64_t GetStorePosition() const { return m_file->GetPosition() + m_storePos; }
+    void ReserveStore(uint64_t bytes) { m_file->Reserve(bytes); }
     // Reads up to count bytes and returns how many were read.
     size_t Read(void* data, size_t count);
     // Reads exactly count bytes or throws endOfFile.

@@ -150,11 +150,25 @@ unsigned CMemFile::Read(void* buffer, unsigned count)
 
 void CMemFile::Write(const void* buffer, unsigned count)
 {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    // Appending copies once; growing by resize would first fill the new
+    // bytes with zeros.
+    if (m_position == m_data.size()) {
+        m_data.insert(m_data.end(), bytes, bytes + count);
+        m_position += count;
+        return;
+    }
     if (m_position + count > m_data.size())
         m_data.resize(m_position + count);
     if (count)
         std::memcpy(m_data.data() + m_position, buffer, count);
     m_position += count;
+}
+
+void CMemFile::Reserve(uint64_t bytes)
+{
+    if (bytes <= m_data.max_size() - m_position)
+        m_data.reserve(m_position + static_cast<size_t>(bytes));
 }
 
 uint64_t CMemFile::Seek(int64_t offset, SeekPosition from)

@@ -48,6 +48,9 @@ public:
     virtual uint64_t GetLength() const;
     virtual uint64_t GetPosition() const;
     virtual void Flush();
+    // Makes room for that many more bytes after the position, so that
+    // writing them grows a memory file's block once; nothing on disk.
+    virtual void Reserve(uint64_t) {}
     void SeekToBegin() { Seek(0, begin); }
     uint64_t SeekToEnd() { return Seek(0, end); }
 
@@ -76,6 +79,7 @@ public:
     uint64_t GetLength() const override { return m_data.size(); }
     uint64_t GetPosition() const override { return m_position; }
     void Flush() override {}
+    void Reserve(uint64_t bytes) override;
 
     const std::vector<uint8_t>& Data() const { return m_data; }
     // Hands the block over and leaves the file empty.

@@ -272,6 +272,18 @@ bool Lexer::ReadString(Token& token, char quote)
             --m_pos;
             return Fail(std::string("This string is not closed: a ") + quote + " is missing before the end of the line.");
         default:
+            if (e >= '0' && e <= '7') {
+                // Up to three octal digits, as long as they name a byte.
+                unsigned code = static_cast<unsigned>(e - '0');
+                while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '7'
+                       && code * 8 + static_cast<unsigned>(m_text[m_pos] - '0') <= 0xFF)
+                    code = code * 8 + static_cast<unsigned>(m_text[m_pos++] - '0');
+                AppendUtf8(out, code);
+                break;
+            }
+            // An escape the language does not define stands for its
+            // character, the backslash dropped, as in the reference
+            // compilers and ECMAScript.
             out += e;
             break;
         }

@@ -24,6 +24,9 @@ public:
 
     // False when the script has a lexical or syntax error.
     bool Parse(int file, Program& program);
+    // ActionScript 1 scripts may name variables and functions by the slash
+    // paths of the old language: /:var, /clip/inner:var.
+    void AcceptSlashPaths(bool accept) { m_slashPaths = accept; }
 
 private:
     struct Stream
@@ -98,6 +101,8 @@ private:
     ExprPtr ParsePostfix();
     ExprPtr ParseCallTail(ExprPtr expr, bool allowCall);
     ExprPtr ParsePrimary();
+    // A slash path from its leading '/', as the name of a variable.
+    ExprPtr ParseSlashPath();
     std::vector<ExprPtr> ParseArguments();
 
     Diagnostics& m_diag;
@@ -107,6 +112,7 @@ private:
     std::vector<FunctionNode*> m_functions;
     int m_lastLine = 0;
     int m_depth = 0;
+    bool m_slashPaths = false;
 };
 
 bool IsReservedWord(const std::string& word);

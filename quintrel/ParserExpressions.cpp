@@ -306,6 +306,10 @@ ExprPtr Parser::ParsePrimary()
     }
     case Tok::Identifier:
         break;
+    case Tok::Slash:
+        if (m_slashPaths)
+            return ParseSlashPath();
+        Unexpected("an expression");
     default:
         Unexpected("an expression");
     }
@@ -351,6 +355,28 @@ ExprPtr Parser::ParsePrimary()
     e->text = Take().text;
     if (current && e->text == "arguments")
         current->usesArguments = true;
+    return e;
+}
+
+ExprPtr Parser::ParseSlashPath()
+{
+    // The player resolves the whole path when it gets or sets the variable
+    // of that name, so the path stays one name.
+    auto e = std::make_unique<Expr>(ExprKind::Identifier, Pos());
+    Expect(Tok::Slash, "'/'");
+    e->text = "/";
+    if (Is(Tok::Identifier)) {
+        e->text += Take().text;
+        while (Accept(Tok::Slash)) {
+            if (!Is(Tok::Identifier))
+                Unexpected("a clip name after '/' in the path");
+            e->text += "/" + Take().text;
+        }
+    }
+    Expect(Tok::Colon, "':' before the variable name of the path");
+    if (!Is(Tok::Identifier))
+        Unexpected("a variable name after ':' in the path");
+    e->text += ":" + Take().text;
     return e;
 }
 

@@ -19,6 +19,19 @@ StmtPtr Parser::ParseStatement()
         const std::string& w = t.text;
         if (w == "var")
             return ParseVar(true);
+        if (w == "function" && m_slashPaths && PeekAt(1).type == Tok::Slash) {
+            // function /:name() {...} sets the variable of the path to the
+            // function, as the path's assignment would.
+            Take();
+            auto assign = std::make_unique<Expr>(ExprKind::Assign, pos);
+            assign->op = Tok::Assign;
+            assign->a = ParseSlashPath();
+            assign->b = std::make_unique<Expr>(ExprKind::Function, pos);
+            assign->b->function = ParseFunctionRest(pos, std::string(), false);
+            auto s = std::make_unique<Stmt>(StmtKind::Expression, pos);
+            s->expr = std::move(assign);
+            return s;
+        }
         if (w == "function" && PeekAt(1).type == Tok::Identifier) {
             Take();
             std::string name = ExpectName("a function name");

@@ -101,6 +101,7 @@ int CScriptCompiler::Run(ScriptCodeKind kind, const char* text, CByteCodeBuffer*
     Parser parser(diag, [&settings, &diag](const std::string& path, SourcePos pos, int includingFile) {
         return LoadInclude(settings, diag, path, pos, includingFile);
     });
+    parser.AcceptSlashPaths(settings.actionScriptVersion < 2);
     Program program;
     std::vector<uint8_t> bytes;
     if (parser.Parse(mainFile, program)) {

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libdeflate-dev
   libmp3lame-dev libmpg123-dev
   clang libclang-rt-14-dev
   chromium xvfb xauth

@@ -111,7 +111,9 @@ void BM_WriteMovieFile(benchmark::State& state)
     ReportRate(state, path);
 }
 
-void BM_ReadMovieFile(benchmark::State& state)
+// Reads the large movie's file over and over. The importer frees each
+// description it reads; that free is timed only with timeFree.
+void ReadMovie(benchmark::State& state, bool timeFree)
 {
     const bool compress = state.range(0) != 0;
     const auto movie = MakeLargeMovie(compress);
@@ -126,17 +128,29 @@ void BM_ReadMovieFile(benchmark::State& state)
             state.SkipWithError("the read failed");
             return;
         }
-        // Freeing the description is the caller's work, not the reader's.
-        state.PauseTiming();
+        if (!timeFree)
+            state.PauseTiming();
         delete read;
-        state.ResumeTiming();
+        if (!timeFree)
+            state.ResumeTiming();
     }
     ReportRate(state, path);
+}
+
+void BM_ReadMovieFile(benchmark::State& state)
+{
+    ReadMovie(state, false);
+}
+
+void BM_ReadAndFreeMovieFile(benchmark::State& state)
+{
+    ReadMovie(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_WriteMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndFreeMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

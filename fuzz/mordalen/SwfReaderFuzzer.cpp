@@ -1,12 +1,20 @@
 // libFuzzer target: the SWF reader on arbitrary bytes. Every input must end
-// in a result code without a crash, a hang or a sanitizer report.
+// in a result code without a crash, a hang or a sanitizer report, and what
+// the reader makes of it the writer must write (the import road depends on
+// that).
 
 #include "mordalen/reader/SwfMovieReader.h"
+#include "mordalen/writer/MovieWriter.h"
+#include "mordalen/writer/SwfWriteError.h"
+#include "mordalen/writer/TextWriter.h"
+#include "mordalen/writer/WriteProgress.h"
 
 #include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -28,6 +36,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::unique_ptr<CMovieDesc> movie;
-    ReadMovieBytes(data, size, nullptr, movie);
+    if (ReadMovieBytes(data, size, nullptr, movie) != kSwfReadOk)
+        return 0;
+    try {
+        CWriteProgress progress(nullptr, CMovieWriter::CountUnits(*movie));
+        CTextWriter texts(movie->m_header->m_dictionary);
+        CMovieWriter(*movie, progress, texts).Write();
+    } catch (const CSwfWriteError& error) {
+        std::fprintf(stderr, "The writer refused what the reader made: %s\n", error.what());
+        std::abort();
+    }
     return 0;
 }

@@ -13,7 +13,7 @@ namespace {
 unsigned char* Grow(CActionBytes& bytes, int32_t size, size_t extra)
 {
     if (extra > static_cast<size_t>(std::numeric_limits<int32_t>::max() - size))
-        CSwfStream::Fail();
+        CSwfStream::Fail("the actions are too large");
     void* grown = std::realloc(bytes.get(), static_cast<size_t>(size) + extra);
     if (!grown)
         throw std::bad_alloc();
@@ -35,6 +35,15 @@ void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t c
 void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count)
 {
     bool closed = FindActionEnd(actions, count) < count;
+    if (!closed) {
+        // A last record that runs past the actions is where players stop;
+        // it is left out, so that the list can be written again.
+        CActionRecordWalker walker(actions, count);
+        CActionRecord record;
+        while (walker.Next(record)) {
+        }
+        count = walker.Position();
+    }
     unsigned char* out = Grow(bytes, size, count + (closed ? 0 : 1));
     if (count > 0)
         std::memcpy(out, actions, count);

@@ -11,7 +11,8 @@
 
 // Appends raw bytes.
 void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t count);
-// Appends an action list, adding the ActionEnd it lacks.
+// Appends an action list, adding the ActionEnd it lacks; a last record that
+// runs past the list is left out.
 void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count);
 // Appends the actions of one more tag of the same frame or sprite: the
 // closing ActionEnd of the actions already held is dropped, so that the

@@ -18,12 +18,14 @@ namespace {
 // before any pixel memory is taken.
 constexpr int kMaxBitmapSide = 8191;
 constexpr int64_t kMaxBitmapPixels = 16777215;
+constexpr const char* kUnknownFormat = "unknown bitmap format";
+constexpr const char* kUndecodable = "the image cannot be decoded";
 
 void CheckSize(int64_t width, int64_t height)
 {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide
         || width * height > kMaxBitmapPixels)
-        CSwfStream::Fail();
+        CSwfStream::Fail("the bitmap is empty or larger than players show");
 }
 
 bool StartsWith(const std::vector<uint8_t>& data, const char* prefix, size_t length)
@@ -57,10 +59,12 @@ QImage DecodeImage(const std::vector<uint8_t>& data, const char* format)
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     QSize size = reader.size();
+    if (!size.isValid())
+        CSwfStream::Fail(kUndecodable);
     CheckSize(size.width(), size.height());
     QImage image = reader.read();
     if (image.isNull())
-        CSwfStream::Fail();
+        CSwfStream::Fail(kUndecodable);
     return image;
 }
 
@@ -140,7 +144,7 @@ std::unique_ptr<CBitmapDesc> ReadJpegBitmap(CSwfStream& tag, int tagCode, CSwfRe
         std::vector<uint8_t> alpha;
         size_t pixels = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
         if (!InflateExact(tag.ReadBytes(alphaSize), alphaSize, pixels, alpha))
-            CSwfStream::Fail();
+            CSwfStream::Fail("the alpha data is damaged or short");
         return MakeBitmap(ApplyAlpha(image, alpha), true, kBitmapJpeg, context);
     }
     return MakeBitmap(image.convertToFormat(QImage::Format_RGB32), false, kBitmapJpeg, context);
@@ -161,14 +165,14 @@ std::unique_ptr<CBitmapDesc> ReadLosslessBitmap(CSwfStream& tag, bool withAlpha,
         break;
     case 4:
         if (withAlpha)
-            CSwfStream::Fail();
+            CSwfStream::Fail(kUnknownFormat);
         pixelBytes = 2;
         break;
     case 5:
         pixelBytes = 4;
         break;
     default:
-        CSwfStream::Fail();
+        CSwfStream::Fail(kUnknownFormat);
     }
     size_t colorBytes = withAlpha ? 4 : 3;
     size_t rowBytes = (static_cast<size_t>(width) * pixelBytes + 3) & ~size_t(3);
@@ -177,11 +181,11 @@ std::unique_ptr<CBitmapDesc> ReadLosslessBitmap(CSwfStream& tag, bool withAlpha,
     size_t srcSize = tag.GetRemaining();
     std::vector<uint8_t> data;
     if (!InflateExact(tag.ReadBytes(srcSize), srcSize, size, data))
-        CSwfStream::Fail();
+        CSwfStream::Fail("the pixel data is damaged or short");
 
     QImage image(width, height, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
-        CSwfStream::Fail();
+        CSwfStream::Fail("no memory for the bitmap");
     std::vector<uint32_t> palette(colorCount);
     for (size_t i = 0; i < colorCount; ++i) {
         const uint8_t* c = data.data() + i * colorBytes;

@@ -36,25 +36,30 @@ void ReadRecords(CSwfStream& tag, int buttonVersion, const CSwfReadContext& cont
     }
 }
 
-// Checks the chain of BUTTONCONDACTIONs and keeps it; the last record's
-// actions get their closing ActionEnd when the tag lacks it.
+// Keeps the chain of BUTTONCONDACTIONs, each record's actions closed with
+// ActionEnd when the tag lacks it and without a last action that runs past
+// the record, so that the chain can be written again.
 void ReadConditionActions(CSwfStream& tag, CButtonDesc& button)
 {
-    const uint8_t* start = tag.GetCurrent();
-    size_t total = tag.GetRemaining();
     for (;;) {
-        size_t recordStart = tag.GetPos();
         uint16_t size = tag.ReadU16();
-        tag.ReadU16();   // conditions
+        const uint8_t* conditions = tag.ReadBytes(2);
+        if (size != 0 && size < 4)
+            CSwfStream::Fail("a button action record is shorter than its header");
+        size_t count = size == 0 ? tag.GetRemaining() : size - 4u;
+        const uint8_t* actions = tag.ReadBytes(count);
+        const int32_t start = button.m_actionSize;
+        const uint8_t header[4] = {0, 0, conditions[0], conditions[1]};
+        AppendRaw(button.m_actionBytes, button.m_actionSize, header, sizeof header);
+        AppendClosedActions(button.m_actionBytes, button.m_actionSize, actions, count);
         if (size == 0)
-            break;
-        if (size < 4)
-            CSwfStream::Fail();
-        tag.Seek(recordStart + size);
+            return;
+        const int32_t length = button.m_actionSize - start;
+        if (length > 0xFFFF)
+            CSwfStream::Fail("a button action record is too long");
+        button.m_actionBytes[start] = static_cast<unsigned char>(length & 0xFF);
+        button.m_actionBytes[start + 1] = static_cast<unsigned char>(length >> 8);
     }
-    size_t lastActions = tag.GetRemaining();
-    AppendRaw(button.m_actionBytes, button.m_actionSize, start, total - lastActions);
-    AppendClosedActions(button.m_actionBytes, button.m_actionSize, tag.ReadBytes(lastActions), lastActions);
 }
 
 } // namespace

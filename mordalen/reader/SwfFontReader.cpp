@@ -73,7 +73,7 @@ void ReadDefineFont2(CSwfStream& tag, uint16_t fontId, int fontVersion, CSwfRead
     tag.Skip(glyphCount * offsetWidth);
     size_t codeTableOffset = wideOffsets ? tag.ReadU32() : tag.ReadU16();
     if (codeTableOffset > tag.GetSize() - tableStart)
-        CSwfStream::Fail();
+        CSwfStream::Fail("the code table offset points past the end of the tag");
     tag.Seek(tableStart + codeTableOffset);
     ReadCodeTable(tag, wideCodes, font);
 }

@@ -1,11 +1,38 @@
 #include "mordalen/reader/SwfInflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
+
+// Movies seldom compress better than this; data that claims more is read
+// by the streaming inflate, which grows its buffer with the output.
+constexpr size_t kPlausibleRatio = 32;
+constexpr size_t kPlausibleFloor = 64 * 1024;
+
+struct CDecompressorFree
+{
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// Inflates a whole stream into out[0..size) in one call, several times
+// faster than zlib's streaming. Returns false for anything but a complete
+// stream (damaged, cut short or longer than size), which the streaming
+// inflate then reads as far as it can. produced: the bytes it gave.
+bool InflateWhole(const uint8_t* src, size_t srcSize, std::vector<uint8_t>& out, size_t size, size_t& produced)
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, CDecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor)
+        return false;
+    out.resize(size);
+    return libdeflate_zlib_decompress(decompressor.get(), src, srcSize, out.data(), size, &produced)
+        == LIBDEFLATE_SUCCESS;
+}
 
 // Runs inflate into out[0..limit), growing out geometrically from its
 // current size. Returns the zlib status that ended the run.
@@ -53,9 +80,17 @@ size_t ExpansionLimit(size_t srcSize)
 bool InflateSwfBody(const uint8_t* src, size_t srcSize, size_t maxSize, std::vector<uint8_t>& out)
 {
     size_t limit = std::min(maxSize, ExpansionLimit(srcSize));
+    size_t produced = 0;
+    // The header's length is right in nearly every file: the whole stream
+    // then inflates in one call. Only a length that movies compress to is
+    // taken on trust, as the buffer is made before any byte is inflated.
+    const bool plausible = limit / kPlausibleRatio <= std::max<size_t>(srcSize, kPlausibleFloor);
+    if (plausible && InflateWhole(src, srcSize, out, limit, produced)) {
+        out.resize(produced);
+        return true;
+    }
     out.clear();
     out.resize(std::min(limit, std::max<size_t>(srcSize * 4, 4096)));
-    size_t produced = 0;
     int status = InflateInto(src, srcSize, limit, out, produced);
     out.resize(produced);
     return status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
@@ -65,9 +100,11 @@ bool InflateExact(const uint8_t* src, size_t srcSize, size_t size, std::vector<u
 {
     if (size > ExpansionLimit(srcSize))
         return false;
+    size_t produced = 0;
+    if (InflateWhole(src, srcSize, out, size, produced) && produced == size)
+        return true;
     out.clear();
     out.resize(size);
-    size_t produced = 0;
     int status = InflateInto(src, srcSize, size, out, produced);
     // Some writers leave the stream without its end once all bytes are out.
     return produced == size && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);

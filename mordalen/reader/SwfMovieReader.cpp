@@ -1,5 +1,6 @@
 #include "mordalen/reader/SwfMovieReader.h"
 
+#include "mordalen/MovieFileError.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/reader/SwfActionBytes.h"
 #include "mordalen/reader/SwfBitmapReader.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,18 +49,26 @@ struct CTimelineRead
 class CSwfMovieReader
 {
 public:
-    CSwfMovieReader(int swfVersion, CMovieHeaderDesc& header, CReadProgress& progress)
-        : m_context(swfVersion, header), m_progress(progress)
+    // body: the movie's bytes after the eight-byte file header, which
+    // offsets in reasons count from the start of.
+    CSwfMovieReader(int swfVersion, CMovieHeaderDesc& header, CReadProgress& progress, const uint8_t* body,
+                    CProgressWork* work)
+        : m_context(swfVersion, header), m_progress(progress), m_body(body), m_work(work)
     {
     }
 
-    // Reads the tags of the main timeline up to its End tag into the scene.
+    // Reads the tags of the main timeline up to its End tag, or up to the end
+    // of the data, into the scene.
     void ReadMainTimeline(CSwfStream& body, CSpriteDesc& scene)
     {
         CTimelineRead read(scene);
         ReadTags(body, read, true);
         FinishTimeline(read);
     }
+
+    // Whether anything of the movie could be read: a tag, or the End tag of
+    // an empty movie. A file with neither is refused.
+    bool ReadAnyTag() const { return m_tagsRead > 0 || (m_endRead && m_tagsLeftOut == 0); }
 
 private:
     // A tag's code and its data.
@@ -78,27 +88,61 @@ private:
         return CTag{static_cast<uint16_t>(codeAndLength >> 6), stream.ReadSub(length)};
     }
 
+    // Players keep what they can of a movie: data that ends, in the main
+    // timeline or a sprite, ends the timeline there; a malformed tag is
+    // left out and the next one read. Both are noted as reasons.
     void ReadTags(CSwfStream& stream, CTimelineRead& read, bool mainTimeline)
     {
         for (;;) {
-            // The main timeline must close with its End tag: data that stops
-            // before it is a cut-off file. A sprite's tags end with the
-            // sprite's tag, which some writers leave without the End.
-            if (!mainTimeline && stream.AtEnd())
+            if (stream.AtEnd()) {
+                if (mainTimeline)
+                    Note("the movie ends without an End tag", stream.GetCurrent());
                 return;
-            CTag tag = ReadTagHeader(stream);
-            if (tag.m_code == kTagEnd)
+            }
+            const uint8_t* start = stream.GetCurrent();
+            CTag tag;
+            try {
+                tag = ReadTagHeader(stream);
+            } catch (const CSwfFormatError&) {
+                Note(mainTimeline ? "the data ends inside a tag; the rest of the movie is lost"
+                                  : "the data ends inside a tag; the rest of the sprite is lost",
+                     start);
                 return;
-            if (mainTimeline)
-                m_progress.Update(stream.GetPos());
-            if (ReadControlTag(tag, read)) {
-                if (mainTimeline && tag.m_code == kTagShowFrame)
-                    m_firstFrameShown = true;
-                continue;
+            }
+            if (tag.m_code == kTagEnd) {
+                m_endRead = true;
+                return;
             }
             if (mainTimeline)
-                ReadDefinitionTag(tag);
+                m_progress.Update(stream.GetPos());
+            try {
+                ReadTag(tag, read, mainTimeline);
+                ++m_tagsRead;
+            } catch (const CSwfFormatError& error) {
+                Note(error.what(), start, tag.m_code);
+                ++m_tagsLeftOut;
+            }
         }
+    }
+
+    void ReadTag(CTag& tag, CTimelineRead& read, bool mainTimeline)
+    {
+        if (ReadControlTag(tag, read)) {
+            if (mainTimeline && tag.m_code == kTagShowFrame)
+                m_firstFrameShown = true;
+        } else if (mainTimeline) {
+            ReadDefinitionTag(tag);
+        }
+    }
+
+    // A reason with where it arose: the tag (when known) and its offset in
+    // the uncompressed file.
+    void Note(const char* what, const uint8_t* at, int tagCode = -1)
+    {
+        size_t offset = static_cast<size_t>(at - m_body) + 8;
+        std::string reason = tagCode >= 0 ? "tag " + std::to_string(tagCode) + " at byte " : "at byte ";
+        reason += std::to_string(offset) + ": " + what;
+        AddMovieFileError(m_work, reason);
     }
 
     // The tags a sprite may hold as well as the main timeline. Returns false
@@ -168,6 +212,10 @@ private:
         switch (tag.m_code) {
         case kTagSetBackgroundColor: {
             CSwfColor color = ReadRgb(data);
+            // The first one counts, as in players.
+            if (m_backgroundSet)
+                break;
+            m_backgroundSet = true;
             m_context.GetHeader().m_backgroundColor = static_cast<uint32_t>(color.m_red)
                 | (static_cast<uint32_t>(color.m_green) << 8) | (static_cast<uint32_t>(color.m_blue) << 16);
             break;
@@ -267,7 +315,7 @@ private:
     std::unique_ptr<CSpriteDesc> ReadSprite(CSwfStream& data)
     {
         auto sprite = std::make_unique<CSpriteDesc>();
-        sprite->m_symbolFlag = 1;
+        sprite->m_symbolFlag = kSymbolSprite;
         data.ReadU16();   // frame count: the ShowFrame tags tell the real one
         CTimelineRead read(*sprite);
         ReadTags(data, read, false);
@@ -334,7 +382,13 @@ private:
 
     CSwfReadContext m_context;
     CReadProgress& m_progress;
+    const uint8_t* m_body;
+    CProgressWork* m_work;
+    size_t m_tagsRead = 0;
+    size_t m_tagsLeftOut = 0;
+    bool m_endRead = false;
     bool m_firstFrameShown = false;
+    bool m_backgroundSet = false;
 };
 
 } // namespace
@@ -353,9 +407,16 @@ SwfReadResult CheckSwfHeader(const uint8_t* data, size_t size)
 SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
                              std::unique_ptr<CMovieDesc>& description)
 {
+    ClearMovieFileError();
+    auto refuse = [&](SwfReadResult result, const char* reason) {
+        AddMovieFileError(work, reason);
+        return result;
+    };
     SwfReadResult header = CheckSwfHeader(data, size);
+    if (header == kSwfReadNotSwf)
+        return refuse(header, "the file has no SWF signature");
     if (header != kSwfReadOk)
-        return header;
+        return refuse(header, size < 8 ? "the file ends inside its header" : "the file is compressed with LZMA");
     try {
         uint8_t version = data[3];
         bool compressed = data[0] == 'C';
@@ -364,21 +425,28 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
         std::vector<uint8_t> inflated;
         CSwfStream body(data + 8, size - 8);
         if (compressed) {
+            // A damaged stream keeps what came before the damage.
             if (!InflateSwfBody(data + 8, size - 8, fileLength > 8 ? fileLength - 8 : 0, inflated))
-                return kSwfReadFailed;
+                AddMovieFileError(work, "at byte " + std::to_string(inflated.size() + 8)
+                                            + ": the compressed data is damaged; the rest of the movie is lost");
             body = CSwfStream(inflated.data(), inflated.size());
         }
 
         auto movie = std::make_unique<CMovieDesc>();
         movie->m_header = std::make_unique<CMovieHeaderDesc>();
         CMovieHeaderDesc& head = *movie->m_header;
-        CSwfRect frame = ReadRect(body);
+        CSwfRect frame;
+        try {
+            frame = ReadRect(body);
+            head.m_frameRate = static_cast<float>(body.ReadU16()) / 256.0f;
+            body.ReadU16();   // frame count: the ShowFrame tags tell the real one
+        } catch (const CSwfFormatError&) {
+            return refuse(kSwfReadFailed, "the file ends inside its header");
+        }
         head.m_originX = frame.m_xMin;
         head.m_originY = frame.m_yMin;
         head.m_width = ClampToInt32(static_cast<int64_t>(frame.m_xMax) - frame.m_xMin);
         head.m_height = ClampToInt32(static_cast<int64_t>(frame.m_yMax) - frame.m_yMin);
-        head.m_frameRate = static_cast<float>(body.ReadU16()) / 256.0f;
-        body.ReadU16();   // frame count: the ShowFrame tags tell the real one
         head.m_swfVersion = version;
         head.m_compress = compressed ? 1 : 0;
         // ActionScript 2 needs a player of version 6 or later.
@@ -386,20 +454,21 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
 
         auto scene = std::make_unique<CSpriteDesc>();
         CReadProgress progress(work, body.GetSize());
-        CSwfMovieReader reader(version, head, progress);
+        CSwfMovieReader reader(version, head, progress, body.GetCurrent() - body.GetPos(), work);
         reader.ReadMainTimeline(body, *scene);
+        if (!reader.ReadAnyTag())
+            return refuse(kSwfReadFailed, "not one tag of the movie can be read");
         movie->m_scenes.push_back(std::move(scene));
         progress.Update(body.GetSize());
         FillActionTexts(*movie);
         description = std::move(movie);
         return kSwfReadOk;
-    } catch (const CSwfFormatError&) {
-        return kSwfReadFailed;
     } catch (const std::bad_alloc&) {
-        return kSwfReadFailed;
+        return refuse(kSwfReadFailed, "not enough memory to read the movie");
     } catch (const std::length_error&) {
-        return kSwfReadFailed;
+        return refuse(kSwfReadFailed, "not enough memory to read the movie");
     } catch (const CReadCancelled&) {
+        ClearMovieFileError();
         return kSwfReadCancelled;
     }
 }

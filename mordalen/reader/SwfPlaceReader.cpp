@@ -30,6 +30,14 @@ void ReadClipActions(CSwfStream& tag, int swfVersion, std::vector<uint8_t>& out)
     }
 }
 
+// The dictionary id of the character a tag places; 0 for one the
+// description lacks and for a sound, which players do not place.
+int PlacedId(uint16_t swfId, const CSwfReadContext& context)
+{
+    const CCharacterDesc* character = context.FindCharacter(swfId);
+    return character && character->m_kind != kSoundCharacter ? context.FindId(swfId) : 0;
+}
+
 } // namespace
 
 CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadContext& context)
@@ -37,7 +45,7 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     CSwfPlaceTag place;
     if (placeVersion == 1) {
         place.m_hasCharacter = true;
-        place.m_characterId = context.FindId(tag.ReadU16());
+        place.m_characterId = PlacedId(tag.ReadU16(), context);
         place.m_depth = tag.ReadU16();
         place.m_matrix = ReadMatrix(tag);
         // The colour transform is optional: present when bytes remain.
@@ -51,10 +59,12 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     place.m_hasCharacter = flags & 0x02;
     place.m_depth = tag.ReadU16();
     bool hasImage = flags3 & 0x10;
-    if ((flags3 & 0x08) || (hasImage && place.m_hasCharacter))
+    // Players read a class name for HasImage only when HasCharacter is
+    // clear; with both, the character id follows the depth.
+    if ((flags3 & 0x08) || (hasImage && !place.m_hasCharacter))
         tag.ReadString();   // class name
     if (place.m_hasCharacter)
-        place.m_characterId = context.FindId(tag.ReadU16());
+        place.m_characterId = PlacedId(tag.ReadU16(), context);
     if (flags & 0x04)
         place.m_matrix = ReadMatrix(tag);
     if (flags & 0x08)

@@ -20,7 +20,7 @@ int CSwfReadContext::AddCharacter(std::unique_ptr<CCharacterDesc> character)
 {
     // Records refer to characters by 16-bit ids.
     if (m_header.m_dictionary.size() >= 0xFFFF)
-        CSwfStream::Fail();
+        CSwfStream::Fail("the movie has more characters than a description can hold");
     m_header.m_dictionary.push_back(std::move(character));
     return static_cast<int>(m_header.m_dictionary.size());
 }

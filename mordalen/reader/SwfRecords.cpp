@@ -130,7 +130,7 @@ void SkipFilterList(CSwfStream& stream)
             break;
         }
         case 6: stream.Skip(80); break;   // colour matrix
-        default: CSwfStream::Fail();
+        default: CSwfStream::Fail("unknown filter type");
         }
     }
 }

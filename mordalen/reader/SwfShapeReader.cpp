@@ -86,13 +86,22 @@ private:
             // Smoothing is not kept: the non-smoothed kinds read as their
             // smoothed counterparts.
             fill.m_fillType = (type & 1) ? kFillClippedBitmap : kFillRepeatingBitmap;
-            int id = m_context.FindId(m_stream.ReadU16());
-            fill.m_bitmapId = static_cast<uint16_t>(id);
+            const uint16_t swfId = m_stream.ReadU16();
+            const CCharacterDesc* bitmap = m_context.FindCharacter(swfId);
             fill.m_matrix = ReadMatrix(m_stream);
+            // A bitmap the movie lacks (never defined, or left out because
+            // it could not be decoded) fills nothing, as in players.
+            if (!bitmap || bitmap->m_kind != kBitmapCharacter) {
+                fill = CFillStyleDesc();
+                fill.m_matrix = IdentityMatrix();
+                fill.m_alpha = 0;
+                break;
+            }
+            fill.m_bitmapId = static_cast<uint16_t>(m_context.FindId(swfId));
             break;
         }
         default:
-            CSwfStream::Fail();
+            CSwfStream::Fail("unknown fill style type");
         }
         return fill;
     }
@@ -263,7 +272,7 @@ private:
         if (newStyles || hasFill0 || hasFill1 || hasLine) {
             // Points number their selection in 16 bits.
             if (m_shape.m_styleChanges.size() >= 0xFFFF)
-                CSwfStream::Fail();
+                CSwfStream::Fail("the shape has more style changes than a description can hold");
             m_shape.m_styleChanges.push_back(m_current);
             selection = static_cast<uint16_t>(m_shape.m_styleChanges.size());
         }

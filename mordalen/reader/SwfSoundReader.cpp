@@ -20,7 +20,7 @@ std::unique_ptr<CSoundObject> MakeSound(uint8_t format, uint8_t rate, uint8_t si
                                         int16_t seekSamples, const uint8_t* data, size_t dataSize)
 {
     if (dataSize > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        CSwfStream::Fail();
+        CSwfStream::Fail("the sound data is too large");
     auto sound = std::make_unique<CSoundObject>();
     sound->m_formatCode = format;
     sound->m_rateCode = rate;

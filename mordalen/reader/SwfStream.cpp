@@ -6,7 +6,7 @@ const uint8_t* CSwfStream::ReadBytes(size_t count)
 {
     AlignBits();
     if (count > GetRemaining())
-        Fail();
+        Fail(kEndOfData);
     const uint8_t* bytes = m_data + m_pos;
     m_pos += count;
     return bytes;
@@ -35,7 +35,7 @@ std::string_view CSwfStream::ReadString()
     AlignBits();
     const void* end = std::memchr(m_data + m_pos, 0, GetRemaining());
     if (!end)
-        Fail();
+        Fail("a string has no terminating zero");
     size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - (m_data + m_pos));
     std::string_view text(reinterpret_cast<const char*>(m_data + m_pos), length);
     m_pos += length + 1;
@@ -50,7 +50,7 @@ CSwfStream CSwfStream::ReadSub(size_t count)
 void CSwfStream::Seek(size_t pos)
 {
     if (pos > m_size)
-        Fail();
+        Fail("an offset points past the end of the tag");
     AlignBits();
     m_pos = pos;
 }
@@ -58,5 +58,5 @@ void CSwfStream::Seek(size_t pos)
 void CSwfStream::CheckCount(uint64_t count, size_t minBytes) const
 {
     if (minBytes > 0 && count > GetRemaining() / minBytes)
-        Fail();
+        Fail("a count is larger than the data can hold");
 }

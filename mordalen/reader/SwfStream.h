@@ -3,6 +3,7 @@
 // A bounded reader over SWF bytes: little-endian integers, strings and the
 // bit fields of SWF records. It never reads past its data: every read that
 // would throws CSwfFormatError, so parsers need no checks of their own.
+// Errors say what was wrong; the tag loop adds which tag and where.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,12 @@
 class CSwfFormatError : public std::exception
 {
 public:
-    const char* what() const noexcept override { return "malformed SWF data"; }
+    // reason: a static text.
+    explicit CSwfFormatError(const char* reason) : m_reason(reason) {}
+    const char* what() const noexcept override { return m_reason; }
+
+private:
+    const char* m_reason;
 };
 
 class CSwfStream
@@ -47,7 +53,7 @@ public:
         if (count == 0)
             return 0;
         if (count < 0 || count > 32)
-            Fail();
+            Fail("a bit field is wider than 32 bits");
         // Worked on in locals: the byte loads may alias the members, which
         // would otherwise be stored and reloaded for every byte.
         uint64_t buffer = m_bitBuffer;
@@ -55,7 +61,7 @@ public:
         size_t pos = m_pos;
         while (left < count) {
             if (pos >= m_size)
-                Fail();
+                Fail(kEndOfData);
             buffer = (buffer << 8) | m_data[pos++];
             left += 8;
         }
@@ -84,7 +90,8 @@ public:
     // so that no count from the file sizes an allocation on its own.
     void CheckCount(uint64_t count, size_t minBytes) const;
 
-    [[noreturn]] static void Fail() { throw CSwfFormatError(); }
+    [[noreturn]] static void Fail(const char* reason) { throw CSwfFormatError(reason); }
+    static constexpr const char* kEndOfData = "the data ends inside a field";
 
 private:
     const uint8_t* m_data = nullptr;

@@ -1,6 +1,7 @@
 #include "mordalen/reader/SwfTextReader.h"
 
 #include "mordalen/reader/SwfFontReader.h"
+#include "mordalen/SwfEditText.h"
 #include "mordalen/reader/SwfRecords.h"
 
 #include <algorithm>
@@ -24,7 +25,8 @@ int16_t ClampToInt16(int value)
 struct CTextStyle
 {
     const CSwfFont* m_font = nullptr;
-    CSwfColor m_color;
+    // Until a record gives a colour, players draw the glyphs in none.
+    CSwfColor m_color{0, 0, 0, 0};
     int m_height = 0;
 };
 
@@ -56,7 +58,7 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
         if (flags == 0)
             break;
         if (!(flags & 0x80))
-            CSwfStream::Fail();
+            CSwfStream::Fail("a text record lacks its type bit");
         if (flags & 0x08) {
             style.m_font = context.FindFont(tag.ReadU16());
             run = nullptr;
@@ -115,22 +117,11 @@ std::unique_ptr<CTextDesc> ReadEditText(CSwfStream& tag, const CSwfReadContext& 
 {
     auto text = std::make_unique<CTextDesc>();
     SetBounds(*text, ReadRect(tag));
-    uint8_t flags1 = tag.ReadU8();
-    uint8_t flags2 = tag.ReadU8();
-    bool hasText = flags1 & 0x80;
-    bool wordWrap = flags1 & 0x40;
-    bool multiline = flags1 & 0x20;
-    bool password = flags1 & 0x10;
-    bool readOnly = flags1 & 0x08;
-    bool hasColor = flags1 & 0x04;
-    bool hasMaxLength = flags1 & 0x02;
-    bool hasFont = flags1 & 0x01;
-    bool hasFontClass = flags2 & 0x80;
-    bool hasLayout = flags2 & 0x20;
-    bool noSelect = flags2 & 0x10;
-    bool border = flags2 & 0x08;
-    bool html = flags2 & 0x02;
-    bool useOutlines = flags2 & 0x01;
+    // The two flag bytes as one value, first byte high (SwfEditTextFlag).
+    const uint16_t high = tag.ReadU8();
+    const uint16_t bits = static_cast<uint16_t>((high << 8) | tag.ReadU8());
+    const bool hasFont = bits & kSwfEditHasFont;
+    const bool hasFontClass = bits & kSwfEditHasFontClass;
 
     const CSwfFont* font = nullptr;
     if (hasFont)
@@ -139,17 +130,17 @@ std::unique_ptr<CTextDesc> ReadEditText(CSwfStream& tag, const CSwfReadContext& 
         tag.ReadString();
     if (hasFont || hasFontClass)
         text->m_fontHeight = tag.ReadU16();
-    if (hasColor) {
+    if (bits & kSwfEditHasColor) {
         CSwfColor color = ReadRgba(tag);
         text->m_red = color.m_red;
         text->m_green = color.m_green;
         text->m_blue = color.m_blue;
         text->m_alpha = color.m_alpha;
     }
-    if (hasMaxLength)
+    if (bits & kSwfEditHasMaxLength)
         text->m_maxChars = tag.ReadU16();
-    if (hasLayout) {
-        text->m_alignment = tag.ReadU8();
+    if (bits & kSwfEditHasLayout) {
+        text->m_alignment = AlignmentOfSwf(tag.ReadU8());
         text->m_leftMargin = tag.ReadU16();
         text->m_rightMargin = tag.ReadU16();
         text->m_indent = tag.ReadU16();
@@ -158,19 +149,23 @@ std::unique_ptr<CTextDesc> ReadEditText(CSwfStream& tag, const CSwfReadContext& 
     // Some writers end the tag before the variable name.
     if (!tag.AtEnd())
         text->m_variableName = context.DecodeString(tag.ReadString());
-    if (hasText && !tag.AtEnd())
+    if ((bits & kSwfEditHasText) && !tag.AtEnd())
         text->m_text = context.DecodeString(tag.ReadString());
 
-    text->m_textKind = html ? kHtmlEditText : kPlainEditText;
-    text->m_selectable = noSelect ? 1 : 0;
-    text->m_showBorder = border ? 1 : 0;
-    text->m_editable = readOnly ? 0 : 1;
-    text->m_lineType = password ? 3 : multiline ? (wordWrap ? 1 : 2) : 0;
+    text->m_textKind = (bits & kSwfEditHtml) ? kHtmlEditText : kPlainEditText;
+    text->m_selectable = (bits & kSwfEditNoSelect) ? 0 : 1;
+    text->m_showBorder = (bits & kSwfEditBorder) ? 1 : 0;
+    text->m_editable = (bits & kSwfEditReadOnly) ? 0 : 1;
+    text->m_lineType = LineTypeOfSwf(bits);
+    if (SwfLineFlagsOf(text->m_lineType, 0) != (bits & (kSwfEditMultiline | kSwfEditWordWrap | kSwfEditPassword)))
+        text->m_textFlags |= kEditTextWordWrap;
+    if (bits & kSwfEditAutoSize)
+        text->m_textFlags |= kEditTextAutoSize;
     if (font) {
         text->m_fontName = font->m_name;
         text->m_fontStyle = font->m_style;
         // Glyphs in the file mean the text draws with embedded outlines.
-        if (useOutlines)
+        if (bits & kSwfEditUseOutlines)
             text->m_embedChars = FontCharacters(*font);
     }
     return text;

@@ -5,6 +5,7 @@
 #include "mordalen/writer/SwfWriteError.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,21 +49,29 @@ void WriteClipActions(CSwfBuffer& out, const uint8_t* bytes, int32_t size)
     const size_t total = static_cast<size_t>(size);
     uint32_t allFlags = 0;
     size_t at = 0;
+    // Records are checked first, so that the all-event flags come before them.
+    std::vector<std::pair<size_t, size_t>> kept;   // offset and length of each record written
     while (total - at >= 8) {
         const uint32_t flags = ReadU32(bytes + at);
         if (flags == 0)
             break;
         const size_t length = ReadU32(bytes + at + 4);
-        if (total - at - 8 < length || ((flags & kClipEventKeyPress) && length < 1))
+        if (total - at - 8 < length)
             throw CSwfWriteError("Clip-event handlers: a record overruns its buffer");
-        allFlags |= flags;
+        // A key-press handler without its key code (some files have them)
+        // cannot be written; players never run it.
+        if (!(flags & kClipEventKeyPress) || length >= 1) {
+            allFlags |= flags;
+            kept.emplace_back(at, 8 + length);
+        }
         at += 8 + length;
     }
     if (at != total && !(total - at >= 4 && ReadU32(bytes + at) == 0))
         throw CSwfWriteError("Clip-event handlers: the records end in the middle of one");
     out.WriteU16(0);
     out.WriteU32(allFlags);
-    out.WriteBytes(bytes, at);
+    for (const auto& [offset, length] : kept)
+        out.WriteBytes(bytes + offset, length);
     out.WriteU32(0);
 }
 

@@ -2,37 +2,34 @@
 
 #include "mordalen/writer/SwfWriteError.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct CCompressorFree
+{
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// zlib's default level: libdeflate gives smaller output at it, several
+// times faster.
+constexpr int kLevel = 6;
+
+} // namespace
 
 void DeflateAppend(std::vector<uint8_t>& out, const uint8_t* data, size_t size)
 {
-    z_stream stream{};
-    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw CSwfWriteError("zlib could not start");
+    // One compressor per thread: its set-up costs more than a small bitmap's
+    // compression.
+    thread_local std::unique_ptr<libdeflate_compressor, CCompressorFree> compressor(libdeflate_alloc_compressor(kLevel));
+    if (!compressor)
+        throw CSwfWriteError("The compressor could not start");
     const size_t start = out.size();
-    out.resize(start + deflateBound(&stream, static_cast<uLong>(size)));
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.next_out = out.data() + start;
-    // deflateBound holds the whole stream, but avail_in and avail_out are
-    // 32-bit: large inputs go through in slices.
-    size_t inLeft = size;
-    size_t outLeft = out.size() - start;
-    int result = Z_OK;
-    while (result == Z_OK) {
-        const uInt inSlice = static_cast<uInt>(std::min<size_t>(inLeft, 1u << 30));
-        const uInt outSlice = static_cast<uInt>(std::min<size_t>(outLeft, 1u << 30));
-        stream.avail_in = inSlice;
-        stream.avail_out = outSlice;
-        result = deflate(&stream, inLeft == inSlice ? Z_FINISH : Z_NO_FLUSH);
-        inLeft -= inSlice - stream.avail_in;
-        outLeft -= outSlice - stream.avail_out;
-        if (result == Z_BUF_ERROR && outLeft > 0)
-            result = Z_OK;
-    }
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw CSwfWriteError("zlib could not compress the data");
-    out.resize(out.size() - outLeft);
+    out.resize(start + libdeflate_zlib_compress_bound(compressor.get(), size));
+    const size_t written = libdeflate_zlib_compress(compressor.get(), data, size, out.data() + start, out.size() - start);
+    if (written == 0)
+        throw CSwfWriteError("The data could not be compressed");
+    out.resize(start + written);
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 CMovieWriter::CMovieWriter(const CMovieDesc& description, CWriteProgress& progress, CTextWriter& texts)
     : m_description(description), m_header(*description.m_header), m_progress(progress), m_texts(texts)
@@ -107,10 +108,11 @@ size_t CMovieWriter::EstimateSize() const
 
 void CMovieWriter::CheckDefinedBefore(int usedId, int userId, int kind) const
 {
+    const std::string which = "Character " + std::to_string(userId) + " uses character " + std::to_string(usedId);
     if (usedId <= 0 || usedId >= userId)
-        throw CSwfWriteError("A character uses one that is not defined before it");
+        throw CSwfWriteError(which + ", which is not defined before it");
     if (kind >= 0 && m_header.m_dictionary[usedId - 1]->m_kind != kind)
-        throw CSwfWriteError("A character uses one of the wrong kind");
+        throw CSwfWriteError(which + ", which is of the wrong kind");
 }
 
 void CMovieWriter::WriteDefinitions(CSwfBuffer& out)
@@ -120,14 +122,9 @@ void CMovieWriter::WriteDefinitions(CSwfBuffer& out)
         const int id = static_cast<int>(i + 1);
         const CCharacterDesc& character = *dictionary[i];
         switch (character.m_kind) {
-        case kShapeCharacter: {
-            const auto& shape = static_cast<const CShapeDesc&>(character);
-            for (const CFillStyleDesc& fill : shape.m_fillStyles)
-                if (fill.m_fillType == kFillRepeatingBitmap || fill.m_fillType == kFillClippedBitmap)
-                    CheckDefinedBefore(fill.m_bitmapId, id, kBitmapCharacter);
-            WriteShapeTag(out, id, shape);
+        case kShapeCharacter:
+            WriteShapeTag(out, id, static_cast<const CShapeDesc&>(character), dictionary);
             break;
-        }
         case kSpriteCharacter:
             WriteSprite(out, id, static_cast<const CSpriteDesc&>(character));
             break;

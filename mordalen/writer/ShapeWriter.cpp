@@ -66,10 +66,16 @@ void WriteGradientRecords(CSwfBuffer& out, std::span<const CGradientRecordDesc> 
     }
 }
 
-void WriteFillStyle(CSwfBuffer& out, const CFillStyleDesc& fill)
+// bitmapDefined: whether a bitmap fill's bitmap is defined before the shape.
+void WriteFillStyle(CSwfBuffer& out, const CFillStyleDesc& fill, bool bitmapDefined)
 {
     const bool gradient = fill.m_fillType == kFillLinearGradient || fill.m_fillType == kFillRadialGradient;
     const bool bitmap = fill.m_fillType == kFillRepeatingBitmap || fill.m_fillType == kFillClippedBitmap;
+    if (bitmap && !bitmapDefined) {
+        out.WriteU8(kFillSolid);
+        WriteRgba(out, 0, 0, 0, 0);
+        return;
+    }
     if (gradient && !fill.m_gradient.empty()) {
         out.WriteU8(fill.m_fillType);
         out.WriteMatrix(fill.m_matrix);
@@ -282,8 +288,12 @@ void WriteShapeRecords(CSwfBuffer& out, const CShapeDesc& shape)
     CShapeRecordWriter(out, shape).Write();
 }
 
-void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape)
+void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape,
+                   const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary)
 {
+    auto bitmapDefined = [&](uint16_t bitmapId) {
+        return bitmapId > 0 && bitmapId < characterId && dictionary[bitmapId - 1u]->m_kind == kBitmapCharacter;
+    };
     const CPointBounds bounds = PointBounds(shape.m_points);
     int32_t halfLine = 0;
     for (const CLineStyleDesc& line : shape.m_lineStyles)
@@ -294,7 +304,7 @@ void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape)
     out.WriteRect(bounds.xMin - halfLine, bounds.xMax + halfLine, bounds.yMin - halfLine, bounds.yMax + halfLine);
     WriteStyleCount(out, shape.m_fillStyles.size());
     for (const CFillStyleDesc& fill : shape.m_fillStyles)
-        WriteFillStyle(out, fill);
+        WriteFillStyle(out, fill, bitmapDefined(fill.m_bitmapId));
     WriteStyleCount(out, shape.m_lineStyles.size());
     for (const CLineStyleDesc& line : shape.m_lineStyles) {
         out.WriteU16(line.m_width);

@@ -5,6 +5,9 @@
 
 #include "mordalen/ShapeDesc.h"
 
+#include <memory>
+#include <vector>
+
 class CSwfBuffer;
 
 struct CPointBounds
@@ -26,7 +29,11 @@ constexpr size_t kMaxGradientRecords = 8;
 // their places.
 std::vector<CGradientRecordDesc> FitGradient(const std::vector<CGradientRecordDesc>& records);
 
-void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape);
+// A bitmap fill whose bitmap the dictionary does not hold before the shape
+// (as in a description read from a file whose bitmap could not be decoded)
+// becomes a solid fill that fills nothing.
+void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape,
+                   const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary);
 
 // The SHAPE records of the shape's points (style bit counts, style changes,
 // edges and the end record), as shapes and font glyphs hold them.

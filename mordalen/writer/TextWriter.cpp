@@ -1,5 +1,6 @@
 #include "mordalen/writer/TextWriter.h"
 
+#include "mordalen/SwfEditText.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/EmbedRanges.h"
@@ -219,40 +220,47 @@ void CTextWriter::WriteEditText(CSwfBuffer& out, int characterId, const CTextDes
     if (embed)
         for (const CTextFontDesc& htmlFont : text.m_htmlFonts)
             UseFont(out, htmlFont.m_fontName, static_cast<uint8_t>(htmlFont.m_style));
-    const CFont& font = UseFont(out, text.m_fontName, text.m_fontStyle);
+    // A field without a font (as files of other tools have) shows in the
+    // player's default font.
+    const CFont* font = text.m_fontName.IsEmpty() ? nullptr : &UseFont(out, text.m_fontName, text.m_fontStyle);
     const bool html = text.m_textKind == kHtmlEditText;
     const bool hasText = !text.m_text.IsEmpty();
 
     CSwfBuffer body;
     body.WriteU16(static_cast<uint32_t>(characterId));
     body.WriteRect(text.m_xMin, text.m_xMax, text.m_yMin, text.m_yMax);
-    body.WriteBits(hasText ? 1 : 0, 1);
-    body.WriteBits(text.m_lineType == 1 ? 1 : 0, 1);                          // word wrap
-    body.WriteBits(text.m_lineType == 1 || text.m_lineType == 2 ? 1 : 0, 1);  // multiline
-    body.WriteBits(text.m_lineType == 3 ? 1 : 0, 1);                          // password
-    body.WriteBits(text.m_editable ? 0 : 1, 1);                               // read only
-    body.WriteBits(1, 1);                                                     // text colour
-    body.WriteBits(text.m_maxChars > 0 ? 1 : 0, 1);
-    body.WriteBits(1, 1);                                                     // font
-    body.WriteBits(0, 1);                                                     // font class
-    body.WriteBits(0, 1);                                                     // auto size
-    body.WriteBits(1, 1);                                                     // layout
-    body.WriteBits(text.m_selectable ? 0 : 1, 1);                             // no select
-    body.WriteBits(text.m_showBorder ? 1 : 0, 1);
-    body.WriteBits(0, 1);                                                     // was static
-    body.WriteBits(html ? 1 : 0, 1);
-    body.WriteBits(embed && !font.m_glyphs.empty() ? 1 : 0, 1);               // use outlines
-    body.WriteU16(static_cast<uint32_t>(font.m_id));
-    body.WriteU16(text.m_fontHeight);
+    uint16_t flags = kSwfEditHasColor | kSwfEditHasLayout | SwfLineFlagsOf(text.m_lineType, text.m_textFlags);
+    if (font)
+        flags |= kSwfEditHasFont;
+    if (hasText)
+        flags |= kSwfEditHasText;
+    if (!text.m_editable)
+        flags |= kSwfEditReadOnly;
+    if (text.m_maxChars > 0)
+        flags |= kSwfEditHasMaxLength;
+    if (text.m_textFlags & kEditTextAutoSize)
+        flags |= kSwfEditAutoSize;
+    if (!text.m_selectable)
+        flags |= kSwfEditNoSelect;
+    if (text.m_showBorder)
+        flags |= kSwfEditBorder;
+    if (html)
+        flags |= kSwfEditHtml;
+    if (embed && font && !font->m_glyphs.empty())
+        flags |= kSwfEditUseOutlines;
+    body.WriteU8(flags >> 8);
+    body.WriteU8(flags & 0xFF);
+    if (font) {
+        body.WriteU16(static_cast<uint32_t>(font->m_id));
+        body.WriteU16(text.m_fontHeight);
+    }
     body.WriteU8(text.m_red);
     body.WriteU8(text.m_green);
     body.WriteU8(text.m_blue);
     body.WriteU8(text.m_alpha);
     if (text.m_maxChars > 0)
         body.WriteU16(text.m_maxChars);
-    // Left, centre, right, justify become the file's 0, 2, 1, 3.
-    static const uint8_t kAlign[4] = {0, 2, 1, 3};
-    body.WriteU8(text.m_alignment < 4 ? kAlign[text.m_alignment] : 0);
+    body.WriteU8(SwfAlignmentOf(text.m_alignment));
     body.WriteU16(text.m_leftMargin);
     body.WriteU16(text.m_rightMargin);
     body.WriteU16(text.m_indent);
@@ -345,9 +353,9 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         const int32_t indent = paragraph.m_leftMargin + (line.m_first ? paragraph.m_indent : 0);
         const int32_t room = boxWidth - indent - paragraph.m_rightMargin - line.m_width;
         int32_t x = text.m_xMin + indent;
-        if (paragraph.m_alignment == 1)
+        if (paragraph.m_alignment == kAlignCenter)
             x += room / 2;
-        else if (paragraph.m_alignment == 2)
+        else if (paragraph.m_alignment == kAlignRight)
             x += room;
         const int32_t baseline = top + line.m_ascent;
         // One record per stretch of a run, of at most 255 glyphs.

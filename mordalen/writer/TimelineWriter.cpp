@@ -10,6 +10,7 @@
 #include "mordalen/writer/WriteProgress.h"
 
 #include <algorithm>
+#include <string>
 #include <cstring>
 
 namespace {
@@ -190,9 +191,10 @@ void CTimelineWriter::ShowRecord(CSwfBuffer& out, const CLayerBand& band, const 
         if (place && place->m_characterId == 0)
             place = nullptr;
         if (place && (place->m_characterId < 0 || static_cast<size_t>(place->m_characterId) > m_dictionary.size()))
-            throw CSwfWriteError("A placement shows a character that is not in the dictionary");
+            throw CSwfWriteError("A placement shows character " + std::to_string(place->m_characterId)
+                                 + ", which is not in the dictionary");
         if (place && m_dictionary[place->m_characterId - 1]->m_kind == kSoundCharacter)
-            throw CSwfWriteError("A placement shows a sound");
+            throw CSwfWriteError("A placement shows sound " + std::to_string(place->m_characterId));
         ChangeDepth(out, band.m_baseDepth + i, place, band.m_clipDepth);
     }
 }

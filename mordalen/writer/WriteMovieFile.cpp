@@ -1,5 +1,6 @@
 #include "mordalen/Mordalen.h"
 
+#include "mordalen/MovieFileError.h"
 #include "mordalen/writer/MovieWriter.h"
 #include "mordalen/writer/TextWriter.h"
 #include "mordalen/writer/WriteProgress.h"
@@ -9,11 +10,26 @@
 #include <QString>
 
 #include <exception>
+#include <new>
+#include <string>
+
+namespace {
+
+int Refuse(CProgressWork* work, const std::string& reason)
+{
+    AddMovieFileError(work, reason);
+    return -1;
+}
+
+} // namespace
 
 int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work)
 {
-    if (!description || !description->m_header || !path || !*path)
-        return -1;
+    ClearMovieFileError();
+    if (!description || !description->m_header)
+        return Refuse(work, "the movie description has no header");
+    if (!path || !*path)
+        return Refuse(work, "no file name was given");
     std::vector<uint8_t> file;
     try {
         CWriteProgress progress(work, CMovieWriter::CountUnits(*description));
@@ -22,19 +38,25 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
     } catch (const CWriteStopped&) {
         // Nothing has reached the disk; the work's protocol ends the job.
         work->Cancel();
-    } catch (const std::exception&) {
-        // A description that cannot become a valid file, or no memory.
-        return -1;
+    } catch (const std::bad_alloc&) {
+        return Refuse(work, "not enough memory to write the movie");
+    } catch (const std::exception& error) {
+        // A description that cannot become a valid file.
+        return Refuse(work, error.what());
     }
     // The file appears complete or not at all: written beside the path and
     // renamed over it.
     QSaveFile output(QString::fromUtf8(path));
+    auto failed = [&] {
+        return Refuse(work, "cannot write " + std::string(path) + ": " + output.errorString().toStdString());
+    };
     if (!output.open(QIODevice::WriteOnly))
-        return -1;
+        return failed();
     if (output.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size())) !=
         static_cast<qint64>(file.size())) {
+        int result = failed();
         output.cancelWriting();
-        return -1;
+        return result;
     }
-    return output.commit() ? 1 : -1;
+    return output.commit() ? 1 : failed();
 }

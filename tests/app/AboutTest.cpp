@@ -63,7 +63,7 @@ TEST(About, ProgramFolderNoticeAndComponentList)
         names << list->topLevelItem(i)->text(0);
         EXPECT_FALSE(list->topLevelItem(i)->text(1).isEmpty()) << names.back().toStdString();
     }
-    for (const char* component : {"Qt 6", "FreeType", "fontconfig", "zlib", "LAME", "mpg123", "Ruffle"})
+    for (const char* component : {"Qt 6", "FreeType", "fontconfig", "zlib", "libdeflate", "LAME", "mpg123", "Ruffle"})
         EXPECT_TRUE(names.contains(component)) << component;
 }
 

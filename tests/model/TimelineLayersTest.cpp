@@ -228,10 +228,48 @@ TEST_F(ModelTimelineLayers, RemovingAGuideReleasesItsGuidedLayers)
     m_scene->SetCurrentLayer(guided->m_id);
     ASSERT_EQ(m_scene->MakeCurrentLayerGuided(), guided);
     EXPECT_EQ(guided->m_guideId, guide->m_id);
+    CElementInst* attached = guided->GetFrame(1)->GetElements().GetHead();
+    attached->m_guideAttached = 1, attached->m_guideLayerId = guide->m_id, attached->m_guideFrame = 1;
+    attached->m_guidePointX = attached->m_guidePointY = 5;
     m_scene->DeleteLayer(guide->m_id);
     EXPECT_EQ(guided->m_type, CLayerModel::Normal);
     EXPECT_EQ(guided->m_guideId, 0);
+    for (const CFrameModel* f = guided->GetFrames().GetHead(); f; f = f->GetNext()) {
+        const CElementInst* e = f->GetElements().GetHead();
+        EXPECT_FALSE(e->IsGuideAttached()) << f->m_number;
+        EXPECT_EQ(e->m_guideFrame, 0) << f->m_number;
+        EXPECT_EQ(e->m_guidePointX, -1.0) << f->m_number;
+    }
     EXPECT_TRUE(LayerIsConsistent(*guided));
+}
+
+TEST_F(ModelTimelineLayers, GuidedElementsKeepTheirGuideFramesWhenTheGuideIsRenumbered)
+{
+    CLayerModel* guided = m_scene->GetLayers().GetHead();
+    BuildLayer(*guided, "K");
+    CLayerModel* guide = m_scene->InsertLayer("", 1, true);
+    BuildLayer(*guide, "K.K.K");
+    m_scene->MakeCurrentLayerGuide();
+    m_scene->SetCurrentLayer(guided->m_id);
+    ASSERT_EQ(m_scene->MakeCurrentLayerGuided(), guided);
+    // One element on the guide's frame 3, one on frame 5, one on another
+    // layer's frame 3.
+    auto attach = [&](int layerId, int frame) {
+        auto* e = new CElementInst;
+        e->AddRef(CElementRef::Shape, 1);
+        e->m_guideAttached = 1, e->m_guideLayerId = layerId, e->m_guideFrame = frame;
+        return guided->GetFrame(1)->AddElement(e);
+    };
+    CElementInst* onThree = attach(guide->m_id, 3);
+    CElementInst* onFive = attach(guide->m_id, 5);
+    CElementInst* elsewhere = attach(guide->m_id + 100, 3);
+    guide->InsertFrames(2, 2);
+    EXPECT_EQ(onThree->m_guideFrame, 5);
+    EXPECT_EQ(onFive->m_guideFrame, 7);
+    EXPECT_EQ(elsewhere->m_guideFrame, 3);
+    guide->RemoveFrame(2);
+    EXPECT_EQ(onThree->m_guideFrame, 4);
+    EXPECT_EQ(onFive->m_guideFrame, 6);
 }
 
 // Layer types: the two rows are the layer above and the current layer.

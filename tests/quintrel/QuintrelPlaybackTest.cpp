@@ -117,6 +117,9 @@ const PlaybackCase kCases[] = {
      "function inner() { tellTarget('m') { return _target; } } trace(inner()); trace(_target);",
      "/m|m|/|/|/m|/"},
     {"IfFrameLoaded", "ifFrameLoaded(1) { trace('loaded'); trace('twice'); } trace('after');", "loaded|twice|after"},
+    // Octal escapes name bytes; an escape the language does not define
+    // stands for its character.
+    {"OctalAndUndefinedEscapes", "trace('\\q\\%\\101\\60\\0619'); trace('[\\400]');", "q%A019|[ 0]"},
     {"StringEscapes", "trace('a\\tb\\\\n\\u0041\\x42\\'\"'); trace(\"q\\\"\"); trace('line' + newline.length);", "a\tb\\nAB'\"|q\"|line1"},
     {"ShortCircuit", "var c = 0; function inc() { c++; return true; } false && inc(); true || inc(); true && inc(); trace(c); trace(0 || null || 'last'); trace(1 && 'x');",
      "1|last|x"},
@@ -182,3 +185,38 @@ INSTANTIATE_TEST_SUITE_P(Programs, QuintrelPlaybackTest, ::testing::ValuesIn(kCa
                          [](const ::testing::TestParamInfo<PlaybackCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// ActionScript 1 scripts of the old language name variables and functions by
+// slash paths; the player resolves them from the root.
+TEST(QuintrelPlayback, SlashPathsOfActionScript1)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const char* script =
+        "/:count = 5;\n"
+        "trace(/:count);\n"
+        "function /:twice(n) { return n * 2; }\n"
+        "trace(/:twice(/:count));\n"
+        "/:count += 1;\n"
+        "trace(_root.count);\n"
+        "_root.createEmptyMovieClip('clip', 1);\n"
+        "_root.clip.createEmptyMovieClip('inner', 1);\n"
+        "/clip/inner:v = 'deep';\n"
+        "/clip:v = /:count * 10;\n"
+        "trace(_root.clip.inner.v + ' ' + _root.clip.v + ' ' + typeof _root.twice);\n"
+        "var half = 8 / 2; trace(half);\n";
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        CompileOptions options;
+        options.swfVersion = version;
+        options.actionScriptVersion = 1;
+        CompileOutput out = CompileScript(script, options);
+        ASSERT_EQ(out.result, 0) << out.MessageText();
+        CQuintrelTestSwf swf(version);
+        swf.AddFrame(out.bytes);
+        SwfPlayResult result = PlayTestSwf(swf, 1);
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_EQ(Joined(result.traces), "5|10|6|deep 60 function|4");
+    }
+    // ActionScript 2 has no slash paths.
+    EXPECT_NE(CompileScript("/:count = 5;").result, 0);
+}

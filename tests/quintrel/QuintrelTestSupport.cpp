@@ -80,7 +80,7 @@ bool ResolveIncludeFile(const char* includePath, const char*, char* outPath, con
 
 std::unique_ptr<CScriptCompiler> MakeCompiler(const CompileOptions& options)
 {
-    auto compiler = std::make_unique<CScriptCompiler>(options.swfVersion, 2, options.omitTrace, options.testMovie,
+    auto compiler = std::make_unique<CScriptCompiler>(options.swfVersion, options.actionScriptVersion, options.omitTrace, options.testMovie,
                                                       options.documentPath.c_str());
     g_includeFolder = options.includeFolder;
     g_classFolders.assign(1, StandardClassFolder());

@@ -28,6 +28,7 @@ struct TestMovie
 struct CompileOptions
 {
     int swfVersion = 7;
+    int actionScriptVersion = 2;
     ScriptCodeKind kind = FrameScript;
     bool omitTrace = false;
     bool testMovie = false;

@@ -1,9 +1,15 @@
 #include "SwfTestFile.h"
 
-#include "mordalen/SwfTagCodes.h"
+#include "../writer/WriterFixtures.h"
 
+#include "mordalen/Mordalen.h"
+#include "mordalen/SwfTagCodes.h"
+#include "platform/ProgressWork.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -72,48 +78,88 @@ std::vector<uint8_t> FileWithTag(int code, const CSwfBuffer& body, int version =
     return file.Build();
 }
 
+std::string LastError()
+{
+    return GetLastMovieFileError();
+}
+
+// The characters that the rich file's tags define, in order: the first six
+// tags define one each.
+size_t CharactersBefore(size_t tagIndex)
+{
+    return std::min<size_t>(tagIndex, 6);
+}
+
 } // namespace
 
-TEST(SwfReaderMalformed, EveryCutOfAFileFailsCleanly)
+TEST(SwfReaderMalformed, CutFilesKeepTheTagsBeforeTheCut)
 {
     CSwfTestFile file = RichFile();
     std::vector<uint8_t> plain = file.Build();
     ASSERT_EQ(ReadBytes(plain), kSwfReadOk);
-    for (size_t offset : file.TagOffsets()) {
-        std::vector<uint8_t> cut(plain.begin(), plain.begin() + static_cast<long>(offset));
-        EXPECT_EQ(ReadBytes(cut), kSwfReadFailed) << offset;
+    EXPECT_EQ(LastError(), "");
+    const std::vector<size_t> offsets = file.TagOffsets();
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const size_t offset = offsets[i];
+        // Cut at the tag's start, and inside its header or body.
+        for (size_t into : {0, 1, 3}) {
+            if (into > 0 && (i + 1 == offsets.size() || offset + into >= offsets[i + 1]))
+                continue;
+            std::vector<uint8_t> cut(plain.begin(), plain.begin() + static_cast<long>(offset + into));
+            std::unique_ptr<CMovieDesc> movie;
+            SwfReadResult result = ReadSwf(cut, movie);
+            const std::string where = std::to_string(offset) + "+" + std::to_string(into);
+            if (i == 0) {
+                EXPECT_EQ(result, kSwfReadFailed) << where;
+                EXPECT_THAT(LastError(), testing::HasSubstr("not one tag of the movie can be read")) << where;
+                continue;
+            }
+            ASSERT_EQ(result, kSwfReadOk) << where;
+            EXPECT_EQ(movie->m_header->m_dictionary.size(), CharactersBefore(i)) << where;
+            const std::string reason = into == 0 ? ": the movie ends without an End tag"
+                                                 : ": the data ends inside a tag; the rest of the movie is lost";
+            EXPECT_THAT(LastError(), testing::HasSubstr("at byte " + std::to_string(offset) + reason)) << where;
+        }
     }
-    for (size_t length = 0; length < plain.size(); ++length) {
+    for (size_t length = 0; length < offsets[0]; ++length) {
         std::vector<uint8_t> cut(plain.begin(), plain.begin() + static_cast<long>(length));
         EXPECT_EQ(ReadBytes(cut), length < 4 ? kSwfReadNotSwf : kSwfReadFailed) << length;
+        EXPECT_EQ(LastError(), length < 4 ? "the file has no SWF signature" : "the file ends inside its header")
+            << length;
     }
+
+    // Every cut of the compressed form reads what came before it, or fails
+    // with a reason.
     std::vector<uint8_t> packed = file.Build(true);
     ASSERT_EQ(ReadBytes(packed), kSwfReadOk);
-    for (size_t length = 0; length < packed.size(); ++length) {
+    for (size_t length = 4; length < packed.size(); ++length) {
         std::vector<uint8_t> cut(packed.begin(), packed.begin() + static_cast<long>(length));
-        SwfReadResult result = ReadBytes(cut);
-        // Without the checksum and the last block's closing bits the data
-        // itself is complete.
-        if (length + 8 >= packed.size() && result == kSwfReadOk)
-            continue;
-        EXPECT_EQ(result, length < 4 ? kSwfReadNotSwf : kSwfReadFailed) << length;
+        if (ReadBytes(cut) != kSwfReadOk) {
+            EXPECT_NE(LastError(), "") << length;
+        }
     }
 }
 
-TEST(SwfReaderMalformed, LengthsPastTheEndAndHugeCountsFail)
+TEST(SwfReaderMalformed, MalformedTagsAreLeftOutWithTheirReason)
 {
     CSwfBuffer fills;
-    fills.WriteU16(1);
+    fills.WriteU16(2);
     fills.WriteRect(0, 10, 0, 10);
     fills.WriteU8(0xFF);
     fills.WriteU16(0xFFFF);
     fills.WriteU8(0);
     CSwfBuffer lines;
-    lines.WriteU16(1);
+    lines.WriteU16(2);
     lines.WriteRect(0, 10, 0, 10);
     lines.WriteU8(0);
     lines.WriteU8(0xFF);
     lines.WriteU16(0xFFFF);
+    CSwfBuffer fillType;
+    fillType.WriteU16(2);
+    fillType.WriteRect(0, 10, 0, 10);
+    fillType.WriteU8(1);
+    fillType.WriteU8(0x77);
+    fillType.WriteBytes("\0\0\0\0\0\0\0\0", 8);
     CSwfBuffer exports;
     exports.WriteU16(0xFFFF);
     exports.WriteU16(1);
@@ -123,54 +169,86 @@ TEST(SwfReaderMalformed, LengthsPastTheEndAndHugeCountsFail)
     envelope.WriteU8(0x08);
     envelope.WriteU8(255);
     CSwfBuffer glyphs;
-    glyphs.WriteU16(1);
+    glyphs.WriteU16(3);
     glyphs.WriteU8(0);
     glyphs.WriteU8(0);
     glyphs.WriteU8(0);
     glyphs.WriteU16(0xFFFF);
     glyphs.WriteU16(0);
-    CSwfBuffer bigBitmap = LosslessBitmap(1, 5, 8191, 8191, 0, {0, 0});
-    CSwfBuffer wideBitmap = LosslessBitmap(1, 5, 9000, 1, 0, {0, 0});
+    CSwfBuffer bigBitmap = LosslessBitmap(2, 5, 8191, 8191, 0, {0, 0});
+    CSwfBuffer wideBitmap = LosslessBitmap(2, 5, 9000, 1, 0, {0, 0});
+    CSwfBuffer emptyBitmap = LosslessBitmap(2, 5, 0, 0, 0, {});
     // Allowed in size, but more pixels than ten bytes of zlib data can hold.
-    CSwfBuffer thinData = LosslessBitmap(1, 5, 4000, 4000, 0, {0, 0});
-    CSwfBuffer innerPastEnd;
-    innerPastEnd.WriteU16(1);
-    innerPastEnd.WriteU16(1);
-    innerPastEnd.WriteU16((kTagShowFrame << 6) | 0x3F);
-    innerPastEnd.WriteU32(100);
+    CSwfBuffer thinData = LosslessBitmap(2, 5, 4000, 4000, 0, {0, 0});
     CSwfBuffer alphaPastEnd;
-    alphaPastEnd.WriteU16(1);
+    alphaPastEnd.WriteU16(2);
     alphaPastEnd.WriteU32(1000);
     alphaPastEnd.WriteU8(0xFF);
+    CSwfBuffer badJpeg;
+    badJpeg.WriteU16(2);
+    badJpeg.WriteBytes("\xFF\xD8\xFF\xE0garbage", 11);
     CSwfBuffer actionChain;
-    actionChain.WriteU16(1);
+    actionChain.WriteU16(2);
     actionChain.WriteU8(0);
     actionChain.WriteU16(3);
     actionChain.WriteU8(0);   // no records
     actionChain.WriteU16(200);
     actionChain.WriteU16(0);
 
-    const struct { const char* name; int code; CSwfBuffer* body; } cases[] = {
-        {"fill count", kTagDefineShape2, &fills},
-        {"line count", kTagDefineShape3, &lines},
-        {"export count", kTagExportAssets, &exports},
-        {"envelope count", kTagStartSound, &envelope},
-        {"glyph count", kTagDefineFont2, &glyphs},
-        {"bitmap area", kTagDefineBitsLossless, &bigBitmap},
-        {"bitmap width", kTagDefineBitsLossless, &wideBitmap},
-        {"bitmap data", kTagDefineBitsLossless, &thinData},
-        {"tag inside a sprite", kTagDefineSprite, &innerPastEnd},
-        {"JPEG length", kTagDefineBitsJpeg3, &alphaPastEnd},
-        {"button action size", kTagDefineButton2, &actionChain},
+    const struct { const char* name; int code; CSwfBuffer* body; const char* reason; } cases[] = {
+        {"fill count", kTagDefineShape2, &fills, "a count is larger than the data can hold"},
+        {"line count", kTagDefineShape3, &lines, "a count is larger than the data can hold"},
+        {"fill type", kTagDefineShape2, &fillType, "unknown fill style type"},
+        {"export count", kTagExportAssets, &exports, "a count is larger than the data can hold"},
+        {"envelope count", kTagStartSound, &envelope, "a count is larger than the data can hold"},
+        {"glyph count", kTagDefineFont2, &glyphs, "a count is larger than the data can hold"},
+        {"bitmap area", kTagDefineBitsLossless, &bigBitmap, "the bitmap is empty or larger than players show"},
+        {"bitmap width", kTagDefineBitsLossless, &wideBitmap, "the bitmap is empty or larger than players show"},
+        {"empty bitmap", kTagDefineBitsLossless, &emptyBitmap, "the bitmap is empty or larger than players show"},
+        {"bitmap data", kTagDefineBitsLossless, &thinData, "the pixel data is damaged or short"},
+        {"JPEG length", kTagDefineBitsJpeg3, &alphaPastEnd, "the data ends inside a field"},
+        {"JPEG data", kTagDefineBitsJpeg2, &badJpeg, "the image cannot be decoded"},
+        {"button action size", kTagDefineButton2, &actionChain, "the data ends inside a field"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadBytes(FileWithTag(c.code, *c.body)), kSwfReadFailed) << c.name;
+    for (const auto& c : cases) {
+        // A good shape, the bad tag, and a frame that shows the shape.
+        CSwfTestFile file(8);
+        file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+        file.AddTag(c.code, *c.body, true);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+        file.AddShowFrame();
+        std::unique_ptr<CMovieDesc> movie;
+        ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk) << c.name;
+        EXPECT_EQ(LastError(), "tag " + std::to_string(c.code) + " at byte " + std::to_string(file.TagOffsets()[1])
+                                   + ": " + c.reason)
+            << c.name;
+        ASSERT_EQ(movie->m_header->m_dictionary.size(), 1u) << c.name;
+        EXPECT_EQ(MainScene(*movie).m_layers.at(0)->m_frames.at(0)->m_places.at(0)->m_characterId, 1) << c.name;
 
-    // A tag whose length runs past the end of the file.
-    std::vector<uint8_t> file = RichFile().Build();
-    std::vector<uint8_t> longTag = {0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x7F};
-    file.insert(file.end() - 2, longTag.begin(), longTag.end());
-    EXPECT_EQ(ReadBytes(file), kSwfReadFailed);
+        // Without the good tags nothing is left to read.
+        EXPECT_EQ(ReadBytes(FileWithTag(c.code, *c.body)), kSwfReadFailed) << c.name;
+        EXPECT_THAT(LastError(), testing::HasSubstr(c.reason)) << c.name;
+    }
+}
+
+TEST(SwfReaderMalformed, ATagPastTheEndOfASpriteEndsTheSprite)
+{
+    CSwfBuffer tags;
+    tags.WriteTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    tags.WriteTag(kTagShowFrame, CSwfBuffer());
+    tags.WriteU16((kTagShowFrame << 6) | 0x3F);
+    tags.WriteU32(100);
+    CSwfTestFile file(8);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    file.AddTag(kTagDefineSprite, Sprite(2, 2, tags), true);
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const auto& sprite = CharacterAt<CSpriteDesc>(*movie, 1, kSpriteCharacter);
+    ASSERT_EQ(sprite.m_layers.size(), 1u);
+    EXPECT_EQ(sprite.m_layers[0]->m_frames.size(), 1u);
+    // The sprite's tags start after its tag header (6 bytes), id and count.
+    const size_t inner = file.TagOffsets()[1] + 6 + 4 + PlaceCharacter(1, 1, 0, 0).Size() + 2 + 2;
+    EXPECT_EQ(LastError(), "at byte " + std::to_string(inner) + ": the data ends inside a tag; the rest of the sprite is lost");
 }
 
 TEST(SwfReaderMalformed, BadCompressedDataFails)
@@ -260,4 +338,156 @@ TEST(SwfReaderMalformed, TagsCutShortTheWayRealFilesAreStillRead)
     const CFrameDesc& frame = *MainScene(*movie).m_layers.at(0)->m_frames.at(0);
     ASSERT_EQ(frame.m_actionSize, 2);
     EXPECT_EQ(frame.m_actionBytes[1], 0);
+}
+
+namespace {
+
+// Writes what the reader made; the import road writes every description it
+// reads.
+void ExpectWritable(CMovieDesc& movie, const std::string& what)
+{
+    const std::string path = TestSwfPath("again.swf");
+    ASSERT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1) << what << ": " << GetLastMovieFileError();
+    CMovieDesc* again = nullptr;
+    ASSERT_EQ(ReadMovieFile(&again, path.c_str(), nullptr), 1) << what << ": " << GetLastMovieFileError();
+    delete again;
+}
+
+} // namespace
+
+TEST(SwfReaderMalformed, WhatTheReaderMakesTheWriterWrites)
+{
+    CSwfBuffer overrun;                   // a push whose length runs past the tag
+    overrun.WriteU8(0x07);
+    overrun.WriteU8(0x96);
+    overrun.WriteU16(40);
+    overrun.WriteU8(0);
+    CSwfBuffer button;                    // a first record whose action runs past it
+    button.WriteU16(3);
+    button.WriteU8(0);
+    button.WriteU16(7);                   // action offset
+    button.WriteU8(0x01);
+    button.WriteU16(1);
+    button.WriteU16(1);
+    button.WriteIdentityMatrix();
+    button.WriteColorXform(CColorXformDesc(), true);
+    button.WriteU8(0);
+    button.WriteU16(7);                   // record size: header and three bytes
+    button.WriteU16(0x0008);
+    button.WriteBytes("\x96\x20\x00", 3);
+    button.WriteU16(0);                   // last record
+    button.WriteU16(0x0004);
+    button.WriteU8(0x07);
+    CSwfBuffer keyPress;                  // a key-press handler without its key code
+    keyPress.WriteU8(0x86 | 0x80);
+    keyPress.WriteU16(1);
+    keyPress.WriteU16(1);
+    keyPress.WriteIdentityMatrix();
+    keyPress.WriteU16(0);
+    keyPress.WriteU32(0x00020001);
+    keyPress.WriteU32(0x00020000);
+    keyPress.WriteU32(0);
+    keyPress.WriteU32(0x00000001);        // a load handler that stays
+    keyPress.WriteU32(1);
+    keyPress.WriteU8(0);
+    keyPress.WriteU32(0);
+    CSwfBuffer bitmapFill;                // the fill of a bitmap never defined
+    bitmapFill.WriteU8(0x41);
+    bitmapFill.WriteU16(9);
+    bitmapFill.WriteIdentityMatrix();
+    CSwfBuffer laterCharacter;            // a sprite placing a character defined after it
+    laterCharacter.WriteTag(kTagPlaceObject2, PlaceCharacter(5, 1, 0, 0));
+    laterCharacter.WriteTag(kTagShowFrame, CSwfBuffer());
+    laterCharacter.WriteU16(0);
+
+    CSwfBuffer fontInfo;                  // a font no system has
+    fontInfo.WriteU16(7);
+    fontInfo.WriteU8(5);
+    fontInfo.WriteBytes("Nowhr", 5);
+    fontInfo.WriteU8(0);
+    fontInfo.WriteU8('X');
+    CSwfBuffer text;
+    text.WriteU16(8);
+    text.WriteRect(0, 6000, 0, 600);
+    text.WriteIdentityMatrix();
+    text.WriteU8(1);
+    text.WriteU8(16);
+    SquareGlyphRecord(text, 7, nullptr, 0);
+    text.WriteU8(0);
+
+    CSwfBuffer sound;                     // placed below, as no player would
+    sound.WriteU16(6);
+    sound.WriteU8(0x30);
+    sound.WriteU32(2);
+    sound.WriteU16(0x1234);
+
+    const struct { const char* name; std::vector<std::pair<int, CSwfBuffer>> tags; } cases[] = {
+        {"placement of a sound", {{kTagDefineSound, sound}, {kTagPlaceObject2, PlaceCharacter(6, 5, 0, 0)}}},
+        {"static text in a missing font", {{kTagDefineFont, SquareGlyphFont(7)}, {kTagDefineFontInfo, fontInfo},
+                                           {kTagDefineText, text}, {kTagPlaceObject2, PlaceCharacter(8, 4, 0, 0)}}},
+        {"frame action past the tag", {{kTagDoAction, overrun}}},
+        {"button action past its record", {{kTagDefineButton2, button}}},
+        {"key press without a key code", {{kTagPlaceObject2, keyPress}}},
+        {"fill of a missing bitmap", {{kTagDefineShape3, SquareShape(2, 100, bitmapFill)},
+                                      {kTagPlaceObject2, PlaceCharacter(2, 2, 0, 0)}}},
+        {"character defined after its sprite", {{kTagDefineSprite, Sprite(4, 1, laterCharacter)},
+                                                {kTagDefineShape3, SquareShape(5, 100, 0, 0, 0, 255)},
+                                                {kTagPlaceObject2, PlaceCharacter(4, 3, 0, 0)}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, CSwfBuffer>> tags = {{kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255)}};
+        tags.insert(tags.end(), c.tags.begin(), c.tags.end());
+        tags.emplace_back(kTagShowFrame, CSwfBuffer());
+        std::unique_ptr<CMovieDesc> movie = ReadTagFile(7, tags);
+        ASSERT_TRUE(movie) << c.name;
+        ExpectWritable(*movie, c.name);
+    }
+}
+
+TEST(SwfReaderMalformed, EveryReadableChangeOfAFileWritesBack)
+{
+    const std::vector<uint8_t> plain = RichFile().Build();
+    for (size_t at = 8; at < plain.size(); ++at) {
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), static_cast<uint8_t>(plain[at] ^ 0x55)}) {
+            std::vector<uint8_t> changed = plain;
+            changed[at] = value;
+            std::unique_ptr<CMovieDesc> movie;
+            if (ReadSwf(changed, movie) == kSwfReadOk)
+                ExpectWritable(*movie, "byte " + std::to_string(at) + " = " + std::to_string(value));
+        }
+    }
+}
+
+TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)
+{
+    std::vector<uint8_t> cut = RichFile().Build();
+    cut.resize(cut.size() - 3);
+    CProgressWork readWork(nullptr, nullptr, 0, 100, TRUE);
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadMovieBytes(cut.data(), cut.size(), &readWork, movie), kSwfReadOk);
+    EXPECT_THAT(readWork.GetStatusLog().Str(), testing::HasSubstr("the data ends inside a tag"));
+
+    // The writer's reason too: a placement of a character the dictionary
+    // lacks.
+    movie->m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0]->m_characterId = 999;
+    CProgressWork writeWork(nullptr, nullptr, 0, 100, TRUE);
+    const std::string path = TestSwfPath("refused.swf");
+    EXPECT_EQ(WriteMovieFile(movie.get(), path.c_str(), &writeWork), -1);
+    EXPECT_THAT(writeWork.GetStatusLog().Str(), testing::HasSubstr("character 999, which is not in the dictionary"));
+    EXPECT_THAT(GetLastMovieFileError(), testing::HasSubstr("character 999"));
+}
+
+TEST(SwfReaderMalformed, AFileBrokenThroughoutGivesABoundedList)
+{
+    CSwfTestFile file(8);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    CSwfBuffer broken;
+    broken.WriteU16(2);   // a shape tag that ends after its id
+    for (int i = 0; i < 300; ++i)
+        file.AddTag(kTagDefineShape3, broken);
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const std::string reasons = LastError();
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), '\n'), 100);
+    EXPECT_TRUE(reasons.ends_with("(further reasons left out)")) << reasons.substr(reasons.size() - 80);
 }

@@ -293,7 +293,7 @@ TEST(SwfReaderRoundTrip, WrittenDescriptionReadsBackEqual)
         const auto& editB = static_cast<const CTextDesc&>(*b.m_dictionary[2]);
         EXPECT_EQ(editB.m_textKind, editA.m_textKind);
         EXPECT_EQ(editB.m_xMax, editA.m_xMax);
-        EXPECT_EQ(editB.m_selectable, 0);     // the file's NoSelect flag
+        EXPECT_EQ(editB.m_selectable, editA.m_selectable);
         EXPECT_EQ(editB.m_showBorder, editA.m_showBorder);
         EXPECT_EQ(editB.m_editable, editA.m_editable);
         EXPECT_EQ(editB.m_lineType, editA.m_lineType);
@@ -303,7 +303,7 @@ TEST(SwfReaderRoundTrip, WrittenDescriptionReadsBackEqual)
         EXPECT_EQ(editB.m_fontName, editA.m_fontName);
         EXPECT_EQ(editB.m_fontHeight, editA.m_fontHeight);
         EXPECT_EQ(editB.m_red, editA.m_red);
-        EXPECT_EQ(editB.m_alignment, 2);      // centre in the file's codes
+        EXPECT_EQ(editB.m_alignment, editA.m_alignment);
         EXPECT_EQ(editB.m_leftMargin, editA.m_leftMargin);
         EXPECT_EQ(editB.m_lineSpacing, editA.m_lineSpacing);
 

@@ -252,7 +252,9 @@ TEST(SwfReaderShape, GradientAndBitmapFillsKeepTheirMatricesAndStops)
     EXPECT_EQ(shape.m_fillStyles[2].m_fillType, kFillRepeatingBitmap);
     EXPECT_EQ(shape.m_fillStyles[2].m_bitmapId, 1);   // the bitmap's dictionary id
     EXPECT_FLOAT_EQ(shape.m_fillStyles[2].m_matrix.m_scaleX, 20.0f);
-    EXPECT_EQ(shape.m_fillStyles[3].m_fillType, kFillClippedBitmap);
+    // The unknown bitmap's fill fills nothing.
+    EXPECT_EQ(shape.m_fillStyles[3].m_fillType, kFillSolid);
+    EXPECT_EQ(shape.m_fillStyles[3].m_alpha, 0);
     EXPECT_EQ(shape.m_fillStyles[3].m_bitmapId, 0);
     EXPECT_EQ(shape.m_fillStyles[4].m_alpha, 77);
 }

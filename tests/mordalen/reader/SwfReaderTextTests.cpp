@@ -217,17 +217,18 @@ TEST(SwfReaderText, EditTextOptionsMapToTheDescription)
     ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
     const CTextDesc& t = CharacterAt<CTextDesc>(*movie, 0, kTextCharacter);
     EXPECT_EQ(t.m_textKind, kHtmlEditText);
-    EXPECT_EQ(t.m_selectable, 1);   // the file's NoSelect flag
+    EXPECT_EQ(t.m_selectable, 0);   // the file's NoSelect flag is set
     EXPECT_EQ(t.m_showBorder, 1);
     EXPECT_EQ(t.m_editable, 0);
-    EXPECT_EQ(t.m_lineType, 1);
+    EXPECT_EQ(t.m_lineType, kMultiline);
+    EXPECT_EQ(t.m_textFlags, 0);
     EXPECT_EQ(t.m_maxChars, 50);
     EXPECT_EQ(t.m_fontName, "Verdana");
     EXPECT_EQ(t.m_fontStyle, kFontBold);
     EXPECT_EQ(t.m_fontHeight, 300);
     EXPECT_EQ(t.m_red, 1);
     EXPECT_EQ(t.m_alpha, 4);
-    EXPECT_EQ(t.m_alignment, 2);
+    EXPECT_EQ(t.m_alignment, kAlignCenter);
     EXPECT_EQ(t.m_leftMargin, 20);
     EXPECT_EQ(t.m_rightMargin, 40);
     EXPECT_EQ(t.m_indent, 60);
@@ -239,8 +240,8 @@ TEST(SwfReaderText, EditTextOptionsMapToTheDescription)
 
     const CTextDesc& bareText = CharacterAt<CTextDesc>(*movie, 1, kTextCharacter);
     EXPECT_EQ(bareText.m_textKind, kPlainEditText);
-    EXPECT_EQ(bareText.m_lineType, 3);
-    EXPECT_EQ(bareText.m_selectable, 0);
+    EXPECT_EQ(bareText.m_lineType, kPassword);
+    EXPECT_EQ(bareText.m_selectable, 1);
     EXPECT_EQ(bareText.m_editable, 1);
     EXPECT_EQ(bareText.m_showBorder, 0);
     EXPECT_TRUE(bareText.m_variableName.IsEmpty());

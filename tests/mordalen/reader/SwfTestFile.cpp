@@ -110,15 +110,22 @@ CSwfBuffer LosslessBitmap(uint16_t id, int format, int width, int height, int ta
 
 CSwfBuffer SquareShape(uint16_t id, int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
+    CSwfBuffer fill;
+    fill.WriteU8(0x00);
+    fill.WriteU8(r);
+    fill.WriteU8(g);
+    fill.WriteU8(b);
+    fill.WriteU8(a);
+    return SquareShape(id, size, fill);
+}
+
+CSwfBuffer SquareShape(uint16_t id, int32_t size, const CSwfBuffer& fillStyle)
+{
     CSwfBuffer s;
     s.WriteU16(id);
     s.WriteRect(0, size, 0, size);
     s.WriteU8(1);            // one fill style
-    s.WriteU8(0x00);
-    s.WriteU8(r);
-    s.WriteU8(g);
-    s.WriteU8(b);
-    s.WriteU8(a);
+    s.Append(fillStyle);
     s.WriteU8(0);            // no line style
     s.WriteBits(1, 4);       // fill bits
     s.WriteBits(0, 4);       // line bits
@@ -165,6 +172,50 @@ CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags)
     s.WriteU16(frameCount);
     s.Append(tags);
     return s;
+}
+
+CSwfBuffer SquareGlyphFont(uint16_t id)
+{
+    CSwfBuffer f;
+    f.WriteU16(id);
+    f.WriteU16(2);           // offset of the one glyph
+    f.WriteBits(1, 4);       // fill bits
+    f.WriteBits(0, 4);       // line bits
+    f.WriteBits(0, 1);       // style change: move to (0, 0), fill 0 = 1
+    f.WriteBits(0x03, 5);
+    f.WriteBits(1, 5);
+    f.WriteSignedBits(0, 1);
+    f.WriteSignedBits(0, 1);
+    f.WriteBits(1, 1);
+    const int32_t deltas[4][2] = {{1024, 0}, {0, -1024}, {-1024, 0}, {0, 1024}};
+    for (const auto& d : deltas) {
+        f.WriteBits(1, 1);   // straight edge
+        f.WriteBits(1, 1);
+        f.WriteBits(10, 4);  // 12-bit deltas
+        f.WriteBits(0, 1);
+        f.WriteBits(d[0] == 0 ? 1 : 0, 1);
+        f.WriteSignedBits(d[0] == 0 ? d[1] : d[0], 12);
+    }
+    f.WriteBits(0, 6);
+    f.FlushBits();
+    return f;
+}
+
+void SquareGlyphRecord(CSwfBuffer& t, int fontId, const uint8_t* rgb, int x)
+{
+    t.WriteU8(0x80 | (fontId >= 0 ? 0x08 : 0) | (rgb ? 0x04 : 0) | 0x02 | 0x01);
+    if (fontId >= 0)
+        t.WriteU16(static_cast<uint32_t>(fontId));
+    if (rgb)
+        t.WriteBytes(rgb, 3);
+    t.WriteU16(static_cast<uint32_t>(x));
+    t.WriteU16(400);
+    if (fontId >= 0)
+        t.WriteU16(400);
+    t.WriteU8(1);
+    t.WriteBits(0, 1);
+    t.WriteSignedBits(400, 16);
+    t.FlushBits();
 }
 
 const CSpriteDesc& MainScene(const CMovieDesc& movie)

@@ -57,6 +57,8 @@ const T& CharacterAt(const CMovieDesc& movie, size_t index, int kind)
 // A DefineShape3 square 0..size twips with one solid RGBA fill (fill 1) and
 // no line.
 CSwfBuffer SquareShape(uint16_t id, int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// The same square with the FILLSTYLE record given (of a DefineShape3).
+CSwfBuffer SquareShape(uint16_t id, int32_t size, const CSwfBuffer& fillStyle);
 // The bytes as a zlib stream.
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data);
 // A DefineBitsLossless body: format 3 (colour table of tableSize entries
@@ -67,6 +69,13 @@ CSwfBuffer LosslessBitmap(uint16_t id, int format, int width, int height, int ta
 CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y);
 // DefineSprite of the given control tags (each ends with End).
 CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags);
+
+// A DefineFont of one glyph: a square filling the em square above the
+// baseline.
+CSwfBuffer SquareGlyphFont(uint16_t id);
+// A text record of the square glyph, 20 pixels high on the baseline at
+// 20 pixels, with a font (fontId >= 0) and a colour when given.
+void SquareGlyphRecord(CSwfBuffer& t, int fontId, const uint8_t* rgb, int x);
 
 // The first sprite's layers, for short test code.
 const CSpriteDesc& MainScene(const CMovieDesc& movie);

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -226,28 +227,32 @@ TEST(SwfWriterTest, FailedWriteLeavesExistingFileAndNoTemporary)
     {
         const char* what;
         void (*spoil)(CMovieDesc&, int shape);
+        const char* reason;   // what the last-error text must hold
     };
     const Case cases[] = {
-        {"unknown character", [](CMovieDesc& m, int) { AddPlace(AddFrame(AddLayer(*m.m_scenes[0]), 1), 99); }},
+        {"unknown character", [](CMovieDesc& m, int) { AddPlace(AddFrame(AddLayer(*m.m_scenes[0]), 1), 99); },
+         "character 99, which is not in the dictionary"},
         {"frame actions overrun",
          [](CMovieDesc& m, int) {
              CFrameDesc& f = AddFrame(AddLayer(*m.m_scenes[0]), 1);
              f.m_actionBytes = MakeActionBytes({0x96, 0x20, 0x00, 0x00}, f.m_actionSize);
-         }},
+         },
+         "an action record overruns its buffer at offset 0"},
         {"clip record overrun",
          [](CMovieDesc& m, int shape) {
              CPlaceDesc& p = AddPlace(AddFrame(AddLayer(*m.m_scenes[0]), 1), shape);
              std::vector<uint8_t> record = ClipEventRecord(0x01, TraceActions("x"));
              record[4] = 0x7F;
              p.m_actionBytes = MakeActionBytes(record, p.m_actionSize);
-         }},
-        {"bitmap fill of a shape",
+         },
+         "Clip-event handlers: a record overruns its buffer"},
+        {"button sound of a shape",
          [](CMovieDesc& m, int shape) {
-             CFillStyleDesc fill;
-             fill.m_fillType = kFillClippedBitmap;
-             fill.m_bitmapId = static_cast<uint16_t>(shape);
-             AddCharacter(m, MakeRectangle(0, 0, 5, 5, fill));
-         }},
+             auto button = std::make_unique<CButtonDesc>();
+             button->m_stateSounds[1].m_soundId = static_cast<uint16_t>(shape);
+             AddCharacter(m, std::move(button));
+         },
+         "Character 2 uses character 1, which is of the wrong kind"},
     };
     for (const Case& c : cases) {
         auto movie = MakeMovie(100, 100);
@@ -256,6 +261,7 @@ TEST(SwfWriterTest, FailedWriteLeavesExistingFileAndNoTemporary)
         const std::string path = TestSwfPath("kept.swf");
         { std::ofstream(path) << "old"; }
         EXPECT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), -1) << c.what;
+        EXPECT_THAT(GetLastMovieFileError(), testing::HasSubstr(c.reason)) << c.what;
         std::ifstream in(path);
         std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content, "old") << c.what;

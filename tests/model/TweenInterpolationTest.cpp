@@ -1,0 +1,325 @@
+#include "LayerBuilder.h"
+#include "ShapeBuilder.h"
+#include "TestMovie.h"
+
+#include "model/PlaneGeometry.h"
+#include "model/ShapeEdge.h"
+#include "model/ShapePart.h"
+#include "model/TimelineModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// The x and y axes of an element's linear map.
+struct Axes
+{
+    double ux, uy, vx, vy;
+};
+
+Axes AxesOf(const CElementInst& e)
+{
+    return {e.m_a * e.m_scaleX, e.m_b * e.m_scaleX, -e.m_c * e.m_scaleY, e.m_d * e.m_scaleY};
+}
+
+} // namespace
+
+class Tweens : public ModelTwoLayerScene
+{
+protected:
+    // A tween over `frames` frames on the bottom layer: an element on frame 1
+    // and its copy, made a keyframe, on the last frame. Returns the start
+    // element; `End()` is its partner.
+    CElementInst* MakeTween(int frames, int shapeId = 7)
+    {
+        m_layer = m_bottom;
+        CElementInst* start = PlaceShape(*m_layer->GetFrame(1), shapeId);
+        m_layer->InsertFrames(2, frames - 1);
+        m_layer->ConvertToKeyFrame(frames);
+        m_frames = frames;
+        return start;
+    }
+    CElementInst* Start() const { return m_layer->GetFrame(1)->GetElements().GetHead(); }
+    CElementInst* End() const { return m_layer->GetFrame(m_frames)->GetElements().GetHead(); }
+    CElementInst* At(int frame) const { return m_layer->GetFrame(frame)->GetElements().GetHead(); }
+    // Applies the settings to the start keyframe and rebuilds the tween.
+    void Tween(const std::function<void(CFrameModel&)>& settings = {})
+    {
+        if (settings)
+            settings(*m_layer->GetFrame(1));
+        m_layer->CreateMotionTween(1);
+    }
+
+    // The top layer made the guide of the bottom one, showing the path on
+    // frames 1 to 5 (keyframes 1 and 5); returns the path on frame 1.
+    CElementInst* MakeGuide(CShapeModel* path)
+    {
+        path->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
+        CElementInst* shown = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(path));
+        m_top->InsertFrames(2, 4);
+        m_top->ConvertToKeyFrame(5);
+        m_scene->SetCurrentLayer(m_top->m_id);
+        m_scene->MakeCurrentLayerGuide();
+        m_scene->SetCurrentLayer(m_bottom->m_id);
+        EXPECT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
+        return shown;
+    }
+    // Snaps the element at (x, y) to the path on the guide's frame.
+    void AttachToGuide(CElementInst* e, int frame, double x, double y) const
+    {
+        e->m_guideAttached = 1, e->m_guideLayerId = m_top->m_id, e->m_guideFrame = frame;
+        e->m_guideElementId = m_top->GetFrame(frame)->GetElements().GetHead()->m_elementId;
+        e->m_guidePointX = x, e->m_guidePointY = y;
+        e->m_translateX = x, e->m_translateY = y;
+    }
+
+    // A new movie and scene for the next case of a table.
+    void Fresh()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    CLayerModel* m_layer = nullptr;
+    int m_frames = 0;
+};
+
+TEST_F(Tweens, PositionsFollowTheEase)
+{
+    struct Case
+    {
+        int ease;
+        double x[3];
+    };
+    const Case cases[] = {{0, {25, 50, 75}}, {100, {6.25, 25, 56.25}}, {-100, {43.75, 75, 93.75}}};
+    for (const Case& c : cases) {
+        Fresh();
+        MakeTween(5);
+        End()->m_translateX = 100;
+        End()->m_translateY = -40;
+        Tween([&](CFrameModel& k) { k.m_moveEase = c.ease; });
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(At(2 + i)->m_translateX, c.x[i]) << "ease " << c.ease << " frame " << 2 + i;
+            EXPECT_DOUBLE_EQ(At(2 + i)->m_translateY, -40 * c.x[i] / 100) << "ease " << c.ease;
+        }
+    }
+}
+
+TEST_F(Tweens, AKeyframeInsertedInATweenKeepsTheInBetweenState)
+{
+    MakeTween(5);
+    End()->m_translateX = 100;
+    Tween();
+    m_layer->InsertKeyFrame(3, 0);
+    ASSERT_TRUE(m_layer->GetFrame(3)->IsKeyFrame());
+    EXPECT_DOUBLE_EQ(At(3)->m_translateX, 50);
+    // The new keyframe tweens on towards the last one.
+    EXPECT_DOUBLE_EQ(At(4)->m_translateX, 75);
+}
+
+TEST_F(Tweens, MoveModeNoneKeepsTheStartPosition)
+{
+    MakeTween(4);
+    End()->m_translateX = 90;
+    Tween([](CFrameModel& k) { k.m_moveMode = 0; });
+    EXPECT_EQ(At(2)->m_translateX, 0);
+    EXPECT_EQ(At(3)->m_translateX, 0);
+}
+
+TEST_F(Tweens, ExtraTurnsGoClockwiseOrCounterClockwise)
+{
+    // From 0° to 0° with one extra turn over 5 frames: a quarter turn per
+    // frame. The y axis of the stage points down, so clockwise takes the x
+    // axis from (1, 0) to (0, 1) first.
+    struct Case
+    {
+        int mode;
+        double quarterUy, threeQuarterUy;
+    };
+    for (const Case& c : {Case{2, 1, -1}, Case{3, -1, 1}}) {
+        Fresh();
+        MakeTween(5);
+        Tween([&](CFrameModel& k) { k.m_rotateMode = c.mode, k.m_rotations = 1; });
+        const Axes quarter = AxesOf(*At(2)), half = AxesOf(*At(3)), threeQuarter = AxesOf(*At(4));
+        EXPECT_NEAR(quarter.ux, 0, 1e-9) << c.mode;
+        EXPECT_NEAR(quarter.uy, c.quarterUy, 1e-9) << c.mode;
+        EXPECT_NEAR(quarter.vx, -c.quarterUy, 1e-9) << c.mode;
+        EXPECT_NEAR(half.ux, -1, 1e-9) << c.mode;
+        EXPECT_NEAR(half.vy, -1, 1e-9) << c.mode;
+        EXPECT_NEAR(threeQuarter.uy, c.threeQuarterUy, 1e-9) << c.mode;
+        EXPECT_EQ(At(3)->m_matrixOn, 1);
+    }
+}
+
+TEST_F(Tweens, ScalesAndAnglesBetweenDifferentMatrices)
+{
+    // The start's matrix holds a scale of 2 in a and d: the in-betweens keep
+    // it, and the end turns the element by 90° and doubles it again.
+    MakeTween(3);
+    for (CElementInst* e : {Start(), End()}) {
+        e->m_matrixOn = 1;
+        e->m_a = e->m_d = 2;
+    }
+    End()->m_a = End()->m_d = 0;
+    End()->m_b = 4, End()->m_c = 4;
+    Tween();
+    const Axes mid = AxesOf(*At(2));
+    // Half way: 45° and length 3 on both axes.
+    const double h = 3 * std::sqrt(0.5);
+    EXPECT_NEAR(mid.ux, h, 1e-9);
+    EXPECT_NEAR(mid.uy, h, 1e-9);
+    EXPECT_NEAR(mid.vx, -h, 1e-9);
+    EXPECT_NEAR(mid.vy, h, 1e-9);
+
+    // With scale None the lengths stay the start's while the angle moves.
+    Fresh();
+    MakeTween(3);
+    for (CElementInst* e : {Start(), End()})
+        e->m_matrixOn = 1, e->m_a = e->m_d = 2;
+    End()->m_a = End()->m_d = 0;
+    End()->m_b = 4, End()->m_c = 4;
+    Tween([](CFrameModel& k) { k.m_scaleMode = 0; });
+    const Axes kept = AxesOf(*At(2));
+    EXPECT_NEAR(std::hypot(kept.ux, kept.uy), 2, 1e-9);
+    EXPECT_NEAR(kept.ux, kept.uy, 1e-9);
+}
+
+TEST_F(Tweens, APivotAboveTheOriginStaysOnItsPath)
+{
+    // A half turn about the pivot (0, −10): the pivot stays where it is on
+    // every in-between frame, also though its y is negative.
+    MakeTween(5);
+    for (CElementInst* e : {Start(), End()})
+        e->m_transformPointY = -10;
+    CElementInst* end = End();
+    end->m_matrixOn = 1;
+    end->m_a = end->m_d = -1;
+    end->m_translateY = -20;
+    Tween();
+    for (int frame = 2; frame <= 4; ++frame) {
+        const CPointD pivot = At(frame)->MapPoint(0, -10);
+        EXPECT_NEAR(pivot.x, 0, 1e-9) << frame;
+        EXPECT_NEAR(pivot.y, -10, 1e-9) << frame;
+    }
+}
+
+TEST_F(Tweens, ColourEffectsMoveWithTheColourEase)
+{
+    MakeTween(3);
+    End()->m_colorEffectOn = 1;
+    End()->m_color.alphaMultiplier = 0;
+    End()->m_color.redOffset = -255;
+    Tween();
+    const CElementInst* mid = At(2);
+    EXPECT_EQ(mid->m_colorEffectOn, 1);
+    EXPECT_EQ(mid->m_color.alphaMultiplier, 50);
+    // −127.5 truncates toward zero.
+    EXPECT_EQ(mid->m_color.redOffset, -127);
+    EXPECT_EQ(mid->m_color.greenMultiplier, 100);
+}
+
+TEST_F(Tweens, PartnersAreCopiesOrTheSameItemAtTheSamePosition)
+{
+    struct Case
+    {
+        const char* what;
+        int endKind, endId;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"same shape made independently", CElementRef::Shape, 5, true},
+        {"a symbol with the shape's id", CElementRef::Graphic, 5, false},
+        {"another shape", CElementRef::Shape, 6, false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        PlaceShape(*m_bottom->GetFrame(1), 5);
+        m_bottom->InsertFrames(2, 2);
+        m_bottom->ConvertToBlankKeyFrame(4);
+        auto* other = new CElementInst;
+        other->AddRef(c.endKind, c.endId);
+        other->m_translateX = 30;
+        m_bottom->GetFrame(4)->AddElement(other);
+        m_bottom->CreateMotionTween(1);
+        EXPECT_DOUBLE_EQ(m_bottom->GetFrame(2)->GetElements().GetHead()->m_translateX, c.moves ? 10 : 0) << c.what;
+    }
+}
+
+TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
+{
+    // A circle of radius 100 about (200, 200) on the guide layer, starting
+    // at its left point and running over the top; the element goes from the
+    // left point to the bottom point: a quarter turn backwards, not three
+    // quarters forwards.
+    CPointD points[16];
+    ComputeEllipseControlPoints(200, 200, 100, 100, points);
+    auto* circle = new CShapeModel;
+    auto* part = circle->AddPart(new CShapePart);
+    part->m_start = points[0];
+    for (int i = 1; i < 16; i += 2)
+        part->AddEdge(CShapeEdge::NewCurve(points[i].x, points[i].y, points[(i + 1) % 16].x, points[(i + 1) % 16].y));
+    CElementInst* path = MakeGuide(circle);
+    CElementInst* start = MakeTween(5, 9);
+    AttachToGuide(start, 1, 100, 200);
+    AttachToGuide(End(), 5, 200, 300);
+    ASSERT_EQ(start->m_guideElementId, path->m_elementId);
+    // The guide is found on the layer's own timeline, not the one being
+    // edited.
+    m_movie->SetCurrentTimeline(m_movie->NewTimeline(CTimelineModel::Graphic, ""));
+    Tween();
+    const CElementInst* mid = At(3);
+    const double d = 100 * std::sqrt(0.5);
+    EXPECT_NEAR(mid->m_translateX, 200 - d, 0.5);
+    EXPECT_NEAR(mid->m_translateY, 200 + d, 0.5);
+    EXPECT_NEAR(mid->m_guidePointX, mid->m_translateX, 1e-9);
+    // Every in-between lies on the circle, on the lower-left quarter.
+    for (int frame = 2; frame <= 4; ++frame) {
+        const CElementInst* e = At(frame);
+        EXPECT_NEAR(std::hypot(e->m_translateX - 200, e->m_translateY - 200), 100, 0.5) << frame;
+        EXPECT_LE(e->m_translateX, 200) << frame;
+        EXPECT_GE(e->m_translateY, 200) << frame;
+    }
+    EXPECT_LT(At(2)->m_translateY, At(4)->m_translateY);
+
+    // Both snap points at the same place on different guide frames: the
+    // element stays there instead of the walk running forever.
+    End()->m_guidePointX = 100, End()->m_guidePointY = 200;
+    m_bottom->GetFrame(1)->m_dirty = true;
+    m_bottom->UpdateTweens();
+    EXPECT_NEAR(At(3)->m_translateX, 100, 1e-6);
+    EXPECT_NEAR(At(3)->m_translateY, 200, 1e-6);
+}
+
+TEST_F(Tweens, AnOpenGuideIsWalkedBackwardsOrLeftForAStraightLine)
+{
+    // A polyline (0, 0) → (100, 0) → (100, 60): walking from its far end to
+    // its start goes round the corner, 160 pixels in four steps.
+    auto* polyline = new CShapeModel;
+    CShapePart* part = polyline->AddPart(new CShapePart);
+    part->m_start = CPointD(0, 0);
+    part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
+    part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
+    MakeGuide(polyline);
+    MakeTween(5);
+    AttachToGuide(Start(), 1, 100, 60);
+    AttachToGuide(End(), 5, 0, 0);
+    Tween();
+    const CPointD expected[3] = {{100, 20}, {80, 0}, {40, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(At(2 + i)->m_translateX, expected[i].x, 1e-9) << 2 + i;
+        EXPECT_NEAR(At(2 + i)->m_translateY, expected[i].y, 1e-9) << 2 + i;
+    }
+
+    // A snap point off the path: the element moves in a straight line.
+    End()->m_guidePointX = 50, End()->m_guidePointY = 30;
+    End()->m_translateX = 0, End()->m_translateY = 0;
+    m_layer->GetFrame(1)->m_dirty = true;
+    m_layer->UpdateTweens();
+    EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
+    EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
+}
