@@ -204,12 +204,7 @@ int AddHistory(int captionId)
 uint32_t NewSymbolId()
 {
     CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return 0;
-    if (movie->m_lastElementId < CMovieModel::MaxElementId)
-        return ++movie->m_lastElementId;
-    AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
-    return 0;
+    return movie ? movie->NewElementId() : 0;
 }
 
 int GetCurrentLineStyleId()

@@ -42,6 +42,23 @@ public:
     // The shape or one of its parts names the style.
     bool UsesFillStyle(int styleId) const;
     bool UsesLineStyle(int styleId) const;
+    // Calls visit(isFill, id) for every style id the shape names in the
+    // movie's tables: its own two when set, then those of its parts
+    // (positive ids; negative ones stand for a part's embedded styles). The
+    // visitor may replace the id.
+    template <class Visit>
+    void VisitStyleIds(Visit visit)
+    {
+        auto both = [&visit](int& fillId, int& lineId, bool named) {
+            if (named ? fillId > 0 : fillId != 0)
+                visit(true, fillId);
+            if (named ? lineId > 0 : lineId != 0)
+                visit(false, lineId);
+        };
+        both(m_fillStyleId, m_lineStyleId, false);
+        for (CShapePart* part = m_parts.GetHead(); part; part = part->GetNext())
+            both(part->m_fillStyleId, part->m_lineStyleId, true);
+    }
 
     // Points of every edge, each part from its start; move-tos move on.
     void FlattenEdges();
