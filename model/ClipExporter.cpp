@@ -95,16 +95,16 @@ void CClipExporter::AddTimelineById(int kind, int id)
 
 void CClipExporter::AddShapeById(int id)
 {
-    CShapeModel* shape = m_movie->FindShape(id);
+    const CShapeModel* shape = m_movie->FindShape(id);
     if (!shape || m_shapes.contains(id))
         return;
     AddShapeStyles(*shape);
     m_shapes[id] = id;
 }
 
-void CClipExporter::AddShapeStyles(CShapeModel& shape)
+void CClipExporter::AddShapeStyles(const CShapeModel& shape)
 {
-    shape.VisitStyleIds([this](bool isFill, int& id) { isFill ? AddFillStyle(id) : AddLineStyle(id); });
+    shape.VisitStyleIds([this](bool isFill, int id) { isFill ? AddFillStyle(id) : AddLineStyle(id); });
 }
 
 void CClipExporter::AddFillStyle(int id)

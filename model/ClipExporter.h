@@ -28,7 +28,7 @@ public:
     void AddShapeById(int id);
     // The styles the shape names in the movie's tables, and the bitmap of a
     // bitmap fill among them.
-    void AddShapeStyles(CShapeModel& shape);
+    void AddShapeStyles(const CShapeModel& shape);
 
     // Writes the header, the root and the ten lists in ascending id order.
     void Serialize(CArchive& ar) override;
