@@ -201,6 +201,17 @@ int AddHistory(int captionId)
     return recorder ? recorder(captionId) : 0;
 }
 
+CPathContour* BuildSymbolContours(int elementKind, int id, CModelList<CPathContour>& contours, double* left,
+                                  double* top, double* right, double* bottom, int* allowance,
+                                  CFillRegionList* regions)
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !CElementRef::IsSymbolKind(elementKind))
+        return nullptr;
+    CTimelineModel* symbol = movie->FindTimeline(ElementKindToTimelineKind(elementKind), id);
+    return symbol ? symbol->CollectContours(contours, left, top, right, bottom, allowance, regions) : nullptr;
+}
+
 uint32_t NewSymbolId()
 {
     CMovieModel* movie = GetCurrentMovie();
