@@ -3,6 +3,7 @@
 #include "model/ClipContents.h"
 #include "model/ModelStrings.h"
 #include "model/MovieModel.h"
+#include "model/ProjectHeader.h"
 #include "model/TimelineKinds.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
@@ -127,7 +128,7 @@ void CClipExporter::Serialize(CArchive& ar)
 {
     CIdMapBase::Serialize(ar);
     ar << int32_t(m_rootKind) << int32_t(m_rootId) << m_rootName;
-    const int version = ArchiveDataVersion;
+    const int version = ProjectDataVersion;
     const CMovieModel& movie = *m_movie;
     WriteCollected(ar, m_lineStyles, [&](int id) { return movie.GetLineStyles().Find(id); }, version);
     WriteCollected(ar, m_fillStyles, [&](int id) { return movie.GetFillStyles().Find(id); }, version);

@@ -1,10 +1,9 @@
 #include "model/IdMapBase.h"
 
 #include "model/ElementInst.h"
+#include "model/ProjectHeader.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
-
-#include <strings.h>
 
 namespace {
 
@@ -12,7 +11,7 @@ namespace {
 // second up to its own version.
 bool IsReadableVersion(int subVersion, int version)
 {
-    return subVersion == 0 || (subVersion == 1 && version <= CIdMapBase::ArchiveVersion);
+    return subVersion == 0 || (subVersion == 1 && version <= static_cast<int>(CurrentProjectVersion.build));
 }
 
 } // namespace
@@ -21,9 +20,9 @@ bool IsAcceptedArchiveHeader(const char magic[3], int type, int subVersion, int 
 {
     // The older format numbered its types from 3.
     int base;
-    if (::strncasecmp(magic, "KVC", 3) == 0)
+    if (IsMagic(magic, "KVC"))
         base = 0;
-    else if (::strncasecmp(magic, "AWC", 3) == 0)
+    else if (IsMagic(magic, "AWC"))
         base = 3;
     else
         return false;
@@ -51,21 +50,13 @@ int CIdMapBase::ImportFromFile(const char*, int*, int*)
 void CIdMapBase::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar.Write("KVC", 3);
-        ar << uint8_t(ArchiveType) << uint8_t(ArchiveSubVersion) << uint8_t(ArchiveVersion)
-           << uint16_t(ArchiveDataVersion) << int32_t(0) << int32_t(0);
+        WriteFileHeader(ar, "KVC");
         return;
     }
-    char magic[3];
-    uint8_t type, subVersion, version;
-    uint16_t dataVersion;
-    uint8_t reserved[8];
-    ar.ReadExact(magic, sizeof magic);
-    ar >> type >> subVersion >> version >> dataVersion;
-    ar.ReadExact(reserved, sizeof reserved);
-    if (!IsAcceptedArchiveHeader(magic, type, subVersion, version))
+    const FileHeader header = ReadFileHeader(ar);
+    if (!IsAcceptedArchiveHeader(header.magic, header.major, header.minor, header.build))
         throw CArchiveException(CArchiveException::badIndex, ar.GetFile()->GetFilePath());
-    m_dataVersion = dataVersion;
+    m_dataVersion = header.dataVersion;
 }
 
 CIdMapBase::IdMap* CIdMapBase::GetMap(int elementKind)

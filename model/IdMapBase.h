@@ -22,12 +22,6 @@ class CIdMapBase
 public:
     using IdMap = std::map<int32_t, int32_t>;
 
-    // The header of the files this program writes.
-    static constexpr int ArchiveType = 1;
-    static constexpr int ArchiveSubVersion = 1;
-    static constexpr int ArchiveVersion = 29;
-    static constexpr int ArchiveDataVersion = 3;
-
     explicit CIdMapBase(CMovieModel* movie);
     virtual ~CIdMapBase() = 0;
     CIdMapBase(const CIdMapBase&) = delete;
