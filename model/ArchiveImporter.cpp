@@ -10,15 +10,12 @@
 #include "platform/Messages.h"
 
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 constexpr unsigned kImportBufferBytes = 4096;
-
-// The element kinds of the timeline lists, in the order they are stored.
-constexpr int kReadSymbolKinds[] = {CElementRef::Graphic, CElementRef::Group, CElementRef::Button,
-                                    CElementRef::MovieClip};
 
 template <class T>
 void ReadScratchList(CArchive& ar, CModelList<T>& list, int version, uint32_t minRecordBytes)
@@ -29,15 +26,16 @@ void ReadScratchList(CArchive& ar, CModelList<T>& list, int version, uint32_t mi
 }
 
 // Moves every object of the list into the movie through add, keeping old id
-// to new id in the map and the object in `added`.
+// to new id in the map and, when asked, the object in `added`.
 template <class T, class Add>
-void MoveIntoMovie(CModelList<T>& list, CIdMapBase::IdMap& map, std::vector<T*>& added, Add add)
+void MoveIntoMovie(CModelList<T>& list, CIdMapBase::IdMap& map, std::type_identity_t<std::vector<T*>>* added, Add add)
 {
     while (T* item = list.GetHead()) {
         list.Unlink(item);
         const int oldId = item->m_id;
+        if (added)
+            added->push_back(item);
         map[oldId] = add(item);
-        added.push_back(item);
     }
 }
 
@@ -52,7 +50,7 @@ struct CArchiveImporter::Scratch
     CModelList<CBitmapItem> bitmaps;
     CModelList<CSoundItem> sounds;
     CModelList<CTextField> texts;
-    // In the order of kReadSymbolKinds.
+    // In the order of ArchivedSymbolKinds.
     CModelList<CTimelineModel> symbols[4];
 };
 
@@ -92,11 +90,11 @@ void CArchiveImporter::ReadScratch(CArchive& ar)
     ReadScratchList(ar, s.bitmaps, version, CBitmapItem::MinRecordBytes);
     ReadScratchList(ar, s.sounds, version, CSoundItem::MinRecordBytes);
     ReadScratchList(ar, s.texts, version, CTextField::MinRecordBytes);
-    for (size_t i = 0; i < std::size(kReadSymbolKinds); ++i) {
+    for (size_t i = 0; i < ArchivedSymbolKinds.size(); ++i) {
         ReadScratchList(ar, s.symbols[i], version, CTimelineModel::MinRecordBytes);
         // A timeline stored in another kind's list would be filed under one
         // kind and found under the other.
-        const int kind = ElementKindToTimelineKind(kReadSymbolKinds[i]);
+        const int kind = ElementKindToTimelineKind(ArchivedSymbolKinds[i]);
         if (s.symbols[i].FindIf([kind](const CTimelineModel& t) { return t.m_kind != kind; }))
             throw CArchiveException(CArchiveException::badClass, ar.GetFile()->GetFilePath());
     }
@@ -125,24 +123,21 @@ bool CArchiveImporter::AddScratch()
         delete s.lineStyles.Unlink(style);
     }
     Imported& added = *m_imported;
-    std::vector<CBitmapItem*> bitmaps;
-    std::vector<CSoundItem*> sounds;
-    MoveIntoMovie(s.bitmaps, m_bitmaps, bitmaps, [&](CBitmapItem* bitmap) { return movie.AddBitmap(bitmap); });
-    MoveIntoMovie(s.sounds, m_sounds, sounds, [&](CSoundItem* sound) { return movie.AddSound(sound); });
+    MoveIntoMovie(s.bitmaps, m_bitmaps, nullptr, [&](CBitmapItem* bitmap) { return movie.AddBitmap(bitmap); });
+    MoveIntoMovie(s.sounds, m_sounds, nullptr, [&](CSoundItem* sound) { return movie.AddSound(sound); });
     // A bitmap fill names its new bitmap, with its sign, before the table
     // takes it (a full table drops it).
-    std::vector<CFillStyle*> fillStyles;
-    MoveIntoMovie(s.fillStyles, m_fillStyles, fillStyles, [&](CFillStyle* style) {
+    MoveIntoMovie(s.fillStyles, m_fillStyles, nullptr, [&](CFillStyle* style) {
         if (style->m_type == CFillStyle::Bitmap) {
             const int bitmap = m_bitmaps[std::abs(style->m_bitmapId)];
             style->m_bitmapId = style->m_bitmapId < 0 ? -bitmap : bitmap;
         }
         return movie.GetFillStyles().Add(style);
     });
-    MoveIntoMovie(s.shapes, m_shapes, added.shapes, [&](CShapeModel* shape) { return movie.AddShape(shape); });
-    MoveIntoMovie(s.texts, m_texts, added.texts, [&](CTextField* text) { return movie.AddText(text); });
-    for (size_t i = 0; i < std::size(kReadSymbolKinds); ++i)
-        MoveIntoMovie(s.symbols[i], *GetMap(kReadSymbolKinds[i]), added.symbols[i],
+    MoveIntoMovie(s.shapes, m_shapes, &added.shapes, [&](CShapeModel* shape) { return movie.AddShape(shape); });
+    MoveIntoMovie(s.texts, m_texts, &added.texts, [&](CTextField* text) { return movie.AddText(text); });
+    for (size_t i = 0; i < ArchivedSymbolKinds.size(); ++i)
+        MoveIntoMovie(s.symbols[i], *GetMap(ArchivedSymbolKinds[i]), &added.symbols[i],
                       [&](CTimelineModel* timeline) { return movie.AddTimeline(timeline)->m_id; });
     return true;
 }
@@ -182,9 +177,9 @@ void CArchiveImporter::CreateLibraryElements()
     };
     for (const CTextField* text : m_imported->texts)
         addElement(CElementRef::Text, text->m_id);
-    for (size_t i = 0; i < std::size(kReadSymbolKinds); ++i)
+    for (size_t i = 0; i < ArchivedSymbolKinds.size(); ++i)
         for (const CTimelineModel* timeline : m_imported->symbols[i])
-            addElement(kReadSymbolKinds[i], timeline->m_id);
+            addElement(ArchivedSymbolKinds[i], timeline->m_id);
 }
 
 int CArchiveImporter::ImportFromFile(const char* path, int* kind, int* id)

@@ -17,10 +17,6 @@ namespace {
 
 constexpr unsigned kExportBufferBytes = 4096;
 
-// The element kinds of the timeline lists, in the order they are stored.
-constexpr int kStoredSymbolKinds[] = {CElementRef::Graphic, CElementRef::Group, CElementRef::Button,
-                                      CElementRef::MovieClip};
-
 // Writes the objects the map names, in ascending id order, as a counted list.
 template <class Find>
 void WriteCollected(CArchive& ar, const CIdMapBase::IdMap& ids, Find find, int version)
@@ -136,7 +132,7 @@ void CClipExporter::Serialize(CArchive& ar)
     WriteCollected(ar, m_bitmaps, [&](int id) { return movie.FindBitmap(id); }, version);
     WriteCollected(ar, m_sounds, [&](int id) { return movie.FindSound(id); }, version);
     WriteCollected(ar, m_texts, [&](int id) { return movie.FindText(id); }, version);
-    for (const int kind : kStoredSymbolKinds) {
+    for (const int kind : ArchivedSymbolKinds) {
         const int timelineKind = ElementKindToTimelineKind(kind);
         WriteCollected(ar, *GetMap(kind), [&](int id) { return movie.FindTimeline(timelineKind, id); }, version);
     }
@@ -188,7 +184,7 @@ void CClipExporter::FillBundle(CClipBundle& bundle)
             bundle.AddText(*text);
             addLibraryElement(CElementRef::Text, id);
         }
-    for (const int kind : kStoredSymbolKinds)
+    for (const int kind : ArchivedSymbolKinds)
         for (const auto& [id, unused] : *GetMap(kind))
             if (const CTimelineModel* timeline = movie.FindTimeline(ElementKindToTimelineKind(kind), id)) {
                 bundle.AddTimeline(*timeline);

@@ -6,6 +6,7 @@
 
 #include "platform/String.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 
@@ -21,6 +22,10 @@ class CIdMapBase
 {
 public:
     using IdMap = std::map<int32_t, int32_t>;
+
+    // The element kinds of the symbol lists of a component file, in the
+    // order they are stored: graphics, groups, buttons, movie clips.
+    static constexpr std::array<int, 4> ArchivedSymbolKinds = {8, 2, 3, 4};
 
     explicit CIdMapBase(CMovieModel* movie);
     virtual ~CIdMapBase() = 0;

@@ -179,14 +179,16 @@ int CPasteMerger::MapSound(const CSoundItem& sound)
 
 int CPasteMerger::FindOrAddBitmap(const CBitmapItem& bitmap)
 {
-    if (const CBitmapItem* own = m_movie->GetBitmaps().FindIf([&](const CBitmapItem& b) { return b.IsSameImage(bitmap); }))
+    auto same = [&bitmap](const CBitmapItem& own) { return own.IsSameImage(bitmap); };
+    if (const CBitmapItem* own = m_movie->GetBitmaps().FindIf(same))
         return own->m_id;
     return m_movie->AddBitmap(bitmap.Clone());
 }
 
 int CPasteMerger::FindOrAddSound(const CSoundItem& sound)
 {
-    if (const CSoundItem* own = m_movie->GetSounds().FindIf([&](const CSoundItem& s) { return s.IsSameSound(sound); }))
+    auto same = [&sound](const CSoundItem& own) { return own.IsSameSound(sound); };
+    if (const CSoundItem* own = m_movie->GetSounds().FindIf(same))
         return own->m_id;
     return m_movie->AddSound(sound.Clone());
 }

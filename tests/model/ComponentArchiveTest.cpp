@@ -288,8 +288,10 @@ TEST_F(ComponentArchive, ShapeAndSoundComponentsCarryTheirOwnItems)
         int id;
         const char* name;
     };
-    for (const Case& c : {Case{CElementRef::Shape, m_ids.shape, "shape"}, Case{CElementRef::Sound, m_ids.sound, "sound"},
-                          Case{CElementRef::Bitmap, m_ids.bitmap, "bitmap"}}) {
+    const Case cases[] = {{CElementRef::Shape, m_ids.shape, "shape"},
+                          {CElementRef::Sound, m_ids.sound, "sound"},
+                          {CElementRef::Bitmap, m_ids.bitmap, "bitmap"}};
+    for (const Case& c : cases) {
         const std::string path = Export(c.kind, c.id, c.name);
         CMovieModel target;
         FillTarget(target);

@@ -215,8 +215,11 @@ TEST_F(ModelFacadeOnMovie, SymbolContoursOnlyForSymbolKinds)
         int kind, id;
         bool built;
     };
-    for (const Case& c : {Case{CElementRef::Graphic, graphic->m_id, true}, Case{CElementRef::MovieClip, graphic->m_id, false},
-                          Case{CElementRef::Shape, shapeId, false}, Case{CElementRef::Graphic, 99, false}}) {
+    const Case cases[] = {{CElementRef::Graphic, graphic->m_id, true},
+                          {CElementRef::MovieClip, graphic->m_id, false},
+                          {CElementRef::Shape, shapeId, false},
+                          {CElementRef::Graphic, 99, false}};
+    for (const Case& c : cases) {
         CModelList<CPathContour> contours;
         double l = 0, t = 0, r = 0, b = 0;
         int allowance = 0;
