@@ -175,6 +175,31 @@ TEST_F(PasteMerge, IntoAnotherMovieEachSymbolIsAddedOnceWithNewElementIds)
     EXPECT_EQ(target.m_lastElementId, 5008u);
 }
 
+TEST_F(PasteMerge, TextsAreReusedWhenEqualAndAddedOnceOtherwise)
+{
+    auto* text = new CTextField;
+    text->m_variableName = "score";
+    const int textId = m_movie->AddText(text);
+    m_movie->AddLibrarySymbol(Showing(CElementRef::Text, textId).release());
+    const auto bundle = Copy(CElementRef::Text, textId);
+
+    const int symbols = m_movie->GetLibrarySymbols().GetCount();
+    CPasteMerger back(m_movie, bundle.get());
+    EXPECT_EQ(back.PasteElement(*Showing(CElementRef::Text, textId)), textId);
+    EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), symbols);
+
+    CMovieModel target;
+    auto* other = new CTextField;
+    other->m_variableName = "lives";
+    target.AddLibrarySymbol(Showing(CElementRef::Text, target.AddText(other)).release());
+    CPasteMerger merger(&target, bundle.get());
+    const int pasted = merger.PasteElement(*Showing(CElementRef::Text, textId));
+    EXPECT_EQ(merger.PasteElement(*Showing(CElementRef::Text, textId)), pasted);
+    ASSERT_NE(target.FindText(pasted), nullptr);
+    EXPECT_EQ(target.FindText(pasted)->m_variableName, CString("score"));
+    EXPECT_EQ(target.GetLibrarySymbols().GetCount(), 2);
+}
+
 TEST_F(PasteMerge, SymbolWithoutItsLibraryElementPastesAsZero)
 {
     CClipBundle bundle;
