@@ -54,6 +54,9 @@ int CPasteMerger::PasteElement(const CElementInst& element)
             return MergeSymbol(ref->m_kind, ElementKindToTimelineKind(ref->m_kind), id);
         });
     case CElementRef::Text: return Remembered(m_texts, id, [&] { return MergeText(id); });
+    // Bitmaps and sounds of another movie have other ids there.
+    case CElementRef::Bitmap: return MapBitmapId(id);
+    case CElementRef::Sound: return MapSoundId(id);
     default: return id;
     }
 }

@@ -127,6 +127,7 @@ TEST_F(PasteMerge, BitmapIsReusedByContentWithTheFillsSignAndShapesAreAlwaysNew)
     const auto bundle = Copy(CElementRef::Shape, m_ids.shape);
     CMovieModel target;
     target.AddBitmap(MakeBitmap(0x0000FF));
+    target.AddBitmap(MakeBitmap(0x00FFFF));
     const int sameImage = target.AddBitmap(MakeBitmap(0xFF0000));
     target.m_lastElementId = 5000;
 
@@ -134,12 +135,13 @@ TEST_F(PasteMerge, BitmapIsReusedByContentWithTheFillsSignAndShapesAreAlwaysNew)
     const int first = merger.PasteElement(*Showing(CElementRef::Shape, m_ids.shape));
     const int second = merger.PasteElement(*Showing(CElementRef::Shape, m_ids.shape));
     EXPECT_NE(first, second);
-    EXPECT_EQ(target.GetBitmaps().GetCount(), 2);
+    EXPECT_EQ(target.GetBitmaps().GetCount(), 3);
     const CShapeModel* shape = target.FindShape(first);
     ASSERT_NE(shape, nullptr);
     const CFillStyle* fill = target.GetFillStyles().Find(shape->m_fillStyleId);
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->m_bitmapId, -sameImage);
+    EXPECT_EQ(merger.PasteElement(*Showing(CElementRef::Bitmap, m_ids.bitmap)), sameImage);
     const CFillStyle* partFill = target.GetFillStyles().Find(shape->GetParts().GetTail()->m_fillStyleId);
     ASSERT_NE(partFill, nullptr);
     EXPECT_TRUE(partFill->IsEqual(*m_movie->GetFillStyles().Find(m_ids.partFill)));
