@@ -187,8 +187,9 @@ TEST_F(BuilderTest, EffectStylesAndShapesComeBeforeTheMovies)
     shape.AddPart(PartFrom(0, 0, true))->AddEdge(CShapeEdge::NewLine(0, 0, 5, 5));
 
     CMovieBuilder builder(m_movie.get(), nullptr);
-    EXPECT_EQ(builder.BuildShape(shape, nullptr)->m_fillStyles[0].m_red, 0xFF);
+    // COLORREF colours: the movie's fill is blue, the effect's red.
+    EXPECT_EQ(builder.BuildShape(shape, nullptr)->m_fillStyles[0].m_blue, 0xFF);
     const auto record = builder.BuildShape(shape, &output);
-    EXPECT_EQ(record->m_fillStyles[0].m_red, 0);
-    EXPECT_EQ(record->m_fillStyles[0].m_blue, 0xFF);
+    EXPECT_EQ(record->m_fillStyles[0].m_red, 0xFF);
+    EXPECT_EQ(record->m_fillStyles[0].m_blue, 0);
 }
