@@ -30,19 +30,6 @@
 
 namespace {
 
-::testing::AssertionResult PixelNear(const QImage& image, int x, int y, QRgb expected, int tolerance = 24)
-{
-    if (image.isNull())
-        return ::testing::AssertionFailure() << "no screenshot";
-    const QRgb actual = image.pixel(x, y);
-    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
-                                         << QColor(actual).name().toStdString() << ", expected "
-                                         << QColor(expected).name().toStdString();
-}
-
 // Half a second of a 440 Hz tone as a 16-bit mono WAV file.
 void WriteToneWav(const std::string& path)
 {
@@ -225,16 +212,16 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     const SwfPlayResult shown = PlaySwf(QString::fromStdString(path), firstFrame);
     ASSERT_TRUE(shown.error.isEmpty()) << shown.error.toStdString();
     const QImage& image = shown.screenshot;
-    EXPECT_TRUE(PixelNear(image, 35, 35, qRgb(255, 0, 0)));          // solid
-    EXPECT_TRUE(PixelNear(image, 74, 35, qRgb(255, 0, 0), 60));      // linear, red end
-    EXPECT_TRUE(PixelNear(image, 166, 35, qRgb(0, 0, 255), 60));     // linear, blue end
-    EXPECT_TRUE(PixelNear(image, 210, 35, qRgb(0, 255, 0), 60));     // radial centre
-    EXPECT_TRUE(PixelNear(image, 275, 35, qRgb(255, 255, 0)));       // bitmap
-    EXPECT_TRUE(PixelNear(image, 140, 115, qRgb(0, 255, 0)));        // button
-    EXPECT_TRUE(PixelNear(image, 195, 115, qRgb(255, 0, 255)));      // clip
-    EXPECT_TRUE(PixelNear(image, 25, 165, qRgb(0, 0, 255)));         // masked, inside
-    EXPECT_TRUE(PixelNear(image, 70, 165, qRgb(255, 255, 255)));     // masked, outside
-    EXPECT_TRUE(PixelNear(image, 55, 205, qRgb(0, 0, 0)));           // tween start
+    EXPECT_TRUE(ColorNear(image, 35, 35, qRgb(255, 0, 0)));          // solid
+    EXPECT_TRUE(ColorNear(image, 74, 35, qRgb(255, 0, 0), 60));      // linear, red end
+    EXPECT_TRUE(ColorNear(image, 166, 35, qRgb(0, 0, 255), 60));     // linear, blue end
+    EXPECT_TRUE(ColorNear(image, 210, 35, qRgb(0, 255, 0), 60));     // radial centre
+    EXPECT_TRUE(ColorNear(image, 275, 35, qRgb(255, 255, 0)));       // bitmap
+    EXPECT_TRUE(ColorNear(image, 140, 115, qRgb(0, 255, 0)));        // button
+    EXPECT_TRUE(ColorNear(image, 195, 115, qRgb(255, 0, 255)));      // clip
+    EXPECT_TRUE(ColorNear(image, 25, 165, qRgb(0, 0, 255)));         // masked, inside
+    EXPECT_TRUE(ColorNear(image, 70, 165, qRgb(255, 255, 255)));     // masked, outside
+    EXPECT_TRUE(ColorNear(image, 55, 205, qRgb(0, 0, 0)));           // tween start
     int dark = 0;
     for (int y = 100; y < 140; ++y)
         for (int x = 320; x < 380; ++x)
@@ -252,6 +239,6 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
                                   "mover=150", "second at 6"};
     EXPECT_EQ(played.traces, expected) << played.traces.join(" | ").toStdString();
     EXPECT_GT(played.audibleSamples, 0);
-    EXPECT_TRUE(PixelNear(played.screenshot, 200, 150, qRgb(128, 128, 128)));
+    EXPECT_TRUE(ColorNear(played.screenshot, 200, 150, qRgb(128, 128, 128)));
     EXPECT_TRUE(boxes.Texts().empty());
 }
