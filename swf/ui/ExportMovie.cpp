@@ -1,5 +1,6 @@
 #include "swf/ui/ExportMovie.h"
 
+#include "platform/Document.h"
 #include "platform/Messages.h"
 #include "platform/ui/WorkStarter.h"
 #include "swf/builder/CompilerReports.h"
@@ -11,6 +12,9 @@ BOOL ExportMovie(CMovieModel* movie, const char* path, CTimelineModel* scene, in
     CCompilerReports::TakeAll();
     CWorkStarter starter;
     CExportMovieWork work(starter.GetStartEvent(), movie, path, secondFlag, omitTrace, scene);
+    // The compiler finds includes beside the movie's own file.
+    if (const CDocument* document = GetActiveDocument())
+        work.m_documentPath = document->GetPathName();
     const bool written = starter.Run(IDS_EXPORT_MOVIE, work, [](CProgressWork& w) {
         ExportMovieThreadProc(static_cast<CExportMovieWork&>(w));
     });

@@ -3,6 +3,9 @@
 
 #include "BuilderFixtures.h"
 
+#include "model/SoundItem.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/sound/SoundObject.h"
 #include "swf/CompilerSetup.h"
 #include "swf/builder/ExportMovieWork.h"
 #include "swf/builder/MovieBuilder.h"
@@ -216,4 +219,18 @@ TEST_F(BuilderTest, StoppedWorkAbandonsTheBuildAtThePlacement)
     EXPECT_THROW(builder.BuildMovie(), CWorkCancel);
     // The work itself is ended by the export's job, not by the builder.
     EXPECT_FALSE(work.HasEnded());
+}
+
+TEST_F(BuilderTest, ASoundThatCannotBeConvertedIsReportedAndLeftOut)
+{
+    auto* sound = new CSoundItem;
+    sound->m_name = "silence";
+    sound->SetInstance(NewSoundObject());
+    FirstFrame(*m_scene).m_sound.Set(m_movie->AddSound(sound), CFrameSound::Event, 1, CFrameSound::NoEffect);
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    EXPECT_TRUE(movie.m_header->m_dictionary.empty());
+    EXPECT_EQ(movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_sound, nullptr);
+    ASSERT_EQ(builder.GetProblems().size(), 1u);
+    EXPECT_NE(builder.GetProblems()[0].Find("\"silence\""), -1) << builder.GetProblems()[0].Str();
 }
