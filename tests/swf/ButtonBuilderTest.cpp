@@ -186,3 +186,37 @@ TEST_F(ClassSpriteTest, LinkageClassesBecomeClassSpritesAfterTheirSymbols)
         EXPECT_TRUE(sprite.m_layers.empty());
     }
 }
+
+TEST_F(BuilderTest, EqualEffectsOnOneItemShareASpriteDrawnWithTheEffectsOwnStyles)
+{
+    const int shape = Rect(0, 0, 20, 10, SolidFill(0x640000FF));
+    CFrameModel& frame = FirstFrame(*m_scene);
+    for (double x : {10.0, 100.0, 200.0}) {
+        CElementInst* element = Place(frame, CElementRef::Shape, shape, x, 20);
+        element->m_effect = CEffectSettings(2, 1);   // a highlight box
+        element->m_effect.m_p1 = 5;
+        element->m_effect.m_p8 = x == 200.0 ? 0x6400FF00 : 0x64FF0000;
+        element->m_boundsBottomRight = CPointD(20, 10);
+    }
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    builder.SetProgramFolder(KESTRAVA_PROGRAM_FOLDER);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    EXPECT_TRUE(builder.GetProblems().empty()) << builder.GetProblems().front().Str();
+
+    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places;
+    ASSERT_EQ(places.size(), 3u);
+    // Lowest first: x 10 and 100 share their settings, x 200 has its own.
+    EXPECT_EQ(places[0]->m_characterId, places[1]->m_characterId);
+    EXPECT_NE(places[1]->m_characterId, places[2]->m_characterId);
+    EXPECT_EQ(places[1]->m_matrix->m_translateX, 2000);
+    int sprites = 0;
+    int effectBoxes = 0;
+    for (const auto& character : movie.m_header->m_dictionary) {
+        sprites += character->IsSprite();
+        if (character->m_kind == kShapeCharacter)
+            for (const CFillStyleDesc& fill : static_cast<const CShapeDesc&>(*character).m_fillStyles)
+                effectBoxes += fill.m_alpha == 76;   // the box's 30 percent, not a movie style
+    }
+    EXPECT_EQ(sprites, 2);
+    EXPECT_EQ(effectBoxes, 2);
+}
