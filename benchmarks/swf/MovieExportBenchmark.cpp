@@ -8,7 +8,7 @@
 #include "model/ShapeModel.h"
 #include "model/TimelineModel.h"
 #include "platform/Paths.h"
-#include "swf/builder/MovieBuilder.h"
+#include "swf/export/MovieBuilder.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 #include "platform/Document.h"
 #include "platform/Messages.h"
 #include "platform/ui/WorkStarter.h"
-#include "swf/builder/CompilerReports.h"
-#include "swf/builder/ExportMovieWork.h"
+#include "swf/export/CompilerReports.h"
+#include "swf/export/ExportMovieWork.h"
 
 BOOL ExportMovie(CMovieModel* movie, const char* path, CTimelineModel* scene, int secondFlag, int omitTrace)
 {

@@ -5,7 +5,7 @@
 #include "model/BitmapItem.h"
 #include "model/OptionAccessors.h"
 #include "platform/Profile.h"
-#include "swf/builder/MovieBuilder.h"
+#include "swf/export/MovieBuilder.h"
 
 #include "support/TestData.h"
 

@@ -7,9 +7,9 @@
 #include "model/Workspace.h"
 #include "mordalen/Mordalen.h"
 #include "platform/MessageBox.h"
-#include "swf/builder/CompilerReports.h"
-#include "swf/builder/ExportMovieWork.h"
-#include "swf/builder/PreviewBuilder.h"
+#include "swf/export/CompilerReports.h"
+#include "swf/export/ExportMovieWork.h"
+#include "swf/export/PreviewBuilder.h"
 #include "swf/ui/ExportMovie.h"
 
 #include "support/TestData.h"

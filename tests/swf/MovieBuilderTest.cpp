@@ -7,8 +7,8 @@
 #include "mordalen/Mordalen.h"
 #include "mordalen/sound/SoundObject.h"
 #include "swf/CompilerSetup.h"
-#include "swf/builder/ExportMovieWork.h"
-#include "swf/builder/MovieBuilder.h"
+#include "swf/export/ExportMovieWork.h"
+#include "swf/export/MovieBuilder.h"
 
 #include <gtest/gtest.h>
 

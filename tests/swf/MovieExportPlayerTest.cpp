@@ -13,7 +13,7 @@
 #include "mordalen/sound/SoundObject.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "swf/builder/CompilerReports.h"
+#include "swf/export/CompilerReports.h"
 #include "swf/ui/ExportMovie.h"
 
 #include "support/SwfPlayer.h"

@@ -5,7 +5,7 @@
 #include "model/BitmapItem.h"
 #include "model/EffectOutput.h"
 #include "model/ShapeModel.h"
-#include "swf/builder/MovieBuilder.h"
+#include "swf/export/MovieBuilder.h"
 
 #include <QImage>
 

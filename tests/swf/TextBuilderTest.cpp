@@ -5,7 +5,7 @@
 
 #include "model/TextField.h"
 #include "model/TextGlyph.h"
-#include "swf/builder/MovieBuilder.h"
+#include "swf/export/MovieBuilder.h"
 
 #include <gtest/gtest.h>
 
