@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "quintrel/Quintrel.h"
-#include "swf/export/MovieBuilder.h"
+#include "swf/export/ExportedLayers.h"
 
 #include <QDir>
 #include <QFileInfo>

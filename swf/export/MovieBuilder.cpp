@@ -73,20 +73,6 @@ constexpr int kButtonMapKind = 3;
 
 } // namespace
 
-bool IsExportedLayer(const CLayerModel& layer)
-{
-    return layer.m_type != CLayerModel::Guide && layer.m_type != CLayerModel::Folder && !layer.IsNoteLayer();
-}
-
-int CountExportedFrames(const CTimelineModel& timeline)
-{
-    int frames = 0;
-    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        if (IsExportedLayer(*layer) && layer->GetFrameCount() > frames)
-            frames = layer->GetFrameCount();
-    return frames;
-}
-
 CMovieBuilder::CMovieBuilder(CMovieModel* movie, CExportMovieWork* work)
     : m_movie(movie), m_work(work), m_programFolder(GetAppDir())
 {

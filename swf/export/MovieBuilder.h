@@ -13,6 +13,7 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 #include "quintrel/Quintrel.h"
+#include "swf/export/ExportedLayers.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,12 +41,6 @@ class CSoundObject;
 class CTextField;
 class CTimelineModel;
 struct CSoundInfoDesc;
-
-// The frames that a timeline has once exported: the longest of the layers
-// that the builder writes (guide, folder and note layers are left out).
-int CountExportedFrames(const CTimelineModel& timeline);
-// Whether the builder writes a layer at all.
-bool IsExportedLayer(const CLayerModel& layer);
 
 // The builder's texts of progress and problems, and the messages it gives
 // the compiler pane besides the compiler's own.
