@@ -8,6 +8,7 @@
 #include "model/ShapeModel.h"
 #include "model/TimelineModel.h"
 #include "platform/Paths.h"
+#include "swf/export/ExportMovieWork.h"
 #include "swf/export/MovieBuilder.h"
 
 #include <QFileInfo>
@@ -73,15 +74,26 @@ std::unique_ptr<CMovieModel> MakeMovie(int frames)
     return movie;
 }
 
-void BM_ExportMovie(benchmark::State& state)
+// The builder alone, or the whole export job with its progress and status
+// texts (no dialog receives them).
+void RunExport(benchmark::State& state, bool job)
 {
     const auto movie = MakeMovie(int(state.range(0)));
     const CString path = MakeUniqueTempPath(nullptr, "export", "swf");
     int64_t bytes = 0;
     for (auto _ : state) {
-        CMovieBuilder builder(movie.get(), nullptr);
-        builder.BuildMovie();
-        if (builder.WriteSwf(path.GetString()) != 1) {
+        bool written;
+        if (job) {
+            CEvent start(true);
+            CExportMovieWork work(&start, movie.get(), path, 0, 0, nullptr);
+            ExportMovieThreadProc(work);
+            written = work.m_writeError.IsEmpty();
+        } else {
+            CMovieBuilder builder(movie.get(), nullptr);
+            builder.BuildMovie();
+            written = builder.WriteSwf(path.GetString()) == 1;
+        }
+        if (!written) {
             state.SkipWithError("the movie could not be written");
             break;
         }
@@ -93,10 +105,28 @@ void BM_ExportMovie(benchmark::State& state)
     state.counters["shapes"] = double(state.range(0) * kLayers);
 }
 
+void BM_ExportMovie(benchmark::State& state)
+{
+    RunExport(state, false);
+}
+
+void BM_ExportMovieJob(benchmark::State& state)
+{
+    RunExport(state, true);
+}
+
 } // namespace
 
-// 1,000 frames of 10 layers: 10,000 shapes placed over 1,000 frames.
+// Up to 1,000 frames of 10 layers: 10,000 shapes placed over 1,000 frames.
 BENCHMARK(BM_ExportMovie)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->ArgName("frames")
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportMovieJob)
     ->Arg(100)
     ->Arg(250)
     ->Arg(500)

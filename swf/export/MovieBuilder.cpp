@@ -16,6 +16,7 @@
 #include "swf/export/CompilerReports.h"
 #include "swf/export/ExportMovieWork.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -241,18 +242,22 @@ std::unique_ptr<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int s
     if (record->m_sound.m_soundId > 0)
         frame->m_sound = BuildSoundInfo(record->m_sound);
     const int count = record->GetElementCount();
+    // Elements come top first; the placements go lowest first.
+    frame->m_places.reserve(size_t(count));
     int index = 0;
     for (CElementInst* element = record->GetElements().GetHead(); element; element = element->GetNext()) {
-        frame->m_places.insert(frame->m_places.begin(), BuildPlacement(element, output));
-        if (m_work) {
+        frame->m_places.push_back(BuildPlacement(element, output));
+        // A text is seen only with a step of the bar: steps of 0 set none.
+        if (const int step = SplitShare(share, count, index); m_work && step > 0) {
             CString text;
             text.Format(LoadResString(IDS_CREATE_ELEMENT_DONE).GetString(), index + 1);
-            m_work->SetPosText(m_work->GetPos() + SplitShare(share, count, index), text);
+            m_work->SetPosText(m_work->GetPos() + step, text);
         }
         ++index;
     }
     if (count == 0 && m_work)
         m_work->SetPosText(m_work->GetPos() + share, LoadResString(IDS_CREATE_EMPTY_FRAME_DONE));
+    std::reverse(frame->m_places.begin(), frame->m_places.end());
     m_frames.pop_back();
     return frame;
 }
