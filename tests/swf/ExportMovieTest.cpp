@@ -185,3 +185,20 @@ TEST_F(ExportMovieTest, PreviewsShowTheElementAloneOnAWhiteStage)
     EXPECT_EQ(clipElement->m_translateX, 300);
     EXPECT_EQ(textElement->m_instanceName, "caption");
 }
+
+TEST_F(ExportMovieTest, TheWorkMovesThroughItsRangeWithTheBuildersTexts)
+{
+    // Two scenes of one element each: the first half of the range is the
+    // build, split between the scenes; the write takes the rest.
+    Place(FirstFrame(*m_movie->NewScene("Two")), CElementRef::Shape, Rect(0, 0, 5, 5, SolidFill(0x64000000)));
+    CEvent start(true);
+    CExportMovieWork work(&start, m_movie.get(), (m_folder + "/progress.swf").c_str(), 0, 0, nullptr);
+    ExportMovieThreadProc(work);
+    EXPECT_TRUE(work.HasEnded());
+    EXPECT_EQ(work.GetPos(), work.GetMax());
+    const CString log = work.GetStatusLog();
+    for (const char* text : {"Create Element1 Completely;", "Create Frame 1 Completely", "Create Layer 1 Completely",
+                             "Create Scene 1 completely", "Create Scene 2 completely"})
+        EXPECT_NE(log.Find(text), -1) << text << " in " << log.Str();
+    EXPECT_LT(log.Find("Create Scene 1 completely"), log.Find("Create Scene 2 completely"));
+}
