@@ -1,5 +1,7 @@
 #include "app/MainApp.h"
 
+#include "app/AboutDlg.h"
+
 #include "app/MainFrame.h"
 #include "platform/Document.h"
 #include "platform/ui/DocTemplate.h"
@@ -35,6 +37,14 @@ void CMainApp::AddCommandHandlers()
         }
     });
     OnCommand(ID_NEW_FROM_TEMPLATE, [this] { OnNewFromTemplate(); });
+    OnCommand(ID_APP_ABOUT, [this] {
+        CAboutDlg about(m_mainFrame.get());
+        about.exec();
+    });
+    OnCommand(ID_ABOUT_THIRD_PARTY, [this] {
+        CThirdPartyInfDlg notice(m_mainFrame.get());
+        notice.exec();
+    });
 }
 
 void CMainApp::OnNewProject()

@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
 #include "app/UntitledFrame.h"
+#include "swf/ui/PreviewDlg.h"
 #include "model/OptionAccessors.h"
 #include "model/UntitledDoc.h"
 #include "model/Workspace.h"
@@ -102,6 +103,7 @@ int CMainApp::ExitInstance()
 {
     CloseAllDocuments();
     GetWorkspace().FreeAll();
+    DestroyPreview();
     return 0;
 }
 

@@ -1,12 +1,15 @@
 #include "app/MainFrame.h"
 
 #include "app/MainApp.h"
+#include "app/OutputPanel.h"
+#include "app/UndoControls.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
+#include "swf/ui/PreviewDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <vector>
@@ -78,6 +82,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    SetPreviewHost({});
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
@@ -99,6 +104,16 @@ bool CMainFrame::Create()
                         : SaveLayout();
     EnablePanes(false);
     AddCommandHandlers();
+    SetPreviewHost({[this] { return static_cast<QWidget*>(this); },
+                    [this](const CString& text) {
+                        ShowOutputPane(false);
+                        if (m_outputPanel)
+                            m_outputPanel->AppendText(text);
+                    },
+                    [this] {
+                        if (m_outputPanel)
+                            m_outputPanel->Clear();
+                    }});
     // The placement of a frame that is not maximised: (100, 100), the
     // screen less 300 pixels each way.
     if (const QScreen* screen = QApplication::primaryScreen()) {
@@ -185,6 +200,18 @@ void CMainFrame::CreateToolBar()
         action->setToolTip(QString::fromUtf8(entries[i].tip));
         RegisterCommandAction(entries[i].id, action);
         m_toolBar->addAction(action);
+        // Undo and Redo are split buttons whose arrow lists the steps.
+        if (entries[i].id == ID_TOOLBAR_UNDO || entries[i].id == ID_TOOLBAR_REDO) {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("HistoryList%1").arg(entries[i].id));
+            if (entries[i].id == ID_TOOLBAR_UNDO)
+                new CControlUndo(menu);
+            else
+                new CControlRedo(menu);
+            action->setMenu(menu);
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
     m_toolBar->setVisible(GetProfileInt(kCommandBarsSection, "Toolbar Visible", 1) != 0);
 }

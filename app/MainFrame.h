@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class COutputPanel;
 class QDockWidget;
 class QLabel;
 class QToolBar;
@@ -52,6 +53,7 @@ public:
     void ShowCompilerInfPane(bool setFocus);
     void ShowActionPane(bool setFocus);
     void ShowOutputPane(bool setFocus);
+    COutputPanel* GetOutputPanel() const { return m_outputPanel; }
 
     void OnHidePanels();
     bool ArePanesHidden() const { return m_panesHidden; }
@@ -101,6 +103,8 @@ private:
     // The four property windows by mode.
     QWidget* m_propertyWindows[4] = {};
     QToolBar* m_toolBar = nullptr;
+    // Shown in pane 4009; owned by the pane.
+    COutputPanel* m_outputPanel = nullptr;
     QLabel* m_statusText = nullptr;
     QByteArray m_resetLayout;
     QByteArray m_hiddenLayout;

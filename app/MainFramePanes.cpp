@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/OutputPanel.h"
+
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
@@ -77,6 +79,9 @@ void CMainFrame::CreatePanes()
                 m_propertyWindows[mode]->hide();
             }
             window = m_propertyWindows[m_propertiesMode - 1];
+        } else if (spec.id == IDP_OUTPUT) {
+            m_outputPanel = new COutputPanel(pane);
+            window = m_outputPanel;
         } else {
             window = MakeEmptyPaneWindow(PaneCaption(spec.caption), pane);
         }
@@ -249,6 +254,8 @@ void CMainFrame::ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld)
     window->show();
     m_paneWindows[paneId] = window;
     previous->hide();
+    if (previous == m_outputPanel)
+        m_outputPanel = nullptr;
     if (keepOld)
         previous->setParent(this); // back to the frame, hidden
     else

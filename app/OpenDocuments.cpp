@@ -1,5 +1,7 @@
 #include "app/MainApp.h"
 
+#include "app/MissingFonts.h"
+
 #include "app/MainFrame.h"
 #include "model/UntitledDoc.h"
 #include "platform/Messages.h"
@@ -63,8 +65,10 @@ CDocument* CMainApp::OpenByExtension(const CString& path)
     }
     if (extension.CompareNoCase("kvp") == 0 || extension.CompareNoCase("zqp") == 0) {
         auto* document = static_cast<CUntitledDoc*>(m_movieTemplate->OpenDocumentFile(path));
-        if (document)
+        if (document) {
             document->ResetHistory();
+            SubstituteMissingFonts(*document, false);
+        }
         return document;
     }
     if (extension.CompareNoCase("swf") == 0) {

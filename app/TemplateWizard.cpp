@@ -1,6 +1,7 @@
 #include "app/TemplateWizard.h"
 
 #include "app/MainApp.h"
+#include "app/MissingFonts.h"
 #include "model/MovieModel.h"
 #include "model/UntitledDoc.h"
 #include "model/WizardParams.h"
@@ -87,5 +88,6 @@ bool CMainApp::RunWizardModule(const CString& modulePath)
     }
     finish();
     document->ResetHistory();
+    SubstituteMissingFonts(*document, false);
     return true;
 }

@@ -1,10 +1,44 @@
 #include "app/UntitledFrame.h"
 
 #include "app/MainFrame.h"
+#include "app/MissingFonts.h"
+#include "app/ProjectOptionSheet.h"
+#include "app/UndoControls.h"
+#include "model/OptionAccessors.h"
 #include "model/UntitledDoc.h"
 #include "model/Workspace.h"
+#include "platform/StringTable.h"
+#include "resources/AppCommands.h"
+#include "swf/ui/PublishSettingsPane.h"
 
 #include <QPalette>
+
+CUntitledFrame::CUntitledFrame()
+{
+    OnCommand(ID_OPTIONS, [this] { OnOptions(); });
+    OnCommand(ID_PUBLISH_SETTINGS, [this] {
+        CUntitledDoc* document = GetMovieDocument();
+        CPublishSettingsPane pane(this, document ? document->GetMovie() : nullptr);
+        // The settings are the movie's own: a changed movie is saved.
+        if (pane.exec() == QDialog::Accepted && document)
+            document->SetModifiedFlag();
+    });
+    OnCommand(ID_SUBSTITUTE_MISSING_FONTS, [this] {
+        if (CUntitledDoc* document = GetMovieDocument()) {
+            SubstituteMissingFonts(*document, true);
+            if (GetActiveView())
+                GetActiveView()->update();
+        }
+    });
+    OnCommand(ID_TOOLBAR_UNDO, [this] { OnUndoSteps(1); });
+    OnCommand(ID_TOOLBAR_REDO, [this] { OnRedoSteps(1); });
+    auto canUndo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanUndo()); };
+    auto canRedo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanRedo()); };
+    OnUpdateCommand(ID_TOOLBAR_UNDO, canUndo);
+    OnUpdateCommand(ID_TOOLBAR_REDO, canRedo);
+    OnCommandRange(ID_UNDO_LIST_FIRST, ID_UNDO_LIST_LAST, [this](UINT id) { OnUndoSteps(id - ID_UNDO_LIST_FIRST + 1); });
+    OnCommandRange(ID_REDO_LIST_FIRST, ID_REDO_LIST_LAST, [this](UINT id) { OnRedoSteps(id - ID_REDO_LIST_FIRST + 1); });
+}
 
 CMovieModel* CUntitledFrame::GetMovie() const
 {
@@ -23,6 +57,34 @@ void CUntitledFrame::OnChildActivate()
         GetWorkspace().SetCurrentMovie(movie);
     if (CMainFrame* mainFrame = GetMainFrame())
         mainFrame->EnablePanes(true);
+    ShowDesignTips(GetOptionShowDesignWindowTips());
+    SetTipsAtTopOfMouse(GetOptionTipsAtTopOfMouse());
+}
+
+void CUntitledFrame::OnOptions()
+{
+    CProjectOptionSheet sheet(LoadResString(IDS_OPTIONS), this, 0);
+    sheet.exec();
+}
+
+void CUntitledFrame::OnUndoSteps(unsigned steps)
+{
+    CUntitledDoc* document = GetMovieDocument();
+    if (document && document->Undo(steps) && GetActiveView())
+        GetActiveView()->update();
+}
+
+void CUntitledFrame::OnRedoSteps(unsigned steps)
+{
+    CUntitledDoc* document = GetMovieDocument();
+    if (document && document->Redo(steps) && GetActiveView())
+        GetActiveView()->update();
+}
+
+CUntitledFrame* GetActiveMovieFrame()
+{
+    CMainFrame* mainFrame = GetMainFrame();
+    return mainFrame ? dynamic_cast<CUntitledFrame*>(mainFrame->MDIGetActive()) : nullptr;
 }
 
 CUntitledView::CUntitledView()

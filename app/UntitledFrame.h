@@ -12,12 +12,33 @@ class CUntitledDoc;
 class CUntitledFrame : public CChildFrame
 {
 public:
+    CUntitledFrame();
+
     CMovieModel* GetMovie() const;
     CUntitledDoc* GetMovieDocument() const;
 
-    // The frame's movie becomes current and the panes are enabled.
+    // The frame's movie becomes current, the panes are enabled and the stage
+    // takes the tip options.
     void OnChildActivate() override;
+
+    // Whether the stage shows tool tips, and above the mouse.
+    void ShowDesignTips(bool show) { m_showDesignTips = show; }
+    void SetTipsAtTopOfMouse(bool atTop) { m_tipsAtTopOfMouse = atTop; }
+    bool AreDesignTipsShown() const { return m_showDesignTips; }
+    bool AreTipsAtTopOfMouse() const { return m_tipsAtTopOfMouse; }
+
+    void OnOptions();
+    // Undo or redo this many steps of the movie's history.
+    void OnUndoSteps(unsigned steps);
+    void OnRedoSteps(unsigned steps);
+
+private:
+    bool m_showDesignTips = true;
+    bool m_tipsAtTopOfMouse = true;
 };
+
+// The main window's active frame when it is a movie frame, else null.
+CUntitledFrame* GetActiveMovieFrame();
 
 class CUntitledView : public CView
 {

@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     CSingletonRegistry::Instance();
     GetWorkspace();
 
+    // The player's web engine shares the program's OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     InitLocale();
     const CString title = LoadResString(IDS_APP_TITLE);

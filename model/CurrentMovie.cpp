@@ -201,15 +201,21 @@ int AddHistory(int captionId)
     return recorder ? recorder(captionId) : 0;
 }
 
+CPathContour* BuildSymbolContours(int elementKind, int id, CModelList<CPathContour>& contours, double* left,
+                                  double* top, double* right, double* bottom, int* allowance,
+                                  CFillRegionList* regions)
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !CElementRef::IsSymbolKind(elementKind))
+        return nullptr;
+    CTimelineModel* symbol = movie->FindTimeline(ElementKindToTimelineKind(elementKind), id);
+    return symbol ? symbol->CollectContours(contours, left, top, right, bottom, allowance, regions) : nullptr;
+}
+
 uint32_t NewSymbolId()
 {
     CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return 0;
-    if (movie->m_lastElementId < CMovieModel::MaxElementId)
-        return ++movie->m_lastElementId;
-    AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
-    return 0;
+    return movie ? movie->NewElementId() : 0;
 }
 
 int GetCurrentLineStyleId()

@@ -4,6 +4,7 @@
 // that start from the workspace's current movie and give null, 0 or false
 // when there is none.
 
+#include "model/FillRegion.h"
 #include "model/ModelList.h"
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -16,6 +17,7 @@ class CFillStyle;
 class CFrameModel;
 class CLayerModel;
 class CLineStyle;
+class CPathContour;
 class CMovieModel;
 class CSelEntry;
 class CShapeModel;
@@ -52,6 +54,12 @@ int GetCurrentFillAlpha();
 bool RemoveFillStyleIfUnused(int id);
 bool RemoveLineStyleIfUnused(int id);
 void InvalidateCurrentTimeline();
+// Frame 1 of a symbol of the current movie (element kind 2, 3, 4 or 8) as
+// contours: CTimelineModel::CollectContours with the arguments given; null
+// for any other kind, a missing symbol, or a symbol already being built.
+CPathContour* BuildSymbolContours(int elementKind, int id, CModelList<CPathContour>& contours, double* left,
+                                  double* top, double* right, double* bottom, int* allowance,
+                                  CFillRegionList* regions);
 // 1..6 for bmp, jpe, jpeg, jpg, gif, png (any case); -1 otherwise.
 int IsImageFileExt(const char* path);
 

@@ -7,12 +7,9 @@
 #include "model/CurrentMovie.h"
 #include "model/DisplayItem.h"
 #include "model/JoinedBounds.h"
-#include "model/MovieModel.h"
 #include "model/PlaneGeometry.h"
 #include "model/ShapeModel.h"
 #include "model/TextField.h"
-#include "model/TimelineKinds.h"
-#include "model/TimelineModel.h"
 
 #include <algorithm>
 #include <map>
@@ -62,7 +59,6 @@ CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, in
     JoinedBounds bounds;
     int groupCounter = 0;
     CPathContour* firstOfAll = nullptr;
-    const CMovieModel* movie = GetCurrentMovie();
     for (const CElementRef* ref = m_refs.GetHead(); ref; ref = ref->GetNext()) {
         CModelList<CPathContour> added;
         int refAllowance = 0;
@@ -93,13 +89,11 @@ CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, in
                 firstOfAll = placeholder;
             continue;
         } else if (CElementRef::IsSymbolKind(ref->m_kind)) {
-            CTimelineModel* symbol =
-                movie ? movie->FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id) : nullptr;
-            if (!symbol)
-                continue;
-            // A symbol already being built further out (a reference cycle)
-            // collects nothing.
-            hasBounds = symbol->CollectContours(added, &l, &t, &r, &b, &refAllowance, &group->children) != nullptr;
+            // A missing symbol, or one already being built further out (a
+            // reference cycle), collects nothing.
+            hasBounds = BuildSymbolContours(ref->m_kind, ref->m_id, added, &l, &t, &r, &b, &refAllowance,
+                                            &group->children)
+                != nullptr;
             RenumberGroups(added.GetHead(), &groupCounter);
         } else if (ref->m_kind == CElementRef::Text) {
             const CTextField* text = FindText(ref->m_id);

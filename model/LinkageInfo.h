@@ -29,6 +29,11 @@ public:
     CString GetUrl() const { return m_url; }
     CString GetClassName() const { return m_className; }
 
+    bool IsEqual(const CLinkageInfo& other) const
+    {
+        return m_kind == other.m_kind && m_exportInFirstFrame == other.m_exportInFirstFrame
+            && m_identifier == other.m_identifier && m_className == other.m_className && m_url == other.m_url;
+    }
     void Serialize(CArchive& ar, int version) override;
 
 private:

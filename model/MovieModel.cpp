@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -398,6 +399,21 @@ int CMovieModel::AddLibrarySymbol(CElementInst* element)
     m_librarySymbols.Append(element);
     element->m_elementId = m_symbolCount;
     return m_symbolCount;
+}
+
+uint32_t CMovieModel::NewElementId()
+{
+    if (!HasElementIdsFor(1))
+        return 0;
+    return ++m_lastElementId;
+}
+
+bool CMovieModel::HasElementIdsFor(uint64_t count) const
+{
+    if (count <= MaxElementId - std::min<uint64_t>(m_lastElementId, MaxElementId))
+        return true;
+    AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
+    return false;
 }
 
 int CMovieModel::DeleteBitmap(int id)

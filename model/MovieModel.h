@@ -97,6 +97,11 @@ public:
     int AddBitmap(CBitmapItem* bitmap);
     int AddSound(CSoundItem* sound);
     int AddLibrarySymbol(CElementInst* element);
+    // The next element id; 0, after a message, once the last one
+    // (MaxElementId) was given.
+    uint32_t NewElementId();
+    // The movie can give that many more element ids; tells the user when not.
+    bool HasElementIdsFor(uint64_t count) const;
     int DeleteBitmap(int id);
     int DeleteSound(int id);
     int DeleteText(int id);
@@ -106,6 +111,13 @@ public:
     // still uses the style.
     bool RemoveFillStyleIfUnused(int styleId) const;
     bool RemoveLineStyleIfUnused(int styleId) const;
+
+    // Component files: a library item with everything it depends on. Each
+    // returns 1 on success and tells the user why not otherwise; an import
+    // that fails adds nothing. The imported root's kind and new id go through
+    // the pointers that are set.
+    int ExportComponent(const char* path, int elementKind, int id);
+    int ImportComponent(const char* path, int* kind, int* id);
 
     // Current timeline and its state.
     CTimelineModel* GetCurrentTimeline() const { return m_currentTimeline; }

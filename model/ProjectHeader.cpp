@@ -7,15 +7,6 @@
 
 #include <strings.h>
 
-namespace {
-
-bool MagicIs(const char magic[3], const char* expected)
-{
-    return ::strncasecmp(magic, expected, 3) == 0;
-}
-
-} // namespace
-
 ProjectVersionCheck CheckProjectVersion(const ProjectVersion& v)
 {
     const ProjectVersion& current = CurrentProjectVersion;
@@ -28,33 +19,46 @@ ProjectVersionCheck CheckProjectVersion(const ProjectVersion& v)
     return ProjectVersionCheck::Accepted;
 }
 
-void WriteProjectHeader(CArchive& ar)
+void WriteFileHeader(CArchive& ar, const char magic[3])
 {
-    ar.Write("KVP", 3);
+    ar.Write(magic, 3);
     ar << uint8_t(CurrentProjectVersion.major) << uint8_t(CurrentProjectVersion.minor)
        << uint8_t(CurrentProjectVersion.build) << uint16_t(ProjectDataVersion) << int32_t(0) << int32_t(0);
 }
 
+FileHeader ReadFileHeader(CArchive& ar)
+{
+    FileHeader header;
+    uint8_t reserved[8];
+    ar.ReadExact(header.magic, sizeof header.magic);
+    ar >> header.major >> header.minor >> header.build >> header.dataVersion;
+    ar.ReadExact(reserved, sizeof reserved);
+    return header;
+}
+
+bool IsMagic(const char magic[3], const char* expected)
+{
+    return ::strncasecmp(magic, expected, 3) == 0;
+}
+
+void WriteProjectHeader(CArchive& ar)
+{
+    WriteFileHeader(ar, "KVP");
+}
+
 int ReadProjectHeader(CArchive& ar)
 {
-    char magic[3];
-    uint8_t major, minor, build;
-    uint16_t dataVersion;
-    uint8_t reserved[8];
-    ar.ReadExact(magic, sizeof magic);
-    ar >> major >> minor >> build >> dataVersion;
-    ar.ReadExact(reserved, sizeof reserved);
-
-    ProjectVersion version{major, minor, build};
+    const FileHeader header = ReadFileHeader(ar);
+    ProjectVersion version{header.major, header.minor, header.build};
     // The older magic counted its major version from 3.
-    if (MagicIs(magic, "ZQP"))
-        version.major = uint16_t(major - 3);
-    else if (!MagicIs(magic, "KVP"))
+    if (IsMagic(header.magic, "ZQP"))
+        version.major = uint16_t(header.major - 3);
+    else if (!IsMagic(header.magic, "KVP"))
         throw CArchiveException(CArchiveException::badIndex);
 
     switch (CheckProjectVersion(version)) {
     case ProjectVersionCheck::Accepted:
-        return dataVersion;
+        return header.dataVersion;
     case ProjectVersionCheck::TooOld:
         ShowStringMessage(MB_ICONERROR, IDS_FILE_TOO_OLD, version.major, version.minor, version.build);
         break;

@@ -24,6 +24,23 @@ enum class ProjectVersionCheck
 // Which of this program's versions can read a file written by version v.
 ProjectVersionCheck CheckProjectVersion(const ProjectVersion& v);
 
+// The 16 bytes that project and component files start with.
+struct FileHeader
+{
+    char magic[3];
+    uint8_t major;
+    uint8_t minor;
+    uint8_t build;
+    uint16_t dataVersion;
+};
+
+// Writes the magic, this program's version, data version 3 and eight zero
+// bytes.
+void WriteFileHeader(CArchive& ar, const char magic[3]);
+FileHeader ReadFileHeader(CArchive& ar);
+// Magics compare without regard to case.
+bool IsMagic(const char magic[3], const char* expected);
+
 // Writes "KVP", 1.1.29, data version 3 and eight zero bytes.
 void WriteProjectHeader(CArchive& ar);
 

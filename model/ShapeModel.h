@@ -13,6 +13,7 @@
 #include "model/ShapePart.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class CBitmapItem;
 class CMovieModel;
@@ -42,7 +43,14 @@ public:
     // The shape or one of its parts names the style.
     bool UsesFillStyle(int styleId) const;
     bool UsesLineStyle(int styleId) const;
-
+    // Calls visit(isFill, id) for every style id the shape names in the
+    // movie's tables: its own two when set, then those of its parts
+    // (positive ids; negative ones stand for a part's embedded styles). The
+    // visitor of a shape that is not const may replace the id.
+    template <class Visit>
+    void VisitStyleIds(Visit visit) { VisitStyleIdsOf(*this, visit); }
+    template <class Visit>
+    void VisitStyleIds(Visit visit) const { VisitStyleIdsOf(*this, visit); }
     // Points of every edge, each part from its start; move-tos move on.
     void FlattenEdges();
     bool IsFlattened() const { return m_flattened != 0; }
@@ -83,6 +91,20 @@ public:
 private:
     template <class T>
     friend class CModelList;
+    template <class Self, class Visit>
+    static void VisitStyleIdsOf(Self& shape, Visit& visit)
+    {
+        using Part = std::conditional_t<std::is_const_v<Self>, const CShapePart, CShapePart>;
+        auto both = [&visit](auto& fillId, auto& lineId, bool named) {
+            if (named ? fillId > 0 : fillId != 0)
+                visit(true, fillId);
+            if (named ? lineId > 0 : lineId != 0)
+                visit(false, lineId);
+        };
+        both(shape.m_fillStyleId, shape.m_lineStyleId, false);
+        for (Part* part = shape.m_parts.GetHead(); part; part = part->GetNext())
+            both(part->m_fillStyleId, part->m_lineStyleId, true);
+    }
     // Fills the contour's styles and fill geometry for the part.
     void ResolveStyles(const CShapePart& part, CPathContour& contour) const;
     void PlaceBitmapBox(const CShapePart& part, CPathContour& contour) const;

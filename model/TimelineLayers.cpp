@@ -11,11 +11,6 @@ namespace {
 constexpr uint32_t MaxLayerId = 0x3FFFFFFF;
 constexpr uint32_t MaxFolderId = 0x7FFF;
 
-bool HasLayerNamedExactly(const CTimelineModel& timeline, const CString& name)
-{
-    return timeline.GetLayers().FindIf([&](const CLayerModel& layer) { return layer.m_name == name; }) != nullptr;
-}
-
 // The layer becomes a normal, unlocked layer.
 void MakeNormalEditable(CLayerModel& layer)
 {
@@ -62,7 +57,7 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
     if (position == 0 && !m_currentLayer)
         GetOrMakeCurrentLayer();
     CString name = requested;
-    if (!name.IsEmpty() && HasLayerNamedExactly(*this, name)) {
+    if (!name.IsEmpty() && HasLayerNamedExactly(name)) {
         AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
         return nullptr;
     }
@@ -112,7 +107,7 @@ CLayerModel* CTimelineModel::NewLayerFolder(const CString& requested)
     if (current && (current->m_type == CLayerModel::Guided || current->m_type == CLayerModel::Masked))
         return nullptr;
     CString name = requested;
-    if (!name.IsEmpty() && HasLayerNamedExactly(*this, name)) {
+    if (!name.IsEmpty() && HasLayerNamedExactly(name)) {
         AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
         return nullptr;
     }

@@ -119,6 +119,11 @@ bool CTimelineModel::HasLayerNamed(const CString& name) const
     return m_layers.FindIf([&](const CLayerModel& layer) { return layer.m_name.CompareNoCase(name) == 0; });
 }
 
+bool CTimelineModel::HasLayerNamedExactly(const CString& name) const
+{
+    return m_layers.FindIf([&](const CLayerModel& layer) { return layer.m_name == name; }) != nullptr;
+}
+
 CString CTimelineModel::MakeRowName(UINT formatId, int n) const
 {
     return MakeUniqueName(formatId, n < 1 ? m_nextLayerId : n,

@@ -55,6 +55,7 @@ public:
     // gives null and makes the first layer current.
     CLayerModel* SetCurrentLayer(int id);
     bool HasLayerNamed(const CString& name) const;
+    bool HasLayerNamedExactly(const CString& name) const;
     // "Layer n" and "Folder n" (the next layer id for n below 1), made
     // unique with "_1", "_2", ...
     CString MakeLayerName(int n) const { return MakeRowName(IDS_LAYER_NAME, n); }
@@ -68,6 +69,14 @@ public:
     // that builds a timeline layer by layer links layers through this, so
     // that each knows its timeline.
     CLayerModel* AddLayer(CLayerModel* after, CLayerModel* layer);
+    // The layer clipboard: the current layer (the first when none is) with
+    // everything its frames show; the copy returns 0 without a current
+    // movie. The paste puts the copy above the current layer, with a free
+    // name, the type its new neighbour gives it and every item merged into
+    // the current movie.
+    int CopyCurrentLayer();
+    void CutCurrentLayer();
+    void PasteLayer();
     // Gives a new, empty timeline its first layer.
     void CreateFirstLayer(bool firstFrameOnly);
     // Deletes a layer, or a folder with the layers nested in it; the last

@@ -64,6 +64,12 @@ int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* wor
 // lines in its log. Valid until the next call on the thread.
 const char* GetLastMovieFileError();
 
+// Makes a projector: the player program "kestrava-player" of the program
+// folder with the movie at swfPath and the player's files ("Player" in the
+// program folder) appended, written to exePath. 1 on success, 0 when a file
+// cannot be read or written.
+int MakeProjectorFile(const char* swfPath, const char* exePath);
+
 // A new sound object; FreeSoundObject frees one.
 CSoundObject* NewSoundObject();
 void FreeSoundObject(CSoundObject* object);

@@ -37,6 +37,19 @@ constexpr UINT ID_TEST_MOVIE = 33049;
 constexpr UINT ID_SUBSTITUTE_MISSING_FONTS = 32849;
 constexpr UINT ID_OPTIONS = 32853;
 
+// The Output pane's context menu (menu 317).
+constexpr UINT IDR_OUTPUT_MENU = 317;
+constexpr UINT ID_OUTPUT_SELECT_ALL = 33011;
+constexpr UINT ID_OUTPUT_COPY = 33012;
+constexpr UINT ID_OUTPUT_CLEAR = 33013;
+
+// The steps listed under the undo and redo toolbar buttons: the k-th entry
+// (from 0) undoes or redoes k + 1 steps.
+constexpr UINT ID_UNDO_LIST_FIRST = 17000;
+constexpr UINT ID_UNDO_LIST_LAST = 17998;
+constexpr UINT ID_REDO_LIST_FIRST = 18000;
+constexpr UINT ID_REDO_LIST_LAST = 18998;
+
 // Window and help commands of the main frame.
 constexpr UINT ID_VIEW_TOOLS = 32856;
 constexpr UINT ID_VIEW_SCENE = 32858;
@@ -90,3 +103,8 @@ constexpr UINT IDS_SCRIPT_NOT_YET = 20201;
 constexpr UINT IDS_SWF_IMPORT_NOT_YET = 20202;
 constexpr UINT IDS_WIZARD_PATH_EXISTS = 20205;
 constexpr UINT IDS_EMPTY_PANE = 20206;
+constexpr UINT IDS_OPTIONS = 3098;
+constexpr UINT IDS_ABOUT_WARNING = 155;
+constexpr UINT IDS_NO_MISSING_FONTS = 199;
+constexpr UINT IDS_CHARACTERS_SELECTED = 3088;
+constexpr UINT IDS_LICENSE_OPEN_FAILED = 186;

@@ -140,7 +140,19 @@ const ToolbarEntry kMainToolbar[] = {
     {ID_APP_ABOUT, "About"},
 };
 
+const MenuEntry kOutputMenu[] = {
+    {K::Item, ID_OUTPUT_SELECT_ALL, "Select All"},
+    {K::Item, ID_OUTPUT_COPY, "Copy"},
+    {K::Item, ID_OUTPUT_CLEAR, "Clear"},
+};
+
 } // namespace
+
+const MenuEntry* GetOutputMenu(size_t& count)
+{
+    count = sizeof(kOutputMenu) / sizeof(kOutputMenu[0]);
+    return kOutputMenu;
+}
 
 const MenuEntry* GetMainMenu(size_t& count)
 {

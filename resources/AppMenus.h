@@ -40,3 +40,5 @@ struct ToolbarEntry
 const MenuEntry* GetMainMenu(size_t& count);
 const AcceleratorEntry* GetMainAccelerators(size_t& count);
 const ToolbarEntry* GetMainToolbar(size_t& count);
+// The Output pane's context menu: its items, without a pop-up entry.
+const MenuEntry* GetOutputMenu(size_t& count);

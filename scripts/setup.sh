@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libdeflate-dev
   libmp3lame-dev libmpg123-dev
@@ -34,7 +34,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-# The test player's Node packages, pinned by their lock file.
-if [ -f "$root/tests/player/package-lock.json" ] && [ ! -d "$root/tests/player/node_modules" ]; then
-  npm ci --prefix "$root/tests/player" --no-audit --no-fund </dev/null
-fi
+# The Node packages pinned by their lock files: the program's SWF player
+# (copied into the program folder by the build) and the tests' player.
+for folder in resources/player tests/player; do
+  if [ -f "$root/$folder/package-lock.json" ] && [ ! -d "$root/$folder/node_modules" ]; then
+    npm ci --prefix "$root/$folder" --no-audit --no-fund </dev/null
+  fi
+done

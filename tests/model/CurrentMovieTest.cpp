@@ -1,7 +1,9 @@
+#include "ShapeBuilder.h"
 #include "TestMovie.h"
 
 #include "model/CurrentMovie.h"
 #include "model/HistoryRecorder.h"
+#include "model/PathContour.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,8 @@ TEST(ModelFacade, WithoutAMovieEverythingIsNeutral)
     GoToFrame(2);
     InvalidateShapeInstances(1);
     InvalidateTextInstances(1);
+    CModelList<CPathContour> contours;
+    EXPECT_EQ(BuildSymbolContours(CElementRef::Graphic, 1, contours, &d, &d, &d, &d, &i, nullptr), nullptr);
     SetHistoryRecorder(previous);
 }
 
@@ -199,6 +203,38 @@ TEST_F(ModelFacadeOnMovie, ASymbolInsideItselfDoesNotLoopForever)
     CElementInst* onScene = Place(scene, CElementRef::MovieClip, other->m_id);
     InvalidateShapeInstances(3);
     EXPECT_FALSE(onScene->IsDisplayValid());
+}
+
+TEST_F(ModelFacadeOnMovie, SymbolContoursOnlyForSymbolKinds)
+{
+    const int shapeId = m_movie->AddShape(MakeRectShape(2010, 2020, 2030, 2050, 1));
+    CTimelineModel* graphic = m_movie->NewTimeline(CTimelineModel::Graphic, "");
+    Place(graphic, CElementRef::Shape, shapeId);
+    struct Case
+    {
+        int kind, id;
+        bool built;
+    };
+    const Case cases[] = {{CElementRef::Graphic, graphic->m_id, true},
+                          {CElementRef::MovieClip, graphic->m_id, false},
+                          {CElementRef::Shape, shapeId, false},
+                          {CElementRef::Graphic, 99, false}};
+    for (const Case& c : cases) {
+        CModelList<CPathContour> contours;
+        double l = 0, t = 0, r = 0, b = 0;
+        int allowance = 0;
+        CFillRegionList regions;
+        EXPECT_EQ(BuildSymbolContours(c.kind, c.id, contours, &l, &t, &r, &b, &allowance, &regions) != nullptr,
+                  c.built)
+            << c.kind << " " << c.id;
+        if (c.built) {
+            // Relative to the symbol's registration point.
+            EXPECT_DOUBLE_EQ(l, 10);
+            EXPECT_DOUBLE_EQ(t, 20);
+            EXPECT_DOUBLE_EQ(r, 30);
+            EXPECT_DOUBLE_EQ(b, 50);
+        }
+    }
 }
 
 TEST_F(ModelFacadeOnMovie, TextChangesReachTheCurrentFrameOfEveryLayer)

@@ -174,7 +174,7 @@ TEST_F(ModelWorkspace, FreeAllDeletesOpenMovies)
 {
     auto* workspace = new CWorkspace;
     workspace->AddMovieWithScene(new CMovieModel);
-    workspace->SetLayerClip(new CLayerClip, workspace->GetCurrentMovie());
+    workspace->SetLayerClip(new CLayerClip(new CLayerModel, new CClipBundle), workspace->GetCurrentMovie());
     workspace->FreeAll();
     EXPECT_EQ(workspace->GetCurrentMovie(), nullptr);
     EXPECT_EQ(workspace->GetFirstMovie(), nullptr);

@@ -1,0 +1,238 @@
+#include "app/MissingFonts.h"
+
+#include "model/MovieModel.h"
+#include "model/UntitledDoc.h"
+#include "model/TextEditor.h"
+#include "model/TextField.h"
+#include "model/TextGlyph.h"
+#include "mordalen/fonts/SystemFontList.h"
+#include "platform/MessageBox.h"
+#include "resources/AppCommands.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+CSystemFontList* InstalledFonts()
+{
+    static CSystemFontList* fonts = CSystemFontList::GetInstance();
+    return fonts;
+}
+
+} // namespace
+
+void SubstituteMissingFonts(CUntitledDoc& document, bool report)
+{
+    if (CMissingFontsCheck(document.GetMovie()).Run(report))
+        document.SetModifiedFlag();
+}
+
+int CMissingFontsCheck::Run(bool report)
+{
+    Collect();
+    if (!m_missingGlyphs.empty() || !m_texts.empty())
+        return RunSubstitutionDialog();
+    if (report)
+        ShowStringMessage(MB_OK, IDS_NO_MISSING_FONTS);
+    return 0;
+}
+
+void CMissingFontsCheck::Collect()
+{
+    if (!m_movie)
+        return;
+    for (CTextField* text = m_movie->GetTexts().GetHead(); text; text = text->GetNext())
+        CollectText(text);
+}
+
+void CMissingFontsCheck::CollectText(CTextField* text)
+{
+    CTextGlyph* glyph = text->GetGlyphs().GetHead();
+    if (glyph) {
+        bool recorded = false;
+        for (; glyph; glyph = glyph->GetNext()) {
+            const char* face = glyph->GetFontName();
+            if (!FindSubstitution(face)) {
+                if (IsFontInstalled(face))
+                    continue;
+                AddSubstitution(face);
+            }
+            m_missingGlyphs.push_back(glyph);
+            recorded = true;
+        }
+        if (recorded)
+            AddText(text);
+        return;
+    }
+    if (text->m_kind == CTextField::Static)
+        return;
+    if (!FindSubstitution(text->m_fontName.GetString())) {
+        if (IsFontInstalled(text->m_fontName.GetString()))
+            return;
+        AddSubstitution(text->m_fontName.GetString());
+    }
+    AddText(text);
+}
+
+void CMissingFontsCheck::AddText(CTextField* text)
+{
+    if (std::find(m_texts.begin(), m_texts.end(), text) == m_texts.end())
+        m_texts.push_back(text);
+}
+
+void CMissingFontsCheck::AddSubstitution(const char* faceName)
+{
+    CFontSubstitution entry;
+    entry.m_missingFace = faceName;
+    m_substitutions.push_back(entry);
+}
+
+CFontSubstitution* CMissingFontsCheck::FindSubstitution(const char* faceName)
+{
+    for (CFontSubstitution& entry : m_substitutions)
+        if (entry.m_missingFace.CompareNoCase(faceName) == 0)
+            return &entry;
+    return nullptr;
+}
+
+bool CMissingFontsCheck::IsFontInstalled(const char* faceName)
+{
+    CSystemFontList* fonts = InstalledFonts();
+    return fonts && fonts->FindFont(faceName);
+}
+
+bool CMissingFontsCheck::FitsGlyphFontName(const CString& faceName)
+{
+    return faceName.GetLength() < CTextGlyph::FontNameBytes;
+}
+
+int CMissingFontsCheck::RunSubstitutionDialog()
+{
+    CDlgMissingFonts dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    ApplySubstitutions();
+    return 1;
+}
+
+void CMissingFontsCheck::ApplySubstitutions()
+{
+    // A replacement that does not fit a character's font name would be cut
+    // into a name no font has: such characters keep their face.
+    auto replacement = [this](const char* face) -> const CFontSubstitution* {
+        const CFontSubstitution* entry = FindSubstitution(face);
+        return entry && !entry->m_replacementFace.IsEmpty() && FitsGlyphFontName(entry->m_replacementFace) ? entry
+                                                                                                             : nullptr;
+    };
+    for (CTextGlyph* glyph : m_missingGlyphs) {
+        if (const CFontSubstitution* entry = replacement(glyph->GetFontName())) {
+            glyph->SetFontName(entry->m_replacementFace.GetString());
+            glyph->LoadOutline();
+        }
+    }
+    for (CTextField* text : m_texts) {
+        if (const CFontSubstitution* entry = replacement(text->m_fontName.GetString()))
+            text->m_fontName = entry->m_replacementFace;
+        LayoutTextField(*text);
+    }
+}
+
+CDlgMissingFonts::CDlgMissingFonts(CMissingFontsCheck* check, QWidget* parent)
+    : QDialog(parent)
+    , m_list(new QTreeWidget(this))
+    , m_fonts(new QComboBox(this))
+    , m_check(check)
+{
+    setWindowTitle(QStringLiteral("Substitute Missing Fonts"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(QStringLiteral("Some text uses fonts not installed on your system. This text will display "
+                                            "and publish using the font &mapping bellow:"),
+                             this);
+    intro->setWordWrap(true);
+    intro->setBuddy(m_list);
+    layout->addWidget(intro);
+    m_list->setObjectName(QStringLiteral("2041"));
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(m_list);
+    auto* row = new QHBoxLayout;
+    auto* systemDefault = new QPushButton(QStringLiteral("&System Default"), this);
+    systemDefault->setObjectName(QStringLiteral("2103"));
+    row->addWidget(systemDefault);
+    auto* fontLabel = new QLabel(QStringLiteral("Substitute &font:"), this);
+    fontLabel->setBuddy(m_fonts);
+    row->addWidget(fontLabel);
+    m_fonts->setObjectName(QStringLiteral("2045"));
+    row->addWidget(m_fonts, 1);
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOkButton(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(systemDefault, &QPushButton::clicked, this, [this] { OnSystemDefault(); });
+    connect(m_fonts, &QComboBox::activated, this, [this] { ApplySelectedFont(); });
+
+    // Only faces whose names fit a character's font name are offered.
+    if (CSystemFontList* fonts = InstalledFonts()) {
+        QStringList faces;
+        for (const SystemFontInfo& font : fonts->GetFonts())
+            if (CMissingFontsCheck::FitsGlyphFontName(font.m_faceName))
+                faces << font.m_faceName.ToQString();
+        faces.sort(Qt::CaseInsensitive);
+        m_fonts->addItems(faces);
+    }
+    FillList();
+    resize(560, 380);
+}
+
+void CDlgMissingFonts::FillList()
+{
+    m_list->setHeaderLabels({QStringLiteral("Missing font"), QStringLiteral("Substitute font")});
+    m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    const int index = m_fonts->findText(m_defaultFace.ToQString(), Qt::MatchFixedString);
+    if (index >= 0) {
+        m_fonts->setCurrentIndex(index);
+    } else if (m_fonts->count() > 0) {
+        m_defaultFace = CString::FromQString(m_fonts->itemText(0));
+        m_fonts->setCurrentIndex(0);
+    }
+    for (const CFontSubstitution& entry : m_check->GetSubstitutions()) {
+        const CString& replacement = entry.m_replacementFace.IsEmpty() ? m_defaultFace : entry.m_replacementFace;
+        new QTreeWidgetItem(m_list, {entry.m_missingFace.ToQString(), replacement.ToQString()});
+    }
+}
+
+void CDlgMissingFonts::ApplySelectedFont()
+{
+    if (m_fonts->currentIndex() < 0)
+        return;
+    m_chosenFace = CString::FromQString(m_fonts->currentText());
+    for (QTreeWidgetItem* item : m_list->selectedItems())
+        item->setText(1, m_chosenFace.ToQString());
+}
+
+void CDlgMissingFonts::OnSystemDefault()
+{
+    m_fonts->setCurrentIndex(m_fonts->findText(m_defaultFace.ToQString(), Qt::MatchFixedString));
+    ApplySelectedFont();
+}
+
+void CDlgMissingFonts::OnOkButton()
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (CFontSubstitution* entry = m_check->FindSubstitution(CString::FromQString(item->text(0)).GetString()))
+            entry->m_replacementFace = CString::FromQString(item->text(1));
+    }
+    accept();
+}

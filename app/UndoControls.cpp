@@ -1,0 +1,56 @@
+#include "app/UndoControls.h"
+
+#include "app/MainFrame.h"
+#include "app/UntitledFrame.h"
+#include "model/HistoryFile.h"
+#include "model/UntitledDoc.h"
+#include "resources/AppCommands.h"
+
+#include <QMenu>
+
+#include <algorithm>
+
+std::vector<CHistoryListItem> BuildUndoItems(const std::vector<CString>& captions, size_t index)
+{
+    std::vector<CHistoryListItem> items;
+    index = std::min(index, captions.empty() ? 0 : captions.size() - 1);
+    for (size_t k = 0; k < index && k < MaxHistoryListItems; ++k)
+        items.push_back({ID_UNDO_LIST_FIRST + static_cast<UINT>(k), captions[index - k]});
+    return items;
+}
+
+std::vector<CHistoryListItem> BuildRedoItems(const std::vector<CString>& captions, size_t index)
+{
+    std::vector<CHistoryListItem> items;
+    for (size_t j = index + 1; j < captions.size() && items.size() < MaxHistoryListItems; ++j)
+        items.push_back({ID_REDO_LIST_FIRST + static_cast<UINT>(j - index - 1), captions[j]});
+    return items;
+}
+
+CHistoryListControl::CHistoryListControl(QMenu* menu, bool redo)
+    : QObject(menu)
+    , m_menu(menu)
+    , m_redo(redo)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this] { ExpandHistory(); });
+}
+
+void CHistoryListControl::ExpandHistory()
+{
+    m_menu->clear();
+    CUntitledFrame* frame = GetActiveMovieFrame();
+    CUntitledDoc* document = frame ? frame->GetMovieDocument() : nullptr;
+    if (!document)
+        return;
+    std::vector<CString> captions;
+    for (const auto& snapshot : document->GetHistory())
+        captions.push_back(snapshot->GetCaption());
+    const size_t index = document->GetHistoryIndex();
+    for (const CHistoryListItem& item : m_redo ? BuildRedoItems(captions, index) : BuildUndoItems(captions, index)) {
+        QAction* action = m_menu->addAction(item.caption.ToQString());
+        connect(action, &QAction::triggered, this, [id = item.id] {
+            if (CMainFrame* mainFrame = GetMainFrame())
+                mainFrame->ExecuteCommand(id);
+        });
+    }
+}

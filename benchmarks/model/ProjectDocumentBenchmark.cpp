@@ -1,0 +1,182 @@
+// The project document with a large movie: save and open of the project file
+// beside a plain copy of the same bytes in the same run, and the two halves
+// of an undo step: writing a snapshot, and reading one back into a new movie
+// that takes the document's place.
+
+#include "model/HistoryFile.h"
+#include "model/MovieModel.h"
+#include "model/UntitledDoc.h"
+#include "platform/MessageBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 1000;
+constexpr int kLayers = 10;
+constexpr int kSymbols = 100;
+constexpr int kCaption = 191;
+
+// 100 graphics, each showing a shape of its own fill, and one scene of 10
+// layers over 1,000 frames with an element on every frame (10,000 elements),
+// each showing one of the graphics.
+void FillLargeMovie(CMovieModel& movie)
+{
+    std::vector<int> symbols;
+    for (int s = 0; s < kSymbols; ++s) {
+        CTimelineModel* graphic = movie.NewTimeline(CTimelineModel::Graphic, CString());
+        auto* library = new CElementInst;
+        library->AddRef(CElementRef::Graphic, graphic->m_id);
+        movie.AddLibrarySymbol(library);
+        auto* shape = new CShapeModel;
+        shape->m_fillStyleId = movie.GetFillStyles().AddSolid(s * 2579, 100);
+        shape->m_lineStyleId = 1;
+        auto* element = new CElementInst;
+        element->m_elementId = static_cast<int>(++movie.m_lastElementId);
+        element->AddRef(CElementRef::Shape, movie.AddShape(shape));
+        graphic->GetLayers().GetHead()->GetFrame(1)->GetElements().Append(element);
+        symbols.push_back(graphic->m_id);
+    }
+    CTimelineModel* scene = movie.GetTimelineList(CTimelineModel::Scene)->GetHead();
+    CLayerModel* layer = scene->GetLayers().GetHead();
+    for (int l = 0; l < kLayers; ++l) {
+        if (l > 0) {
+            layer = scene->AddLayer(layer, new CLayerModel);
+            layer->m_id = scene->m_nextLayerId++;
+            layer->m_name.Format("Layer %d", layer->m_id);
+            layer->AppendFrame(true);
+        }
+        while (layer->GetFrameCount() < kFrames)
+            layer->AppendFrame(layer->GetFrameCount() % 10 == 0);
+        for (CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext()) {
+            auto* element = new CElementInst;
+            element->m_elementId = static_cast<int>(++movie.m_lastElementId);
+            element->m_layerId = layer->m_id;
+            element->m_frameNumber = frame->m_number;
+            element->m_instanceName.Format("item%d", element->m_elementId);
+            element->m_translateX = frame->m_number * 1.5;
+            element->m_translateY = l * 20.0;
+            element->AddRef(CElementRef::Graphic, symbols[static_cast<size_t>(frame->m_number % kSymbols)]);
+            frame->GetElements().Append(element);
+        }
+    }
+}
+
+// A document holding the large movie, and a folder for its files.
+struct LargeDocument
+{
+    LargeDocument()
+    {
+        SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-bench-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        document.OnNewDocument();
+        FillLargeMovie(*document.GetMovie());
+        path = folder + "/movie.kvp";
+        document.OnSaveDocument(path.c_str());
+        bytes = std::filesystem::file_size(path);
+    }
+    ~LargeDocument() { std::filesystem::remove_all(folder); }
+
+    std::string folder;
+    std::string path;
+    uint64_t bytes = 0;
+    CUntitledDoc document;
+};
+
+LargeDocument& Large()
+{
+    static LargeDocument large;
+    return large;
+}
+
+void SetBytes(benchmark::State& state, uint64_t bytes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
+    LargeDocument& large = Large();
+    for (auto _ : state)
+        if (!large.document.OnSaveDocument(large.path.c_str()))
+            state.SkipWithError("save failed");
+    SetBytes(state, large.bytes);
+}
+
+void BM_OpenProject(benchmark::State& state)
+{
+    LargeDocument& large = Large();
+    for (auto _ : state) {
+        CUntitledDoc document;
+        if (!document.OnOpenDocument(large.path.c_str()))
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(document.GetMovie());
+    }
+    SetBytes(state, large.bytes);
+}
+
+// The same bytes read and written to a file beside, flushed to the disk as
+// a save flushes them.
+void BM_RawFileCopy(benchmark::State& state)
+{
+    LargeDocument& large = Large();
+    const std::string target = large.folder + "/copy.kvp";
+    std::vector<char> buffer(large.bytes);
+    for (auto _ : state) {
+        const int in = ::open(large.path.c_str(), O_RDONLY);
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool copied = ::read(in, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size())
+            && ::write(out, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size())
+            && ::fsync(out) == 0;
+        ::close(in);
+        ::close(out);
+        if (!copied)
+            state.SkipWithError("copy failed");
+    }
+    SetBytes(state, large.bytes);
+}
+
+void BM_UndoSnapshotWrite(benchmark::State& state)
+{
+    CMovieModel* movie = Large().document.GetMovie();
+    CHistoryFile snapshot(kCaption, movie);
+    for (auto _ : state)
+        if (!snapshot.Save(movie))
+            state.SkipWithError("snapshot failed");
+}
+
+// One undo: the snapshot read into a new movie that replaces the document's.
+void BM_UndoReadAndSwap(benchmark::State& state)
+{
+    CUntitledDoc& document = Large().document;
+    document.ResetHistory();
+    document.AddHistory(kCaption);
+    for (auto _ : state) {
+        if (!document.Undo(1))
+            state.SkipWithError("undo failed");
+        state.PauseTiming();
+        document.Redo(1);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoSnapshotWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoReadAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

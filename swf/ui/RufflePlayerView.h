@@ -1,0 +1,51 @@
+#pragma once
+
+// The web view that plays SWF movies with Ruffle: the host page and Ruffle's
+// files come from a player folder; only local content is ever loaded (the
+// movie's bytes are handed to the page). Qt alone, so that the projector's
+// player program needs nothing but the Qt run-time.
+//
+// The player's trace output arrives through the FSCommand handler as the
+// command "trace".
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEngineView;
+
+class CRufflePlayerView : public QWidget
+{
+public:
+    explicit CRufflePlayerView(const QString& playerFolder, QWidget* parent = nullptr);
+    ~CRufflePlayerView() override;
+
+    // Plays the bytes; empty bytes clear the stage. The scale mode is Ruffle's
+    // ("showAll", "noScale"); the menu is the player's context menu.
+    void Load(const QByteArray& movie, const QString& scale, bool menu);
+    void Play();
+    void Stop();
+    bool HasPage() const { return m_view != nullptr; }
+
+    std::function<void(const QString& command, const QString& args)> onFSCommand;
+    std::function<void(int width, int height)> onLoaded;
+    std::function<void()> onFirstFrame;
+    std::function<void(const QString& text)> onError;
+
+private:
+    class CPlayerPage;
+    void EnsurePage();
+    void RunScript(const QString& script);
+    void OnPageEvent(const QString& kind, const QString& a, const QString& b);
+
+    QString m_playerFolder;
+    QWebEngineView* m_view = nullptr;
+    CPlayerPage* m_page = nullptr;
+    bool m_pageReady = false;
+    QStringList m_pendingScripts;
+};
+
+// The boolean of an FSCommand argument: a number is true when its integer part
+// is not 0; any other text unless it is "false" (any case).
+bool ParseFSCommandBool(const QString& arg);

@@ -1,0 +1,65 @@
+// The real player control in the preview window, on an X server of its own:
+// a test movie's trace line reaches the Output pane.
+
+#include "AppFixture.h"
+
+#include "app/OutputPanel.h"
+#include "player/SwfTestMovie.h"
+#include "resources/AppCommands.h"
+#include "support/RequireInstalled.h"
+#include "swf/ui/PreviewDlg.h"
+#include "swf/ui/ShockwaveFlash.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+class PlayerTrace : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The web engine's sandbox cannot run as root (CI does).
+        if (getuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        CShockwaveflash::SetPlayerFolder(KESTRAVA_PROGRAM_DIR "/Player");
+        AppFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        DestroyPreview();
+        AppFixture::TearDown();
+    }
+};
+
+TEST_F(PlayerTrace, MovieTraceReachesTheOutputPane)
+{
+    KESTRAVA_REQUIRE_INSTALLED(CShockwaveflash::IsPlayerInstalled(), "Ruffle is not in the program folder: run scripts/setup.sh");
+    CSwfTestMovie movie(QSize(200, 100), 12);
+    movie.DoAction(CSwfTestMovie::TraceAction(QStringLiteral("hi")));
+    movie.ShowFrame();
+    const CString path = PathOf("~trace.swf");
+    QFile file(path.ToQString());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(movie.Finish(7, false));
+    file.close();
+
+    m_frame->show();
+    ShowPreview(path);
+    COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
+    QElapsedTimer clock;
+    clock.start();
+    while (!output->GetText().contains("hi") && clock.elapsed() < 30000)
+        QTest::qWait(50);
+    EXPECT_EQ(output->GetText().split('\n').first(), "hi");
+    EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    // Closing the preview deletes its test file.
+    FindPreviewDlg()->close();
+    EXPECT_FALSE(QFile::exists(path.ToQString()));
+}
+
+} // namespace
