@@ -118,21 +118,14 @@ void BM_ExportMovieJob(benchmark::State& state)
 } // namespace
 
 // Up to 1,000 frames of 10 layers: 10,000 shapes placed over 1,000 frames.
-BENCHMARK(BM_ExportMovie)
-    ->Arg(100)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->ArgName("frames")
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_ExportMovieJob)
-    ->Arg(100)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->ArgName("frames")
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+void MovieSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int frames : {100, 250, 500, 1000})
+        benchmark->Arg(frames);
+    benchmark->ArgName("frames")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+BENCHMARK(BM_ExportMovie)->Apply(MovieSizes);
+BENCHMARK(BM_ExportMovieJob)->Apply(MovieSizes);
 
 BENCHMARK_MAIN();
