@@ -7,23 +7,13 @@
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace {
 
 std::mutex g_documentMutex;
 CDocument* g_activeDocument = nullptr;
 SaveAsChooser g_saveAsChooser;
-
-// The folder part of a path, with its trailing separator.
-CString FolderOf(const CString& path)
-{
-    const int slash = path.ReverseFind('/');
-    return slash < 0 ? CString("./") : path.Left(slash + 1);
-}
 
 } // namespace
 
@@ -71,29 +61,13 @@ bool CDocument::OnOpenDocument(const CString& path)
 
 bool CDocument::OnSaveDocument(const CString& path)
 {
-    const CString folder = FolderOf(path);
-    const CString name = GetPathFileName(path.GetString());
-    const CString temporary =
-        CreateUniqueTempFile(folder.GetString(), (".~" + name + ".").GetString(), "part");
     try {
-        if (temporary.IsEmpty())
-            throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
-        CFile file(temporary.GetString(), CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        Serialize(ar);
-        ar.Close();
-        // On disk before it takes the old file's place.
-        file.Flush();
-        file.Close();
-        // The new file keeps the old one's permissions, or those of a file
-        // the program creates.
-        struct stat old;
-        ::chmod(temporary.GetString(), ::stat(path.GetString(), &old) == 0 ? old.st_mode & 07777 : 0644);
-        if (std::rename(temporary.GetString(), path.GetString()) != 0)
-            throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
+        WriteFileReplacing(path, [this](CFile& file) {
+            CArchive ar(&file, CArchive::store);
+            Serialize(ar);
+            ar.Close();
+        });
     } catch (const CException& error) {
-        if (!temporary.IsEmpty())
-            std::remove(temporary.GetString());
         ReportSaveLoadException(path, error, true);
         return false;
     }

@@ -1,6 +1,9 @@
 #include "platform/File.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -187,4 +190,30 @@ std::vector<uint8_t> CMemFile::Detach()
     out.swap(m_data);
     m_position = 0;
     return out;
+}
+
+void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write)
+{
+    const int slash = path.ReverseFind('/');
+    const CString folder = slash < 0 ? CString("./") : path.Left(slash + 1);
+    const CString name = GetPathFileName(path.GetString());
+    const CString temporary = CreateUniqueTempFile(folder.GetString(), (".~" + name + ".").GetString(), "part");
+    if (temporary.IsEmpty())
+        throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
+    try {
+        CFile file(temporary.GetString(), CFile::modeWrite);
+        write(file);
+        // On disk before it takes the old file's place.
+        file.Flush();
+        file.Close();
+        // The new file keeps the old one's permissions, or those of a file
+        // the program creates.
+        struct stat old;
+        ::chmod(temporary.GetString(), ::stat(path.GetString(), &old) == 0 ? old.st_mode & 07777 : 0644);
+        if (std::rename(temporary.GetString(), path.GetString()) != 0)
+            throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
+    } catch (...) {
+        std::remove(temporary.GetString());
+        throw;
+    }
 }

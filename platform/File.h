@@ -8,6 +8,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CFile
@@ -89,3 +90,10 @@ private:
     std::vector<uint8_t> m_data;
     size_t m_position = 0;
 };
+
+// Writes a file so that it appears complete or not at all: the content goes
+// to a new file beside the path, reaches the disk, takes the old file's
+// permissions and is renamed over it. Any failure (a full disk, a folder
+// that cannot be written) throws CFileException and leaves what was at the
+// path unchanged.
+void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write);

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "quintrel/Quintrel.h"
+#include "swf/export/ExportedLayers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,14 +92,33 @@ void InitCompiler(CScriptCompiler& compiler, void* context)
                         context);
 }
 
+// Scene start frames as the export writes them: a scene is as long as its
+// longest exported layer (guide, folder and note layers are not written).
 int FindSceneFrame(void* context, const char* sceneName)
 {
-    return context ? Movie(context)->GetSceneStartFrameByName(sceneName ? sceneName : "") : -1;
+    if (!context)
+        return -1;
+    const CString name = sceneName ? sceneName : "";
+    int index = 0;
+    for (const CTimelineModel* scene = Movie(context)->GetTimelineList(CTimelineModel::Scene)->GetHead(); scene;
+         scene = scene->GetNext(), ++index)
+        if (scene->m_name.CompareNoCase(name) == 0)
+            return FindSceneIndexFrame(context, index);
+    return -1;
 }
 
 int FindSceneIndexFrame(void* context, int sceneIndex)
 {
-    return context ? Movie(context)->GetSceneStartFrame(sceneIndex) : -1;
+    if (!context || sceneIndex < 0)
+        return -1;
+    int start = 1;
+    for (const CTimelineModel* scene = Movie(context)->GetTimelineList(CTimelineModel::Scene)->GetHead(); scene;
+         scene = scene->GetNext()) {
+        if (sceneIndex-- == 0)
+            return start;
+        start += CountExportedFrames(*scene);
+    }
+    return -1;
 }
 
 int FindLabelFrame(void* context, int sceneNumber, const char* label)

@@ -4,9 +4,9 @@
 #include "mordalen/writer/MovieWriter.h"
 #include "mordalen/writer/TextWriter.h"
 #include "mordalen/writer/WriteProgress.h"
+#include "platform/File.h"
 #include "platform/ProgressWork.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <exception>
@@ -46,17 +46,12 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
     }
     // The file appears complete or not at all: written beside the path and
     // renamed over it.
-    QSaveFile output(QString::fromUtf8(path));
-    auto failed = [&] {
-        return Refuse(work, "cannot write " + std::string(path) + ": " + output.errorString().toStdString());
-    };
-    if (!output.open(QIODevice::WriteOnly))
-        return failed();
-    if (output.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size())) !=
-        static_cast<qint64>(file.size())) {
-        int result = failed();
-        output.cancelWriting();
-        return result;
+    try {
+        WriteFileReplacing(path, [&file](CFile& output) {
+            output.Write(file.data(), static_cast<unsigned>(file.size()));
+        });
+    } catch (const CFileException& error) {
+        return Refuse(work, "cannot write " + std::string(path) + ": " + error.what());
     }
-    return output.commit() ? 1 : failed();
+    return 1;
 }

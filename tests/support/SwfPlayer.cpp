@@ -2,6 +2,7 @@
 
 #include "support/SwfPlayerProcess.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -162,4 +164,16 @@ SwfPlayResult PlaySwf(const QString& path, const SwfPlayOptions& options)
     }
     result.screenshot = screenshot.convertToFormat(QImage::Format_RGB32);
     return result;
+}
+
+::testing::AssertionResult ColorNear(const QImage& image, int x, int y, QRgb expected, int tolerance)
+{
+    if (image.isNull())
+        return ::testing::AssertionFailure() << "no screenshot";
+    const QRgb actual = image.pixel(x, y);
+    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << QColor(actual).name().toStdString()
+                                         << ", expected " << QColor(expected).name().toStdString();
 }

@@ -56,6 +56,10 @@ struct SwfPlayResult
     QStringList FsCommandArgs(const QString& command) const;
 };
 
+// Whether the stage pixel (x, y) of a screenshot is the expected colour
+// within the tolerance on each channel; says what it is when not.
+::testing::AssertionResult ColorNear(const QImage& image, int x, int y, QRgb expected, int tolerance = 12);
+
 // Empty when the player can run here; otherwise why not (node, the npm
 // packages of tests/player or Chromium missing).
 QString SwfPlayerUnavailableReason();

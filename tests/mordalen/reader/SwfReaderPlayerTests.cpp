@@ -23,18 +23,6 @@ namespace {
 
 constexpr int32_t kSquare = 100 * 20;   // a 100-pixel square
 
-::testing::AssertionResult ColorNear(const QImage& image, int x, int y, QRgb expected, int tolerance = 12)
-{
-    if (image.isNull())
-        return ::testing::AssertionFailure() << "no screenshot";
-    const QRgb actual = image.pixel(x, y);
-    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << QColor(actual).name().toStdString()
-                                         << ", expected " << QColor(expected).name().toStdString();
-}
-
 CSwfBuffer Background(uint8_t r, uint8_t g, uint8_t b)
 {
     CSwfBuffer color;

@@ -16,20 +16,6 @@
 
 namespace {
 
-// Stage pixel colour within a tolerance per channel.
-::testing::AssertionResult ColorNear(const QImage& image, int x, int y, QRgb expected, int tolerance = 12)
-{
-    if (image.isNull())
-        return ::testing::AssertionFailure() << "no screenshot";
-    const QRgb actual = image.pixel(x, y);
-    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
-        std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
-        std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << QColor(actual).name().toStdString()
-                                         << ", expected " << QColor(expected).name().toStdString();
-}
-
 SwfPlayResult Play(CMovieDesc& movie, const std::string& name, int frames = 1)
 {
     const std::string path = TestSwfPath(name);

@@ -1,0 +1,234 @@
+// Buttons: one character per placed instance, with the records of its four
+// states, the sounds of the states and the instance's handlers.
+
+#include "swf/export/MovieBuilder.h"
+
+#include "model/ElementInst.h"
+#include "model/FrameModel.h"
+#include "model/LayerModel.h"
+#include "model/MovieModel.h"
+#include "model/TimelineModel.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHitFrame = 4;
+// Keys of the symbols being flattened, apart from the characters' keys.
+constexpr int kFlatteningKind = -1;
+
+uint8_t StateFlags(int frameNumber, bool lastOfLayer, bool hasHitFrame)
+{
+    static constexpr uint8_t kOwnState[] = {0, kButtonStateUp, kButtonStateOver, kButtonStateDown,
+                                            kButtonStateHitTest};
+    // Without a hit frame, a layer's last state also shows in the states
+    // after it and is the hit area.
+    static constexpr uint8_t kToTheEnd[] = {0, 0x0F, 0x0E, 0x0C, kButtonStateHitTest};
+    return !hasHitFrame && lastOfLayer ? kToTheEnd[frameNumber] : kOwnState[frameNumber];
+}
+
+bool IsSpriteKind(int kind)
+{
+    return kind == CElementRef::Group || kind == CElementRef::MovieClip || kind == CElementRef::Graphic;
+}
+
+int TimelineKindOf(int elementKind)
+{
+    switch (elementKind) {
+    case CElementRef::Group:
+        return CTimelineModel::Group;
+    case CElementRef::MovieClip:
+        return CTimelineModel::MovieClip;
+    default:
+        return CTimelineModel::Graphic;
+    }
+}
+
+CMatrixDesc Compose(const CMatrixDesc& child, const CMatrixDesc& parent)
+{
+    const double a = child.m_scaleX;
+    const double b = child.m_rotateSkew0;
+    const double c = child.m_rotateSkew1;
+    const double d = child.m_scaleY;
+    const double x = child.m_translateX;
+    const double y = child.m_translateY;
+    CMatrixDesc m;
+    m.m_scaleX = float(a * parent.m_scaleX + b * parent.m_rotateSkew1);
+    m.m_rotateSkew0 = float(a * parent.m_rotateSkew0 + b * parent.m_scaleY);
+    m.m_rotateSkew1 = float(c * parent.m_scaleX + d * parent.m_rotateSkew1);
+    m.m_scaleY = float(c * parent.m_rotateSkew0 + d * parent.m_scaleY);
+    m.m_translateX = int32_t(x * parent.m_scaleX + y * parent.m_rotateSkew1 + parent.m_translateX);
+    m.m_translateY = int32_t(x * parent.m_rotateSkew0 + y * parent.m_scaleY + parent.m_translateY);
+    return m;
+}
+
+// The elements of a frame from the bottom up.
+std::vector<CElementInst*> BottomUp(const CFrameModel& frame)
+{
+    std::vector<CElementInst*> elements;
+    for (CElementInst* element = frame.GetElements().GetHead(); element; element = element->GetNext())
+        elements.push_back(element);
+    std::reverse(elements.begin(), elements.end());
+    return elements;
+}
+
+} // namespace
+
+void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8_t flags, int relativeDepth,
+                                   std::vector<std::pair<int, CButtonRecordDesc>>& records, int& used)
+{
+    used = 1;
+    const int kind = element->GetKind();
+    int character = 0;
+    switch (kind) {
+    case CElementRef::Shape:
+    case CElementRef::Group:
+    case CElementRef::Button:
+    case CElementRef::MovieClip:
+        character = DefineCharacter(element, 1);
+        break;
+    case CElementRef::Text:
+        character = DefineText(element->GetFirstRef()->m_id, 1);
+        break;
+    case CElementRef::Graphic:
+        character = DefineGraphic(element->GetFirstRef()->m_id, 1);
+        break;
+    default:
+        break;
+    }
+    if (character <= 0)
+        return;
+    CButtonRecordDesc record;
+    record.m_stateFlags = flags;
+    record.m_characterId = uint16_t(character);
+    record.m_matrix = *BuildMatrix(*element);
+    if (auto xform = BuildColorXform(*element))
+        record.m_colorXform = *xform;
+    if (!(flags & kButtonStateHitTest) || !IsSpriteKind(kind)) {
+        records.emplace_back(relativeDepth, record);
+        return;
+    }
+    // A sprite cannot be a hit area: its shapes take its place there, at
+    // depths of their own from its depth up.
+    used = 0;
+    if (frameNumber != kHitFrame) {
+        record.m_stateFlags = uint8_t(flags & ~kButtonStateHitTest);
+        records.emplace_back(relativeDepth, record);
+        used = 1;
+    }
+    std::vector<CButtonRecordDesc> hitArea;
+    FlattenHitArea(*element, hitArea, record.m_matrix);
+    int depth = relativeDepth;
+    for (auto it = hitArea.rbegin(); it != hitArea.rend(); ++it)
+        records.emplace_back(depth++, *it);
+    used = std::max(used, int(hitArea.size()));
+}
+
+std::unique_ptr<CButtonDesc> CMovieBuilder::BuildButton(CElementInst* element)
+{
+    CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::Button, element->GetFirstRef()->m_id);
+    if (!timeline)
+        return nullptr;
+    m_timelines.push_back(timeline);
+    auto button = std::make_unique<CButtonDesc>();
+
+    std::vector<CLayerModel*> layers;
+    for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        if (IsExportedLayer(*layer))
+            layers.push_back(layer);
+
+    bool hasHitFrame = false;
+    for (CLayerModel* layer : layers)
+        for (CFrameModel* frame = layer->GetFrames().GetHead(); frame && frame->m_number <= kHitFrame;
+             frame = frame->GetNext()) {
+            hasHitFrame = hasHitFrame || frame->m_number == kHitFrame;
+            const CFrameSound& sound = frame->m_sound;
+            CSoundInfoDesc& slot = button->m_stateSounds[size_t(frame->m_number - 1)];
+            if (sound.m_soundId > 0 && (sound.m_sync == CFrameSound::Event || sound.m_sync == CFrameSound::Start)
+                && slot.m_soundId == 0) {
+                slot.m_soundId = uint16_t(DefineSound(sound.m_soundId, 1));
+                slot.m_noMultiple = sound.m_sync == CFrameSound::Start ? 1 : 0;
+            }
+        }
+
+    // Each layer's records at depths relative to the layer's base; a layer
+    // spans the most depths any of its frames uses, flattened hit areas
+    // included, so that no two layers share a depth.
+    std::vector<std::vector<std::pair<int, CButtonRecordDesc>>> layerRecords(layers.size());
+    std::vector<int> spans(layers.size(), 0);
+    for (size_t i = 0; i < layers.size(); ++i)
+        for (CFrameModel* frame = layers[i]->GetFrames().GetHead(); frame && frame->m_number <= kHitFrame;
+             frame = frame->GetNext()) {
+            if (frame->m_number < 1)
+                continue;
+            const uint8_t flags = StateFlags(frame->m_number, frame->GetNext() == nullptr, hasHitFrame);
+            int cursor = 0;
+            for (CElementInst* child : BottomUp(*frame)) {
+                int used = 1;
+                AddButtonFrame(child, frame->m_number, flags, cursor, layerRecords[i], used);
+                cursor += std::max(used, 1);
+            }
+            spans[i] = std::max(spans[i], cursor);
+        }
+    int base = 1;
+    for (size_t i = layers.size(); i-- > 0;) {
+        for (auto& [relative, record] : layerRecords[i]) {
+            record.m_depth = uint16_t(base + relative);
+            button->m_records.push_back(record);
+        }
+        base += spans[i];
+    }
+    m_timelines.pop_back();
+
+    if (!element->m_instanceScript.IsEmpty())
+        button->m_actionBytes = CompileScript(m_timelines.empty() ? nullptr : m_timelines.back(),
+                                              m_layers.empty() ? nullptr : m_layers.back(),
+                                              m_frames.empty() ? nullptr : m_frames.back(), element,
+                                              button->m_actionSize);
+    if (const CElementInst* symbol = FindLibrarySymbol(CElementRef::Button, timeline->m_id))
+        ApplyLinkage(*button, symbol->m_linkage);
+    return button;
+}
+
+void CMovieBuilder::FlattenHitArea(const CElementInst& element, std::vector<CButtonRecordDesc>& records,
+                                   const CMatrixDesc& parent)
+{
+    const int timelineKind = TimelineKindOf(element.GetKind());
+    CTimelineModel* timeline = m_movie->FindTimeline(timelineKind, element.GetFirstRef()->m_id);
+    // A symbol inside itself is flattened once.
+    if (!timeline || !m_inProgress.insert({kFlatteningKind - timelineKind, timeline->m_id}).second)
+        return;
+    m_timelines.push_back(timeline);
+    for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->m_type != CLayerModel::Normal && layer->m_type != CLayerModel::Guided
+            && layer->m_type != CLayerModel::Mask && layer->m_type != CLayerModel::Masked)
+            continue;
+        const CFrameModel* first = layer->GetFrames().GetHead();
+        if (!first)
+            continue;
+        for (CElementInst* child = first->GetElements().GetHead(); child; child = child->GetNext()) {
+            const int kind = child->GetKind();
+            const CMatrixDesc matrix = Compose(*BuildMatrix(*child), parent);
+            if (IsSpriteKind(kind)) {
+                FlattenHitArea(*child, records, matrix);
+                continue;
+            }
+            int character = 0;
+            if (kind == CElementRef::Shape || kind == CElementRef::Button)
+                character = DefineCharacter(child, 1);
+            else if (kind == CElementRef::Text)
+                character = DefineText(child->GetFirstRef()->m_id, 1);
+            if (character <= 0)
+                continue;
+            CButtonRecordDesc record;
+            record.m_stateFlags = kButtonStateHitTest;
+            record.m_characterId = uint16_t(character);
+            record.m_matrix = matrix;
+            if (auto xform = BuildColorXform(*child))
+                record.m_colorXform = *xform;
+            records.push_back(record);
+        }
+    }
+    m_timelines.pop_back();
+    m_inProgress.erase({kFlatteningKind - timelineKind, timeline->m_id});
+}

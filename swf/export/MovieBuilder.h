@@ -1,0 +1,182 @@
+#pragma once
+
+// Turns a movie model into a movie description: the header from the movie's
+// settings, one sprite per scene, one layer record per exported layer, one
+// frame record per keyframe and per tweened frame, one placement per element,
+// and every character a placement shows, defined in the dictionary the first
+// time it is needed (a character is appended only when complete, so nested
+// characters get smaller ids). Every script is compiled on the way; compiler
+// messages and progress go through the work when there is one.
+
+#include "mordalen/MovieDesc.h"
+#include "model/EffectSettings.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+#include "quintrel/Quintrel.h"
+#include "swf/export/ExportedLayers.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CBitmapItem;
+struct CCompilerReport;
+class CEffectOutput;
+class CElementInst;
+class CFillStyle;
+class CFrameModel;
+class CFrameSound;
+class CLayerModel;
+class CLinkageInfo;
+class CMovieModel;
+class CExportMovieWork;
+class CShapeModel;
+class CSoundItem;
+class CSoundObject;
+class CTextField;
+class CTimelineModel;
+struct CSoundInfoDesc;
+
+// The builder's texts of progress and problems, and the messages it gives
+// the compiler pane besides the compiler's own.
+constexpr UINT IDS_CREATE_SCENE_DONE = 13100;
+constexpr UINT IDS_CREATE_LAYER_DONE = 13101;
+constexpr UINT IDS_CREATE_FRAME_DONE = 13102;
+constexpr UINT IDS_CREATE_ELEMENT_DONE = 13103;
+constexpr UINT IDS_CREATE_EMPTY_FRAME_DONE = 13104;
+constexpr UINT IDS_SYMBOL_SHOWS_ITSELF = 13105;
+constexpr UINT IDS_SOUND_NOT_CONVERTED = 13106;
+
+class CMovieBuilder
+{
+public:
+    CMovieBuilder(CMovieModel* movie, CExportMovieWork* work);
+    virtual ~CMovieBuilder();
+    CMovieBuilder(const CMovieBuilder&) = delete;
+    CMovieBuilder& operator=(const CMovieBuilder&) = delete;
+
+    CMovieDesc* BuildMovie();
+    CMovieDesc* BuildScene(CTimelineModel* scene);
+    // A movie of one element alone on a stage of width × height pixels.
+    CMovieDesc* BuildPreviewMovie(CElementInst* element, double width, double height);
+    // Writes the description built; the result of WriteMovieFile.
+    int WriteSwf(const char* path);
+
+    CMovieDesc* GetDescription() const { return m_description.get(); }
+    // The folder whose Effects plug-in makes the effects; the program
+    // folder unless set.
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    CMovieModel* GetMovie() const { return m_movie; }
+
+    std::unique_ptr<CSpriteDesc> BuildSceneSprite(CTimelineModel* scene, int share);
+    std::unique_ptr<CSpriteDesc> BuildSymbolSprite(CTimelineModel* timeline, int plain, CEffectOutput* output);
+    std::unique_ptr<CLayerDesc> BuildLayer(CLayerModel* layer, int share, CEffectOutput* output);
+    std::unique_ptr<CFrameDesc> BuildFrame(CFrameModel* record, int share, CEffectOutput* output);
+    std::unique_ptr<CPlaceDesc> BuildPlacement(CElementInst* element, CEffectOutput* output);
+    std::unique_ptr<CMatrixDesc> BuildMatrix(const CElementInst& element) const;
+    std::unique_ptr<CColorXformDesc> BuildColorXform(const CElementInst& element) const;
+
+    // The definition family: the character id of an item, built and
+    // appended when absent and create is set; 0 when absent otherwise, and
+    // for a symbol that would show itself.
+    int DefineShape(int id, int create, CEffectOutput* output = nullptr);
+    int DefineGroup(int id, int create);
+    int DefineMovieClip(int id, int create, CEffectOutput* output = nullptr);
+    int DefineSound(int id, int create);
+    int DefineBitmap(int id, int create);
+    int DefineText(int id, int create);
+    int DefineGraphic(int id, int create);
+    int DefineButton(CElementInst* element, int create);
+    // By the element's reference kind: shape, group, button or movie clip;
+    // -1 for other kinds.
+    int DefineCharacter(CElementInst* element, int create);
+
+    std::unique_ptr<CShapeDesc> BuildShape(const CShapeModel& shape, CEffectOutput* output);
+    CFillStyleDesc BuildFillStyle(const CFillStyle& style, const CShapeModel& shape);
+    std::unique_ptr<CTextDesc> BuildText(const CTextField& text);
+    std::unique_ptr<CBitmapDesc> BuildBitmap(const CBitmapItem& item);
+    // Null when the sound cannot be converted (reported).
+    std::unique_ptr<CSoundObject> BuildSound(const CSoundItem& item);
+    std::unique_ptr<CSoundInfoDesc> BuildSoundInfo(const CFrameSound& sound);
+    std::unique_ptr<CButtonDesc> BuildButton(CElementInst* element);
+    void FlattenHitArea(const CElementInst& element, std::vector<CButtonRecordDesc>& records,
+                        const CMatrixDesc& parent);
+    void ApplyLinkage(CCharacterDesc& record, const CLinkageInfo& linkage);
+    int DefineExportedItems();
+    int AddClassSprites();
+    void BuildClassSprite(CCompiledClassInfo& info);
+    int DefineEffectSprite(CEffectOutput& output);
+
+    // Problems that are not the compiler's, with their reason, also sent to
+    // the compiler pane through the work.
+    const std::vector<CString>& GetProblems() const { return m_problems; }
+
+private:
+    struct EffectEntry
+    {
+        int kind;
+        int id;
+        int characterId;
+        CEffectSettings settings;
+    };
+
+    void BuildHeader(bool wholeMovie);
+    int Progress() const;
+    void SetStatus(UINT formatId, int number);
+    int FindCharacter(int kind, int key) const;
+    int AppendCharacter(std::unique_ptr<CCharacterDesc> record);
+    // Builds a character once: looks it up, refuses one already being built
+    // (a symbol that shows itself), builds and appends it.
+    template <class Build>
+    int Define(int kind, int key, int create, Build build);
+    CTimelineModel* FindSymbolTimeline(int kind, int id, CEffectOutput* output) const;
+    // The movie's library symbols, shapes and texts by id, indexed on first
+    // use (the movie does not change during a build), so that looking them
+    // up keeps a build linear in the size of the movie.
+    void IndexMovie();
+    const CElementInst* FindLibrarySymbol(int elementKind, int id);
+    CShapeModel* FindMovieShape(int id);
+    const CTextField* FindMovieText(int id);
+    CShapeModel* FindShapeIn(int id, CEffectOutput* output);
+    // Compiles the script of the place into a new malloc buffer.
+    CActionBytes CompileScript(CTimelineModel* timeline, CLayerModel* layer, CFrameModel* frame,
+                               CElementInst* element, int32_t& size);
+    // Hands a report to the compiler pane through the work.
+    void PostReport(std::unique_ptr<CCompilerReport> report);
+    void ReportProblem(const CString& text);
+    bool PlaceEffect(CElementInst* element, CPlaceDesc& place);
+    void AddButtonFrame(CElementInst* element, int frameNumber, uint8_t flags, int relativeDepth,
+                        std::vector<std::pair<int, CButtonRecordDesc>>& records, int& used);
+    void FinishSceneBuild(CTimelineModel* scene, int share);
+
+    CMovieModel* m_movie;
+    std::unique_ptr<CMovieDesc> m_description;
+    // Characters already defined, by map kind (high word) and key. Hashed,
+    // so that a movie of many items builds in linear time.
+    std::unordered_map<int64_t, int> m_characters;
+    std::map<const CElementInst*, int> m_buttons;
+    std::vector<EffectEntry> m_effects;
+    CExportMovieWork* m_work;
+    std::unique_ptr<CScriptCompiler> m_compiler;
+    std::deque<CTimelineModel*> m_timelines;
+    std::deque<CLayerModel*> m_layers;
+    std::deque<CFrameModel*> m_frames;
+    int m_sceneNumber = 0;
+    int m_nextEffectShapeId = 0;
+    int m_nextEffectTimelineId = 0;
+    // Characters being built, by map kind and key.
+    std::set<std::pair<int, int>> m_inProgress;
+    std::vector<CString> m_problems;
+    CString m_programFolder;
+    std::vector<int> m_shapeFillIds;
+    std::vector<int> m_shapeLineIds;
+    bool m_indexed = false;
+    std::unordered_map<int64_t, const CElementInst*> m_symbolIndex;
+    std::unordered_map<int, CShapeModel*> m_shapeIndex;
+    std::unordered_map<int, const CTextField*> m_textIndex;
+};

@@ -1,0 +1,84 @@
+#include "swf/export/PreviewBuilder.h"
+
+#include "model/ElementInst.h"
+#include "model/FrameModel.h"
+#include "model/LayerModel.h"
+#include "model/MovieModel.h"
+#include "model/PathContour.h"
+#include "model/TimelineModel.h"
+#include "swf/export/MovieBuilder.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The element's width and height on its stage (its items are looked up in
+// the current movie, the one the previews show).
+std::pair<double, double> MeasureElement(CElementInst& element)
+{
+    CModelList<CPathContour> contours;
+    int allowance = 0;
+    element.BuildContours(contours, &allowance);
+    const auto [left, right] = std::minmax_element(std::begin(element.m_cornerX), std::end(element.m_cornerX));
+    const auto [top, bottom] = std::minmax_element(std::begin(element.m_cornerY), std::end(element.m_cornerY));
+    return {*right - *left, *bottom - *top};
+}
+
+} // namespace
+
+CMovieDesc* CMovieBuilder::BuildPreviewMovie(CElementInst* element, double width, double height)
+{
+    BuildHeader(false);
+    CMovieHeaderDesc& header = *m_description->m_header;
+    header.m_backgroundColor = 0xFFFFFF;
+    header.m_width = int32_t(width * 20.0);
+    header.m_height = int32_t(height * 20.0);
+
+    // A scene of its own holds the element while it is built; the element
+    // stays the caller's.
+    CTimelineModel scene;
+    scene.m_kind = CTimelineModel::Scene;
+    scene.m_name = element->m_itemName;
+    scene.m_originX = kPreviewOriginX;
+    scene.m_originY = kPreviewOriginY;
+    CLayerModel* layer = scene.GetLayers().Append(new CLayerModel);
+    layer->SetTimeline(&scene);
+    CFrameModel* frame = layer->AppendFrame(true);
+    frame->GetElements().Append(element);
+    m_sceneNumber = 1;
+    try {
+        FinishSceneBuild(&scene, Progress());
+    } catch (...) {
+        frame->GetElements().Unlink(element);
+        throw;
+    }
+    frame->GetElements().Unlink(element);
+    return m_description.get();
+}
+
+int BuildPreviewSwf(CMovieModel* movie, CElementInst* element, const char* path)
+{
+    const std::unique_ptr<CElementInst> clone(element->Clone());
+    const auto [width, height] = MeasureElement(*clone);
+    // One origin for the placement and the scene: the element's centre at
+    // the stage's centre (a text from its top left corner).
+    double x = kPreviewOriginX;
+    double y = kPreviewOriginY;
+    if (clone->GetKind() != CElementRef::Text) {
+        x += width / 2.0;
+        y += height / 2.0;
+        if (clone->GetKind() != CElementRef::Shape)
+            clone->m_instanceName = "symbol";
+    }
+    clone->m_translateX = clone->m_transformPointX = x;
+    clone->m_translateY = clone->m_transformPointY = y;
+    CMovieBuilder builder(movie, nullptr);
+    builder.BuildPreviewMovie(clone.get(), width, height);
+    return builder.WriteSwf(path);
+}
+
+int BuildPreviewSwfCallback(CMovieModel* movie, CElementInst* element, const char* path)
+{
+    return BuildPreviewSwf(movie, element, path);
+}

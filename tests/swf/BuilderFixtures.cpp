@@ -1,0 +1,80 @@
+#include "BuilderFixtures.h"
+
+#include "model/ShapeModel.h"
+#include "model/TimelineKinds.h"
+
+void BuilderTest::SetUp()
+{
+    m_movie = std::make_unique<CMovieModel>();
+    m_scene = m_movie->NewScene("Scene 1");
+    ASSERT_NE(m_scene, nullptr);
+}
+
+int BuilderTest::SolidFill(uint32_t color)
+{
+    auto* style = new CFillStyle;
+    style->m_type = CFillStyle::Solid;
+    style->m_color = int(color);
+    return m_movie->GetFillStyles().Add(style);
+}
+
+int BuilderTest::Line(float width, uint32_t color)
+{
+    return m_movie->GetLineStyles().Add(width, int(color & 0xFFFFFF), uint8_t(color >> 24));
+}
+
+int BuilderTest::Rect(double l, double t, double r, double b, int fillId, int lineId)
+{
+    auto* shape = new CShapeModel;
+    shape->m_left = l;
+    shape->m_top = t;
+    shape->m_right = r;
+    shape->m_bottom = b;
+    shape->m_fillStyleId = fillId;
+    shape->m_lineStyleId = lineId;
+    auto* part = new CShapePart;
+    part->m_start = CPointD(l, t);
+    part->m_filled = 1;
+    part->AddEdge(CShapeEdge::NewLine(l, t, r, t));
+    part->AddEdge(CShapeEdge::NewLine(r, t, r, b));
+    part->AddEdge(CShapeEdge::NewLine(r, b, l, b));
+    part->AddEdge(CShapeEdge::NewLine(l, b, l, t));
+    shape->AddPart(part);
+    return m_movie->AddShape(shape);
+}
+
+CTimelineModel* BuilderTest::Symbol(int timelineKind, const CString& name)
+{
+    CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
+    auto* symbol = new CElementInst;
+    symbol->AddRef(TimelineKindToElementKind(timelineKind), timeline->m_id);
+    m_movie->AddLibrarySymbol(symbol);
+    symbol->m_itemName = name;
+    return timeline;
+}
+
+CFrameModel& BuilderTest::FirstFrame(CTimelineModel& timeline)
+{
+    return *timeline.GetLayers().GetHead()->GetFrames().GetHead();
+}
+
+CElementInst* BuilderTest::Place(CFrameModel& frame, int refKind, int id, double x, double y)
+{
+    auto* element = new CElementInst;
+    element->AddRef(refKind, id);
+    element->m_translateX = x;
+    element->m_translateY = y;
+    return frame.AddElement(element);
+}
+
+CLayerModel& BuilderTest::AddLayer(CTimelineModel& timeline, const CString& name, int type)
+{
+    static int nextId = 1000;
+    auto* layer = new CLayerModel;
+    layer->m_id = ++nextId;
+    layer->m_name = name;
+    layer->m_type = type;
+    layer->SetTimeline(&timeline);
+    layer->AppendFrame(true);
+    return *timeline.GetLayers().Append(layer);
+}

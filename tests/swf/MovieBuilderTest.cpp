@@ -1,0 +1,236 @@
+// The movie builder's traversal: scenes, layers, frames, placements and the
+// character dictionary.
+
+#include "BuilderFixtures.h"
+
+#include "model/SoundItem.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/sound/SoundObject.h"
+#include "swf/CompilerSetup.h"
+#include "swf/export/ExportMovieWork.h"
+#include "swf/export/MovieBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Layer names of a sprite, lowest first.
+std::string LayerNames(const CSpriteDesc& sprite)
+{
+    std::string names;
+    for (const auto& layer : sprite.m_layers)
+        names += (names.empty() ? "" : " ") + layer->m_name.Str();
+    return names;
+}
+
+} // namespace
+
+TEST_F(BuilderTest, OneShapeGivesOneCharacterPlacedOnce)
+{
+    Place(FirstFrame(*m_scene), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64FF0000)), 5, 7);
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+
+    ASSERT_EQ(movie.m_header->m_dictionary.size(), 1u);
+    EXPECT_EQ(movie.m_header->m_dictionary[0]->m_kind, kShapeCharacter);
+    ASSERT_EQ(movie.m_scenes.size(), 1u);
+    const CSpriteDesc& scene = *movie.m_scenes[0];
+    EXPECT_EQ(scene.m_symbolFlag, kSceneSprite);
+    ASSERT_EQ(scene.m_layers.size(), 1u);
+    ASSERT_EQ(scene.m_layers[0]->m_frames.size(), 1u);
+    const CFrameDesc& frame = *scene.m_layers[0]->m_frames[0];
+    EXPECT_EQ(frame.m_inBetween, 0);
+    EXPECT_EQ(frame.m_frameNumber, 1);
+    ASSERT_EQ(frame.m_places.size(), 1u);
+    EXPECT_EQ(frame.m_places[0]->m_characterId, 1);
+    ASSERT_TRUE(frame.m_places[0]->m_matrix);
+    EXPECT_EQ(frame.m_places[0]->m_matrix->m_translateX, 100);
+    EXPECT_EQ(frame.m_places[0]->m_matrix->m_translateY, 140);
+    EXPECT_EQ(frame.m_places[0]->m_colorXform, nullptr);
+}
+
+TEST_F(BuilderTest, LayersStackLowestFirstWithMasksBeforeTheirLayers)
+{
+    struct Case
+    {
+        const char* name;
+        // Layers top first: name and model type (-1: a note layer).
+        std::vector<std::pair<const char*, int>> layers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"mask over two masked",
+         {{"top", CLayerModel::Normal}, {"mask", CLayerModel::Mask}, {"m1", CLayerModel::Masked},
+          {"m2", CLayerModel::Masked}, {"bottom", CLayerModel::Normal}},
+         "bottom mask m2 m1 top"},
+        {"guide, folder and note layers are not written",
+         {{"guide", CLayerModel::Guide}, {"folder", CLayerModel::Folder}, {"note", -1}, {"a", CLayerModel::Normal},
+          {"b", CLayerModel::Guided}},
+         "b a"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        m_scene->GetLayers().DeleteAll();
+        for (const auto& [name, type] : c.layers)
+            AddLayer(*m_scene, name, type < 0 ? CLayerModel::Normal : type).m_noteLayer = type < 0;
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const CSpriteDesc& scene = *builder.BuildMovie()->m_scenes[0];
+        EXPECT_EQ(LayerNames(scene), c.expected) << c.name;
+        for (const auto& layer : scene.m_layers) {
+            const int32_t expectedFlags = layer->m_name == "mask" ? kLayerMask
+                : layer->m_name.Left(1) == "m"                    ? kLayerMasked
+                                                                   : kLayerNormal;
+            EXPECT_EQ(layer->m_flags, expectedFlags) << c.name << " " << layer->m_name.Str();
+        }
+    }
+}
+
+TEST_F(BuilderTest, KeyframesAndTweenedFramesGiveRecordsContinuationsDoNot)
+{
+    CLayerModel& layer = *m_scene->GetLayers().GetHead();
+    const int shape = Rect(0, 0, 10, 10, SolidFill(0x64000000));
+    Place(*layer.GetFrame(1), CElementRef::Shape, shape);
+    layer.AppendFrame(false);                                      // 2: continuation
+    layer.AppendFrame(false)->m_tweenState = 1;                    // 3: tweened
+    Place(*layer.GetFrame(3), CElementRef::Shape, shape, 4, 0);
+    CFrameModel* key = layer.AppendFrame(true);                    // 4: labelled key
+    key->m_label = "end";
+
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CLayerDesc& record = *builder.BuildMovie()->m_scenes[0]->m_layers[0];
+    EXPECT_EQ(record.m_frameCount, 4);
+    ASSERT_EQ(record.m_frames.size(), 3u);
+    const struct { int number; int inBetween; const char* label; size_t places; } expected[] = {
+        {1, 0, "", 1}, {3, 1, "", 1}, {4, 0, "end", 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(record.m_frames[i]->m_frameNumber, expected[i].number);
+        EXPECT_EQ(record.m_frames[i]->m_inBetween, expected[i].inBetween);
+        EXPECT_EQ(record.m_frames[i]->m_label, expected[i].label);
+        EXPECT_EQ(record.m_frames[i]->m_places.size(), expected[i].places);
+    }
+    // The tweened frame's own element, at its own place, shows the same shape.
+    EXPECT_EQ(record.m_frames[1]->m_places[0]->m_characterId, 1);
+    EXPECT_EQ(record.m_frames[1]->m_places[0]->m_matrix->m_translateX, 80);
+}
+
+TEST_F(BuilderTest, ShapesAreSharedButEachButtonInstanceHasItsOwnCharacter)
+{
+    CTimelineModel* button = Symbol(CTimelineModel::Button, "btn");
+    const int shape = Rect(0, 0, 10, 10, SolidFill(0x640000FF));
+    Place(FirstFrame(*button), CElementRef::Shape, shape);
+    CFrameModel& frame = FirstFrame(*m_scene);
+    Place(frame, CElementRef::Shape, shape);
+    Place(frame, CElementRef::Shape, shape, 20);
+    Place(frame, CElementRef::Button, button->m_id)->m_instanceName = "b1";
+    Place(frame, CElementRef::Button, button->m_id, 40)->m_instanceName = "b2";
+
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    int shapes = 0;
+    int buttons = 0;
+    for (const auto& character : movie.m_header->m_dictionary) {
+        shapes += character->m_kind == kShapeCharacter;
+        buttons += character->m_kind == kButtonCharacter;
+    }
+    EXPECT_EQ(shapes, 1);
+    EXPECT_EQ(buttons, 2);
+    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places;
+    ASSERT_EQ(places.size(), 4u);
+    // Lowest first: new elements go on top.
+    EXPECT_EQ(places[0]->m_characterId, places[1]->m_characterId);
+    EXPECT_TRUE(places[0]->m_instanceName.IsEmpty());
+    EXPECT_EQ(places[3]->m_instanceName, "b2");
+    EXPECT_NE(places[2]->m_characterId, places[3]->m_characterId);
+}
+
+TEST_F(BuilderTest, WholeMovieTakesVersionSixOrSevenOneSceneCopiesIt)
+{
+    const struct { int version; int whole; int oneScene; } cases[] = {{5, 7, 5}, {6, 6, 6}, {7, 7, 7}, {8, 7, 8}};
+    for (const auto& c : cases) {
+        m_movie->SetSwfVersion(c.version);
+        CMovieBuilder whole(m_movie.get(), nullptr);
+        EXPECT_EQ(whole.BuildMovie()->m_header->m_swfVersion, c.whole) << c.version;
+        CMovieBuilder one(m_movie.get(), nullptr);
+        EXPECT_EQ(one.BuildScene(m_scene)->m_header->m_swfVersion, c.oneScene) << c.version;
+    }
+}
+
+TEST_F(BuilderTest, SymbolThatShowsItselfIsRefusedNotRecursed)
+{
+    // A clip inside itself, and a group inside a graphic inside the group.
+    CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "loop");
+    Place(FirstFrame(*clip), CElementRef::MovieClip, clip->m_id);
+    CTimelineModel* group = Symbol(CTimelineModel::Group, "outer");
+    CTimelineModel* graphic = Symbol(CTimelineModel::Graphic, "inner");
+    Place(FirstFrame(*group), CElementRef::Graphic, graphic->m_id);
+    Place(FirstFrame(*graphic), CElementRef::Group, group->m_id);
+    CTimelineModel* button = Symbol(CTimelineModel::Button, "pressme");
+    Place(FirstFrame(*button), CElementRef::Button, button->m_id);
+    Place(FirstFrame(*m_scene), CElementRef::MovieClip, clip->m_id);
+    Place(FirstFrame(*m_scene), CElementRef::Group, group->m_id);
+    Place(FirstFrame(*m_scene), CElementRef::Button, button->m_id);
+
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    ASSERT_EQ(builder.GetProblems().size(), 3u);
+    CString problems;
+    for (const CString& problem : builder.GetProblems())
+        problems += problem;
+    for (const char* name : {"\"loop\"", "\"outer\"", "\"pressme\""})
+        EXPECT_NE(problems.Find(name), -1) << problems.Str();
+    // The clip is defined once; its own inner placement shows nothing.
+    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places;
+    const auto& loop = Character<CSpriteDesc>(movie, places[0]->m_characterId);
+    EXPECT_EQ(loop.m_layers[0]->m_frames[0]->m_places[0]->m_characterId, 0);
+}
+
+TEST_F(BuilderTest, SceneStartFramesCountOnlyWrittenLayers)
+{
+    // Scene 1: two frames of content under a guide layer of six frames.
+    CLayerModel& content = *m_scene->GetLayers().GetHead();
+    content.AppendFrame(false);
+    CLayerModel& guide = AddLayer(*m_scene, "guide", CLayerModel::Guide);
+    for (int i = 0; i < 5; ++i)
+        guide.AppendFrame(false);
+    CTimelineModel* second = m_movie->NewScene("Second");
+    ASSERT_NE(second, nullptr);
+
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    int written = 0;
+    for (const auto& layer : movie.m_scenes[0]->m_layers)
+        written = std::max(written, layer->m_frameCount);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(FindSceneIndexFrame(m_movie.get(), 1), written + 1);
+    EXPECT_EQ(FindSceneFrame(m_movie.get(), "second"), written + 1);
+    EXPECT_EQ(FindSceneFrame(m_movie.get(), "none"), -1);
+    EXPECT_EQ(FindSceneIndexFrame(m_movie.get(), 2), -1);
+}
+
+TEST_F(BuilderTest, StoppedWorkAbandonsTheBuildAtThePlacement)
+{
+    Place(FirstFrame(*m_scene), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64000000)));
+    CEvent start(true);
+    CExportMovieWork work(&start, m_movie.get(), "unused.swf", 0, 0, nullptr);
+    work.RequestStop();
+    CMovieBuilder builder(m_movie.get(), &work);
+    EXPECT_THROW(builder.BuildMovie(), CWorkCancel);
+    // The work itself is ended by the export's job, not by the builder.
+    EXPECT_FALSE(work.HasEnded());
+}
+
+TEST_F(BuilderTest, ASoundThatCannotBeConvertedIsReportedAndLeftOut)
+{
+    auto* sound = new CSoundItem;
+    sound->m_name = "silence";
+    sound->SetInstance(NewSoundObject());
+    FirstFrame(*m_scene).m_sound.Set(m_movie->AddSound(sound), CFrameSound::Event, 1, CFrameSound::NoEffect);
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    EXPECT_TRUE(movie.m_header->m_dictionary.empty());
+    EXPECT_EQ(movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_sound, nullptr);
+    ASSERT_EQ(builder.GetProblems().size(), 1u);
+    EXPECT_NE(builder.GetProblems()[0].Find("\"silence\""), -1) << builder.GetProblems()[0].Str();
+}

@@ -1,0 +1,244 @@
+// A movie of every kind of element exported and played in an independent
+// player: what shows is checked by pixels, what runs by trace lines.
+
+#include "BuilderFixtures.h"
+
+#include "model/BitmapItem.h"
+#include "model/OptionAccessors.h"
+#include "model/ShapeModel.h"
+#include "model/SoundItem.h"
+#include "model/TextField.h"
+#include "model/TextGlyph.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/sound/SoundObject.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "swf/export/CompilerReports.h"
+#include "swf/ui/ExportMovie.h"
+
+#include "support/SwfPlayer.h"
+#include "support/TestData.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Half a second of a 440 Hz tone as a 16-bit mono WAV file.
+void WriteToneWav(const std::string& path)
+{
+    const int rate = 22050;
+    const int samples = rate / 2;
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        const auto value = int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate));
+        data.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    }
+    const auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    QByteArray wav = "RIFF" + u32(36 + data.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate)
+        + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data.size()) + data;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+}
+
+class MovieExportPlayerTest : public BuilderTest
+{
+protected:
+    void SetUp() override
+    {
+        KESTRAVA_REQUIRE_SWF_PLAYER();
+        BuilderTest::SetUp();
+        m_folder = MakeTestFolder();
+        SetProfileFile((m_folder + "/profile.ini").c_str());
+        const char* source = std::getenv("KESTRAVA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        // The standard classes of the source tree, then the movie's own.
+        const std::string classPath = std::string(source) + "/program/Classes/FP7;" + m_folder;
+        WriteProfileString(OPTION_SECTION, "Class Path", classPath.c_str());
+    }
+    void TearDown() override { SetProfileFile(CString()); }
+
+    int Fill(int type, const std::vector<CGradientStop>& stops, int bitmapId = 0, int color = 0x64000000)
+    {
+        auto* style = new CFillStyle;
+        style->m_type = type;
+        style->m_color = color;
+        style->m_bitmapId = bitmapId;
+        style->m_gradient.SetStops(int(stops.size()), stops.data());
+        return m_movie->GetFillStyles().Add(style);
+    }
+
+    CTextField& Text(int kind, const char* characters, int left, int top, int right, int bottom)
+    {
+        auto* text = new CTextField;
+        text->m_kind = kind;
+        text->m_left = left;
+        text->m_top = top;
+        text->m_right = right;
+        text->m_bottom = bottom;
+        text->m_fontName = "DejaVu Sans";
+        text->m_fontSize = 24;
+        text->m_selectable = 1;
+        text->m_lineType = CTextField::SingleLine;
+        for (const char* c = characters; *c; ++c) {
+            auto* glyph = new CTextGlyph("DejaVu Sans", 24);
+            glyph->m_character[0] = *c;
+            glyph->m_italic = 0;
+            text->GetGlyphs().Append(glyph);
+        }
+        m_movie->AddText(text);
+        return *text;
+    }
+
+    void WriteClass(const std::string& name, const char* text)
+    {
+        QFile file(QString::fromStdString(m_folder + "/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    std::string m_folder;
+};
+
+} // namespace
+
+TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
+{
+    const int black = SolidFill(0x64000000);
+    // Scene "Main", five frames.
+    m_scene->m_name = "Main";
+    CLayerModel& shapes = *m_scene->GetLayers().GetHead();
+    shapes.m_name = "shapes";
+    CFrameModel& main1 = *shapes.GetFrame(1);
+    Place(main1, CElementRef::Shape, Rect(10, 10, 60, 60, SolidFill(0x640000FF)));   // red
+    CShapeModel* linear = m_movie->FindShape(
+        Rect(70, 10, 170, 60, Fill(CFillStyle::LinearGradient, {{0, 0x640000FF}, {255, 0x64FF0000}})));
+    linear->m_fillGeometry.centre = CPointD(120, 35);
+    linear->m_fillGeometry.second = CPointD(170, 35);
+    Place(main1, CElementRef::Shape, linear->m_id);
+    CShapeModel* radial = m_movie->FindShape(
+        Rect(180, 10, 240, 60, Fill(CFillStyle::RadialGradient, {{0, 0x6400FF00}, {255, 0x64000000}})));
+    radial->m_fillGeometry.centre = CPointD(210, 35);
+    radial->m_fillGeometry.ellipseX[8] = 30;
+    radial->m_fillGeometry.ellipseY[12] = 30;
+    Place(main1, CElementRef::Shape, radial->m_id);
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 0));
+    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture);
+    bitmap->m_exportSettings.SetLossless();
+    CShapeModel* filled = m_movie->FindShape(Rect(250, 10, 300, 60, Fill(CFillStyle::Bitmap, {}, m_movie->AddBitmap(bitmap))));
+    filled->m_fillGeometry.centre = CPointD(275, 35);
+    Place(main1, CElementRef::Shape, filled->m_id);
+    // Texts: static, dynamic and input.
+    Place(main1, CElementRef::Text, Text(CTextField::Static, "Hi", 0, 0, 60, 40).m_id, 320, 100);
+    CTextField& dynamic = Text(CTextField::Dynamic, "hello", 0, 0, 100, 30);
+    dynamic.m_editable = 0;
+    Place(main1, CElementRef::Text, dynamic.m_id, 10, 240)->m_instanceName = "dyn";
+    CTextField& input = Text(CTextField::Dynamic, "in", 0, 0, 100, 30);
+    input.m_editable = 1;
+    Place(main1, CElementRef::Text, input.m_id, 150, 240)->m_instanceName = "inp";
+
+    // A button of a green square, a clip with a class and #initclip.
+    CTimelineModel* button = Symbol(CTimelineModel::Button, "button");
+    Place(FirstFrame(*button), CElementRef::Shape, Rect(0, 0, 40, 30, SolidFill(0x6400FF00)), 2000, 2000);
+    Place(main1, CElementRef::Button, button->m_id, 120, 100)->m_instanceName = "btn";
+    WriteClass("Ball.as", "class Ball extends MovieClip { function Ball() { trace(\"Ball ready\"); } }");
+    CTimelineModel* ball = Symbol(CTimelineModel::MovieClip, "ball");
+    ball->m_initScript = "trace(\"initclip\");";
+    Place(FirstFrame(*ball), CElementRef::Shape, Rect(0, 0, 30, 30, SolidFill(0x64FF00FF)), 2000, 2000);
+    m_movie->FindLibrarySymbolByRef(CElementRef::MovieClip, ball->m_id)
+        ->m_linkage.Set(CLinkageInfo::Export, "ballId", "", "Ball", 1);
+    Place(main1, CElementRef::MovieClip, ball->m_id, 180, 100)->m_instanceName = "ball";
+
+    // A mask over a wide blue bar.
+    CLayerModel& mask = AddLayer(*m_scene, "mask", CLayerModel::Mask);
+    Place(*mask.GetFrame(1), CElementRef::Shape, Rect(10, 150, 40, 180, black));
+    CLayerModel& masked = AddLayer(*m_scene, "masked", CLayerModel::Masked);
+    Place(*masked.GetFrame(1), CElementRef::Shape, Rect(10, 150, 100, 180, SolidFill(0x64FF0000)));
+
+    // A clip tweened from x 50 to 250 over frames 1 to 5.
+    CTimelineModel* dot = Symbol(CTimelineModel::MovieClip, "dot");
+    Place(FirstFrame(*dot), CElementRef::Shape, Rect(0, 0, 10, 10, black), 2000, 2000);
+    CLayerModel& tween = AddLayer(*m_scene, "tween");
+    Place(*tween.GetFrame(1), CElementRef::MovieClip, dot->m_id, 50, 200)->m_instanceName = "mover";
+    for (int i = 0; i < 3; ++i)
+        tween.AppendFrame(false);
+    Place(*tween.AppendFrame(true), CElementRef::MovieClip, dot->m_id, 250, 200)->m_instanceName = "mover";
+    tween.CreateMotionTween(1);
+
+    // Frame scripts, a sound, and a guide layer longer than the scene's
+    // written frames, which must not move the second scene's start.
+    CLayerModel& actions = AddLayer(*m_scene, "actions");
+    CFrameModel& first = *actions.GetFrame(1);
+    first.m_actions = "trace(\"dyn=\" + dyn.text); trace(\"inp=\" + inp.type); trace(\"btn=\" + typeof(btn));"
+                      "trace(\"ball=\" + (ball instanceof Ball));";
+    actions.AppendFrame(false);
+    actions.AppendFrame(true)->m_actions = "trace(\"mover=\" + Math.round(mover._x));";
+    actions.AppendFrame(false);
+    actions.AppendFrame(true)->m_actions = "gotoAndPlay(\"Second\", \"start\");";
+    const std::string wav = m_folder + "/tone.wav";
+    WriteToneWav(wav);
+    auto* sound = new CSoundItem;
+    sound->InitFromFile(wav.c_str());
+    ASSERT_EQ(sound->GetInstance()->ImportFile(wav.c_str(), sound->GetFormat()), 1);
+    first.m_sound.Set(m_movie->AddSound(sound), CFrameSound::Event, 1, CFrameSound::NoEffect);
+    CLayerModel& guide = AddLayer(*m_scene, "guide", CLayerModel::Guide);
+    for (int i = 0; i < 9; ++i)
+        guide.AppendFrame(false);
+
+    // Scene "Second": a labelled frame that tells where it is and stops.
+    CTimelineModel* second = m_movie->NewScene("Second");
+    CFrameModel& start = FirstFrame(*second);
+    start.m_label = "start";
+    start.m_actions = "trace(\"second at \" + _currentframe); stop();";
+    Place(start, CElementRef::Shape, Rect(0, 0, 400, 300, SolidFill(0x64808080)));
+
+    const std::string path = m_folder + "/everything.swf";
+    CMessageBoxCapture boxes;
+    ASSERT_TRUE(ExportMovie(m_movie.get(), path.c_str(), nullptr, 0, 0));
+    for (const auto& report : CCompilerReports::TakeAll())
+        for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
+            ADD_FAILURE() << "compiler: " << e->messageText.Str();
+
+    SwfPlayOptions firstFrame;
+    const SwfPlayResult shown = PlaySwf(QString::fromStdString(path), firstFrame);
+    ASSERT_TRUE(shown.error.isEmpty()) << shown.error.toStdString();
+    const QImage& image = shown.screenshot;
+    EXPECT_TRUE(ColorNear(image, 35, 35, qRgb(255, 0, 0)));          // solid
+    EXPECT_TRUE(ColorNear(image, 74, 35, qRgb(255, 0, 0), 60));      // linear, red end
+    EXPECT_TRUE(ColorNear(image, 166, 35, qRgb(0, 0, 255), 60));     // linear, blue end
+    EXPECT_TRUE(ColorNear(image, 210, 35, qRgb(0, 255, 0), 60));     // radial centre
+    EXPECT_TRUE(ColorNear(image, 275, 35, qRgb(255, 255, 0)));       // bitmap
+    EXPECT_TRUE(ColorNear(image, 140, 115, qRgb(0, 255, 0)));        // button
+    EXPECT_TRUE(ColorNear(image, 195, 115, qRgb(255, 0, 255)));      // clip
+    EXPECT_TRUE(ColorNear(image, 25, 165, qRgb(0, 0, 255)));         // masked, inside
+    EXPECT_TRUE(ColorNear(image, 70, 165, qRgb(255, 255, 255)));     // masked, outside
+    EXPECT_TRUE(ColorNear(image, 55, 205, qRgb(0, 0, 0)));           // tween start
+    int dark = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 320; x < 380; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "the static text shows no glyphs";
+
+    // Real time, so that the sound is heard; the movie stops in its second
+    // scene.
+    SwfPlayOptions whole;
+    whole.frames = 0;
+    whole.runMs = 2000;
+    const SwfPlayResult played = PlaySwf(QString::fromStdString(path), whole);
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    const QStringList expected = {"initclip", "Ball ready", "dyn=hello", "inp=input", "btn=object", "ball=true",
+                                  "mover=150", "second at 6"};
+    EXPECT_EQ(played.traces, expected) << played.traces.join(" | ").toStdString();
+    EXPECT_GT(played.audibleSamples, 0);
+    EXPECT_TRUE(ColorNear(played.screenshot, 200, 150, qRgb(128, 128, 128)));
+    EXPECT_TRUE(boxes.Texts().empty());
+}

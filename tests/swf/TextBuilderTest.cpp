@@ -1,0 +1,189 @@
+// Texts in the description: HTML of HTML texts, runs of static texts and the
+// options of edit texts.
+
+#include "BuilderFixtures.h"
+
+#include "model/TextField.h"
+#include "model/TextGlyph.h"
+#include "swf/export/MovieBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GlyphSpec
+{
+    const char* characters;   // one glyph per byte; '\r' a paragraph break
+    const char* font = "Arial";
+    int size = 12;
+    int weight = 400;
+    int italic = 0;
+    COLORREF color = 0;
+    const char* url = "";
+    int target = -1;
+    int alignment = 1;
+    uint8_t alpha = 100;
+};
+
+class TextBuilderTest : public BuilderTest
+{
+protected:
+    CTextField& NewText(int kind, const std::vector<GlyphSpec>& specs)
+    {
+        auto* text = new CTextField;
+        text->m_kind = kind;
+        text->m_right = 100;
+        text->m_bottom = 20;
+        for (const GlyphSpec& spec : specs)
+            for (const char* c = spec.characters; *c; ++c) {
+                auto* glyph = new CTextGlyph(spec.font, spec.size);
+                if (*c == '\r')
+                    glyph->m_glyphKind = CTextGlyph::ParagraphBreak;
+                glyph->m_character[0] = *c;
+                glyph->m_weight = spec.weight;
+                glyph->m_italic = uint8_t(spec.italic);
+                glyph->m_color = spec.color;
+                glyph->SetUrl(spec.url);
+                glyph->m_linkTarget = spec.target;
+                glyph->m_alignment = uint8_t(spec.alignment);
+                glyph->m_alpha = spec.alpha;
+                text->GetGlyphs().Append(glyph);
+            }
+        m_movie->AddText(text);
+        return *text;
+    }
+};
+
+} // namespace
+
+TEST_F(TextBuilderTest, HtmlTextsWriteTheirTagsAndEscapes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<GlyphSpec> glyphs;
+        const char* html;
+        size_t fonts;
+    };
+    GlyphSpec bold{"bold"};
+    bold.weight = 700;
+    GlyphSpec link{"go"};
+    link.url = "http://x.org/?a=1&b=\"2\"";
+    link.target = 0;
+    GlyphSpec oddFont{"z"};
+    oddFont.font = "A\"B<C>";
+    GlyphSpec red{"r"};
+    red.color = 0x0000FF;
+    GlyphSpec centred{"c\r"};
+    centred.alignment = 2;
+    GlyphSpec italicRight{"i"};
+    italicRight.italic = 1;
+    italicRight.alignment = 4;
+    const Case cases[] = {
+        {"escapes", {{"a<b"}}, "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\">a&lt;b</font></p>", 1},
+        {"spaces", {{"a  b"}}, "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\">a &nbsp;b</font></p>", 1},
+        {"bold word",
+         {{"x "}, bold, {" y"}},
+         "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\">x <b>bold</b> y</font></p>",
+         3},
+        {"link with escaped address",
+         {{"a"}, link},
+         "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\">a<a "
+         "href=\"http://x.org/?a=1&amp;b=&quot;2&quot;\" target=\"_blank\">go</a></font></p>",
+         1},
+        {"escaped font name", {oddFont},
+         "<p align=\"left\"><font face=\"A&quot;B&lt;C&gt;\" size=\"12\" color=\"#000000\">z</font></p>", 1},
+        {"colour change", {{"k"}, red},
+         "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\">k<font color=\"#FF0000\">r</font></font></p>",
+         1},
+        {"paragraphs", {centred, italicRight, {"\r"}},
+         "<p align=\"center\"><font face=\"Arial\" size=\"12\" color=\"#000000\">c</font></p>"
+         "<p align=\"right\"><font face=\"Arial\" size=\"12\" color=\"#000000\"><i>i</i></font></p>",
+         2},
+        {"a paragraph of a break alone", {{"\r"}}, "<p align=\"left\"></p>", 0},
+    };
+    for (const Case& c : cases) {
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const auto record = builder.BuildText(NewText(CTextField::Html, c.glyphs));
+        EXPECT_EQ(record->m_textKind, kHtmlEditText) << c.name;
+        EXPECT_EQ(record->m_text.Str(), c.html) << c.name;
+        EXPECT_EQ(record->m_htmlFonts.size(), c.fonts) << c.name;
+        if (c.fonts > 0) {
+            EXPECT_EQ(record->m_fontName.Str(), c.glyphs[0].font) << c.name;
+        }
+    }
+}
+
+TEST_F(TextBuilderTest, StaticTextRunsSplitAtEveryLookChange)
+{
+    GlyphSpec bold{"BB"};
+    bold.weight = 700;
+    GlyphSpec faint{"ff"};
+    faint.alpha = 50;
+    GlyphSpec second{"2"};
+    second.alignment = 4;
+    const auto record = CMovieBuilder(m_movie.get(), nullptr)
+                            .BuildText(NewText(CTextField::Static, {{"aa"}, bold, faint, {"\r"}, second}));
+    ASSERT_EQ(record->m_paragraphs.size(), 2u);
+    const auto& runs = record->m_paragraphs[0].m_runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].m_text, "aa");
+    EXPECT_EQ(runs[0].m_charCount, 2);
+    EXPECT_EQ(runs[0].m_style, 0);
+    EXPECT_EQ(runs[0].m_fontSize, 240);
+    EXPECT_EQ(runs[1].m_style, kFontBold);
+    EXPECT_EQ(runs[2].m_text, "ff");
+    EXPECT_EQ(runs[2].m_alpha, 127);
+    EXPECT_EQ(record->m_paragraphs[0].m_alignment, kAlignLeft);
+    EXPECT_EQ(record->m_paragraphs[1].m_alignment, kAlignRight);
+    EXPECT_EQ(record->m_paragraphs[1].m_runs[0].m_text, "2");
+}
+
+TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)
+{
+    const struct { int alignment; uint8_t code; } alignments[] = {
+        {1, kAlignLeft}, {2, kAlignCenter}, {4, kAlignRight}};
+    for (const auto& a : alignments) {
+        CTextField& text = NewText(CTextField::Dynamic, {{"hi!"}});
+        text.m_alignment = a.alignment;
+        text.m_selectable = 0;
+        text.m_showBorder = 1;
+        text.m_editable = 1;
+        text.m_lineType = CTextField::Password;
+        text.m_maxChars = 12;
+        text.m_variableName = "score";
+        text.m_fontName = "Verdana";
+        text.m_weight = 700;
+        text.m_italic = 1;
+        text.m_fontSize = 16;
+        text.m_color = 0x00FF8040;
+        const auto record = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+        EXPECT_EQ(record->m_alignment, a.code) << a.alignment;
+        EXPECT_EQ(record->m_selectable, 0);
+        EXPECT_EQ(record->m_showBorder, 1);
+        EXPECT_EQ(record->m_lineType, kPassword);
+        EXPECT_EQ(record->m_maxChars, 12);
+        EXPECT_EQ(record->m_variableName, "score");
+        EXPECT_EQ(record->m_fontName, "Verdana");
+        EXPECT_EQ(record->m_fontStyle, kFontBold | kFontItalic);
+        EXPECT_EQ(record->m_fontHeight, 320);
+        EXPECT_EQ(record->m_red, 0x40);
+        EXPECT_EQ(record->m_blue, 0xFF);
+        EXPECT_EQ(record->m_text, "hi!");
+        EXPECT_EQ(record->m_xMax, 2000);
+        EXPECT_EQ(record->m_yMax, 400);
+    }
+}
+
+TEST_F(TextBuilderTest, TextsAreFoundInTheBuildersMovie)
+{
+    // The movie is nobody's current movie: its texts still export.
+    CTextField& text = NewText(CTextField::Static, {{"t"}});
+    Place(FirstFrame(*m_scene), CElementRef::Text, text.m_id)->m_instanceName = "label";
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildMovie();
+    const auto& place = *movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0];
+    ASSERT_EQ(place.m_characterId, 1);
+    EXPECT_EQ(Character<CTextDesc>(movie, 1).m_paragraphs.at(0).m_runs.at(0).m_text, "t");
+    EXPECT_EQ(place.m_instanceName, "label");
+}
