@@ -9,6 +9,9 @@
 #include "model/Workspace.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
+#include "swf/CompilerSetup.h"
+#include "swf/ui/ExportMovie.h"
+#include "swf/ui/PreviewDlg.h"
 #include "swf/ui/PublishSettingsPane.h"
 
 #include <QPalette>
@@ -23,6 +26,8 @@ CUntitledFrame::CUntitledFrame()
         if (pane.exec() == QDialog::Accepted && document)
             document->SetModifiedFlag();
     });
+    OnCommand(ID_TEST_MOVIE, [this] { TestMovie(); });
+    OnUpdateCommand(ID_TEST_MOVIE, [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() != nullptr); });
     OnCommand(ID_SUBSTITUTE_MISSING_FONTS, [this] {
         if (CUntitledDoc* document = GetMovieDocument()) {
             SubstituteMissingFonts(*document, true);
@@ -38,6 +43,19 @@ CUntitledFrame::CUntitledFrame()
     OnUpdateCommand(ID_TOOLBAR_REDO, canRedo);
     OnCommandRange(ID_UNDO_LIST_FIRST, ID_UNDO_LIST_LAST, [this](UINT id) { OnUndoSteps(id - ID_UNDO_LIST_FIRST + 1); });
     OnCommandRange(ID_REDO_LIST_FIRST, ID_REDO_LIST_LAST, [this](UINT id) { OnRedoSteps(id - ID_REDO_LIST_FIRST + 1); });
+}
+
+bool CUntitledFrame::TestMovie()
+{
+    CUntitledDoc* document = GetMovieDocument();
+    if (!document)
+        return false;
+    CMovieModel* movie = document->GetMovie();
+    // A test build: the compiler sends trace output to the player's host,
+    // which shows it in the Output pane.
+    return RunTestMovie(MakeTestMoviePath(document->GetPathName()), [movie](const CString& path) {
+        return ExportMovie(movie, path.GetString(), nullptr, 1, GetOmitTraceWhileRelease()) != FALSE;
+    });
 }
 
 CMovieModel* CUntitledFrame::GetMovie() const

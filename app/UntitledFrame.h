@@ -28,6 +28,9 @@ public:
     bool AreTipsAtTopOfMouse() const { return m_tipsAtTopOfMouse; }
 
     void OnOptions();
+    // Exports the movie as a test build and plays it in the preview window;
+    // false when there is no movie or the export failed.
+    bool TestMovie();
     // Undo or redo this many steps of the movie's history.
     void OnUndoSteps(unsigned steps);
     void OnRedoSteps(unsigned steps);

@@ -4,6 +4,12 @@
 #include "AppFixture.h"
 
 #include "app/OutputPanel.h"
+#include "app/UntitledFrame.h"
+#include "model/CurrentMovie.h"
+#include "model/FrameModel.h"
+#include "model/LayerModel.h"
+#include "model/MovieModel.h"
+#include "model/TimelineModel.h"
 #include "player/SwfTestMovie.h"
 #include "resources/AppCommands.h"
 #include "support/RequireInstalled.h"
@@ -60,6 +66,25 @@ TEST_F(PlayerTrace, MovieTraceReachesTheOutputPane)
     // Closing the preview deletes its test file.
     FindPreviewDlg()->close();
     EXPECT_FALSE(QFile::exists(path.ToQString()));
+}
+
+TEST_F(PlayerTrace, TestMovieExportsTheMovieAndShowsItsTraces)
+{
+    KESTRAVA_REQUIRE_INSTALLED(CShockwaveflash::IsPlayerInstalled(), "Ruffle is not in the program folder: run scripts/setup.sh");
+    m_frame->show();
+    m_app->OnNewProject();
+    CMovieModel* movie = GetCurrentMovie();
+    ASSERT_NE(movie, nullptr);
+    movie->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->m_actions = "trace(\"from the script\");";
+    CUntitledFrame* frame = GetActiveMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->TestMovie());
+    COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
+    QElapsedTimer clock;
+    clock.start();
+    while (!output->GetText().contains("from the script") && clock.elapsed() < 30000)
+        QTest::qWait(50);
+    EXPECT_EQ(output->GetText().split('\n').first(), "from the script");
 }
 
 } // namespace
