@@ -240,8 +240,13 @@ void CSwfImporter::MoveTextsToOrigin()
 
 void CSwfImporter::FinishCounters()
 {
-    if (CTimelineModel* scene = m_movie->GetTimelineList(CTimelineModel::Scene)->GetHead())
+    if (CTimelineModel* scene = m_movie->GetTimelineList(CTimelineModel::Scene)->GetHead()) {
         m_movie->SetCurrentTimeline(scene);
+        // The scene's stage origin is where the file's (0, 0) was put, so
+        // that the movie is exported again where it was.
+        scene->m_originX = m_stageOriginX;
+        scene->m_originY = m_stageOriginY;
+    }
     const int n = m_characterCount;
     m_movie->m_lastTimelineId = n + 1;
     m_movie->m_lastShapeId = n;

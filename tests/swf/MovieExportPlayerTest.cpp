@@ -13,7 +13,9 @@
 #include "mordalen/sound/SoundObject.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "model/Workspace.h"
 #include "swf/export/CompilerReports.h"
+#include "swf/import/SwfImporter.h"
 #include "swf/ui/ExportMovie.h"
 
 #include "support/SwfPlayer.h"
@@ -241,4 +243,36 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     EXPECT_GT(played.audibleSamples, 0);
     EXPECT_TRUE(ColorNear(played.screenshot, 200, 150, qRgb(128, 128, 128)));
     EXPECT_TRUE(boxes.Texts().empty());
+
+    // Imported into a new movie (its class written back as a class file) and
+    // exported again, the movie shows and runs the same.
+    CMovieModel imported;
+    GetWorkspace().AddMovieWithScene(&imported);
+    CSwfImporter importer(&imported, CString(path.c_str()), nullptr);
+    ASSERT_TRUE(importer.ReadSwf());
+    ASSERT_NE(importer.ConvertToMovie(), nullptr);
+    const std::string classes = m_folder + "/imported";
+    importer.SetClassFolder(classes.c_str());
+    ASSERT_TRUE(importer.WriteClassScripts());
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(classes + "/Ball.as")));
+    const std::string classPath = std::string(std::getenv("KESTRAVA_SOURCE_DIR")) + "/program/Classes/FP7;" + classes;
+    WriteProfileString(OPTION_SECTION, "Class Path", classPath.c_str());
+    const std::string again = m_folder + "/again.swf";
+    const BOOL exported = ExportMovie(&imported, again.c_str(), nullptr, 0, 0);
+    GetWorkspace().RemoveMovie(&imported);
+    ASSERT_TRUE(exported);
+    for (const auto& report : CCompilerReports::TakeAll())
+        for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
+            ADD_FAILURE() << "compiler, again: " << e->messageText.Str();
+    const SwfPlayResult shownAgain = PlaySwf(QString::fromStdString(again), firstFrame);
+    ASSERT_TRUE(shownAgain.error.isEmpty()) << shownAgain.error.toStdString();
+    for (const QPoint point : {QPoint(35, 35), QPoint(74, 35), QPoint(166, 35), QPoint(210, 35), QPoint(275, 35),
+                               QPoint(140, 115), QPoint(195, 115), QPoint(25, 165), QPoint(70, 165), QPoint(55, 205)})
+        EXPECT_TRUE(ColorNear(shownAgain.screenshot, point.x(), point.y(), image.pixel(point), 40))
+            << point.x() << "," << point.y();
+    const SwfPlayResult playedAgain = PlaySwf(QString::fromStdString(again), whole);
+    ASSERT_TRUE(playedAgain.error.isEmpty()) << playedAgain.error.toStdString();
+    EXPECT_EQ(playedAgain.traces, expected) << playedAgain.traces.join(" | ").toStdString();
+    EXPECT_GT(playedAgain.audibleSamples, 0);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front().GetString();
 }
