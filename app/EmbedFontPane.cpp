@@ -1,6 +1,6 @@
 #include "app/EmbedFontPane.h"
 
-#include "model/TextGlyph.h"
+#include "model/text/TextGlyph.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 

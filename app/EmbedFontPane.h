@@ -4,7 +4,7 @@
 // character ranges, and which additional characters, a text's font embeds in
 // the exported movie.
 
-#include "model/TextField.h"
+#include "model/text/TextField.h"
 #include "platform/String.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // current movie; lists of places in a movie (compiler messages, search
 // results) hold these.
 
-#include "model/ItemRef.h"
+#include "model/movie/ItemRef.h"
 
 class CNavigableItemRef : public CItemRef
 {

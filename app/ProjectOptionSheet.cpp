@@ -1,8 +1,8 @@
 #include "app/ProjectOptionSheet.h"
 
 #include "app/UntitledFrame.h"
-#include "model/MovieModel.h"
-#include "model/OptionAccessors.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/OptionAccessors.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 

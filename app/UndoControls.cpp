@@ -2,8 +2,8 @@
 
 #include "app/MainFrame.h"
 #include "app/UntitledFrame.h"
-#include "model/HistoryFile.h"
-#include "model/UntitledDoc.h"
+#include "model/document/HistoryFile.h"
+#include "model/document/UntitledDoc.h"
 #include "resources/AppCommands.h"
 
 #include <QMenu>

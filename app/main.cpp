@@ -1,7 +1,7 @@
 #include "app/MainApp.h"
 #include "app/SingleInstance.h"
 
-#include "model/Workspace.h"
+#include "model/document/Workspace.h"
 #include "platform/MessageBox.h"
 #include "platform/SingletonRegistry.h"
 #include "platform/StringTable.h"

@@ -1,11 +1,11 @@
 #include "editing/ItemNavigation.h"
 
-#include "model/CurrentMovie.h"
-#include "model/FrameModel.h"
-#include "model/LayerModel.h"
-#include "model/MovieModel.h"
-#include "model/SelEntry.h"
-#include "model/TimelineModel.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
 
 int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, int elementId)
 {

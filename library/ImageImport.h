@@ -4,7 +4,7 @@
 // decodes a picture file into new bitmap items (one per frame of an animated
 // GIF) and builds their pixel buffers.
 
-#include "model/BitmapItem.h"
+#include "model/movie/BitmapItem.h"
 #include "platform/ProgressWork.h"
 #include "platform/String.h"
 

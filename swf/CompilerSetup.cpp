@@ -1,7 +1,7 @@
 #include "swf/CompilerSetup.h"
 
-#include "model/MovieModel.h"
-#include "model/OptionAccessors.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/OptionAccessors.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "quintrel/Quintrel.h"

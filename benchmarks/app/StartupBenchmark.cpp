@@ -7,7 +7,7 @@
 // for the started program).
 
 #include "app/SingleInstance.h"
-#include "model/UntitledDoc.h"
+#include "model/document/UntitledDoc.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // an unchanged picture is written back as its bytes, never re-encoded, so
 // the save runs at memory-copy speed.
 
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 

@@ -1,8 +1,8 @@
 // Frame edits on a long layer: every edit renumbers the layer and rebuilds
 // the span it touched, so its cost must grow linearly with the layer.
 
-#include "model/MovieModel.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/Workspace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Save and load of a large movie body: the path every undo step takes.
 
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 

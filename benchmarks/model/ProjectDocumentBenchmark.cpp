@@ -3,9 +3,9 @@
 // of an undo step: writing a snapshot, and reading one back into a new movie
 // that takes the document's place.
 
-#include "model/HistoryFile.h"
-#include "model/MovieModel.h"
-#include "model/UntitledDoc.h"
+#include "model/document/HistoryFile.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // display items of a timeline, and the regions of a mask unite the outlines
 // of its shapes; both must grow linearly with the number of shapes.
 
-#include "model/MovieModel.h"
-#include "model/ShapeModel.h"
-#include "model/TimelineModel.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/TimelineModel.h"
+#include "model/document/Workspace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // run's font loader, then the text is broken into lines and placed. 10,000
 // glyphs in runs of 40 over ten faces, with FreeType's face cache warm.
 
-#include "model/TextEditor.h"
-#include "model/TextField.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextField.h"
 
 #include "mordalen/fonts/SystemFontList.h"
 

@@ -2,8 +2,8 @@
 // copies of its keyframe's elements and moves them to their in-between
 // state.
 
-#include "model/MovieModel.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/Workspace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Export of a movie of many shapes: the movie builder and the SWF writer
 // together, in bytes of SWF written per second, for movies of growing size.
 
-#include "model/ElementInst.h"
-#include "model/FrameModel.h"
-#include "model/LayerModel.h"
-#include "model/MovieModel.h"
-#include "model/ShapeModel.h"
-#include "model/TimelineModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/TimelineModel.h"
 #include "platform/Paths.h"
 #include "swf/export/ExportMovieWork.h"
 #include "swf/export/MovieBuilder.h"

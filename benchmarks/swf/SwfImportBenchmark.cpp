@@ -4,8 +4,8 @@
 // that the time grows linearly. No texts, so no font outlines are loaded.
 
 #include "benchmarks/support/ShapeGrid.h"
-#include "model/MovieModel.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/Workspace.h"
 #include "mordalen/Mordalen.h"
 #include "platform/MessageBox.h"
 #include "swf/import/SwfImporter.h"

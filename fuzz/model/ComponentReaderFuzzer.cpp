@@ -3,8 +3,8 @@
 // an import or an archive error, without a crash, a hang or a sanitizer
 // report.
 
-#include "model/ArchiveImporter.h"
-#include "model/MovieModel.h"
+#include "model/clipboard/ArchiveImporter.h"
+#include "model/movie/MovieModel.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"

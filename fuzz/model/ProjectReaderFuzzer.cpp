@@ -2,7 +2,7 @@
 // bytes. Every input must end in a movie or an archive error, without a
 // crash, a hang or a sanitizer report.
 
-#include "model/UntitledDoc.h"
+#include "model/document/UntitledDoc.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"

@@ -3,8 +3,8 @@
 // crash, a hang or a sanitizer report, and no value that is not a number may
 // reach the movie's placed elements.
 
-#include "model/MovieModel.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/Workspace.h"
 #include "mordalen/reader/SwfMovieReader.h"
 #include "platform/MessageBox.h"
 #include "swf/import/SwfImporter.h"

@@ -6,7 +6,7 @@
 //     drawn behind the element.
 // Any other kind is refused.
 
-#include "model/EffectPluginAbi.h"
+#include "model/effects/EffectPluginAbi.h"
 
 #include <algorithm>
 #include <memory>

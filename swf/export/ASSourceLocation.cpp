@@ -1,8 +1,8 @@
 #include "swf/export/ASSourceLocation.h"
 
-#include "model/ElementInst.h"
-#include "model/FrameModel.h"
-#include "model/TimelineModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/TimelineModel.h"
 #include "platform/Paths.h"
 #include "quintrel/Quintrel.h"
 

@@ -6,7 +6,7 @@
 // compiler pane can lead the user back to it. The text is also written to a
 // temporary file that the location owns (the compiler pane opens it).
 
-#include "model/ItemRef.h"
+#include "model/movie/ItemRef.h"
 #include "platform/String.h"
 
 class CASSourceLocation : public CItemRef

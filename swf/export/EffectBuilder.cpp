@@ -4,10 +4,10 @@
 
 #include "swf/export/MovieBuilder.h"
 
-#include "model/EffectOutput.h"
-#include "model/EffectPlugin.h"
-#include "model/ElementInst.h"
-#include "model/MovieModel.h"
+#include "model/effects/EffectOutput.h"
+#include "model/effects/EffectPlugin.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/MovieModel.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "swf/export/ExportedLayers.h"
 
-#include "model/LayerModel.h"
-#include "model/TimelineModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineModel.h"
 
 bool IsExportedLayer(const CLayerModel& layer)
 {

@@ -3,11 +3,11 @@
 
 #include "swf/export/MovieBuilder.h"
 
-#include "model/BitmapItem.h"
-#include "model/ElementInst.h"
-#include "model/LinkageInfo.h"
-#include "model/MovieModel.h"
-#include "model/SoundItem.h"
+#include "model/movie/BitmapItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/LinkageInfo.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SoundItem.h"
 #include "swf/export/CompilerReports.h"
 #include "swf/export/ExportMovieWork.h"
 

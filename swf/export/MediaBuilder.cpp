@@ -2,10 +2,10 @@
 
 #include "swf/export/MovieBuilder.h"
 
-#include "model/BitmapItem.h"
-#include "model/FrameSound.h"
-#include "model/MovieModel.h"
-#include "model/SoundItem.h"
+#include "model/movie/BitmapItem.h"
+#include "model/movie/FrameSound.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SoundItem.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/sound/SoundObject.h"
 #include "platform/StringTable.h"

@@ -9,7 +9,7 @@
 // messages and progress go through the work when there is one.
 
 #include "mordalen/MovieDesc.h"
-#include "model/EffectSettings.h"
+#include "model/effects/EffectSettings.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 #include "quintrel/Quintrel.h"

@@ -1,11 +1,11 @@
 #include "swf/export/PreviewBuilder.h"
 
-#include "model/ElementInst.h"
-#include "model/FrameModel.h"
-#include "model/LayerModel.h"
-#include "model/MovieModel.h"
-#include "model/PathContour.h"
-#include "model/TimelineModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/geometry/PathContour.h"
+#include "model/movie/TimelineModel.h"
 #include "swf/export/MovieBuilder.h"
 
 #include <algorithm>

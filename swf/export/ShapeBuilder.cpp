@@ -2,11 +2,11 @@
 
 #include "swf/export/MovieBuilder.h"
 
-#include "model/BitmapItem.h"
-#include "model/EffectOutput.h"
-#include "model/ElementInst.h"
-#include "model/MovieModel.h"
-#include "model/ShapeModel.h"
+#include "model/movie/BitmapItem.h"
+#include "model/effects/EffectOutput.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/MovieModel.h"
+#include "model/geometry/ShapeModel.h"
 
 #include <QImage>
 

@@ -3,8 +3,8 @@
 
 #include "swf/export/MovieBuilder.h"
 
-#include "model/TextField.h"
-#include "model/TextGlyph.h"
+#include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "swf/import/GlyphBytes.h"
 
-#include "model/GlyphCodePage.h"
+#include "model/text/GlyphCodePage.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "swf/import/SwfImporter.h"
 
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "platform/StringTable.h"
 #include "swf/import/SwfImportFormats.h"

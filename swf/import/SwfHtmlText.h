@@ -4,8 +4,8 @@
 // writes (p align, font face/color/size, a href/target, b, i) set the style
 // of the glyphs of the text between them.
 
-#include "model/ModelList.h"
-#include "model/TextGlyph.h"
+#include "model/movie/ModelList.h"
+#include "model/text/TextGlyph.h"
 #include "platform/String.h"
 
 // What every glyph of the field takes from the field's record.

@@ -1,7 +1,7 @@
 #include "swf/import/SwfImporter.h"
 
-#include "model/ModelStrings.h"
-#include "model/MovieModel.h"
+#include "model/document/ModelStrings.h"
+#include "model/movie/MovieModel.h"
 #include "mordalen/Mordalen.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"

@@ -3,9 +3,9 @@
 
 #include "swf/import/SwfImporter.h"
 
-#include "model/ModelStrings.h"
-#include "model/MovieModel.h"
-#include "model/PlaneGeometry.h"
+#include "model/document/ModelStrings.h"
+#include "model/movie/MovieModel.h"
+#include "model/geometry/PlaneGeometry.h"
 #include "swf/import/SwfImportFormats.h"
 #include "swf/import/SwfMatrixImport.h"
 #include "swf/import/SwfShapeWalk.h"

@@ -1,7 +1,7 @@
 #include "swf/import/SwfShapeWalk.h"
 
-#include "model/PlaneGeometry.h"
-#include "model/ScanRegion.h"
+#include "model/geometry/PlaneGeometry.h"
+#include "model/geometry/ScanRegion.h"
 
 #include <QPointF>
 

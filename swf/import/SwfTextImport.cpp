@@ -3,8 +3,8 @@
 
 #include "swf/import/SwfImporter.h"
 
-#include "model/MovieModel.h"
-#include "model/TextEditor.h"
+#include "model/movie/MovieModel.h"
+#include "model/text/TextEditor.h"
 #include "platform/StringTable.h"
 #include "swf/import/GlyphBytes.h"
 #include "swf/import/SwfHtmlText.h"

@@ -3,9 +3,9 @@
 
 #include "swf/import/SwfImporter.h"
 
-#include "model/CurrentMovie.h"
-#include "model/ModelStrings.h"
-#include "model/MovieModel.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/ModelStrings.h"
+#include "model/movie/MovieModel.h"
 #include "platform/ProgressWork.h"
 #include "platform/StringTable.h"
 #include "swf/import/SwfImportFormats.h"

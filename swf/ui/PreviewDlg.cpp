@@ -1,7 +1,7 @@
 #include "swf/ui/PreviewDlg.h"
 
-#include "model/CurrentMovie.h"
-#include "model/MovieModel.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/MovieModel.h"
 #include "platform/Paths.h"
 #include "swf/ui/RufflePlayerView.h"
 #include "swf/ui/ShockwaveFlash.h"

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "model/UntitledDoc.h"
+#include "model/document/UntitledDoc.h"
 #include "support/TestData.h"
 
 #include <QFile>

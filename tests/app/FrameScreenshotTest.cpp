@@ -2,7 +2,7 @@
 // second start would, and checks a screenshot of the frame with its panes.
 
 #include "app/SingleInstance.h"
-#include "model/UntitledDoc.h"
+#include "model/document/UntitledDoc.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "app/NavigableItemRef.h"
-#include "model/ElementInst.h"
-#include "model/FrameModel.h"
-#include "model/LayerModel.h"
-#include "model/MovieModel.h"
-#include "model/SelEntry.h"
-#include "model/TimelineModel.h"
-#include "model/Workspace.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "model/document/Workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/UntitledFrame.h"
-#include "model/MovieModel.h"
-#include "model/UntitledDoc.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocTemplate.h"

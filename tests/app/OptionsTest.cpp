@@ -2,9 +2,9 @@
 
 #include "app/ProjectOptionSheet.h"
 #include "app/UntitledFrame.h"
-#include "model/MovieModel.h"
-#include "model/OptionAccessors.h"
-#include "model/UntitledDoc.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/OptionAccessors.h"
+#include "model/document/UntitledDoc.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "model/OptionAccessors.h"
+#include "model/document/OptionAccessors.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"

@@ -2,8 +2,8 @@
 // what the test configured, or nothing.
 
 #include "app/TemplateWizard.h"
-#include "model/MovieModel.h"
-#include "model/WizardParams.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/WizardParams.h"
 
 #include <memory>
 #include <string>

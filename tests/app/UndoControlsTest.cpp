@@ -2,7 +2,7 @@
 
 #include "app/UndoControls.h"
 #include "app/UntitledFrame.h"
-#include "model/UntitledDoc.h"
+#include "model/document/UntitledDoc.h"
 #include "resources/AppCommands.h"
 
 #include <QMenu>

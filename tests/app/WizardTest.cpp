@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "model/MovieModel.h"
-#include "model/UntitledDoc.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/UntitledDoc.h"
+#include "model/document/Workspace.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"

@@ -1,6 +1,6 @@
 #include "ArchiveBytes.h"
 
-#include "model/BitmapItem.h"
+#include "model/movie/BitmapItem.h"
 #include "platform/ProgressWork.h"
 #include "support/TestData.h"
 

@@ -2,10 +2,10 @@
 #include "ComponentFixture.h"
 #include "TestMovie.h"
 
-#include "model/ArchiveImporter.h"
-#include "model/ClipExporter.h"
-#include "model/IdMapBase.h"
-#include "model/TimelineKinds.h"
+#include "model/clipboard/ArchiveImporter.h"
+#include "model/clipboard/ClipExporter.h"
+#include "model/movie/IdMapBase.h"
+#include "model/movie/TimelineKinds.h"
 #include "platform/MessageBox.h"
 
 #include "support/TestData.h"

@@ -3,7 +3,7 @@
 #include "ArchiveBytes.h"
 #include "ShapeBuilder.h"
 
-#include "model/TimelineKinds.h"
+#include "model/movie/TimelineKinds.h"
 
 #include <QImage>
 

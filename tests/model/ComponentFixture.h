@@ -3,7 +3,7 @@
 // A movie with nested symbols and every kind of dependency, for the tests of
 // component files and clipboard pastes.
 
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 
 #include <gtest/gtest.h>
 

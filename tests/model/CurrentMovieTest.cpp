@@ -1,9 +1,9 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/CurrentMovie.h"
-#include "model/HistoryRecorder.h"
-#include "model/PathContour.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/HistoryRecorder.h"
+#include "model/geometry/PathContour.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

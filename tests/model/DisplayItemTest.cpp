@@ -2,8 +2,8 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/DisplayItem.h"
-#include "model/ElementInst.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "TestMovie.h"
 
-#include "model/EffectOutput.h"
-#include "model/EffectPlugin.h"
-#include "model/ElementInst.h"
+#include "model/effects/EffectOutput.h"
+#include "model/effects/EffectPlugin.h"
+#include "model/movie/ElementInst.h"
 #include "platform/Paths.h"
 #include "support/TestData.h"
 

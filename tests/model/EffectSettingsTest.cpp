@@ -1,6 +1,6 @@
 #include "ArchiveBytes.h"
 
-#include "model/EffectSettings.h"
+#include "model/effects/EffectSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/DisplayItem.h"
-#include "model/ElementInst.h"
-#include "model/ShapeEdge.h"
-#include "model/ShapePart.h"
-#include "model/TextField.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/geometry/ShapeEdge.h"
+#include "model/geometry/ShapePart.h"
+#include "model/text/TextField.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>

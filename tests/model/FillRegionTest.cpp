@@ -2,12 +2,12 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/ContourDrawing.h"
-#include "model/CurrentMovie.h"
-#include "model/DisplayItem.h"
-#include "model/PathCache.h"
-#include "model/TimelineKinds.h"
-#include "model/TimelineModel.h"
+#include "model/geometry/ContourDrawing.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathCache.h"
+#include "model/movie/TimelineKinds.h"
+#include "model/movie/TimelineModel.h"
 
 #include <QImage>
 #include <QPainter>

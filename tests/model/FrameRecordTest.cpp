@@ -2,7 +2,7 @@
 #include "LayerBuilder.h"
 #include "TestMovie.h"
 
-#include "model/FrameModel.h"
+#include "model/movie/FrameModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ArchiveBytes.h"
 
-#include "model/ColorXform.h"
-#include "model/PointD.h"
+#include "model/movie/ColorXform.h"
+#include "model/geometry/PointD.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/TextGlyph.h"
+#include "model/text/TextGlyph.h"
 
 #include "mordalen/fonts/SystemFontList.h"
 

@@ -1,5 +1,5 @@
-#include "model/ItemRef.h"
-#include "model/MovieModel.h"
+#include "model/movie/ItemRef.h"
+#include "model/movie/MovieModel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // elements, E an empty keyframe, '.' a plain frame with copies, '_' an
 // empty plain frame.
 
-#include "model/LayerModel.h"
+#include "model/movie/LayerModel.h"
 
 #include <string>
 

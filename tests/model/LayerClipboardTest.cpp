@@ -1,8 +1,8 @@
 #include "ComponentFixture.h"
 #include "TestMovie.h"
 
-#include "model/ClipContents.h"
-#include "model/Workspace.h"
+#include "model/clipboard/ClipContents.h"
+#include "model/document/Workspace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // a keyframe first, the plain frames of a span holding fresh copies of
 // their keyframe's elements, no element id twice.
 
-#include "model/LayerModel.h"
+#include "model/movie/LayerModel.h"
 
 #include <gtest/gtest.h>
 

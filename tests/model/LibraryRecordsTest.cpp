@@ -1,14 +1,14 @@
 #include "ArchiveBytes.h"
 
-#include "model/BitmapItem.h"
-#include "model/FillStyle.h"
-#include "model/LibFolder.h"
-#include "model/LinkageInfo.h"
-#include "model/ModelList.h"
-#include "model/ShapeModel.h"
-#include "model/SoundItem.h"
-#include "model/TextField.h"
-#include "model/TimelineModel.h"
+#include "model/movie/BitmapItem.h"
+#include "model/movie/FillStyle.h"
+#include "model/movie/LibFolder.h"
+#include "model/movie/LinkageInfo.h"
+#include "model/movie/ModelList.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/SoundItem.h"
+#include "model/text/TextField.h"
+#include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

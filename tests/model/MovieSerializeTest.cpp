@@ -1,8 +1,8 @@
 #include "ArchiveBytes.h"
-#include "model/Workspace.h"
+#include "model/document/Workspace.h"
 
-#include "model/CurrentMovie.h"
-#include "model/MovieModel.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/MovieModel.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>

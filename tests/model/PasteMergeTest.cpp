@@ -1,9 +1,9 @@
 #include "ComponentFixture.h"
 #include "TestMovie.h"
 
-#include "model/ClipContents.h"
-#include "model/ClipExporter.h"
-#include "model/PasteMerger.h"
+#include "model/clipboard/ClipContents.h"
+#include "model/clipboard/ClipExporter.h"
+#include "model/clipboard/PasteMerger.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "model/PathContour.h"
+#include "model/geometry/PathContour.h"
 
 #include <gtest/gtest.h>
 

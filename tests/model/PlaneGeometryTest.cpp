@@ -1,6 +1,6 @@
-#include "model/PlaneGeometry.h"
-#include "model/TransformBox.h"
-#include "model/Workspace.h"
+#include "model/geometry/PlaneGeometry.h"
+#include "model/geometry/TransformBox.h"
+#include "model/document/Workspace.h"
 
 #include <gtest/gtest.h>
 

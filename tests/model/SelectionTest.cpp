@@ -2,9 +2,9 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/CurrentMovie.h"
-#include "model/DisplayItem.h"
-#include "model/TimelineModel.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Shapes for tests: filled outlines made of straight edges.
 
-#include "model/ShapeModel.h"
+#include "model/geometry/ShapeModel.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/BitmapItem.h"
-#include "model/CurrentMovie.h"
-#include "model/PathContour.h"
+#include "model/movie/BitmapItem.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/PathContour.h"
 #include "support/TestData.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "ArchiveBytes.h"
 
-#include "model/FrameSound.h"
-#include "model/MovieModel.h"
-#include "model/SoundItem.h"
+#include "model/movie/FrameSound.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SoundItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ArchiveBytes.h"
 #include "TestMovie.h"
 
-#include "model/BitmapItem.h"
-#include "model/CurrentMovie.h"
-#include "model/FillStyleTable.h"
-#include "model/LineStyleTable.h"
+#include "model/movie/BitmapItem.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/FillStyleTable.h"
+#include "model/movie/LineStyleTable.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

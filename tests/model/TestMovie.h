@@ -2,9 +2,9 @@
 
 // A fresh movie registered as the workspace's current movie for one test.
 
-#include "model/MovieModel.h"
-#include "model/TimelineModel.h"
-#include "model/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+#include "model/document/Workspace.h"
 
 #include <gtest/gtest.h>
 

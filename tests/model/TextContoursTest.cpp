@@ -1,14 +1,14 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/DisplayItem.h"
-#include "model/ElementInst.h"
-#include "model/FrameModel.h"
-#include "model/LayerModel.h"
-#include "model/PathContour.h"
-#include "model/SelEntry.h"
-#include "model/TextField.h"
-#include "model/Workspace.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/geometry/PathContour.h"
+#include "model/movie/SelEntry.h"
+#include "model/text/TextField.h"
+#include "model/document/Workspace.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "model/TextEditor.h"
-#include "model/TextField.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextField.h"
 
 #include "mordalen/fonts/SystemFontList.h"
 

@@ -1,7 +1,7 @@
 #include "ArchiveBytes.h"
 
-#include "model/GlyphCodePage.h"
-#include "model/TextField.h"
+#include "model/text/GlyphCodePage.h"
+#include "model/text/TextField.h"
 #include "platform/Exceptions.h"
 #include "platform/Profile.h"
 #include "support/TestData.h"

@@ -3,7 +3,7 @@
 #include "LayerInvariants.h"
 #include "TestMovie.h"
 
-#include "model/TimelineModel.h"
+#include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/MovieModel.h"
-#include "model/TimelineModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "LayerInvariants.h"
 #include "TestMovie.h"
 
-#include "model/ItemRef.h"
-#include "model/TimelineModel.h"
+#include "model/movie/ItemRef.h"
+#include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

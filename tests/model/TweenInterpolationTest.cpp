@@ -2,10 +2,10 @@
 #include "ShapeBuilder.h"
 #include "TestMovie.h"
 
-#include "model/PlaneGeometry.h"
-#include "model/ShapeEdge.h"
-#include "model/ShapePart.h"
-#include "model/TimelineModel.h"
+#include "model/geometry/PlaneGeometry.h"
+#include "model/geometry/ShapeEdge.h"
+#include "model/geometry/ShapePart.h"
+#include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/HistoryRecorder.h"
-#include "model/MovieModel.h"
-#include "model/Workspace.h"
+#include "model/document/HistoryRecorder.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/Workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BuilderFixtures.h"
 
-#include "model/ShapeModel.h"
-#include "model/TimelineKinds.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/TimelineKinds.h"
 
 void BuilderTest::SetUp()
 {

@@ -3,11 +3,11 @@
 // Movies for the builder's tests, made in a few lines: a movie with one
 // scene, symbols, shapes, styles and elements placed on frames.
 
-#include "model/ElementInst.h"
-#include "model/FrameModel.h"
-#include "model/LayerModel.h"
-#include "model/MovieModel.h"
-#include "model/TimelineModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
 #include "mordalen/MovieDesc.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "BuilderFixtures.h"
 
-#include "model/BitmapItem.h"
-#include "model/OptionAccessors.h"
+#include "model/movie/BitmapItem.h"
+#include "model/document/OptionAccessors.h"
 #include "platform/Profile.h"
 #include "swf/export/MovieBuilder.h"
 

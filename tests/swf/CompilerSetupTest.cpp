@@ -1,10 +1,10 @@
 #include "swf/CompilerSetup.h"
 
-#include "model/LayerModel.h"
-#include "model/FrameModel.h"
-#include "model/MovieModel.h"
-#include "model/OptionAccessors.h"
-#include "model/TimelineModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/OptionAccessors.h"
+#include "model/movie/TimelineModel.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 

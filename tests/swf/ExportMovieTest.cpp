@@ -3,8 +3,8 @@
 
 #include "BuilderFixtures.h"
 
-#include "model/TextField.h"
-#include "model/Workspace.h"
+#include "model/text/TextField.h"
+#include "model/document/Workspace.h"
 #include "mordalen/Mordalen.h"
 #include "platform/MessageBox.h"
 #include "swf/export/CompilerReports.h"

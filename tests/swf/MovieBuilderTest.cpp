@@ -3,7 +3,7 @@
 
 #include "BuilderFixtures.h"
 
-#include "model/SoundItem.h"
+#include "model/movie/SoundItem.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/sound/SoundObject.h"
 #include "swf/CompilerSetup.h"

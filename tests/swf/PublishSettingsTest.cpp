@@ -1,6 +1,6 @@
 #include "swf/ui/PublishSettingsPane.h"
 
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "BuilderFixtures.h"
 
-#include "model/BitmapItem.h"
-#include "model/EffectOutput.h"
-#include "model/ShapeModel.h"
+#include "model/movie/BitmapItem.h"
+#include "model/effects/EffectOutput.h"
+#include "model/geometry/ShapeModel.h"
 #include "swf/export/MovieBuilder.h"
 
 #include <QImage>

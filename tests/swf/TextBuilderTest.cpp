@@ -3,8 +3,8 @@
 
 #include "BuilderFixtures.h"
 
-#include "model/TextField.h"
-#include "model/TextGlyph.h"
+#include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
 #include "swf/export/MovieBuilder.h"
 
 #include <gtest/gtest.h>

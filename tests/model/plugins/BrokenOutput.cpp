@@ -1,6 +1,6 @@
 // An effects plug-in whose output claims a negative number of shapes.
 
-#include "model/EffectPluginAbi.h"
+#include "model/effects/EffectPluginAbi.h"
 
 namespace {
 

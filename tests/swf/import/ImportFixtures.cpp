@@ -1,6 +1,6 @@
 #include "ImportFixtures.h"
 
-#include "model/Workspace.h"
+#include "model/document/Workspace.h"
 
 void CImportTest::SetUp()
 {

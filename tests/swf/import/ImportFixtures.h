@@ -3,7 +3,7 @@
 // A movie to import into (the workspace's current movie, one scene of one
 // layer) and small hand-built shape records.
 
-#include "model/MovieModel.h"
+#include "model/movie/MovieModel.h"
 #include "mordalen/MovieDesc.h"
 #include "swf/import/SwfImporter.h"
 

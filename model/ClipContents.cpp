@@ -1,6 +1,0 @@
-#include "model/ClipContents.h"
-
-CElementInst* CClipBundle::FindElement(int elementKind, int id) const
-{
-    return m_elements.FindIf([&](const CElementInst& e) { return e.RefersTo(elementKind, id); });
-}

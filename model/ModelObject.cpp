@@ -1,5 +1,0 @@
-#include "model/ModelObject.h"
-
-void CModelObject::Serialize(CArchive&, int)
-{
-}

@@ -1,0 +1,127 @@
+// The layer clipboard of a timeline: copy, cut and paste of one layer with
+// everything its frames show.
+
+#include "model/movie/TimelineModel.h"
+
+#include "model/clipboard/ClipContents.h"
+#include "model/clipboard/ClipExporter.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementIds.h"
+#include "model/movie/MovieModel.h"
+#include "model/clipboard/PasteMerger.h"
+#include "model/document/Workspace.h"
+
+namespace {
+
+// The copied layer's name, or the first free of name + " copy",
+// name + " copy 1", name + " copy 2", ...
+CString FreeLayerName(const CTimelineModel& timeline, const CString& name)
+{
+    if (!timeline.HasLayerNamedExactly(name))
+        return name;
+    const CString copy = name + " copy";
+    CString candidate = copy;
+    for (int n = 1; timeline.HasLayerNamedExactly(candidate); ++n)
+        candidate.Format("%s %d", copy.GetString(), n);
+    return candidate;
+}
+
+// The type, ids, parent and depth a pasted layer takes from the layer above
+// it; above a normal layer it keeps its own.
+void TakePlaceBelow(CLayerModel& layer, const CLayerModel* above)
+{
+    if (!above) {
+        layer.m_type = CLayerModel::Normal;
+        layer.m_maskId = layer.m_guideId = layer.m_parentId = -1;
+        layer.m_depth = 0;
+        return;
+    }
+    switch (above->m_type) {
+    case CLayerModel::Guide:
+    case CLayerModel::Guided:
+        layer.m_type = CLayerModel::Guided;
+        layer.m_guideId = above->m_type == CLayerModel::Guide ? above->m_id : above->m_guideId;
+        layer.m_maskId = -1;
+        break;
+    case CLayerModel::Mask:
+    case CLayerModel::Masked:
+        layer.m_type = CLayerModel::Masked;
+        layer.m_maskId = above->m_type == CLayerModel::Mask ? above->m_id : above->m_maskId;
+        layer.m_guideId = -1;
+        break;
+    case CLayerModel::Folder:
+        layer.m_type = CLayerModel::Normal;
+        layer.m_maskId = above->m_maskId;
+        layer.m_guideId = above->m_guideId;
+        break;
+    default: return;
+    }
+    layer.m_parentId = above->m_parentId;
+    layer.m_depth = above->m_depth;
+}
+
+} // namespace
+
+int CTimelineModel::CopyCurrentLayer()
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return 0;
+    CWorkspace& workspace = GetWorkspace();
+    workspace.ClearLayerClip();
+    const CLayerModel* layer = m_currentLayer ? m_currentLayer : m_layers.GetHead();
+    if (!layer)
+        return 0;
+    CClipExporter exporter(movie);
+    for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
+        if (!f->m_sound.IsEmpty())
+            exporter.AddItem(CElementRef::Sound, f->m_sound.m_soundId);
+        for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+            exporter.AddElement(*e);
+    }
+    auto* bundle = new CClipBundle;
+    exporter.FillBundle(*bundle);
+    bundle->m_sourceMovie = movie->m_movieNumber;
+    workspace.SetLayerClip(new CLayerClip(layer->Clone(), bundle), movie);
+    return 1;
+}
+
+void CTimelineModel::CutCurrentLayer()
+{
+    if (CopyCurrentLayer() && m_currentLayer)
+        DeleteLayer(m_currentLayer->m_id);
+}
+
+void CTimelineModel::PasteLayer()
+{
+    ClearSelection();
+    if (!m_currentLayer)
+        SetCurrentLayer(m_layers.GetHead() ? m_layers.GetHead()->m_id : -1);
+    CMovieModel* movie = GetCurrentMovie();
+    const CLayerClip* clip = GetWorkspace().GetLayerClip();
+    if (!movie || !clip || !clip->m_layer)
+        return;
+
+    CLayerModel* layer = clip->m_layer->Clone();
+    layer->m_name = FreeLayerName(*this, clip->m_layer->m_name);
+    layer->m_id = m_nextLayerId++;
+    CLayerModel* above = GetLayerBefore(m_currentLayer);
+    TakePlaceBelow(*layer, above);
+    AddLayer(above, layer);
+    RenumberLayers();
+    SetCurrentLayer(layer->m_id);
+
+    CPasteMerger merger(movie, clip->m_bundle.get());
+    for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
+        f->m_layerId = layer->m_id;
+        if (!f->m_sound.IsEmpty())
+            f->m_sound.m_soundId = merger.MapSoundId(f->m_sound.m_soundId);
+        for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext()) {
+            e->m_layerId = layer->m_id;
+            e->DetachGuide();
+            if (CElementRef* ref = e->GetRefs().GetHead())
+                ref->m_id = merger.PasteElement(*e);
+        }
+    }
+    GiveNewElementIds(*layer, *movie);
+}

@@ -1,0 +1,150 @@
+#include "model/document/UntitledDoc.h"
+
+#include "model/document/HistoryFile.h"
+#include "model/movie/MovieModel.h"
+#include "model/document/OptionAccessors.h"
+#include "model/document/ProjectHeader.h"
+#include "model/document/Workspace.h"
+#include "platform/Archive.h"
+
+namespace {
+
+CUntitledDoc::ShellHooks& Hooks()
+{
+    static CUntitledDoc::ShellHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void CUntitledDoc::SetShellHooks(ShellHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
+
+CUntitledDoc::CUntitledDoc() : m_movie(new CMovieModel), m_undoEnabled(GetOptionEnableUndoRedo())
+{
+}
+
+CUntitledDoc::~CUntitledDoc()
+{
+    m_history.clear();
+    GetWorkspace().RemoveMovie(m_movie);
+    delete m_movie;
+}
+
+bool CUntitledDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    m_movie->SetSwfVersion(GetOptionDefaultSwfVersion());
+    // The movie is named after the document: "Movie 1", "Movie 2", ...
+    m_movie->m_name = GetTitle();
+    GetWorkspace().AddMovieWithScene(m_movie);
+    ResetHistory();
+    return true;
+}
+
+void CUntitledDoc::OnCloseDocument()
+{
+    if (Hooks().documentClosing)
+        Hooks().documentClosing(*this);
+    CDocument::OnCloseDocument();
+}
+
+bool CUntitledDoc::SaveModified()
+{
+    // Text being typed on the stage reaches the movie before the prompt.
+    if (Hooks().endStageEdit)
+        Hooks().endStageEdit(*this);
+    return CDocument::SaveModified();
+}
+
+void CUntitledDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        WriteProjectHeader(ar);
+        m_movie->Serialize(ar, ProjectDataVersion);
+        return;
+    }
+    const int dataVersion = ReadProjectHeader(ar);
+    m_movie->Serialize(ar, dataVersion);
+    GetWorkspace().AddMovie(m_movie);
+}
+
+int CUntitledDoc::AddHistory(int captionId)
+{
+    SetModifiedFlag();
+    if (!m_undoEnabled)
+        return 1;
+    DeleteRedoHistory();
+    if (m_history.size() >= MaxSnapshots)
+        m_history.erase(m_history.begin());
+    m_history.push_back(std::make_unique<CHistoryFile>(captionId, m_movie));
+    m_historyIndex = static_cast<unsigned>(m_history.size() - 1);
+    return 1;
+}
+
+bool CUntitledDoc::Undo(unsigned n)
+{
+    return n > 0 && n <= m_historyIndex && MoveInHistory(m_historyIndex - n);
+}
+
+bool CUntitledDoc::Redo(unsigned n)
+{
+    return n > 0 && m_historyIndex + static_cast<size_t>(n) < m_history.size() && MoveInHistory(m_historyIndex + n);
+}
+
+bool CUntitledDoc::MoveInHistory(unsigned index)
+{
+    auto restored = std::make_unique<CMovieModel>();
+    if (!m_history[index]->Restore(restored.get()))
+        return false;
+    CWorkspace& workspace = GetWorkspace();
+    const bool wasCurrent = workspace.GetCurrentMovie() == m_movie;
+    CMovieModel* movie = restored.release();
+    // The restored movie is the same movie to the rest of the program: it
+    // keeps the open-movie place and number, stays current and remains the
+    // clipboard's source.
+    workspace.RetargetClipSource(m_movie, movie);
+    if (!workspace.ReplaceMovie(m_movie, movie, true))
+        delete m_movie;
+    m_movie = movie;
+    if (wasCurrent)
+        workspace.SetCurrentMovie(movie);
+    m_historyIndex = index;
+    return true;
+}
+
+bool CUntitledDoc::CanUndo() const
+{
+    return m_history.size() >= 2 && m_historyIndex > 0;
+}
+
+bool CUntitledDoc::CanRedo() const
+{
+    return m_history.size() >= 2 && m_historyIndex + 1 < m_history.size();
+}
+
+void CUntitledDoc::ResetHistory()
+{
+    if (!m_undoEnabled)
+        return;
+    m_history.clear();
+    m_history.push_back(std::make_unique<CHistoryFile>(0, m_movie));
+    m_historyIndex = 0;
+}
+
+bool CUntitledDoc::DeleteHistoryFrom(unsigned start)
+{
+    if (start >= m_history.size())
+        return false;
+    m_history.erase(m_history.begin() + start, m_history.end());
+    return true;
+}
+
+int AddHistoryToActiveDocument(int captionId)
+{
+    auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument());
+    return document ? document->AddHistory(captionId) : 0;
+}

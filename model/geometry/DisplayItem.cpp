@@ -1,0 +1,112 @@
+#include "model/geometry/DisplayItem.h"
+
+#include "model/geometry/PlaneGeometry.h"
+
+#include <algorithm>
+
+void CDisplayItem::ComputeHandles()
+{
+    const double pad = m_outlineAllowance * 0.5 + 0.1;
+    const double left = m_boundsTopLeft.x - pad;
+    const double top = m_boundsTopLeft.y - pad;
+    const double right = m_boundsBottomRight.x + pad;
+    const double bottom = m_boundsBottomRight.y + pad;
+    m_paddedWidth = left - right;
+    m_paddedHeight = top - bottom;
+    const double xs[4] = {left, right, right, left};
+    const double ys[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i] * m_scaleX, y = ys[i] * m_scaleY;
+        // The element's matrix maps x' = a·x − c·y, y' = b·x + d·y.
+        if (m_matrixOn)
+            TransformPoint(&x, &y, m_a, m_c, m_b, m_d);
+        m_handleX[i] = x;
+        m_handleY[i] = y;
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_handleX[4 + i] = (m_handleX[i] + m_handleX[(i + 1) % 4]) / 2;
+        m_handleY[4 + i] = (m_handleY[i] + m_handleY[(i + 1) % 4]) / 2;
+    }
+    for (int i = 0; i < 8; ++i) {
+        m_handleX[i] += m_translateX;
+        m_handleY[i] += m_translateY;
+        m_modelHandleX[i] = m_handleX[i];
+        m_modelHandleY[i] = m_handleY[i];
+    }
+}
+
+void CDisplayItem::SaveModel(const CViewTransform& view)
+{
+    std::copy(m_handleX, m_handleX + 8, m_modelHandleX);
+    std::copy(m_handleY, m_handleY + 8, m_modelHandleY);
+    m_modelPivotX = m_pivotX;
+    m_modelPivotY = m_pivotY;
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+        c->SaveModel();
+    m_view = view;
+    m_view.margin = 0;
+}
+
+void CDisplayItem::ToView(const CViewTransform& view)
+{
+    for (int i = 0; i < 8; ++i) {
+        m_handleX[i] = view.ToViewX(m_modelHandleX[i]);
+        m_handleY[i] = view.ToViewY(m_modelHandleY[i]);
+    }
+    m_pivotX = view.ToViewX(m_modelPivotX);
+    m_pivotY = view.ToViewY(m_modelPivotY);
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+        c->ToView(view);
+    // One region per outline group, built by its first contour.
+    for (CPathContour* c = m_contours.GetHead(); c;) {
+        CPathContour* groupEnd = c->GetNext();
+        if (c->m_group != 0)
+            while (groupEnd && groupEnd->m_group == c->m_group)
+                groupEnd = groupEnd->GetNext();
+        if (!c->IsText())
+            c->BuildRegion();
+        c = groupEnd;
+    }
+    m_view = view;
+}
+
+void CDisplayItem::ScreenToLocal(double* x, double* y) const
+{
+    double lx = (*x - m_view.margin) / m_view.zoom + m_view.originX - m_translateX;
+    double ly = (*y - m_view.margin) / m_view.zoom + m_view.originY - m_translateY;
+    const double det = m_a * m_d + m_b * m_c;
+    if (m_matrixOn && det != 0) {
+        const double mx = (m_d * lx + m_c * ly) / det;
+        ly = (m_a * ly - m_b * lx) / det;
+        lx = mx;
+    }
+    *x = m_scaleX != 0 ? lx / m_scaleX : 0;
+    *y = m_scaleY != 0 ? ly / m_scaleY : 0;
+}
+
+void CDisplayItem::LocalToScreen(double* x, double* y) const
+{
+    double sx = *x * m_scaleX, sy = *y * m_scaleY;
+    if (m_matrixOn)
+        TransformPoint(&sx, &sy, m_a, m_c, m_b, m_d);
+    *x = m_view.ToViewX(sx + m_translateX);
+    *y = m_view.ToViewY(sy + m_translateY);
+}
+
+TransformHit CDisplayItem::PtInBounds(double x, double y) const
+{
+    return HitTestTransformHandles(m_handleX, m_handleY, x, y);
+}
+
+CPointD CDisplayItem::ViewOrigin() const
+{
+    return CPointD(m_view.ToViewX(m_translateX), m_view.ToViewY(m_translateY));
+}
+
+void CDisplayItem::GetBounds(double* left, double* top, double* right, double* bottom) const
+{
+    *left = *std::min_element(m_handleX, m_handleX + 4);
+    *right = *std::max_element(m_handleX, m_handleX + 4);
+    *top = *std::min_element(m_handleY, m_handleY + 4);
+    *bottom = *std::max_element(m_handleY, m_handleY + 4);
+}

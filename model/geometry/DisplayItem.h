@@ -1,0 +1,112 @@
+#pragma once
+
+// An element as the stage shows it at the current frame: its path contours,
+// its selection box with eight handles and its pivot, a copy of its
+// transform, and the view transform of the stage. Positions exist twice: a
+// model copy in stage pixels and a view copy in client pixels of the stage
+// (view = margin + zoom · (stage − origin)). Layers list the items of their
+// elements; the stage draws them and asks them what lies under the mouse.
+
+#include "model/movie/ModelList.h"
+#include "model/geometry/PathContour.h"
+#include "model/geometry/PointD.h"
+#include "model/geometry/TransformBox.h"
+#include "model/geometry/ViewTransform.h"
+
+#include <cstdint>
+
+class QPainter;
+
+class CDisplayItem
+{
+public:
+    // What an outline hit found.
+    enum HitPart { HitFill = 1, HitOutline = 2 };
+    enum HitOrientation { AlongVertical = 1, AlongHorizontal = 2, AlongSlant = 3 };
+    // What a path-point hit found, and the cursors it asks for.
+    enum PathPart { OpenPathStart = -1, ControlPoint = 0, AnchorPoint = 1, OnSegment = 2 };
+    enum PathCursor { CursorNoPoint = 292, CursorAnchor = 311, CursorControl = 354, CursorSegment = 355 };
+    enum HandleMode { BoxWithHandles = 1, PathPoints = 2 };
+
+    CDisplayItem() = default;
+    virtual ~CDisplayItem() = default;
+    CDisplayItem(const CDisplayItem&) = delete;
+    CDisplayItem& operator=(const CDisplayItem&) = delete;
+
+    // The eight handles around the padded bounds, in stage pixels, into both
+    // copies.
+    void ComputeHandles();
+    // Takes the handles, pivot and contours (built in stage pixels) as the
+    // model copies; the margin does not apply yet.
+    void SaveModel(const CViewTransform& view);
+    // View copies for a new origin or zoom, and the regions rebuilt.
+    void ToView(const CViewTransform& view);
+    // Client pixels to the element's own coordinates and back.
+    void ScreenToLocal(double* x, double* y) const;
+    void LocalToScreen(double* x, double* y) const;
+    TransformHit PtInBounds(double x, double y) const;
+    // The point (view pixels) hits a filled region (part 1) or lies within 2
+    // pixels of an outline inside the box (part 2, with the orientation of
+    // the piece hit).
+    bool HitTest(int x, int y, int* part, int* orientation, bool testFill, bool testOutline) const;
+    // The anchor, control point or segment under the point, for the
+    // sub-selection tool; null when none.
+    CPathContour* HitTestPathPoint(int x, int y, CPathSegment** segment, CPathSegment** neighbour, int* part,
+                                   int* cursor) const;
+    // New box corners (0-3) and origin (4) for a handle drag, each relative
+    // to where it is now; angle receives a rotation's angle.
+    void DragHandle(int handle, double dx, double dy, double mouseX, double mouseY, double outX[5], double outY[5],
+                    double* angle) const;
+
+    void DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const;
+    void DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const;
+    void DrawPathPoints(QPainter& dc, bool drawAnchors, bool drawControls, bool highlighted) const;
+    void DrawBoundingBox(QPainter& dc, double dx, double dy, bool ownPen) const;
+
+    // The box of the view handles 0-3.
+    void GetBounds(double* left, double* top, double* right, double* bottom) const;
+    CPathContour* GetFirstContour() const { return m_contours.GetHead(); }
+
+    int m_mixed = 0;
+    int m_kind = 0;
+    int m_layerId = 0;
+    int m_frame = 0;
+    int m_elementId = 0;
+    CModelList<CPathContour> m_contours;
+    double m_handleX[8] = {};
+    double m_handleY[8] = {};
+    double m_pivotX = 0.0;
+    double m_pivotY = 0.0;
+    uint8_t m_matrixOn = 0;
+    double m_scaleX = 0.0;
+    double m_scaleY = 0.0;
+    double m_a = 0.0;
+    double m_b = 0.0;
+    double m_c = 0.0;
+    double m_d = 0.0;
+    double m_translateX = 0.0;
+    double m_translateY = 0.0;
+    double m_registrationX = 0.0;
+    double m_registrationY = 0.0;
+    CPointD m_boundsTopLeft;
+    CPointD m_boundsBottomRight;
+    double m_boxLeft = 0.0;
+    double m_boxRight = 0.0;
+    double m_boxTop = 0.0;
+    double m_boxBottom = 0.0;
+    double m_paddedWidth = 0.0;
+    double m_paddedHeight = 0.0;
+    double m_transformPointX = 0.0;
+    double m_transformPointY = 0.0;
+    int m_outlineAllowance = 0;
+    CViewTransform m_view;
+    double m_modelHandleX[8] = {};
+    double m_modelHandleY[8] = {};
+    double m_modelPivotX = 0.0;
+    double m_modelPivotY = 0.0;
+
+private:
+    // The element's origin in view pixels.
+    CPointD ViewOrigin() const;
+    bool OutlineAccepts(int x, int y) const;
+};

@@ -1,0 +1,109 @@
+// The selection box, handles and path points of a display item, drawn into
+// the stage's raster image.
+
+#include "model/geometry/DisplayItem.h"
+
+#include "model/geometry/DrawColor.h"
+#include "model/geometry/Truncation.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF HighlightColor = 0xFF9900;
+constexpr COLORREF PlainColor = 0xC8C8C8;
+
+QPolygon BoxPolygon(const double* xs, const double* ys, double dx, double dy)
+{
+    QPolygon quad;
+    for (int i = 0; i < 4; ++i)
+        quad << QPoint(int(xs[i] + dx), int(ys[i] + dy));
+    return quad;
+}
+
+QPoint Truncated(const CPointD& p)
+{
+    return TruncatedPoint(p).toPoint();
+}
+
+} // namespace
+
+void CDisplayItem::DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const
+{
+    if (mode == BoxWithHandles)
+        DrawSelectionBox(dc, true, showPivot, highlighted);
+    else if (mode == PathPoints)
+        DrawPathPoints(dc, true, true, highlighted);
+    else
+        DrawSelectionBox(dc, false, false, highlighted);
+}
+
+void CDisplayItem::DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const
+{
+    dc.save();
+    const QPen pen(ToQColor(highlighted ? HighlightColor : PlainColor), 1);
+    dc.setPen(pen);
+    dc.setBrush(Qt::NoBrush);
+    dc.drawPolygon(BoxPolygon(m_handleX, m_handleY, 0, 0));
+    if (drawHandles) {
+        dc.setBrush(ToQColor(highlighted ? 0xFCD6C5 : 0xF0F0F0));
+        for (int i = 0; i < 8; ++i)
+            dc.drawRect(int(m_handleX[i]) - 4, int(m_handleY[i]) - 4, 8, 8);
+    }
+    if (drawPivot) {
+        dc.setPen(QPen(ToQColor(highlighted ? 0x0080FF : PlainColor), 1));
+        dc.setBrush(ToQColor(highlighted ? 0x00FFFF : 0xFFFFFF));
+        dc.drawEllipse(int(m_pivotX) - 3, int(m_pivotY) - 3, 7, 7);
+    }
+    dc.restore();
+}
+
+void CDisplayItem::DrawPathPoints(QPainter& dc, bool drawAnchors, bool drawControls, bool highlighted) const
+{
+    if (m_mixed)
+        return;
+    dc.save();
+    const QColor color = ToQColor(highlighted ? HighlightColor : PlainColor);
+    dc.setPen(QPen(color, 1, Qt::DotLine));
+    dc.setBrush(Qt::NoBrush);
+    for (const CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+        for (const CPathSegment* s = c->m_segments.GetHead(); s; s = s->GetNext())
+            dc.drawPolyline(QPolygon({Truncated(s->m_view.start), Truncated(s->m_view.control),
+                                      Truncated(s->m_view.end)}));
+    dc.setPen(QPen(color, 1));
+    auto anchor = [&dc](const CPointD& p) { dc.drawRect(int(p.x) - 3, int(p.y) - 3, 6, 6); };
+    for (const CPathContour* c = m_contours.GetHead(); c; c = c->GetNext()) {
+        const CPathSegment* first = c->m_segments.GetHead();
+        if (!first)
+            continue;
+        if (drawAnchors) {
+            anchor(first->m_view.start);
+            for (const CPathSegment* s = first; s; s = s->GetNext()) {
+                const CPathSegment* next = s->GetNext();
+                if (next)
+                    anchor(s->JoinsNext() ? s->m_view.end : next->m_view.start);
+                else if (!c->IsFilled())
+                    anchor(s->m_view.end);
+            }
+        }
+        if (drawControls)
+            for (const CPathSegment* s = first; s; s = s->GetNext())
+                if (!s->IsStraight())
+                    dc.drawRoundedRect(int(s->m_view.control.x) - 3, int(s->m_view.control.y) - 3, 5, 5, 2, 2);
+    }
+    dc.restore();
+}
+
+void CDisplayItem::DrawBoundingBox(QPainter& dc, double dx, double dy, bool ownPen) const
+{
+    dc.save();
+    if (ownPen)
+        dc.setPen(QPen(ToQColor(0x808000), 1));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawPolygon(BoxPolygon(m_handleX, m_handleY, dx, dy));
+    dc.drawEllipse(int(m_pivotX + dx) - 3, int(m_pivotY + dy) - 3, 7, 7);
+    dc.restore();
+}

@@ -1,0 +1,185 @@
+#include "model/geometry/FillRegion.h"
+
+#include "model/movie/LayerModel.h"
+#include "model/geometry/PathContour.h"
+#include "model/movie/TimelineModel.h"
+
+namespace {
+
+// Contours from first through last along the chain.
+template <class Visit>
+void ForEachContour(CPathContour* first, const CPathContour* last, Visit visit)
+{
+    for (CPathContour* c = first; c; c = c->GetNext()) {
+        visit(*c);
+        if (c == last)
+            break;
+    }
+}
+
+void Own(CFillRegion& region, CRegionGroup& group)
+{
+    for (auto& child : group.children)
+        child->m_parent = &region;
+    if (group.children.empty())
+        ForEachContour(group.first, group.last, [&region](CPathContour& c) { c.m_fillRegion = &region; });
+}
+
+} // namespace
+
+bool CFillRegion::IsLayerEditable() const
+{
+    return (m_layerFlags & CLayerModel::Editable) != 0;
+}
+
+std::unique_ptr<CRegionGroup> CopyRegionGroup(const CRegionGroup& group)
+{
+    auto copy = std::make_unique<CRegionGroup>();
+    copy->first = group.first;
+    copy->last = group.last;
+    for (const auto& child : group.children)
+        copy->children.push_back(CopyFillRegion(child.get()));
+    return copy;
+}
+
+CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups)
+{
+    CRegionGroupList copies;
+    for (const auto& group : groups)
+        copies.push_back(CopyRegionGroup(*group));
+    return copies;
+}
+
+void AdoptRegionGroups(CFillRegion& region, CRegionGroupList groups)
+{
+    for (auto& group : groups) {
+        Own(region, *group);
+        region.m_groups.push_back(std::move(group));
+    }
+}
+
+std::unique_ptr<CFillRegion> CopyFillRegion(const CFillRegion* region)
+{
+    if (!region)
+        return nullptr;
+    auto copy = std::make_unique<CFillRegion>(region->m_layerFlags, region->m_layerType, region->m_finalView);
+    copy->m_editing = region->m_editing;
+    copy->m_parent = region->m_parent;
+    AdoptRegionGroups(*copy, CopyRegionGroupList(region->m_groups));
+    for (const auto& child : region->m_children) {
+        copy->m_children.push_back(CopyFillRegion(child.get()));
+        copy->m_children.back()->m_parent = copy.get();
+    }
+    return copy;
+}
+
+CFillRegionList BuildTimelineRegions(const CTimelineModel& timeline)
+{
+    CFillRegionList regions;
+    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->IsFolder() || layer->m_type == CLayerModel::Masked || layer->IsNoteLayer())
+            continue;
+        std::unique_ptr<CFillRegion> copy = CopyFillRegion(layer->GetFillRegion());
+        if (!copy)
+            continue;
+        if (layer->m_type == CLayerModel::Mask) {
+            for (const CLayerModel* m = timeline.GetLayers().GetHead(); m; m = m->GetNext()) {
+                if (m->m_type != CLayerModel::Masked || m->m_maskId != layer->m_id)
+                    continue;
+                if (std::unique_ptr<CFillRegion> child = CopyFillRegion(m->GetFillRegion())) {
+                    child->m_parent = copy.get();
+                    copy->m_children.push_back(std::move(child));
+                }
+            }
+        }
+        regions.push_back(std::move(copy));
+    }
+    return regions;
+}
+
+void UpdateRegionVisibility(CFillRegion& region)
+{
+    region.m_clipState = CFillRegion::ClipNotComputed;
+    region.m_editing = true;
+    if (!region.m_children.empty()) {
+        bool anyEditable = region.IsLayerEditable();
+        for (const auto& child : region.m_children)
+            anyEditable = anyEditable || child->IsLayerEditable();
+        if (!anyEditable || !region.m_finalView)
+            region.m_editing = false;
+        region.m_clipState = MakeRegionClip(region);
+        for (auto& child : region.m_children)
+            UpdateRegionVisibility(*child);
+    }
+    for (auto& group : region.m_groups)
+        for (auto& child : group->children)
+            UpdateRegionVisibility(*child);
+}
+
+void LinkRegionTree(CFillRegion& region)
+{
+    for (auto& child : region.m_children) {
+        child->m_parent = &region;
+        LinkRegionTree(*child);
+    }
+    for (auto& group : region.m_groups) {
+        Own(region, *group);
+        for (auto& child : group->children)
+            LinkRegionTree(*child);
+    }
+}
+
+void LinkRegionTreeList(CFillRegionList& regions)
+{
+    for (auto& region : regions)
+        LinkRegionTree(*region);
+}
+
+CRegionGroup* FindRegionGroupOfContour(const CFillRegionList& regions, const CPathContour* contour)
+{
+    for (const auto& region : regions) {
+        for (const auto& group : region->m_groups) {
+            if (group->children.empty() && group->first == contour)
+                return group.get();
+            if (CRegionGroup* found = FindRegionGroupOfContour(group->children, contour))
+                return found;
+        }
+        if (CRegionGroup* found = FindRegionGroupOfContour(region->m_children, contour))
+            return found;
+    }
+    return nullptr;
+}
+
+int MakeRegionClip(CFillRegion& region)
+{
+    // Every outline of every group joins the clip: the regions that the
+    // contours carry, and runs of text contours traced as one path. A symbol
+    // instance's group spans the symbol's contours too.
+    std::vector<const CScanRegion*> outlines;
+    std::vector<std::unique_ptr<CScanRegion>> textRuns;
+    QPainterPath textRun;
+    textRun.setFillRule(Qt::OddEvenFill);
+    auto closeTextRun = [&]() {
+        if (textRun.isEmpty())
+            return;
+        textRuns.push_back(std::make_unique<CScanRegion>(CScanRegion::FromPath(textRun)));
+        outlines.push_back(textRuns.back().get());
+        textRun = QPainterPath();
+        textRun.setFillRule(Qt::OddEvenFill);
+    };
+    for (const auto& group : region.m_groups) {
+        ForEachContour(group->first, group->last, [&](CPathContour& c) {
+            if (c.IsText()) {
+                bool traced = false;
+                c.TraceGroupPath(textRun, &traced);
+                return;
+            }
+            closeTextRun();
+            if (c.m_regionValid)
+                outlines.push_back(&c.m_region);
+        });
+        closeTextRun();
+    }
+    region.m_region = CScanRegion::Union(outlines);
+    return outlines.empty() ? CFillRegion::ClipNone : CFillRegion::ClipMade;
+}

@@ -1,0 +1,191 @@
+#include "model/geometry/ScanRegion.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Rows farther from the origin than this are beyond any stage view; an
+// outline that reaches them (corrupt or absurd coordinates) is cut there
+// rather than exhausting memory.
+constexpr double RowLimit = 1 << 18;
+
+struct Edge
+{
+    double x0, y0, x1, y1;
+};
+
+// x where the edge crosses the horizontal line y (the edge spans it).
+double CrossingX(const Edge& e, double y)
+{
+    return e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+}
+
+// Pixels whose centres lie in [from, to).
+std::pair<int, int> PixelSpan(double from, double to)
+{
+    const double clampedFrom = std::clamp(std::ceil(from - 0.5), double(INT_MIN / 2), double(INT_MAX / 2));
+    const double clampedTo = std::clamp(std::ceil(to - 0.5), double(INT_MIN / 2), double(INT_MAX / 2));
+    return {int(clampedFrom), int(clampedTo)};
+}
+
+// Sorts the spans and joins those that touch or overlap.
+std::vector<std::pair<int, int>> JoinSpans(std::vector<std::pair<int, int>> all)
+{
+    std::sort(all.begin(), all.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& span : all) {
+        if (!joined.empty() && span.first <= joined.back().second)
+            joined.back().second = std::max(joined.back().second, span.second);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
+} // namespace
+
+CScanRegion CScanRegion::FromPath(const QPainterPath& path)
+{
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    return FromPolygons(std::vector<QPolygonF>(polygons.begin(), polygons.end()));
+}
+
+CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
+{
+    std::vector<Edge> edges;
+    double top = 0, bottom = 0;
+    for (const QPolygonF& figure : figures) {
+        const int n = int(figure.size());
+        for (int i = 0; i < n; ++i) {
+            const QPointF& a = figure[i];
+            const QPointF& b = figure[(i + 1) % n];
+            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y()))
+                continue;
+            Edge e = a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y()} : Edge{b.x(), b.y(), a.x(), a.y()};
+            top = edges.empty() ? e.y0 : std::min(top, e.y0);
+            bottom = edges.empty() ? e.y1 : std::max(bottom, e.y1);
+            edges.push_back(e);
+        }
+    }
+    CScanRegion region;
+    if (edges.empty())
+        return region;
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+    const auto [firstRow, endRow] = PixelSpan(std::max(top, -RowLimit), std::min(bottom, RowLimit));
+    region.m_top = firstRow;
+    region.m_rows.resize(std::max(0, endRow - firstRow));
+    // Rows are scanned at pixel centres with the edges that span them.
+    std::vector<const Edge*> active;
+    std::vector<double> crossings;
+    size_t next = 0;
+    for (int row = firstRow; row < endRow; ++row) {
+        const double y = row + 0.5;
+        while (next < edges.size() && edges[next].y0 <= y)
+            active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+        crossings.clear();
+        for (const Edge* e : active)
+            crossings.push_back(CrossingX(*e, y));
+        std::sort(crossings.begin(), crossings.end());
+        Row& spans = region.m_rows[row - firstRow];
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const auto span = PixelSpan(crossings[i], crossings[i + 1]);
+            if (span.first >= span.second)
+                continue;
+            if (!spans.empty() && span.first <= spans.back().second)
+                spans.back().second = std::max(spans.back().second, span.second);
+            else
+                spans.push_back(span);
+        }
+    }
+    region.Trim();
+    return region;
+}
+
+bool CScanRegion::PolygonContainsPixel(const QPointF* points, int count, int x, int y)
+{
+    const double px = x + 0.5;
+    const double py = y + 0.5;
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[j];
+        if ((a.y() <= py) != (b.y() <= py) && px >= a.x() + (py - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool CScanRegion::Contains(int x, int y) const
+{
+    if (!m_bounds.contains(x, y))
+        return false;
+    const Row& spans = m_rows[y - m_top];
+    const auto it = std::upper_bound(spans.begin(), spans.end(), x,
+                                     [](int v, const std::pair<int, int>& span) { return v < span.first; });
+    return it != spans.begin() && x < std::prev(it)->second;
+}
+
+CScanRegion CScanRegion::Union(const std::vector<const CScanRegion*>& regions)
+{
+    CScanRegion united;
+    int top = INT_MAX, end = INT_MIN;
+    for (const CScanRegion* r : regions) {
+        if (r->IsEmpty())
+            continue;
+        top = std::min(top, r->m_top);
+        end = std::max(end, r->m_top + int(r->m_rows.size()));
+    }
+    if (top > end)
+        return united;
+    united.m_top = top;
+    united.m_rows.resize(end - top);
+    for (const CScanRegion* r : regions)
+        for (size_t i = 0; i < r->m_rows.size(); ++i) {
+            Row& row = united.m_rows[r->m_top + int(i) - top];
+            row.insert(row.end(), r->m_rows[i].begin(), r->m_rows[i].end());
+        }
+    for (Row& row : united.m_rows)
+        row = JoinSpans(std::move(row));
+    united.Trim();
+    return united;
+}
+
+void CScanRegion::Unite(const CScanRegion& other)
+{
+    *this = Union({this, &other});
+}
+
+QRegion CScanRegion::ToQRegion() const
+{
+    QRegion region;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        for (const auto& [left, right] : m_rows[i])
+            region += QRect(left, m_top + int(i), right - left, 1);
+    return region;
+}
+
+void CScanRegion::Trim()
+{
+    size_t first = 0;
+    while (first < m_rows.size() && m_rows[first].empty())
+        ++first;
+    size_t end = m_rows.size();
+    while (end > first && m_rows[end - 1].empty())
+        --end;
+    m_rows = std::vector<Row>(std::make_move_iterator(m_rows.begin() + first),
+                              std::make_move_iterator(m_rows.begin() + end));
+    m_top += int(first);
+    int left = INT_MAX, right = INT_MIN;
+    for (const Row& spans : m_rows) {
+        if (spans.empty())
+            continue;
+        left = std::min(left, spans.front().first);
+        right = std::max(right, spans.back().second);
+    }
+    m_bounds = m_rows.empty() ? QRect() : QRect(left, m_top, right - left, int(m_rows.size()));
+    if (m_rows.empty())
+        m_top = 0;
+}

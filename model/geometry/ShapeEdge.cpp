@@ -1,0 +1,96 @@
+#include "model/geometry/ShapeEdge.h"
+
+#include "model/geometry/PlaneGeometry.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+
+CShapeEdge* CShapeEdge::NewLine(double x0, double y0, double x1, double y1)
+{
+    auto* edge = new CShapeEdge;
+    const bool horizontal = y0 == y1;
+    edge->m_axisAligned = horizontal || x0 == x1;
+    edge->m_vertical = !horizontal;
+    edge->m_control = edge->m_anchor = CPointD(x1, y1);
+    return edge;
+}
+
+CShapeEdge* CShapeEdge::NewCurve(double cx, double cy, double x1, double y1)
+{
+    auto* edge = new CShapeEdge;
+    edge->m_straight = 0;
+    edge->m_axisAligned = 0;
+    edge->m_vertical = 1;
+    edge->m_control = CPointD(cx, cy);
+    edge->m_anchor = CPointD(x1, y1);
+    return edge;
+}
+
+CShapeEdge* CShapeEdge::NewMoveTo(double x, double y)
+{
+    auto* edge = new CShapeEdge;
+    edge->m_straight = edge->m_axisAligned = edge->m_vertical = MoveToFlag;
+    edge->m_control = edge->m_anchor = CPointD(x, y);
+    return edge;
+}
+
+CShapeEdge* CShapeEdge::Clone() const
+{
+    auto* edge = new CShapeEdge;
+    edge->m_straight = m_straight;
+    edge->m_axisAligned = m_axisAligned;
+    edge->m_vertical = m_vertical;
+    edge->m_control = m_control;
+    edge->m_anchor = m_anchor;
+    return edge;
+}
+
+bool CShapeEdge::IsEqualChain(const CShapeEdge* other) const
+{
+    const CShapeEdge* a = this;
+    const CShapeEdge* b = other;
+    for (; a && b; a = a->m_next, b = b->m_next) {
+        if (a->m_straight != b->m_straight || a->m_axisAligned != b->m_axisAligned || a->m_vertical != b->m_vertical
+            || a->m_control.x != b->m_control.x || a->m_control.y != b->m_control.y
+            || a->m_anchor.x != b->m_anchor.x || a->m_anchor.y != b->m_anchor.y)
+            return false;
+    }
+    return !a && !b;
+}
+
+void CShapeEdge::Flatten(double startX, double startY)
+{
+    m_points.clear();
+    const CPointD start(startX, startY);
+    auto near = [&](const CPointD& p) { return std::fabs(p.x - startX) < 0.01 && std::fabs(p.y - startY) < 0.01; };
+    // An edge whose curve has no extent is its two ends; a curve that leaves
+    // and comes back to its start keeps its loop.
+    if (IsStraight() || (near(m_anchor) && near(m_control))) {
+        m_points = {start, m_anchor};
+        return;
+    }
+    double cx = m_control.x - startX, cy = m_control.y - startY;
+    double ax = m_anchor.x - startX, ay = m_anchor.y - startY;
+    // Short curves are measured at the scale of a 5-pixel one.
+    const double size = QuadCurveSize(0, 0, cx, cy, ax, ay);
+    const double factor = size < 5 ? 5 / size : 1.0;
+    cx *= factor;
+    cy *= factor;
+    ax *= factor;
+    ay *= factor;
+    if (PointSegmentDistance(cx, cy, 0, 0, ax, ay) < 0.01) {
+        m_points = {start, m_anchor};
+        return;
+    }
+    FlattenQuadCurve(0, 0, cx, cy, ax, ay, m_points);
+    for (CPointD& p : m_points)
+        p = CPointD(p.x / factor + startX, p.y / factor + startY);
+}
+
+void CShapeEdge::Serialize(CArchive& ar, int)
+{
+    if (ar.IsStoring())
+        ar << m_anchor.x << m_anchor.y << m_control.x << m_control.y << m_axisAligned << m_straight << m_vertical;
+    else
+        ar >> m_anchor.x >> m_anchor.y >> m_control.x >> m_control.y >> m_axisAligned >> m_straight >> m_vertical;
+}

@@ -1,0 +1,113 @@
+#include "model/geometry/ShapeModel.h"
+
+#include "model/movie/MovieModel.h"
+#include "platform/Archive.h"
+
+CShapeModel* CShapeModel::Clone() const
+{
+    auto* shape = new CShapeModel;
+    shape->m_id = m_id;
+    shape->m_left = m_left;
+    shape->m_top = m_top;
+    shape->m_right = m_right;
+    shape->m_bottom = m_bottom;
+    shape->m_fillStyleId = m_fillStyleId;
+    shape->m_lineStyleId = m_lineStyleId;
+    shape->m_reservedPoint = m_reservedPoint;
+    shape->m_fillGeometry = m_fillGeometry;
+    shape->m_bitmapMatrixOn = m_bitmapMatrixOn;
+    shape->m_bitmapA = m_bitmapA;
+    shape->m_bitmapB = m_bitmapB;
+    shape->m_bitmapC = m_bitmapC;
+    shape->m_bitmapD = m_bitmapD;
+    shape->m_bitmapScaleX = m_bitmapScaleX;
+    shape->m_bitmapScaleY = m_bitmapScaleY;
+    shape->m_name = m_name;
+    shape->m_linkage = m_linkage;
+    shape->m_oneGroup = m_oneGroup;
+    for (const CShapePart* p = m_parts.GetHead(); p; p = p->GetNext())
+        shape->m_parts.Append(p->Clone());
+    return shape;
+}
+
+bool CShapeModel::IsEqual(const CShapeModel& other) const
+{
+    const CFillGeometry& g = m_fillGeometry;
+    const CFillGeometry& o = other.m_fillGeometry;
+    auto same = [](const CPointD& a, const CPointD& b) { return a.x == b.x && a.y == b.y; };
+    if (m_left != other.m_left || m_top != other.m_top || m_right != other.m_right || m_bottom != other.m_bottom
+        || !same(m_reservedPoint, other.m_reservedPoint) || !same(g.centre, o.centre) || !same(g.second, o.second)
+        || !same(g.third, o.third) || g.scale != o.scale || g.rotation != o.rotation)
+        return false;
+    const CShapePart* mine = m_parts.GetHead();
+    const CShapePart* theirs = other.m_parts.GetHead();
+    return mine ? mine->IsEqualChain(theirs) : theirs == nullptr;
+}
+
+void CShapeModel::Serialize(CArchive& ar, int version)
+{
+    CFillGeometry& g = m_fillGeometry;
+    if (ar.IsStoring()) {
+        ar << int32_t(m_id) << m_left << m_top << m_right << m_bottom << int32_t(m_fillStyleId)
+           << int32_t(m_lineStyleId);
+        ar << m_reservedPoint.x << m_reservedPoint.y << g.centre.x << g.centre.y << g.second.x << g.second.y
+           << g.third.x << g.third.y << int32_t(g.scale) << int32_t(g.rotation);
+        ar << m_bitmapMatrixOn << m_bitmapA << m_bitmapB << m_bitmapC << m_bitmapD << m_bitmapScaleX
+           << m_bitmapScaleY << m_name << m_oneGroup;
+    } else {
+        ar >> m_id >> m_left >> m_top >> m_right >> m_bottom >> m_fillStyleId >> m_lineStyleId;
+        ar >> m_reservedPoint.x >> m_reservedPoint.y >> g.centre.x >> g.centre.y >> g.second.x >> g.second.y
+            >> g.third.x >> g.third.y >> g.scale >> g.rotation;
+        ar >> m_bitmapMatrixOn >> m_bitmapA >> m_bitmapB >> m_bitmapC >> m_bitmapD >> m_bitmapScaleX
+            >> m_bitmapScaleY >> m_name >> m_oneGroup;
+        m_flattened = 0;
+    }
+    m_linkage.Serialize(ar, version);
+    g.SerializeOutline(ar);
+    if (ar.IsStoring()) {
+        ar.WriteListCount(m_parts.GetCount());
+        for (CShapePart* p = m_parts.GetHead(); p; p = p->GetNext())
+            p->Serialize(ar, version);
+        return;
+    }
+    const int32_t count = ar.ReadListCount(CShapePart::MinRecordBytes);
+    for (int32_t i = 0; i < count; ++i)
+        m_parts.Append(new CShapePart)->Serialize(ar, version);
+}
+
+bool CShapeModel::UsesBitmap(int bitmapId, const CMovieModel& movie) const
+{
+    if (m_fillStyleId == 0)
+        return false;
+    const CFillStyle* style = movie.GetFillStyles().Find(m_fillStyleId);
+    return style && style->UsesBitmap(bitmapId);
+}
+
+bool CShapeModel::UsesFillStyle(int styleId) const
+{
+    return m_fillStyleId == styleId
+        || m_parts.FindIf([styleId](const CShapePart& p) { return p.m_fillStyleId == styleId; });
+}
+
+bool CShapeModel::UsesLineStyle(int styleId) const
+{
+    return m_lineStyleId == styleId
+        || m_parts.FindIf([styleId](const CShapePart& p) { return p.m_lineStyleId == styleId; });
+}
+
+void CShapeModel::FlattenEdges()
+{
+    for (CShapePart* part = m_parts.GetHead(); part; part = part->GetNext()) {
+        CPointD current = part->m_start;
+        for (CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext()) {
+            if (edge->IsMoveTo()) {
+                edge->m_points.clear();
+                current = edge->m_anchor;
+                continue;
+            }
+            edge->Flatten(current.x, current.y);
+            current = edge->m_anchor;
+        }
+    }
+    m_flattened = 1;
+}

@@ -1,0 +1,132 @@
+#include "model/movie/FillStyleTable.h"
+
+#include "model/movie/BitmapItem.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/ModelStrings.h"
+#include "model/movie/MovieModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int SolidColor(int rgb, uint8_t alpha)
+{
+    return static_cast<int>((static_cast<unsigned>(alpha) << 24) | (static_cast<unsigned>(rgb) & 0xFFFFFFu));
+}
+
+} // namespace
+
+CFillStyleTable::CFillStyleTable(int maxId)
+    : CStyleTable(maxId, IDS_TOO_MANY_FILL_STYLES)
+{
+    CFillStyle* style = new CFillStyle;
+    style->m_id = 1;
+    style->m_type = CFillStyle::Solid;
+    style->m_color = 0x64FF0000;
+    m_styles.Append(style);
+}
+
+int CFillStyleTable::Add(CFillStyle* style)
+{
+    return style ? Insert(style, false) : -1;
+}
+
+int CFillStyleTable::AddSolidColor(int color)
+{
+    CFillStyle* style = new CFillStyle;
+    style->m_type = CFillStyle::Solid;
+    style->m_color = color;
+    return Add(style);
+}
+
+int CFillStyleTable::AddSolid(int rgb, uint8_t alpha)
+{
+    return AddSolidColor(SolidColor(rgb, alpha));
+}
+
+int CFillStyleTable::AddSolidLike(const CFillStyle& like)
+{
+    return AddSolidColor(like.m_color);
+}
+
+int CFillStyleTable::AddBitmap(int bitmapId)
+{
+    CFillStyle* style = new CFillStyle;
+    style->m_type = CFillStyle::Bitmap;
+    style->m_bitmapId = bitmapId;
+    return Add(style);
+}
+
+int CFillStyleTable::AddBitmapItem(CBitmapItem* item)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie) {
+        delete item;
+        return 0;
+    }
+    return AddBitmap(movie->AddBitmap(item));
+}
+
+int CFillStyleTable::AddGradient(int type, int stopCount, const CGradientStop* stops)
+{
+    CFillStyle* style = new CFillStyle;
+    style->m_type = type;
+    style->m_color = 0x64FFFFFF;
+    style->m_gradient.SetStops(stopCount, stops);
+    return Add(style);
+}
+
+template <class BitmapMatch, class BitmapAdd>
+int CFillStyleTable::FindOrAddFill(int type, int color, int stopCount, const CGradientStop* stops,
+                                   BitmapMatch matchBitmap, BitmapAdd addBitmap)
+{
+    m_lastId = 0;
+    const bool gradient = type == CFillStyle::LinearGradient || type == CFillStyle::RadialGradient;
+    if (type != CFillStyle::Solid && type != CFillStyle::Bitmap && !gradient)
+        return 0;
+    CFillStyle* found = m_styles.FindIf([&](const CFillStyle& s) {
+        if (s.m_type != type)
+            return false;
+        if (type == CFillStyle::Solid)
+            return s.m_color == color;
+        if (gradient)
+            return s.m_gradient.HasSameStops(stopCount, stops);
+        return matchBitmap(s);
+    });
+    if (found)
+        return m_lastId = found->m_id;
+    if (type == CFillStyle::Solid)
+        return m_lastId = AddSolidColor(color);
+    if (gradient)
+        return m_lastId = AddGradient(type, stopCount, stops);
+    return m_lastId = addBitmap();
+}
+
+int CFillStyleTable::FindOrAdd(int type, int rgb, uint8_t alpha, int stopCount, const CGradientStop* stops,
+                               int bitmapId)
+{
+    if (type == CFillStyle::None)
+        return 0;
+    // A gradient holds 15 stops at most; compare what it would keep.
+    stopCount = std::clamp(stopCount, 0, CGradientDef::MaxStops);
+    return FindOrAddFill(
+        type, SolidColor(rgb, alpha), stopCount, stops,
+        [bitmapId](const CFillStyle& s) { return s.m_bitmapId == bitmapId; },
+        [this, bitmapId] { return AddBitmap(bitmapId); });
+}
+
+int CFillStyleTable::FindOrAddLike(const CFillStyle* like, const CBitmapItem* bitmap)
+{
+    if (!like)
+        return 0;
+    const CGradientDef& gradient = like->m_gradient;
+    // Bitmaps of another movie are recognised by their image.
+    return FindOrAddFill(
+        like->m_type, like->m_color, gradient.GetStopCount(), gradient.GetStops(),
+        [bitmap](const CFillStyle& s) {
+            const CBitmapItem* own = FindBitmap(s.m_bitmapId);
+            return own && bitmap && own->IsSameImage(*bitmap);
+        },
+        [this, bitmap] { return bitmap ? AddBitmapItem(bitmap->Clone()) : 0; });
+}

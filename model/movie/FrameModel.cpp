@@ -1,0 +1,198 @@
+#include "model/movie/FrameModel.h"
+
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathContour.h"
+#include "platform/Archive.h"
+
+CFrameModel* CFrameModel::Clone(CFrameModel* target) const
+{
+    CFrameModel* frame = target ? target : new CFrameModel;
+    if (!target)
+        frame->m_layerId = m_layerId;
+    frame->m_number = m_number;
+    frame->m_keyframe = m_keyframe;
+    frame->m_tweenState = m_tweenState;
+    frame->m_dirty = m_dirty;
+    frame->m_label = m_label;
+    frame->m_actions = m_actions;
+    frame->m_moveMode = m_moveMode;
+    frame->m_moveEase = m_moveEase;
+    frame->m_rotateMode = m_rotateMode;
+    frame->m_rotateEase = m_rotateEase;
+    frame->m_rotations = m_rotations;
+    frame->m_scaleMode = m_scaleMode;
+    frame->m_scaleEase = m_scaleEase;
+    frame->m_colorMode = m_colorMode;
+    frame->m_colorEase = m_colorEase;
+    frame->m_sound = m_sound;
+    frame->m_elements.DeleteAll();
+    for (const CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
+        frame->m_elements.Append(e->Clone());
+    frame->m_next = nullptr;
+    return frame;
+}
+
+bool CFrameModel::HasSameTweenSettings(const CFrameModel& other) const
+{
+    return m_moveMode == other.m_moveMode && m_moveEase == other.m_moveEase && m_rotateMode == other.m_rotateMode
+        && m_rotateEase == other.m_rotateEase && m_rotations == other.m_rotations && m_scaleMode == other.m_scaleMode
+        && m_scaleEase == other.m_scaleEase && m_colorMode == other.m_colorMode && m_colorEase == other.m_colorEase;
+}
+
+bool CFrameModel::IsEqual(const CFrameModel& other) const
+{
+    if (IsKeyFrame()
+        && (!other.IsKeyFrame() || m_tweenState != other.m_tweenState || m_label != other.m_label
+            || m_actions != other.m_actions || !HasSameTweenSettings(other)))
+        return false;
+    return GetElementCount() == other.GetElementCount();
+}
+
+int CFrameModel::CountFramesFrom() const
+{
+    int count = 0;
+    for (const CFrameModel* f = this; f; f = f->m_next)
+        ++count;
+    return count;
+}
+
+CFrameModel* CFrameModel::GetNextKeyFrame() const
+{
+    CFrameModel* f = m_next;
+    while (f && !f->IsKeyFrame())
+        f = f->m_next;
+    return f;
+}
+
+int CFrameModel::GetSpan() const
+{
+    int span = 1;
+    for (const CFrameModel* f = m_next; f && !f->IsKeyFrame(); f = f->m_next)
+        ++span;
+    return span;
+}
+
+CElementInst* CFrameModel::FindElement(int elementId) const
+{
+    return m_elements.FindIf([elementId](const CElementInst& e) { return e.m_elementId == elementId; });
+}
+
+int CFrameModel::GetElementKindMask(int elementId) const
+{
+    const CElementInst* element = FindElement(elementId);
+    const CElementRef* first = element ? element->GetRefs().GetHead() : nullptr;
+    if (!first)
+        return 0;
+    switch (first->m_kind) {
+    case CElementRef::Shape:
+        return 1;
+    case CElementRef::Group:
+        return 16;
+    case CElementRef::Button:
+        return 32;
+    case CElementRef::MovieClip:
+        return 64;
+    case CElementRef::Graphic:
+        return 128;
+    default:
+        return 0;
+    }
+}
+
+CElementInst* CFrameModel::AddElement(CElementInst* element)
+{
+    element->m_elementId = static_cast<int>(NewSymbolId());
+    const CElementRef* first = element->GetRefs().GetHead();
+    if (first && first->m_kind == CElementRef::Shape)
+        element->m_itemName.Empty();
+    else if (const CElementInst* symbol = FindLibrarySymbolFor(*element))
+        element->m_itemName = symbol->m_itemName;
+    element->m_frameNumber = m_number;
+    element->m_layerId = m_layerId;
+    m_elements.Prepend(element);
+    m_dirty = true;
+    return element;
+}
+
+void CFrameModel::CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear)
+{
+    // Clearing reuses the elements already here: a span rebuild copies
+    // thousands of elements and would otherwise free and allocate each.
+    CElementInst* reuse = clear ? m_elements.GetHead() : nullptr;
+    CElementInst* last = clear ? nullptr : m_elements.GetTail();
+    for (const CElementInst* source = elements.GetHead(); source; source = source->GetNext()) {
+        CElementInst* copy;
+        if (reuse) {
+            copy = reuse;
+            copy->CopyFrom(*source);
+            reuse = reuse->GetNext();
+        } else {
+            copy = m_elements.Append(source->Clone());
+        }
+        last = copy;
+        copy->m_layerId = m_layerId;
+        copy->m_frameNumber = m_number;
+        copy->m_elementId = static_cast<int>(NewSymbolId());
+        copy->m_sourceElementId = source->m_sourceElementId != 0 ? source->m_sourceElementId : source->m_elementId;
+    }
+    if (clear)
+        m_elements.DeleteAfter(last);
+}
+
+void CFrameModel::InvalidateElements()
+{
+    for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
+        e->InvalidateDisplayItem();
+}
+
+void CFrameModel::BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& items)
+{
+    m_regionGroups.clear();
+    for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext()) {
+        const std::shared_ptr<CDisplayItem>& item = e->GetDisplayItem();
+        items.push_back(item);
+        // Text contours carry the box corners for the white box behind an
+        // edit text and for the fill regions of text outlines.
+        if (item && item->m_kind == CElementRef::Text)
+            for (CPathContour* c = item->m_contours.GetHead(); c; c = c->GetNext())
+                for (int i = 0; i < 4; ++i) {
+                    c->m_textBoxX[i] = item->m_handleX[i];
+                    c->m_textBoxY[i] = item->m_handleY[i];
+                }
+        for (auto& group : CopyRegionGroupList(e->GetRegionGroups()))
+            m_regionGroups.push_back(std::move(group));
+    }
+}
+
+void CFrameModel::Serialize(CArchive& ar, int version)
+{
+    int* const tweenFields[] = {&m_moveMode, &m_moveEase, &m_rotateMode, &m_rotateEase, &m_rotations,
+                                &m_scaleMode, &m_scaleEase, &m_colorMode, &m_colorEase};
+    if (ar.IsStoring()) {
+        ar << int32_t(m_number) << int32_t(m_keyframe) << m_tweenState << int32_t(m_layerId) << m_dirty;
+        ar << m_label << m_actions;
+        for (int* field : tweenFields)
+            ar << int32_t(*field);
+        m_sound.Serialize(ar, version);
+        ar.WriteListCount(m_elements.GetCount());
+        for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
+            e->Serialize(ar, version);
+        return;
+    }
+    int32_t number, keyframe, layerId;
+    ar >> number >> keyframe >> m_tweenState >> layerId >> m_dirty;
+    m_number = number;
+    m_keyframe = keyframe;
+    m_layerId = layerId;
+    ar >> m_label >> m_actions;
+    for (int* field : tweenFields) {
+        int32_t value;
+        ar >> value;
+        *field = value;
+    }
+    m_sound.Serialize(ar, version);
+    const int32_t count = ar.ReadListCount(CElementInst::MinRecordBytes);
+    for (int32_t i = 0; i < count; ++i)
+        m_elements.Append(new CElementInst)->Serialize(ar, version);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// One frame of a layer, numbered from 1: keyframe flag, tween settings,
+// label, script, sound and the elements placed on it. A keyframe owns its
+// elements; a plain frame holds copies of its keyframe's elements that the
+// layer rebuilds.
+
+#include "model/movie/ElementInst.h"
+#include "model/geometry/FillRegion.h"
+#include "model/movie/FrameSound.h"
+#include "model/movie/ModelList.h"
+#include "model/movie/ModelObject.h"
+#include "platform/String.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDisplayItem;
+
+class CFrameModel : public CModelObject
+{
+public:
+    static constexpr uint32_t MinRecordBytes = 4 + 4 + 1 + 4 + 1 + 1 + 1 + 36 + CFrameSound::MinRecordBytes + 4;
+
+    CFrameModel() = default;
+    CFrameModel(const CFrameModel&) = delete;
+    CFrameModel& operator=(const CFrameModel&) = delete;
+
+    // Copies into target (a new record when null) and returns it; a given
+    // target keeps its layer id. Elements are cloned with their ids.
+    CFrameModel* Clone(CFrameModel* target = nullptr) const;
+    void Serialize(CArchive& ar, int version) override;
+    bool IsEqual(const CFrameModel& other) const;
+
+    bool IsKeyFrame() const { return m_keyframe == 1; }
+    bool IsEmpty() const { return m_elements.IsEmpty(); }
+    bool HasContent() const { return IsKeyFrame() && !IsEmpty(); }
+    bool IsTweened() const { return m_tweenState != 0; }
+    int GetElementCount() const { return m_elements.GetCount(); }
+    // Records from this one to the end of the layer.
+    int CountFramesFrom() const;
+    CFrameModel* GetNextKeyFrame() const;
+    // 1 + the plain frames directly after this record.
+    int GetSpan() const;
+
+    const CModelList<CElementInst>& GetElements() const { return m_elements; }
+    CModelList<CElementInst>& GetElements() { return m_elements; }
+    CElementInst* FindElement(int elementId) const;
+    // 1 shape, 16 group, 32 button, 64 movie clip, 128 graphic; 0 otherwise.
+    int GetElementKindMask(int elementId) const;
+    // Places the element on top with a new id of the current movie.
+    CElementInst* AddElement(CElementInst* element);
+    // Appends copies with new ids that remember the element they copy.
+    void CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear);
+    void DeleteElements() { m_elements.DeleteAll(); }
+    void InvalidateElements();
+    // Appends the display items of the elements, topmost first, and takes
+    // copies of the elements' region groups.
+    void BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& items);
+    const CRegionGroupList& GetRegionGroups() const { return m_regionGroups; }
+
+    CFrameModel* GetNext() const { return m_next; }
+
+    int m_number = 0;
+    int m_keyframe = 0;
+    uint8_t m_tweenState = 0;
+    int m_layerId = 0;
+    bool m_dirty = false;
+    CString m_label;
+    CString m_actions;
+    int m_moveMode = 1;
+    int m_moveEase = 0;
+    int m_rotateMode = 1;
+    int m_rotateEase = 0;
+    int m_rotations = 0;
+    int m_scaleMode = 1;
+    int m_scaleEase = 0;
+    int m_colorMode = 1;
+    int m_colorEase = 0;
+    CFrameSound m_sound;
+
+private:
+    template <class T>
+    friend class CModelList;
+    bool HasSameTweenSettings(const CFrameModel& other) const;
+
+    CFrameModel* m_next = nullptr;
+    CModelList<CElementInst> m_elements;
+    CRegionGroupList m_regionGroups;
+};

@@ -1,0 +1,332 @@
+// The frame editing of a layer and its tween spans.
+
+#include "model/movie/LayerModel.h"
+
+#include "model/movie/TimelineModel.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+void MarkDirty(CFrameModel* keyframe)
+{
+    if (keyframe)
+        keyframe->m_dirty = true;
+}
+
+// Marks the keyframe dirty and turns a set tween into a broken one: the span
+// it tweened towards has changed.
+void MarkDirtyBreakingTween(CFrameModel* keyframe)
+{
+    if (!keyframe)
+        return;
+    keyframe->m_dirty = true;
+    if (keyframe->m_tweenState != 0)
+        keyframe->m_tweenState = 1;
+}
+
+// The record becomes an empty keyframe whose span must be rebuilt.
+void MakeBlank(CFrameModel* record, int mode)
+{
+    record->m_keyframe = 1;
+    record->DeleteElements();
+    if (record->m_tweenState != 0)
+        record->m_tweenState = mode == 1 ? 2 : 1;
+    record->m_dirty = true;
+}
+
+} // namespace
+
+CFrameModel* CLayerModel::NewRecord(bool keyframe)
+{
+    CFrameModel* record = new CFrameModel;
+    record->m_keyframe = keyframe ? 1 : 0;
+    record->m_number = m_frameSerial++;
+    record->m_layerId = m_id;
+    return record;
+}
+
+CFrameModel* CLayerModel::AppendFrame(bool keyframe)
+{
+    CFrameModel* frame = new CFrameModel;
+    frame->m_number = m_frames.GetCount() + 1;
+    frame->m_keyframe = keyframe ? 1 : 0;
+    frame->m_layerId = m_id;
+    return m_frames.Append(frame);
+}
+
+void CLayerModel::ClearTimelineSelection()
+{
+    if (m_timeline)
+        m_timeline->ClearSelection();
+}
+
+void CLayerModel::FinishEdit()
+{
+    RenumberFrames();
+    UpdateTweens();
+    m_displayList.clear();
+}
+
+CFrameModel* CLayerModel::InsertFrameAt(int n)
+{
+    CFrameModel* result;
+    if (n == 1 || n <= m_frames.GetCount()) {
+        if (m_frames.IsEmpty()) {
+            result = m_frames.Append(NewRecord(true));
+        } else {
+            CFrameModel* after = GetFrame(std::max(n, 1));
+            result = m_frames.InsertAfter(after, NewRecord(false));
+            result->m_tweenState = after->m_tweenState;
+        }
+    } else {
+        do
+            result = m_frames.Append(NewRecord(m_frames.IsEmpty()));
+        while (m_frames.GetCount() < n);
+    }
+    CFrameModel* owner = GetPrevKeyFrame(result);
+    MarkDirty(owner ? owner : m_frames.GetHead());
+    return result;
+}
+
+CFrameModel* CLayerModel::InsertFrameRecords(int n, int count, bool plain)
+{
+    if (count <= 0)
+        return nullptr;
+    CFrameModel* after = GetFrame(n - 1);
+    CFrameModel* first = nullptr;
+    for (int i = 0; i < count; ++i) {
+        CFrameModel* record = new CFrameModel;
+        record->m_keyframe = plain ? 0 : 1;
+        record->m_layerId = m_id;
+        after = m_frames.InsertAfter(after, record);
+        if (!first)
+            first = record;
+    }
+    return first;
+}
+
+CFrameModel* CLayerModel::InsertFrame(int n)
+{
+    CFrameModel* record = InsertFrameAt(n);
+    FinishEdit();
+    return record;
+}
+
+void CLayerModel::InsertFrames(int n, int count)
+{
+    // The first record stays the layer's first keyframe; a position past the
+    // end appends.
+    if (m_frames.IsEmpty() || count <= 0)
+        return;
+    n = std::clamp(n, 2, m_frames.GetCount() + 1);
+    CFrameModel* first = InsertFrameRecords(n, count, true);
+    MarkDirty(GetPrevKeyFrame(first));
+    FinishEdit();
+}
+
+void CLayerModel::InsertFrameAtCurrent(bool firstFrameOnly)
+{
+    int n = m_timeline ? m_timeline->GetFrameCount() : GetFrameCount();
+    if (n < 1 || firstFrameOnly)
+        n = 1;
+    InsertFrameAt(n);
+    FinishEdit();
+}
+
+void CLayerModel::RemoveFrame(int n)
+{
+    CFrameModel* record = GetFrame(n);
+    if (!record)
+        return;
+    ClearTimelineSelection();
+    CFrameModel* next = record->GetNext();
+    if (n == 1) {
+        delete m_frames.Unlink(record);
+        if (next && !next->IsKeyFrame()) {
+            next->m_keyframe = 1;
+            next->m_dirty = true;
+        }
+    } else if (record->IsKeyFrame() && next && !next->IsKeyFrame()) {
+        delete m_frames.Unlink(next);
+        record->m_dirty = true;
+    } else {
+        CFrameModel* owner = GetPrevKeyFrame(record);
+        delete m_frames.Unlink(record);
+        MarkDirty(owner);
+    }
+    FinishEdit();
+}
+
+void CLayerModel::InsertKeyFrame(int n, int mode)
+{
+    if (n < 1)
+        return;
+    ClearTimelineSelection();
+    CFrameModel* record = GetFrame(n);
+    CFrameModel* affected;
+    if (!record) {
+        affected = InsertFrameAt(n);
+    } else if (mode == 1 || !record->IsKeyFrame()) {
+        affected = record;
+        affected->m_keyframe = 1;
+        affected->m_dirty = true;
+    } else if (CFrameModel* next = record->GetNext(); next && !next->IsKeyFrame()) {
+        affected = next;
+        affected->m_keyframe = 1;
+        affected->m_dirty = true;
+    } else {
+        affected = InsertFrameAt(next ? n : n + 1);
+    }
+    FinishEdit();
+    // The update filled an inserted record with its owner's elements as they
+    // stand at that frame; the new keyframe keeps them.
+    affected->m_keyframe = 1;
+}
+
+void CLayerModel::InsertBlankKeyFrame(int n, int mode)
+{
+    if (n < 1)
+        return;
+    CFrameModel* record = GetFrame(n);
+    if (!record) {
+        InsertFrameAt(n)->m_keyframe = 1;
+    } else if (mode == 1 || !record->IsKeyFrame()) {
+        MakeBlank(record, mode);
+        MarkDirtyBreakingTween(GetPrevKeyFrame(record));
+    } else if (CFrameModel* next = record->GetNext(); next && !next->IsKeyFrame()) {
+        MakeBlank(next, 0);
+        MarkDirtyBreakingTween(record);
+    } else {
+        CFrameModel* inserted = InsertFrameAt(n);
+        inserted->m_keyframe = 1;
+        if (inserted->m_tweenState != 0)
+            inserted->m_tweenState = 1;
+        inserted->m_dirty = true;
+    }
+    FinishEdit();
+}
+
+void CLayerModel::ClearKeyFrame(int n)
+{
+    CFrameModel* record = GetFrame(n);
+    if (!record || !record->IsKeyFrame())
+        return;
+    ClearTimelineSelection();
+    record->DeleteElements();
+    if (n == 1) {
+        record->m_dirty = true;
+    } else {
+        record->m_keyframe = 0;
+        MarkDirty(GetPrevKeyFrame(record));
+    }
+    FinishEdit();
+}
+
+CFrameModel* CLayerModel::MakeKeyFrameAt(int n)
+{
+    if (!GetFrame(n))
+        InsertBlankKeyFrame(n, 1);
+    CFrameModel* record = GetFrame(n);
+    record->m_keyframe = 1;
+    record->m_dirty = true;
+    MarkDirty(GetPrevKeyFrame(record));
+    return record;
+}
+
+void CLayerModel::ConvertToKeyFrame(int n)
+{
+    if (n < 1)
+        return;
+    MakeKeyFrameAt(n);
+    UpdateTweens();
+    m_displayList.clear();
+}
+
+void CLayerModel::ConvertToBlankKeyFrame(int n)
+{
+    if (n < 1)
+        return;
+    CFrameModel* record = MakeKeyFrameAt(n);
+    record->DeleteElements();
+    for (CFrameModel* f = record->GetNext(); f && !f->IsKeyFrame(); f = f->GetNext())
+        f->DeleteElements();
+    UpdateTweens();
+    m_displayList.clear();
+}
+
+void CLayerModel::SetMotionTween(int n, uint8_t state)
+{
+    CFrameModel* keyframe = n < 1 ? nullptr : GetPrevKeyFrame(GetFrame(n + 1));
+    if (!keyframe)
+        return;
+    keyframe->m_tweenState = state;
+    keyframe->m_dirty = true;
+    UpdateTweens();
+    m_displayList.clear();
+}
+
+void CLayerModel::UpdateTweens()
+{
+    CFrameModel* keyframe = m_frames.GetHead();
+    while (keyframe && !keyframe->IsKeyFrame())
+        keyframe = keyframe->GetNext();
+    while (keyframe) {
+        CFrameModel* next = keyframe->GetNextKeyFrame();
+        if (keyframe->m_dirty)
+            BuildTween(keyframe, next);
+        keyframe = next;
+    }
+}
+
+void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
+{
+    if (!k || k == e || k->GetNext() == e)
+        return;
+    k->m_dirty = false;
+    if (k->IsTweened() && (!e || e->IsEmpty() || k->IsEmpty()))
+        k->m_tweenState = 1;
+    for (CFrameModel* p = k->GetNext(); p && p != e; p = p->GetNext()) {
+        p->m_tweenState = k->m_tweenState;
+        p->m_dirty = false;
+        p->m_keyframe = 0;
+        p->m_actions = k->m_actions;
+        p->CopyElementsFrom(k->GetElements(), true);
+    }
+    if (k->IsTweened() && e)
+        InterpolateTween(k, e, k->GetSpan() + 1);
+}
+
+void CLayerModel::RenumberFrames()
+{
+    std::map<int, int> moved;
+    int number = 1;
+    for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext(), ++number) {
+        // Elements carry their record's number, so only records that moved
+        // need their elements visited: an edit touches the frames after it.
+        if (f->m_number == number)
+            continue;
+        moved[f->m_number] = number;
+        f->m_number = number;
+        for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+            e->m_frameNumber = number;
+    }
+    if (m_type == Guide && m_timeline && !moved.empty())
+        RemapGuideFrames(moved);
+}
+
+void CLayerModel::RemapGuideFrames(const std::map<int, int>& moved)
+{
+    // All numbers are mapped in one pass, so a frame that took the old
+    // number of another is not mapped twice.
+    for (CLayerModel* layer = m_timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->m_type != Guided)
+            continue;
+        for (CFrameModel* f = layer->m_frames.GetHead(); f; f = f->GetNext())
+            for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+                if (e->IsGuideAttached() && e->m_guideLayerId == m_id)
+                    if (const auto it = moved.find(e->m_guideFrame); it != moved.end())
+                        e->m_guideFrame = it->second;
+    }
+}

@@ -1,0 +1,30 @@
+#include "model/movie/LineStyle.h"
+
+#include "platform/Archive.h"
+
+void CLineStyle::CopyTo(CLineStyle& target) const
+{
+    target.m_id = m_id;
+    target.m_width = m_width;
+    target.m_color = m_color;
+    target.m_next = nullptr;
+}
+
+CLineStyle* CLineStyle::Clone() const
+{
+    CLineStyle* style = new CLineStyle;
+    CopyTo(*style);
+    return style;
+}
+
+void CLineStyle::Serialize(CArchive& ar, int)
+{
+    if (ar.IsStoring()) {
+        ar << int32_t(m_id) << m_width << int32_t(m_color);
+    } else {
+        int32_t id, color;
+        ar >> id >> m_width >> color;
+        m_id = id;
+        m_color = color;
+    }
+}

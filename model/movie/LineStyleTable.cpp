@@ -1,0 +1,79 @@
+#include "model/movie/LineStyleTable.h"
+
+#include "model/document/ModelStrings.h"
+
+#include <cstdint>
+
+namespace {
+
+int LineColor(int rgb, uint8_t alpha)
+{
+    return static_cast<int>((static_cast<unsigned>(alpha) << 24) | (static_cast<unsigned>(rgb) & 0xFFFFFFu));
+}
+
+// A width in whole quarter pixels, truncated; widths read from a file may be
+// anything, so the conversion is kept in range.
+int64_t Quarters(float width)
+{
+    const double quarters = static_cast<double>(width) * 4;
+    if (!(quarters > -1e15 && quarters < 1e15))
+        return 0;
+    return static_cast<int64_t>(quarters);
+}
+
+} // namespace
+
+CLineStyleTable::CLineStyleTable(int maxId)
+    : CStyleTable(maxId, IDS_TOO_MANY_LINE_STYLES)
+{
+    CLineStyle* style = new CLineStyle;
+    style->m_id = 1;
+    style->m_width = 1.0f;
+    style->m_color = 0x64FF0000;
+    m_styles.Append(style);
+}
+
+int CLineStyleTable::Add(float width, int rgb, uint8_t alpha)
+{
+    CLineStyle* style = new CLineStyle;
+    style->m_width = width;
+    style->m_color = LineColor(rgb, alpha);
+    return Insert(style, true);
+}
+
+int CLineStyleTable::AddLike(const CLineStyle& like)
+{
+    CLineStyle* style = new CLineStyle;
+    style->m_width = like.m_width;
+    style->m_color = like.m_color;
+    return Insert(style, true);
+}
+
+int CLineStyleTable::FindOrAdd(float width, int rgb, int alpha)
+{
+    const uint8_t lowAlpha = static_cast<uint8_t>(alpha);
+    if (CLineStyle* found = FindMatch(width, LineColor(rgb, lowAlpha)))
+        return found->m_id;
+    return m_lastId = Add(width, rgb, lowAlpha);
+}
+
+int CLineStyleTable::FindOrAddLike(const CLineStyle* like)
+{
+    if (!like)
+        return 0;
+    if (CLineStyle* found = FindMatch(like->m_width, like->m_color))
+        return found->m_id;
+    return m_lastId = AddLike(*like);
+}
+
+CLineStyle* CLineStyleTable::FindMatch(float width, int color)
+{
+    m_lastId = 0;
+    const int64_t quarters = Quarters(width);
+    CLineStyle* found = m_styles.FindIf([&](const CLineStyle& s) {
+        return Quarters(s.m_width) == quarters && s.m_color == color;
+    });
+    if (found)
+        m_lastId = found->m_id;
+    return found;
+}

@@ -1,0 +1,5 @@
+#include "model/movie/ModelObject.h"
+
+void CModelObject::Serialize(CArchive&, int)
+{
+}

@@ -1,0 +1,183 @@
+#include "model/movie/MovieModel.h"
+
+#include "model/movie/ArchiveInts.h"
+#include "platform/Archive.h"
+
+#include <deque>
+
+namespace {
+
+template <class T>
+void WriteList(CArchive& ar, const CModelList<T>& list, int version)
+{
+    ar.WriteListCount(list.GetCount());
+    for (T* item = list.GetHead(); item; item = item->GetNext())
+        item->Serialize(ar, version);
+}
+
+// Reads a count that the bytes left can hold, then that many fresh objects.
+template <class T>
+void ReadList(CArchive& ar, CModelList<T>& list, int version, uint32_t minRecordBytes)
+{
+    const int32_t count = ar.ReadListCount(minRecordBytes);
+    for (int32_t i = 0; i < count; ++i)
+        list.Append(new T)->Serialize(ar, version);
+}
+
+} // namespace
+
+void CMovieModel::Serialize(CArchive& ar, int version)
+{
+    if (ar.IsLoading())
+        DeleteAll();
+    // Undo snapshots store the same movie again and again: room for the body
+    // stored last spares a memory file its step-by-step growth, whose copies
+    // and page faults cost as much as the storing.
+    const uint64_t storeStart = ar.IsStoring() ? ar.GetStorePosition() : 0;
+    if (ar.IsStoring())
+        ar.ReserveStore(m_lastBodySize);
+    if (ar.IsStoring()) {
+        ar << m_name << int32_t(m_stageWidth) << int32_t(m_stageHeight) << m_frameRate << uint32_t(m_backgroundColor);
+    } else {
+        int32_t width, height;
+        uint32_t background;
+        ar >> m_name >> width >> height >> m_frameRate >> background;
+        m_stageWidth = width;
+        m_stageHeight = height;
+        m_backgroundColor = background;
+    }
+    CToolSettings& tools = m_toolSettings;
+    SerializeInts(ar, tools.m_tool, tools.m_toolOption, tools.m_shapeDrawingMode, tools.m_shapeToolParam1,
+                  tools.m_shapeToolParam2, tools.m_shapeToolParam3);
+    if (ar.IsStoring())
+        ar << tools.m_keepTool;
+    else
+        ar >> tools.m_keepTool;
+    SerializeInts(ar, m_actionScriptVersion, m_soundSampleRate, m_soundBitRate, m_stereo, m_jpegQuality,
+                  m_swfVersion, m_compressMovie, m_currentTimelineId, m_lastTimelineId, m_sceneCount,
+                  m_symbolCount, m_lastShapeId, m_lastTextId, m_lastBitmapId, m_lastSoundId, m_lastFolderId);
+    if (ar.IsStoring())
+        ar << m_lastElementId;
+    else
+        ar >> m_lastElementId;
+    SerializeInts(ar, m_spareCounter);
+
+    m_rootFolder.Serialize(ar, version);
+    if (ar.IsStoring())
+        WriteFolders(ar, version);
+    else
+        ReadFolders(ar, version);
+
+    for (CModelList<CTimelineModel>& list : m_timelines) {
+        if (ar.IsStoring())
+            WriteList(ar, list, version);
+        else
+            ReadList(ar, list, version, CTimelineModel::MinRecordBytes);
+    }
+    if (ar.IsStoring()) {
+        WriteList(ar, m_librarySymbols, version);
+        WriteList(ar, m_shapes, version);
+        WriteList(ar, m_texts, version);
+        WriteList(ar, m_bitmaps, version);
+        WriteList(ar, m_sounds, version);
+    } else {
+        ReadList(ar, m_librarySymbols, version, CElementInst::MinRecordBytes);
+        ReadList(ar, m_shapes, version, CShapeModel::MinRecordBytes);
+        ReadList(ar, m_texts, version, CTextField::MinRecordBytes);
+        ReadList(ar, m_bitmaps, version, CBitmapItem::MinRecordBytes);
+        ReadList(ar, m_sounds, version, CSoundItem::MinRecordBytes);
+    }
+    m_fillStyles.Serialize(ar, version);
+    m_lineStyles.Serialize(ar, version);
+
+    if (ar.IsStoring()) {
+        WriteEditPath(ar);
+        ar << int32_t(m_currentTimelineId);
+    } else if (version >= 2) {
+        ReadEditPath(ar);
+        int32_t currentId;
+        ar >> currentId;
+        m_currentTimelineId = currentId;
+        m_currentTimeline = FindTimelineById(currentId);
+    } else {
+        UseFirstSceneAsPath();
+    }
+    if (ar.IsStoring())
+        m_lastBodySize = ar.GetStorePosition() - storeStart;
+}
+
+void CMovieModel::WriteFolders(CArchive& ar, int version)
+{
+    // Breadth-first: the root's children, then their children level by level.
+    std::vector<CLibFolder*> order;
+    for (CLibFolder* f = m_rootFolder.GetFirstChild(); f; f = f->GetNextSibling())
+        order.push_back(f);
+    for (size_t i = 0; i < order.size(); ++i)
+        for (CLibFolder* f = order[i]->GetFirstChild(); f; f = f->GetNextSibling())
+            order.push_back(f);
+    ar << int32_t(order.size());
+    for (CLibFolder* f : order)
+        f->Serialize(ar, version);
+}
+
+void CMovieModel::ReadFolders(CArchive& ar, int version)
+{
+    const int32_t count = ar.ReadListCount(CLibFolder::MinRecordBytes);
+    std::deque<CLibFolder*> queue;
+    CLibFolder* previous = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        CLibFolder* folder = new CLibFolder(CString(), 0);
+        try {
+            folder->Serialize(ar, version);
+        } catch (...) {
+            delete folder;
+            throw;
+        }
+        if (!previous) {
+            m_rootFolder.AppendChild(folder);
+        } else if (folder->GetParentId() == previous->GetParentId()) {
+            previous->GetParent()->InsertChildAfter(previous, folder);
+        } else {
+            while (!queue.empty() && queue.front()->GetId() != folder->GetParentId())
+                queue.pop_front();
+            // A parent that was not read before its child: the root takes it.
+            (queue.empty() ? &m_rootFolder : queue.front())->AppendChild(folder);
+        }
+        queue.push_back(folder);
+        previous = folder;
+    }
+}
+
+void CMovieModel::WriteEditPath(CArchive& ar) const
+{
+    int32_t count = 0;
+    for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
+        ++count;
+    ar << count;
+    for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
+        ar << int32_t(t->m_id);
+}
+
+void CMovieModel::ReadEditPath(CArchive& ar)
+{
+    const int32_t count = ar.ReadListCount(4);
+    std::vector<CTimelineModel*> path;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id;
+        ar >> id;
+        if (CTimelineModel* timeline = FindTimelineById(id))
+            path.push_back(timeline);
+    }
+    if (path.empty()) {
+        // Nothing resolves: the path of an old file, the first scene.
+        UseFirstSceneAsPath();
+        return;
+    }
+    SetEditPath(path);
+}
+
+void CMovieModel::UseFirstSceneAsPath()
+{
+    SetCurrentTimeline(m_timelines[SceneList].GetHead());
+    SetEditPath(m_timelines[SceneList].GetHead());
+}

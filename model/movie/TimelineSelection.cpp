@@ -1,0 +1,303 @@
+// Display lists of a timeline and the selection of its elements.
+
+#include "model/movie/TimelineModel.h"
+
+#include "model/geometry/ContourScope.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/text/TextField.h"
+#include "model/document/Workspace.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+bool IsVisibleAndEditable(const CLayerModel& layer)
+{
+    return layer.IsVisible() && layer.IsEditable();
+}
+
+// An entry names an item by its ids; the ids stay meaningful when the
+// element behind an entry's item pointer is gone.
+using ItemIds = std::tuple<int, int, int>;
+
+ItemIds IdsOf(const CDisplayItem& item)
+{
+    return {item.m_layerId, item.m_frame, item.m_elementId};
+}
+
+ItemIds IdsOf(const CSelEntry& entry)
+{
+    return {entry.m_layerId, entry.m_frame, entry.m_elementId};
+}
+
+} // namespace
+
+void CTimelineModel::BuildDisplayLists(int frame, bool finalView)
+{
+    // Symbols shown here are built once for all their instances, and add
+    // nothing where they contain this timeline.
+    CContourScope scope(*this);
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        layer->BuildDisplayList(frame, finalView);
+}
+
+void CTimelineModel::ClearDisplayLists()
+{
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        layer->ClearDisplayList();
+}
+
+int CTimelineModel::RefreshDisplayLists(int frame, bool finalView)
+{
+    ClearDisplayLists();
+    BuildDisplayLists(frame, finalView);
+    return frame;
+}
+
+void CTimelineModel::BuildKeyframeDisplayLists()
+{
+    std::vector<int> numbers;
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->IsFolder() || layer->IsNoteLayer())
+            continue;
+        for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->HasContent())
+                numbers.push_back(f->m_number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (int n : numbers) {
+        ClearDisplayLists();
+        BuildDisplayLists(n, true);
+    }
+    ClearDisplayLists();
+}
+
+void CTimelineModel::InvalidateAllElements()
+{
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        layer->InvalidateElements();
+}
+
+bool CTimelineModel::GetVisibleBounds(double* left, double* top, double* right, double* bottom) const
+{
+    bool found = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        if (!layer->IsVisible())
+            continue;
+        layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+            double il, it, ir, ib;
+            item.GetBounds(&il, &it, &ir, &ib);
+            l = found ? std::min(l, il) : il;
+            t = found ? std::min(t, it) : it;
+            r = found ? std::max(r, ir) : ir;
+            b = found ? std::max(b, ib) : ib;
+            found = true;
+            return false;
+        });
+    }
+    if (found) {
+        *left = l;
+        *top = t;
+        *right = r;
+        *bottom = b;
+    }
+    return found;
+}
+
+CSelEntry* CTimelineModel::SetSelection(const CModelList<CSelEntry>& entries, bool clear)
+{
+    if (clear)
+        m_selection.DeleteAll();
+    for (const CSelEntry* e = entries.GetHead(); e; e = e->GetNext())
+        m_selection.Append(new CSelEntry(e->m_layerId, e->m_frame, e->m_elementId, false));
+    return m_selection.GetHead();
+}
+
+CSelEntry* CTimelineModel::ClearSelection()
+{
+    m_selection.DeleteAll();
+    return nullptr;
+}
+
+const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
+{
+    CSelEntry* entry = m_selection.GetHead();
+    while (entry) {
+        CSelEntry* next = entry->GetNext();
+        // An entry lives only while its element is drawn at the current frame.
+        entry->m_displayItem = FindDisplayItem(entry->m_layerId, entry->m_frame, entry->m_elementId);
+        if (!entry->m_displayItem)
+            delete m_selection.Unlink(entry);
+        entry = next;
+    }
+    return m_selection;
+}
+
+CSelEntry* CTimelineModel::RemoveSelectionEntry(CSelEntry* entry)
+{
+    delete m_selection.Unlink(entry);
+    return m_selection.GetHead();
+}
+
+CDisplayItem* CTimelineModel::FindDisplayItem(int layerId, int frame, int elementId) const
+{
+    const CLayerModel* layer = FindLayer(layerId);
+    if (!layer)
+        return nullptr;
+    return layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+        return item.m_layerId == layerId && item.m_frame == frame && item.m_elementId == elementId;
+    });
+}
+
+CDisplayItem* CTimelineModel::HitTestVisibleLayers(double x, double y) const
+{
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        if (layer->IsVisible())
+            if (CDisplayItem* item = layer->HitTestDisplayList(x, y, nullptr))
+                return item;
+    return nullptr;
+}
+
+CSelEntry* CTimelineModel::PushPrimaryEntry(CDisplayItem* item, int kindBit)
+{
+    CSelEntry* entry = new CSelEntry(item->m_layerId, item->m_frame, item->m_elementId, true);
+    entry->m_displayItem = item;
+    entry->m_kindBit = static_cast<uint8_t>(kindBit);
+    for (CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
+        e->m_primary = false;
+    return m_selection.Prepend(entry);
+}
+
+CSelEntry* CTimelineModel::SelectAtPoint(double x, double y, bool replace)
+{
+    CDisplayItem* hit = nullptr;
+    int kindBit = 0;
+    for (const CLayerModel* layer = m_layers.GetHead(); layer && !hit; layer = layer->GetNext())
+        if (IsVisibleAndEditable(*layer))
+            hit = layer->HitTestDisplayList(x, y, &kindBit);
+    if (!hit)
+        return nullptr;
+    if (replace)
+        m_selection.DeleteAll();
+    else if (CSelEntry* same = m_selection.FindIf([hit](const CSelEntry& e) { return IdsOf(e) == IdsOf(*hit); }))
+        delete m_selection.Unlink(same);
+    return PushPrimaryEntry(hit, kindBit);
+}
+
+CSelEntry* CTimelineModel::SelectInRect(const CPointD& corner1, const CPointD& corner2)
+{
+    const double minX = std::min(corner1.x, corner2.x);
+    const double maxX = std::max(corner1.x, corner2.x);
+    const double minY = std::min(corner1.y, corner2.y);
+    const double maxY = std::max(corner1.y, corner2.y);
+    std::set<ItemIds> selected;
+    for (const CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
+        selected.insert(IdsOf(*e));
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        if (!IsVisibleAndEditable(*layer))
+            continue;
+        layer->ForEachDisplayItem([&](CDisplayItem& item) {
+            double left, top, right, bottom;
+            item.GetBounds(&left, &top, &right, &bottom);
+            const bool meets = minX <= right && minY <= bottom && left <= maxX && top <= maxY;
+            if (meets && selected.insert(IdsOf(item)).second) {
+                // The record of this timeline's layer, whichever timeline is current.
+                const CFrameModel* record = layer->FindFrameByNumber(item.m_frame);
+                PushPrimaryEntry(&item, record ? record->GetElementKindMask(item.m_elementId) : 0);
+            }
+            return false;
+        });
+    }
+    return m_selection.GetHead();
+}
+
+CSelEntry* CTimelineModel::SelectAllInFrame()
+{
+    m_selection.DeleteAll();
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        const CFrameModel* record = layer->GetFrame(m_currentFrame);
+        if (!IsVisibleAndEditable(*layer) || !record || !record->IsKeyFrame())
+            continue;
+        layer->ForEachDisplayItem([this](CDisplayItem& item) {
+            // The first entry made stays primary: later ones go in front of it.
+            CSelEntry* entry = new CSelEntry(item.m_layerId, item.m_frame, item.m_elementId, m_selection.IsEmpty());
+            entry->m_displayItem = &item;
+            m_selection.Prepend(entry);
+            return false;
+        });
+    }
+    return m_selection.GetHead();
+}
+
+template <class Visit>
+void CTimelineModel::ForEachSelectedElement(Visit visit)
+{
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
+        CFrameModel* record = layer->GetFrame(m_currentFrame);
+        if (!record)
+            continue;
+        for (const CSelEntry* entry = m_selection.GetHead(); entry; entry = entry->GetNext()) {
+            if (entry->m_layerId != layer->m_id || entry->m_frame != record->m_number)
+                continue;
+            if (CElementInst* element = record->FindElement(entry->m_elementId)) {
+                visit(*element);
+                element->InvalidateDisplayItem();
+            }
+        }
+    }
+}
+
+void CTimelineModel::ApplyCurrentLineToSelection()
+{
+    ForEachSelectedElement([](CElementInst& element) {
+        for (const CElementRef* ref = element.GetRefs().GetHead(); ref; ref = ref->GetNext()) {
+            CShapeModel* shape = ref->m_kind == CElementRef::Shape ? FindShape(ref->m_id) : nullptr;
+            if (!shape)
+                continue;
+            const int lineId = GetCurrentLineStyleId();
+            const int oldId = shape->m_lineStyleId;
+            if (lineId == oldId)
+                continue;
+            shape->m_lineStyleId = lineId;
+            RemoveLineStyleIfUnused(oldId);
+            InvalidateShapeInstances(shape->m_id);
+        }
+    });
+}
+
+void CTimelineModel::ApplyCurrentFillToSelection()
+{
+    const int fillId = GetCurrentFillStyleId();
+    const bool solidFill = fillId != 0 && GetWorkspace().m_fillType == 1;
+    ForEachSelectedElement([&](CElementInst& element) {
+        for (const CElementRef* ref = element.GetRefs().GetHead(); ref; ref = ref->GetNext()) {
+            if (ref->m_kind == CElementRef::Text) {
+                CTextField* text = solidFill ? FindText(ref->m_id) : nullptr;
+                if (!text)
+                    continue;
+                for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
+                    g->m_color = GetWorkspace().m_fillColor;
+                    g->m_alpha = GetWorkspace().m_fillAlpha;
+                }
+                InvalidateTextInstances(ref->m_id);
+                continue;
+            }
+            CShapeModel* shape = ref->m_kind == CElementRef::Shape ? FindShape(ref->m_id) : nullptr;
+            if (!shape || shape->m_fillStyleId == fillId)
+                continue;
+            const int oldId = shape->m_fillStyleId;
+            shape->m_fillStyleId = fillId;
+            // Choosing no fill keeps the old style in the table.
+            if (fillId != 0)
+                RemoveFillStyleIfUnused(oldId);
+            InvalidateShapeInstances(shape->m_id);
+        }
+    });
+}

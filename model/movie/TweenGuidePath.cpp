@@ -1,0 +1,149 @@
+// Positions along a motion guide: the guide element's contours, walked from
+// the start element's snap point to the end element's, the shorter way round
+// on a closed path. The walk works in stage pixels, so the view's origin and
+// zoom do not change where the elements go.
+
+#include "model/movie/LayerModel.h"
+
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PlaneGeometry.h"
+#include "model/movie/TimelineModel.h"
+#include "model/movie/TweenPairing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// How far a snap point may lie from the piece that holds it.
+constexpr double kLineSnap = 0.001;
+constexpr double kCurveSnap = 0.01;
+
+// The guide as straight pieces in walking order, with the distance along the
+// path at the start of each.
+class GuidePolyline
+{
+public:
+    explicit GuidePolyline(const CPathContour* first)
+    {
+        for (const CPathContour* c = first; c; c = c->GetNext())
+            for (const CPathSegment* s = c->m_segments.GetHead(); s; s = s->GetNext())
+                AddSegment(s->m_model, s->IsStraight());
+        if (first && first->m_segments.GetHead()) {
+            const CPointD& start = first->m_segments.GetHead()->m_model.start;
+            const CPointD& end = first->m_segments.GetTail()->m_model.end;
+            m_closed = std::fabs(start.x - end.x) < kCurveSnap && std::fabs(start.y - end.y) < kCurveSnap;
+        }
+    }
+
+    double Length() const { return m_length; }
+    bool IsClosed() const { return m_closed; }
+
+    // The distance along the path of the first piece the point lies on.
+    bool Locate(const CPointD& p, double* distance) const
+    {
+        for (const Piece& piece : m_pieces) {
+            const double tolerance = piece.curved ? kCurveSnap : kLineSnap;
+            if (DistanceToSegment(piece.from.x, piece.from.y, piece.to.x, piece.to.y, p.x, p.y) <= tolerance) {
+                *distance = piece.at + std::min(std::hypot(p.x - piece.from.x, p.y - piece.from.y), piece.length);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The point at the distance along the path, taken round a closed path.
+    CPointD PointAt(double distance) const
+    {
+        if (m_closed && m_length > 0)
+            distance = std::fmod(std::fmod(distance, m_length) + m_length, m_length);
+        distance = std::clamp(distance, 0.0, m_length);
+        const auto it = std::upper_bound(m_pieces.begin(), m_pieces.end(), distance,
+                                         [](double d, const Piece& piece) { return d < piece.at; });
+        const Piece& piece = it == m_pieces.begin() ? m_pieces.front() : *(it - 1);
+        const double f = piece.length > 0 ? std::min((distance - piece.at) / piece.length, 1.0) : 0.0;
+        return CPointD(piece.from.x + f * (piece.to.x - piece.from.x), piece.from.y + f * (piece.to.y - piece.from.y));
+    }
+
+    bool IsEmpty() const { return m_pieces.empty(); }
+
+private:
+    struct Piece
+    {
+        CPointD from, to;
+        double at, length;
+        bool curved;
+    };
+
+    void AddSegment(const CSegmentPoints& points, bool straight)
+    {
+        if (straight || points.points.size() < 2) {
+            AddPiece(points.start, points.end, false);
+            return;
+        }
+        for (size_t i = 1; i < points.points.size(); ++i)
+            AddPiece(points.points[i - 1], points.points[i], true);
+    }
+
+    void AddPiece(const CPointD& from, const CPointD& to, bool curved)
+    {
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        m_pieces.push_back({from, to, m_length, length, curved});
+        m_length += length;
+    }
+
+    std::vector<Piece> m_pieces;
+    double m_length = 0.0;
+    bool m_closed = false;
+};
+
+} // namespace
+
+bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const
+{
+    if (!t.IsGuideAttached() || s.m_guideLayerId != t.m_guideLayerId || s.m_guideFrame == t.m_guideFrame || n < 2)
+        return false;
+    // The guide lies on this layer's own timeline, whichever one is current.
+    const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(s.m_guideLayerId) : nullptr;
+    const CFrameModel* startFrame = guide ? guide->GetFrame(s.m_guideFrame) : nullptr;
+    const CFrameModel* endFrame = guide ? guide->GetFrame(t.m_guideFrame) : nullptr;
+    CElementInst* startPath = startFrame ? startFrame->FindElement(s.m_guideElementId) : nullptr;
+    const CElementInst* endPath = endFrame ? endFrame->FindElement(t.m_guideElementId) : nullptr;
+    if (!startPath || !endPath || !IsTweenPartner(*startPath, *endPath))
+        return false;
+
+    const GuidePolyline path(startPath->GetDisplayItem()->GetFirstContour());
+    double ds, dt;
+    if (path.IsEmpty() || !path.Locate(CPointD(s.m_guidePointX, s.m_guidePointY), &ds)
+        || !path.Locate(CPointD(t.m_guidePointX, t.m_guidePointY), &dt))
+        return false;
+
+    // Always walk forward along the path, from whichever snap point comes
+    // first; a walk from t's point is reversed at the end.
+    double from = ds, run = dt - ds;
+    bool fromEnd = false;
+    if (ds > dt) {
+        from = dt, run = ds - dt, fromEnd = true;
+    }
+    if (path.IsClosed() && path.Length() - run < run) {
+        // The way through the path's end is shorter: it starts at the other
+        // point and wraps.
+        from += run;
+        run = path.Length() - run;
+        fromEnd = !fromEnd;
+    }
+    // Equal distances give a run of 0: every sample is the snap point, and
+    // the element stays there.
+    const double step = run / (n - 1);
+    for (int i = 0; i < n; ++i) {
+        const CPointD p = path.PointAt(from + i * step);
+        xs[i] = p.x - s.m_transformPointX;
+        ys[i] = p.y - s.m_transformPointY;
+    }
+    if (fromEnd) {
+        std::reverse(xs, xs + n);
+        std::reverse(ys, ys + n);
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Which element of a later keyframe continues an element across a tween:
+// copies of one element share the id they were copied from (origin id), and
+// elements that show the same item at the same stacking position at both
+// ends are paired even when they were made independently.
+
+#include "model/movie/ElementInst.h"
+#include "model/movie/ModelList.h"
+
+// x continues start: its origin id is the start's id, or its id is the
+// start's origin id, or both were copied from the same element.
+bool IsTweenPartner(const CElementInst& start, const CElementInst& x);
+// The first element of the list that is a partner of the start element.
+CElementInst* FindTweenPartner(const CElementInst& start, const CModelList<CElementInst>& list);
+// Some element of the start list has a partner in the end list.
+bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CElementInst>& end);
+// Walks both lists from their heads while the elements at the same position
+// show the same item (kind and id); each such end element takes the start
+// element's id as its origin id. True when some origin id changed.
+bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementInst>& end);

@@ -1,0 +1,117 @@
+#include "model/text/TextField.h"
+
+#include "model/movie/ArchiveInts.h"
+#include "model/geometry/PathContour.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+const char* const kTextRangeNames[kTextRangeCount] = {
+    "Uppercase", "Lowercase", "Numerals", "Punctuation", "BasicLatin", "SimplifiedChinese", "TraditionChineseLevel1",
+    "TraditionChineseAll", "ChineseAll", "BasicHangul", "HangulAll", "JapaneseKana", "JapaneseKanjiLevel1",
+    "JapaneseAll", "Thai", "Devanagari", "LatinI", "LatinExtendedA", "LatinExtendedB", "LatinExtendedAdd'I", "Greek",
+    "Cyrillic", "Armenian", "Arabic", "Hebrew"};
+
+
+CTextField* CTextField::Clone() const
+{
+    auto* text = new CTextField;
+    text->m_id = m_id;
+    text->m_kind = m_kind;
+    text->m_left = m_left;
+    text->m_top = m_top;
+    text->m_right = m_right;
+    text->m_bottom = m_bottom;
+    text->m_selectable = m_selectable;
+    text->m_showBorder = m_showBorder;
+    text->m_editable = m_editable;
+    text->m_lineType = m_lineType;
+    text->m_maxChars = m_maxChars;
+    text->m_variableName = m_variableName;
+    text->m_reservedName = m_reservedName;
+    text->m_additionalChars = m_additionalChars;
+    text->m_rangeNames = m_rangeNames;
+    std::copy(m_rangeFlags, m_rangeFlags + kTextRangeCount, text->m_rangeFlags);
+    text->m_reservedValue = m_reservedValue;
+    text->m_fontName = m_fontName;
+    text->m_weight = m_weight;
+    text->m_italic = m_italic;
+    text->m_color = m_color;
+    text->m_fontSize = m_fontSize;
+    text->m_alignment = m_alignment;
+    text->m_leftMargin = m_leftMargin;
+    text->m_rightMargin = m_rightMargin;
+    text->m_indent = m_indent;
+    text->m_lineSpacing = m_lineSpacing;
+    text->m_url = m_url;
+    text->m_linkTarget = m_linkTarget;
+    for (const CTextGlyph* g = m_glyphs.GetHead(); g; g = g->GetNext())
+        text->m_glyphs.Append(g->Clone());
+    return text;
+}
+
+bool CTextField::IsEqual(const CTextField& other) const
+{
+    if (m_kind != other.m_kind || m_left != other.m_left || m_top != other.m_top || m_right != other.m_right
+        || m_bottom != other.m_bottom || m_selectable != other.m_selectable || m_showBorder != other.m_showBorder
+        || m_editable != other.m_editable || m_lineType != other.m_lineType || m_maxChars != other.m_maxChars
+        || m_variableName != other.m_variableName)
+        return false;
+    if (m_kind == Dynamic
+        && (m_weight != other.m_weight || m_italic != other.m_italic || m_color != other.m_color
+            || m_fontSize != other.m_fontSize || m_alignment != other.m_alignment
+            || m_leftMargin != other.m_leftMargin || m_rightMargin != other.m_rightMargin
+            || m_indent != other.m_indent || m_lineSpacing != other.m_lineSpacing || m_url != other.m_url
+            || m_linkTarget != other.m_linkTarget))
+        return false;
+    const CTextGlyph* a = m_glyphs.GetHead();
+    const CTextGlyph* b = other.m_glyphs.GetHead();
+    for (; a && b; a = a->GetNext(), b = b->GetNext())
+        if (!a->IsEqual(*b))
+            return false;
+    return !a && !b;
+}
+
+void CTextField::Serialize(CArchive& ar, int version)
+{
+    SerializeInts(ar, m_id, m_kind, m_left, m_top, m_right, m_bottom);
+    if (ar.IsStoring()) {
+        ar << m_selectable << m_showBorder << m_editable << m_lineType << int32_t(m_maxChars) << m_variableName
+           << m_reservedName << m_additionalChars << int32_t(m_reservedValue) << m_fontName;
+    } else {
+        int32_t maxChars, reservedValue;
+        ar >> m_selectable >> m_showBorder >> m_editable >> m_lineType >> maxChars >> m_variableName
+            >> m_reservedName >> m_additionalChars >> reservedValue >> m_fontName;
+        m_maxChars = maxChars;
+        m_reservedValue = reservedValue;
+    }
+    SerializeInts(ar, m_weight, m_italic, m_color, m_fontSize, m_alignment, m_leftMargin, m_rightMargin,
+                      m_indent, m_lineSpacing);
+    if (ar.IsStoring()) {
+        ar << m_url << int32_t(m_linkTarget);
+        for (uint8_t flag : m_rangeFlags)
+            ar << uint8_t(flag ? 1 : 0);
+        ar.WriteListCount(int32_t(m_rangeNames.size()));
+        for (const CString& name : m_rangeNames)
+            ar << name;
+        ar.WriteListCount(m_glyphs.GetCount());
+        for (CTextGlyph* g = m_glyphs.GetHead(); g; g = g->GetNext())
+            g->Serialize(ar, version);
+        return;
+    }
+    int32_t linkTarget;
+    ar >> m_url >> linkTarget;
+    m_linkTarget = linkTarget;
+    ar.ReadExact(m_rangeFlags, kTextRangeCount);
+    const int32_t nameCount = ar.ReadListCount(1);
+    m_rangeNames.clear();
+    for (int32_t i = 0; i < nameCount; ++i) {
+        CString name;
+        ar >> name;
+        m_rangeNames.push_back(std::move(name));
+    }
+    m_glyphs.DeleteAll();
+    const int32_t glyphCount = ar.ReadListCount(CTextGlyph::MinRecordBytes);
+    for (int32_t i = 0; i < glyphCount; ++i)
+        m_glyphs.Append(new CTextGlyph("", 0))->Serialize(ar, version);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// A text of the movie: static, dynamic (one format for the whole field) or
+// HTML (formats per character). It holds its box, its edit-field options
+// and field-wide format, the character ranges to embed, and owns the chain
+// of its glyphs, one per character. Elements of kind 7 show it by id.
+
+#include "model/movie/ModelList.h"
+#include "model/movie/ModelObject.h"
+#include "model/text/TextGlyph.h"
+#include "platform/String.h"
+
+#include <cstdint>
+#include <vector>
+
+class CPathContour;
+
+// The character ranges a text can embed, in the order of their flags.
+constexpr int kTextRangeCount = 25;
+extern const char* const kTextRangeNames[kTextRangeCount];
+
+class CTextField : public CLibItem
+{
+public:
+    enum Kind { Static = 0, Dynamic = 1, Html = 2 };
+    enum LineType { SingleLine = 0, Multiline = 1, MultilineNoWrap = 2, Password = 3 };
+    // The record of a text without glyphs or range names, its strings empty.
+    static constexpr uint32_t MinRecordBytes = 4 * 6 + 4 + 4 + 3 + 4 + 1 + 4 * 9 + 1 + 4 + kTextRangeCount + 4 + 4;
+
+    CTextField() = default;
+    CTextField(const CTextField&) = delete;
+    CTextField& operator=(const CTextField&) = delete;
+
+    bool IsText() const override { return true; }
+    // A new text with every field and a clone of every glyph.
+    CTextField* Clone() const;
+    // Kind, box, options, maximum characters and variable name; for a
+    // dynamic text also its field-wide format and link; then the glyphs
+    // pairwise, the chains ending together.
+    bool IsEqual(const CTextField& other) const;
+    void Serialize(CArchive& ar, int version) override;
+
+    void SetEditFlag0(uint8_t selectable) { m_selectable = selectable; }
+    void SetEditFlag1(uint8_t showBorder) { m_showBorder = showBorder; }
+    void SetEditFlag2(uint8_t editable) { m_editable = editable; }
+    void SetEditFlag3(uint8_t lineType) { m_lineType = lineType; }
+    void SetVariableName(const CString& name) { m_variableName = name; }
+
+    // The contours of every glyph but paragraph breaks and spaces, each
+    // numbered with its glyph's place in the chain (from 1), appended to
+    // out. An edit text that shows its border marks the first contour for a
+    // white box with a black outline. Returns the first contour added.
+    CPathContour* BuildContours(CModelList<CPathContour>& out) const;
+
+    CModelList<CTextGlyph>& GetGlyphs() { return m_glyphs; }
+    const CModelList<CTextGlyph>& GetGlyphs() const { return m_glyphs; }
+    CTextField* GetNext() const { return m_next; }
+
+    int m_id = -1;
+    int m_kind = Static;
+    int m_left = 0;
+    int m_top = 0;
+    int m_right = 0;
+    int m_bottom = 0;
+    uint8_t m_selectable = 0;
+    uint8_t m_showBorder = 0;
+    uint8_t m_editable = 0;
+    uint8_t m_lineType = Multiline;
+    int m_maxChars = 0;
+    CString m_variableName;
+    CString m_reservedName;
+    CString m_additionalChars;
+    std::vector<CString> m_rangeNames;
+    uint8_t m_rangeFlags[kTextRangeCount] = {};
+    int m_reservedValue = 0;
+    CString m_fontName;
+    int m_weight = 0;
+    int m_italic = 0;
+    COLORREF m_color = 0;
+    int m_fontSize = 0;
+    int m_alignment = 0;
+    int m_leftMargin = 0;
+    int m_rightMargin = 0;
+    int m_indent = 0;
+    int m_lineSpacing = 0;
+    CString m_url;
+    int m_linkTarget = 0;
+
+private:
+    template <class T>
+    friend class CModelList;
+    CModelList<CTextGlyph> m_glyphs;
+    CTextField* m_next = nullptr;
+};
