@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quintrel {
@@ -34,6 +35,11 @@ private:
         const FunctionNode* function = nullptr;
         bool useRegisters = false;            // DefineFunction2 with register locals
         std::unordered_map<std::string, uint8_t> registers;
+        // Register locals whose var statement came already, and parameters; a
+        // local's first initialiser runs before the local exists, so its name
+        // there means the outer variable (unborn).
+        std::unordered_set<std::string> declared;
+        std::string unborn;
         int nextRegister = 1;
         int scratch = -1;
         std::vector<uint8_t> freeTemps;
