@@ -68,6 +68,15 @@ bool CodeGenerator::FindRegister(const std::string& name, uint8_t& reg) const
     return true;
 }
 
+bool CodeGenerator::InTellTarget() const
+{
+    for (size_t i = m_scopes.back().breakBase; i < m_breakables.size(); ++i) {
+        if (m_breakables[i].isTellTarget)
+            return true;
+    }
+    return false;
+}
+
 uint8_t CodeGenerator::Scratch()
 {
     Scope& scope = m_scopes.back();

@@ -68,9 +68,11 @@ private:
     // name or by index, or the variable named by eval(...).
     struct LValue
     {
-        enum Kind : uint8_t { Register, Variable, Member, Index, EvalVariable } kind = Variable;
+        // TargetProperty: a property of the current target inside tellTarget.
+        enum Kind : uint8_t { Register, Variable, Member, Index, EvalVariable, TargetProperty } kind = Variable;
         const Expr* target = nullptr;
         uint8_t reg = 0;
+        int property = -1;
         bool stacked = false;   // the member's object waits on the stack for the store
         int objectTemp = -1;
         int keyTemp = -1;
@@ -135,6 +137,10 @@ private:
     void GenLevel(const Expr& level);
     int GenMethodFlag(const Expr* method);
     int PropertyIndex(const Expr& e);
+    // The index of a bare property name inside tellTarget, where it means
+    // the property of the current target; -1 elsewhere.
+    int TargetPropertyIndex(const std::string& name) const;
+    void GenTargetProperty(int index);
     void GenTrace(const Expr& call);
     // Movie-wide frame index (from 0) of a frame of a named scene, or -1.
     int SceneStart(const Expr& scene);
@@ -143,6 +149,8 @@ private:
     // Functions, scopes and registers (CodeGenerator.cpp).
     void GenFunction(const FunctionNode& f, bool declaration);
     bool FindRegister(const std::string& name, uint8_t& reg) const;
+    // Inside a tellTarget block of the current function.
+    bool InTellTarget() const;
     uint8_t Scratch();
     int AcquireTemp(SourcePos pos);
     void ReleaseTemp(int reg);

@@ -69,8 +69,12 @@ void CodeGenerator::GenEffect(const Expr& e)
 void CodeGenerator::GenIdentifier(const std::string& name)
 {
     uint8_t reg;
+    int property;
     if (FindRegister(name, reg)) {
         m_out->PushRegister(reg);
+    } else if ((property = TargetPropertyIndex(name)) >= 0) {
+        GenTargetProperty(property);
+        m_out->Emit(ActGetProperty);
     } else if (name == "newline") {
         m_out->PushString("\n");
     } else {
@@ -339,6 +343,12 @@ CodeGenerator::LValue CodeGenerator::PrepareLValue(const Expr& target, bool will
             lv.kind = LValue::Register;
             return lv;
         }
+        lv.property = TargetPropertyIndex(target.text);
+        if (lv.property >= 0) {
+            lv.kind = LValue::TargetProperty;
+            GenTargetProperty(lv.property);
+            return lv;
+        }
         lv.kind = LValue::Variable;
         m_out->PushString(target.text);
         return lv;
@@ -405,6 +415,10 @@ void CodeGenerator::ReadLValue(const LValue& lv)
         PushAgain(*t.b, lv.keyTemp);
         m_out->Emit(ActGetMember);
         return;
+    case LValue::TargetProperty:
+        GenTargetProperty(lv.property);
+        m_out->Emit(ActGetProperty);
+        return;
     }
 }
 
@@ -426,7 +440,10 @@ void CodeGenerator::StoreLValue(const LValue& lv, bool wantValue)
         scratch = Scratch();
         m_out->Emit(ActStoreRegister, {scratch});
     }
-    m_out->Emit(lv.kind == LValue::Member || lv.kind == LValue::Index ? ActSetMember : ActSetVariable);
+    if (lv.kind == LValue::TargetProperty)
+        m_out->Emit(ActSetProperty);
+    else
+        m_out->Emit(lv.kind == LValue::Member || lv.kind == LValue::Index ? ActSetMember : ActSetVariable);
     if (wantValue)
         m_out->PushRegister(scratch);
 }

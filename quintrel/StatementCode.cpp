@@ -342,12 +342,9 @@ void CodeGenerator::GenReturn(const Stmt& s)
     else
         m_out->PushUndefined();
     size_t forIns = 0;
-    bool inTellTarget = false;
-    for (size_t i = m_scopes.back().breakBase; i < m_breakables.size(); ++i) {
+    for (size_t i = m_scopes.back().breakBase; i < m_breakables.size(); ++i)
         forIns += m_breakables[i].isForIn ? 1 : 0;
-        inTellTarget = inTellTarget || m_breakables[i].isTellTarget;
-    }
-    if (inTellTarget)
+    if (InTellTarget())
         m_out->Emit(ActSetTarget, {0});
     if (forIns > 0) {
         uint8_t scratch = Scratch();
