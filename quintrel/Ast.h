@@ -52,6 +52,9 @@ struct Expr
     WordOp word = WordOp::None;
     bool prefix = false;
     bool boolean = false;
+    // super.p of a get/set property: reached through __get__p and __set__p,
+    // so that the superclass's accessors run and not the instance's.
+    bool viaAccessors = false;
     SourcePos pos;
     double number = 0;
     std::string text;

@@ -68,8 +68,9 @@ private:
     // name or by index, or the variable named by eval(...).
     struct LValue
     {
-        // TargetProperty: a property of the current target inside tellTarget.
-        enum Kind : uint8_t { Register, Variable, Member, Index, EvalVariable, TargetProperty } kind = Variable;
+        // Accessors: super.p through __get__p and __set__p; TargetProperty: a
+        // property of the current target inside tellTarget.
+        enum Kind : uint8_t { Register, Variable, Member, Index, EvalVariable, Accessors, TargetProperty } kind = Variable;
         const Expr* target = nullptr;
         uint8_t reg = 0;
         int property = -1;
@@ -120,6 +121,7 @@ private:
     void GenAssign(const Expr& e, bool wantValue);
     void GenUpdate(const Expr& e, bool wantValue);
     void GenDelete(const Expr& target);
+    void GenAccessorCall(const Expr& member, const char* prefix, int argCount);
 
     LValue PrepareLValue(const Expr& target, bool willRead);
     void ReadLValue(const LValue& lv);

@@ -95,6 +95,10 @@ void CodeGenerator::GenExpr(const Expr& e)
     case ExprKind::This: GenIdentifier("this"); return;
     case ExprKind::Super: GenIdentifier("super"); return;
     case ExprKind::Member:
+        if (e.viaAccessors) {
+            GenAccessorCall(e, "__get__", 0);
+            return;
+        }
         GenExpr(*e.a);
         m_out->PushString(e.text);
         m_out->Emit(ActGetMember);
@@ -134,6 +138,16 @@ void CodeGenerator::GenExpr(const Expr& e)
         GenFunction(*e.function, false);
         return;
     }
+}
+
+// super.__get__p() or super.__set__p(value), with the arguments already on
+// the stack, leaving the call's result.
+void CodeGenerator::GenAccessorCall(const Expr& member, const char* prefix, int argCount)
+{
+    m_out->PushInt(argCount);
+    GenExpr(*member.a);
+    m_out->PushString(prefix + member.text);
+    m_out->Emit(ActCallMethod);
 }
 
 void CodeGenerator::GenUnary(const Expr& e)
@@ -313,7 +327,7 @@ void CodeGenerator::GenCall(const Expr& e, bool wantValue)
         m_out->Emit(ActCallFunction);
     } else {
         GenArguments(e.list);
-        if (callee.kind == ExprKind::Member) {
+        if (callee.kind == ExprKind::Member && !callee.viaAccessors) {
             GenExpr(*callee.a);
             m_out->PushString(callee.text);
         } else if (callee.kind == ExprKind::Index) {
@@ -360,6 +374,10 @@ CodeGenerator::LValue CodeGenerator::PrepareLValue(const Expr& target, bool will
             m_out->Emit(ActPushDuplicate);
         return lv;
     case ExprKind::Member:
+        if (target.viaAccessors) {
+            lv.kind = LValue::Accessors;
+            return lv;
+        }
         lv.kind = LValue::Member;
         GenExpr(*target.a);
         lv.stacked = willRead;
@@ -415,6 +433,9 @@ void CodeGenerator::ReadLValue(const LValue& lv)
         PushAgain(*t.b, lv.keyTemp);
         m_out->Emit(ActGetMember);
         return;
+    case LValue::Accessors:
+        GenAccessorCall(t, "__get__", 0);
+        return;
     case LValue::TargetProperty:
         GenTargetProperty(lv.property);
         m_out->Emit(ActGetProperty);
@@ -428,6 +449,15 @@ void CodeGenerator::StoreLValue(const LValue& lv, bool wantValue)
         m_out->Emit(ActStoreRegister, {lv.reg});
         if (!wantValue)
             m_out->Emit(ActPop);
+        return;
+    }
+    if (lv.kind == LValue::Accessors) {
+        // The copy stays below the setter's arguments: the setter may use
+        // the registers that would hold it.
+        if (wantValue)
+            m_out->Emit(ActPushDuplicate);
+        GenAccessorCall(*lv.target, "__set__", 1);
+        m_out->Emit(ActPop);
         return;
     }
     if (lv.stacked) {

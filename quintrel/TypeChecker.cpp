@@ -301,6 +301,9 @@ TypeRef TypeChecker::CheckMember(ExprPtr& e)
     if (member->isPrivate && !(m_class && m_class->IsA(member->owner)))
         m_diag.Error(x.pos, "The member " + Quote(x.text) + " of " + Quote(member->owner->name) +
                                 " is private and cannot be used here.");
+    // Read as a member of super, a property would run the instance's own
+    // accessors, which would reach this code again.
+    x.viaAccessors = x.a->kind == ExprKind::Super && member->kind == MemberKind::Property;
     return TypeRef{MemberType(*member), false, member};
 }
 

@@ -67,6 +67,20 @@ const ClassProgramCase kClassCases[] = {
      "24|true|true|false",
      // SWF 6 players know no interfaces: instanceof finds none.
      "24|false|false|false"},
+    // super.p of a get/set property runs the superclass's accessors, also
+    // through three levels that each use the one above.
+    {"SuperProperties",
+     {{"A.as", "class A {\n private var v:String = 'a';\n function get p():String { return v; }\n"
+               " function set p(x:String):Void { v = x; }\n}\n"},
+      {"B.as", "class B extends A {\n function get p():String { return super.p + 'b'; }\n"
+               " function set p(x:String):Void { super.p = x + '!'; }\n}\n"},
+      {"C.as", "class C extends B {\n function get p():String { return super.p + 'c'; }\n"
+               " function set p(x:String):Void { super.p = x + '?'; }\n"
+               " function grow():String { super.p += '+'; return super.p; }\n"
+               " function put(x:String):String { return super.p = x; }\n}\n"}},
+     "var c = new C(); trace(c.p); c.p = 'z'; trace(c.p); var b = new B(); b.p = 'y'; trace(b.p);\n"
+     "trace(c.grow()); trace(c.put('w')); trace(c.p);",
+     "abc|z?!bc|y!b|z?!b+!b|w|w!bc", nullptr},
     {"Packages",
      {{"com/kes/util/Point.as",
        "class com.kes.util.Point {\n var x:Number;\n var y:Number;\n"
