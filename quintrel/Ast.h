@@ -38,6 +38,7 @@ enum class ExprKind : uint8_t
     Array,        // [list]
     Object,       // {names[i]: list[i]}
     Function,     // function (...) {...}
+    Cast,         // a(b) where a names a class or interface: b as that type
 };
 
 // Operators the token set has no symbol for.

@@ -121,6 +121,7 @@ private:
     void GenAssign(const Expr& e, bool wantValue);
     void GenUpdate(const Expr& e, bool wantValue);
     void GenDelete(const Expr& target);
+    void GenCast(const Expr& e);
     void GenAccessorCall(const Expr& member, const char* prefix, int argCount);
 
     LValue PrepareLValue(const Expr& target, bool willRead);

@@ -137,7 +137,22 @@ void CodeGenerator::GenExpr(const Expr& e)
     case ExprKind::Function:
         GenFunction(*e.function, false);
         return;
+    case ExprKind::Cast:
+        GenCast(e);
+        return;
     }
+}
+
+// Players before SWF 7 have no cast action and check no casts: the value
+// passes as it is. CastOp takes the class, then the value, and leaves the
+// value when it is an instance of the class or implements it, else null.
+void CodeGenerator::GenCast(const Expr& e)
+{
+    if (m_settings.swfVersion >= 7)
+        GenExpr(*e.a);
+    GenExpr(*e.b);
+    if (m_settings.swfVersion >= 7)
+        m_out->Emit(ActCastOp);
 }
 
 // super.__get__p() or super.__set__p(value), with the arguments already on

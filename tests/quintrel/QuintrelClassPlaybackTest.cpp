@@ -67,6 +67,20 @@ const ClassProgramCase kClassCases[] = {
      "24|true|true|false",
      // SWF 6 players know no interfaces: instanceof finds none.
      "24|false|false|false"},
+    // A cast gives the object itself when it is of the class or implements
+    // the interface, else null, and never runs the constructor. SWF 6
+    // players check no casts: the object passes unchanged. Array, Boolean,
+    // Number, Object and String stay conversion functions.
+    {"Casts",
+     {{"IFly.as", "interface IFly {\n function fly():String;\n}\n"},
+      {"Bird.as", "class Bird implements IFly {\n static var made:Number = 0;\n function Bird() { made++; }\n"
+                  " function fly():String { return 'flap'; }\n static function from(o:Object):Bird { return Bird(o); }\n}\n"},
+      {"Stone.as", "class Stone {\n}\n"}},
+     "var b = new Bird(); var s = new Stone(); var f:IFly = IFly(b); trace(f.fly()); trace(Bird(b) === b);\n"
+     "trace(IFly(s) === null); trace(Bird(s) === null); trace(Bird.from(s) === null); trace(Bird.from(b) === b);\n"
+     "trace(Bird.made); trace(String(5) + Number('2') + Boolean(1) + Array(3).length);",
+     "flap|true|true|true|true|true|1|52true3",
+     "flap|true|false|false|false|true|1|52true3"},
     // super.p of a get/set property runs the superclass's accessors, also
     // through three levels that each use the one above.
     {"SuperProperties",
