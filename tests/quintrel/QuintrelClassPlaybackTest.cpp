@@ -119,6 +119,7 @@ class QuintrelClassPlayback : public testing::TestWithParam<ClassProgramCase>
 
 TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
 {
+    KESTRAVA_REQUIRE_SWF_PLAYER();
     const ClassProgramCase& c = GetParam();
     std::string folder = WriteClassFolder(c.files);
     for (int version : {6, 7}) {
