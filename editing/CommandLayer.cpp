@@ -32,7 +32,7 @@ CEditingPanes& Panes()
     return panes;
 }
 
-// Algorithm 3 of Part 4.101: layer by id, record by number, element by id.
+// An entry resolves by layer id, then record by number, then element by id.
 CElementInst* ResolveEntry(const CSelEntry& entry)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
@@ -53,7 +53,7 @@ void RedrawStageWith(bool rebuild, bool background)
     stage->Redraw();
 }
 
-// The refresh of a playhead move (Part 4.101's table of refresh sets).
+// The refresh of a playhead move.
 void RefreshAfterPlayheadMove()
 {
     InvalidateCurrentTimeline();

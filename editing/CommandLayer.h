@@ -1,6 +1,6 @@
 #pragma once
 
-// The command layer (Part 4.101): free functions through which the stage, the
+// The command layer: free functions through which the stage, the
 // timeline and layer views, the panes and the movie frame read and change the
 // current movie.
 //
@@ -53,7 +53,7 @@ CTimelineViewBase* GetCurrentTimelineView();
 CLayerViewBase* GetCurrentLayerView();
 // A movie frame that closes calls this with its views: every current-view
 // pointer that names one of them becomes null, so no refresher reaches a
-// destroyed view (the specification kept them; mend of K19).
+// destroyed view.
 void ForgetCurrentViews(const CStageViewBase* stage, const CTimelineViewBase* timeline, const CLayerViewBase* layers);
 
 // ---- Panes (the main frame's members, registered when it builds them) ----
@@ -86,7 +86,7 @@ public:
 // The main frame's active MDI child when it is a movie frame; else null.
 CMovieFrameBase* GetActiveMovieFrameBase();
 
-// ---- State accessors (Part 4.101 table 1) ----
+// ---- State accessors ----
 
 CSelEntry* GetSelectionList();
 CElementInst* GetSelectionEntryElement(const CSelEntry* entry);
@@ -106,7 +106,7 @@ int GetMovieHeight();
 bool SetCurrentViewport(double scrollX, double scrollY, double originX, double originY, double zoom, int rulerWidth);
 bool HasCurrentViewport();
 int SetSelectedFrame(int frame);
-// The current timeline's action-context kind (Part 4.102); 0 without one.
+// The current timeline's action-context kind; 0 without one.
 void SetActionContext(int kind);
 
 // ---- Refreshers (each does nothing with a null view or pane) ----
@@ -128,19 +128,19 @@ void RefreshColorMixerForMovie();
 void UpdatePanesForSelection(const CSelEntry* selection, int contextKind);
 void UpdateMoviePropertiesPane();
 void EnableTransformPane(bool enable);
-// After the whole movie was replaced (Algorithm 5).
+// After the whole movie was replaced.
 void RefreshAllViews();
 // Scene panel, then layers, timeline and stage with rebuild.
 void RefreshSceneViews();
 
-// ---- Undo and redo (Part 4.104) ----
+// ---- Undo and redo ----
 
 // CUntitledDoc::Undo or Redo by n steps on the given document, then the
-// refresh of Algorithm 3 (in any case: the restore's result is not read).
+// refresh of the views (in any case: the restore's result is not read).
 void UndoAndRefresh(CUntitledDoc* document, unsigned steps);
 void RedoAndRefresh(CUntitledDoc* document, unsigned steps);
 
-// ---- Playhead commands that the movie frame runs (Part 4.105) ----
+// ---- Playhead commands that the movie frame runs ----
 // They leave the undo step (UNDO_CAPTION_MOVE_PLAYHEAD) to the caller.
 
 void GoToFirstFrame();

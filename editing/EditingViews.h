@@ -1,7 +1,6 @@
 #pragma once
 
-// What the command layer calls on the views and panes (the services of Parts
-// 0.6, 0.7, 0.8 and 5.101 that piece-02 expects).
+// What the command layer calls on the views and panes.
 //
 // Library dependencies run one way: model <- editing <- {stage, timeline,
 // library, panels} <- editing/frame (movie_frame) <- app. The views and panes
@@ -15,7 +14,7 @@
 class CMovieModel;
 class CTextEditor;
 
-// The stage view (CDrawView, Parts 5.101, 5.104, 5.110, 5.115, 5.116, 5.121).
+// The stage view (CDrawView).
 class CStageViewBase
 {
 public:
@@ -43,20 +42,20 @@ public:
     // A line break typed into the text being edited (the Enter key).
     virtual void InsertLineBreak() = 0;
 
-    // Refresh state the command layer sets before Redraw (Part 4.101).
+    // Refresh state the command layer sets before Redraw.
     bool m_rebuildDisplay = false;
     int m_backgroundMode = 0;
     bool m_fitted = false;
     bool m_needsRepaint = false;
-    // Playback (Part 5.104): timer 1 of the stage.
+    // Playback: timer 1 of the stage.
     bool m_playing = false;
     int m_timerId = 0;
     int m_rulerWidth = 22;
-    // The text edited in place; null when none (Part 5.121).
+    // The text edited in place; null when none.
     CTextEditor* m_textEditor = nullptr;
 };
 
-// The timeline view (CTimeLineView, Part 0.6).
+// The timeline view (CTimeLineView).
 class CTimelineViewBase
 {
 public:
@@ -69,7 +68,7 @@ public:
     virtual void PaintCurrentCell() = 0;
 };
 
-// The layer list (CLayerView, Part 0.6).
+// The layer list (CLayerView).
 class CLayerViewBase
 {
 public:
@@ -77,7 +76,7 @@ public:
     virtual void Refresh() = 0;
 };
 
-// The movies bar of a movie frame (CMoviesBar, Part 0.6).
+// The movies bar of a movie frame (CMoviesBar).
 class CMoviesBarBase
 {
 public:
@@ -95,7 +94,7 @@ public:
     virtual void SetZoomText(const char* text) = 0;
 };
 
-// The Library pane (CLibrary, Part 0.7).
+// The Library pane (CLibrary).
 class CLibraryPaneBase
 {
 public:
@@ -106,7 +105,7 @@ public:
     virtual void NewSymbol() = 0;
 };
 
-// The Movie Explorer (CMovieexplorer, Part 0.6).
+// The Movie Explorer (CMovieexplorer).
 class CMovieExplorerBase
 {
 public:
@@ -116,7 +115,7 @@ public:
     virtual void RestoreExpandedState() = 0;
 };
 
-// The Scene pane (CScene, Part 0.6).
+// The Scene pane (CScene).
 class CScenePaneBase
 {
 public:
@@ -125,7 +124,7 @@ public:
     virtual void Reload() = 0;
 };
 
-// The Transform pane (CTransform, Part 4.115).
+// The Transform pane (CTransform).
 class CTransformPaneBase
 {
 public:
@@ -134,7 +133,7 @@ public:
     virtual void UpdateValues() = 0;
 };
 
-// The property panels (CProperties 1..4, Part 0.8): the panel of a mode
+// The property panels (CProperties 1..4): the panel of a mode
 // refreshes from the movie or from the selection.
 class CPropertiesPaneBase
 {
@@ -146,7 +145,7 @@ public:
     virtual void UpdateFromSelection(int contextKind) = 0;
 };
 
-// The colour mixer (CShape, Part 0.8 and the refreshers of Part 4.106).
+// The colour mixer (CShape).
 class CColorMixerBase
 {
 public:

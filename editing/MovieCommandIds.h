@@ -1,7 +1,7 @@
 #pragma once
 
 // Command ids of the movie menu, its keys and toolbar buttons that the movie
-// frame (Part 4.116) handles or forwards, and the ids its views and panes
+// frame handles or forwards, and the ids its views and panes
 // take. Ids already named in resources/AppCommands.h are used from there.
 
 #include "platform/Types.h"
@@ -47,6 +47,6 @@ constexpr UINT ID_MOVIE_PLAY_ALL_SCENES = 33052;
 // Window > Timeline.
 constexpr UINT ID_MOVIE_WINDOW_TIMELINE = 32857;
 
-// The Play item's texts (Algorithm 11): "&Play\nPlay" and "&Stop\nStop".
+// The Play item's texts: "&Play\nPlay" and "&Stop\nStop".
 constexpr UINT IDS_MOVIE_PLAY = 142;
 constexpr UINT IDS_MOVIE_STOP = 143;

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Algorithm 3 of Part 4.104. Redo repaints the stage before the layer and
+// Redo repaints the stage before the layer and
 // timeline views.
 void RefreshAfterHistoryMove(bool redo)
 {

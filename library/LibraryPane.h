@@ -1,6 +1,6 @@
 #pragma once
 
-// The Library pane (CLibrary, Part 0.7). PLACEHOLDER until the library pane
+// The Library pane (CLibrary). PLACEHOLDER until the library pane
 // is built: it lists the items of the movie it was given and counts what the
 // command layer and the movie frame ask of it.
 

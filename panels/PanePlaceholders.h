@@ -2,7 +2,7 @@
 
 // The colour mixer (CShape), the property panels (CProperties for the movie,
 // CProperties1..3 for the element, frame and text) and the Transform pane
-// (CTransform, Part 4.115), as the command layer sees them. PLACEHOLDERS
+// (CTransform), as the command layer sees them. PLACEHOLDERS
 // until their panes are built: each counts what the command layer asks of it.
 
 #include "editing/EditingViews.h"

@@ -44,7 +44,7 @@ int CDrawView::StartPlayTimer(int periodMs)
 
 void CDrawView::ZoomAt(int, int, double zoom)
 {
-    // The placeholder keeps the view origin; Part 5.115 zooms about the point.
+    // The placeholder keeps the view origin; the real view zooms about the point.
     double scrollX = 0, scrollY = 0, originX = 0, originY = 0, oldZoom = 1;
     int rulerWidth = 0;
     if (GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &oldZoom, &rulerWidth))
@@ -54,7 +54,7 @@ void CDrawView::ZoomAt(int, int, double zoom)
 void CDrawView::paintEvent(QPaintEvent*)
 {
     // The pasteboard with the stage rectangle at the current zoom; the
-    // real painting pipeline is Part 5.101's.
+    // real painting pipeline replaces this.
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
     if (CMovieModel* movie = GetCurrentMovie()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The stage view (Part 5.101). PLACEHOLDER until the stage issue (K20)
+// The stage view. PLACEHOLDER until the real stage view
 // replaces this file pair: it carries exactly what the command layer and the
 // movie frame use. The real view keeps the base CStageViewBase (the refresh
 // state m_rebuildDisplay, m_backgroundMode, m_fitted, m_needsRepaint, the
@@ -21,7 +21,7 @@ class CDrawView : public CView, public CStageViewBase
 public:
     explicit CDrawView(QWidget* parent = nullptr);
 
-    // The movie frame that holds the view (Part 5.110).
+    // The movie frame that holds the view.
     void SetOwnerFrame(CMovieFrameBase* frame) { m_ownerFrame = frame; }
     CMovieFrameBase* GetOwnerFrame() const { return m_ownerFrame; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The movies bar above the stage of a movie frame (Part 0.6, dialog 286).
+// The movies bar above the stage of a movie frame (dialog 286).
 // PLACEHOLDER until the scene navigation is built: the scene name, the zoom
 // combo (control 1238) and what the command layer and frame call.
 

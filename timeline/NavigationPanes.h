@@ -1,6 +1,6 @@
 #pragma once
 
-// The Scene pane (CScene) and the Movie Explorer (CMovieexplorer), Part 0.6.
+// The Scene pane (CScene) and the Movie Explorer (CMovieexplorer).
 // PLACEHOLDERS until the scene navigation is built: the scene list is real,
 // the explorer counts what the command layer asks of it.
 

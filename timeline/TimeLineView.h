@@ -1,6 +1,6 @@
 #pragma once
 
-// The timeline and layer views of a movie frame (Part 0.6). PLACEHOLDERS
+// The timeline and layer views of a movie frame. PLACEHOLDERS
 // until the timeline subsystem is built: they carry the interface that the
 // command layer and the movie frame call, count the calls for the tests, and
 // take the commands that the frame forwards to them.

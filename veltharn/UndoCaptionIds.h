@@ -1,6 +1,6 @@
 #pragma once
 
-// The caption ids of the undo steps (Part 4.104): the keys of the caption
+// The caption ids of the undo steps: the keys of the caption
 // library's table and the argument of every AddHistory call. They share
 // their numeric range with string-table ids, so no code passes a bare number:
 // each id has a name here, with the command that records it.

@@ -57,8 +57,7 @@ CUntitledFrame::CUntitledFrame()
 
 CUntitledFrame::~CUntitledFrame()
 {
-    // No refresher may reach the views of a closed frame (mend: the
-    // specification left the current-view pointers as they were).
+    // No refresher may reach the views of a closed frame.
     ForgetCurrentViews(m_stage, m_timelineView, m_layerView);
     if (m_stage)
         m_stage->StopPlayback();
@@ -183,7 +182,7 @@ void CUntitledFrame::AddCommandHandlers()
         }
     });
 
-    // Undo and redo (Algorithm 4).
+    // Undo and redo.
     for (UINT id : {ID_TOOLBAR_UNDO, ID_EDIT_UNDO_STEP})
         OnCommand(id, [this] { OnUndoSteps(1); });
     for (UINT id : {ID_TOOLBAR_REDO, ID_EDIT_REDO_STEP})
@@ -255,9 +254,8 @@ void CUntitledFrame::AddCommandHandlers()
             m_moviesBar->OnSelChangeZoom();
         });
     OnCommand(ID_MOVIE_RULERS, [this] { OnRulers(); });
-    // Mend: the update rule only sets the check mark (the specification also
-    // repainted the stage with a display rebuild on every idle pass); the
-    // command itself repaints when the state changes.
+    // The update rule only sets the check mark, since it runs on every idle
+    // pass; the command itself repaints when the state changes.
     OnUpdateCommand(ID_MOVIE_RULERS, [](CCmdUI& ui) {
         CTimelineModel* timeline = GetCurrentTimeline();
         ui.Enable(true);
@@ -281,7 +279,7 @@ void CUntitledFrame::AddCommandHandlers()
     OnUpdateCommand(ID_MOVIE_ENTER, [this](CCmdUI& ui) { ui.Enable(GetMovie() != nullptr); });
     OnUpdateCommand(ID_MOVIE_CONTROL_PLAY, [this](CCmdUI& ui) {
         ui.Enable(GetMovie() != nullptr);
-        // Algorithm 11: the text before the line break of string 143 or 142.
+        // The text before the line break of string 143 or 142.
         const CString text = LoadResString(m_stage && m_stage->m_playing ? IDS_MOVIE_STOP : IDS_MOVIE_PLAY);
         const int lineBreak = text.Find('\n');
         ui.SetText(lineBreak < 0 ? text : text.Left(lineBreak));
@@ -381,7 +379,7 @@ bool CUntitledFrame::TestMovie()
     CUntitledDoc* document = GetMovieDocument();
     if (!document)
         return false;
-    // A text being typed is part of what is written (Part 4.117).
+    // A text being typed is part of what is written.
     EndStageEdit();
     RedrawStage(true);
     CMovieModel* movie = document->GetMovie();
@@ -395,7 +393,7 @@ bool CUntitledFrame::TestMovie()
 void CUntitledFrame::OnUndoSteps(unsigned steps)
 {
     // A text edit that was open is a step of its own, undone with the one
-    // before it. (Re-selecting a kept tool waits for Part 4.106.)
+    // before it. (Re-selecting a kept tool comes with the tool commands.)
     const bool endedText = EndStageEdit();
     UndoAndRefresh(GetMovieDocument(), steps + (endedText ? 1 : 0));
 }
@@ -408,7 +406,7 @@ void CUntitledFrame::OnRedoSteps(unsigned steps)
 
 int CUntitledFrame::PlayPeriodFor(float frameRate)
 {
-    // Mend: a rate below 1 frame per second has whole part 0; it plays at 1.
+    // A rate below 1 frame per second has whole part 0; it plays at 1.
     return 1000 / std::max(1, static_cast<int>(frameRate));
 }
 
@@ -452,8 +450,7 @@ void CUntitledFrame::Zoom(bool in)
 
 void CUntitledFrame::OnRulers()
 {
-    // Mend: the ruler width is the current timeline's, the viewport's own
-    // (the specification toggled the scene's while storing the timeline's).
+    // The ruler width is the current timeline's, the viewport's own.
     double scrollX = 0, scrollY = 0, originX = 0, originY = 0, zoom = 1;
     int rulerWidth = 0;
     if (!m_stage || !GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth))

@@ -1,6 +1,6 @@
 #pragma once
 
-// The movie child frame (Part 4.116): the layer list beside the timeline
+// The movie child frame: the layer list beside the timeline
 // above the stage, the movies bar along the top; on activation its views
 // become the command layer's current views and its movie the current movie;
 // the command target of the movie menu, its keys and toolbar buttons.
@@ -53,9 +53,9 @@ public:
     QSplitter* GetOuterSplitter() const { return m_outerSplitter; }
     QSplitter* GetInnerSplitter() const { return m_innerSplitter; }
 
-    // Algorithm 1: the splitters, the three views and the movies bar.
+    // The splitters, the three views and the movies bar.
     void OnCreateClient() override;
-    // Algorithm 2.
+    // Makes the frame's views and movie current.
     void OnChildActivate() override;
     // The active one of the three views first (the one that has the focus,
     // else the last that had it; the layer list at start), then the frame.
@@ -71,20 +71,20 @@ public:
     // Exports the movie as a test build and plays it in the preview window;
     // false when there is no movie or the export failed.
     bool TestMovie();
-    // Algorithm 4: undo or redo this many steps (one more when an in-place
+    // Undo or redo this many steps (one more when an in-place
     // text edit was ended first).
     void OnUndoSteps(unsigned steps);
     void OnRedoSteps(unsigned steps);
-    // Algorithm 5.
+    // Starts or stops playback on the stage.
     void OnPlay();
     // The play timer's period for a frame rate: 1000 / whole frames per
     // second, at least one frame per second (a rate below 1 divided by zero).
     static int PlayPeriodFor(float frameRate);
-    // Algorithm 6.
+    // One zoom step in or out.
     void Zoom(bool in);
-    // Algorithm 7.
+    // Shows or hides the rulers of the current timeline.
     void OnRulers();
-    // Algorithm 8.
+    // Shows or hides the timeline row.
     void OnWindowTimeline();
     bool IsTimelineRowShown() const;
 

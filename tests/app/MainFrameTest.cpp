@@ -248,7 +248,7 @@ TEST_F(MainFrame, CommandsWithoutHandlersArePresentAndDisabled)
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;
     }
-    // Import goes to the Library pane through the movie frame (Part 4.116).
+    // Import goes to the Library pane through the movie frame.
     for (UINT id : {ID_FILE_SAVE, ID_SAVE_ALL, ID_CLOSE_ALL, ID_NEW_PROJECT, ID_VIEW_OUTPUT, ID_OPTIONS, ID_TEST_MOVIE,
                     ID_IMPORT})
         EXPECT_TRUE(m_frame->CommandAction(id)->isEnabled()) << id;

@@ -156,7 +156,7 @@ TEST_F(CommandLayer, TheStepGoesToTheDocumentOfTheMovieThatChanged)
 {
     // Another movie document is active (as the framework sees it), while a
     // pane changed the current movie: the step and the modified flag go to
-    // the current movie's document (mend).
+    // the current movie's document.
     auto other = NewDocument();
     SetActiveDocument(other.get());
     GetWorkspace().SetCurrentMovie(m_document->GetMovie());
@@ -189,7 +189,7 @@ TEST_F(CommandLayer, UndoByStepsRefreshesEveryViewAndPane)
     EXPECT_EQ(m_document->GetHistoryIndex(), 1u);
     EXPECT_EQ(GetCurrentMovie(), m_document->GetMovie());
     EXPECT_EQ(GetCurrentMovie()->GetTimelineList(CTimelineModel::Scene)->GetCount(), scenesAfter - 2);
-    // Algorithm 3: scroll bars, layers and timeline, then the stage in full.
+    // Undo refresh: scroll bars, layers and timeline, then the stage in full.
     EXPECT_EQ(m_journal, (Journal{"timeline.UpdateScrollBars", "layers.Refresh", "timeline.Refresh",
                                   "stage.Redraw+rebuild+background", "explorer.Save", "explorer.Rebuild",
                                   "explorer.Restore", "library.SetMovie", "scene.Reload", "mixer.Bitmaps",
