@@ -296,3 +296,8 @@ void CNumberEdit::focusOutEvent(QFocusEvent* event)
     if (m_commitOnKillFocus && !m_refusing && event->reason() != Qt::PopupFocusReason)
         Commit(TRUE, TRUE);
 }
+
+CNumberEditBalloon* CNumberEdit::GetBalloon() const
+{
+    return m_balloon;
+}

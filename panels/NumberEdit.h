@@ -61,7 +61,7 @@ public:
     void NotifyValueChanged();
 
     // The range balloon, or null before its first use.
-    CNumberEditBalloon* GetBalloon() const { return m_balloon; }
+    CNumberEditBalloon* GetBalloon() const;
 
 signals:
     void valueChanged(UINT controlId);
