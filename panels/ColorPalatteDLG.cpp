@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kPaletteWidth = 300;
 constexpr int kPaletteHeight = 197;
-constexpr COLORREF kFace = 0xEDEDED;
-constexpr COLORREF kShadow = 0x99A8AC;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kPaletteFace = 0xEDEDED;
+constexpr COLORREF kPaletteShadow = 0x99A8AC;
+constexpr COLORREF kPaletteWhite = 0xFFFFFF;
+constexpr COLORREF kPaletteBlack = 0x000000;
 const QRect kPreviewBox(4, 4, 38, 16);
 const QRect kPreviewFrame(3, 3, 40, 18);
 
@@ -41,13 +41,13 @@ void DrawButtonFace(QPainter& painter, const QRect& rect, bool raised)
 {
     if (raised)
     {
-        Draw3dRect(painter, rect, kWhite, kBlack);
-        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), kFace, kShadow);
+        Draw3dRect(painter, rect, kPaletteWhite, kPaletteBlack);
+        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), kPaletteFace, kPaletteShadow);
     }
     else
     {
-        Draw3dRect(painter, rect, kBlack, kWhite);
-        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), kShadow, kFace);
+        Draw3dRect(painter, rect, kPaletteBlack, kPaletteWhite);
+        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), kPaletteShadow, kPaletteFace);
     }
 }
 
@@ -139,11 +139,11 @@ QRect CColorPalatteDLG::NoColorButtonRect() const
 void CColorPalatteDLG::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ColorRefToQColor(kFace));
-    Draw3dRect(painter, rect(), kWhite, kBlack);
-    Draw3dRect(painter, rect().adjusted(1, 1, -1, -1), kFace, kShadow);
+    painter.fillRect(rect(), ColorRefToQColor(kPaletteFace));
+    Draw3dRect(painter, rect(), kPaletteWhite, kPaletteBlack);
+    Draw3dRect(painter, rect().adjusted(1, 1, -1, -1), kPaletteFace, kPaletteShadow);
 
-    Draw3dRect(painter, kPreviewFrame, kShadow, kWhite);
+    Draw3dRect(painter, kPreviewFrame, kPaletteShadow, kPaletteWhite);
     painter.fillRect(kPreviewBox, ColorRefToQColor(m_previewColor));
 
     DrawButtonFace(painter, ColorDialogButtonRect(), m_dialogButtonRaised);
@@ -154,7 +154,7 @@ void CColorPalatteDLG::paintEvent(QPaintEvent*)
         DrawNoColorIcon(painter, NoColorButtonRect().topLeft() + QPoint(4, 4));
     }
 
-    const QColor black = ColorRefToQColor(kBlack);
+    const QColor black = ColorRefToQColor(kPaletteBlack);
     for (const ColorSwatch& swatch : GetColorSwatches())
     {
         const QRect& r = swatch.rect;

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr COLORREF kLight = 0xFFFFFF;
-constexpr COLORREF kShadow = 0x99A8AC;
+constexpr COLORREF kSwatchLight = 0xFFFFFF;
+constexpr COLORREF kSwatchShadow = 0x99A8AC;
 
 } // namespace
 
@@ -56,9 +56,9 @@ void CMycolorButton::paintEvent(QPaintEvent*)
     const int t = swatch.top();
     const int r = l + swatch.width();
     const int b = t + swatch.height();
-    Draw3dRect(painter, swatch, kLight, kShadow);
+    Draw3dRect(painter, swatch, kSwatchLight, kSwatchShadow);
     painter.fillRect(QRect(l + 3, t + 3, swatch.width() - 6, swatch.height() - 6), ColorRefToQColor(m_color));
-    Draw3dRect(painter, QRect(l + 2, t + 2, swatch.width() - 4, swatch.height() - 4), kShadow, kLight);
+    Draw3dRect(painter, QRect(l + 2, t + 2, swatch.width() - 4, swatch.height() - 4), kSwatchShadow, kSwatchLight);
 
     // The drop-down marker: a black triangle of 5, 3 and 1 pixels on a patch
     // of the face colour, with a white edge at its left and top.

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr COLORREF kFace = 0xD8E9EC;
-constexpr COLORREF kLight = 0xFFFFFF;
-constexpr COLORREF kDark = 0x99A8AC;
+constexpr COLORREF kSliderFace = 0xD8E9EC;
+constexpr COLORREF kSliderLight = 0xFFFFFF;
+constexpr COLORREF kSliderDark = 0x99A8AC;
 // The thumb image: 18 pixels across the groove, 10 along it.
 constexpr int kThumbAcross = 18;
 constexpr int kThumbAlong = 10;
@@ -23,11 +23,11 @@ COLORREF ThumbPixel(int across, int along, bool pressed)
     if (outer)
     {
         const bool lit = across == 0 || along == 0;
-        return (lit != pressed) ? kLight : kDark;
+        return (lit != pressed) ? kSliderLight : kSliderDark;
     }
     if (along == kThumbAlong / 2 - 1 && across > 3 && across < kThumbAcross - 4)
-        return kDark; // the grip line
-    return kFace;
+        return kSliderDark; // the grip line
+    return kSliderFace;
 }
 
 } // namespace
@@ -136,13 +136,13 @@ void CSkinScrollPainter::Paint(QPainter& painter) const
     painter.save();
     painter.translate(-m_frame.left, -m_frame.top);
     const QRect frame = m_frame.ToQRect();
-    painter.fillRect(frame, ColorRefToQColor(kFace));
-    Draw3dRect(painter, frame, kLight, kDark);
+    painter.fillRect(frame, ColorRefToQColor(kSliderFace));
+    Draw3dRect(painter, frame, kSliderLight, kSliderDark);
     const QRect groove = m_groove.ToQRect();
-    painter.fillRect(groove, ColorRefToQColor(kFace));
-    Draw3dRect(painter, groove, kDark, kLight);
+    painter.fillRect(groove, ColorRefToQColor(kSliderFace));
+    Draw3dRect(painter, groove, kSliderDark, kSliderLight);
     const QRect thumb = m_thumb.ToQRect();
-    painter.fillRect(thumb, ColorRefToQColor(kFace));
+    painter.fillRect(thumb, ColorRefToQColor(kSliderFace));
     for (int across = 0; across < kThumbAcross; ++across)
     {
         for (int along = 0; along < kThumbAlong; ++along)
