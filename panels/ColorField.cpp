@@ -61,21 +61,21 @@ void CColorField::DrawMarker(int x, int y, bool exclusiveOr)
     {
         for (int side : {-1, 1})
         {
-            const int armX = x + side * step;
-            const bool startInsideX = side < 0 ? x - kArmStart >= 0 : x + kArmStart < w;
-            if (startInsideX && armX >= 0 && armX < w)
+            // The horizontal arm along row y, then the vertical one along
+            // column x: "along" runs with the arm, "across" beside it.
+            for (const bool horizontal : {true, false})
             {
-                PlotMarkerPixel(armX, y, exclusiveOr);
-                if (besideRow < h)
-                    PlotMarkerPixel(armX, besideRow, exclusiveOr);
-            }
-            const int armY = y + side * step;
-            const bool startInsideY = side < 0 ? y - kArmStart >= 0 : y + kArmStart < h;
-            if (startInsideY && armY >= 0 && armY < h)
-            {
-                PlotMarkerPixel(x, armY, exclusiveOr);
-                if (besideColumn < w)
-                    PlotMarkerPixel(besideColumn, armY, exclusiveOr);
+                const int along = horizontal ? x : y;
+                const int alongSize = horizontal ? w : h;
+                const int beside = horizontal ? besideRow : besideColumn;
+                const int besideSize = horizontal ? h : w;
+                const int arm = along + side * step;
+                const bool startsInside = side < 0 ? along - kArmStart >= 0 : along + kArmStart < alongSize;
+                if (!startsInside || arm < 0 || arm >= alongSize)
+                    continue;
+                PlotMarkerPixel(horizontal ? arm : x, horizontal ? y : arm, exclusiveOr);
+                if (beside < besideSize)
+                    PlotMarkerPixel(horizontal ? arm : beside, horizontal ? beside : arm, exclusiveOr);
             }
         }
     }

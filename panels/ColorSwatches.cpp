@@ -25,14 +25,9 @@ COLORREF SwatchColor(int column, int row)
 
 int HexDigitValue(QChar ch)
 {
-    const char c = ch.toLatin1();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    bool isHex = false;
+    const int value = QString(ch).toInt(&isHex, 16);
+    return isHex ? value : 0;
 }
 
 } // namespace
