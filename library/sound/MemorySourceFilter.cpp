@@ -3,6 +3,7 @@
 #include "platform/media/MemAllocator.h"
 #include "platform/media/RiffChunks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -94,7 +95,9 @@ HRESULT CMemorySourcePin::SampleRange(IMediaSample* sample, int64_t& position, L
         m_engine->Alignment(&alignment);
         total = (total + alignment - 1) / alignment * alignment;
         if (position + count > total) {
-            count = total - position;
+            // A start beyond the data reads nothing (and fails), not a
+            // negative count.
+            count = std::max<int64_t>(total - position, 0);
             REFERENCE_TIME newStop = total * kUnitsPerSecond;
             sample->SetTime(&start, &newStop);
         }
