@@ -6,6 +6,7 @@
 
 #include "platform/media/BasePins.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -52,7 +53,7 @@ public:
     std::vector<SinkRecord> Records();
     size_t Count(SinkRecord::Kind kind);
 
-    HRESULT m_receiveResult = S_OK;
+    std::atomic<HRESULT> m_receiveResult{S_OK};
     WORD m_acceptedTag = 0;  // 0: any type
 
 private:
