@@ -8,6 +8,7 @@
 #include "platform/media/QtAudioDevice.h"
 #include "platform/media/WaveParserFilter.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -223,20 +224,61 @@ HRESULT CFilterGraph::Render(IPin* output)
     return S_OK;
 }
 
-// Downstream filters change state first, so that a renderer is ready before
-// its source sends; the filters were added upstream first.
+// The filters with every downstream filter before them, so that a renderer
+// is ready before anything sends it samples and stops taking them first.
+std::vector<IBaseFilter*> CFilterGraph::DownstreamFirst()
+{
+    auto downstreamOf = [](IBaseFilter* filter) {
+        std::vector<IBaseFilter*> next;
+        std::vector<IPin*> pins;
+        filter->EnumPins(&pins);
+        for (IPin* pin : pins) {
+            PIN_DIRECTION direction = PINDIR_INPUT;
+            pin->QueryDirection(&direction);
+            IPin* peer = nullptr;
+            if (direction == PINDIR_OUTPUT && SUCCEEDED(pin->ConnectedTo(&peer))) {
+                IBaseFilter* owner = nullptr;
+                peer->QueryPinInfo(&owner, nullptr, nullptr);
+                next.push_back(owner);
+                owner->Release();  // the graph holds it
+                peer->Release();
+            }
+            pin->Release();
+        }
+        return next;
+    };
+    std::vector<IBaseFilter*> ordered;
+    std::vector<IBaseFilter*> left;
+    for (const Entry& entry : m_filters)
+        left.push_back(entry.filter.Get());
+    while (!left.empty()) {
+        auto ready = std::find_if(left.begin(), left.end(), [&](IBaseFilter* filter) {
+            for (IBaseFilter* next : downstreamOf(filter))
+                if (std::find(ordered.begin(), ordered.end(), next) == ordered.end())
+                    return false;
+            return true;
+        });
+        // A cycle cannot be ordered; the rest keeps the order added.
+        if (ready == left.end())
+            ready = left.begin();
+        ordered.push_back(*ready);
+        left.erase(ready);
+    }
+    return ordered;
+}
+
 HRESULT CFilterGraph::ChangeState(FILTER_STATE target)
 {
     CAutoLock lock(m_lock);
     HRESULT result = S_OK;
-    for (auto it = m_filters.rbegin(); it != m_filters.rend(); ++it) {
+    for (IBaseFilter* filter : DownstreamFirst()) {
         HRESULT hr = S_OK;
         if (target == State_Stopped)
-            hr = it->filter->Stop();
+            hr = filter->Stop();
         else if (target == State_Paused)
-            hr = it->filter->Pause();
+            hr = filter->Pause();
         else
-            hr = it->filter->Run(0);
+            hr = filter->Run(0);
         if (FAILED(hr) && SUCCEEDED(result))
             result = hr;
     }

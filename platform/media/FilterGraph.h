@@ -85,6 +85,7 @@ private:
     };
     HRESULT ConnectThrough(IPin* output, IPin* input, int depth);
     HRESULT ChangeState(FILTER_STATE target);
+    std::vector<IBaseFilter*> DownstreamFirst();
     ComPtr<IMediaSeeking> Seeker();
     std::string UniqueName(const char* name);
 
