@@ -191,6 +191,21 @@ HRESULT CAsyncReadEngine::WaitForNext(DWORD timeoutMs, IMediaSample** context, D
     return hr;
 }
 
+// A request completed on the caller's thread, never queued.
+CReadRequest CAsyncReadEngine::SyncRequest(int64_t position, LONG length, BOOL aligned, BYTE* buffer,
+                                           IMediaSample* context)
+{
+    CReadRequest request;
+    request.m_engine = this;
+    request.m_stream = &m_stream;
+    request.m_position = position;
+    request.m_aligned = aligned;
+    request.m_length = length;
+    request.m_buffer = buffer;
+    request.m_context = context;
+    return request;
+}
+
 HRESULT CAsyncReadEngine::SyncReadAligned(int64_t position, LONG length, BYTE* buffer, LONG* actual,
                                           IMediaSample* context)
 {
@@ -198,14 +213,7 @@ HRESULT CAsyncReadEngine::SyncReadAligned(int64_t position, LONG length, BYTE* b
         return E_POINTER;
     if (!IsAligned(position) || !IsAligned(length) || !IsAligned(buffer))
         return VFW_E_BADALIGN;
-    CReadRequest request;
-    request.m_engine = this;
-    request.m_stream = &m_stream;
-    request.m_position = position;
-    request.m_aligned = TRUE;
-    request.m_length = length;
-    request.m_buffer = buffer;
-    request.m_context = context;
+    CReadRequest request = SyncRequest(position, length, TRUE, buffer, context);
     const HRESULT hr = request.Complete();
     *actual = request.m_length;
     return hr;
@@ -217,13 +225,7 @@ HRESULT CAsyncReadEngine::SyncRead(int64_t position, LONG length, BYTE* buffer)
         LONG actual = 0;
         return SyncReadAligned(position, length, buffer, &actual, nullptr);
     }
-    CReadRequest request;
-    request.m_engine = this;
-    request.m_stream = &m_stream;
-    request.m_position = position;
-    request.m_length = length;
-    request.m_buffer = buffer;
-    return request.Complete();
+    return SyncRequest(position, length, FALSE, buffer, nullptr).Complete();
 }
 
 HRESULT CAsyncReadEngine::Length(int64_t* total, int64_t* available)

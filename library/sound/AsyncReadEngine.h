@@ -57,6 +57,7 @@ public:
     bool WorkerStarted();
 
 private:
+    CReadRequest SyncRequest(int64_t position, LONG length, BOOL aligned, BYTE* buffer, IMediaSample* context);
     HRESULT PutWorkItem(CReadRequest* request);
     HRESULT StartThread();
     void ThreadProc();

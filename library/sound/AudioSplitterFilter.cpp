@@ -310,46 +310,11 @@ HRESULT CAudioSplitterFilter::GetCapabilities(DWORD* caps)
     return S_OK;
 }
 
-HRESULT CAudioSplitterFilter::CheckCapabilities(DWORD* caps)
-{
-    if (!caps)
-        return E_POINTER;
-    if (*caps == 0)
-        return S_OK;
-    if ((*caps & kCapabilities) == 0)
-        return E_FAIL;
-    return *caps == kCapabilities ? S_OK : S_FALSE;
-}
 
-HRESULT CAudioSplitterFilter::IsFormatSupported(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
 
-HRESULT CAudioSplitterFilter::QueryPreferredFormat(GUID* format)
-{
-    return GetTimeFormat(format);
-}
 
-HRESULT CAudioSplitterFilter::GetTimeFormat(GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
 
-HRESULT CAudioSplitterFilter::IsUsingTimeFormat(const GUID* format)
-{
-    return IsFormatSupported(format);
-}
 
-HRESULT CAudioSplitterFilter::SetTimeFormat(const GUID* format)
-{
-    return format && *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
 
 HRESULT CAudioSplitterFilter::GetDuration(int64_t* duration)
 {
@@ -361,10 +326,6 @@ HRESULT CAudioSplitterFilter::GetDuration(int64_t* duration)
     return S_OK;
 }
 
-HRESULT CAudioSplitterFilter::GetStopPosition(int64_t* stop)
-{
-    return GetDuration(stop);
-}
 
 HRESULT CAudioSplitterFilter::SetPositions(int64_t* current, DWORD currentFlags, int64_t* stop, DWORD stopFlags)
 {
@@ -380,12 +341,6 @@ HRESULT CAudioSplitterFilter::GetPositions(int64_t* current, int64_t* stop)
     return S_OK;
 }
 
-HRESULT CAudioSplitterFilter::GetAvailable(int64_t* earliest, int64_t* latest)
-{
-    if (earliest)
-        *earliest = 0;
-    return latest ? GetDuration(latest) : S_OK;
-}
 
 HRESULT CAudioSplitterFilter::SetRate(double rate)
 {
@@ -403,10 +358,3 @@ HRESULT CAudioSplitterFilter::GetRate(double* rate)
     return S_OK;
 }
 
-HRESULT CAudioSplitterFilter::GetPreroll(int64_t* preroll)
-{
-    if (!preroll)
-        return E_POINTER;
-    *preroll = 0;
-    return S_OK;
-}

@@ -8,6 +8,7 @@
 
 #include "library/sound/AudioFrameParser.h"
 #include "library/sound/SplitterOutputPin.h"
+#include "platform/media/MediaTimeSeeking.h"
 
 #include <memory>
 #include <vector>
@@ -36,7 +37,7 @@ private:
     ComPtr<IAsyncReader> m_reader;
 };
 
-class CAudioSplitterFilter final : public CBaseFilter, public CAMThread, public IMediaSeeking
+class CAudioSplitterFilter final : public CBaseFilter, public CAMThread, public CMediaTimeSeeking
 {
 public:
     static constexpr GUID kClassId{0x8DEA707A, 0x80B8, 0x4972, {0x80, 0x1C, 0x25, 0xFD, 0xF8, 0x25, 0xCE, 0xA0}};
@@ -56,22 +57,11 @@ public:
     HRESULT Run(REFERENCE_TIME start) override;
 
     HRESULT GetCapabilities(DWORD* caps) override;
-    HRESULT CheckCapabilities(DWORD* caps) override;
-    HRESULT IsFormatSupported(const GUID* format) override;
-    HRESULT QueryPreferredFormat(GUID* format) override;
-    HRESULT GetTimeFormat(GUID* format) override;
-    HRESULT IsUsingTimeFormat(const GUID* format) override;
-    HRESULT SetTimeFormat(const GUID* format) override;
     HRESULT GetDuration(int64_t* duration) override;
-    HRESULT GetStopPosition(int64_t* stop) override;
-    HRESULT GetCurrentPosition(int64_t*) override { return E_NOTIMPL; }
-    HRESULT ConvertTimeFormat(int64_t*, const GUID*, int64_t, const GUID*) override { return E_NOTIMPL; }
     HRESULT SetPositions(int64_t* current, DWORD currentFlags, int64_t* stop, DWORD stopFlags) override;
     HRESULT GetPositions(int64_t* current, int64_t* stop) override;
-    HRESULT GetAvailable(int64_t* earliest, int64_t* latest) override;
     HRESULT SetRate(double rate) override;
     HRESULT GetRate(double* rate) override;
-    HRESULT GetPreroll(int64_t* preroll) override;
 
     HRESULT OnInputConnect(int direction, CSplitterInputPin* pin);
     HRESULT OnInputDisconnect();

@@ -243,44 +243,11 @@ HRESULT CWaveParserFilter::GetCapabilities(DWORD* caps)
     return S_OK;
 }
 
-HRESULT CWaveParserFilter::CheckCapabilities(DWORD* caps)
-{
-    DWORD ours = 0;
-    GetCapabilities(&ours);
-    if (!caps)
-        return E_POINTER;
-    return (*caps & ~ours) == 0 ? S_OK : S_FALSE;
-}
 
-HRESULT CWaveParserFilter::IsFormatSupported(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
 
-HRESULT CWaveParserFilter::QueryPreferredFormat(GUID* format)
-{
-    return GetTimeFormat(format);
-}
 
-HRESULT CWaveParserFilter::GetTimeFormat(GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
 
-HRESULT CWaveParserFilter::IsUsingTimeFormat(const GUID* format)
-{
-    return IsFormatSupported(format);
-}
 
-HRESULT CWaveParserFilter::SetTimeFormat(const GUID* format)
-{
-    return format && *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
 
 HRESULT CWaveParserFilter::GetDuration(int64_t* duration)
 {
@@ -292,10 +259,6 @@ HRESULT CWaveParserFilter::GetDuration(int64_t* duration)
     return S_OK;
 }
 
-HRESULT CWaveParserFilter::GetStopPosition(int64_t* stop)
-{
-    return GetDuration(stop);
-}
 
 HRESULT CWaveParserFilter::SetPositions(int64_t* current, DWORD currentFlags, int64_t*, DWORD)
 {
@@ -325,12 +288,6 @@ HRESULT CWaveParserFilter::GetPositions(int64_t* current, int64_t* stop)
     return S_OK;
 }
 
-HRESULT CWaveParserFilter::GetAvailable(int64_t* earliest, int64_t* latest)
-{
-    if (earliest)
-        *earliest = 0;
-    return latest ? GetDuration(latest) : S_OK;
-}
 
 HRESULT CWaveParserFilter::GetRate(double* rate)
 {
@@ -340,10 +297,3 @@ HRESULT CWaveParserFilter::GetRate(double* rate)
     return S_OK;
 }
 
-HRESULT CWaveParserFilter::GetPreroll(int64_t* preroll)
-{
-    if (!preroll)
-        return E_POINTER;
-    *preroll = 0;
-    return S_OK;
-}

@@ -6,6 +6,7 @@
 
 #include "platform/Event.h"
 #include "platform/media/AMThread.h"
+#include "platform/media/MediaTimeSeeking.h"
 #include "platform/media/BasePins.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ private:
     CWaveParserFilter* const m_parser;
 };
 
-class CWaveParserFilter final : public CBaseFilter, public CAMThread, public IMediaSeeking
+class CWaveParserFilter final : public CBaseFilter, public CAMThread, public CMediaTimeSeeking
 {
 public:
     static constexpr GUID kClassId{0xD51BD5A1, 0x7548, 0x11CF, {0xA5, 0x20, 0x00, 0x80, 0xC7, 0x7E, 0xF5, 0x8A}};
@@ -55,22 +56,11 @@ public:
     HRESULT Pause() override;
 
     HRESULT GetCapabilities(DWORD* caps) override;
-    HRESULT CheckCapabilities(DWORD* caps) override;
-    HRESULT IsFormatSupported(const GUID* format) override;
-    HRESULT QueryPreferredFormat(GUID* format) override;
-    HRESULT GetTimeFormat(GUID* format) override;
-    HRESULT IsUsingTimeFormat(const GUID* format) override;
-    HRESULT SetTimeFormat(const GUID* format) override;
     HRESULT GetDuration(int64_t* duration) override;
-    HRESULT GetStopPosition(int64_t* stop) override;
-    HRESULT GetCurrentPosition(int64_t*) override { return E_NOTIMPL; }
-    HRESULT ConvertTimeFormat(int64_t*, const GUID*, int64_t, const GUID*) override { return E_NOTIMPL; }
     HRESULT SetPositions(int64_t* current, DWORD currentFlags, int64_t* stop, DWORD stopFlags) override;
     HRESULT GetPositions(int64_t* current, int64_t* stop) override;
-    HRESULT GetAvailable(int64_t* earliest, int64_t* latest) override;
     HRESULT SetRate(double rate) override { return rate == 1.0 ? S_OK : E_NOTIMPL; }
     HRESULT GetRate(double* rate) override;
-    HRESULT GetPreroll(int64_t* preroll) override;
 
     // The wave format and where the samples lie, once the input connected.
     const WAVEFORMATEX& Format() const { return m_format; }
