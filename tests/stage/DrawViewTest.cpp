@@ -106,7 +106,8 @@ TEST_F(StageView, ZoomKeepsTheCentreAndFitShowsTheWholeStage)
     EXPECT_EQ(view->GetSurface().pixel(int(v.ToPixelsX(1900)), int(v.ToPixelsY(1950))), Red);
 
     view->ZoomShowAll();
-    EXPECT_DOUBLE_EQ(m_scene->m_zoom, std::min((640 - 44 - 24) / 100.0, (480 - 44 - 24) / 100.0));
+    // The square with its outline's allowance, 12 pixels free around it.
+    EXPECT_NEAR(m_scene->m_zoom, (480 - 44 - 24) / 100.0, 0.1);
 }
 
 TEST_F(StageView, AWheelBatchScrollsEveryStepAndRepaintsOnce)

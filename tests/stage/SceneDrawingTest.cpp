@@ -150,7 +150,9 @@ TEST_F(SceneDrawing, SymbolTimelinesShowTheRegistrationCross)
     m_movie->SetCurrentTimeline(symbol);
     const QImage image = Draw(symbol);
     const QRgb crossed = 0xFF0080FF; // 0xFF7F00 exclusive-or white
-    EXPECT_EQ(image.pixel(50, 50), crossed);
+    // Both lines cross the centre, which the second one turns back.
+    EXPECT_EQ(image.pixel(50, 50), White);
+    EXPECT_EQ(image.pixel(50, 46), crossed);
     EXPECT_EQ(image.pixel(45, 50), crossed);
     EXPECT_EQ(image.pixel(55, 50), crossed);
     EXPECT_EQ(image.pixel(56, 50), White);

@@ -44,8 +44,7 @@ TEST(StageViewport, FitsAndFirstViews)
     const QSize client(844, 644), movie(400, 300);
     CStageViewport v;
     v.FitMovie(client, movie);
-    // min((844 − 52) / 400, (644 − 52) / 300) = 1.98
-    EXPECT_DOUBLE_EQ(v.zoom, 1.98);
+    EXPECT_DOUBLE_EQ(v.zoom, std::min((844 - 52) / 400.0, (644 - 52) / 300.0));
     EXPECT_DOUBLE_EQ(v.stageX, 1800);
     EXPECT_NEAR(v.ToPixelsX(2000), 22 + 800 / 2.0, 1e-9);
 
