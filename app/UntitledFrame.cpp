@@ -9,12 +9,13 @@
 #include "model/document/Workspace.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
+#include "stage/DrawView.h"
 #include "swf/CompilerSetup.h"
 #include "swf/ui/ExportMovie.h"
 #include "swf/ui/PreviewDlg.h"
 #include "swf/ui/PublishSettingsPane.h"
 
-#include <QPalette>
+#include <QVBoxLayout>
 
 CUntitledFrame::CUntitledFrame()
 {
@@ -77,6 +78,9 @@ void CUntitledFrame::OnChildActivate()
         mainFrame->EnablePanes(true);
     ShowDesignTips(GetOptionShowDesignWindowTips());
     SetTipsAtTopOfMouse(GetOptionTipsAtTopOfMouse());
+    // The stage shows the movie that just became current.
+    if (auto* view = dynamic_cast<CUntitledView*>(GetActiveView()))
+        view->GetStage()->update();
 }
 
 void CUntitledFrame::OnOptions()
@@ -107,8 +111,8 @@ CUntitledFrame* GetActiveMovieFrame()
 
 CUntitledView::CUntitledView()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stage = new CDrawView(this);
+    layout->addWidget(m_stage);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-// The frame and view of a movie document. The stage, timeline and layer
-// views that the frame holds come with the editing subsystems; until then
-// the view is an empty stage area.
+// The frame and view of a movie document. The view holds the stage; the
+// timeline and layer views come with their own work.
 
 #include "app/ChildFrame.h"
 
+class CDrawView;
 class CMovieModel;
 class CUntitledDoc;
 
@@ -47,4 +47,8 @@ class CUntitledView : public CView
 {
 public:
     CUntitledView();
+    CDrawView* GetStage() const { return m_stage; }
+
+private:
+    CDrawView* m_stage = nullptr;
 };

@@ -69,6 +69,14 @@ void CDrawView::UpdateNow()
 void CDrawView::paintEvent(QPaintEvent* event)
 {
     m_surface.Resize(size());
+    if (CurrentTimeline() != m_shownTimeline) {
+        m_shownTimeline = CurrentTimeline();
+        m_rebuildDisplay = true;
+        m_backgroundMode = 3;
+        m_needsRepaint = true;
+        if (m_shownTimeline)
+            m_rulerWidth = m_shownTimeline->m_rulerWidth;
+    }
     PaintStage(*this, *this);
     m_surface.Show(*this, event->rect());
 }

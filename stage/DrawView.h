@@ -121,6 +121,9 @@ private:
     QImage m_pixels;
     int m_depth = 32;
     const CTimelineModel* m_validTimeline = nullptr;
+    // The timeline the picture was last drawn from: another one (a switch
+    // of timeline or of movie) needs its display built and a new background.
+    const CTimelineModel* m_shownTimeline = nullptr;
     QScrollBar* m_hScrollBar = nullptr;
     QScrollBar* m_vScrollBar = nullptr;
 };
