@@ -18,10 +18,14 @@
 
 #include <cstring>
 
-CDrawView::CDrawView(QWidget* parent) : QWidget(parent)
+CDrawView::CDrawView(QWidget* parent) : CView(parent)
 {
+    m_needsRepaint = true;
+    m_rebuildDisplay = true;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(0, 0);
+    OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     if (const CTimelineModel* timeline = CurrentTimeline())
         m_rulerWidth = timeline->m_rulerWidth;
     LayoutScrollBars();
@@ -58,7 +62,25 @@ QSize CDrawView::MovieSize() const
 void CDrawView::Redraw()
 {
     m_needsRepaint = true;
+    ++m_redrawCount;
     UpdateNow();
+}
+
+void CDrawView::StopPlayback()
+{
+    if (m_timerId)
+        killTimer(m_timerId);
+    m_timerId = 0;
+    m_playing = false;
+}
+
+int CDrawView::StartPlayTimer(int periodMs)
+{
+    if (m_timerId)
+        killTimer(m_timerId);
+    m_playPeriod = periodMs;
+    m_timerId = startTimer(periodMs);
+    return m_timerId;
 }
 
 void CDrawView::UpdateNow()
@@ -83,14 +105,14 @@ void CDrawView::paintEvent(QPaintEvent* event)
 
 void CDrawView::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    CView::resizeEvent(event);
     m_needsRepaint = true;
     LayoutScrollBars();
 }
 
 void CDrawView::focusOutEvent(QFocusEvent* event)
 {
-    QWidget::focusOutEvent(event);
+    CView::focusOutEvent(event);
     EndTextEditing();
     m_stageActive = false;
     m_needsRepaint = true;

@@ -8,28 +8,34 @@
 // copy; the scene is drawn on top, the rulers added, and the composed
 // picture copied to the window surface, where the overlays go.
 
+#include "editing/EditingViews.h"
+#include "editing/MovieCommandIds.h"
+#include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/StageBackground.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
 
 #include <QImage>
-#include <QWidget>
 
-class CTextEditor;
+#include <vector>
+
+class CMovieFrameBase;
 class CTimelineModel;
 class QScrollBar;
 
-class CDrawView : public QWidget, public CStagePaintState, private IStagePainter
+class CDrawView : public CView, public CStageViewBase, private IStagePainter
 {
-    Q_OBJECT
-
 public:
     explicit CDrawView(QWidget* parent = nullptr);
     ~CDrawView() override;
 
+    // The movie frame that holds the view.
+    void SetOwnerFrame(CMovieFrameBase* frame) { m_ownerFrame = frame; }
+    CMovieFrameBase* GetOwnerFrame() const { return m_ownerFrame; }
+
     // Marks the stage dirty and repaints it before returning.
-    void Redraw();
+    void Redraw() override;
     // Paints the window surface now and shows it.
     void UpdateNow();
     // What the window shows (client pixels).
@@ -38,15 +44,17 @@ public:
     // Zoom: at a client point, by a factor (about the drag point), to a
     // percentage about the client centre (-1 answers the current one), the
     // stage fitted, all content shown.
-    void ZoomAt(int x, int y, double zoom);
+    void ZoomAt(int x, int y, double zoom) override;
     void ZoomByFactor(double factor);
-    int SetZoomPercent(int percent);
-    void ZoomFitInWindow();
-    void ZoomShowAll();
+    void SetZoomPercent(int percent) override;
+    int GetZoomPercent() const;
+    void ZoomFitInWindow() override;
+    void ZoomShowAll() override;
     void FitMovieInWindow();
+    void SetAutoFit(bool autoFit) override { m_autoFit = autoFit; }
     // The first view of a timeline; TRUE when a viewport was stored or read.
     BOOL InitialFit(bool symbol);
-    void LayoutScrollBars();
+    void LayoutScrollBars() override;
     void UpdateScrollBars();
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
@@ -56,14 +64,30 @@ public:
     void TrackHandDrag(int x, int y);
     void PanToDragPoint();
 
-    // In-place text editing and tips come with their own work; the view
-    // answers them already.
-    void EndTextEditing() {}
-    void EnableTips(bool on) { m_tipsEnabled = on; }
+    // Playback ticks on timer 1.
+    void StopPlayback() override;
+    int StartPlayTimer(int periodMs) override;
 
-    unsigned m_timerId = 0;
-    int m_rulerWidth = RulerThickness;
-    CTextEditor* m_textEditor = nullptr;
+    // In-place text editing, the copy command and tips come with their own
+    // work; the view answers them already.
+    bool EndTextEditing() override { return false; }
+    void OnEditCopy() override {}
+    void InsertLineBreak() override {}
+    void EnableTips(bool enable) override { m_tipsEnabled = enable; }
+    void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
+    void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
+    bool AreTipsEnabled() const { return m_tipsEnabled; }
+    bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
+    // How often the view was repainted at once (tests).
+    int GetRedrawCount() const { return m_redrawCount; }
+    // The last period that playback started with.
+    int GetPlayPeriod() const { return m_playPeriod; }
+    // Commands forwarded by the frame (Convert to Symbol), in order.
+    std::vector<UINT> m_receivedCommands;
+
+    // What a paint keeps besides the refresh state.
+    bool m_optionsApplied = false;
+    long long m_pixelBytes = -1;
     int m_rulerStep = 100;
     int m_rulerStepPixels = 100;
     double m_fitOriginX = 350.0, m_fitOriginY = 30.0;
@@ -73,7 +97,6 @@ public:
     int m_dragStartX = 0, m_dragStartY = 0;
     int m_dragX = 0, m_dragY = 0;
     bool m_stageActive = true;
-    bool m_tipsEnabled = true;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,4 +149,10 @@ private:
     const CTimelineModel* m_shownTimeline = nullptr;
     QScrollBar* m_hScrollBar = nullptr;
     QScrollBar* m_vScrollBar = nullptr;
+    CMovieFrameBase* m_ownerFrame = nullptr;
+    bool m_tipsEnabled = true;
+    bool m_tipsAtTop = true;
+    bool m_autoFit = true;
+    int m_redrawCount = 0;
+    int m_playPeriod = 0;
 };

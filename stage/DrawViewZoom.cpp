@@ -30,17 +30,19 @@ void CDrawView::ZoomByFactor(double factor)
     ZoomAt(m_dragX, m_dragY, std::clamp(viewport.zoom * factor, MinZoom, MaxZoom));
 }
 
-int CDrawView::SetZoomPercent(int percent)
+int CDrawView::GetZoomPercent() const
+{
+    CStageViewport viewport;
+    return GetViewport(&viewport) ? int(viewport.zoom * 100) : 100;
+}
+
+void CDrawView::SetZoomPercent(int percent)
 {
     InvalidateView();
-    CStageViewport viewport;
-    if (!GetViewport(&viewport))
-        return percent;
-    if (percent == -1)
-        return int(viewport.zoom * 100);
+    if (percent == -1 || !CurrentTimeline())
+        return;
     ZoomAt(width() / 2, height() / 2, percent * 0.01);
     Redraw();
-    return percent;
 }
 
 void CDrawView::FitMovieInWindow()

@@ -11,9 +11,11 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "stage/DrawView.h"
+#include "stage/SceneDrawing.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -114,6 +116,35 @@ void BM_FullRepaint(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FullRepaint)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The two parts of a full repaint on their own: the display rebuilt in the
+// view's pixels, and the scene drawn on a canvas.
+void BM_DisplayRebuild(benchmark::State& state)
+{
+    StageScene scene(int(state.range(0)));
+    CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
+    const CStageViewport viewport = CStageViewport::Of(timeline);
+    for (auto _ : state)
+        BuildStageDisplay(timeline, 1, viewport);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DisplayRebuild)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_SceneDraw(benchmark::State& state)
+{
+    StageScene scene(int(state.range(0)));
+    CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
+    const CStageViewport viewport = CStageViewport::Of(timeline);
+    BuildStageDisplay(timeline, 1, viewport);
+    QImage canvas(1280, 800, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter dc(&canvas);
+        CSceneDrawer(CPixelCanvas::Of(canvas), dc, viewport.zoom).Draw(timeline, viewport);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SceneDraw)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_CacheBlit(benchmark::State& state)
 {

@@ -93,9 +93,9 @@ TEST_F(StageView, ViewsOfDifferentSizesEachKeepTheirOwnPicture)
 TEST_F(StageView, ZoomKeepsTheCentreAndFitShowsTheWholeStage)
 {
     const auto view = Show(QSize(640, 480));
-    EXPECT_EQ(view->SetZoomPercent(200), 200);
+    view->SetZoomPercent(200);
     EXPECT_DOUBLE_EQ(m_scene->m_zoom, 2.0);
-    EXPECT_EQ(view->SetZoomPercent(-1), 200);
+    EXPECT_EQ(view->GetZoomPercent(), 200);
     EXPECT_EQ(view->m_rulerStep, 50);
 
     view->ZoomFitInWindow();
