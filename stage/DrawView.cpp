@@ -269,11 +269,7 @@ void CDrawView::DrawRulers()
 
 void CDrawView::BlitAndOverlay()
 {
-    {
-        CSurfaceDC dc(m_surface.Image());
-        dc.drawImage(QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness), m_offscreen,
-                     QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
-    }
+    m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
     DrawViewFrameOnSurface();
     PaintOverlays();
 }
@@ -282,21 +278,17 @@ void CDrawView::RepaintFromCache(int flags)
 {
     if (m_offscreen.isNull())
         return;
-    {
-        CSurfaceDC dc(m_surface.Image());
-        if (flags == -1) {
-            CStageViewport viewport;
-            const bool known = GetViewport(&viewport);
-            {
-                QPainter rulers(&m_offscreen);
-                ::DrawRulers(rulers, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
-            }
-            dc.drawImage(QPoint(0, 0), m_offscreen);
-        } else {
-            const QRect stage(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
-                              height() - m_rulerWidth - ScrollBarThickness);
-            dc.drawImage(stage, m_offscreen, stage);
+    if (flags == -1) {
+        CStageViewport viewport;
+        const bool known = GetViewport(&viewport);
+        {
+            QPainter rulers(&m_offscreen);
+            ::DrawRulers(rulers, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
         }
+        m_surface.Blit(m_offscreen, m_offscreen.rect());
+    } else {
+        m_surface.Blit(m_offscreen, QRect(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
+                                          height() - m_rulerWidth - ScrollBarThickness));
     }
     DrawViewFrameOnSurface();
     if (!m_textEditor && m_rulerWidth > 0) {

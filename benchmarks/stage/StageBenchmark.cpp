@@ -56,7 +56,9 @@ CShapeModel* Square(double r, int fillId)
 
 struct StageScene
 {
-    explicit StageScene(int shapes)
+    // percent: the zoom; 0 fits the stage in the 1280 x 800 window (about
+    // 250 %).
+    explicit StageScene(int shapes, int percent = 100)
     {
         movie = new CMovieModel;
         GetWorkspace().AddMovie(movie);
@@ -93,7 +95,10 @@ struct StageScene
         // The first paint fits; the second draws the stage.
         view->Redraw();
         view->Redraw();
-        view->ZoomFitInWindow();
+        if (percent == 0)
+            view->ZoomFitInWindow();
+        else
+            view->SetZoomPercent(percent);
     }
     ~StageScene()
     {
@@ -108,14 +113,16 @@ struct StageScene
 
 void BM_FullRepaint(benchmark::State& state)
 {
-    StageScene scene(int(state.range(0)));
+    StageScene scene(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         scene.view->m_rebuildDisplay = true;
         scene.view->Redraw();
     }
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FullRepaint)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{250, 500, 1000}, {100}})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The two parts of a full repaint on their own: the display rebuilt in the
 // view's pixels, and the scene drawn on a canvas.

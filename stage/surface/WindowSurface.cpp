@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <cstring>
+
 bool CWindowSurface::Resize(QSize client)
 {
     if (m_image.size() == client)
@@ -12,6 +14,22 @@ bool CWindowSurface::Resize(QSize client)
     m_image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_image.fill(Qt::white);
     return true;
+}
+
+void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
+{
+    const QRect r = rect & m_image.rect() & picture.rect();
+    if (r.isEmpty())
+        return;
+    if (picture.format() != m_image.format()) {
+        QPainter painter(&m_image);
+        painter.drawImage(r, picture, r);
+        return;
+    }
+    const int bytes = picture.depth() / 8;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(m_image.scanLine(y) + r.left() * bytes, picture.constScanLine(y) + r.left() * bytes,
+                    size_t(r.width()) * bytes);
 }
 
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const

@@ -22,6 +22,9 @@ public:
     bool Resize(QSize client);
     QImage& Image() { return m_image; }
     const QImage& Image() const { return m_image; }
+    // Copies the rectangle of the picture (same place, clipped to both) in,
+    // converting only when the formats differ.
+    void Blit(const QImage& picture, const QRect& rect);
     // Copies the exposed part to the widget (inside its paint event).
     void Show(QWidget& widget, const QRect& exposed) const;
 

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Pasteboard = 0xFFD2D2D2;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kPasteboard = 0xFFD2D2D2;
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject
@@ -69,9 +69,9 @@ TEST_F(StageView, ShowsTheCurrentFrameOnTheStage)
     const auto view = Show(QSize(640, 480));
     const QImage& s = view->GetSurface();
     // Client pixel = unit − (4000 − 640) / 2 + 22 across, likewise down.
-    EXPECT_EQ(s.pixel(240, 210), Red);
-    EXPECT_EQ(s.pixel(150, 120), White) << "the stage";
-    EXPECT_EQ(s.pixel(60, 300), Pasteboard);
+    EXPECT_EQ(s.pixel(240, 210), kRed);
+    EXPECT_EQ(s.pixel(150, 120), kWhite) << "the stage";
+    EXPECT_EQ(s.pixel(60, 300), kPasteboard);
     EXPECT_EQ(s.pixel(1, 300), 0xFFF4F4F4) << "the left ruler";
     EXPECT_EQ(view->m_rulerStep, 100);
 }
@@ -83,11 +83,11 @@ TEST_F(StageView, ViewsOfDifferentSizesEachKeepTheirOwnPicture)
     large->Redraw();
     small->Redraw();
     large->Redraw();
-    EXPECT_EQ(large->GetSurface().pixel(240, 210), Red);
-    EXPECT_EQ(large->GetSurface().pixel(600, 440), Pasteboard);
+    EXPECT_EQ(large->GetSurface().pixel(240, 210), kRed);
+    EXPECT_EQ(large->GetSurface().pixel(600, 440), kPasteboard);
     EXPECT_EQ(small->GetSurface().size(), QSize(300, 200));
-    EXPECT_EQ(small->GetSurface().pixel(240, 170), Red);
-    EXPECT_EQ(small->GetSurface().pixel(60, 150), Pasteboard);
+    EXPECT_EQ(small->GetSurface().pixel(240, 170), kRed);
+    EXPECT_EQ(small->GetSurface().pixel(60, 150), kPasteboard);
 }
 
 TEST_F(StageView, ZoomKeepsTheCentreAndFitShowsTheWholeStage)
@@ -103,7 +103,7 @@ TEST_F(StageView, ZoomKeepsTheCentreAndFitShowsTheWholeStage)
     EXPECT_DOUBLE_EQ(z, std::min((640 - 52) / 400.0, (480 - 52) / 300.0));
     // The red square's centre (1900, 1950) in the fitted view.
     const CStageViewport v = CStageViewport::Of(*m_scene);
-    EXPECT_EQ(view->GetSurface().pixel(int(v.ToPixelsX(1900)), int(v.ToPixelsY(1950))), Red);
+    EXPECT_EQ(view->GetSurface().pixel(int(v.ToPixelsX(1900)), int(v.ToPixelsY(1950))), kRed);
 
     view->ZoomShowAll();
     // The square with its outline's allowance, 12 pixels free around it.
@@ -123,6 +123,6 @@ TEST_F(StageView, AWheelBatchScrollsEveryStepAndRepaintsOnce)
     EXPECT_DOUBLE_EQ(m_scene->m_originY, before + 3 * 25);
     EXPECT_EQ(counter.paints, 1);
     // The picture follows the scroll at once.
-    EXPECT_EQ(view->GetSurface().pixel(240, 210 - 75), Red);
+    EXPECT_EQ(view->GetSurface().pixel(240, 210 - 75), kRed);
     view->removeEventFilter(&counter);
 }
