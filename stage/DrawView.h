@@ -129,6 +129,9 @@ private:
     // The current timeline's viewport; false without a timeline.
     bool GetViewport(CStageViewport* viewport) const;
     void StoreViewport(const CStageViewport& viewport);
+    // Stores a new zoom or scroll: the next paint renders the background
+    // and rebuilds the display.
+    void StoreForRendering(const CStageViewport& viewport);
     QSize MovieSize() const;
     CBackgroundSpec MakeBackgroundSpec() const;
     void DrawViewFrameOnSurface();

@@ -10,15 +10,20 @@
 
 #include <algorithm>
 
+void CDrawView::StoreForRendering(const CStageViewport& viewport)
+{
+    StoreViewport(viewport);
+    m_backgroundMode = 3;
+    m_rebuildDisplay = true;
+}
+
 void CDrawView::ZoomAt(int x, int y, double zoom)
 {
     CStageViewport viewport;
     if (!GetViewport(&viewport))
         return;
     viewport.ZoomAt(x, y, zoom, size(), MovieSize());
-    StoreViewport(viewport);
-    m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    StoreForRendering(viewport);
     UpdateScrollBars();
 }
 
@@ -51,9 +56,7 @@ void CDrawView::FitMovieInWindow()
     if (!GetViewport(&viewport))
         return;
     viewport.FitMovie(size(), MovieSize());
-    StoreViewport(viewport);
-    m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    StoreForRendering(viewport);
     UpdateScrollBars();
 }
 
@@ -77,9 +80,7 @@ void CDrawView::ZoomShowAll()
     double left, top, right, bottom;
     if (timeline->GetVisibleBounds(&left, &top, &right, &bottom)) {
         viewport.ShowBox(QRectF(QPointF(left, top), QPointF(right, bottom)), size(), MovieSize());
-        StoreViewport(viewport);
-        m_backgroundMode = 3;
-        m_rebuildDisplay = true;
+        StoreForRendering(viewport);
         UpdateScrollBars();
     } else {
         FitMovieInWindow();
@@ -166,9 +167,7 @@ void CDrawView::Scroll(bool horizontal, int code, int position)
         bar->setValue(result.position);
         InvalidateView();
     }
-    StoreViewport(viewport);
-    m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    StoreForRendering(viewport);
     Redraw();
 }
 
@@ -205,9 +204,7 @@ void CDrawView::wheelEvent(QWheelEvent* event)
         bar->setValue(r.position);
     }
     InvalidateView();
-    StoreViewport(viewport);
-    m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    StoreForRendering(viewport);
     Redraw();
 }
 
@@ -218,9 +215,7 @@ void CDrawView::OnViewRulers()
         return;
     viewport.rulerWidth = viewport.rulerWidth == 0 ? RulerThickness : 0;
     m_rulerWidth = viewport.rulerWidth;
-    StoreViewport(viewport);
-    m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    StoreForRendering(viewport);
     LayoutScrollBars();
     Redraw();
 }
