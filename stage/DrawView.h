@@ -59,6 +59,9 @@ public:
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
     void OnViewRulers();
+    // Keeps a box (the text being edited) in view; TRUE when it scrolled.
+    BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
+                            int visibleRight, int visibleBottom);
     // Hand tool: the viewport at the press, then the pan to the drag point.
     void StartHandDrag(int x, int y);
     void TrackHandDrag(int x, int y);

@@ -220,6 +220,21 @@ void CDrawView::OnViewRulers()
     Redraw();
 }
 
+BOOL CDrawView::ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft,
+                                   int visibleTop, int visibleRight, int visibleBottom)
+{
+    CStageViewport viewport;
+    if (!GetViewport(&viewport))
+        return FALSE;
+    if (!viewport.ScrollBoxIntoView(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight - 1, boxBottom - 1)),
+                                    QRect(QPoint(visibleLeft, visibleTop), QPoint(visibleRight - 1, visibleBottom - 1))))
+        return FALSE;
+    StoreForRendering(viewport);
+    UpdateScrollBars();
+    Redraw();
+    return TRUE;
+}
+
 void CDrawView::StartHandDrag(int x, int y)
 {
     GetViewport(&m_panStartView);

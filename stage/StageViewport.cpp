@@ -62,6 +62,27 @@ void CStageViewport::ShowBox(const QRectF& box, QSize client, QSize movie)
     ZoomAt(client.width() / 2, client.height() / 2, z, client, movie);
 }
 
+bool CStageViewport::ScrollBoxIntoView(const QRect& box, const QRect& visible)
+{
+    // Right and bottom as the box's edges, not its last pixels.
+    const int boxRight = box.left() + box.width(), boxBottom = box.top() + box.height();
+    const int visibleRight = visible.left() + visible.width(), visibleBottom = visible.top() + visible.height();
+    if (box.left() >= visible.left() && boxRight <= visibleRight && box.top() >= visible.top()
+        && boxBottom <= visibleBottom)
+        return false;
+    auto axis = [this](int boxStart, int boxEnd, int start, int end, double& origin) {
+        if (boxStart < start)
+            origin -= (start - boxStart) / zoom;
+        else if (boxStart > end)
+            origin += (boxStart - start) / zoom;
+        else if (boxEnd > end)
+            origin += (boxEnd - end) / zoom;
+    };
+    axis(box.left(), boxRight, visible.left(), visibleRight, originX);
+    axis(box.top(), boxBottom, visible.top(), visibleBottom, originY);
+    return true;
+}
+
 void CStageViewport::InitialFit(QSize client, QSize movie, bool symbol)
 {
     originX = (PasteboardSize - client.width()) / 2;

@@ -47,6 +47,9 @@ struct CStageViewport
     void FitMovie(QSize client, QSize movie);
     // The box (client pixels) fitted with 12 pixels free on every side.
     void ShowBox(const QRectF& box, QSize client, QSize movie);
+    // Scrolls so that the box (client pixels) comes into the visible
+    // rectangle, edge by edge; false when it is inside already.
+    bool ScrollBoxIntoView(const QRect& box, const QRect& visible);
     // The first view of a timeline: zoom 1, the pasteboard's middle shown.
     void InitialFit(QSize client, QSize movie, bool symbol);
 };

@@ -115,3 +115,27 @@ TEST(StageViewport, ScrollBarsAndSteps)
     EXPECT_DOUBLE_EQ(ScrollAxis(0, 2.0, limit, ThumbTrack, 99999, 0, 7244, 0).origin, limit);
     EXPECT_FALSE(ScrollAxis(10, 2.0, limit, 8, 0, 0, 7244, 0).moved);
 }
+
+TEST(StageViewport, BoxesScrollIntoView)
+{
+    const QRect visible(22, 22, 600, 400); // edges 22..622, 22..422
+    const struct
+    {
+        const char* what;
+        QRect box;
+        bool scrolls;
+        double dx, dy;
+    } cases[] = {
+        {"inside", {100, 100, 50, 20}, false, 0, 0},
+        {"left of it", {2, 100, 50, 20}, true, -10, 0},
+        {"starting right of it", {642, 100, 50, 20}, true, 310, 0},
+        {"ending right of it", {600, 100, 50, 20}, true, 14, 0},
+        {"above and below", {100, 412, 50, 20}, true, 0, 5},
+    };
+    for (const auto& c : cases) {
+        CStageViewport v{1800, 1850, 1000, 1000, 2.0, 22};
+        EXPECT_EQ(v.ScrollBoxIntoView(c.box, visible), c.scrolls) << c.what;
+        EXPECT_DOUBLE_EQ(v.originX, 1000 + c.dx) << c.what;
+        EXPECT_DOUBLE_EQ(v.originY, 1000 + c.dy) << c.what;
+    }
+}
