@@ -11,6 +11,12 @@
 
 #include <string>
 
+class CMDIFrameWnd;
+
+// Waits for two refreshes of the frame's idle update: what they make of the
+// window is what the user sees.
+void WaitForIdleRefresh(CMDIFrameWnd* frame);
+
 class AppFixture : public ::testing::Test
 {
 protected:
