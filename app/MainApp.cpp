@@ -3,7 +3,8 @@
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
-#include "app/UntitledFrame.h"
+#include "app/MovieFrameShell.h"
+#include "editing/frame/UntitledFrame.h"
 #include "swf/ui/PreviewDlg.h"
 #include "model/document/HistoryFile.h"
 #include "model/document/OptionAccessors.h"
@@ -145,6 +146,7 @@ bool CMainApp::CreateMainFrame()
             mainFrame->EnablePanes(false);
     };
     CUntitledDoc::SetShellHooks(std::move(hooks));
+    InstallMovieFrameShell(*m_mainFrame);
     return true;
 }
 
