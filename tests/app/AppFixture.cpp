@@ -47,7 +47,7 @@ CString AppFixture::WriteProject(const char* name) const
     return path;
 }
 
-CString AppFixture::WriteFile(const char* name, const char* bytes) const
+CString AppFixture::WriteFile(const char* name, const QByteArray& bytes) const
 {
     const CString path = PathOf(name);
     QFile file(path.ToQString());

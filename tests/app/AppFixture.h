@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <string>
 
 class CMDIFrameWnd;
@@ -26,7 +28,7 @@ protected:
     // A saved movie project at folder/name.
     CString WriteProject(const char* name) const;
     // A file of the given bytes at folder/name.
-    CString WriteFile(const char* name, const char* bytes) const;
+    CString WriteFile(const char* name, const QByteArray& bytes) const;
     CString PathOf(const char* name) const;
 
     std::string m_folder;

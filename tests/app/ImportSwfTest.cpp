@@ -73,10 +73,7 @@ TEST_F(ImportSwfRoad, BadFilesAreToldAndOpenNothing)
     const Case cases[] = {{"text.swf", "plain text", 200}, {"short.swf", truncated, 201}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(PathOf(c.name).ToQString());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        WriteFile(c.name, c.bytes);
         const size_t documents = m_app->GetMovieTemplate()->GetDocuments().size();
         CMessageBoxCapture capture;
         EXPECT_EQ(m_app->OpenDocumentFile(PathOf(c.name)), nullptr);
@@ -168,10 +165,7 @@ TEST_F(ImportSwfRoad, WhatTheReaderLeftOutIsTold)
     const Case cases[] = {{"random.swf", random}, {"half.swf", whole.left(whole.size() / 2)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(PathOf(c.name).ToQString());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        WriteFile(c.name, c.bytes);
         CMessageBoxCapture capture;
         // What could be read opens, and the user learns what was left out
         // and where.
