@@ -134,11 +134,13 @@ TEST_F(ImportSwfRoad, ClassFilesInTheFolderAreReplacedOnlyWhenAsked)
         ASSERT_EQ(capture.Texts().size(), c.messages);
         EXPECT_EQ(capture.Requests()[0].type & 0xF, MB_YESNOCANCEL);
         EXPECT_NE(capture.Texts()[0].Find(CString::FromQString(existing)), -1) << capture.Texts()[0].GetString();
-        if (c.messages > 1)
+        if (c.messages > 1) {
             EXPECT_NE(capture.Texts()[1].Find(CString::FromQString(existing)), -1) << "told as kept";
+        }
         EXPECT_EQ(read(existing), mine);
-        if (c.other)
+        if (c.other) {
             EXPECT_TRUE(read(PathOf(c.other).ToQString() + "/pkg/Hello.as").contains("hello"));
+        }
     }
 }
 
