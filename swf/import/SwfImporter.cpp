@@ -40,8 +40,11 @@ BOOL CSwfImporter::ReadSwf()
     CMovieDesc* description = nullptr;
     const int result = ReadMovieFile(&description, m_path.GetString(), m_work);
     m_description.reset(description);
-    if (result == 1 && m_description && m_description->m_header)
+    if (result == 1 && m_description && m_description->m_header) {
+        // The reasons belong to this thread: they are kept for the user's.
+        m_readWarnings = GetLastMovieFileError();
         return TRUE;
+    }
     m_description.reset();
     if (result == -2 || result == -1) {
         // The reader's reasons go with the message, so that the user learns
