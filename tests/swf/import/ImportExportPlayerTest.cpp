@@ -200,6 +200,60 @@ std::vector<CRoundTripCase> Cases()
         file.AddShowFrame();
         cases.push_back({"clip events of SWF 7 in SWF 6", file.Build(), {"initialize", "construct", "load"}});
     }
+    {
+        // An HTML field whose text names no format: the field's face and
+        // size apply.
+        CSwfTestFile file(7);
+        CSwfBuffer font;
+        font.WriteU16(1);
+        font.WriteU8(0);
+        font.WriteU8(0);
+        font.WriteU8(5);
+        font.WriteBytes("_sans", 5);
+        font.WriteU16(0);
+        file.AddTag(kTagDefineFont2, font);
+        CSwfBuffer edit;
+        edit.WriteU16(2);
+        edit.WriteRect(0, 4000, 0, 1000);
+        edit.WriteU8(0x8D);   // text, read-only, colour, font
+        edit.WriteU8(0x22);   // layout, HTML
+        edit.WriteU16(1);
+        edit.WriteU16(30 * 20);
+        edit.WriteBytes("\x00\x00\xFF\xFF", 4);
+        edit.WriteU8(1);      // right
+        edit.WriteU16(0);
+        edit.WriteU16(0);
+        edit.WriteU16(0);
+        edit.WriteU16(0);
+        edit.WriteString("");
+        edit.WriteString("<p>hi</p>");
+        file.AddTag(kTagDefineEditText, edit);
+        CSwfBuffer place;
+        place.WriteU8(0x26);
+        place.WriteU16(1);
+        place.WriteU16(2);
+        place.WriteIdentityMatrix();
+        place.WriteString("tf");
+        file.AddTag(kTagPlaceObject2, place);
+        CSwfBuffer a;
+        PushStrings(a, {"fmt"});
+        PushNumber(a, 0);
+        PushStrings(a, {"tf"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"getTextFormat"});
+        a.WriteU8(0x52);
+        a.WriteU8(0x1D);   // SetVariable
+        for (const char* property : {"font", "size", "align"}) {
+            PushStrings(a, {"fmt"});
+            a.WriteU8(0x1C);
+            PushStrings(a, {property});
+            a.WriteU8(0x4E);
+            a.WriteU8(0x26);
+        }
+        file.AddTag(kTagDoAction, WithEnd(a));
+        file.AddShowFrame();
+        cases.push_back({"HTML field format", file.Build(), {"_sans", "30", "left"}});
+    }
     return cases;
 }
 
