@@ -102,6 +102,7 @@ CMovieModel* CSwfImporter::ConvertToMovie()
     // the import lies above them.
     m_movie->m_lastElementId += static_cast<uint32_t>(dictionarySize);
     const int range = m_work ? m_work->GetMax() - m_work->GetPos() : 0;
+    CollectPlacedIds();
     ImportDictionary(range / 2);
     ImportScene(m_work ? m_work->GetMax() - m_work->GetPos() : 0);
     MoveTextsToOrigin();

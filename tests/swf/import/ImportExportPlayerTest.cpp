@@ -254,6 +254,25 @@ std::vector<CRoundTripCase> Cases()
         file.AddShowFrame();
         cases.push_back({"HTML field format", file.Build(), {"_sans", "30", "left"}});
     }
+    {
+        // Init actions of a sprite that is neither placed nor exported, one
+        // of them given before the sprite.
+        CSwfTestFile file(6);
+        CSwfBuffer early;
+        early.WriteU16(1);
+        early.Append(Trace("early"));
+        file.AddTag(kTagDoInitAction, early);
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
+        CSwfBuffer init;
+        init.WriteU16(1);
+        init.Append(Trace("init"));
+        file.AddTag(kTagDoInitAction, init);
+        file.AddTag(kTagDoAction, Trace("frame"));
+        file.AddShowFrame();
+        cases.push_back({"init actions of an unused sprite", file.Build(), {"early", "init", "frame"}});
+    }
     return cases;
 }
 
