@@ -43,6 +43,18 @@ std::vector<int> PlacedCharacters(const CMovieDesc& movie)
     return ids;
 }
 
+// DefineFontInfo naming font id "F", its one glyph the character X.
+CSwfBuffer FontInfoF(uint16_t id)
+{
+    CSwfBuffer info;
+    info.WriteU16(id);
+    info.WriteU8(1);
+    info.WriteBytes("F", 1);
+    info.WriteU8(0);
+    info.WriteU8('X');
+    return info;
+}
+
 struct CPlayedCase
 {
     const char* name;
@@ -132,13 +144,7 @@ std::vector<CPlayedCase> Cases()
         // in none; a later record without one keeps the previous colour.
         CSwfTestFile file(8);
         file.AddTag(kTagDefineFont, SquareGlyphFont(1));
-        CSwfBuffer info;
-        info.WriteU16(1);
-        info.WriteU8(1);
-        info.WriteBytes("F", 1);
-        info.WriteU8(0);
-        info.WriteU8('X');
-        file.AddTag(kTagDefineFontInfo, info);
+        file.AddTag(kTagDefineFontInfo, FontInfoF(1));
         CSwfBuffer text;
         text.WriteU16(2);
         text.WriteRect(0, 6000, 0, 600);
@@ -191,13 +197,7 @@ std::vector<CPlayedCase> Cases()
         text.WriteU8(0);
         file.AddTag(kTagDefineText, text);
         file.AddTag(kTagDefineFont, SquareGlyphFont(1));
-        CSwfBuffer info;
-        info.WriteU16(1);
-        info.WriteU8(1);
-        info.WriteBytes("F", 1);
-        info.WriteU8(0);
-        info.WriteU8('X');
-        file.AddTag(kTagDefineFontInfo, info);
+        file.AddTag(kTagDefineFontInfo, FontInfoF(1));
         file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 1, 0, 0));
         file.AddShowFrame();
         cases.push_back({"text before its font", file.Build(), {10, 10}, qRgb(255, 0, 0), nullptr,
