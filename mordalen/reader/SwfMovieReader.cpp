@@ -277,7 +277,7 @@ private:
             break;
         case kTagDefineText:
         case kTagDefineText2:
-            Define(data, [&] { return ReadText(data, tag.m_code == kTagDefineText ? 1 : 2); });
+            DefineText(data, tag.m_code == kTagDefineText ? 1 : 2);
             break;
         case kTagDefineEditText:
             Define(data, [&] { return ReadEditText(data, m_context); });
@@ -323,14 +323,18 @@ private:
 
     // A static text that names a font defined later in the file is read
     // again once all fonts are known.
-    std::unique_ptr<CTextDesc> ReadText(CSwfStream& data, int version)
+    void DefineText(CSwfStream& data, int version)
     {
-        CSwfStream records = data;
+        const uint16_t id = CSwfStream(data).ReadU16();
         bool fontMissing = false;
-        std::unique_ptr<CTextDesc> text = ReadStaticText(data, version, m_context, &fontMissing);
+        CSwfStream records;
+        Define(data, [&] {
+            records = data;
+            return ReadStaticText(data, version, m_context, &fontMissing);
+        });
+        // Only once the text is in the dictionary.
         if (fontMissing)
-            m_lateFontTexts.push_back({text.get(), records, version});
-        return text;
+            m_lateFontTexts.push_back({static_cast<CTextDesc*>(m_context.FindCharacter(id)), records, version});
     }
 
     void ReadLateFontTexts()
