@@ -174,8 +174,8 @@ std::vector<CRoundTripCase> Cases()
         cases.push_back({"untyped frame code", file.Build(), {"5", "L"}});
     }
     {
-        // Clip events of an SWF 6 placement that the specification dates
-        // from SWF 7: players run them.
+        // Clip events of an SWF 6 placement that the file format dates from
+        // SWF 7: players run them.
         CSwfTestFile file(6);
         CSwfBuffer end;
         end.WriteU16(0);
