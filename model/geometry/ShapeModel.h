@@ -16,6 +16,7 @@
 #include <type_traits>
 
 class CBitmapItem;
+class CFillStyle;
 class CMovieModel;
 class CPathContour;
 
@@ -113,6 +114,10 @@ private:
     int m_flattened = 0;
     CShapeModel* m_next = nullptr;
 };
+
+// A tiled bitmap fill (negative bitmap id) of an existing bitmap: its pixel
+// size, the size of one tile.
+bool TiledBitmapSize(const CFillStyle& fill, int* width, int* height);
 
 // A shape of the movie that shows the bitmap item at its pixel size, centred
 // on the origin, with a new fitted bitmap fill; null without an item.
