@@ -55,6 +55,8 @@ public:
     // Points of every edge, each part from its start; move-tos move on.
     void FlattenEdges();
     bool IsFlattened() const { return m_flattened != 0; }
+    // An edge changed: the next flattening starts over.
+    void MarkEdgesChanged() { m_flattened = 0; }
     // One contour per part, in part order, appended to contours; the bounds
     // become the box of every flattened point. Returns the first new contour
     // and the outline allowance: the stroke width, in whole pixels and at
