@@ -218,17 +218,8 @@ void CUntitledFrame::AddCommandHandlers()
                     ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME})
         OnUpdateCommand(id, hasLayer);
 
-    // Import, through the main frame's Library pane.
-    for (UINT id : {ID_IMPORT_TO_STAGE, ID_IMPORT})
-        OnCommand(id, [] {
-            if (CLibraryPaneBase* library = GetEditingPanes().library)
-                library->ImportToStage();
-        });
-    OnCommand(ID_IMPORT_TO_LIBRARY, [] {
-        if (CLibraryPaneBase* library = GetEditingPanes().library)
-            library->ImportToLibrary();
-    });
-    OnUpdateCommand(ID_IMPORT_TO_LIBRARY, [this](CCmdUI& ui) { ui.Enable(GetMovie() != nullptr); });
+    // Import stays without a handler (so disabled) until the Library pane can
+    // import: an enabled command that does nothing would tell the user nothing.
 
     // Copy is the stage's own.
     OnCommand(ID_EDIT_COPY, [this] {

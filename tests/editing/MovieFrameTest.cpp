@@ -143,8 +143,6 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_TRUE(Run(ID_MOVIE_NEW_SYMBOL));
     EXPECT_TRUE(Run(ID_LIBRARY_NEW_SYMBOL));
     EXPECT_EQ(library->m_newSymbolCount, 2);
-    EXPECT_TRUE(Run(ID_IMPORT_TO_LIBRARY));
-    EXPECT_EQ(library->m_importToLibraryCount, 1);
     // Activation showed the frame's movie in the Library pane.
     EXPECT_EQ(library->GetMovie(), frame->GetMovie());
 }
