@@ -135,32 +135,58 @@ CFitList FirstPairPass(CFitList& b)
     return c;
 }
 
-CFitList SecondPairPass(CFitList& c)
+// The runs of three points that the later passes rewrite, each starting at
+// an anchor: three anchors, a curve (anchor, control, anchor), or an anchor
+// followed by a curve, which takes one point more.
+enum class FitRun { Anchors, Curve, AnchorThenCurve };
+
+// Calls emit(run, points of the run) for every pair step over the list; a
+// step that starts at a control point is skipped.
+template <class Emit>
+void WalkRuns(CFitList& list, Emit emit)
 {
-    const int n = c.Count();
-    CFitList d(2 * size_t(n));
-    d.Add(c.points[0], FitAnchor);
-    c.Pad();
+    const int n = list.Count();
+    list.Pad();
     for (int i = 0; i < n - 2; i += 2) {
-        const CPointD* p = &c.points[i];
-        const uint8_t* k = &c.kinds[i];
+        const uint8_t* k = &list.kinds[i];
         if (k[0] != FitAnchor)
             continue;
+        const CPointD* p = &list.points[i];
         if (k[1] == FitAnchor && k[2] == FitAnchor) {
-            if (ChordDistance(p[1], p[0], p[2]) >= FlatTolerance)
-                d.Add(p[1], FitAnchor);
-            d.Add(p[2], FitAnchor);
+            emit(FitRun::Anchors, p);
         } else if (k[1] == FitControl && k[2] == FitAnchor) {
-            d.Add(p[1], FitControl);
-            d.Add(p[2], FitAnchor);
+            emit(FitRun::Curve, p);
         } else if (k[1] == FitAnchor && k[2] == FitControl) {
-            d.Add(p[1], FitAnchor);
-            d.Add(p[2], FitControl);
-            d.Add(p[3], FitAnchor);
+            emit(FitRun::AnchorThenCurve, p);
             ++i;
         }
     }
-    c.Unpad();
+    list.Unpad();
+}
+
+// Anchors that lie on the chord of their neighbours go.
+CFitList SecondPairPass(CFitList& c)
+{
+    CFitList d(2 * size_t(c.Count()));
+    d.Add(c.points[0], FitAnchor);
+    WalkRuns(c, [&d](FitRun run, const CPointD* p) {
+        switch (run) {
+        case FitRun::Anchors:
+            if (ChordDistance(p[1], p[0], p[2]) >= FlatTolerance)
+                d.Add(p[1], FitAnchor);
+            d.Add(p[2], FitAnchor);
+            break;
+        case FitRun::Curve:
+            d.Add(p[1], FitControl);
+            d.Add(p[2], FitAnchor);
+            break;
+        case FitRun::AnchorThenCurve:
+            d.Add(p[1], FitAnchor);
+            d.Add(p[2], FitControl);
+            d.Add(p[3], FitAnchor);
+            break;
+        }
+    });
     if (Differs(d.Last(), c.Last()))
         d.Add(c.Last(), FitAnchor);
     return d;
@@ -173,22 +199,19 @@ std::vector<CPointD> ConversionPass(CFitList& d)
     std::vector<CPointD> e;
     e.reserve(2 * size_t(n) + 2);
     e.push_back(d.points[0]);
-    d.Pad();
-    for (int i = 0; i < n - 2; i += 2) {
-        const CPointD* p = &d.points[i];
-        const uint8_t* k = &d.kinds[i];
-        if (k[0] != FitAnchor)
-            continue;
-        if (k[1] == FitAnchor && k[2] == FitAnchor) {
+    WalkRuns(d, [&e](FitRun run, const CPointD* p) {
+        switch (run) {
+        case FitRun::Anchors:
             e.insert(e.end(), {TruncatedMidpoint(p[0], p[1]), p[1], TruncatedMidpoint(p[1], p[2]), p[2]});
-        } else if (k[1] == FitControl && k[2] == FitAnchor) {
+            break;
+        case FitRun::Curve:
             e.insert(e.end(), {p[1], p[2]});
-        } else if (k[1] == FitAnchor && k[2] == FitControl) {
+            break;
+        case FitRun::AnchorThenCurve:
             e.insert(e.end(), {TruncatedMidpoint(p[0], p[1]), p[1], p[2], p[3]});
-            ++i;
+            break;
         }
-    }
-    d.Unpad();
+    });
     if (Differs(e.back(), d.Last()))
         e.insert(e.end(), {TruncatedMidpoint(d.points[n - 2], d.Last()), d.Last()});
     return e;
