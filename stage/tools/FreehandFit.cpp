@@ -140,10 +140,10 @@ CFitList FirstPairPass(CFitList& b)
 // followed by a curve, which takes one point more.
 enum class FitRun { Anchors, Curve, AnchorThenCurve };
 
-// Calls emit(run, points of the run) for every pair step over the list; a
+// Calls visit(run, points of the run) for every pair step over the list; a
 // step that starts at a control point is skipped.
-template <class Emit>
-void WalkRuns(CFitList& list, Emit emit)
+template <class Visit>
+void WalkRuns(CFitList& list, Visit visit)
 {
     const int n = list.Count();
     list.Pad();
@@ -153,11 +153,11 @@ void WalkRuns(CFitList& list, Emit emit)
             continue;
         const CPointD* p = &list.points[i];
         if (k[1] == FitAnchor && k[2] == FitAnchor) {
-            emit(FitRun::Anchors, p);
+            visit(FitRun::Anchors, p);
         } else if (k[1] == FitControl && k[2] == FitAnchor) {
-            emit(FitRun::Curve, p);
+            visit(FitRun::Curve, p);
         } else if (k[1] == FitAnchor && k[2] == FitControl) {
-            emit(FitRun::AnchorThenCurve, p);
+            visit(FitRun::AnchorThenCurve, p);
             ++i;
         }
     }
