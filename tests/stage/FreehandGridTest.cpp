@@ -1,4 +1,4 @@
-#include "stage/GridSettings.h"
+#include "stage/StageGlobals.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/PenPointBuffer.h"
 
@@ -128,7 +128,7 @@ TEST(GridSnap, TheGridStartsAt24By24)
 {
     EXPECT_EQ(g_GridSpacingX, 24);
     EXPECT_EQ(g_GridSpacingY, 24);
-    EXPECT_FALSE(g_GridShow);
+    EXPECT_EQ(g_GridShow, 0);
     EXPECT_EQ(g_GridSnapMode, SnapOff);
 }
 
