@@ -58,6 +58,12 @@ public:
     void DragHandle(int handle, double dx, double dy, double mouseX, double mouseY, double outX[5], double outY[5],
                     double* angle) const;
 
+    // A corner drag (handles 1-4) that keeps the frame's proportions: the
+    // corner deltas (entries 0-3) and the dragged corner (client pixels)
+    // are corrected so that the larger of the top and left edge ratios
+    // scales both edges about the opposite corner.
+    void TrackScaleHandle(int handle, double dxs[5], double dys[5], double* x, double* y) const;
+
     void DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const;
     void DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const;
     void DrawPathPoints(QPainter& dc, bool drawAnchors, bool drawControls, bool highlighted) const;
