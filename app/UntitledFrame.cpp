@@ -1,5 +1,6 @@
 #include "app/UntitledFrame.h"
 
+#include "app/AppStrings.h"
 #include "app/MainFrame.h"
 #include "app/MissingFonts.h"
 #include "app/ProjectOptionSheet.h"

@@ -1,4 +1,5 @@
 #include "app/SplashScreen.h"
+#include "app/AppStrings.h"
 #include "resources/AppCommands.h"
 #include "platform/StringTable.h"
 

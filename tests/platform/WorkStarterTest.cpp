@@ -1,5 +1,5 @@
 #include "platform/ProgressWork.h"
-#include "platform/StringTable.h"
+#include "platform/StringList.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/WorkStarter.h"
 
@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr UINT kImportImageCaption = 3109;
+#define WORK_STARTER_TEST_STRINGS(X) X(kImportImageCaption, 90201, "Import Image")
+KESTRAVA_STRING_TABLE(WorkStarterTest, WORK_STARTER_TEST_STRINGS)
 constexpr UINT kNoSuchCaption = 0xFFF0;
 
 CProgressDlg* OpenDialog()
