@@ -13,6 +13,7 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 #include "quintrel/Quintrel.h"
+#include "swf/CompilerSetup.h"
 #include "swf/SwfStrings.h"
 #include "swf/export/ExportedLayers.h"
 
@@ -153,6 +154,8 @@ private:
     std::map<const CElementInst*, int> m_buttons;
     std::vector<EffectEntry> m_effects;
     CExportMovieWork* m_work;
+    // Declared before the compiler, which keeps a pointer to it.
+    CCompileContext m_compileContext;
     std::unique_ptr<CScriptCompiler> m_compiler;
     std::deque<CTimelineModel*> m_timelines;
     std::deque<CLayerModel*> m_layers;
