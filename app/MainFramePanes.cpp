@@ -15,7 +15,7 @@
 
 namespace {
 
-struct PaneSpec
+struct PaneInfo
 {
     UINT id;
     UINT caption;
@@ -26,7 +26,7 @@ struct PaneSpec
 };
 
 // Creation order; the groups and their front panes are set in ArrangePanes.
-const PaneSpec kPanes[] = {
+const PaneInfo kPanes[] = {
     {IDP_TOOLS, IDS_PANE_TOOLS, ID_VIEW_TOOLS, Qt::LeftDockWidgetArea, {60, 100}, {60, 580}},
     {IDP_PROPERTIES, IDS_PANE_PROPERTIES, ID_VIEW_PROPERTIES, Qt::BottomDockWidgetArea, {610, 170}, {650, 125}},
     {IDP_ACTION, IDS_PANE_ACTION, ID_VIEW_ACTION, Qt::BottomDockWidgetArea, {610, 170}, {}},
@@ -67,7 +67,7 @@ QWidget* MakeEmptyPaneWindow(const QString& name, QWidget* parent)
 
 void CMainFrame::CreatePanes()
 {
-    for (const PaneSpec& spec : kPanes) {
+    for (const PaneInfo& spec : kPanes) {
         auto* pane = new QDockWidget(PaneCaption(spec.caption), this);
         pane->setObjectName(QStringLiteral("Pane%1").arg(spec.id));
         pane->setAllowedAreas(spec.id == IDP_TOOLS ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea
@@ -102,7 +102,7 @@ void CMainFrame::CreatePanes()
 void CMainFrame::ArrangePanes()
 {
     auto pane = [this](UINT id) { return m_panes.at(id); };
-    for (const PaneSpec& spec : kPanes)
+    for (const PaneInfo& spec : kPanes)
         addDockWidget(spec.area, pane(spec.id));
     // Right column, top to bottom: Shape and Scene, Transform and Layout,
     // Library and Movie Explorer; along the bottom the four text panes.
