@@ -5,6 +5,7 @@
 #include "QuintrelTestSupport.h"
 #include "QuintrelTestSwf.h"
 
+#include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ class QuintrelClassPlayback : public testing::TestWithParam<ClassProgramCase>
 
 TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
 {
+    KESTRAVA_REQUIRE_SWF_PLAYER();
     const ClassProgramCase& c = GetParam();
     std::string folder = WriteClassFolder(c.files);
     for (int version : {6, 7}) {
