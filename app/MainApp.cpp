@@ -4,7 +4,8 @@
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
-#include "app/UntitledFrame.h"
+#include "app/MovieFrameShell.h"
+#include "editing/frame/UntitledFrame.h"
 #include "swf/ui/PreviewDlg.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/UntitledDoc.h"
@@ -129,6 +130,7 @@ bool CMainApp::CreateMainFrame()
             mainFrame->EnablePanes(false);
     };
     CUntitledDoc::SetShellHooks(std::move(hooks));
+    InstallMovieFrameShell(*m_mainFrame);
     return true;
 }
 
