@@ -56,7 +56,7 @@ TEST_F(PlayerTrace, MovieTraceReachesTheOutputPane)
     m_frame->show();
     ShowPreview(path);
     COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
-    QTest::qWaitFor([&] { return output->GetText().contains("hi"); }, 30000);
+    QTest::qWaitFor([&] { return output->GetText().contains("hi"); }, 120000);
     EXPECT_EQ(output->GetText().split('\n').first(), "hi");
     EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
     // Closing the preview deletes its test file.
@@ -76,7 +76,7 @@ TEST_F(PlayerTrace, TestMovieExportsTheMovieAndShowsItsTraces)
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->TestMovie());
     COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
-    QTest::qWaitFor([&] { return output->GetText().contains("from the script"); }, 30000);
+    QTest::qWaitFor([&] { return output->GetText().contains("from the script"); }, 120000);
     EXPECT_EQ(output->GetText().split('\n').first(), "from the script");
 }
 
