@@ -25,11 +25,11 @@ struct SwfPlayOptions
     // With frames at 0: play this many milliseconds of real time, or, with
     // untilTrace set, until the movie traces that text (runMs at the most).
     int runMs = 0;
-    QString untilTrace;
     // Unless both sides are above 0, the movie's own stage size. Otherwise
     // the stage is shown at 1:1 in a view of this size, anchored top left.
     QSize stageSize;
     bool screenshot = true;
+    QString untilTrace;
 };
 
 // An FSCommand call of the movie (the compiler's test-movie mode sends trace
