@@ -45,9 +45,9 @@ public:
     void ScreenToLocal(double* x, double* y) const;
     void LocalToScreen(double* x, double* y) const;
     TransformHit PtInBounds(double x, double y) const;
-    // The point (view pixels) hits a filled region (part 1) or lies within 2
-    // pixels of an outline inside the box (part 2, with the orientation of
-    // the piece hit).
+    // Whether the point (view pixels) is a fill hit, in a filled region
+    // (*part = 1), or an outline hit, within 2 pixels of an outline inside
+    // the box (*part = 2, with the orientation of the piece hit).
     bool HitTest(int x, int y, int* part, int* orientation, bool testFill, bool testOutline) const;
     // The anchor, control point or segment under the point, for the
     // sub-selection tool; null when none.

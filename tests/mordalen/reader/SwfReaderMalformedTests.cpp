@@ -481,15 +481,22 @@ TEST(SwfReaderMalformed, WhatTheReaderMakesTheWriterWrites)
 TEST(SwfReaderMalformed, EveryReadableChangeOfAFileWritesBack)
 {
     const std::vector<uint8_t> plain = RichFile().Build();
+    size_t changes = 0, accepted = 0;
     for (size_t at = 8; at < plain.size(); ++at) {
         for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), static_cast<uint8_t>(plain[at] ^ 0x55)}) {
             std::vector<uint8_t> changed = plain;
             changed[at] = value;
+            ++changes;
             std::unique_ptr<CMovieDesc> movie;
-            if (ReadSwf(changed, movie) == kSwfReadOk)
+            if (ReadSwf(changed, movie) == kSwfReadOk) {
+                ++accepted;
                 ExpectWritable(*movie, "byte " + std::to_string(at) + " = " + std::to_string(value));
+            }
         }
     }
+    // The reader keeps what it can of a damaged file, so most changes are
+    // read; a reader that refused them all would leave nothing checked.
+    EXPECT_GT(accepted, changes / 2) << accepted << " of " << changes << " changed files read";
 }
 
 TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)
