@@ -115,29 +115,28 @@ TEST_F(ImportSwfRoad, ClassFilesInTheFolderAreReplacedOnlyWhenAsked)
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
     };
-    const QString existing = writeMine("out");
-    // The class of this movie does not decompile into a class file, so not
-    // even Yes (replace) puts its text in place of the file already there;
-    // No keeps the file; Cancel goes back to the folder dialog.
+    // Yes replaces the file already there with the movie's class, No keeps
+    // it, Cancel goes back to the folder dialog.
     struct Case
     {
         int answer;
-        size_t messages;
+        bool replaced;
         const char* other; // the file written in the second folder chosen
     };
-    const Case cases[] = {{IDNO, 1, nullptr}, {IDYES, 2, nullptr}, {IDCANCEL, 1, "other"}};
+    const Case cases[] = {{IDNO, false, nullptr}, {IDYES, true, nullptr}, {IDCANCEL, false, "other"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
+        const QString existing = writeMine("out");
         CFolderAnswer folders(QStringList{QStringLiteral("out"), QStringLiteral("other")});
         CMessageBoxCapture capture(c.answer);
         EXPECT_NE(m_app->OpenDocumentFile(path), nullptr);
-        ASSERT_EQ(capture.Texts().size(), c.messages);
+        ASSERT_EQ(capture.Texts().size(), 1u);
         EXPECT_EQ(capture.Requests()[0].type & 0xF, MB_YESNOCANCEL);
         EXPECT_NE(capture.Texts()[0].Find(CString::FromQString(existing)), -1) << capture.Texts()[0].GetString();
-        if (c.messages > 1) {
-            EXPECT_NE(capture.Texts()[1].Find(CString::FromQString(existing)), -1) << "told as kept";
-        }
-        EXPECT_EQ(read(existing), mine);
+        if (c.replaced)
+            EXPECT_TRUE(read(existing).contains("hello"));
+        else
+            EXPECT_EQ(read(existing), mine);
         if (c.other) {
             EXPECT_TRUE(read(PathOf(c.other).ToQString() + "/pkg/Hello.as").contains("hello"));
         }

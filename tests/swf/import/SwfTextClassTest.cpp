@@ -270,7 +270,7 @@ TEST_F(CImportTest, ClassFilesAlreadyInTheFolderAreReplacedOnlyWhenAskedAndNever
     const Case cases[] = {
         {Existing::Keep, "class a.C {}\n", "class a.C { var mine; }\n", false},
         {Existing::Replace, "class a.C {}\n", "class a.C {}\n", false},
-        {Existing::Replace, listing, "class a.C { var mine; }\n", true},
+        {Existing::Replace, listing, "class a.C { var mine; }\n", false},
         {Existing::Keep, listing, "class a.C { var mine; }\n", false},
     };
     for (const Case& c : cases) {
@@ -288,7 +288,11 @@ TEST_F(CImportTest, ClassFilesAlreadyInTheFolderAreReplacedOnlyWhenAskedAndNever
         mine.write("class a.C { var mine; }\n");
         mine.close();
         m_importer->SetClassFolder(CString::FromQString(folder.path()));
-        ASSERT_EQ(m_importer->FindExistingClassFiles(), std::vector<CString>{CString::FromQString(mine.fileName())});
+        // A text that is no class definition makes no class file at all, so
+        // the file of that name is not even in question.
+        const bool isClass = CString(c.text) != listing;
+        EXPECT_EQ(m_importer->FindExistingClassFiles(),
+                  isClass ? std::vector<CString>{CString::FromQString(mine.fileName())} : std::vector<CString>{});
 
         EXPECT_TRUE(m_importer->WriteClassScripts(c.existing));
         EXPECT_EQ(ReadFile(mine.fileName()), CString(c.written));
