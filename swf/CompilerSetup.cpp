@@ -61,18 +61,25 @@ const CMovieModel* Movie(void* context)
 
 } // namespace
 
+std::vector<CString> SplitClassPath(const CString& value)
+{
+    std::vector<CString> entries;
+    int start = 0;
+    for (int semicolon = value.Find(';'); semicolon >= 0; semicolon = value.Find(';', start)) {
+        entries.push_back(value.Mid(start, semicolon - start));
+        start = semicolon + 1;
+    }
+    if (start < value.GetLength())
+        entries.push_back(value.Mid(start));
+    return entries;
+}
+
 void LoadClassPaths()
 {
     g_classPaths.clear();
     g_classPaths.push_back(MakeAppPath("Classes/FP7"));
-    const CString value = GetProfileString(OPTION_SECTION, "Class Path", ".");
-    int start = 0;
-    for (int semicolon = value.Find(';'); semicolon >= 0; semicolon = value.Find(';', start)) {
-        g_classPaths.push_back(value.Mid(start, semicolon - start));
-        start = semicolon + 1;
-    }
-    if (start < value.GetLength())
-        g_classPaths.push_back(value.Mid(start));
+    for (const CString& entry : SplitClassPath(GetProfileString(OPTION_SECTION, "Class Path", ".")))
+        g_classPaths.push_back(entry);
 }
 
 const std::vector<CString>& GetClassPaths()

@@ -16,6 +16,9 @@ class CScriptCompiler;
 // then the entries of the option "Class Path" (default "."), split at ";"
 // (empty entries between two ";" kept, a trailing empty one dropped).
 void LoadClassPaths();
+// A stored class path's entries: the parts between ";", empty ones between
+// two ";" kept, a trailing empty one dropped.
+std::vector<CString> SplitClassPath(const CString& value);
 const std::vector<CString>& GetClassPaths();
 // The option "Omit Trace While Release" (default on).
 bool GetOmitTraceWhileRelease();
