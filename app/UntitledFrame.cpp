@@ -9,6 +9,8 @@
 #include "model/document/Workspace.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
+#include "script/ActionContext.h"
+#include "script/CompilerInfPanel.h"
 #include "swf/CompilerSetup.h"
 #include "swf/ui/ExportMovie.h"
 #include "swf/ui/PreviewDlg.h"
@@ -51,6 +53,12 @@ bool CUntitledFrame::TestMovie()
     if (!document)
         return false;
     CMovieModel* movie = document->GetMovie();
+    // The compiler pane shows this build's messages and leads back through
+    // this frame.
+    if (CCompilerInfPanel* pane = GetCompilerInfPanel()) {
+        pane->BindActiveFrame();
+        pane->ClearMessages();
+    }
     // A test build: the compiler sends trace output to the player's host,
     // which shows it in the Output pane.
     return RunTestMovie(MakeTestMoviePath(document->GetPathName()), [movie](const CString& path) {
@@ -75,6 +83,8 @@ void CUntitledFrame::OnChildActivate()
         GetWorkspace().SetCurrentMovie(movie);
     if (CMainFrame* mainFrame = GetMainFrame())
         mainFrame->EnablePanes(true);
+    // The Actions pane shows the script of this movie's selection.
+    NotifyActionContextChanged();
     ShowDesignTips(GetOptionShowDesignWindowTips());
     SetTipsAtTopOfMouse(GetOptionTipsAtTopOfMouse());
 }

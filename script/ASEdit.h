@@ -5,12 +5,12 @@
 // case changes, the comment commands and auto-format. Used by the Actions
 // pane's two tabs and by the ActionScript view.
 
-#include "platform/String.h"
-
 #include <Qsci/qsciscintilla.h>
 
 #include <map>
 
+// moc cannot read the string header; the editor names it only.
+class CString;
 class QAction;
 
 class CASEdit : public QsciScintilla

@@ -1,14 +1,15 @@
 #include "script/CompilerInfPanel.h"
 
+#include "platform/Document.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/Frames.h"
 #include "platform/ui/WinApp.h"
 #include "script/CompilerInfReport.h"
+#include "script/ScriptPanes.h"
 #include "script/ScriptStrings.h"
 #include "swf/export/CompilerReports.h"
 
-#include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,6 +33,8 @@ void SetCompilerInfPanel(CCompilerInfPanel* panel)
 {
     g_compilerInfPanel = panel;
     CCompilerReports::SetReceiver(panel);
+    if (panel)
+        InstallScriptLocationNavigator();
 }
 
 CCompilerInfPanel::CCompilerInfPanel(QWidget* parent)
@@ -69,7 +72,14 @@ void CCompilerInfPanel::ClearMessages()
 void CCompilerInfPanel::BindActiveFrame()
 {
     CMDIFrameWnd* mainFrame = AfxGetMainWnd();
-    m_report->SetActiveFrame(mainFrame ? mainFrame->MDIGetActive() : nullptr);
+    CMDIChildWnd* active = mainFrame ? mainFrame->MDIGetActive() : nullptr;
+    // While a pane has the focus the area names no child: the active
+    // document's frame is the one.
+    if (!active && mainFrame)
+        for (CMDIChildWnd* child : mainFrame->GetChildren())
+            if (child->GetActiveDocument() && child->GetActiveDocument() == GetActiveDocument())
+                active = child;
+    m_report->SetActiveFrame(active);
 }
 
 void CCompilerInfPanel::EnableReport(bool enable)
@@ -102,13 +112,7 @@ void CCompilerInfPanel::UpdateSummary(int errors, int warnings)
 
 void CCompilerInfPanel::ShowPane(bool setFocus)
 {
-    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
-        if (auto* dock = qobject_cast<QDockWidget*>(widget)) {
-            dock->show();
-            dock->raise();
-            break;
-        }
-    }
+    ShowContainingDock(this);
     if (setFocus)
         m_report->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "script/CompilerInfReport.h"
 
+#include "script/CompilerInfRecord.h"
 #include "platform/StringTable.h"
 #include "platform/ui/WinApp.h"
 #include "script/ScriptDoc.h"

@@ -4,25 +4,16 @@
 // with its Location, Description and Source, and the script locations that
 // the rows lead back to, which the list owns until it is cleared.
 
-#include "quintrel/Quintrel.h"
-
 #include <QPointer>
 #include <QTreeWidget>
 
 #include <memory>
 #include <vector>
 
+// moc cannot read the compiler's header; the list names its types only.
 class CASSourceLocation;
-
-// One message as the pane keeps it.
-struct CCompilerInfRecord
-{
-    CompilerMessageEntry message;
-    CASSourceLocation* location = nullptr;
-
-    // The three texts in column order.
-    QStringList CreateItems() const;
-};
+struct CCompilerInfRecord;
+struct CompilerMessageEntry;
 
 class CCompilerInfReportCtr : public QTreeWidget
 {

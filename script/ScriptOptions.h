@@ -21,3 +21,10 @@ void SaveClassPathEntries(const std::vector<CString>& entries);
 // separator) or a control character. Relative entries are taken from the
 // folder of the document being compiled.
 bool IsValidClassPathEntry(const CString& entry);
+
+// Push one editor option to every open script document and to the Actions
+// pane's editors; the result is the pane's.
+bool ApplyAutoListMembers(bool value);
+bool ApplyShowSelectionMargin(bool value);
+bool ApplyShowLineNumber(bool value);
+bool ApplyAutoIndentAction(bool value);

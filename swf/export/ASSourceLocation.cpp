@@ -96,8 +96,12 @@ bool CASSourceLocation::WriteTempFile(const CString& text)
 {
     DeleteTempFile();
     // Created exclusively in the private folder: nobody else can plant or
-    // read it, and the compiler never looks for classes beside it.
-    const CString path = CreateUniqueTempFile(nullptr, "~as", "tmp");
+    // read it, and the compiler never looks for classes beside it. Without
+    // that folder there is no file (never one in the working folder).
+    const CString folder = GetTempDir();
+    if (folder.IsEmpty())
+        return false;
+    const CString path = CreateUniqueTempFile(folder.GetString(), "~as", "tmp");
     if (path.IsEmpty())
         return false;
     m_strTempPath = path;

@@ -33,8 +33,8 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
     const Case cases[] = {
         {"A.KVP", true, true, 0},
         {"a.Zqp", true, true, 0},
-        {"b.AS", false, false, IDS_SCRIPT_NOT_YET},
-        {"c.TXT", false, false, IDS_SCRIPT_NOT_YET},
+        {"b.AS", false, true, 0},
+        {"c.TXT", false, true, 0},
         {"clip.SWF", false, false, 200},
         {"readme.doc", false, false, IDS_UNKNOWN_EXTENSION},
     };
@@ -52,6 +52,7 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
         EXPECT_EQ(capture.Texts()[0].Left(20), expected.Left(20)) << c.name;
     }
     EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 2u);
+    EXPECT_EQ(m_app->GetScriptTemplate()->GetDocuments().size(), 2u);
 }
 
 TEST_F(OpenDocuments, MissingSwfOpensNothingSilently)
