@@ -3,7 +3,8 @@
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
-#include "app/UntitledFrame.h"
+#include "app/MovieFrameShell.h"
+#include "editing/frame/UntitledFrame.h"
 #include "script/ASView.h"
 #include "script/ActionMenu.h"
 #include "script/ScriptDoc.h"
@@ -136,6 +137,7 @@ bool CMainApp::CreateMainFrame()
             mainFrame->EnablePanes(false);
     };
     CUntitledDoc::SetShellHooks(std::move(hooks));
+    InstallMovieFrameShell(*m_mainFrame);
     return true;
 }
 

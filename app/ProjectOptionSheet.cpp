@@ -1,7 +1,7 @@
 #include "app/ProjectOptionSheet.h"
 
 #include "app/ActionScriptOptionPage.h"
-#include "app/UntitledFrame.h"
+#include "editing/frame/UntitledFrame.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"
 #include "platform/Paths.h"

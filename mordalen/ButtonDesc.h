@@ -37,7 +37,7 @@ public:
     CButtonDesc() : CCharacterDesc(kButtonCharacter) {}
 
     std::vector<CButtonRecordDesc> m_records;
-    // ActionScript text of the handlers: filled when reading.
+    // ActionScript text of the handlers: filled by FillActionTexts.
     CString m_actionText;
     // Compiled handlers: the BUTTONCONDACTION records (see Mordalen.h).
     CActionBytes m_actionBytes;

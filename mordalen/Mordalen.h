@@ -48,7 +48,8 @@ class CSoundObject;
 int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
 
 // Reads an SWF file into a new description: 1 when *description holds it,
-// with every script text filled with the ActionScript of its action bytes;
+// with the action bytes of every script and empty script texts (the
+// decompiler's FillActionTexts makes the texts when they are wanted);
 // -2 when the file is no SWF movie, -1 when it cannot be read, 0 when the
 // work was stopped. Like players, the reader keeps what it can: a tag that
 // is malformed is left out (a bitmap that cannot be decoded, and the fills

@@ -18,7 +18,7 @@ struct CPlaceDesc
     CString m_instanceName;
     std::unique_ptr<CMatrixDesc> m_matrix;           // null: none
     std::unique_ptr<CColorXformDesc> m_colorXform;   // null: none
-    // ActionScript text of the clip-event handlers: filled when reading.
+    // ActionScript text of the clip-event handlers: filled by FillActionTexts.
     CString m_actionText;
     // Compiled clip-event handlers: CLIPACTIONRECORDs (see Mordalen.h).
     CActionBytes m_actionBytes;
@@ -32,7 +32,7 @@ struct CFrameDesc
     std::vector<std::unique_ptr<CPlaceDesc>> m_places;   // lowest first
     std::unique_ptr<CSoundInfoDesc> m_sound;              // null: none
     CString m_label;
-    // ActionScript text of the frame actions: filled when reading.
+    // ActionScript text of the frame actions: filled by FillActionTexts.
     CString m_actionText;
     CActionBytes m_actionBytes;    // AVM1 action records ending with ActionEnd
     int32_t m_actionSize = 0;
@@ -73,7 +73,7 @@ public:
     int IsClassSprite() const override { return m_classFlag; }
 
     int32_t m_symbolFlag = kSceneSprite;
-    // ActionScript text of the init actions: filled when reading.
+    // ActionScript text of the init actions: filled by FillActionTexts.
     CString m_initActionText;
     // Run at initialisation (#initclip and registration, or the class code).
     CActionBytes m_initActionBytes;

@@ -38,6 +38,7 @@ enum class ExprKind : uint8_t
     Array,        // [list]
     Object,       // {names[i]: list[i]}
     Function,     // function (...) {...}
+    Cast,         // a(b) where a names a class or interface: b as that type
 };
 
 // Operators the token set has no symbol for.
@@ -52,6 +53,9 @@ struct Expr
     WordOp word = WordOp::None;
     bool prefix = false;
     bool boolean = false;
+    // super.p of a get/set property: reached through __get__p and __set__p,
+    // so that the superclass's accessors run and not the instance's.
+    bool viaAccessors = false;
     SourcePos pos;
     double number = 0;
     std::string text;

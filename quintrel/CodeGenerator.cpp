@@ -59,13 +59,22 @@ std::vector<uint8_t> CodeGenerator::HandlerCode(const Stmt& handler)
 bool CodeGenerator::FindRegister(const std::string& name, uint8_t& reg) const
 {
     const Scope& scope = m_scopes.back();
-    if (!scope.useRegisters)
+    if (!scope.useRegisters || name == scope.unborn)
         return false;
     auto it = scope.registers.find(name);
     if (it == scope.registers.end())
         return false;
     reg = it->second;
     return true;
+}
+
+bool CodeGenerator::InTellTarget() const
+{
+    for (size_t i = m_scopes.back().breakBase; i < m_breakables.size(); ++i) {
+        if (m_breakables[i].isTellTarget)
+            return true;
+    }
+    return false;
 }
 
 uint8_t CodeGenerator::Scratch()
@@ -128,6 +137,7 @@ void CodeGenerator::GenFunction(const FunctionNode& f, bool declaration)
             }
             payload.push_back(reg);
             AppendString(payload, p.name);
+            scope.declared.insert(p.name);
         }
         if (scope.useRegisters) {
             for (const std::string& local : f.locals) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quintrel {
@@ -34,6 +35,11 @@ private:
         const FunctionNode* function = nullptr;
         bool useRegisters = false;            // DefineFunction2 with register locals
         std::unordered_map<std::string, uint8_t> registers;
+        // Register locals whose var statement came already, and parameters; a
+        // local's first initialiser runs before the local exists, so its name
+        // there means the outer variable (unborn).
+        std::unordered_set<std::string> declared;
+        std::string unborn;
         int nextRegister = 1;
         int scratch = -1;
         std::vector<uint8_t> freeTemps;
@@ -62,9 +68,12 @@ private:
     // name or by index, or the variable named by eval(...).
     struct LValue
     {
-        enum Kind : uint8_t { Register, Variable, Member, Index, EvalVariable } kind = Variable;
+        // Accessors: super.p through __get__p and __set__p; TargetProperty: a
+        // property of the current target inside tellTarget.
+        enum Kind : uint8_t { Register, Variable, Member, Index, EvalVariable, Accessors, TargetProperty } kind = Variable;
         const Expr* target = nullptr;
         uint8_t reg = 0;
+        int property = -1;
         bool stacked = false;   // the member's object waits on the stack for the store
         int objectTemp = -1;
         int keyTemp = -1;
@@ -112,6 +121,8 @@ private:
     void GenAssign(const Expr& e, bool wantValue);
     void GenUpdate(const Expr& e, bool wantValue);
     void GenDelete(const Expr& target);
+    void GenCast(const Expr& e);
+    void GenAccessorCall(const Expr& member, const char* prefix, int argCount);
 
     LValue PrepareLValue(const Expr& target, bool willRead);
     void ReadLValue(const LValue& lv);
@@ -129,6 +140,10 @@ private:
     void GenLevel(const Expr& level);
     int GenMethodFlag(const Expr* method);
     int PropertyIndex(const Expr& e);
+    // The index of a bare property name inside tellTarget, where it means
+    // the property of the current target; -1 elsewhere.
+    int TargetPropertyIndex(const std::string& name) const;
+    void GenTargetProperty(int index);
     void GenTrace(const Expr& call);
     // Movie-wide frame index (from 0) of a frame of a named scene, or -1.
     int SceneStart(const Expr& scene);
@@ -137,6 +152,8 @@ private:
     // Functions, scopes and registers (CodeGenerator.cpp).
     void GenFunction(const FunctionNode& f, bool declaration);
     bool FindRegister(const std::string& name, uint8_t& reg) const;
+    // Inside a tellTarget block of the current function.
+    bool InTellTarget() const;
     uint8_t Scratch();
     int AcquireTemp(SourcePos pos);
     void ReleaseTemp(int reg);

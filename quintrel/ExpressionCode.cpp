@@ -69,8 +69,12 @@ void CodeGenerator::GenEffect(const Expr& e)
 void CodeGenerator::GenIdentifier(const std::string& name)
 {
     uint8_t reg;
+    int property;
     if (FindRegister(name, reg)) {
         m_out->PushRegister(reg);
+    } else if ((property = TargetPropertyIndex(name)) >= 0) {
+        GenTargetProperty(property);
+        m_out->Emit(ActGetProperty);
     } else if (name == "newline") {
         m_out->PushString("\n");
     } else {
@@ -91,6 +95,10 @@ void CodeGenerator::GenExpr(const Expr& e)
     case ExprKind::This: GenIdentifier("this"); return;
     case ExprKind::Super: GenIdentifier("super"); return;
     case ExprKind::Member:
+        if (e.viaAccessors) {
+            GenAccessorCall(e, "__get__", 0);
+            return;
+        }
         GenExpr(*e.a);
         m_out->PushString(e.text);
         m_out->Emit(ActGetMember);
@@ -129,7 +137,32 @@ void CodeGenerator::GenExpr(const Expr& e)
     case ExprKind::Function:
         GenFunction(*e.function, false);
         return;
+    case ExprKind::Cast:
+        GenCast(e);
+        return;
     }
+}
+
+// Players before SWF 7 have no cast action and check no casts: the value
+// passes as it is. CastOp takes the class, then the value, and leaves the
+// value when it is an instance of the class or implements it, else null.
+void CodeGenerator::GenCast(const Expr& e)
+{
+    if (m_settings.swfVersion >= 7)
+        GenExpr(*e.a);
+    GenExpr(*e.b);
+    if (m_settings.swfVersion >= 7)
+        m_out->Emit(ActCastOp);
+}
+
+// super.__get__p() or super.__set__p(value), with the arguments already on
+// the stack, leaving the call's result.
+void CodeGenerator::GenAccessorCall(const Expr& member, const char* prefix, int argCount)
+{
+    m_out->PushInt(argCount);
+    GenExpr(*member.a);
+    m_out->PushString(prefix + member.text);
+    m_out->Emit(ActCallMethod);
 }
 
 void CodeGenerator::GenUnary(const Expr& e)
@@ -309,7 +342,7 @@ void CodeGenerator::GenCall(const Expr& e, bool wantValue)
         m_out->Emit(ActCallFunction);
     } else {
         GenArguments(e.list);
-        if (callee.kind == ExprKind::Member) {
+        if (callee.kind == ExprKind::Member && !callee.viaAccessors) {
             GenExpr(*callee.a);
             m_out->PushString(callee.text);
         } else if (callee.kind == ExprKind::Index) {
@@ -339,6 +372,12 @@ CodeGenerator::LValue CodeGenerator::PrepareLValue(const Expr& target, bool will
             lv.kind = LValue::Register;
             return lv;
         }
+        lv.property = TargetPropertyIndex(target.text);
+        if (lv.property >= 0) {
+            lv.kind = LValue::TargetProperty;
+            GenTargetProperty(lv.property);
+            return lv;
+        }
         lv.kind = LValue::Variable;
         m_out->PushString(target.text);
         return lv;
@@ -350,6 +389,10 @@ CodeGenerator::LValue CodeGenerator::PrepareLValue(const Expr& target, bool will
             m_out->Emit(ActPushDuplicate);
         return lv;
     case ExprKind::Member:
+        if (target.viaAccessors) {
+            lv.kind = LValue::Accessors;
+            return lv;
+        }
         lv.kind = LValue::Member;
         GenExpr(*target.a);
         lv.stacked = willRead;
@@ -405,6 +448,13 @@ void CodeGenerator::ReadLValue(const LValue& lv)
         PushAgain(*t.b, lv.keyTemp);
         m_out->Emit(ActGetMember);
         return;
+    case LValue::Accessors:
+        GenAccessorCall(t, "__get__", 0);
+        return;
+    case LValue::TargetProperty:
+        GenTargetProperty(lv.property);
+        m_out->Emit(ActGetProperty);
+        return;
     }
 }
 
@@ -414,6 +464,15 @@ void CodeGenerator::StoreLValue(const LValue& lv, bool wantValue)
         m_out->Emit(ActStoreRegister, {lv.reg});
         if (!wantValue)
             m_out->Emit(ActPop);
+        return;
+    }
+    if (lv.kind == LValue::Accessors) {
+        // The copy stays below the setter's arguments: the setter may use
+        // the registers that would hold it.
+        if (wantValue)
+            m_out->Emit(ActPushDuplicate);
+        GenAccessorCall(*lv.target, "__set__", 1);
+        m_out->Emit(ActPop);
         return;
     }
     if (lv.stacked) {
@@ -426,7 +485,10 @@ void CodeGenerator::StoreLValue(const LValue& lv, bool wantValue)
         scratch = Scratch();
         m_out->Emit(ActStoreRegister, {scratch});
     }
-    m_out->Emit(lv.kind == LValue::Member || lv.kind == LValue::Index ? ActSetMember : ActSetVariable);
+    if (lv.kind == LValue::TargetProperty)
+        m_out->Emit(ActSetProperty);
+    else
+        m_out->Emit(lv.kind == LValue::Member || lv.kind == LValue::Index ? ActSetMember : ActSetVariable);
     if (wantValue)
         m_out->PushRegister(scratch);
 }

@@ -311,6 +311,35 @@ int CodeGenerator::PropertyIndex(const Expr& e)
     return -1;
 }
 
+int CodeGenerator::TargetPropertyIndex(const std::string& name) const
+{
+    if (!InTellTarget())
+        return -1;
+    // A local or parameter of that name stays the variable it is.
+    if (const FunctionNode* f = m_scopes.back().function) {
+        for (const std::string& local : f->locals) {
+            if (NamesEqual(name, local))
+                return -1;
+        }
+        for (const Parameter& p : f->params) {
+            if (NamesEqual(name, p.name))
+                return -1;
+        }
+    }
+    for (size_t i = 0; i < std::size(kProperties); ++i) {
+        if (NamesEqual(name, kProperties[i]))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The empty target path names the current target.
+void CodeGenerator::GenTargetProperty(int index)
+{
+    m_out->PushString("");
+    m_out->PushInt(index);
+}
+
 int CodeGenerator::GenMethodFlag(const Expr* method)
 {
     if (!method)

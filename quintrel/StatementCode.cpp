@@ -120,9 +120,14 @@ void CodeGenerator::GenVar(const Stmt& s)
         m_out->SetPosition(decl.pos);
         uint8_t reg;
         if (FindRegister(decl.name, reg)) {
+            Scope& scope = m_scopes.back();
+            bool first = scope.declared.insert(decl.name).second;
             if (!decl.init)
                 continue;
+            if (first)
+                scope.unborn = decl.name;
             GenExpr(*decl.init);
+            m_scopes.back().unborn.clear();
             m_out->Emit(ActStoreRegister, {reg});
             m_out->Emit(ActPop);
             continue;
@@ -207,6 +212,7 @@ void CodeGenerator::GenForIn(const Stmt& s)
     } else {
         uint8_t reg;
         if (FindRegister(s.name, reg)) {
+            m_scopes.back().declared.insert(s.name);
             m_out->PushRegister(scratch);
             m_out->Emit(ActStoreRegister, {reg});
             m_out->Emit(ActPop);
@@ -336,12 +342,9 @@ void CodeGenerator::GenReturn(const Stmt& s)
     else
         m_out->PushUndefined();
     size_t forIns = 0;
-    bool inTellTarget = false;
-    for (size_t i = m_scopes.back().breakBase; i < m_breakables.size(); ++i) {
+    for (size_t i = m_scopes.back().breakBase; i < m_breakables.size(); ++i)
         forIns += m_breakables[i].isForIn ? 1 : 0;
-        inTellTarget = inTellTarget || m_breakables[i].isTellTarget;
-    }
-    if (inTellTarget)
+    if (InTellTarget())
         m_out->Emit(ActSetTarget, {0});
     if (forIns > 0) {
         uint8_t scratch = Scratch();

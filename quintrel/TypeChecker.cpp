@@ -16,6 +16,9 @@ const std::unordered_set<std::string> kOpenArgumentLists = {
     "SharedObject.send",
 };
 
+// Called as functions these convert their argument; they are no casts.
+const std::unordered_set<std::string> kConversionFunctions = {"Array", "Boolean", "Number", "Object", "String"};
+
 // The root of a chain of names a.b.c, or null when the chain holds other expressions.
 const Expr* NameChainRoot(const Expr& e, std::string& dotted)
 {
@@ -301,6 +304,9 @@ TypeRef TypeChecker::CheckMember(ExprPtr& e)
     if (member->isPrivate && !(m_class && m_class->IsA(member->owner)))
         m_diag.Error(x.pos, "The member " + Quote(x.text) + " of " + Quote(member->owner->name) +
                                 " is private and cannot be used here.");
+    // Read as a member of super, a property would run the instance's own
+    // accessors, which would reach this code again.
+    x.viaAccessors = x.a->kind == ExprKind::Super && member->kind == MemberKind::Property;
     return TypeRef{MemberType(*member), false, member};
 }
 
@@ -329,10 +335,16 @@ TypeRef TypeChecker::CheckCall(Expr& e)
             CheckArgumentCount(m.owner->name, m.name, m.paramCount, m.owner->isIntrinsic, e);
         return TypeRef{MemberType(m)};
     }
-    // C(value) converts to the class.
-    if (callee.isClass)
-        return TypeRef{callee.cls};
-    return TypeRef{};
+    if (!callee.isClass || !callee.cls)
+        return TypeRef{};
+    // C(value) is a cast, except where a global conversion function of that
+    // name takes precedence.
+    if (e.list.size() == 1 && !kConversionFunctions.count(callee.cls->name)) {
+        e.kind = ExprKind::Cast;
+        e.b = std::move(e.list[0]);
+        e.list.clear();
+    }
+    return TypeRef{callee.cls};
 }
 
 TypeRef TypeChecker::CheckNew(Expr& e)

@@ -1,5 +1,6 @@
 #include "script/ASTabCtr.h"
 
+#include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -7,7 +8,6 @@
 #include "platform/Document.h"
 #include "platform/StringTable.h"
 #include "script/ASEdit.h"
-#include "script/ActionContext.h"
 #include "script/ScriptStrings.h"
 
 namespace {
@@ -55,12 +55,13 @@ void CASTabCtr::OnActionTextChanged()
     CElementInst* element = GetPrimarySelectedElement();
     if (timeline->m_actionsContext == 3 && element) {
         element->m_instanceScript = text;
-    } else if (CFrameModel* keyframe = FindLayerKeyFrame(GetCurrentLayer(), GetFrameRecord(false))) {
+    } else if (CFrameModel* keyframe = GetActiveKeyFrame()) {
         keyframe->m_actions = text;
     } else {
         return;
     }
     MarkMovieModified();
+    RedrawCurrentFrameCell();
 }
 
 void CASTabCtr::OnInitClipTextChanged()
@@ -70,4 +71,5 @@ void CASTabCtr::OnInitClipTextChanged()
         return;
     timeline->m_initScript = m_initClipEditor->GetText();
     MarkMovieModified();
+    RedrawCurrentFrameCell();
 }

@@ -1,5 +1,6 @@
 #include "script/ActionPanel.h"
 
+#include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -13,7 +14,6 @@
 #include "script/ASEventsComboBox.h"
 #include "script/ASEvents.h"
 #include "script/ASTabCtr.h"
-#include "script/ActionContext.h"
 #include "script/ActionMenu.h"
 #include "script/ScriptPanes.h"
 #include "script/ScriptStrings.h"
@@ -149,8 +149,10 @@ void CActionPanel::LoadContext()
         timeline->m_actionsContext = 3;
     CLayerModel* layer = GetCurrentLayer();
     CFrameModel* frame = GetFrameRecord(true);
+    if (!frame && layer)
+        frame = layer->GetLastFrame();
     CElementInst* element = GetPrimarySelectedElement();
-    CFrameModel* keyframe = FindLayerKeyFrame(layer, frame);
+    CFrameModel* keyframe = frame ? FindLayerKeyFrame(layer, frame) : nullptr;
     const bool sameTimelineAndLayer = timeline == m_lastTimeline && layer == m_lastLayer && m_lastHadFrame;
     CFrameModel* previousKeyframe = sameTimelineAndLayer ? m_lastKeyFrame : nullptr;
     const int context = timeline ? timeline->m_actionsContext : 0;
@@ -339,7 +341,7 @@ bool CActionPanel::CheckSyntax(const CString& text)
     if (GetCurrentEditor() == m_actionEditor) {
         CLayerModel* layer = GetCurrentLayer();
         const bool instance = m_targetKind == MovieClipTarget || m_targetKind == ButtonTarget;
-        location->Set(movie, timeline, layer, FindLayerKeyFrame(layer, GetFrameRecord(true)),
+        location->Set(movie, timeline, layer, GetActiveKeyFrameOrLast(),
                       instance ? GetPrimarySelectedElement() : nullptr);
     } else {
         if (timeline && timeline->IsMovieClip())

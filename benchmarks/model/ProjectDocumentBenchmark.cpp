@@ -8,6 +8,8 @@
 #include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"
 
+#include "benchmarks/support/PrivateFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +25,13 @@
 namespace {
 
 constexpr int kFrames = 1000;
-constexpr int kLayers = 10;
 constexpr int kSymbols = 100;
 constexpr int kCaption = 191;
 
-// 100 graphics, each showing a shape of its own fill, and one scene of 10
-// layers over 1,000 frames with an element on every frame (10,000 elements),
-// each showing one of the graphics.
-void FillLargeMovie(CMovieModel& movie)
+// 100 graphics, each showing a shape of its own fill, and one scene of the
+// given number of layers over 1,000 frames with an element on every frame
+// (1,000 elements a layer), each showing one of the graphics.
+void FillLargeMovie(CMovieModel& movie, int layers)
 {
     std::vector<int> symbols;
     for (int s = 0; s < kSymbols; ++s) {
@@ -48,7 +50,7 @@ void FillLargeMovie(CMovieModel& movie)
     }
     CTimelineModel* scene = movie.GetTimelineList(CTimelineModel::Scene)->GetHead();
     CLayerModel* layer = scene->GetLayers().GetHead();
-    for (int l = 0; l < kLayers; ++l) {
+    for (int l = 0; l < layers; ++l) {
         if (l > 0) {
             layer = scene->AddLayer(layer, new CLayerModel);
             layer->m_id = scene->m_nextLayerId++;
@@ -71,21 +73,20 @@ void FillLargeMovie(CMovieModel& movie)
     }
 }
 
-// A document holding the large movie, and a folder for its files.
+// A document holding a large movie of the given number of layers, saved in
+// the run's own folder.
 struct LargeDocument
 {
-    LargeDocument()
+    explicit LargeDocument(int layers)
     {
         SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
+        folder = BenchmarkFolder();
         document.OnNewDocument();
-        FillLargeMovie(*document.GetMovie());
-        path = folder + "/movie.kvp";
+        FillLargeMovie(*document.GetMovie(), layers);
+        path = folder + "/movie" + std::to_string(layers) + ".kvp";
         document.OnSaveDocument(path.c_str());
         bytes = std::filesystem::file_size(path);
     }
-    ~LargeDocument() { std::filesystem::remove_all(folder); }
 
     std::string folder;
     std::string path;
@@ -93,10 +94,16 @@ struct LargeDocument
     CUntitledDoc document;
 };
 
-LargeDocument& Large()
+// The benchmark's argument is the number of elements in thousands. The
+// documents stay to the end of the process: destroyed by exit handlers, they
+// would outlive the workspace their movies are registered in.
+LargeDocument& Large(const benchmark::State& state)
 {
-    static LargeDocument large;
-    return large;
+    static auto* documents = new std::map<int64_t, std::unique_ptr<LargeDocument>>;
+    auto& document = (*documents)[state.range(0)];
+    if (!document)
+        document = std::make_unique<LargeDocument>(static_cast<int>(state.range(0)));
+    return *document;
 }
 
 void SetBytes(benchmark::State& state, uint64_t bytes)
@@ -107,7 +114,7 @@ void SetBytes(benchmark::State& state, uint64_t bytes)
 
 void BM_SaveProject(benchmark::State& state)
 {
-    LargeDocument& large = Large();
+    LargeDocument& large = Large(state);
     for (auto _ : state)
         if (!large.document.OnSaveDocument(large.path.c_str()))
             state.SkipWithError("save failed");
@@ -116,7 +123,7 @@ void BM_SaveProject(benchmark::State& state)
 
 void BM_OpenProject(benchmark::State& state)
 {
-    LargeDocument& large = Large();
+    LargeDocument& large = Large(state);
     for (auto _ : state) {
         CUntitledDoc document;
         if (!document.OnOpenDocument(large.path.c_str()))
@@ -130,7 +137,7 @@ void BM_OpenProject(benchmark::State& state)
 // a save flushes them.
 void BM_RawFileCopy(benchmark::State& state)
 {
-    LargeDocument& large = Large();
+    LargeDocument& large = Large(state);
     const std::string target = large.folder + "/copy.kvp";
     std::vector<char> buffer(large.bytes);
     for (auto _ : state) {
@@ -149,17 +156,20 @@ void BM_RawFileCopy(benchmark::State& state)
 
 void BM_UndoSnapshotWrite(benchmark::State& state)
 {
-    CMovieModel* movie = Large().document.GetMovie();
+    LargeDocument& large = Large(state);
+    CMovieModel* movie = large.document.GetMovie();
     CHistoryFile snapshot(kCaption, movie);
     for (auto _ : state)
         if (!snapshot.Save(movie))
             state.SkipWithError("snapshot failed");
+    SetBytes(state, large.bytes);
 }
 
 // One undo: the snapshot read into a new movie that replaces the document's.
 void BM_UndoReadAndSwap(benchmark::State& state)
 {
-    CUntitledDoc& document = Large().document;
+    LargeDocument& large = Large(state);
+    CUntitledDoc& document = large.document;
     document.ResetHistory();
     document.AddHistory(kCaption);
     for (auto _ : state) {
@@ -169,13 +179,49 @@ void BM_UndoReadAndSwap(benchmark::State& state)
         document.Redo(1);
         state.ResumeTiming();
     }
+    SetBytes(state, large.bytes);
 }
 
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UndoSnapshotWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UndoReadAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
+// What a snapshot is measured against: the same bytes written to a new file
+// in one call, not flushed to the disk (a snapshot is not flushed either).
+void BM_PlainWrite(benchmark::State& state)
+{
+    LargeDocument& large = Large(state);
+    const std::string target = large.folder + "/plain.kvp";
+    std::vector<char> buffer(large.bytes);
+    for (auto _ : state) {
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || ::write(out, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()))
+            state.SkipWithError("write failed");
+        ::close(out);
+        ::unlink(target.c_str());
+    }
+    SetBytes(state, large.bytes);
+}
+
+// What an undo is measured against: the project file read in one call.
+void BM_PlainRead(benchmark::State& state)
+{
+    LargeDocument& large = Large(state);
+    std::vector<char> buffer(large.bytes);
+    for (auto _ : state) {
+        const int in = ::open(large.path.c_str(), O_RDONLY);
+        if (in < 0 || ::read(in, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()))
+            state.SkipWithError("read failed");
+        ::close(in);
+    }
+    SetBytes(state, large.bytes);
+}
+
+// 10,000 and 100,000 elements.
+#define DOCUMENT_BENCHMARK(name) BENCHMARK(name)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()
+DOCUMENT_BENCHMARK(BM_SaveProject);
+DOCUMENT_BENCHMARK(BM_OpenProject);
+DOCUMENT_BENCHMARK(BM_RawFileCopy);
+DOCUMENT_BENCHMARK(BM_PlainWrite);
+DOCUMENT_BENCHMARK(BM_UndoSnapshotWrite);
+DOCUMENT_BENCHMARK(BM_PlainRead);
+DOCUMENT_BENCHMARK(BM_UndoReadAndSwap);
 
 } // namespace
 

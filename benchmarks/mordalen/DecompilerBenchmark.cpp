@@ -2,7 +2,13 @@
 // functions and expressions repeated up to 1 MB of actions. Reports the
 // action bytes decompiled per second at 256 KB, 512 KB and 1 MB, and the
 // fitted complexity, which should be linear.
+//
+// Then a movie of 2,000 frames, each with the program as its frame script:
+// read without texts, read with every script turned into text (in parallel),
+// beside a plain read of the same file.
 
+#include "benchmarks/support/PrivateFolder.h"
+#include "mordalen/Mordalen.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "quintrel/Quintrel.h"
 
@@ -10,6 +16,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +72,85 @@ void BM_DecompileActions(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(actions.size()));
     state.SetComplexityN(static_cast<int64_t>(actions.size()));
 }
+
+constexpr int kScriptFrames = 2000;
+
+// The movie of scripted frames, written once into the run's folder.
+const std::string& ScriptedMoviePath()
+{
+    static const std::string path = [] {
+        std::vector<uint8_t> program = CompiledProgram();
+        CMovieDesc movie;
+        movie.m_header = std::make_unique<CMovieHeaderDesc>();
+        movie.m_header->m_compress = 0;
+        auto scene = std::make_unique<CSpriteDesc>();
+        auto layer = std::make_unique<CLayerDesc>();
+        layer->m_frameCount = kScriptFrames;
+        for (int i = 1; i <= kScriptFrames; ++i) {
+            auto frame = std::make_unique<CFrameDesc>();
+            frame->m_frameNumber = i;
+            frame->m_actionBytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
+            std::memcpy(frame->m_actionBytes.get(), program.data(), program.size());
+            frame->m_actionSize = static_cast<int32_t>(program.size());
+            layer->m_frames.push_back(std::move(frame));
+        }
+        scene->m_layers.push_back(std::move(layer));
+        movie.m_scenes.push_back(std::move(scene));
+        const std::string target = BenchmarkPath("scripts.swf");
+        if (WriteMovieFile(&movie, target.c_str(), nullptr) != 1) {
+            std::fprintf(stderr, "the scripted movie could not be written\n");
+            std::abort();
+        }
+        return target;
+    }();
+    return path;
+}
+
+void SetFileBytes(benchmark::State& state)
+{
+    std::ifstream file(ScriptedMoviePath(), std::ios::binary | std::ios::ate);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.tellg()));
+}
+
+void ReadScriptedMovie(benchmark::State& state, bool texts)
+{
+    const std::string& path = ScriptedMoviePath();
+    for (auto _ : state) {
+        CMovieDesc* movie = nullptr;
+        if (ReadMovieFile(&movie, path.c_str(), nullptr) != 1)
+            state.SkipWithError("the read failed");
+        if (texts && movie)
+            FillActionTexts(*movie);
+        delete movie;
+    }
+    SetFileBytes(state);
+}
+
+void BM_ReadScriptedMovie(benchmark::State& state)
+{
+    ReadScriptedMovie(state, false);
+}
+
+void BM_ReadScriptedMovieWithTexts(benchmark::State& state)
+{
+    ReadScriptedMovie(state, true);
+}
+
+// The limit the reads are measured against: the file's bytes read whole.
+void BM_PlainReadOfScriptedMovie(benchmark::State& state)
+{
+    const std::string& path = ScriptedMoviePath();
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    SetFileBytes(state);
+}
+
+BENCHMARK(BM_ReadScriptedMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadScriptedMovieWithTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadOfScriptedMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_DecompileActions)->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -4,6 +4,8 @@
 #include "benchmarks/support/ShapeGrid.h"
 #include "mordalen/Mordalen.h"
 
+#include "benchmarks/support/PrivateFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -65,10 +67,9 @@ std::unique_ptr<CMovieDesc> MakeLargeMovie(bool compress)
     return movie;
 }
 
-std::string BenchmarkPath(bool compress)
+std::string MoviePath(bool compress)
 {
-    return (std::filesystem::temp_directory_path() / (compress ? "kestrava-bench-cws.swf" : "kestrava-bench-fws.swf"))
-        .string();
+    return BenchmarkPath(compress ? "cws.swf" : "fws.swf");
 }
 
 // The SWF bytes handled per second of CPU time, in decimal megabytes
@@ -83,7 +84,7 @@ void BM_WriteMovieFile(benchmark::State& state)
 {
     const bool compress = state.range(0) != 0;
     const auto movie = MakeLargeMovie(compress);
-    const std::string path = BenchmarkPath(compress);
+    const std::string path = MoviePath(compress);
     for (auto _ : state) {
         if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
             state.SkipWithError("the write failed");
@@ -99,7 +100,7 @@ void ReadMovie(benchmark::State& state, bool timeFree)
 {
     const bool compress = state.range(0) != 0;
     const auto movie = MakeLargeMovie(compress);
-    const std::string path = BenchmarkPath(compress);
+    const std::string path = MoviePath(compress);
     if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
         state.SkipWithError("the write failed");
         return;

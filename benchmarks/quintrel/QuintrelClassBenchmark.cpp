@@ -4,13 +4,14 @@
 
 #include "quintrel/Quintrel.h"
 
+#include "benchmarks/support/PrivateFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -18,18 +19,8 @@ constexpr int kPackages = 10;
 constexpr int kClassesPerPackage = 10;
 constexpr int kLinesPerClass = 100;
 
-// The generated class files, removed when the program ends.
-struct ClassFolder
-{
-    ~ClassFolder()
-    {
-        std::error_code error;
-        if (!path.empty())
-            std::filesystem::remove_all(path, error);
-    }
-    std::string path;
-} g_classFolder;
-std::string& g_folder = g_classFolder.path;
+// The generated class files, in the run's own folder (removed at its end).
+std::string g_folder;
 
 std::string ClassName(int index)
 {
@@ -80,7 +71,7 @@ std::string GenerateClass(int index)
 
 void WriteClasses()
 {
-    g_folder = (std::filesystem::temp_directory_path() / ("quintrel-classes-" + std::to_string(getpid()))).string();
+    g_folder = BenchmarkPath("classes");
     for (int i = 0; i < kPackages * kClassesPerPackage; ++i) {
         std::string path = g_folder + "/com/bench/p" + std::to_string(i / kClassesPerPackage) + "/C" +
                            std::to_string(i) + ".as";

@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "swf/import/SwfImporter.h"
 
+#include "benchmarks/support/PrivateFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -77,8 +79,7 @@ std::unique_ptr<CMovieDesc> MakeMovie(int scale)
 void BM_ImportSwf(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kestrava-import-" + std::to_string(scale) + ".swf")).string();
+    const std::string path = BenchmarkPath("import-" + std::to_string(scale) + ".swf");
     {
         const auto movie = MakeMovie(scale);
         if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {

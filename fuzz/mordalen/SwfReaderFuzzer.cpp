@@ -3,6 +3,7 @@
 // the reader makes of it the writer must write (the import road depends on
 // that).
 
+#include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/reader/SwfMovieReader.h"
 #include "mordalen/writer/MovieWriter.h"
 #include "mordalen/writer/SwfWriteError.h"
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<CMovieDesc> movie;
     if (ReadMovieBytes(data, size, nullptr, movie) != kSwfReadOk)
         return 0;
+    // The scripts' texts, as an import makes them.
+    FillActionTexts(*movie);
     try {
         CWriteProgress progress(nullptr, CMovieWriter::CountUnits(*movie));
         CTextWriter texts(movie->m_header->m_dictionary);

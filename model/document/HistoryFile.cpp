@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr unsigned ArchiveBufferBytes = 4096;
+// Snapshots run to megabytes: few large writes instead of one per 4 KB.
+constexpr unsigned ArchiveBufferBytes = 1u << 20;
 constexpr int CaptionChars = 250;
 
 void Report(UINT textId, const char* reason)

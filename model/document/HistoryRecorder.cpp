@@ -15,7 +15,7 @@ std::mutex& RecorderMutex()
 
 HistoryRecorder& Recorder()
 {
-    static HistoryRecorder recorder = AddHistoryToActiveDocument;
+    static HistoryRecorder recorder = AddHistoryToMovieDocument;
     return recorder;
 }
 

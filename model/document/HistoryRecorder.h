@@ -1,8 +1,11 @@
 #pragma once
 
-// The model records undo steps through a recorder: by default the active
-// movie document (AddHistoryToActiveDocument); tests install their own to
-// see which steps the model records.
+// The model records undo steps through a recorder: by default the document
+// of the movie that changed (AddHistoryToMovieDocument); tests install their
+// own to see which steps the model records. This is the one road of an undo
+// step: AddHistory (CurrentMovie.h) -> the recorder -> CUntitledDoc.
+
+#include "veltharn/UndoCaptionIds.h"
 
 #include <functional>
 
@@ -13,7 +16,3 @@ using HistoryRecorder = std::function<int(int captionId)>;
 // Installs the recorder (empty: record nothing) and returns the previous one.
 HistoryRecorder SetHistoryRecorder(HistoryRecorder recorder);
 HistoryRecorder GetHistoryRecorder();
-
-// Undo caption ids that the model uses.
-constexpr int UNDO_CAPTION_FILL = 198;
-constexpr int UNDO_CAPTION_LINE = 235;

@@ -7,7 +7,18 @@
 #include "model/document/Workspace.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// Every movie document alive, so that a step reaches the document of the
+// movie that changed. UI thread only, like the documents.
+std::vector<CUntitledDoc*>& LiveDocuments()
+{
+    static std::vector<CUntitledDoc*> documents;
+    return documents;
+}
 
 CUntitledDoc::ShellHooks& Hooks()
 {
@@ -24,10 +35,12 @@ void CUntitledDoc::SetShellHooks(ShellHooks hooks)
 
 CUntitledDoc::CUntitledDoc() : m_movie(new CMovieModel), m_undoEnabled(GetOptionEnableUndoRedo())
 {
+    LiveDocuments().push_back(this);
 }
 
 CUntitledDoc::~CUntitledDoc()
 {
+    std::erase(LiveDocuments(), this);
     m_history.clear();
     GetWorkspace().RemoveMovie(m_movie);
     delete m_movie;
@@ -146,5 +159,21 @@ bool CUntitledDoc::DeleteHistoryFrom(unsigned start)
 int AddHistoryToActiveDocument(int captionId)
 {
     auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument());
+    return document ? document->AddHistory(captionId) : 0;
+}
+
+CUntitledDoc* FindMovieDocument(const CMovieModel* movie)
+{
+    if (!movie)
+        return nullptr;
+    const auto& documents = LiveDocuments();
+    auto found = std::find_if(documents.begin(), documents.end(),
+                              [movie](const CUntitledDoc* document) { return document->GetMovie() == movie; });
+    return found == documents.end() ? nullptr : *found;
+}
+
+int AddHistoryToMovieDocument(int captionId)
+{
+    CUntitledDoc* document = FindMovieDocument(GetWorkspace().GetCurrentMovie());
     return document ? document->AddHistory(captionId) : 0;
 }

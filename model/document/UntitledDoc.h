@@ -71,3 +71,13 @@ private:
 // Records an undo step on the active document when it is a movie document;
 // 0 and nothing recorded otherwise.
 int AddHistoryToActiveDocument(int captionId);
+
+// The movie document that owns the movie; null for none.
+CUntitledDoc* FindMovieDocument(const CMovieModel* movie);
+// The road of every undo step (the default history recorder): the step is
+// recorded on the document of the movie that changed, the workspace's current
+// movie, and marks that document modified, whatever document is active (a
+// pane may change the current movie while a script document is active; the
+// specification's active-document rule lost that step). 0 when the current
+// movie belongs to no document.
+int AddHistoryToMovieDocument(int captionId);

@@ -4,6 +4,12 @@
 #include "mordalen/decompiler/ClassRecognizer.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 namespace {
 
 CString Text(const decompiler::StmtList& statements)
@@ -18,14 +24,43 @@ size_t Size(int32_t size)
     return size > 0 ? static_cast<size_t>(size) : 0;
 }
 
-void FillTimeline(CSpriteDesc& sprite, int swfVersion)
+// One script text to make: its bytes and where the text goes.
+struct ScriptJob
+{
+    enum Kind { Frame, Clip, Button, Init };
+    Kind kind;
+    const uint8_t* bytes;
+    size_t size;
+    CString* text;
+    const CString* exportName;   // init actions only
+};
+
+void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionBytes& bytes, int32_t size,
+            CString& text, const CString* exportName = nullptr)
+{
+    // A text already there (a description built in memory) is kept.
+    if (bytes && size > 0 && text.IsEmpty())
+        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName});
+}
+
+void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite)
 {
     for (auto& layer : sprite.m_layers) {
         for (auto& frame : layer->m_frames) {
-            frame->m_actionText = DecompileActions(frame->m_actionBytes.get(), Size(frame->m_actionSize), swfVersion);
+            AddJob(jobs, ScriptJob::Frame, frame->m_actionBytes, frame->m_actionSize, frame->m_actionText);
             for (auto& place : frame->m_places)
-                place->m_actionText = DecompileClipActions(place->m_actionBytes.get(), Size(place->m_actionSize), swfVersion);
+                AddJob(jobs, ScriptJob::Clip, place->m_actionBytes, place->m_actionSize, place->m_actionText);
         }
+    }
+}
+
+void RunJob(const ScriptJob& job, int swfVersion)
+{
+    switch (job.kind) {
+    case ScriptJob::Frame: *job.text = DecompileActions(job.bytes, job.size, swfVersion); break;
+    case ScriptJob::Clip: *job.text = DecompileClipActions(job.bytes, job.size, swfVersion); break;
+    case ScriptJob::Button: *job.text = DecompileButtonActions(job.bytes, job.size, swfVersion); break;
+    case ScriptJob::Init: *job.text = DecompileInitActions(job.bytes, job.size, swfVersion, *job.exportName); break;
     }
 }
 
@@ -59,20 +94,38 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
 
 void FillActionTexts(CMovieDesc& movie)
 {
-    int version = movie.m_header ? movie.m_header->m_swfVersion : 0;
+    const int version = movie.m_header ? movie.m_header->m_swfVersion : 0;
+    std::vector<ScriptJob> jobs;
     if (movie.m_header) {
         for (auto& character : movie.m_header->m_dictionary) {
+            if (!character)
+                continue;   // an id the movie leaves undefined
             if (character->m_kind == kSpriteCharacter) {
                 auto& sprite = static_cast<CSpriteDesc&>(*character);
-                sprite.m_initActionText = DecompileInitActions(sprite.m_initActionBytes.get(), Size(sprite.m_initActionSize),
-                                                               version, sprite.m_exportName);
-                FillTimeline(sprite, version);
+                AddJob(jobs, ScriptJob::Init, sprite.m_initActionBytes, sprite.m_initActionSize, sprite.m_initActionText,
+                       &sprite.m_exportName);
+                AddTimelineJobs(jobs, sprite);
             } else if (character->m_kind == kButtonCharacter) {
                 auto& button = static_cast<CButtonDesc&>(*character);
-                button.m_actionText = DecompileButtonActions(button.m_actionBytes.get(), Size(button.m_actionSize), version);
+                AddJob(jobs, ScriptJob::Button, button.m_actionBytes, button.m_actionSize, button.m_actionText);
             }
         }
     }
     for (auto& scene : movie.m_scenes)
-        FillTimeline(*scene, version);
+        AddTimelineJobs(jobs, *scene);
+
+    // Scripts are independent: each worker takes the next one until none is
+    // left. Every job writes only its own text.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            RunJob(jobs[i], version);
+    };
+    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
 }

@@ -25,5 +25,7 @@ CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion
 // ("__Packages.a.b.C"), else the plain text.
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName);
 
-// Fills every script text of the description from its action bytes.
+// Fills every empty script text of the description from its action bytes,
+// scripts decompiled in parallel. Reading a movie leaves the texts empty, so
+// that a read pays for texts only when they are wanted.
 void FillActionTexts(CMovieDesc& movie);

@@ -1,7 +1,6 @@
 #include "mordalen/reader/SwfMovieReader.h"
 
 #include "mordalen/MovieFileError.h"
-#include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/reader/SwfActionBytes.h"
 #include "mordalen/reader/SwfBitmapReader.h"
 #include "mordalen/reader/SwfButtonReader.h"
@@ -460,7 +459,6 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
             return refuse(kSwfReadFailed, "not one tag of the movie can be read");
         movie->m_scenes.push_back(std::move(scene));
         progress.Update(body.GetSize());
-        FillActionTexts(*movie);
         description = std::move(movie);
         return kSwfReadOk;
     } catch (const std::bad_alloc&) {

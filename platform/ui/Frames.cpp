@@ -40,6 +40,7 @@ void CMDIChildWnd::Attach(CDocument* document, CView* view, CMultiDocTemplate* d
     m_docTemplate = docTemplate;
     view->m_document = document;
     setWidget(view);
+    OnCreateClient();
     OnUpdateFrameTitle();
 }
 

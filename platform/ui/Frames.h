@@ -51,6 +51,9 @@ public:
     void ActivateFrame();
     // Called when the frame becomes the active child.
     virtual void OnChildActivate() {}
+    // Called once the view is attached: a frame that lays out more than its
+    // one view builds its client area around it here.
+    virtual void OnCreateClient() {}
     // The frame's caption follows the document's title.
     void OnUpdateFrameTitle();
 

@@ -3,6 +3,7 @@
 #include "model/document/ModelStrings.h"
 #include "model/movie/MovieModel.h"
 #include "mordalen/Mordalen.h"
+#include "mordalen/decompiler/Decompiler.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/ProgressWork.h"
@@ -89,6 +90,9 @@ CMovieModel* CSwfImporter::ConvertToMovie()
 {
     if (!m_description || !m_description->m_header)
         return m_movie;
+    // The scripts become texts here, on the import's worker, not while the
+    // file is read.
+    FillActionTexts(*m_description);
     ConvertHeader();
     const int dictionarySize = static_cast<int>(m_description->m_header->m_dictionary.size());
     m_characterCount = dictionarySize;

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/UntitledFrame.h"
+#include "editing/frame/UntitledFrame.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"

@@ -67,6 +67,34 @@ const ClassProgramCase kClassCases[] = {
      "24|true|true|false",
      // SWF 6 players know no interfaces: instanceof finds none.
      "24|false|false|false"},
+    // A cast gives the object itself when it is of the class or implements
+    // the interface, else null, and never runs the constructor. SWF 6
+    // players check no casts: the object passes unchanged. Array, Boolean,
+    // Number, Object and String stay conversion functions.
+    {"Casts",
+     {{"IFly.as", "interface IFly {\n function fly():String;\n}\n"},
+      {"Bird.as", "class Bird implements IFly {\n static var made:Number = 0;\n function Bird() { made++; }\n"
+                  " function fly():String { return 'flap'; }\n static function from(o:Object):Bird { return Bird(o); }\n}\n"},
+      {"Stone.as", "class Stone {\n}\n"}},
+     "var b = new Bird(); var s = new Stone(); var f:IFly = IFly(b); trace(f.fly()); trace(Bird(b) === b);\n"
+     "trace(IFly(s) === null); trace(Bird(s) === null); trace(Bird.from(s) === null); trace(Bird.from(b) === b);\n"
+     "trace(Bird.made); trace(String(5) + Number('2') + Boolean(1) + Array(3).length);",
+     "flap|true|true|true|true|true|1|52true3",
+     "flap|true|false|false|false|true|1|52true3"},
+    // super.p of a get/set property runs the superclass's accessors, also
+    // through three levels that each use the one above.
+    {"SuperProperties",
+     {{"A.as", "class A {\n private var v:String = 'a';\n function get p():String { return v; }\n"
+               " function set p(x:String):Void { v = x; }\n}\n"},
+      {"B.as", "class B extends A {\n function get p():String { return super.p + 'b'; }\n"
+               " function set p(x:String):Void { super.p = x + '!'; }\n}\n"},
+      {"C.as", "class C extends B {\n function get p():String { return super.p + 'c'; }\n"
+               " function set p(x:String):Void { super.p = x + '?'; }\n"
+               " function grow():String { super.p += '+'; return super.p; }\n"
+               " function put(x:String):String { return super.p = x; }\n}\n"}},
+     "var c = new C(); trace(c.p); c.p = 'z'; trace(c.p); var b = new B(); b.p = 'y'; trace(b.p);\n"
+     "trace(c.grow()); trace(c.put('w')); trace(c.p);",
+     "abc|z?!bc|y!b|z?!b+!b|w|w!bc", nullptr},
     {"Packages",
      {{"com/kes/util/Point.as",
        "class com.kes.util.Point {\n var x:Number;\n var y:Number;\n"
@@ -91,6 +119,7 @@ class QuintrelClassPlayback : public testing::TestWithParam<ClassProgramCase>
 
 TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
 {
+    KESTRAVA_REQUIRE_SWF_PLAYER();
     const ClassProgramCase& c = GetParam();
     std::string folder = WriteClassFolder(c.files);
     for (int version : {6, 7}) {

@@ -116,6 +116,23 @@ const PlaybackCase kCases[] = {
      "for (var i = 0; i < 2; i++) { tellTarget('m') { if (i == 0) continue; break; } } trace(_target);\n"
      "function inner() { tellTarget('m') { return _target; } } trace(inner()); trace(_target);",
      "/m|m|/|/|/m|/"},
+    // Inside tellTarget a bare property is the current target's, unless a
+    // local has that name; a target that is not found leaves no target, so
+    // its properties are undefined (not those of the timeline).
+    {"TellTargetProperties",
+     "_root.createEmptyMovieClip('m', 1);\n"
+     "tellTarget('m') { trace(_name); _x = 30; _x += 5; _rotation = 90; trace(_x + ' ' + _rotation); }\n"
+     "trace(m._x + ' ' + m._rotation + ' ' + _x); function f() { tellTarget('/m') { return _name + _x; } } trace(f());\n"
+     "function g() { var _y = 'local'; tellTarget('m') { return _y; } } trace(g());\n"
+     "tellTarget('nowhere') { trace(_name); trace(_x); } trace(_target);",
+     "m|35 90|35 90 0|m35|local|undefined|undefined|/"},
+    // A local's initialiser runs before the local exists: its own name there
+    // is the outer variable, or the parameter of that name.
+    {"LocalInitialiserReadsOuterName",
+     "var g = 'outer'; function f() { var g = g; return g; } trace(f());\n"
+     "function h(g) { var g = g + '!'; return g; } trace(h('p')); function k() { var n = 1; var n = n + 1; return n; } trace(k());\n"
+     "function u() { var g = g + 'u'; g += '2'; return g; } trace(u()); trace(g);",
+     "outer|p!|2|outeru2|outer"},
     {"IfFrameLoaded", "ifFrameLoaded(1) { trace('loaded'); trace('twice'); } trace('after');", "loaded|twice|after"},
     // Octal escapes name bytes; an escape the language does not define
     // stands for its character.

@@ -6,6 +6,7 @@
 #include "ActionAssembler.h"
 
 #include "mordalen/Mordalen.h"
+#include "mordalen/decompiler/Decompiler.h"
 #include "quintrel/QuintrelTestSupport.h"
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
@@ -193,6 +194,7 @@ std::map<int, std::string> ReadFrameTexts(const std::string& path)
     std::map<int, std::string> texts;
     if (!read)
         return texts;
+    FillActionTexts(*read);
     for (const auto& layer : read->m_scenes.at(0)->m_layers)
         for (const auto& frame : layer->m_frames)
             if (frame->m_actionSize > 0)
@@ -308,6 +310,7 @@ HandlerScripts ReadHandlerTexts(const std::string& path)
     HandlerScripts texts;
     if (!read)
         return texts;
+    FillActionTexts(*read);
     for (const auto& character : read->m_header->m_dictionary) {
         if (character->m_kind == kSpriteCharacter)
             texts.initActions = static_cast<const CSpriteDesc&>(*character).m_initActionText.Str();
@@ -400,6 +403,7 @@ TEST(DecompilerRoundTripClasses, ClassFilesWrittenBackBehaveTheSame)
         CMovieDesc* read = nullptr;
         ASSERT_EQ(ReadMovieFile(&read, firstPath.c_str(), nullptr), 1);
         std::unique_ptr<CMovieDesc> owned(read);
+        FillActionTexts(*read);
         std::vector<std::pair<std::string, std::string>> texts;
         for (const auto& character : read->m_header->m_dictionary) {
             const auto& sprite = static_cast<const CSpriteDesc&>(*character);

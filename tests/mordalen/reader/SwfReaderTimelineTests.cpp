@@ -1,6 +1,7 @@
 #include "SwfTestFile.h"
 
 #include "mordalen/SwfTagCodes.h"
+#include "mordalen/decompiler/Decompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,9 @@ TEST(SwfReaderTimeline, MasksLabelsAndFrameActions)
     EXPECT_EQ(control.m_frames[1]->m_frameNumber, 2);
     EXPECT_EQ(Bytes(control.m_frames[1]->m_actionBytes, control.m_frames[1]->m_actionSize),
               (std::vector<uint8_t>{0x81, 0x02, 0x00, 0x05, 0x00, 0x00}));
+    // Reading leaves the texts to whoever wants them.
+    EXPECT_TRUE(control.m_frames[1]->m_actionText.IsEmpty());
+    FillActionTexts(*movie);
     EXPECT_EQ(control.m_frames[1]->m_actionText, "gotoAndStop(6);\n");
 }
 
@@ -228,6 +232,7 @@ TEST(SwfReaderTimeline, SpritesExportsInitActionsAndIdsTheDescriptionLacks)
     EXPECT_EQ(clip.IsClassSprite(), 0);
     EXPECT_EQ(clip.m_exportName, "1clip");
     EXPECT_EQ(Bytes(clip.m_initActionBytes, clip.m_initActionSize), (std::vector<uint8_t>{0x07, 0x00}));
+    FillActionTexts(*movie);
     EXPECT_EQ(clip.m_initActionText, "stop();\n");
     ASSERT_EQ(clip.m_layers.size(), 1u);
     EXPECT_EQ(clip.m_layers[0]->m_frameCount, 2);

@@ -1,6 +1,6 @@
-#include "app/ChildFrame.h"
+#include "editing/frame/ChildFrame.h"
 
-#include "app/MainFrame.h"
+#include "platform/ui/WinApp.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,6 +21,6 @@ void CChildFrame::dropEvent(QDropEvent* event)
 {
     const std::vector<CString> paths = DroppedFilePaths(event->mimeData());
     event->acceptProposedAction();
-    if (CMainFrame* mainFrame = GetMainFrame())
+    if (CMDIFrameWnd* mainFrame = AfxGetMainWnd())
         mainFrame->OnDropFiles(paths);
 }

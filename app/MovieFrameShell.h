@@ -1,0 +1,8 @@
+#pragma once
+
+class CMainFrame;
+
+// Puts the panes that the command layer refreshes into the main frame's
+// docking panes and registers them with the command layer; installs the
+// services that the movie frame asks of the application.
+void InstallMovieFrameShell(CMainFrame& mainFrame);

@@ -1,0 +1,151 @@
+#pragma once
+
+// The command layer: free functions through which the stage, the
+// timeline and layer views, the panes and the movie frame read and change the
+// current movie.
+//
+// THE EDIT ROAD. Every editing command takes these steps, in this order; a
+// command may leave out a step that does not concern its change, never
+// reorder them:
+//   1. Resolve: the current movie and timeline (GetCurrentMovie,
+//      GetCurrentTimeline), and from the selection list or the arguments the
+//      layer by id, the frame record by number, the element by id. What does
+//      not resolve is skipped; with nothing left, return without a change.
+//   2. Change the model in place (a changed frame gets its re-interpolation
+//      flag, its layer recomputes the tweens).
+//   3. Drop cached displays: InvalidateCurrentTimeline().
+//   4. Repaint the current views: RedrawStage(true) or RedrawStageAll(true),
+//      then RedrawLayers() and RedrawTimeline() where rows or cells changed.
+//   5. Refresh the panes concerned: RefreshLibraryPane, RebuildMovieExplorer,
+//      RefreshScenePanel, UpdateMoviesBar, the colour-mixer refreshers,
+//      UpdatePanesForSelection, UpdateMoviePropertiesPane.
+//   6. Record the undo step LAST: AddHistory(UNDO_CAPTION_...) (CurrentMovie.h;
+//      names in veltharn/UndoCaptionIds.h). It goes through the history
+//      recorder to the document of the movie that changed and marks that
+//      document modified. Shared commands leave this step to their caller,
+//      which knows the caption.
+// Nothing changes the movie without its step. There is no observer: a
+// command repaints exactly what its change concerns, through the current-view
+// pointers below and the panes registered by the main frame.
+//
+// Library layering (see EditingViews.h): the command layer knows the views
+// and panes only through their abstract bases, so stage/, timeline/,
+// library/ and panels/ link editing, never the other way round.
+
+#include "editing/EditingViews.h"
+
+class CDisplayItem;
+class CElementInst;
+class CFrameModel;
+class CLayerModel;
+class CMovieModel;
+class CSelEntry;
+class CTimelineLayout;
+class CTimelineModel;
+class CUntitledDoc;
+
+// ---- Current views (written only by the movie frame's activation) ----
+
+// All three together: the views of the movie frame that became active.
+void SetCurrentViews(CStageViewBase* stage, CTimelineViewBase* timeline, CLayerViewBase* layers);
+CStageViewBase* GetCurrentStageView();
+CTimelineViewBase* GetCurrentTimelineView();
+CLayerViewBase* GetCurrentLayerView();
+// A movie frame that closes calls this with its views: every current-view
+// pointer that names one of them becomes null, so no refresher reaches a
+// destroyed view.
+void ForgetCurrentViews(const CStageViewBase* stage, const CTimelineViewBase* timeline, const CLayerViewBase* layers);
+
+// ---- Panes (the main frame's members, registered when it builds them) ----
+
+struct CEditingPanes
+{
+    CLibraryPaneBase* library = nullptr;
+    CMovieExplorerBase* explorer = nullptr;
+    CScenePaneBase* scene = nullptr;
+    CTransformPaneBase* transform = nullptr;
+    // The movie panel (CProperties) and the panel that follows the
+    // selection (element, frame and text panels).
+    CPropertiesPaneBase* movieProperties = nullptr;
+    CPropertiesPaneBase* selectionProperties = nullptr;
+    CColorMixerBase* colorMixer = nullptr;
+};
+void SetEditingPanes(const CEditingPanes& panes);
+const CEditingPanes& GetEditingPanes();
+
+// ---- The active movie frame (through the main frame's active MDI child) ----
+
+// What the command layer needs of a movie child frame (CUntitledFrame).
+class CMovieFrameBase
+{
+public:
+    virtual ~CMovieFrameBase() = default;
+    virtual CMoviesBarBase* GetMoviesBar() = 0;
+    virtual CUntitledDoc* GetMovieDocument() const = 0;
+};
+// The main frame's active MDI child when it is a movie frame; else null.
+CMovieFrameBase* GetActiveMovieFrameBase();
+
+// ---- State accessors ----
+
+CSelEntry* GetSelectionList();
+CElementInst* GetSelectionEntryElement(const CSelEntry* entry);
+CElementInst* GetPrimarySelectedElement();
+CElementInst* GetSelectedText();
+CFrameModel* GetFrameRecord(bool atPlayhead);
+bool HasFrameAtPlayhead();
+CFrameModel* FindKeyFrameAtOrBefore(CFrameModel* first, const CFrameModel* record);
+CFrameModel* FindLayerKeyFrame(const CLayerModel* layer, const CFrameModel* record);
+CFrameModel* GetActiveKeyFrame();
+CFrameModel* GetActiveKeyFrameOrLast();
+CElementInst* FindElementOnFrame(int layerId, int frameNumber, int elementId);
+CTimelineLayout* GetTimelineLayout();
+bool GetMovieSize(int* width, int* height);
+int GetMovieWidth();
+int GetMovieHeight();
+bool SetCurrentViewport(double scrollX, double scrollY, double originX, double originY, double zoom, int rulerWidth);
+bool HasCurrentViewport();
+int SetSelectedFrame(int frame);
+// The current timeline's action-context kind; 0 without one.
+void SetActionContext(int kind);
+
+// ---- Refreshers (each does nothing with a null view or pane) ----
+
+void RedrawStage(bool rebuild);
+void RedrawStageAll(bool rebuild);
+void SetStageFullRepaint();
+void RedrawTimeline();
+void RedrawLayers();
+void RedrawCurrentFrameCell();
+void UpdateMoviesBar(int reason);
+void RefreshLibraryPane();
+void RefreshMovieExplorer();
+void RebuildMovieExplorer();
+void RefreshScenePanel();
+void RefreshColorMixerFromSelection();
+void RefreshColorMixerBitmaps();
+void RefreshColorMixerForMovie();
+void UpdatePanesForSelection(const CSelEntry* selection, int contextKind);
+void UpdateMoviePropertiesPane();
+void EnableTransformPane(bool enable);
+// After the whole movie was replaced.
+void RefreshAllViews();
+// Scene panel, then layers, timeline and stage with rebuild.
+void RefreshSceneViews();
+
+// ---- Undo and redo ----
+
+// CUntitledDoc::Undo or Redo by n steps on the given document, then the
+// refresh of the views (in any case: the restore's result is not read).
+void UndoAndRefresh(CUntitledDoc* document, unsigned steps);
+void RedoAndRefresh(CUntitledDoc* document, unsigned steps);
+
+// ---- Playhead commands that the movie frame runs ----
+// They leave the undo step (UNDO_CAPTION_MOVE_PLAYHEAD) to the caller.
+
+void GoToFirstFrame();
+void GoToLastFrame();
+void StepForward();
+void StepBackward();
+void ToggleLoopPlayback();
+void TogglePlayAllScenes();

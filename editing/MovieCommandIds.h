@@ -1,0 +1,52 @@
+#pragma once
+
+// Command ids of the movie menu, its keys and toolbar buttons that the movie
+// frame handles or forwards, and the ids its views and panes
+// take. Ids already named in resources/AppCommands.h are used from there.
+
+#include "platform/Types.h"
+
+// Forwarded to the layer list.
+constexpr UINT ID_MOVIE_INSERT_LAYER = 32782;
+constexpr UINT ID_MOVIE_INSERT_LAYER_FOLDER = 33262;
+constexpr UINT ID_LAYER_INSERT_FOLDER = 33265;
+// Forwarded to the timeline view (the same id is sent).
+constexpr UINT ID_MOVIE_INSERT_FRAME = 32822;
+constexpr UINT ID_MOVIE_REMOVE_FRAMES = 32824;
+constexpr UINT ID_MOVIE_INSERT_KEYFRAME = 32826;
+constexpr UINT ID_MOVIE_INSERT_BLANK_KEYFRAME = 32828;
+constexpr UINT ID_MOVIE_CLEAR_KEYFRAME = 32830;
+constexpr UINT ID_MOVIE_CONVERT_TO_KEYFRAME = 32832;
+constexpr UINT ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME = 32834;
+constexpr UINT ID_MOVIE_CREATE_MOTION_TWEEN = 33119;
+constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
+// Forwarded to the stage.
+constexpr UINT ID_MOVIE_CONVERT_TO_SYMBOL = 32979;
+// Forwarded to the Library pane (as 32880) and the movies bar (as 32956).
+constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
+constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;
+constexpr UINT ID_MOVIE_INSERT_SCENE = 32783;
+constexpr UINT ID_MOVIESBAR_NEW_SCENE = 32956;
+// View.
+constexpr UINT ID_MOVIE_ZOOM_IN = 32761;
+constexpr UINT ID_MOVIE_ZOOM_OUT = 32762;
+constexpr UINT ID_MOVIE_RULERS = 32978;
+// Magnification, in the zoom combo's order (entries 0..12).
+constexpr UINT kMagnificationCommands[13] = {32764, 32771, 33108, 32765, 32766, 33106, 32767,
+                                             33107, 32768, 33109, 32769, 33110, 32770};
+// Control.
+constexpr UINT ID_MOVIE_PLAY = 32734;
+constexpr UINT ID_MOVIE_CONTROL_PLAY = 33044;
+constexpr UINT ID_MOVIE_ENTER = 33186;
+constexpr UINT ID_MOVIE_REWIND = 33045;
+constexpr UINT ID_MOVIE_GO_TO_END = 33046;
+constexpr UINT ID_MOVIE_STEP_FORWARD = 33047;
+constexpr UINT ID_MOVIE_STEP_BACKWARD = 33048;
+constexpr UINT ID_MOVIE_LOOP_PLAYBACK = 33188;
+constexpr UINT ID_MOVIE_PLAY_ALL_SCENES = 33052;
+// Window > Timeline.
+constexpr UINT ID_MOVIE_WINDOW_TIMELINE = 32857;
+
+// The Play item's texts: "&Play\nPlay" and "&Stop\nStop".
+constexpr UINT IDS_MOVIE_PLAY = 142;
+constexpr UINT IDS_MOVIE_STOP = 143;

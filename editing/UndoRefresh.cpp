@@ -1,0 +1,62 @@
+#include "editing/CommandLayer.h"
+
+#include "model/document/CurrentMovie.h"
+#include "model/document/UntitledDoc.h"
+#include "model/movie/TimelineModel.h"
+
+namespace {
+
+// Redo repaints the stage before the layer and
+// timeline views.
+void RefreshAfterHistoryMove(bool redo)
+{
+    CTimelineViewBase* timeline = GetCurrentTimelineView();
+    if (!timeline)
+        return;
+    timeline->UpdateScrollBars();
+    auto redrawRows = [] {
+        RedrawLayers();
+        RedrawTimeline();
+    };
+    auto redrawStage = [] {
+        if (CStageViewBase* stage = GetCurrentStageView()) {
+            stage->m_fitted = false;
+            stage->m_backgroundMode = 3;
+            stage->m_rebuildDisplay = true;
+            stage->Redraw();
+        }
+    };
+    if (redo) {
+        redrawStage();
+        redrawRows();
+    } else {
+        redrawRows();
+        redrawStage();
+    }
+    RebuildMovieExplorer();
+    RefreshLibraryPane();
+    UpdateMoviesBar(redo ? 2 : 1);
+    RefreshScenePanel();
+    RefreshColorMixerBitmaps();
+    CTimelineModel* current = GetCurrentTimeline();
+    UpdatePanesForSelection(current ? current->GetSelection().GetHead() : nullptr, 3);
+    UpdateMoviePropertiesPane();
+}
+
+} // namespace
+
+void UndoAndRefresh(CUntitledDoc* document, unsigned steps)
+{
+    if (!document)
+        return;
+    document->Undo(steps);
+    RefreshAfterHistoryMove(false);
+}
+
+void RedoAndRefresh(CUntitledDoc* document, unsigned steps)
+{
+    if (!document)
+        return;
+    document->Redo(steps);
+    RefreshAfterHistoryMove(true);
+}

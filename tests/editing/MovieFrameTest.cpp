@@ -1,0 +1,253 @@
+#include "../app/AppFixture.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/MovieCommandIds.h"
+#include "editing/frame/UntitledFrame.h"
+#include "library/LibraryPane.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/HistoryFile.h"
+#include "model/document/UntitledDoc.h"
+#include "model/document/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+#include "platform/ui/DocTemplate.h"
+#include "resources/AppCommands.h"
+#include "stage/DrawView.h"
+#include "timeline/MoviesBar.h"
+#include "timeline/TimeLineView.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+class MovieFrame : public AppFixture
+{
+protected:
+    CUntitledFrame* NewMovieFrame()
+    {
+        m_app->OnNewProject();
+        CUntitledFrame* frame = GetActiveMovieFrame();
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
+    // Closes the frame's document without a prompt and lets the frame go.
+    void Close(CUntitledFrame* frame)
+    {
+        CDocument* document = frame->GetActiveDocument();
+        frame->GetDocTemplate()->CloseDocument(document);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_frame->SyncActiveChild();
+    }
+    bool Run(UINT id) { return m_frame->ExecuteCommand(id); }
+};
+
+TEST_F(MovieFrame, LaysOutLayersBesideTimelineAboveTheStage)
+{
+    m_frame->show();
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    CLayerView* layers = frame->GetLayerView();
+    CTimeLineView* timeline = frame->GetTimelineView();
+    CDrawView* stage = frame->GetStage();
+    CMoviesBar* bar = frame->GetMoviesBarWindow();
+    ASSERT_TRUE(layers && timeline && stage && bar);
+    const QPoint layersAt = layers->mapTo(frame, QPoint(0, 0));
+    const QPoint timelineAt = timeline->mapTo(frame, QPoint(0, 0));
+    const QPoint stageAt = stage->mapTo(frame, QPoint(0, 0));
+    const QPoint barAt = bar->mapTo(frame, QPoint(0, 0));
+    EXPECT_LT(layersAt.x(), timelineAt.x());
+    EXPECT_EQ(layersAt.y(), timelineAt.y());
+    EXPECT_LT(barAt.y(), layersAt.y());
+    EXPECT_GT(stageAt.y(), layersAt.y() + layers->height() - 1);
+    // A new movie: a layer column of 250 and a timeline row of 130 pixels.
+    EXPECT_EQ(layers->width(), 250);
+    EXPECT_EQ(frame->GetOuterSplitter()->sizes().at(0), 130);
+    // The layer column keeps between 108 and 600 pixels.
+    QSplitter* inner = frame->GetInnerSplitter();
+    inner->setSizes({20, inner->width() - 20});
+    EXPECT_GE(layers->width(), CUntitledFrame::MinLayerColumnWidth);
+    inner->setSizes({inner->width() - 10, 10});
+    EXPECT_LE(layers->width(), CUntitledFrame::MaxLayerColumnWidth);
+    // Window > Timeline hides and shows the layer and timeline row.
+    EXPECT_TRUE(Run(ID_MOVIE_WINDOW_TIMELINE));
+    EXPECT_FALSE(frame->IsTimelineRowShown());
+    EXPECT_TRUE(stage->isVisible());
+    EXPECT_TRUE(Run(ID_MOVIE_WINDOW_TIMELINE));
+    EXPECT_TRUE(frame->IsTimelineRowShown());
+}
+
+TEST_F(MovieFrame, ActivationMakesItsViewsCurrentAndClosingForgetsThem)
+{
+    CUntitledFrame* first = NewMovieFrame();
+    CUntitledFrame* second = NewMovieFrame();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(GetCurrentStageView(), second->GetStage());
+    EXPECT_EQ(GetCurrentTimelineView(), second->GetTimelineView());
+    EXPECT_EQ(GetCurrentLayerView(), second->GetLayerView());
+    EXPECT_EQ(GetCurrentMovie(), second->GetMovie());
+
+    first->ActivateFrame();
+    EXPECT_EQ(GetCurrentStageView(), first->GetStage());
+    EXPECT_EQ(GetCurrentMovie(), first->GetMovie());
+
+    // The second frame closes while the first is active: the first's views
+    // stay current.
+    const void* closedStage = static_cast<CStageViewBase*>(second->GetStage());
+    Close(second);
+    EXPECT_EQ(GetActiveMovieFrame(), first);
+    EXPECT_EQ(GetCurrentStageView(), first->GetStage());
+    EXPECT_NE(static_cast<const void*>(GetCurrentStageView()), closedStage);
+
+    // Commands still route to the remaining frame's views.
+    const int before = first->GetTimelineView()->m_receivedCommands.size();
+    first->GetStage()->setFocus();
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_KEYFRAME));
+    EXPECT_EQ(static_cast<int>(first->GetTimelineView()->m_receivedCommands.size()), before + 1);
+    const int redraws = first->GetStage()->GetRedrawCount();
+    RedrawStage(true);
+    EXPECT_EQ(first->GetStage()->GetRedrawCount(), redraws + 1);
+
+    // The last frame closes: no pointer is left to any of its views.
+    Close(first);
+    EXPECT_EQ(GetCurrentStageView(), nullptr);
+    EXPECT_EQ(GetCurrentTimelineView(), nullptr);
+    EXPECT_EQ(GetCurrentLayerView(), nullptr);
+    RedrawStage(true);
+    RedrawTimeline();
+    RedrawLayers();
+    UpdateMoviesBar(0);
+}
+
+TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER));
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
+    EXPECT_EQ(frame->GetLayerView()->m_receivedCommands,
+              (std::vector<UINT>{ID_MOVIE_INSERT_LAYER, ID_LAYER_INSERT_FOLDER}));
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_FRAME));
+    EXPECT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
+    EXPECT_EQ(frame->GetTimelineView()->m_receivedCommands,
+              (std::vector<UINT>{ID_MOVIE_INSERT_FRAME, ID_MOVIE_CREATE_MOTION_TWEEN}));
+    const int scenes = frame->GetMoviesBarWindow()->m_newSceneCount;
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
+    EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);
+    auto* library = dynamic_cast<CLibrary*>(GetEditingPanes().library);
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(Run(ID_MOVIE_NEW_SYMBOL));
+    EXPECT_TRUE(Run(ID_LIBRARY_NEW_SYMBOL));
+    EXPECT_EQ(library->m_newSymbolCount, 2);
+    // Activation showed the frame's movie in the Library pane.
+    EXPECT_EQ(library->GetMovie(), frame->GetMovie());
+}
+
+TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CUntitledDoc* document = frame->GetMovieDocument();
+    for (int i = 0; i < 3; ++i) {
+        GetCurrentMovie()->NewScene(CString());
+        AddHistory(UNDO_CAPTION_NEW_SCENE);
+    }
+    ASSERT_EQ(document->GetHistoryIndex(), 3u);
+    const int stageRedraws = frame->GetStage()->GetRedrawCount();
+    const int timelineRefreshes = frame->GetTimelineView()->m_refreshCount;
+    const int layerRefreshes = frame->GetLayerView()->m_refreshCount;
+    const int menuRebuilds = frame->GetMoviesBarWindow()->m_rebuildCount;
+    // The undo list's third entry undoes three steps.
+    EXPECT_TRUE(Run(ID_UNDO_LIST_FIRST + 2));
+    EXPECT_EQ(document->GetHistoryIndex(), 0u);
+    EXPECT_EQ(GetCurrentMovie(), document->GetMovie());
+    EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 1);
+    EXPECT_EQ(frame->GetTimelineView()->m_refreshCount, timelineRefreshes + 1);
+    EXPECT_EQ(frame->GetLayerView()->m_refreshCount, layerRefreshes + 1);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->m_rebuildCount, menuRebuilds + 1);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 1);
+    EXPECT_TRUE(Run(ID_REDO_LIST_FIRST + 1));
+    EXPECT_EQ(document->GetHistoryIndex(), 2u);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 2);
+    EXPECT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(document->GetHistoryIndex(), 1u);
+    EXPECT_TRUE(Run(ID_TOOLBAR_REDO));
+    EXPECT_EQ(document->GetHistoryIndex(), 2u);
+    EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 4);
+}
+
+TEST_F(MovieFrame, PlayStartsTheStageTimerAndStopsIt)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CDrawView* stage = frame->GetStage();
+    CUntitledDoc* document = frame->GetMovieDocument();
+    const size_t steps = document->GetHistory().size();
+    frame->GetMovie()->m_frameRate = 12.0f;
+    EXPECT_TRUE(Run(ID_MOVIE_PLAY));
+    EXPECT_TRUE(stage->m_playing);
+    EXPECT_NE(stage->m_timerId, 0);
+    EXPECT_EQ(stage->GetPlayPeriod(), 1000 / 12);
+    // With the playhead on the last (only) frame, play first rewinds and
+    // records the playhead step.
+    EXPECT_EQ(document->GetHistory().size(), steps + 1);
+    EXPECT_EQ(document->GetHistory().back()->GetCaption(), "Move Playhead");
+    EXPECT_TRUE(Run(ID_MOVIE_PLAY));
+    EXPECT_FALSE(stage->m_playing);
+    EXPECT_EQ(stage->m_timerId, 0);
+}
+
+TEST_F(MovieFrame, ThePlayPeriodHasAtLeastOneFramePerSecond)
+{
+    EXPECT_EQ(CUntitledFrame::PlayPeriodFor(12.0f), 83);
+    EXPECT_EQ(CUntitledFrame::PlayPeriodFor(24.9f), 41);
+    EXPECT_EQ(CUntitledFrame::PlayPeriodFor(1.0f), 1000);
+    EXPECT_EQ(CUntitledFrame::PlayPeriodFor(0.5f), 1000);
+    EXPECT_EQ(CUntitledFrame::PlayPeriodFor(0.0f), 1000);
+}
+
+TEST_F(MovieFrame, RulersToggleTheCurrentTimelinesWidthAndTheRuleOnlyChecks)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    ASSERT_NE(timeline, nullptr);
+    CDrawView* stage = frame->GetStage();
+    ASSERT_EQ(timeline->m_rulerWidth, 22);
+    // The update rule repaints nothing.
+    const int redraws = stage->GetRedrawCount();
+    for (int i = 0; i < 3; ++i)
+        m_frame->UpdateCommandUI();
+    EXPECT_EQ(stage->GetRedrawCount(), redraws);
+    EXPECT_TRUE(Run(ID_MOVIE_RULERS));
+    EXPECT_EQ(timeline->m_rulerWidth, 0);
+    EXPECT_EQ(stage->m_rulerWidth, 0);
+    EXPECT_TRUE(timeline->m_viewSet);
+    EXPECT_EQ(stage->GetRedrawCount(), redraws + 1);
+    EXPECT_TRUE(Run(ID_MOVIE_RULERS));
+    EXPECT_EQ(timeline->m_rulerWidth, 22);
+}
+
+TEST_F(MovieFrame, ZoomDoublesUpToTenAndHalvesDownToATenth)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    ASSERT_NE(timeline, nullptr);
+    timeline->m_zoom = 6.0;
+    EXPECT_TRUE(Run(ID_MOVIE_ZOOM_IN));
+    EXPECT_DOUBLE_EQ(timeline->m_zoom, 10.0);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->GetZoomText(), QStringLiteral("1000%"));
+    EXPECT_FALSE(Run(ID_MOVIE_ZOOM_IN));
+    timeline->m_zoom = 0.15;
+    EXPECT_TRUE(Run(ID_MOVIE_ZOOM_OUT));
+    EXPECT_DOUBLE_EQ(timeline->m_zoom, 0.1);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->GetZoomText(), QStringLiteral("10%"));
+    EXPECT_FALSE(Run(ID_MOVIE_ZOOM_OUT));
+}
+
+} // namespace

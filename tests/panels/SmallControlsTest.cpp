@@ -1,0 +1,188 @@
+#include "panels/CustomScrollBar.h"
+#include "panels/FontNameCombo.h"
+#include "panels/MycolorButton.h"
+#include "panels/Mylistbox.h"
+#include "panels/ShowMenuButton.h"
+#include "panels/StaticEdit.h"
+#include "panels/TextStatic.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SceneListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_list.resize(200, 200);
+        for (int i = 0; i < 5; ++i)
+            m_list.InsertString(-1, QStringLiteral("Scene %1").arg(i + 1), 10000 + i);
+        m_list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_list));
+    }
+
+    QPoint RowCentre(int row) { return m_list.visualItemRect(m_list.item(row)).center(); }
+
+    void Send(QEvent::Type type, QPoint viewportPoint, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = m_list.viewport();
+        QMouseEvent event(type, QPointF(viewportPoint), QPointF(viewport->mapToGlobal(viewportPoint)),
+                          Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    void Drag(int from, QPoint to)
+    {
+        Send(QEvent::MouseButtonPress, RowCentre(from), Qt::LeftButton);
+        Send(QEvent::MouseMove, RowCentre(from) + QPoint(0, 1), Qt::LeftButton);
+        Send(QEvent::MouseMove, to, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
+    QStringList Texts()
+    {
+        QStringList texts;
+        for (int i = 0; i < m_list.count(); ++i)
+            texts << m_list.item(i)->text();
+        return texts;
+    }
+
+    CMylistbox m_list;
+};
+
+TEST_F(SceneListTest, DraggingUpAndDownReordersAndReports)
+{
+    QSignalSpy moved(&m_list, &CMylistbox::sceneItemMoved);
+    Drag(2, RowCentre(0));
+    EXPECT_EQ(Texts(), (QStringList{"Scene 3", "Scene 1", "Scene 2", "Scene 4", "Scene 5"}));
+    EXPECT_EQ(m_list.GetItemData(0), 10002u);
+    EXPECT_EQ(m_list.currentRow(), 0);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][0].toUInt(), 10002u);
+    EXPECT_EQ(moved[0][1].toInt(), 0);
+
+    Drag(0, RowCentre(3));
+    EXPECT_EQ(Texts(), (QStringList{"Scene 1", "Scene 2", "Scene 4", "Scene 3", "Scene 5"}));
+    EXPECT_EQ(m_list.GetItemData(3), 10002u);
+    EXPECT_EQ(m_list.currentRow(), 3);
+    EXPECT_FALSE(m_list.IsDragging());
+}
+
+TEST_F(SceneListTest, DropOutsideOrOnItselfKeepsOrder)
+{
+    const QStringList before = Texts();
+    QSignalSpy moved(&m_list, &CMylistbox::sceneItemMoved);
+    Drag(1, QPoint(50, 1000));
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(moved.count(), 0);
+
+    Drag(1, RowCentre(1));
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(m_list.GetItemData(1), 10001u);
+}
+
+TEST(ShowMenuButtonTest, HoldingOpensMenuShortClickDoesNot)
+{
+    CShowMenuButton button;
+    button.show();
+    QSignalSpy menu(&button, &CShowMenuButton::showMenuRequested);
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_FALSE(button.IsHoldTimerActive());
+    EXPECT_EQ(clicked.count(), 1);
+
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_TRUE(menu.wait(5000));
+    EXPECT_TRUE(button.isDown());
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(menu.count(), 1);
+}
+
+TEST(ColorButtonTest, ShowsSwatchAndMarker)
+{
+    CMycolorButton button;
+    button.resize(30, 24);
+    button.SetColor(0x0000FF);
+    button.show();
+    const QImage shown = button.grab().toImage();
+    const QRect swatch = button.SwatchRect();
+    EXPECT_EQ(shown.pixelColor(swatch.topLeft() + QPoint(5, 5)), QColor(255, 0, 0));
+    const int r = swatch.left() + swatch.width();
+    const int b = swatch.top() + swatch.height();
+    EXPECT_EQ(shown.pixelColor(r - 5, b - 3), QColor(Qt::black)); // the triangle's tip
+    EXPECT_EQ(shown.pixelColor(r - 9, b - 5), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(swatch.topLeft()), QColor(Qt::white)); // raised border
+}
+
+TEST(TextStaticTest, NewColourShowsAtOnce)
+{
+    CTextStatic label;
+    label.resize(120, 20);
+    label.SetText(QStringLiteral("MMMMMM"));
+    EXPECT_EQ(label.GetTextColor(), 0xFF0000u);
+    EXPECT_TRUE(label.GetTextFont().underline());
+    label.show();
+    label.SetTextColor(0x808080);
+    const QImage shown = label.grab().toImage();
+    bool grey = false;
+    for (int y = 0; y < shown.height() && !grey; ++y)
+        for (int x = 0; x < shown.width() && !grey; ++x)
+            grey = shown.pixelColor(x, y) == QColor(0x80, 0x80, 0x80);
+    EXPECT_TRUE(grey);
+}
+
+TEST(StaticEditTest, ChildrenDrawOnItsColour)
+{
+    CStaticEdit area;
+    auto* label = new QLabel(QStringLiteral("Loop"), &area);
+    area.SetBackgroundColor(0x00FFFF); // yellow
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 255, 0));
+    area.resize(40, 20);
+    EXPECT_EQ(area.grab().toImage().pixelColor(39, 19), QColor(255, 255, 0));
+}
+
+TEST(CustomScrollBarTest, AsksStageForItsCursor)
+{
+    CCustomScrollBar bar(Qt::Horizontal);
+    bar.resize(100, 16);
+    bar.show();
+    QSignalSpy cursor(&bar, &CCustomScrollBar::stageCursorRequested);
+    QTest::mousePress(&bar, Qt::RightButton, {}, QPoint(50, 8));
+    ASSERT_EQ(cursor.count(), 1);
+    EXPECT_EQ(cursor[0][0].toUInt(), CCustomScrollBar::kScrollBarCursor);
+    EXPECT_EQ(bar.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A font enumeration with one family that the system font list lacks.
+class TestFontCombo : public CFontNameCombo
+{
+protected:
+    QStringList EnumerateFonts() const override
+    {
+        return {QStringLiteral("Liberation Serif"), QStringLiteral("No Such Family Here"),
+                QStringLiteral("Liberation Sans")};
+    }
+};
+
+TEST(FontNameComboTest, ListsOnlyRenderableFonts)
+{
+    TestFontCombo combo;
+    combo.FillFonts(QStringLiteral("liberation sans"), 300);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), "Liberation Serif");
+    EXPECT_EQ(combo.itemText(1), "Liberation Sans");
+    EXPECT_EQ(combo.currentIndex(), 1);
+
+    combo.FillFonts(QStringLiteral("No Such Family Here"));
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+} // namespace
