@@ -227,14 +227,20 @@ void CASEdit::OrderedSelection(int& lineFrom, int& indexFrom, int& lineTo, int& 
     }
 }
 
+bool CASEdit::InsertWithoutSelection(const char* text)
+{
+    if (HasSelection())
+        return false;
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    InsertBytes(line, index, text);
+    return true;
+}
+
 void CASEdit::ApplyBlockComment()
 {
-    if (!HasSelection()) {
-        int line = 0, index = 0;
-        getCursorPosition(&line, &index);
-        InsertBytes(line, index, "/**/");
+    if (InsertWithoutSelection("/**/"))
         return;
-    }
     int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
     OrderedSelection(lineFrom, indexFrom, lineTo, indexTo);
     const bool column = IsColumnSelection();
@@ -257,12 +263,8 @@ void CASEdit::ApplyBlockComment()
 
 void CASEdit::ApplyLineComment()
 {
-    if (!HasSelection()) {
-        int line = 0, index = 0;
-        getCursorPosition(&line, &index);
-        InsertBytes(line, index, "//");
+    if (InsertWithoutSelection("//"))
         return;
-    }
     int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
     OrderedSelection(lineFrom, indexFrom, lineTo, indexTo);
     const bool column = IsColumnSelection();

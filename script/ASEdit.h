@@ -88,6 +88,8 @@ private:
     // The selection with its earlier end first (line, byte index).
     void OrderedSelection(int& lineFrom, int& indexFrom, int& lineTo, int& indexTo) const;
     void InsertBytes(int line, int index, const char* text);
+    // Without a selection, the text goes in at the caret: true then.
+    bool InsertWithoutSelection(const char* text);
 
     std::map<unsigned, QAction*> m_commands;
     bool m_autoList = true;

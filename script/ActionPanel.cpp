@@ -224,24 +224,24 @@ void CActionPanel::SetInitClipScript(const CString& script)
     m_initClipEditor->LoadText(script);
 }
 
+void CActionPanel::ShowTabState(CASEdit* editor, bool enabled, UINT reasonId)
+{
+    editor->setEnabled(enabled);
+    if (GetCurrentEditor() != editor)
+        return;
+    EnableControls(enabled);
+    m_information->setText(LoadResString(reasonId).ToQString());
+    m_information->setVisible(!enabled);
+}
+
 void CActionPanel::ShowActionTabState()
 {
-    m_actionEditor->setEnabled(m_actionEnabled);
-    if (GetCurrentEditor() != m_actionEditor)
-        return;
-    EnableControls(m_actionEnabled);
-    m_information->setText(LoadResString(IDS_NO_ACTIONS_HERE).ToQString());
-    m_information->setVisible(!m_actionEnabled);
+    ShowTabState(m_actionEditor, m_actionEnabled, IDS_NO_ACTIONS_HERE);
 }
 
 void CActionPanel::ShowInitClipTabState()
 {
-    m_initClipEditor->setEnabled(m_initClipEnabled);
-    if (GetCurrentEditor() != m_initClipEditor)
-        return;
-    EnableControls(m_initClipEnabled);
-    m_information->setText(LoadResString(IDS_ONLY_MOVIE_CLIP_INITCLIP).ToQString());
-    m_information->setVisible(!m_initClipEnabled);
+    ShowTabState(m_initClipEditor, m_initClipEnabled, IDS_ONLY_MOVIE_CLIP_INITCLIP);
 }
 
 void CActionPanel::EnableControls(bool enable)

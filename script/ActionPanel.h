@@ -81,6 +81,9 @@ private:
     void SetActionScript(const CString& script, int kind);
     void SetInitClipScript(const CString& script);
     void DropTarget();
+    // The editor's enabled state, and when it is the current one the
+    // buttons, the event lists and the label that says why it is disabled.
+    void ShowTabState(CASEdit* editor, bool enabled, UINT reasonId);
     void ShowActionTabState();
     void ShowInitClipTabState();
     void EnableControls(bool enable);

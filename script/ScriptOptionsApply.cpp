@@ -9,45 +9,42 @@
 
 namespace {
 
-// Calls apply for the view of every open script document.
-template <class Apply>
-void ForEachScriptView(Apply apply)
+// The option goes to the view of every open script document, then to the
+// Actions pane, whose answer is the result.
+template <class ToView, class ToPanel>
+bool ApplyEditorOption(ToView toView, ToPanel toPanel)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return;
-    for (CMultiDocTemplate* docTemplate : app->GetDocTemplates())
-        for (CDocument* document : docTemplate->GetDocuments())
-            if (auto* script = dynamic_cast<CScriptDoc*>(document); script && script->GetView())
-                apply(*script->GetView());
+    if (CWinApp* app = AfxGetApp())
+        for (CMultiDocTemplate* docTemplate : app->GetDocTemplates())
+            for (CDocument* document : docTemplate->GetDocuments())
+                if (auto* script = dynamic_cast<CScriptDoc*>(document); script && script->GetView())
+                    toView(*script->GetView());
+    CActionPanel* panel = GetActionPanel();
+    return panel && toPanel(*panel);
 }
 
 } // namespace
 
 bool ApplyAutoListMembers(bool value)
 {
-    ForEachScriptView([value](CASView& view) { view.EnableAutoComplete(value); });
-    CActionPanel* panel = GetActionPanel();
-    return panel && panel->SetAutoListMembers(value);
+    return ApplyEditorOption([value](CASView& view) { view.EnableAutoComplete(value); },
+                             [value](CActionPanel& panel) { return panel.SetAutoListMembers(value); });
 }
 
 bool ApplyShowSelectionMargin(bool value)
 {
-    ForEachScriptView([value](CASView& view) { view.GetEditor()->SetShowSelectionMargin(value); });
-    CActionPanel* panel = GetActionPanel();
-    return panel && panel->SetSelectionMargin(value);
+    return ApplyEditorOption([value](CASView& view) { view.GetEditor()->SetShowSelectionMargin(value); },
+                             [value](CActionPanel& panel) { return panel.SetSelectionMargin(value); });
 }
 
 bool ApplyShowLineNumber(bool value)
 {
-    ForEachScriptView([value](CASView& view) { view.GetEditor()->SetShowLineNumbers(value); });
-    CActionPanel* panel = GetActionPanel();
-    return panel && panel->SetLineNumbers(value);
+    return ApplyEditorOption([value](CASView& view) { view.GetEditor()->SetShowLineNumbers(value); },
+                             [value](CActionPanel& panel) { return panel.SetLineNumbers(value); });
 }
 
 bool ApplyAutoIndentAction(bool value)
 {
-    ForEachScriptView([value](CASView& view) { view.GetEditor()->setAutoIndent(value); });
-    CActionPanel* panel = GetActionPanel();
-    return panel && panel->SetAutoIndent(value);
+    return ApplyEditorOption([value](CASView& view) { view.GetEditor()->setAutoIndent(value); },
+                             [value](CActionPanel& panel) { return panel.SetAutoIndent(value); });
 }

@@ -12,7 +12,7 @@
 #include "platform/Profile.h"
 #include "quintrel/Quintrel.h"
 #include "script/SyntaxCheck.h"
-#include "support/TestData.h"
+#include "ScriptTestFolders.h"
 #include "swf/export/ASSourceLocation.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +45,6 @@ class ScriptLocation : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = MakeTestFolder();
-        SetProfileFile((m_folder + "/profile.ini").c_str());
-        QDir().mkpath(QString::fromStdString(m_folder + "/tmp"));
-        SetTempRootForTesting((m_folder + "/tmp").c_str());
         m_scene = m_movie.NewScene("Scene 1");
         m_layer = new CLayerModel;
         m_layer->m_id = 3;
@@ -63,13 +59,8 @@ protected:
         m_clip->m_instanceScript = "onClipEvent(load){}";
         m_layer->GetFrame(1)->GetElements().Append(m_clip);
     }
-    void TearDown() override
-    {
-        SetTempRootForTesting(CString());
-        SetProfileFile(CString());
-    }
-
-    std::string m_folder;
+    ScriptTestFolders m_folders;
+    const std::string m_folder = m_folders.Folder();
     CMovieModel m_movie;
     CTimelineModel* m_scene = nullptr;
     CLayerModel* m_layer = nullptr;

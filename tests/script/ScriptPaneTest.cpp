@@ -19,13 +19,16 @@
 #include "platform/ui/Frames.h"
 #include "platform/ui/WinApp.h"
 #include "script/ASEdit.h"
+#include "script/ASView.h"
 #include "script/ASEventsComboBox.h"
 #include "script/ASTabCtr.h"
 #include "script/ActionContext.h"
 #include "script/ActionPanel.h"
 #include "script/CompilerInfPanel.h"
 #include "script/CompilerInfReport.h"
+#include "script/ScriptDoc.h"
 #include "script/ScriptStrings.h"
+#include "ScriptTestFolders.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +47,6 @@ class ScriptPanes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = MakeTestFolder();
-        SetProfileFile((m_folder + "/profile.ini").c_str());
-        QDir().mkpath(QString::fromStdString(m_folder + "/tmp"));
-        SetTempRootForTesting((m_folder + "/tmp").c_str());
-
         m_movie = new CMovieModel;
         GetWorkspace().AddMovie(m_movie);
         GetWorkspace().SetCurrentMovie(m_movie);
@@ -96,8 +94,6 @@ protected:
         GetWorkspace().RemoveMovie(m_movie);
         GetWorkspace().SetCurrentMovie(nullptr);
         delete m_movie;
-        SetTempRootForTesting(CString());
-        SetProfileFile(CString());
     }
 
     void TypeLine(QWidget* editor, const char* text)
@@ -106,7 +102,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    std::string m_folder;
+    ScriptTestFolders m_folders;
     CWinApp m_app;
     CMDIFrameWnd m_main;
     CDocument m_document;
@@ -250,6 +246,67 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
     EXPECT_TRUE(m_actions->GetInformation()->isVisible());
     EXPECT_EQ(m_actions->GetInformation()->text(), LoadResString(IDS_NO_ACTIONS_HERE).ToQString());
     EXPECT_FALSE(clipEvents->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+}
+
+// A script document keeps every byte of its file through the editor: the
+// mark, UTF-8 text outside any code page and a NUL.
+TEST(ScriptDocument, EditsAndSavesTheWholeFile)
+{
+    const std::string folder = MakeTestFolder();
+    const std::string path = folder + "/Ball.as";
+    const std::string text("// caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\nvar a = \"x\0y\";\n", 33);
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString("\xEF\xBB\xBF" + text));
+    }
+    CScriptDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(path.c_str()));
+    EXPECT_TRUE(document.HasUtf8Bom());
+    EXPECT_EQ(document.GetText().Str(), text);
+
+    CMDIChildWnd frame;
+    auto* view = new CASView;
+    frame.Attach(&document, view, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CASEdit* editor = view->GetEditor();
+    EXPECT_EQ(editor->GetText().Str(), text);
+    EXPECT_FALSE(document.IsModified());
+
+    editor->setFocus();
+    editor->setCursorPosition(2, 0);
+    QTest::keyClicks(editor, QStringLiteral("b"));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.GetText().Str(), text + "b");
+
+    const std::string copy = folder + "/Copy.as";
+    ASSERT_TRUE(document.OnSaveDocument(copy.c_str()));
+    EXPECT_EQ(ReadBytes(copy), "\xEF\xBB\xBF" + text + "b");
+    EXPECT_FALSE(document.IsModified());
+
+    // A file without the mark is written without it.
+    const std::string plain = folder + "/Plain.txt";
+    {
+        QFile file(QString::fromStdString(plain));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("trace(1);");
+    }
+    CScriptDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(plain.c_str()));
+    ASSERT_TRUE(other.OnSaveDocument(plain.c_str()));
+    EXPECT_EQ(ReadBytes(plain), "trace(1);");
 }
 
 } // namespace
