@@ -5,6 +5,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/Profile.h"
 #include "quintrel/Quintrel.h"
 #include "script/ASFormatter.h"
 #include "script/SyntaxCheck.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <string>
 
@@ -58,15 +60,23 @@ void BM_CheckSyntax1000Lines(benchmark::State& state)
     CFrameModel* frame = layer->AppendFrame(true);
     frame->m_actions = FrameScript(1000).c_str();
     scene->GetLayers().Append(layer);
+    // The standard classes through the class path of a profile of its own.
+    QTemporaryDir folder;
+    SetProfileFile((folder.path() + QStringLiteral("/profile.ini")).toUtf8().constData());
+    WriteProfileString("Option", "Class Path", KESTRAVA_SOURCE_DIR "/program/Classes/FP7");
     CSyntaxCheckRequest request;
     request.paneCheck = true;
     for (auto _ : state) {
         CASSourceLocation location;
         location.Set(&movie, scene, layer, frame, nullptr);
         CCompilerMessageList messages;
-        if (CheckScriptSyntax(request, location, messages) < 0)
-            state.SkipWithError("the script did not compile");
+        if (CheckScriptSyntax(request, location, messages) < 0) {
+            const CompilerMessageEntry* first = messages.Begin();
+            state.SkipWithError(first ? first->messageText.GetString() : "the script did not compile");
+            break;
+        }
     }
+    SetProfileFile(CString());
 }
 BENCHMARK(BM_CheckSyntax1000Lines)->Unit(benchmark::kMillisecond);
 

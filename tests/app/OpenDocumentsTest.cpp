@@ -8,6 +8,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
+#include "script/ScriptFrame.h"
 
 #include <QAction>
 #include <QDir>
@@ -191,11 +192,12 @@ TEST_F(OpenDocuments, NewCommandsRememberTheKind)
     EXPECT_EQ(movie->GetTitle(), "Movie 1");
     EXPECT_EQ(movie->GetMovie()->m_name, "Movie 1") << "the movie is named after its document";
     EXPECT_NE(dynamic_cast<CUntitledFrame*>(m_frame->MDIGetActive()), nullptr);
-    // Script documents come with script editing: New Script is disabled.
     m_frame->UpdateCommandUI();
-    EXPECT_FALSE(m_frame->CommandAction(ID_NEW_SCRIPT)->isEnabled());
-    EXPECT_FALSE(m_frame->ExecuteCommand(ID_NEW_SCRIPT));
-    EXPECT_EQ(m_app->GetLastNewKind(), 1);
+    EXPECT_TRUE(m_frame->CommandAction(ID_NEW_SCRIPT)->isEnabled());
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_NEW_SCRIPT));
+    EXPECT_EQ(m_app->GetLastNewKind(), 2);
+    ASSERT_EQ(m_app->GetScriptTemplate()->GetDocuments().size(), 1u);
+    EXPECT_NE(dynamic_cast<CScriptFrame*>(m_frame->MDIGetActive()), nullptr);
 }
 
 TEST_F(OpenDocuments, RecentEntryThatFailsIsRemoved)

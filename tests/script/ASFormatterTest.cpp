@@ -5,6 +5,7 @@
 
 #include "quintrel/Quintrel.h"
 #include "script/ASFormatter.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,7 @@ TEST(ASFormatter, HasNoTokenLimitAndAppendsNothing)
 // entry is {"Name", "script" "continued" ...}.
 std::vector<std::string> CompilerTestPrograms()
 {
-    const char* root = std::getenv("KESTRAVA_SOURCE_DIR");
-    std::ifstream file(std::string(root ? root : ".") + "/tests/quintrel/QuintrelPlaybackTest.cpp");
+    std::ifstream file(TestDataPath("../quintrel/QuintrelPlaybackTest.cpp"));
     std::stringstream buffer;
     buffer << file.rdbuf();
     const std::string source = buffer.str();
