@@ -1,5 +1,6 @@
 #include "editing/frame/UntitledFrame.h"
 
+#include "editing/ArrangeCommands.h"
 #include "editing/MovieCommandIds.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
@@ -248,6 +249,13 @@ void CUntitledFrame::AddCommandHandlers()
             m_moviesBar->SelectZoomEntry(index);
             m_moviesBar->OnSelChangeZoom();
         });
+    // Align, same size, even spacing and z-order: the handlers that the
+    // Modify menu and the Align pane share.
+    for (UINT id : {32817u, 32818u, 32819u, 32820u, 32821u, 32823u, 32825u, 32827u, 32829u, 32831u, 32833u, 32835u,
+                    32837u, 32839u, 32841u}) {
+        OnCommand(id, [id] { RunArrangeCommand(id); });
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(GetSelectionList() != nullptr); });
+    }
     OnCommand(ID_MOVIE_RULERS, [this] { OnRulers(); });
     // The update rule only sets the check mark, since it runs on every idle
     // pass; the command itself repaints when the state changes.

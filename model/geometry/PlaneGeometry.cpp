@@ -79,8 +79,8 @@ void TransformBoxCorners(double xs[5], double ys[5], const CPointD& p1, const CP
     }
 }
 
-void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h, uint8_t* kind, double* tx,
-                      double* ty, double* sx, double* sy, double* a, double* b, double* c, double* d)
+void DecomposeCornerTransform(const double xs[5], const double ys[5], double w, double h, uint8_t* kind, double* tx,
+                              double* ty, double* sx, double* sy, double* a, double* b, double* c, double* d)
 {
     auto zeroed = [](double v) { return CountsAsZero(v) ? 0.0 : v; };
     const double dx1 = zeroed(xs[1] - xs[2]);
@@ -97,8 +97,8 @@ void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h
     const double l03 = Distance(xs[0], ys[0], xs[3], ys[3]);
     if (TruncToInt(alpha * 10000) == 0 && TruncToInt(beta * 10000) == 0) {
         *kind = BoxScaled;
-        *sx = (std::fabs(l23 - w) < 0.0001 || w == 0) ? 1.0 : std::fabs(l23 / w);
-        *sy = (std::fabs(l12 - h) < 0.0001 || h == 0) ? 1.0 : std::fabs(l12 / h);
+        *sx = (CountsAsZero(l23 - w) || CountsAsZero(w)) ? 1.0 : std::fabs(l23 / w);
+        *sy = (CountsAsZero(l12 - h) || CountsAsZero(h)) ? 1.0 : std::fabs(l12 / h);
     } else if (TruncToInt((std::fabs(alpha) - Pi / 2) * 100) == 0 && TruncToInt((std::fabs(beta) - Pi / 2) * 100) == 0) {
         *kind = BoxQuarterTurn;
         *a = std::cos(alpha);
@@ -110,16 +110,30 @@ void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h
     } else {
         *kind = BoxSkewed;
         *a = 1.0;
-        *b = std::tan(beta);
-        *c = std::tan(alpha);
+        *b = std::tan(-beta);
+        *c = std::tan(-alpha);
         *d = 1.0;
         const double ex = xs[0] - xs[1];
         const double ey = ys[0] - ys[3];
-        *sx = std::fabs(std::fabs(ex) - std::fabs(w)) < 0.0001 ? (w * ex < 0 ? -1.0 : 1.0) : ex / w;
-        *sy = std::fabs(std::fabs(ey) - std::fabs(h)) < 0.0001 ? (-h * ey < 0 ? -1.0 : 1.0) : -ey / h;
+        *sx = CountsAsZero(std::fabs(ex) - std::fabs(w)) ? (w * ex < 0 ? -1.0 : 1.0) : ex / w;
+        *sy = CountsAsZero(std::fabs(ey) - std::fabs(h)) ? (h * ey < 0 ? -1.0 : 1.0) : ey / h;
     }
     *tx += xs[4];
     *ty += ys[4];
+}
+
+void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h, uint8_t* kind, double* tx,
+                      double* ty, double* sx, double* sy, double* a, double* b, double* c, double* d)
+{
+    // The same decomposition for a box measured with y upwards: the height
+    // and the turns of the axes change sign.
+    DecomposeCornerTransform(xs, ys, w, -h, kind, tx, ty, sx, sy, a, b, c, d);
+    if (*kind == BoxSkewed) {
+        *b = -*b;
+        *c = -*c;
+    } else if (*kind == BoxQuarterTurn) {
+        *sy = -*sy;
+    }
 }
 
 double EasedTweenFraction(int i, int n, double e)

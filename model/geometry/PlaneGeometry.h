@@ -22,6 +22,12 @@ void TransformBoxCorners(double xs[5], double ys[5], const CPointD& p1, const CP
 // its untransformed w x h original.
 enum BoxMatrixKind : uint8_t { BoxScaled = 0, BoxSkewed = 1, BoxQuarterTurn = 4 };
 // Kind 0 writes only the scales; the origin is added to (tx, ty) in every case.
+// The corners run (min x, min y), (max x, min y), (max x, max y), (min x, max y)
+// of the original, y downwards, and w and h are its signed width and height
+// (min − max): the element's form x' = a·sx·x − c·sy·y, y' = b·sx·x + d·sy·y.
+void DecomposeCornerTransform(const double xs[5], const double ys[5], double w, double h, uint8_t* kind, double* tx,
+                              double* ty, double* sx, double* sy, double* a, double* b, double* c, double* d);
+// The same for a box measured with y upwards and a positive w x h original.
 void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h, uint8_t* kind, double* tx,
                       double* ty, double* sx, double* sy, double* a, double* b, double* c, double* d);
 

@@ -178,6 +178,45 @@ TEST(PlaneGeometry, BoxMatrices)
     EXPECT_EQ(xs[4], 0);
 }
 
+// An element's box carried through its transform and decomposed again gives
+// back the transform, in the element's form x' = a·sx·x − c·sy·y,
+// y' = b·sx·x + d·sy·y (y downwards).
+TEST(PlaneGeometry, CornerDecompositionGivesBackTheElementsTransform)
+{
+    struct Case
+    {
+        const char* what;
+        double sx, sy, b, c;
+    };
+    const double turn = std::tan(30 * 3.14159265358979323846 / 180);
+    const Case cases[] = {
+        {"plain", 1, 1, 0, 0},
+        {"scaled", 2, 0.5, 0, 0},
+        {"turned 30 degrees", std::cos(std::atan(turn)), std::cos(std::atan(turn)), turn, turn},
+        {"skewed", 1.5, 1, 0.25, 0},
+    };
+    for (const Case& c : cases) {
+        double xs[5], ys[5];
+        TransformBoxCorners(xs, ys, CPointD(-10, -5), CPointD(30, 15), c.sx, c.sy, 1, c.c, c.b, 1);
+        uint8_t kind = 99;
+        double tx = 7, ty = 9, sx = 0, sy = 0, a = 0, b = 0, cc = 0, d = 0;
+        DecomposeCornerTransform(xs, ys, -40, -20, &kind, &tx, &ty, &sx, &sy, &a, &b, &cc, &d);
+        if (c.b == 0 && c.c == 0 && c.sx == 1 && c.sy == 1) {
+            // The unturned box: the usual form with no skew.
+            EXPECT_EQ(kind, BoxSkewed) << c.what;
+        }
+        EXPECT_NEAR(sx, c.sx, 1e-9) << c.what;
+        EXPECT_NEAR(sy, c.sy, 1e-9) << c.what;
+        if (kind == BoxSkewed) {
+            EXPECT_NEAR(b, c.b, 1e-9) << c.what;
+            EXPECT_NEAR(cc, c.c, 1e-9) << c.what;
+        }
+        // The origin did not move: nor does the registration point.
+        EXPECT_EQ(tx, 7) << c.what;
+        EXPECT_EQ(ty, 9) << c.what;
+    }
+}
+
 // The axis-aligned box (0, 0)-(100, 50) with its edge midpoints.
 struct Box
 {

@@ -1,0 +1,172 @@
+#include "SoundFixtures.h"
+#include "TestSinkFilter.h"
+
+#include "library/sound/AudioSplitterFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// An output pin of its own (outside any stream) connected to a test sink,
+// active, with packets queued by the test itself.
+class SplitterOutputPinTest : public ::testing::Test
+{
+protected:
+    SplitterOutputPinTest() : m_splitter(new CAudioSplitterFilter), m_sink(new CTestSinkFilter)
+    {
+        CAudioFrameParser::BuildMediaType(Header(), m_type);
+        HRESULT hr = E_FAIL;
+        m_pin = std::make_unique<CSplitterOutputPin>(m_type, "OutPin", m_splitter.Get(), &m_lock, &hr, 0);
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(m_pin->Connect(m_sink->Pin(), nullptr), S_OK);
+        m_sink->Run(0);
+        EXPECT_EQ(m_pin->Active(), S_OK);
+    }
+    ~SplitterOutputPinTest() override
+    {
+        m_sink->Stop();
+        m_pin->Inactive();
+        m_sink->Pin()->Disconnect();
+        m_pin->Disconnect();
+        m_pin.reset();
+    }
+
+    static CMpegFrameHeader Header()
+    {
+        CMpegFrameHeader header;
+        header.layer = 1;
+        header.version = 3;
+        header.bitRateIndex = 9;
+        CAudioFrameParser::ComputeHeader(header);
+        return header;
+    }
+
+    static std::unique_ptr<CAudioPacket> Packet(size_t size, REFERENCE_TIME start = kNoTime,
+                                                REFERENCE_TIME stop = kNoTime, BYTE fill = 0x5A)
+    {
+        auto packet = std::make_unique<CAudioPacket>();
+        packet->m_bytes.assign(size, fill);
+        packet->m_start = start;
+        packet->m_stop = stop;
+        packet->m_syncPoint = true;
+        return packet;
+    }
+
+    long BufferSize()
+    {
+        ALLOCATOR_PROPERTIES props;
+        m_pin->Allocator()->GetProperties(&props);
+        return props.cbBuffer;
+    }
+
+    CCritSec m_lock;
+    CMediaType m_type;
+    ComPtr<CAudioSplitterFilter> m_splitter;
+    ComPtr<CTestSinkFilter> m_sink;
+    std::unique_ptr<CSplitterOutputPin> m_pin;
+};
+
+TEST_F(SplitterOutputPinTest, GrowsTheBufferForAFrameThatDoesNotFit)
+{
+    EXPECT_EQ(BufferSize(), 1);
+    ASSERT_EQ(m_pin->EnqueuePacket(Packet(417, 0, 261224, 0x11)), S_OK);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, 1));
+    EXPECT_EQ(BufferSize(), 625);
+    ASSERT_EQ(m_pin->EnqueuePacket(Packet(418, 261224, 522448, 0x22)), S_OK);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, 2));
+    EXPECT_EQ(BufferSize(), 625);
+    const auto records = m_sink->Records();
+    EXPECT_EQ(records[0].bytes, Bytes(417, 0x11));
+    EXPECT_EQ(records[1].bytes, Bytes(418, 0x22));
+    // With one buffer no flush went downstream.
+    EXPECT_EQ(m_sink->Count(SinkRecord::BeginFlush), 0u);
+}
+
+TEST_F(SplitterOutputPinTest, StampsByTheRateAndMarksPreroll)
+{
+    ASSERT_EQ(m_splitter->SetRate(2.0), S_OK);
+    struct Case
+    {
+        REFERENCE_TIME start, stop;
+        bool timed;
+        REFERENCE_TIME expectStart, expectStop;
+        bool preroll;
+    } cases[] = {
+        {0, 261224, true, 0, 130612, false},
+        {-261224, 0, true, -130612, 0, true},
+        {kNoTime, kNoTime, false, 0, 0, false},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(m_pin->EnqueuePacket(Packet(100, c.start, c.stop)), S_OK);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, 3));
+    const auto records = m_sink->Records();
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].timed, cases[i].timed);
+        if (cases[i].timed) {
+            EXPECT_EQ(records[i].start, cases[i].expectStart);
+            EXPECT_EQ(records[i].stop, cases[i].expectStop);
+        }
+        EXPECT_EQ(records[i].preroll, cases[i].preroll);
+        EXPECT_TRUE(records[i].sync);
+    }
+}
+
+TEST_F(SplitterOutputPinTest, DropsEmptyPacketsAndPassesTheEndAfterTheLastPacket)
+{
+    ASSERT_EQ(m_pin->EnqueuePacket(Packet(0, 0, 1)), S_OK);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(m_pin->EnqueuePacket(Packet(50, i * 10, i * 10 + 10)), S_OK);
+    ASSERT_EQ(m_pin->EnqueueEndOfStream(), S_OK);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::EndOfStream, 1));
+    const auto records = m_sink->Records();
+    ASSERT_EQ(records.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(records[i].kind, SinkRecord::Sample);
+    EXPECT_EQ(records[3].kind, SinkRecord::EndOfStream);
+}
+
+TEST_F(SplitterOutputPinTest, AFailedDeliveryStopsEverythingUntilTheNextFlushEnds)
+{
+    m_sink->m_receiveResult = S_FALSE;
+    ASSERT_EQ(m_pin->EnqueuePacket(Packet(10, 0, 1)), S_OK);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, 1));
+    // The delivery thread records the failure once the sample came back.
+    for (int i = 0; i < 30000 && m_pin->StopResult() == S_OK; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(m_pin->StopResult(), S_FALSE);
+    EXPECT_EQ(m_pin->EnqueuePacket(Packet(10, 1, 2)), S_FALSE);
+    m_sink->m_receiveResult = S_OK;
+
+    EXPECT_EQ(m_pin->DeliverBeginFlush(), S_OK);
+    EXPECT_EQ(m_pin->DeliverNewSegment(0, 100, 1.0), S_FALSE);
+    EXPECT_EQ(m_pin->EnqueuePacket(Packet(10, 1, 2)), S_FALSE);
+    EXPECT_EQ(m_pin->DeliverEndFlush(), S_OK);
+    EXPECT_EQ(m_pin->DeliverNewSegment(0, 100, 1.0), S_OK);
+    ASSERT_EQ(m_pin->EnqueuePacket(Packet(20, 5, 6)), S_OK);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, 2));
+    const auto records = m_sink->Records();
+    EXPECT_EQ(m_sink->Count(SinkRecord::NewSegment), 1u);
+    EXPECT_EQ(records.back().size, 20);
+}
+
+TEST_F(SplitterOutputPinTest, OffersOnlyItsOwnType)
+{
+    CMediaType type;
+    EXPECT_EQ(m_pin->GetMediaType(-1, &type), E_INVALIDARG);
+    EXPECT_EQ(m_pin->GetMediaType(1, &type), VFW_S_NO_MORE_ITEMS);
+    ASSERT_EQ(m_pin->GetMediaType(0, &type), S_OK);
+    EXPECT_EQ(m_pin->CheckMediaType(type), S_OK);
+    type.format[4] ^= 1;  // another sample rate
+    EXPECT_EQ(m_pin->CheckMediaType(type), E_INVALIDARG);
+    // Inactive: packets are dropped and flushes end at once.
+    m_pin->Inactive();
+    EXPECT_EQ(m_pin->EnqueuePacket(Packet(10)), S_FALSE);
+    EXPECT_EQ(m_pin->DeliverEndFlush(), S_FALSE);
+    EXPECT_EQ(m_pin->DeliverNewSegment(0, 1, 1.0), S_FALSE);
+}
+
+} // namespace
