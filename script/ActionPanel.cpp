@@ -359,29 +359,30 @@ bool CActionPanel::CheckSyntax(const CString& text)
     return CheckAndReport(request, std::move(location));
 }
 
-void CActionPanel::OnCheckSyntax()
+CString CActionPanel::ScriptToCheck()
 {
     CASEdit* editor = GetCurrentEditor();
     editor->setFocus();
     const CString text = editor->GetText();
-    if (text.IsEmpty()) {
+    if (text.IsEmpty())
         ShowStringMessage(MB_OK, IDS_NOTHING_TO_DO);
-        return;
-    }
-    ShowStringMessage(MB_OK, CheckSyntax(text) ? IDS_SCRIPT_NO_ERRORS : IDS_SCRIPT_HAS_ERRORS);
+    return text;
+}
+
+void CActionPanel::OnCheckSyntax()
+{
+    const CString text = ScriptToCheck();
+    if (!text.IsEmpty())
+        ShowStringMessage(MB_OK, CheckSyntax(text) ? IDS_SCRIPT_NO_ERRORS : IDS_SCRIPT_HAS_ERRORS);
 }
 
 void CActionPanel::OnAutoFormat()
 {
-    CASEdit* editor = GetCurrentEditor();
-    editor->setFocus();
-    const CString text = editor->GetText();
-    if (text.IsEmpty()) {
-        ShowStringMessage(MB_OK, IDS_NOTHING_TO_DO);
+    const CString text = ScriptToCheck();
+    if (text.IsEmpty())
         return;
-    }
     if (CheckSyntax(text))
-        editor->AutoFormat(text);
+        GetCurrentEditor()->AutoFormat(text);
     else
         ShowStringMessage(MB_OK, IDS_CANNOT_AUTO_FORMAT);
 }

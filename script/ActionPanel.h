@@ -78,6 +78,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The current editor's text, the editor focused; an empty one is
+    // answered with "Nothing to do!".
+    CString ScriptToCheck();
     void SetActionScript(const CString& script, int kind);
     void SetInitClipScript(const CString& script);
     void DropTarget();
