@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 SelectFolderAnswer& FolderAnswer()
@@ -19,23 +22,52 @@ SelectFolderAnswer& FolderAnswer()
     return answer;
 }
 
-// Asks for the folder and writes the class files there.
+// One line per entry.
+CString Lines(const std::vector<CString>& lines)
+{
+    CString text;
+    for (const CString& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// How class files already in the chosen folder are treated: the user's
+// answer, or nothing when another folder is to be chosen.
+std::optional<CSwfImporter::ExistingClassFile> AskAboutExistingClassFiles(const CSwfImporter& importer,
+                                                                          const QString& folder)
+{
+    const std::vector<CString> existing = importer.FindExistingClassFiles();
+    if (existing.empty())
+        return CSwfImporter::ExistingClassFile::Keep;
+    switch (ShowStringMessage(MB_YESNOCANCEL | MB_ICONQUESTION, IDS_CLASS_FILES_EXIST,
+                              CString::FromQString(folder).GetString(), Lines(existing).GetString())) {
+    case IDYES: return CSwfImporter::ExistingClassFile::Replace;
+    case IDNO: return CSwfImporter::ExistingClassFile::Keep;
+    default: return std::nullopt;
+    }
+}
+
+// Asks for the folder and writes the class files there; a file already in
+// the folder is replaced only when the user says so.
 BOOL SaveClassScripts(CSwfImporter& importer, const CString& path)
 {
     CSelectFolderDialog dialog(QFileInfo(path.ToQString()).absolutePath(), QApplication::activeWindow());
-    const int answer = FolderAnswer() ? FolderAnswer()(dialog) : dialog.DoModal();
-    if (answer != IDOK)
-        return FALSE;
+    std::optional<CSwfImporter::ExistingClassFile> existing;
+    while (!existing) {
+        const int answer = FolderAnswer() ? FolderAnswer()(dialog) : dialog.DoModal();
+        if (answer != IDOK)
+            return FALSE;
+        importer.SetClassFolder(CString::FromQString(dialog.GetFolder()));
+        existing = AskAboutExistingClassFiles(importer, dialog.GetFolder());
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    importer.SetClassFolder(CString::FromQString(dialog.GetFolder()));
-    const BOOL written = importer.WriteClassScripts();
+    const BOOL written = importer.WriteClassScripts(*existing);
     QApplication::restoreOverrideCursor();
+    if (!importer.GetKeptClassFiles().empty())
+        ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_CLASS_FILES_KEPT, Lines(importer.GetKeptClassFiles()).GetString());
     if (written)
         return TRUE;
-    CString reasons;
-    for (const CString& reason : importer.GetClassFileErrors())
-        reasons += reason + "\n";
-    ShowStringMessage(MB_OK | MB_ICONSTOP, IDS_CLASS_FILES_NOT_WRITTEN, reasons.GetString());
+    ShowStringMessage(MB_OK | MB_ICONSTOP, IDS_CLASS_FILES_NOT_WRITTEN, Lines(importer.GetClassFileErrors()).GetString());
     return FALSE;
 }
 
@@ -54,6 +86,11 @@ BOOL ImportSwf(CMovieModel* movie, const CString& path)
     CSwfImporter* importer = work.GetImporter();
     if (!imported || !importer)
         return FALSE;
+    // What the reader had to leave out reaches the user, who would otherwise
+    // take a damaged file for a small movie.
+    if (!importer->GetReadWarnings().IsEmpty())
+        ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SWF_PARTS_LEFT_OUT, path.GetString(),
+                          importer->GetReadWarnings().GetString());
     // A style table that filled up is told once, here on the user's thread.
     if (const UINT message = importer->GetStyleTableMessage())
         AfxMessageBox(message, MB_OK);

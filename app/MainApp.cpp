@@ -10,6 +10,7 @@
 #include "script/ScriptDoc.h"
 #include "script/ScriptFrame.h"
 #include "swf/ui/PreviewDlg.h"
+#include "model/document/HistoryFile.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
@@ -19,11 +20,14 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/RecentFileList.h"
+#include "platform/ui/WorkScope.h"
 #include "resources/AppCommands.h"
 #include "swf/PluginChecks.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -70,6 +74,8 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
     // waited for where start-up needs the list.
     std::future<void> fonts = std::async(std::launch::async, [] { CSystemFontList::GetInstance(); });
 
+    // Snapshots that killed sessions left behind would pile up for good.
+    CHistoryFile::RemoveFoldersOfEndedSessions();
     LoadStdProfileSettings(kRecentFileCount);
     m_splash->SetProgress(55, IDS_SPLASH_SCRIPT_TEMPLATE);
     m_splash->SetProgress(60, IDS_SPLASH_MOVIE_TEMPLATE);
@@ -93,6 +99,16 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
     // Paths handed over by later starts, including those that came while
     // this one was starting, open from here on.
     if (channel) {
+        // A path that comes while a work uses the current movie opens once
+        // the work has ended: opening it would make another movie current
+        // under the work.
+        channel->SetGate([] { return !IsWorkRunning(); });
+        SetWorksEndedHandler([channel = QPointer<CSingleInstance>(channel)] {
+            QTimer::singleShot(0, channel, [channel] {
+                if (channel)
+                    channel->DeliverPending();
+            });
+        });
         channel->SetReceiver([this](const CString& path) {
             m_mainFrame->BringToFront();
             const bool opened = OpenDocumentFile(path) != nullptr;
@@ -106,6 +122,7 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
 
 int CMainApp::ExitInstance()
 {
+    SetWorksEndedHandler({});
     CloseAllDocuments();
     GetWorkspace().FreeAll();
     DestroyPreview();

@@ -101,6 +101,10 @@ private:
 
 CMainApp* GetMainApp();
 
+// The path without the double quotes around it; a quote inside a name
+// stays, and the path is never shortened.
+CString UnquotedPath(const CString& path);
+
 // Start-up's number conversions stay locale-free: the user's locale for
 // everything else, "C" for numbers.
 void InitLocale();

@@ -12,6 +12,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/WorkScope.h"
 #include "resources/AppCommands.h"
 
 #include <QApplication>
@@ -20,10 +21,6 @@
 
 #include <memory>
 
-namespace {
-
-// The path without the double quotes around it; a quote inside a name
-// stays, and the path is never shortened.
 CString UnquotedPath(const CString& path)
 {
     if (path.GetLength() < 1 || path[0] != '"')
@@ -33,8 +30,6 @@ CString UnquotedPath(const CString& path)
         unquoted = unquoted.Left(unquoted.GetLength() - 1);
     return unquoted;
 }
-
-} // namespace
 
 CDocument* CMainApp::OpenDocumentFile(const CString& path)
 {
@@ -53,6 +48,10 @@ CDocument* CMainApp::OpenDocumentFile(const CString& path)
             ActivateDocument(open);
             return open;
         }
+    }
+    if (!name.IsEmpty() && !QFileInfo::exists(name.ToQString())) {
+        ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_FILE_NOT_FOUND, name.GetString());
+        return nullptr;
     }
     return OpenByExtension(name);
 }
@@ -82,11 +81,11 @@ CDocument* CMainApp::OpenByExtension(const CString& path)
 
 CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
 {
-    if (!QFileInfo(path.ToQString()).isFile())
-        return nullptr;
     // The movie is filled while no view shows it: it becomes a document only
     // once the work has ended. It is current meanwhile, since new elements
-    // take their ids from the current movie.
+    // take their ids from the current movie, and nothing else may make
+    // another movie current until it is in place.
+    const CWorkScope scope;
     CWorkspace& workspace = GetWorkspace();
     CMovieModel* previous = workspace.GetCurrentMovie();
     auto movie = std::make_unique<CMovieModel>();
@@ -110,6 +109,8 @@ CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
         delete blank;
     }
     workspace.SetCurrentMovie(filled);
+    // Nothing of it is saved yet.
+    document->SetModifiedFlag();
     return document;
 }
 

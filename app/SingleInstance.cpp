@@ -1,6 +1,10 @@
 #include "app/SingleInstance.h"
 
+#include "app/MainApp.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -14,6 +18,15 @@ namespace {
 constexpr int kHeaderBytes = 4;
 constexpr int kConnectTimeoutMs = 2000;
 constexpr int kConnectRetryMs = 100;
+
+// The argument as a path that holds in any folder: options (a leading "-")
+// and empty arguments stay as they are, double quotes around a path go.
+CString AbsoluteArgument(const CString& argument)
+{
+    if (argument.IsEmpty() || argument[0] == '-')
+        return argument;
+    return CString::FromQString(QFileInfo(UnquotedPath(argument).ToQString()).absoluteFilePath());
+}
 
 } // namespace
 
@@ -88,9 +101,22 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
     Deliver();
 }
 
+void CSingleInstance::SetGate(std::function<bool()> open)
+{
+    m_gate = std::move(open);
+}
+
+void CSingleInstance::DeliverPending()
+{
+    Deliver();
+}
+
 void CSingleInstance::Deliver()
 {
-    while (m_receiver && !m_pending.empty()) {
+    if (m_delivering)
+        return;
+    const QScopedValueRollback<bool> delivering(m_delivering, true);
+    while (m_receiver && !m_pending.empty() && (!m_gate || m_gate())) {
         const Pending next = m_pending.front();
         m_pending.pop_front();
         const bool opened = m_receiver(next.path);
@@ -104,8 +130,11 @@ void CSingleInstance::Deliver()
     }
 }
 
-bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs)
+bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs,
+                               bool* allOpened)
 {
+    if (allOpened)
+        *allOpened = true;
     // The first instance may have taken the lock a moment before it listens.
     QLocalSocket socket;
     QElapsedTimer waited;
@@ -118,7 +147,10 @@ bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& 
             return false;
         QThread::msleep(kConnectRetryMs);
     }
-    for (const CString& argument : arguments) {
+    for (const CString& given : arguments) {
+        // The first instance runs in a folder of its own: a relative path
+        // means this process's folder.
+        const CString argument = AbsoluteArgument(given);
         char header[kHeaderBytes];
         qToBigEndian<quint32>(static_cast<quint32>(argument.GetLength()), header);
         socket.write(header, kHeaderBytes);
@@ -130,6 +162,8 @@ bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& 
             return false;
         char answer = 0;
         socket.read(&answer, 1);
+        if (allOpened && answer != 1)
+            *allOpened = false;
     }
     socket.disconnectFromServer();
     return true;

@@ -41,12 +41,22 @@ public:
     // is the first instance.
     bool Listen();
     // Gives every path received so far, and each later one, to the receiver;
-    // its result is the answer to the sender.
+    // its result is the answer to the sender. One path at a time: a path
+    // that comes while the receiver opens another waits for it.
     void SetReceiver(std::function<bool(const CString&)> receiver);
+    // While the gate answers false, received paths wait; DeliverPending
+    // gives them to the receiver once it opens.
+    void SetGate(std::function<bool()> open);
+    void DeliverPending();
+    // Paths received and not yet given to the receiver.
+    size_t GetPendingCount() const { return m_pending.size(); }
 
-    // The sending end: hands the arguments over in order. False when no
-    // instance answered each of them within the timeout.
-    static bool HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs);
+    // The sending end: hands the arguments over in order, each made
+    // absolute against this process's folder first. False when no instance
+    // answered each of them within the timeout; allOpened (when given) says
+    // whether the first instance opened every one.
+    static bool HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs,
+                         bool* allOpened = nullptr);
 
 private:
     struct Pending
@@ -64,5 +74,7 @@ private:
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;
     std::function<bool(const CString&)> m_receiver;
+    std::function<bool()> m_gate;
     std::deque<Pending> m_pending;
+    bool m_delivering = false;
 };

@@ -41,8 +41,14 @@ int main(int argc, char** argv)
         arguments.push_back(CString::FromQString(argument));
 
     CSingleInstance channel;
-    if (!channel.Listen())
-        return CSingleInstance::HandOver(CSingleInstance::DefaultName(), arguments, kHandOverTimeoutMs) ? 0 : 1;
+    if (!channel.Listen()) {
+        // The running instance names each file it could not open; this start
+        // ends with 1 when one of them failed.
+        bool allOpened = false;
+        const bool handedOver =
+            CSingleInstance::HandOver(CSingleInstance::DefaultName(), arguments, kHandOverTimeoutMs, &allOpened);
+        return handedOver && allOpened ? 0 : 1;
+    }
 
     CMainApp mainApp;
     if (!mainApp.InitInstance(arguments, &channel))

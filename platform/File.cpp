@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,12 +195,43 @@ std::vector<uint8_t> CMemFile::Detach()
     return out;
 }
 
+namespace {
+
+// Part files of earlier saves of the same file that never finished (the
+// program was killed while writing): prefix, a counter, ".part".
+void RemoveStalePartFiles(const CString& folder, const CString& prefix)
+{
+    DIR* directory = ::opendir(folder.GetString());
+    if (!directory)
+        return;
+    const std::string start = prefix.Str();
+    constexpr std::string_view end = ".part";
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= start.size() + end.size() || name.substr(0, start.size()) != start
+            || name.substr(name.size() - end.size()) != end)
+            continue;
+        const std::string_view counter = name.substr(start.size(), name.size() - start.size() - end.size());
+        if (counter.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const std::string stale = folder.Str() + std::string(name);
+        struct stat info {};
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(stale.c_str());
+    }
+    ::closedir(directory);
+}
+
+} // namespace
+
 void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write)
 {
     const int slash = path.ReverseFind('/');
     const CString folder = slash < 0 ? CString("./") : path.Left(slash + 1);
     const CString name = GetPathFileName(path.GetString());
-    const CString temporary = CreateUniqueTempFile(folder.GetString(), (".~" + name + ".").GetString(), "part");
+    const CString prefix = ".~" + name + ".";
+    RemoveStalePartFiles(folder, prefix);
+    const CString temporary = CreateUniqueTempFile(folder.GetString(), prefix.GetString(), "part");
     if (temporary.IsEmpty())
         throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
     try {

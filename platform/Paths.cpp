@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -198,6 +199,15 @@ BOOL CreateDirectoryChain(const char* path)
             return FALSE;
     }
     return TRUE;
+}
+
+bool FolderTakesFiles(const char* folder)
+{
+    const CString probe = CreateUniqueTempFile(folder, ".~probe", "tmp");
+    if (probe.IsEmpty())
+        return false;
+    std::remove(probe.GetString());
+    return true;
 }
 
 BOOL EnsureDirectory(const char* path)

@@ -27,6 +27,11 @@ CString MakeUniqueTempPath(const char* folder = nullptr, const char* prefix = nu
 // never followed; empty on failure.
 CString CreateUniqueTempFile(const char* folder, const char* prefix, const char* extension);
 
+// Whether a new file can be made in the folder, found by making one and
+// removing it again: permissions alone do not tell (a read-only mount, a
+// folder that has gone, a user whom the mode bits do not bind).
+bool FolderTakesFiles(const char* folder);
+
 BOOL IsValidFilePath(const char* path);
 BOOL CreateDirectoryChain(const char* path);
 BOOL EnsureDirectory(const char* path);

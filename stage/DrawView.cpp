@@ -1,28 +1,69 @@
 #include "stage/DrawView.h"
 
-#include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
+#include "model/document/OptionAccessors.h"
+#include "model/geometry/PathCache.h"
+#include "model/geometry/Truncation.h"
+#include "model/movie/GuideLine.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/Rulers.h"
+#include "stage/SceneDrawing.h"
+#include "stage/StageGlobals.h"
 
-#include <QPainter>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <cstring>
 
 CDrawView::CDrawView(QWidget* parent) : CView(parent)
 {
+    m_needsRepaint = true;
+    m_rebuildDisplay = true;
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(0, 0);
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
+    if (const CTimelineModel* timeline = CurrentTimeline())
+        m_rulerWidth = timeline->m_rulerWidth;
+    LayoutScrollBars();
+}
+
+CDrawView::~CDrawView() = default;
+
+CTimelineModel* CDrawView::CurrentTimeline() const
+{
+    return GetCurrentTimeline();
+}
+
+bool CDrawView::GetViewport(CStageViewport* viewport) const
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    if (!timeline)
+        return false;
+    *viewport = CStageViewport::Of(*timeline);
+    return true;
+}
+
+void CDrawView::StoreViewport(const CStageViewport& viewport)
+{
+    if (CTimelineModel* timeline = CurrentTimeline())
+        viewport.StoreIn(*timeline);
+}
+
+QSize CDrawView::MovieSize() const
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    return movie ? QSize(movie->m_stageWidth, movie->m_stageHeight) : QSize();
 }
 
 void CDrawView::Redraw()
 {
     m_needsRepaint = true;
     ++m_redrawCount;
-    repaint();
-}
-
-bool CDrawView::EndTextEditing()
-{
-    return false;
+    UpdateNow();
 }
 
 void CDrawView::StopPlayback()
@@ -42,27 +83,247 @@ int CDrawView::StartPlayTimer(int periodMs)
     return m_timerId;
 }
 
-void CDrawView::ZoomAt(int, int, double zoom)
+void CDrawView::UpdateNow()
 {
-    // The placeholder keeps the view origin; the real view zooms about the point.
-    double scrollX = 0, scrollY = 0, originX = 0, originY = 0, oldZoom = 1;
-    int rulerWidth = 0;
-    if (GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &oldZoom, &rulerWidth))
-        SetCurrentViewport(scrollX, scrollY, originX, originY, zoom, rulerWidth);
+    repaint();
 }
 
-void CDrawView::paintEvent(QPaintEvent*)
+void CDrawView::paintEvent(QPaintEvent* event)
 {
-    // The pasteboard with the stage rectangle at the current zoom; the
-    // real painting pipeline replaces this.
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
-    if (CMovieModel* movie = GetCurrentMovie()) {
-        const QRect stage(m_rulerWidth + 8, m_rulerWidth + 8, movie->m_stageWidth, movie->m_stageHeight);
-        painter.fillRect(stage, QColor::fromRgb(movie->m_backgroundColor & 0xFF, (movie->m_backgroundColor >> 8) & 0xFF,
-                                                (movie->m_backgroundColor >> 16) & 0xFF));
+    m_surface.Resize(size());
+    if (CurrentTimeline() != m_shownTimeline) {
+        m_shownTimeline = CurrentTimeline();
+        m_rebuildDisplay = true;
+        m_backgroundMode = 3;
+        m_needsRepaint = true;
+        if (m_shownTimeline)
+            m_rulerWidth = m_shownTimeline->m_rulerWidth;
     }
-    m_needsRepaint = false;
-    m_rebuildDisplay = false;
-    m_backgroundMode = 0;
+    PaintStage(*this, *this);
+    m_surface.Show(*this, event->rect());
+}
+
+void CDrawView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    m_needsRepaint = true;
+    LayoutScrollBars();
+}
+
+void CDrawView::focusOutEvent(QFocusEvent* event)
+{
+    CView::focusOutEvent(event);
+    EndTextEditing();
+    m_stageActive = false;
+    m_needsRepaint = true;
+    update();
+}
+
+bool CDrawView::UpdateDisplayDepth()
+{
+    // X11 reports 24 for its 32-bit visuals: both are the 32-bit format.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int bits = screen ? screen->depth() : 32;
+    const uint8_t depth = (bits == 32 || bits == 24) ? 32 : 16;
+    if (depth == g_DisplayDepth && depth == m_depth)
+        return false;
+    g_DisplayDepth = depth;
+    m_depth = depth;
+    return true;
+}
+
+bool CDrawView::HasTimeline() const
+{
+    return CurrentTimeline() != nullptr;
+}
+
+bool CDrawView::IsViewValid() const
+{
+    return m_validTimeline && m_validTimeline == CurrentTimeline();
+}
+
+bool CDrawView::HasStoredViewport() const
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    return timeline && timeline->m_viewSet;
+}
+
+void CDrawView::ReadDesignOptions()
+{
+    m_tipsEnabled = GetOptionShowDesignWindowTips();
+}
+
+void CDrawView::InitialFit()
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    InitialFit(timeline && timeline->m_kind != CTimelineModel::Scene);
+}
+
+BOOL CDrawView::InitialFit(bool symbol)
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    const QSize movie = MovieSize();
+    if (!timeline || movie.isEmpty())
+        return FALSE;
+    CStageViewport viewport = CStageViewport::Of(*timeline);
+    if (!timeline->m_viewSet) {
+        viewport.rulerWidth = m_rulerWidth;
+        viewport.InitialFit(size(), movie, symbol);
+        StoreViewport(viewport);
+    }
+    m_rulerWidth = viewport.rulerWidth;
+    m_fitOriginX = viewport.originX;
+    m_fitOriginY = viewport.originY;
+    m_fitMovieWidth = movie.width();
+    m_fitMovieHeight = movie.height();
+    UpdateScrollBars();
+    m_needsRepaint = true;
+    m_rebuildDisplay = true;
+    m_backgroundMode = 3;
+    InvalidateView();
+    update();
+    return TRUE;
+}
+
+void CDrawView::ReallocateBuffers(QSize client)
+{
+    const QImage::Format format = m_depth == 32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
+    m_offscreen = QImage(client.expandedTo(QSize(1, 1)), format);
+    m_pixels = QImage();
+}
+
+CBackgroundSpec CDrawView::MakeBackgroundSpec() const
+{
+    CBackgroundSpec spec;
+    CStageViewport viewport;
+    viewport.rulerWidth = m_rulerWidth;
+    if (GetViewport(&viewport))
+        spec.symbol = CurrentTimeline()->m_kind != CTimelineModel::Scene;
+    spec.viewport = viewport;
+    if (const CMovieModel* movie = GetCurrentMovie()) {
+        spec.movie = QSize(movie->m_stageWidth, movie->m_stageHeight);
+        spec.background = movie->m_backgroundColor;
+        spec.showBorder = movie->m_showStageBorder;
+        spec.borderColor = movie->m_stageBorderColor;
+    }
+    spec.gridShown = g_GridShow != 0;
+    spec.gridColor = g_GridColor;
+    spec.gridSpacingX = g_GridSpacingX;
+    spec.gridSpacingY = g_GridSpacingY;
+    return spec;
+}
+
+void CDrawView::RenderBackground()
+{
+    const CBackgroundSpec spec = MakeBackgroundSpec();
+    if (m_depth == 32) {
+        m_grid = DrawGridPixels(CPixelCanvas::Of(m_offscreen), spec);
+    } else {
+        QPainter dc(&m_offscreen);
+        m_grid = DrawGridGdi(dc, m_offscreen.size(), spec);
+    }
+    m_pixels = m_offscreen.copy();
+}
+
+void CDrawView::RestoreBackground()
+{
+    if (m_pixels.size() != m_offscreen.size() || m_pixels.format() != m_offscreen.format()) {
+        RenderBackground();
+        return;
+    }
+    std::memcpy(m_offscreen.bits(), m_pixels.constBits(), size_t(m_pixels.sizeInBytes()));
+}
+
+void CDrawView::RebuildDisplay()
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    if (!timeline || !GetViewport(&viewport))
+        return;
+    BuildStageDisplay(*timeline, timeline->GetCurrentFrame(), viewport);
+    GetSelection();
+}
+
+void CDrawView::DrawScene()
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    if (!timeline || !GetViewport(&viewport))
+        return;
+    const CPixelCanvas canvas = CPixelCanvas::Of(m_offscreen);
+    QPainter dc(&m_offscreen);
+    CSceneDrawer(canvas, dc, viewport.zoom).Draw(*timeline, viewport);
+    ClearPathCache();
+}
+
+void CDrawView::DrawRulers()
+{
+    CStageViewport viewport;
+    const bool known = GetViewport(&viewport);
+    viewport.rulerWidth = m_rulerWidth;
+    QPainter dc(&m_offscreen);
+    const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+    m_rulerStep = steps.step;
+    m_rulerStepPixels = steps.stepPixels;
+}
+
+void CDrawView::BlitAndOverlay()
+{
+    m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
+    DrawViewFrameOnSurface();
+    PaintOverlays();
+}
+
+void CDrawView::RepaintFromCache(int flags)
+{
+    if (m_offscreen.isNull())
+        return;
+    if (flags == -1) {
+        CStageViewport viewport;
+        const bool known = GetViewport(&viewport);
+        {
+            QPainter rulers(&m_offscreen);
+            ::DrawRulers(rulers, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+        }
+        m_surface.Blit(m_offscreen, m_offscreen.rect());
+    } else {
+        m_surface.Blit(m_offscreen, QRect(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
+                                          height() - m_rulerWidth - ScrollBarThickness));
+    }
+    DrawViewFrameOnSurface();
+    if (!m_textEditor && m_rulerWidth > 0) {
+        CSurfaceDC dc(m_surface.Image());
+        DrawRulerGuides(dc);
+    }
+}
+
+void CDrawView::PaintOverlays()
+{
+    if (m_textEditor || m_rulerWidth <= 0)
+        return;
+    CSurfaceDC dc(m_surface.Image());
+    DrawRulerGuides(dc);
+}
+
+void CDrawView::DrawViewFrameOnSurface()
+{
+    CSurfaceDC dc(m_surface.Image());
+    DrawViewFrame(dc, size(), m_rulerWidth);
+}
+
+void CDrawView::DrawRulerGuides(CSurfaceDC& dc)
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    if (!timeline || !GetViewport(&viewport))
+        return;
+    for (const GuideLine* g = timeline->GetGuides().GetHead(); g; g = g->GetNext()) {
+        if (g->x != 0) {
+            const int x = TruncToInt((g->x - viewport.originX) * viewport.zoom + m_rulerWidth);
+            dc.Line(x, m_rulerWidth, x, height() - 18, RGB(0, 255, 0));
+        } else {
+            const int y = TruncToInt((g->y - viewport.originY) * viewport.zoom + m_rulerWidth);
+            dc.Line(m_rulerWidth, y, width() - 18, y, RGB(0, 255, 0));
+        }
+    }
 }

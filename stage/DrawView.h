@@ -1,46 +1,84 @@
 #pragma once
 
-// The stage view. PLACEHOLDER until the real stage view
-// replaces this file pair: it carries exactly what the command layer and the
-// movie frame use. The real view keeps the base CStageViewBase (the refresh
-// state m_rebuildDisplay, m_backgroundMode, m_fitted, m_needsRepaint, the
-// playback state m_playing and m_timerId, m_rulerWidth and m_textEditor) and
-// overrides its operations; the stage library links editing, never the
-// other way round (editing/EditingViews.h).
+// The stage: the view that shows the current timeline of a movie on a
+// 4000 x 4000 unit pasteboard, with rulers along the top and left edges and
+// scroll bars along the right and bottom. It paints double-buffered: the
+// background (pasteboard, stage rectangle, grid) is rendered only when the
+// size, depth, zoom or scroll changes and is otherwise restored from its
+// copy; the scene is drawn on top, the rulers added, and the composed
+// picture copied to the window surface, where the overlays go.
 
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
+#include "platform/ui/Frames.h"
+#include "stage/PaintPipeline.h"
+#include "stage/StageBackground.h"
+#include "stage/StageViewport.h"
+#include "stage/surface/WindowSurface.h"
+
+#include <QImage>
 
 #include <vector>
-#include "platform/ui/Frames.h"
 
 class CMovieFrameBase;
+class CTimelineModel;
+class QScrollBar;
 
-class CDrawView : public CView, public CStageViewBase
+class CDrawView : public CView, public CStageViewBase, private IStagePainter
 {
 public:
     explicit CDrawView(QWidget* parent = nullptr);
+    ~CDrawView() override;
 
     // The movie frame that holds the view.
     void SetOwnerFrame(CMovieFrameBase* frame) { m_ownerFrame = frame; }
     CMovieFrameBase* GetOwnerFrame() const { return m_ownerFrame; }
 
+    // Marks the stage dirty and repaints it before returning.
     void Redraw() override;
-    bool EndTextEditing() override;
+    // Paints the window surface now and shows it.
+    void UpdateNow();
+    // What the window shows (client pixels).
+    const QImage& GetSurface() const { return m_surface.Image(); }
+
+    // Zoom: at a client point, by a factor (about the drag point), to a
+    // percentage about the client centre (-1 answers the current one), the
+    // stage fitted, all content shown.
+    void ZoomAt(int x, int y, double zoom) override;
+    void ZoomByFactor(double factor);
+    void SetZoomPercent(int percent) override;
+    int GetZoomPercent() const;
+    void ZoomFitInWindow() override;
+    void ZoomShowAll() override;
+    void FitMovieInWindow();
+    void SetAutoFit(bool autoFit) override { m_autoFit = autoFit; }
+    // The first view of a timeline; TRUE when a viewport was stored or read.
+    BOOL InitialFit(bool symbol);
+    void LayoutScrollBars() override;
+    void UpdateScrollBars();
+    void OnHScroll(int code, int position);
+    void OnVScroll(int code, int position);
+    void OnViewRulers();
+    // Keeps a box (the text being edited) in view; TRUE when it scrolled.
+    BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
+                            int visibleRight, int visibleBottom);
+    // Hand tool: the viewport at the press, then the pan to the drag point.
+    void StartHandDrag(int x, int y);
+    void TrackHandDrag(int x, int y);
+    void PanToDragPoint();
+
+    // Playback ticks on timer 1.
     void StopPlayback() override;
     int StartPlayTimer(int periodMs) override;
+
+    // In-place text editing, the copy command and tips come with their own
+    // work; the view answers them already.
+    bool EndTextEditing() override { return false; }
+    void OnEditCopy() override {}
+    void InsertLineBreak() override {}
     void EnableTips(bool enable) override { m_tipsEnabled = enable; }
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
-    void ZoomAt(int clientX, int clientY, double zoom) override;
-    void ZoomFitInWindow() override {}
-    void ZoomShowAll() override {}
-    void SetZoomPercent(int) override {}
-    void SetAutoFit(bool autoFit) override { m_autoFit = autoFit; }
-    void LayoutScrollBars() override {}
-    void OnEditCopy() override {}
-    void InsertLineBreak() override {}
-
     bool AreTipsEnabled() const { return m_tipsEnabled; }
     bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
     // How often the view was repainted at once (tests).
@@ -50,10 +88,73 @@ public:
     // Commands forwarded by the frame (Convert to Symbol), in order.
     std::vector<UINT> m_receivedCommands;
 
+    // What a paint keeps besides the refresh state.
+    bool m_optionsApplied = false;
+    long long m_pixelBytes = -1;
+    int m_rulerStep = 100;
+    int m_rulerStepPixels = 100;
+    double m_fitOriginX = 350.0, m_fitOriginY = 30.0;
+    int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
+    CStageViewport m_panStartView;
+    CGridState m_grid;
+    int m_dragStartX = 0, m_dragStartY = 0;
+    int m_dragX = 0, m_dragY = 0;
+    bool m_stageActive = true;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The steps of a paint.
+    bool UpdateDisplayDepth() override;
+    bool HasTimeline() const override;
+    bool IsViewValid() const override;
+    void SetViewValid() override { m_validTimeline = CurrentTimeline(); }
+    bool HasStoredViewport() const override;
+    bool IsTextEditorOpen() const override { return m_textEditor != nullptr; }
+    QSize ClientSize() const override { return size(); }
+    void ReadDesignOptions() override;
+    void InitialFit() override;
+    void ReallocateBuffers(QSize size) override;
+    void RenderBackground() override;
+    void RestoreBackground() override;
+    void RebuildDisplay() override;
+    void DrawScene() override;
+    void DrawRulers() override;
+    void BlitAndOverlay() override;
+    void RepaintFromCache(int flags) override;
+    void PaintOverlays() override;
+
+    CTimelineModel* CurrentTimeline() const;
+    // The current timeline's viewport; false without a timeline.
+    bool GetViewport(CStageViewport* viewport) const;
+    void StoreViewport(const CStageViewport& viewport);
+    // Stores a new zoom or scroll: the next paint renders the background
+    // and rebuilds the display.
+    void StoreForRendering(const CStageViewport& viewport);
+    QSize MovieSize() const;
+    CBackgroundSpec MakeBackgroundSpec() const;
+    void DrawViewFrameOnSurface();
+    void DrawRulerGuides(CSurfaceDC& dc);
+    // The timeline's zoom, scroll or layout changed: the next paint renders.
+    void InvalidateView() { m_validTimeline = nullptr; }
+    void Scroll(bool horizontal, int code, int position);
+    void OnScrollAction(bool horizontal, int action);
+
+    CWindowSurface m_surface;
+    QImage m_offscreen;
+    // The background of the whole client area, restored before each scene.
+    QImage m_pixels;
+    int m_depth = 32;
+    const CTimelineModel* m_validTimeline = nullptr;
+    // The timeline the picture was last drawn from: another one (a switch
+    // of timeline or of movie) needs its display built and a new background.
+    const CTimelineModel* m_shownTimeline = nullptr;
+    QScrollBar* m_hScrollBar = nullptr;
+    QScrollBar* m_vScrollBar = nullptr;
     CMovieFrameBase* m_ownerFrame = nullptr;
     bool m_tipsEnabled = true;
     bool m_tipsAtTop = true;

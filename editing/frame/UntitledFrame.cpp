@@ -42,9 +42,6 @@ CUntitledFrame::ShellHooks& Hooks()
 // A new frame's timeline row and layer column without a current movie.
 constexpr int kDefaultTimelineRowHeight = 130;
 constexpr int kDefaultLayerColumnWidth = 250;
-constexpr double kMaxZoom = 10.0;
-constexpr double kMinZoom = 0.1;
-constexpr int kRulerWidth = 22;
 
 } // namespace
 
@@ -238,11 +235,11 @@ void CUntitledFrame::AddCommandHandlers()
     OnCommand(ID_MOVIE_ZOOM_OUT, [this] { Zoom(false); });
     OnUpdateCommand(ID_MOVIE_ZOOM_IN, [](CCmdUI& ui) {
         CTimelineModel* timeline = GetCurrentTimeline();
-        ui.Enable(!timeline || timeline->m_zoom < kMaxZoom);
+        ui.Enable(!timeline || timeline->m_zoom < MaxZoom);
     });
     OnUpdateCommand(ID_MOVIE_ZOOM_OUT, [](CCmdUI& ui) {
         CTimelineModel* timeline = GetCurrentTimeline();
-        ui.Enable(!timeline || timeline->m_zoom > kMinZoom);
+        ui.Enable(!timeline || timeline->m_zoom > MinZoom);
     });
     for (int index = 0; index < 13; ++index)
         OnCommand(kMagnificationCommands[index], [this, index] {
@@ -445,7 +442,7 @@ void CUntitledFrame::Zoom(bool in)
     int rulerWidth = 0;
     if (!m_stage || !GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth))
         return;
-    zoom = in ? std::min(zoom * 2, kMaxZoom) : std::max(zoom * 0.5, kMinZoom);
+    zoom = in ? std::min(zoom * 2, MaxZoom) : std::max(zoom * 0.5, MinZoom);
     m_stage->ZoomAt(m_stage->width() / 2, m_stage->height() / 2, zoom);
     m_stage->SetAutoFit(false);
     m_stage->Redraw();
@@ -464,7 +461,7 @@ void CUntitledFrame::OnRulers()
     int rulerWidth = 0;
     if (!m_stage || !GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth))
         return;
-    rulerWidth = rulerWidth == 0 ? kRulerWidth : 0;
+    rulerWidth = rulerWidth == 0 ? RulerThickness : 0;
     m_stage->m_rulerWidth = rulerWidth;
     SetCurrentViewport(scrollX, scrollY, originX, originY, zoom, rulerWidth);
     m_stage->m_rebuildDisplay = true;

@@ -10,7 +10,15 @@
 #include "platform/StringTable.h"
 #include "veltharn/Veltharn.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -21,6 +29,43 @@ constexpr int CaptionChars = 250;
 void Report(UINT textId, const char* reason)
 {
     AfxMessageBox(FormatResString(textId, reason).GetString(), MB_ICONEXCLAMATION);
+}
+
+// The folder that holds the session folders, inside the temporary folder.
+CString SnapshotRoot()
+{
+    const CString temporary = GetTempDir();
+    return temporary.IsEmpty() ? CString() : temporary + "Kestrava";
+}
+
+QString LockPathOf(const QString& sessionFolder)
+{
+    return sessionFolder + QStringLiteral(".lock");
+}
+
+// Only a lock whose process has ended is stale, however old it is.
+std::unique_ptr<QLockFile> MakeSessionLock(const QString& sessionFolder)
+{
+    auto lock = std::make_unique<QLockFile>(LockPathOf(sessionFolder));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// This session's snapshot folder, with the lock beside it that marks the
+// session as running for as long as the process lives. Made again when the
+// temporary folder changes.
+struct SessionFolder
+{
+    std::mutex mutex;
+    CString root;
+    CString folder;
+    std::unique_ptr<QLockFile> lock;
+};
+
+SessionFolder& Session()
+{
+    static SessionFolder session;
+    return session;
 }
 
 } // namespace
@@ -37,8 +82,49 @@ CHistoryFile::~CHistoryFile()
 
 CString CHistoryFile::GetFolder()
 {
-    const CString temporary = GetTempDir();
-    return temporary.IsEmpty() ? CString() : temporary + "Kestrava";
+    const CString root = SnapshotRoot();
+    if (root.IsEmpty())
+        return CString();
+    SessionFolder& session = Session();
+    std::lock_guard<std::mutex> guard(session.mutex);
+    if (session.root == root && !session.folder.IsEmpty())
+        return session.folder;
+    session.lock.reset();
+    session.folder.Empty();
+    session.root = root;
+    if (!EnsureDirectory(root.GetString()))
+        return CString();
+    // Locked before the folder exists, so that a start-up clean-up never
+    // takes the folder of a session that is just beginning.
+    for (int attempt = 0; attempt < 100 && session.folder.IsEmpty(); ++attempt) {
+        const QString name = QStringLiteral("%1/%2-%3")
+                                 .arg(root.ToQString())
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        auto lock = MakeSessionLock(name);
+        if (QFileInfo::exists(name) || !lock->tryLock(0))
+            continue;
+        session.lock = std::move(lock);
+        session.folder = CString::FromQString(name);
+    }
+    return session.folder;
+}
+
+void CHistoryFile::RemoveFoldersOfEndedSessions()
+{
+    const CString root = SnapshotRoot();
+    if (root.IsEmpty())
+        return;
+    const QDir folder(root.ToQString());
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString sessionFolder = entry.absoluteFilePath();
+        // A free lock, or none, is a session that no longer runs.
+        std::unique_ptr<QLockFile> lock = MakeSessionLock(sessionFolder);
+        if (!lock->tryLock(0))
+            continue;
+        QDir(sessionFolder).removeRecursively();
+        lock->unlock();
+    }
 }
 
 bool CHistoryFile::SetCaption(int captionId, CMovieModel* movie)

@@ -31,8 +31,13 @@ public:
 
     // The data version of the movie body in a snapshot.
     static constexpr int DataVersion = 3;
-    // The folder of the snapshots inside the temporary folder.
+    // This session's folder of snapshots: a folder of its own inside
+    // "Kestrava" in the temporary folder, marked by a lock beside it that the
+    // process holds while it runs.
     static CString GetFolder();
+    // Removes the snapshot folders of sessions that no longer run (killed or
+    // crashed); called at start-up.
+    static void RemoveFoldersOfEndedSessions();
 
 private:
     void DeleteFile();

@@ -104,6 +104,46 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     return region;
 }
 
+CScanRegion CScanRegion::FromRect(const QRect& rect)
+{
+    CScanRegion region;
+    if (rect.isEmpty())
+        return region;
+    region.m_top = rect.top();
+    region.m_rows.assign(rect.height(), Row{{rect.left(), rect.left() + rect.width()}});
+    region.Trim();
+    return region;
+}
+
+CScanRegion CScanRegion::Intersect(const CScanRegion& a, const CScanRegion& b)
+{
+    CScanRegion common;
+    const int top = std::max(a.m_top, b.m_top);
+    const int end = std::min(a.m_top + int(a.m_rows.size()), b.m_top + int(b.m_rows.size()));
+    if (a.IsEmpty() || b.IsEmpty() || top >= end)
+        return common;
+    common.m_top = top;
+    common.m_rows.resize(end - top);
+    for (int y = top; y < end; ++y) {
+        const Row& ra = a.m_rows[y - a.m_top];
+        const Row& rb = b.m_rows[y - b.m_top];
+        Row& out = common.m_rows[y - top];
+        // Both rows are sorted and apart: one merge walk.
+        for (size_t i = 0, j = 0; i < ra.size() && j < rb.size();) {
+            const int left = std::max(ra[i].first, rb[j].first);
+            const int right = std::min(ra[i].second, rb[j].second);
+            if (left < right)
+                out.emplace_back(left, right);
+            if (ra[i].second < rb[j].second)
+                ++i;
+            else
+                ++j;
+        }
+    }
+    common.Trim();
+    return common;
+}
+
 bool CScanRegion::PolygonContainsPixel(const QPointF* points, int count, int x, int y)
 {
     const double px = x + 0.5;

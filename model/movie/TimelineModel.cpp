@@ -169,6 +169,12 @@ void CTimelineModel::SetViewTransform(double scrollX, double scrollY, double ori
     m_viewSet = true;
 }
 
+void CTimelineModel::GetStageOrigin(double* x, double* y) const
+{
+    *x = m_viewSet ? m_scrollX : m_originX;
+    *y = m_viewSet ? m_scrollY : m_originY;
+}
+
 CLayerModel* CTimelineModel::AddLayer(CLayerModel* after, CLayerModel* layer)
 {
     layer->SetTimeline(this);

@@ -115,6 +115,11 @@ public:
 
     // Display.
     void SetViewTransform(double scrollX, double scrollY, double originX, double originY, double zoom, int rulerWidth);
+    // Where the stage's top-left corner lies in the timeline's space: the
+    // stage offset the stage view stored (the first pair of the view state),
+    // or, for a timeline no stage has shown yet, the origin an import or an
+    // older project file left in the second pair.
+    void GetStageOrigin(double* x, double* y) const;
     void BuildDisplayLists(int frame, bool finalView);
     void ClearDisplayLists();
     int RefreshDisplayLists(int frame, bool finalView);

@@ -20,6 +20,13 @@ namespace {
 // How often the actions' state is refreshed while the program is idle.
 constexpr int kIdleUpdateMs = 200;
 
+// A document's title with the place where a window shows that it was
+// modified ("*"); a "[*]" of the title itself stays as it is.
+QString ModifiableTitle(const CString& title)
+{
+    return title.ToQString().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) + QStringLiteral("[*]");
+}
+
 } // namespace
 
 CMDIChildWnd::CMDIChildWnd()
@@ -56,8 +63,12 @@ void CMDIChildWnd::ActivateFrame()
 
 void CMDIChildWnd::OnUpdateFrameTitle()
 {
-    if (m_document)
-        setWindowTitle(m_document->GetTitle().ToQString());
+    if (!m_document)
+        return;
+    const QString title = ModifiableTitle(m_document->GetTitle());
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(m_document->IsModified());
 }
 
 bool CMDIChildWnd::OnCmdMsg(UINT id, CCmdUI* ui)
@@ -107,6 +118,8 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
         UpdateCommandUI();
         UpdateFrameTitle();
     });
+    // Named, so that tests can wait for a refresh.
+    m_idleTimer->setObjectName(QStringLiteral("IdleUpdate"));
     m_idleTimer->start(kIdleUpdateMs);
 }
 
@@ -126,16 +139,35 @@ void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
 
 void CMDIFrameWnd::SyncActiveChild()
 {
-    QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+    QMdiSubWindow* current = CurrentSubWindow();
     if (current == m_lastActive && current)
         return;
     m_lastActive = current;
     OnMDIActivate(dynamic_cast<CMDIChildWnd*>(current));
 }
 
+QMdiSubWindow* CMDIFrameWnd::CurrentSubWindow() const
+{
+    if (QMdiSubWindow* current = m_mdiArea->currentSubWindow())
+        return current;
+    // The area forgets its active child when the window is shown or
+    // activated while no child has the focus (a document opened before the
+    // window first shows, or handed over into it): the child last made
+    // current stays current, and else the one most recently active.
+    QMdiSubWindow* latest = nullptr;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (window->isHidden())
+            continue;
+        if (window == m_lastActive)
+            return window;
+        latest = window;
+    }
+    return latest;
+}
+
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 {
-    return dynamic_cast<CMDIChildWnd*>(m_mdiArea->currentSubWindow());
+    return dynamic_cast<CMDIChildWnd*>(CurrentSubWindow());
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildren() const
@@ -210,16 +242,18 @@ void CMDIFrameWnd::OnMDIActivate(CMDIChildWnd* child)
 
 void CMDIFrameWnd::UpdateFrameTitle()
 {
+    // Every tab follows its document, also one renamed while another tab
+    // was in front.
+    for (CMDIChildWnd* child : GetChildren())
+        child->OnUpdateFrameTitle();
     const QString application = QApplication::applicationName();
     CMDIChildWnd* child = MDIGetActive();
-    if (child)
-        child->OnUpdateFrameTitle();
+    const CDocument* document = child ? child->GetActiveDocument() : nullptr;
     const QString title =
-        child && child->GetActiveDocument()
-            ? child->GetActiveDocument()->GetTitle().ToQString() + QStringLiteral(" - ") + application
-            : application;
+        document ? ModifiableTitle(document->GetTitle()) + QStringLiteral(" - ") + application : application;
     if (windowTitle() != title)
         setWindowTitle(title);
+    setWindowModified(document && document->IsModified());
 }
 
 void CMDIFrameWnd::OnDropFiles(const std::vector<CString>& paths)

@@ -118,6 +118,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The area's current child; while the area has none (see the .cpp),
+    // the child that the frame last reported current.
+    QMdiSubWindow* CurrentSubWindow() const;
+
     QMdiArea* m_mdiArea;
     QTimer* m_idleTimer;
     std::multimap<UINT, QAction*> m_actions;

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgressWork.h"
 #include "platform/ui/ProgressDlg.h"
+#include "platform/ui/WorkScope.h"
 
 #include <QApplication>
 #include <QThread>
@@ -44,6 +45,7 @@ private:
 
 bool CWorkStarter::Run(UINT captionId, CProgressWork& work, const WorkJob& job, QWidget* parent)
 {
+    const CWorkScope scope;
     std::unique_ptr<CProgressDlg> dialog;
     if (CanShowDialog())
         dialog = std::make_unique<CProgressDlg>(captionId, &work, parent ? parent : QApplication::activeWindow());

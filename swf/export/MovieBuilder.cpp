@@ -312,8 +312,7 @@ std::unique_ptr<CMatrixDesc> CMovieBuilder::BuildMatrix(const CElementInst& elem
     if (!m_timelines.empty()) {
         const CTimelineModel& timeline = *m_timelines.back();
         if (timeline.m_kind == CTimelineModel::Scene) {
-            originX = timeline.m_originX;
-            originY = timeline.m_originY;
+            timeline.GetStageOrigin(&originX, &originY);
         } else {
             originX = timeline.m_registrationX;
             originY = timeline.m_registrationY;

@@ -58,6 +58,16 @@ bool IsDottedClassName(const CString& name)
     return dotted.match(name.ToQString()).hasMatch();
 }
 
+// The decompiler gives a class file that starts with the class's definition
+// when it recognised the class, and otherwise the statements or a listing of
+// the actions.
+bool DefinesClass(const CString& text, const CString& className)
+{
+    const QRegularExpression definition(
+        QStringLiteral("^(class|interface) %1\\b").arg(QRegularExpression::escape(className.ToQString())));
+    return definition.match(text.ToQString()).hasMatch();
+}
+
 } // namespace
 
 BOOL CSwfImporter::IsClassSprite(const CCharacterDesc* record) const
@@ -83,25 +93,57 @@ BOOL CSwfImporter::HasClassScripts() const
     return FALSE;
 }
 
-BOOL CSwfImporter::WriteClassScripts()
+std::vector<CString> CSwfImporter::FindExistingClassFiles() const
+{
+    std::vector<CString> existing;
+    if (!m_description || !m_description->m_header)
+        return existing;
+    for (const auto& record : m_description->m_header->m_dictionary) {
+        if (!IsClassSprite(record.get()))
+            continue;
+        const QString path = ClassFilePath(static_cast<const CSpriteDesc&>(*record));
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            existing.push_back(CString::FromQString(path));
+    }
+    return existing;
+}
+
+BOOL CSwfImporter::WriteClassScripts(ExistingClassFile existing)
 {
     m_classFileErrors.clear();
+    m_keptClassFiles.clear();
     if (!m_description || !m_description->m_header)
         return TRUE;
     for (const auto& record : m_description->m_header->m_dictionary)
         if (IsClassSprite(record.get()))
-            WriteClassScript(static_cast<const CSpriteDesc&>(*record));
+            WriteClassScript(static_cast<const CSpriteDesc&>(*record), existing);
     return m_classFileErrors.empty() ? TRUE : FALSE;
 }
 
-void CSwfImporter::WriteClassScript(const CSpriteDesc& sprite)
+QString CSwfImporter::ClassFilePath(const CSpriteDesc& sprite) const
 {
     const CString className = ClassNameOf(sprite);
-    if (!IsDottedClassName(className)) {
+    if (!IsDottedClassName(className))
+        return QString();
+    return QDir(m_classFolder.ToQString()).filePath(className.ToQString().replace('.', '/') + ".as");
+}
+
+void CSwfImporter::WriteClassScript(const CSpriteDesc& sprite, ExistingClassFile existing)
+{
+    const CString className = ClassNameOf(sprite);
+    const QString path = ClassFilePath(sprite);
+    if (path.isEmpty()) {
         m_classFileErrors.push_back(FormatResString(IDS_BAD_CLASS_NAME, className.GetString()));
         return;
     }
-    const QString path = QDir(m_classFolder.ToQString()).filePath(className.ToQString().replace('.', '/') + ".as");
+    if (QFileInfo::exists(path)) {
+        if (existing == ExistingClassFile::Keep)
+            return;
+        if (!DefinesClass(sprite.m_initActionText, className)) {
+            m_keptClassFiles.push_back(CString::FromQString(path));
+            return;
+        }
+    }
     QFile file(path);
     if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
         || file.write(sprite.m_initActionText.GetString(), sprite.m_initActionText.GetLength())

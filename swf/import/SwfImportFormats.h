@@ -29,6 +29,9 @@ constexpr UINT IDS_MASK_LAYER_NAME = 20311;      // "Mask Layer %d"
 constexpr UINT IDS_BUTTON_SYMBOL_NAME = 20312;   // "symbol %d"
 constexpr UINT IDS_SOUND_ITEM_NAME = 20313;      // "Sound %d"
 constexpr UINT IDS_IMAGE_ITEM_NAME = 20314;      // "Image %d"
+constexpr UINT IDS_CLASS_FILES_EXIST = 20315;    // folder, the files
+constexpr UINT IDS_CLASS_FILES_KEPT = 20316;     // the files
+constexpr UINT IDS_SWF_PARTS_LEFT_OUT = 20317;   // path, the reader's reasons
 
 // "Symbol %d" with the character id.
 CString FormatSymbolName(int characterId);

@@ -40,8 +40,11 @@ BOOL CSwfImporter::ReadSwf()
     CMovieDesc* description = nullptr;
     const int result = ReadMovieFile(&description, m_path.GetString(), m_work);
     m_description.reset(description);
-    if (result == 1 && m_description && m_description->m_header)
+    if (result == 1 && m_description && m_description->m_header) {
+        // The reasons belong to this thread: they are kept for the user's.
+        m_readWarnings = GetLastMovieFileError();
         return TRUE;
+    }
     m_description.reset();
     if (result == -2 || result == -1) {
         // The reader's reasons go with the message, so that the user learns
@@ -247,9 +250,10 @@ void CSwfImporter::FinishCounters()
     if (CTimelineModel* scene = m_movie->GetTimelineList(CTimelineModel::Scene)->GetHead()) {
         m_movie->SetCurrentTimeline(scene);
         // The scene's stage origin is where the file's (0, 0) was put, so
-        // that the movie is exported again where it was.
-        scene->m_originX = m_stageOriginX;
-        scene->m_originY = m_stageOriginY;
+        // that the movie is exported again where it was; the stage shows it
+        // with the stage's corner at the view's origin.
+        scene->SetViewTransform(m_stageOriginX, m_stageOriginY, m_stageOriginX, m_stageOriginY, scene->m_zoom,
+                                scene->m_rulerWidth);
     }
     const int n = m_characterCount;
     m_movie->m_lastTimelineId = n + 1;

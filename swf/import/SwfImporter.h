@@ -12,6 +12,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -47,14 +49,30 @@ public:
     void SetDescription(std::unique_ptr<CMovieDesc> description);
     CMovieModel* ConvertToMovie();
 
+    // What a read that succeeded had to leave out: the reader's reasons, one
+    // a line (empty when the whole file was read).
+    const CString& GetReadWarnings() const { return m_readWarnings; }
+
     // Class sprites of the file: ActionScript 2 classes that are written as
     // ".as" files under the class folder.
     BOOL HasClassScripts() const;
     void SetClassFolder(const CString& folder) { m_classFolder = folder; }
+    // The class files that are already in the class folder.
+    std::vector<CString> FindExistingClassFiles() const;
+    // What becomes of a class file that is already in the folder: kept, or
+    // replaced. Even a replace keeps it when the class could not be
+    // decompiled, since the new file would only list its actions.
+    enum class ExistingClassFile
+    {
+        Keep,
+        Replace,
+    };
     // FALSE when a class file could not be written; the reasons are in
-    // GetClassFileErrors.
-    BOOL WriteClassScripts();
+    // GetClassFileErrors, the files that a replace kept in
+    // GetKeptClassFiles.
+    BOOL WriteClassScripts(ExistingClassFile existing = ExistingClassFile::Keep);
     const std::vector<CString>& GetClassFileErrors() const { return m_classFileErrors; }
+    const std::vector<CString>& GetKeptClassFiles() const { return m_keptClassFiles; }
     BOOL IsClassSprite(const CCharacterDesc* record) const;
 
     // A style table filled up during the import: the styles that did not fit
@@ -101,7 +119,10 @@ private:
     int AddFillStyle(std::unique_ptr<class CFillStyle> style);
 
     // Classes.
-    void WriteClassScript(const CSpriteDesc& sprite);
+    void WriteClassScript(const CSpriteDesc& sprite, ExistingClassFile existing);
+    // The class file's path under the class folder; empty when the class name
+    // cannot name a file.
+    QString ClassFilePath(const CSpriteDesc& sprite) const;
     // Symbols registered for a class inside the class sprite's own init
     // actions take that class as their linkage class.
     void LinkClassSprites();
@@ -119,6 +140,8 @@ private:
     CString m_path;
     UINT m_styleTableMessage = 0;
     std::vector<CString> m_classFileErrors;
+    std::vector<CString> m_keptClassFiles;
+    CString m_readWarnings;
     // Styles made by this import, so that equal styles are shared.
     std::map<std::string, int> m_fillStyleIds;
     // The graphic timelines made, by id (placements of shapes need them).

@@ -214,7 +214,7 @@ void DestroyPreview()
 
 CString MakeTestMoviePath(const CString& projectPath)
 {
-    if (projectPath.IsEmpty())
+    if (projectPath.IsEmpty() || !FolderTakesFiles(GetPathFolder(projectPath.GetString()).GetString()))
         return MakeUniqueTempPath(nullptr, "~preview", "swf");
     return GetPathFolder(projectPath.GetString()) + "/~" + GetPathTitleOrName(projectPath.GetString()) + ".swf";
 }

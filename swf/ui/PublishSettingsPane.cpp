@@ -51,6 +51,15 @@ T* Named(T* widget, int id)
 
 constexpr int kDefaultBitRateItem = 3;
 
+// A row label whose key letter moves the focus to the field; a label
+// without a buddy would show its "&" as it stands.
+QLabel* RowLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
 } // namespace
 
 CPublishSettingsPane::CPublishSettingsPane(QWidget* parent, CMovieModel* movie)
@@ -86,16 +95,16 @@ CPublishSettingsPane::CPublishSettingsPane(QWidget* parent, CMovieModel* movie)
     qualityRow->addWidget(m_qualitySlider, 1);
     qualityRow->addWidget(m_quality);
     m_quality->setMaximumWidth(60);
-    addGroup("Image")->addRow(QStringLiteral("Default &JPEG quality:"), qualityRow);
+    addGroup("Image")->addRow(RowLabel(QStringLiteral("Default &JPEG quality:"), m_quality), qualityRow);
     QFormLayout* sound = addGroup("Sound");
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(m_sampleRate, 1);
     rateRow->addWidget(new QLabel(QStringLiteral("Hz"), this));
-    sound->addRow(QStringLiteral("Sa&mple rate:"), rateRow);
+    sound->addRow(RowLabel(QStringLiteral("Sa&mple rate:"), m_sampleRate), rateRow);
     auto* bitRow = new QHBoxLayout;
     bitRow->addWidget(m_bitRate, 1);
     bitRow->addWidget(new QLabel(QStringLiteral("Kbps"), this));
-    sound->addRow(QStringLiteral("B&it rate:"), bitRow);
+    sound->addRow(RowLabel(QStringLiteral("B&it rate:"), m_bitRate), bitRow);
     auto* channels = new QHBoxLayout;
     channels->addWidget(m_mono);
     channels->addWidget(m_stereo);

@@ -4,6 +4,17 @@
 #include "support/TestData.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+
+void WaitForIdleRefresh(CMDIFrameWnd* frame)
+{
+    auto* timer = frame->findChild<QTimer*>(QStringLiteral("IdleUpdate"));
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    while (ticks.count() < 2)
+        ASSERT_TRUE(ticks.wait(10000));
+}
 
 void AppFixture::SetUp()
 {
@@ -36,7 +47,7 @@ CString AppFixture::WriteProject(const char* name) const
     return path;
 }
 
-CString AppFixture::WriteFile(const char* name, const char* bytes) const
+CString AppFixture::WriteFile(const char* name, const QByteArray& bytes) const
 {
     const CString path = PathOf(name);
     QFile file(path.ToQString());

@@ -9,7 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <string>
+
+class CMDIFrameWnd;
+
+// Waits for two refreshes of the frame's idle update: what they make of the
+// window is what the user sees.
+void WaitForIdleRefresh(CMDIFrameWnd* frame);
 
 class AppFixture : public ::testing::Test
 {
@@ -20,7 +28,7 @@ protected:
     // A saved movie project at folder/name.
     CString WriteProject(const char* name) const;
     // A file of the given bytes at folder/name.
-    CString WriteFile(const char* name, const char* bytes) const;
+    CString WriteFile(const char* name, const QByteArray& bytes) const;
     CString PathOf(const char* name) const;
 
     std::string m_folder;

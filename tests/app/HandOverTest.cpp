@@ -1,9 +1,10 @@
-#include "app/SingleInstance.h"
+#include "HandOverSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -21,17 +22,6 @@ QString ChannelName(const char* test)
     return QStringLiteral("kestrava-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(test);
 }
 
-// Runs the event loop until the condition holds or a few seconds pass.
-template <class Condition>
-bool SpinUntil(Condition done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 void SpinFor(int milliseconds)
 {
     QElapsedTimer timer;
@@ -39,23 +29,6 @@ void SpinFor(int milliseconds)
     while (timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
-
-// The sending end on a thread of its own, as a second process would be.
-struct Sender
-{
-    Sender(const QString& name, std::vector<CString> arguments)
-        : thread([this, name, arguments] {
-              ok = CSingleInstance::HandOver(name, arguments, 10000);
-              finished = true;
-          })
-    {
-    }
-    ~Sender() { thread.join(); }
-
-    std::atomic<bool> ok{false};
-    std::atomic<bool> finished{false};
-    std::thread thread;
-};
 
 TEST(HandOver, ArgumentsArriveInOrderAndWhole)
 {
@@ -73,10 +46,30 @@ TEST(HandOver, ArgumentsArriveInOrderAndWhole)
     longPath += "/movie.kvp";
     const std::vector<CString> arguments{"/a/one.kvp", longPath, "/no/such/file.kvp", "/c/three.as"};
 
-    Sender second(ChannelName("order"), arguments);
+    SecondStart second(ChannelName("order"), arguments);
     ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
-    EXPECT_TRUE(second.ok);
+    EXPECT_TRUE(second.handedOver);
+    EXPECT_FALSE(second.allOpened) << "one of them could not be opened";
     EXPECT_EQ(received, arguments);
+}
+
+TEST(HandOver, PathsArriveAbsoluteAgainstTheSecondStartsFolder)
+{
+    CSingleInstance first(ChannelName("relative"));
+    ASSERT_TRUE(first.Listen());
+    std::vector<CString> received;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        return true;
+    });
+    const QString folder = QDir::currentPath();
+    SecondStart second(ChannelName("relative"), {"movie.kvp", "\"sub/quoted name.kvp\"", "-option", "/abs/a.kvp"});
+    ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
+    EXPECT_TRUE(second.allOpened);
+    const std::vector<CString> expected{CString::FromQString(folder + "/movie.kvp"),
+                                        CString::FromQString(folder + "/sub/quoted name.kvp"), "-option",
+                                        "/abs/a.kvp"};
+    EXPECT_EQ(received, expected);
 }
 
 TEST(HandOver, SecondStartDuringStartUpWaitsForTheFirst)
@@ -87,7 +80,7 @@ TEST(HandOver, SecondStartDuringStartUpWaitsForTheFirst)
     CSingleInstance other(ChannelName("early"));
     EXPECT_FALSE(other.Listen());
 
-    Sender second(ChannelName("early"), {"/x/a.kvp", "/x/b.kvp"});
+    SecondStart second(ChannelName("early"), {"/x/a.kvp", "/x/b.kvp"});
     // ...while the first is still building its window: nothing is lost.
     SpinFor(500);
     EXPECT_FALSE(second.finished);
@@ -97,7 +90,7 @@ TEST(HandOver, SecondStartDuringStartUpWaitsForTheFirst)
         return true;
     });
     ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
-    EXPECT_TRUE(second.ok);
+    EXPECT_TRUE(second.handedOver);
     EXPECT_EQ(received, (std::vector<CString>{"/x/a.kvp", "/x/b.kvp"}));
 }
 
@@ -151,7 +144,7 @@ TEST(HandOver, MalformedRecordsOpenNothing)
         EXPECT_TRUE(received.empty()) << c.what;
     }
     // The channel still works for a well-formed sender.
-    Sender good(ChannelName("short"), {"/ok.kvp"});
+    SecondStart good(ChannelName("short"), {"/ok.kvp"});
     ASSERT_TRUE(SpinUntil([&] { return good.finished.load(); }));
     EXPECT_EQ(received, std::vector<CString>{"/ok.kvp"});
 }

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SwfFixture.h"
 
 #include "../mordalen/writer/WriterFixtures.h"
 #include "app/ImportSwf.h"
@@ -10,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocTemplate.h"
+#include "swf/import/SwfImportFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,31 +21,16 @@ namespace {
 
 using ImportSwfRoad = AppFixture;
 
-// A movie of a red square on the stage and, when asked, a class sprite.
-CString WriteSwf(const CString& path, bool withClass)
-{
-    auto movie = MakeMovie(200, 100);
-    const int square = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
-    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), square, 50, 20);
-    if (withClass) {
-        auto sprite = std::make_unique<CSpriteDesc>();
-        sprite->m_symbolFlag = kSymbolSprite;
-        sprite->m_classFlag = 1;
-        sprite->m_exportName = "1__Packages.pkg.Hello";
-        sprite->m_initActionBytes = MakeActionBytes(TraceActions("hello"), sprite->m_initActionSize);
-        AddCharacter(*movie, std::move(sprite));
-    }
-    EXPECT_EQ(WriteMovieFile(movie.get(), path.GetString(), nullptr), 1) << GetLastMovieFileError();
-    return path;
-}
-
-// Answers the folder dialog with a folder, or with Cancel when empty.
+// Answers the folder dialog with a folder, or with Cancel when empty; each
+// time it shows, with the next of the folders given.
 class CFolderAnswer
 {
 public:
-    explicit CFolderAnswer(const QString& folder)
+    explicit CFolderAnswer(const QString& folder) : CFolderAnswer(QStringList{folder}) {}
+    explicit CFolderAnswer(const QStringList& folders)
     {
-        m_previous = SetSelectFolderAnswer([folder](CSelectFolderDialog& dialog) {
+        m_previous = SetSelectFolderAnswer([folders, shown = 0](CSelectFolderDialog& dialog) mutable {
+            const QString folder = folders.value(shown++);
             if (folder.isEmpty())
                 return IDCANCEL;
             dialog.GetEdit()->setText(folder);
@@ -86,10 +73,7 @@ TEST_F(ImportSwfRoad, BadFilesAreToldAndOpenNothing)
     const Case cases[] = {{"text.swf", "plain text", 200}, {"short.swf", truncated, 201}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(PathOf(c.name).ToQString());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        WriteFile(c.name, c.bytes);
         const size_t documents = m_app->GetMovieTemplate()->GetDocuments().size();
         CMessageBoxCapture capture;
         EXPECT_EQ(m_app->OpenDocumentFile(PathOf(c.name)), nullptr);
@@ -114,6 +98,85 @@ TEST_F(ImportSwfRoad, ClassFilesGoToTheChosenFolder)
     QFile written(PathOf("out/pkg/Hello.as").ToQString());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("hello"));
+}
+
+TEST_F(ImportSwfRoad, ClassFilesInTheFolderAreReplacedOnlyWhenAsked)
+{
+    const CString path = WriteSwf(PathOf("classes.swf"), true);
+    const QByteArray mine = "class pkg.Hello { var mine; }\n";
+    auto writeMine = [&](const char* folder) {
+        EXPECT_TRUE(QDir(QString::fromStdString(m_folder)).mkpath(QStringLiteral("%1/pkg").arg(folder)));
+        QFile file(PathOf(folder).ToQString() + "/pkg/Hello.as");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mine);
+        return file.fileName();
+    };
+    auto read = [](const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    };
+    const QString existing = writeMine("out");
+    // The class of this movie does not decompile into a class file, so not
+    // even Yes (replace) puts its text in place of the file already there;
+    // No keeps the file; Cancel goes back to the folder dialog.
+    struct Case
+    {
+        int answer;
+        size_t messages;
+        const char* other; // the file written in the second folder chosen
+    };
+    const Case cases[] = {{IDNO, 1, nullptr}, {IDYES, 2, nullptr}, {IDCANCEL, 1, "other"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CFolderAnswer folders(QStringList{QStringLiteral("out"), QStringLiteral("other")});
+        CMessageBoxCapture capture(c.answer);
+        EXPECT_NE(m_app->OpenDocumentFile(path), nullptr);
+        ASSERT_EQ(capture.Texts().size(), c.messages);
+        EXPECT_EQ(capture.Requests()[0].type & 0xF, MB_YESNOCANCEL);
+        EXPECT_NE(capture.Texts()[0].Find(CString::FromQString(existing)), -1) << capture.Texts()[0].GetString();
+        if (c.messages > 1) {
+            EXPECT_NE(capture.Texts()[1].Find(CString::FromQString(existing)), -1) << "told as kept";
+        }
+        EXPECT_EQ(read(existing), mine);
+        if (c.other) {
+            EXPECT_TRUE(read(PathOf(c.other).ToQString() + "/pkg/Hello.as").contains("hello"));
+        }
+    }
+}
+
+TEST_F(ImportSwfRoad, WhatTheReaderLeftOutIsTold)
+{
+    const QByteArray whole = [&] {
+        QFile file(WriteSwf(PathOf("whole.swf"), false).ToQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(whole.isEmpty());
+    QByteArray random = QByteArray("FWS\x06", 4);
+    quint32 seed = 12345;
+    while (random.size() < 2048) {
+        seed = seed * 1103515245u + 12345u;
+        random.append(static_cast<char>(seed >> 16));
+    }
+    const qint32 length = static_cast<qint32>(random.size());
+    random.replace(4, 4, QByteArray(reinterpret_cast<const char*>(&length), 4));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"random.swf", random}, {"half.swf", whole.left(whole.size() / 2)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.name, c.bytes);
+        CMessageBoxCapture capture;
+        // What could be read opens, and the user learns what was left out
+        // and where.
+        EXPECT_NE(m_app->OpenDocumentFile(PathOf(c.name)), nullptr);
+        ASSERT_EQ(capture.Texts().size(), 1u) << "not a word about a damaged file";
+        const CString told = FormatResString(IDS_SWF_PARTS_LEFT_OUT, PathOf(c.name).GetString(), "");
+        EXPECT_EQ(capture.Texts()[0].Left(told.GetLength()), told) << capture.Texts()[0].GetString();
+        EXPECT_NE(capture.Texts()[0].Find("at byte "), -1) << capture.Texts()[0].GetString();
+    }
 }
 
 TEST_F(ImportSwfRoad, FolderDialogNeedsAFolderItCanMake)

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SwfFixture.h"
 
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QTabBar>
 #include <QTest>
 #include <QDockWidget>
 #include <QKeySequence>
@@ -271,6 +274,44 @@ TEST_F(MainFrame, CloseStoresToolbarAndLayoutAndAsksAboutChanges)
         EXPECT_TRUE(m_frame->close());
     }
     EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(MainFrame, ExitAsksForEveryModifiedDocumentImportsIncluded)
+{
+    ASSERT_NE(m_app->OpenDocumentFile(WriteSwf(PathOf("clip.swf"), false)), nullptr);
+    ASSERT_NE(m_app->OpenDocumentFile(WriteProject("kept.kvp")), nullptr);
+    CDocument* changed = m_app->OpenDocumentFile(WriteProject("changed.kvp"));
+    ASSERT_NE(changed, nullptr);
+    changed->SetModifiedFlag(); // as a font substitution does
+    CMessageBoxCapture capture(IDNO);
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_APP_EXIT));
+    ASSERT_EQ(capture.Texts().size(), 2u);
+    EXPECT_EQ(capture.Texts()[0], FormatResString(IDS_DOC_ASK_TO_SAVE, "~clip"));
+    EXPECT_EQ(capture.Texts()[1], FormatResString(IDS_DOC_ASK_TO_SAVE, "changed.kvp"));
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(MainFrame, TheTitleAndTheTabMarkAModifiedDocument)
+{
+    const CString path = WriteProject("marked.kvp");
+    CDocument* document = m_app->OpenDocumentFile(path);
+    ASSERT_NE(document, nullptr);
+    auto* tabs = m_frame->GetMdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    struct Step
+    {
+        bool modified;
+        const char* tab;
+    };
+    for (const Step step : {Step{true, "marked.kvp*"}, Step{false, "marked.kvp"}}) {
+        if (step.modified)
+            document->SetModifiedFlag();
+        else
+            ASSERT_TRUE(document->DoFileSave());
+        WaitForIdleRefresh(m_frame);
+        EXPECT_EQ(m_frame->isWindowModified(), step.modified);
+        EXPECT_EQ(tabs->tabText(0), QString::fromUtf8(step.tab));
+    }
 }
 
 } // namespace

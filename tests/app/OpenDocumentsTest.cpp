@@ -56,9 +56,15 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
     EXPECT_EQ(m_app->GetScriptTemplate()->GetDocuments().size(), 2u);
 }
 
-TEST_F(OpenDocuments, MissingSwfOpensNothingSilently)
+TEST_F(OpenDocuments, AMissingFileOfAnyKindIsNamed)
 {
-    EXPECT_EQ(m_app->OpenDocumentFile(PathOf("absent.swf")), nullptr);
+    for (const char* name : {"absent.swf", "absent.kvp", "absent.as", "absent.doc"}) {
+        CMessageBoxCapture capture;
+        EXPECT_EQ(m_app->OpenDocumentFile(PathOf(name)), nullptr) << name;
+        ASSERT_EQ(capture.Texts().size(), 1u) << name;
+        EXPECT_EQ(capture.Texts()[0], FormatResString(IDS_FILE_NOT_FOUND, PathOf(name).GetString())) << name;
+    }
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
 }
 
 TEST_F(OpenDocuments, QuotedLongAndOddPathsOpenWhole)

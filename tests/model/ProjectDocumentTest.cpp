@@ -14,6 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -222,6 +225,42 @@ TEST_F(ProjectDocument, AnUnreadableSnapshotKeepsTheDocumentAsItIs)
     // The older steps are still there.
     ASSERT_TRUE(document->Undo(2));
     EXPECT_EQ(Scenes(*document), 1);
+}
+
+TEST_F(ProjectDocument, SnapshotFoldersOfEndedSessionsGoAtStartUp)
+{
+    auto document = NewDocument();
+    Change(*document);
+    const QString own = CHistoryFile::GetFolder().ToQString();
+    const QDir root = QFileInfo(own).dir();
+    ASSERT_EQ(QDir(own).entryList(QDir::Files).size(), 2) << "this session's snapshots are in its own folder";
+
+    auto makeSession = [&](const QString& name, const QByteArray& lockText) {
+        EXPECT_TRUE(root.mkpath(name));
+        QFile snapshot(root.filePath(name + "/~Movie0.kvp"));
+        EXPECT_TRUE(snapshot.open(QIODevice::WriteOnly));
+        if (!lockText.isNull()) {
+            QFile lock(root.filePath(name + ".lock"));
+            EXPECT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(lockText);
+        }
+    };
+    // A session killed long ago (its process id is past any that runs), and
+    // a folder that no session ever locked.
+    makeSession(QStringLiteral("killed"), QByteArrayLiteral("2147483646\nkestrava\n") + QSysInfo::machineHostName().toUtf8() + "\n");
+    makeSession(QStringLiteral("unlocked"), QByteArray());
+    // A session that still runs holds its lock.
+    makeSession(QStringLiteral("running"), QByteArray());
+    QLockFile running(root.filePath(QStringLiteral("running.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+
+    CHistoryFile::RemoveFoldersOfEndedSessions();
+    EXPECT_FALSE(root.exists(QStringLiteral("killed")));
+    EXPECT_FALSE(root.exists(QStringLiteral("killed.lock")));
+    EXPECT_FALSE(root.exists(QStringLiteral("unlocked")));
+    EXPECT_TRUE(root.exists(QStringLiteral("running/~Movie0.kvp")));
+    EXPECT_EQ(QDir(own).entryList(QDir::Files).size(), 2) << "this session's folder stays";
+    EXPECT_TRUE(document->Undo(1));
 }
 
 TEST_F(ProjectDocument, ASnapshotThatCouldNotBeWrittenIsNeverLoaded)

@@ -92,6 +92,29 @@ TEST(Document, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(saved.st_mode & 07777, 0640u);
 }
 
+TEST(Document, ASaveRemovesThePartFilesOfKilledSaves)
+{
+    const std::string folder = MakeTestFolder();
+    const std::string path = folder + "/movie.kvp";
+    // What saves killed halfway left, and names that only look alike.
+    const char* const stale[] = {".~movie.kvp.0.part", ".~movie.kvp.7.part"};
+    const char* const kept[] = {".~movie.kvp.x.part", ".~other.kvp.0.part", "~movie.kvp.0.part", ".~movie.kvp.0.part.bak"};
+    for (const char* name : stale)
+        ASSERT_TRUE(QFile(QString::fromStdString(folder + "/" + name)).open(QIODevice::WriteOnly)) << name;
+    for (const char* name : kept)
+        ASSERT_TRUE(QFile(QString::fromStdString(folder + "/" + name)).open(QIODevice::WriteOnly)) << name;
+
+    CTextDocument document;
+    document.OnNewDocument();
+    document.m_text = "saved";
+    ASSERT_TRUE(document.DoSave(path.c_str()));
+    for (const char* name : stale)
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+}
+
 TEST(Document, AFailedOpenSaysWhyAndEmptiesTheDocument)
 {
     const std::string path = MakeTestFolder() + "/cut.txt";

@@ -51,6 +51,26 @@ TEST_F(BuilderTest, OneShapeGivesOneCharacterPlacedOnce)
     EXPECT_EQ(frame.m_places[0]->m_colorXform, nullptr);
 }
 
+// Scene positions are exported relative to where the stage's corner lies:
+// the stage offset that a stage view stored, or the origin an import left in
+// a scene no stage has shown.
+TEST_F(BuilderTest, ScenePositionsAreRelativeToTheStageCorner)
+{
+    Place(FirstFrame(*m_scene), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64FF0000)), 1805, 1857);
+    auto exported = [&] {
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const CPlaceDesc& place = *builder.BuildMovie()->m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0];
+        return std::make_pair(place.m_matrix->m_translateX, place.m_matrix->m_translateY);
+    };
+    m_scene->m_originX = 1800;
+    m_scene->m_originY = 1850;
+    EXPECT_EQ(exported(), std::make_pair(100, 140));
+    // Shown on the stage: the view origin moves with scrolling and zoom, the
+    // stage offset stays.
+    m_scene->SetViewTransform(1800, 1850, 1630, 1720, 2.0, 22);
+    EXPECT_EQ(exported(), std::make_pair(100, 140));
+}
+
 TEST_F(BuilderTest, LayersStackLowestFirstWithMasksBeforeTheirLayers)
 {
     struct Case

@@ -4,13 +4,34 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
+
+// A label shows its "&" as a key letter only when it has a buddy; without
+// one the user reads "Sa&mple rate:".
+TEST(PublishSettings, KeyLettersOfTheLabelsLeadToTheirFields)
+{
+    CMovieModel movie;
+    CPublishSettingsPane pane(nullptr, &movie);
+    std::map<QString, QWidget*> buddies;
+    for (const QLabel* label : pane.findChildren<QLabel*>()) {
+        if (!QString(label->text()).remove(QStringLiteral("&&")).contains('&'))
+            continue;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows a literal &";
+        buddies[label->text()] = label->buddy();
+    }
+    EXPECT_EQ(buddies[QStringLiteral("Sa&mple rate:")], pane.GetSampleRate());
+    EXPECT_EQ(buddies[QStringLiteral("B&it rate:")], pane.GetBitRate());
+    EXPECT_EQ(buddies[QStringLiteral("Default &JPEG quality:")], pane.findChild<QLineEdit*>(QStringLiteral("1102")));
+}
 
 TEST(PublishSettings, LoadSelectsWhatTheListsOffer)
 {

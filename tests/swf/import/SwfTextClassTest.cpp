@@ -253,6 +253,47 @@ TEST_F(CImportTest, ClassFileThatCannotBeWrittenIsReported)
     EXPECT_NE(m_importer->GetClassFileErrors()[0].Find("C.as"), -1);
 }
 
+TEST_F(CImportTest, ClassFilesAlreadyInTheFolderAreReplacedOnlyWhenAskedAndNeverByAListing)
+{
+    using Existing = CSwfImporter::ExistingClassFile;
+    const char* const listing = "// These actions could not be decompiled (a jump outside the code):\n// Push 1\n";
+    struct Case
+    {
+        Existing existing;
+        const char* text;    // what the import has for the class
+        const char* written; // the file afterwards
+        bool kept;           // told as kept in spite of a replace
+    };
+    const Case cases[] = {
+        {Existing::Keep, "class a.C {}\n", "class a.C { var mine; }\n", false},
+        {Existing::Replace, "class a.C {}\n", "class a.C {}\n", false},
+        {Existing::Replace, listing, "class a.C { var mine; }\n", true},
+        {Existing::Keep, listing, "class a.C { var mine; }\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto movie = MakeMovie(400, 300);
+        AddCharacter(*movie, ClassSprite("1__Packages.a.C", c.text));
+        AddCharacter(*movie, ClassSprite("1__Packages.a.New", "class a.New {}\n"));
+        // Class files come from the description alone.
+        m_importer = std::make_unique<CSwfImporter>(m_movie.get(), CString("test.swf"), nullptr);
+        m_importer->SetDescription(std::move(movie));
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("a")));
+        QFile mine(folder.path() + "/a/C.as");
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("class a.C { var mine; }\n");
+        mine.close();
+        m_importer->SetClassFolder(CString::FromQString(folder.path()));
+        ASSERT_EQ(m_importer->FindExistingClassFiles(), std::vector<CString>{CString::FromQString(mine.fileName())});
+
+        EXPECT_TRUE(m_importer->WriteClassScripts(c.existing));
+        EXPECT_EQ(ReadFile(mine.fileName()), CString(c.written));
+        EXPECT_EQ(ReadFile(folder.path() + "/a/New.as"), CString("class a.New {}\n")) << "a new file is written";
+        EXPECT_EQ(m_importer->GetKeptClassFiles().size(), c.kept ? 1u : 0u);
+    }
+}
+
 TEST_F(CImportTest, RegisterClassGivesTheLinkageClass)
 {
     struct Case

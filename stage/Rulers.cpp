@@ -1,0 +1,83 @@
+#include "stage/Rulers.h"
+
+#include "model/geometry/DrawColor.h"
+#include "model/geometry/Truncation.h"
+#include "stage/StageBackground.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Tick index i of the first tick at or past pixel from, counted from zero.
+int FirstTick(int zero, int from, int minor)
+{
+    return int(std::ceil(double(from - zero) / minor));
+}
+
+} // namespace
+
+CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* viewport)
+{
+    CRulerSteps steps;
+    if (r == 0)
+        return steps;
+    const int w = client.width(), h = client.height();
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor band = ToQColor(0xF4F4F4);
+    dc.fillRect(QRect(0, 0, w, r - 1), band);
+    dc.fillRect(QRect(0, 0, r - 1, h), band);
+    dc.fillRect(QRect(w - 18, h - 18, 18, 18), band);
+    dc.setPen(ToQColor(ViewFrameLine));
+    dc.drawLine(w, 0, 0, 0);
+    dc.drawLine(0, 0, 0, h);
+    dc.drawLine(w, r - 1, r - 1, r - 1);
+    dc.drawLine(r - 1, r - 1, r - 1, h);
+
+    const double z = viewport ? viewport->zoom : 1.0;
+    steps.step = viewport ? RulerStepForZoom(z) : 100;
+    steps.stepPixels = TruncToInt(z * steps.step);
+    const int minor = std::max(1, steps.stepPixels / 10);
+    const int unitsPerTick = steps.step / 10;
+    const bool longEven = unitsPerTick % 10 == 1 || unitsPerTick % 10 == 5;
+    QFont font("Arial");
+    font.setPointSizeF(7.6);
+    dc.setFont(font);
+    auto axis = [&](bool horizontal) {
+        const double stage = viewport ? (horizontal ? viewport->stageX : viewport->stageY) : 0;
+        const double origin = viewport ? (horizontal ? viewport->originX : viewport->originY) : 0;
+        const int zero = r + TruncToInt(z * (stage - origin));
+        const int end = (horizontal ? w : h) - 17;
+        for (int i = FirstTick(zero, r, minor);; ++i) {
+            const int p = zero + i * minor;
+            if (p > end)
+                break;
+            const bool major = i % 10 == 0;
+            const int from = major ? r - 19 : (longEven && i % 2 == 0 ? r - 9 : r - 6);
+            if (horizontal)
+                dc.drawLine(p, from, p, r - 1);
+            else
+                dc.drawLine(from, p, r - 1, p);
+            if (!major)
+                continue;
+            const QString label = QString::number(i * unitsPerTick);
+            if (horizontal) {
+                dc.drawText(QPoint(p + 2, 4 + dc.fontMetrics().ascent()), label);
+            } else {
+                dc.save();
+                dc.translate(14 - dc.fontMetrics().ascent(), p + 2);
+                dc.rotate(90);
+                dc.drawText(QPoint(0, 0), label);
+                dc.restore();
+            }
+        }
+    };
+    dc.setPen(Qt::black);
+    axis(true);
+    axis(false);
+    dc.restore();
+    return steps;
+}

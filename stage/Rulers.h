@@ -1,0 +1,17 @@
+#pragma once
+
+// The rulers along the top and left edges of the stage, with ticks and
+// labels in stage units for the viewport's zoom.
+
+#include "stage/StageViewport.h"
+
+class QPainter;
+
+struct CRulerSteps
+{
+    int step = 100;
+    int stepPixels = 100;
+};
+
+// Nothing when the ruler width is 0; without a viewport: zoom 1 at 0.
+CRulerSteps DrawRulers(QPainter& dc, QSize client, int rulerWidth, const CStageViewport* viewport);

@@ -1,0 +1,254 @@
+#include "stage/SceneDrawing.h"
+
+#include "model/geometry/ContourDrawing.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/FillRegion.h"
+#include "model/geometry/PathCache.h"
+#include "model/geometry/PathContour.h"
+#include "model/geometry/Truncation.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/fills/RegionFill.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+bool IsVisible(const CFillRegion& r)
+{
+    return (r.m_layerFlags & CLayerModel::Visible) != 0;
+}
+
+// The mask and the layer below it in the chain are both locked.
+bool LockedTogether(const CFillRegion& parent, const CFillRegion& below)
+{
+    return !parent.IsLayerEditable() && !below.IsLayerEditable();
+}
+
+// The group of the contour ends at the last contour that carries its
+// outline group id (a contour of group 0 stands alone).
+const CPathContour* GroupEnd(const CPathContour* contour, const CPathContour* stop)
+{
+    const CPathContour* c = contour;
+    while (contour->m_group != 0 && c != stop && c->GetNext() && c->GetNext()->m_group == contour->m_group)
+        c = c->GetNext();
+    return c;
+}
+
+} // namespace
+
+void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport)
+{
+    timeline.RefreshDisplayLists(frame, true);
+    CViewTransform view;
+    view.originX = viewport.originX;
+    view.originY = viewport.originY;
+    view.zoom = viewport.zoom;
+    view.margin = viewport.rulerWidth;
+    for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&view](CDisplayItem& item) {
+            item.ToView(view);
+            return false;
+        });
+    timeline.BuildRegions();
+    timeline.SetCurrentFrame(frame);
+}
+
+void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& viewport)
+{
+    const CFillRegionList& regions = timeline.GetRegions();
+    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+        const CFillRegion& region = **it;
+        if (region.m_children.empty()) {
+            if (IsVisible(region))
+                DrawLayerTree(region);
+        } else if (IsVisible(region)) {
+            DrawLayerTree(region);
+        } else if (region.IsLayerEditable()) {
+            // A hidden but unlocked mask shows its visible layers unmasked.
+            for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
+                if (IsVisible(**child))
+                    DrawLayerTree(**child);
+        }
+    }
+    if (timeline.m_kind != CTimelineModel::Scene) {
+        const int x = viewport.rulerWidth + TruncToInt((timeline.m_registrationX - viewport.originX) * viewport.zoom);
+        const int y = viewport.rulerWidth + TruncToInt((timeline.m_registrationY - viewport.originY) * viewport.zoom);
+        m_dc.save();
+        m_dc.setRenderHint(QPainter::Antialiasing, false);
+        m_dc.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        m_dc.setPen(QColor(0xFF, 0x7F, 0x00));
+        m_dc.drawLine(x - 5, y, x + 5, y);
+        m_dc.drawLine(x, y - 5, x, y + 5);
+        m_dc.restore();
+    }
+}
+
+void CSceneDrawer::DrawLayerTree(const CFillRegion& region)
+{
+    for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
+        DrawLayerTree(**child);
+    // While masking is in effect the mask's own contours are not painted.
+    if (!region.m_children.empty() && !region.m_editing)
+        return;
+    for (auto group = region.m_groups.rbegin(); group != region.m_groups.rend(); ++group) {
+        if ((*group)->children.empty()) {
+            DrawLayerItems(**group);
+            continue;
+        }
+        for (auto child = (*group)->children.rbegin(); child != (*group)->children.rend(); ++child)
+            DrawLayerTree(**child);
+    }
+}
+
+bool CSceneDrawer::FindMaskClip(const CFillRegion& region, bool* masked)
+{
+    *masked = false;
+    const CFillRegion* below = &region;
+    for (const CFillRegion* parent = region.m_parent; parent; below = parent, parent = parent->m_parent) {
+        const bool masking = !parent->m_editing || LockedTogether(*parent, *below);
+        if (!*masked) {
+            if (!IsVisible(*parent) || parent->m_clipState == CFillRegion::ClipNotComputed || !masking)
+                continue;
+            if (parent->m_clipState == CFillRegion::ClipNone)
+                return false;
+            *masked = true;
+            m_maskClip = parent->m_region;
+            BuildRegionPath(*parent, true);
+            continue;
+        }
+        if (!masking)
+            continue;
+        if (parent->m_clipState == CFillRegion::ClipNone)
+            return false;
+        if (parent->m_clipState == CFillRegion::ClipMade) {
+            m_maskClip = CScanRegion::Intersect(m_maskClip, parent->m_region);
+            BuildRegionPath(*parent, false);
+        }
+    }
+    return true;
+}
+
+void CSceneDrawer::DrawLayerItems(const CRegionGroup& group)
+{
+    if (!group.children.empty())
+        return;
+    for (const CPathContour* c = group.first; c;) {
+        const CPathContour* last = c;
+        const CFillRegion* owner = c->m_fillRegion;
+        const bool skipped = c->m_kind == CPathContour::SoundItem || c->m_kind == 4 || !owner || !owner->m_editing
+            || (owner->m_layerType == CLayerModel::Guide && !owner->IsLayerEditable());
+        bool masked = false;
+        if (!skipped && FindMaskClip(*owner, &masked)) {
+            const CScanRegion* clip = masked ? &m_maskClip : nullptr;
+            if (c->IsText())
+                last = DrawContourRun(m_dc, c, group.last, clip);
+            else
+                last = DrawDisplayItem(c, clip);
+        }
+        if (last == group.last)
+            break;
+        c = last->GetNext();
+    }
+}
+
+const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, const CScanRegion* clip)
+{
+    if (!contour)
+        return nullptr;
+    const CPathContour* last = GroupEnd(contour, nullptr);
+    if (contour->m_segments.IsEmpty())
+        return last;
+    const int type = contour->m_fill.m_type;
+    // The group's region lies on its first contour.
+    if (contour->IsFilled() && type >= CFillStyle::Solid && type <= CFillStyle::Bitmap && contour->m_regionValid) {
+        if (clip) {
+            const CScanRegion inside = CScanRegion::Intersect(*clip, contour->m_region);
+            if (!inside.IsEmpty())
+                Fill(*contour, inside);
+        } else {
+            Fill(*contour, contour->m_region);
+        }
+    }
+    if (m_outlines)
+        Stroke(*contour, last, clip != nullptr);
+    return last;
+}
+
+void CSceneDrawer::Fill(const CPathContour& c, const CScanRegion& region)
+{
+    const CContourPoints& v = c.m_view;
+    const CColorXform* xforms = c.GetColorXforms();
+    const int count = int(c.m_ramp.size());
+    switch (c.m_fill.m_type) {
+    case CFillStyle::Solid:
+        FillRegionSolid(m_canvas, region, c.m_fill.m_color, xforms);
+        break;
+    case CFillStyle::LinearGradient: {
+        const CPointD start(2 * v.fillCentre.x - v.secondPoint.x, 2 * v.fillCentre.y - v.secondPoint.y);
+        FillRegionLinearGradient(m_canvas, region, v.box[0].x, v.box[0].y, v.box[3].x, v.box[3].y, start.x, start.y,
+                                 v.secondPoint.x, v.secondPoint.y, count, c.m_ramp.data(), xforms);
+        break;
+    }
+    case CFillStyle::RadialGradient:
+        FillRegionRadialGradient(m_canvas, region, (v.ellipse[0].x + v.ellipse[8].x) / 2,
+                                 (v.ellipse[0].y + v.ellipse[8].y) / 2, v.axisFar.x, v.axisFar.y, v.axisNear.x,
+                                 v.axisNear.y, count, c.m_ramp.data(), xforms);
+        break;
+    case CFillStyle::Bitmap: {
+        const double xs[4] = {v.box[0].x, v.box[1].x, v.box[2].x, v.box[3].x};
+        const double ys[4] = {v.box[0].y, v.box[1].y, v.box[2].y, v.box[3].y};
+        FillRegionBitmap(m_canvas, region, v.fillCentre.x, v.fillCentre.y, xs, ys, c.m_fill.m_bitmapId, xforms);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, bool clipped)
+{
+    m_dc.save();
+    if (clipped) {
+        QPainterPath clipPath;
+        for (const PathCacheNode* node = GetPathCache(); node; node = node->next.get())
+            clipPath = clipPath.isEmpty() ? node->path : clipPath.united(node->path);
+        m_dc.setClipPath(clipPath);
+    }
+    m_dc.setRenderHint(QPainter::Antialiasing, true);
+    m_dc.setBrush(Qt::NoBrush);
+    bool havePen = false;
+    int color = 0;
+    double width = 0;
+    for (const CPathContour* c = &first;; c = c->GetNext()) {
+        if (c->IsStroked() && c->m_lineStyleId != 0 && c->m_line.m_width != 0) {
+            color = c->m_line.m_color;
+            width = c->m_line.m_width * m_zoom;
+            havePen = true;
+        } else if (c->IsFilled() && c->m_fill.m_type == CFillStyle::Solid) {
+            color = c->m_fill.m_color;
+            width = 0.05; // a hairline that smooths the fill's edge
+            havePen = true;
+        }
+        if (havePen && !c->m_segments.IsEmpty()) {
+            int red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
+            int alpha = std::min(int(uint32_t(color) >> 24), 100);
+            if (const CColorXform* xforms = c->GetColorXforms())
+                xforms->Apply(red, green, blue, alpha);
+            // Each contour along its own segments, each figure once.
+            QPainterPath path;
+            c->AddOutline(path, c->IsFilled());
+            QPen pen(QColor(red, green, blue, alpha * 255 / 100), width);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            m_dc.setPen(pen);
+            m_dc.drawPath(path);
+        }
+        if (c == last || !c->GetNext())
+            break;
+    }
+    m_dc.restore();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The current timeline's content at its current frame painted into the
+// stage canvas: layer after layer from the bottom up, masked layers clipped
+// by their masks, each filled contour through the region fills, texts
+// through their own painter, outlines anti-aliased, and while a symbol is
+// edited an exclusive-or cross at its registration point. It draws from the
+// fill regions that the display rebuild leaves on the timeline.
+
+#include "model/geometry/ScanRegion.h"
+#include "stage/StageViewport.h"
+#include "stage/surface/PixelCanvas.h"
+
+class CFillRegion;
+class CPathContour;
+class CTimelineModel;
+class QPainter;
+struct CRegionGroup;
+
+// Rebuilds the timeline's display lists at the frame in the view's client
+// pixels, and its fill regions from them.
+void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport);
+
+class CSceneDrawer
+{
+public:
+    // The painter draws on the image that the canvas views.
+    CSceneDrawer(const CPixelCanvas& canvas, QPainter& dc, double zoom, bool outlines = true)
+        : m_canvas(canvas), m_dc(dc), m_zoom(zoom), m_outlines(outlines)
+    {
+    }
+
+    void Draw(const CTimelineModel& timeline, const CStageViewport& viewport);
+    void DrawLayerTree(const CFillRegion& region);
+    void DrawLayerItems(const CRegionGroup& group);
+    // Fill and outline of the contour and the rest of its outline group;
+    // returns the group's last contour.
+    const CPathContour* DrawDisplayItem(const CPathContour* contour, const CScanRegion* clip);
+
+private:
+    // The mask clip of the contour's layer; false when an empty mask hides it.
+    bool FindMaskClip(const CFillRegion& region, bool* masked);
+    void Fill(const CPathContour& contour, const CScanRegion& region);
+    void Stroke(const CPathContour& first, const CPathContour* last, bool clipped);
+
+    CPixelCanvas m_canvas;
+    QPainter& m_dc;
+    double m_zoom;
+    bool m_outlines;
+    CScanRegion m_maskClip;
+};

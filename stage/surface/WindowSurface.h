@@ -1,0 +1,53 @@
+#pragma once
+
+// A view's client area as a raster image: everything a view draws "on the
+// window" (blits, overlays, exclusive-or feedback) goes into this image,
+// and the widget's paint event only copies it out. CSurfaceDC is the
+// device-context layer over such an image: clip regions of scan lines,
+// exclusive-or drawing and the primitives the views draw with.
+
+#include "platform/Types.h"
+#include "stage/surface/PixelCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+class CScanRegion;
+class QWidget;
+
+class CWindowSurface
+{
+public:
+    // Sized to the client; true when the image was made anew.
+    bool Resize(QSize client);
+    QImage& Image() { return m_image; }
+    const QImage& Image() const { return m_image; }
+    // Copies the rectangle of the picture (same place, clipped to both) in,
+    // converting only when the formats differ.
+    void Blit(const QImage& picture, const QRect& rect);
+    // Copies the exposed part to the widget (inside its paint event).
+    void Show(QWidget& widget, const QRect& exposed) const;
+
+private:
+    QImage m_image;
+};
+
+class CSurfaceDC : public QPainter
+{
+public:
+    explicit CSurfaceDC(QImage& image);
+
+    // Exclusive-or drawing: drawing the same again restores the picture.
+    void SetXor(bool on);
+    // Clips to the region; null removes the clip.
+    void SetClip(const CScanRegion* clip);
+    void FillSolidRect(const QRect& rect, COLORREF color);
+    // A one-pixel line in the pen's colour, both ends included.
+    void Line(int x0, int y0, int x1, int y1, COLORREF color, Qt::PenStyle style = Qt::SolidLine);
+    void FillScanRegion(const CScanRegion& region, COLORREF color);
+    COLORREF GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, COLORREF color);
+
+private:
+    QImage& m_image;
+};

@@ -1,0 +1,128 @@
+// The stage view on a movie: what it shows, two views of different sizes,
+// zoom and wheel scrolling.
+
+#include "LayerBuilder.h"
+#include "ShapeBuilder.h"
+#include "TestMovie.h"
+
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "stage/DrawView.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kPasteboard = 0xFFD2D2D2;
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+class StageView : public ModelTwoLayerScene
+{
+protected:
+    void SetUp() override
+    {
+        ModelTwoLayerScene::SetUp();
+        m_movie->SetCurrentTimeline(m_scene);
+        // A red square at (50, 50)-(150, 150) of the 400 x 300 stage, which
+        // the first view puts at (1800, 1850) on the pasteboard.
+        const int red = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
+        CElementInst* e = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 100, 100, red)));
+        e->m_translateX = 1850;
+        e->m_translateY = 1900;
+    }
+
+    // A shown view whose first fit is done and whose stage is painted.
+    std::unique_ptr<CDrawView> Show(QSize size)
+    {
+        auto view = std::make_unique<CDrawView>();
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_fitted && m_scene->m_viewSet; }, 10000));
+        view->Redraw();
+        return view;
+    }
+};
+
+} // namespace
+
+TEST_F(StageView, ShowsTheCurrentFrameOnTheStage)
+{
+    const auto view = Show(QSize(640, 480));
+    const QImage& s = view->GetSurface();
+    // Client pixel = unit − (4000 − 640) / 2 + 22 across, likewise down.
+    EXPECT_EQ(s.pixel(240, 210), kRed);
+    EXPECT_EQ(s.pixel(150, 120), kWhite) << "the stage";
+    EXPECT_EQ(s.pixel(60, 300), kPasteboard);
+    EXPECT_EQ(s.pixel(1, 300), 0xFFF4F4F4) << "the left ruler";
+    EXPECT_EQ(view->m_rulerStep, 100);
+}
+
+TEST_F(StageView, ViewsOfDifferentSizesEachKeepTheirOwnPicture)
+{
+    const auto large = Show(QSize(640, 480));
+    const auto small = Show(QSize(300, 200));
+    large->Redraw();
+    small->Redraw();
+    large->Redraw();
+    EXPECT_EQ(large->GetSurface().pixel(240, 210), kRed);
+    EXPECT_EQ(large->GetSurface().pixel(600, 440), kPasteboard);
+    EXPECT_EQ(small->GetSurface().size(), QSize(300, 200));
+    EXPECT_EQ(small->GetSurface().pixel(240, 170), kRed);
+    EXPECT_EQ(small->GetSurface().pixel(60, 150), kPasteboard);
+}
+
+TEST_F(StageView, ZoomKeepsTheCentreAndFitShowsTheWholeStage)
+{
+    const auto view = Show(QSize(640, 480));
+    view->SetZoomPercent(200);
+    EXPECT_DOUBLE_EQ(m_scene->m_zoom, 2.0);
+    EXPECT_EQ(view->GetZoomPercent(), 200);
+    EXPECT_EQ(view->m_rulerStep, 50);
+
+    view->ZoomFitInWindow();
+    const double z = m_scene->m_zoom;
+    EXPECT_DOUBLE_EQ(z, std::min((640 - 52) / 400.0, (480 - 52) / 300.0));
+    // The red square's centre (1900, 1950) in the fitted view.
+    const CStageViewport v = CStageViewport::Of(*m_scene);
+    EXPECT_EQ(view->GetSurface().pixel(int(v.ToPixelsX(1900)), int(v.ToPixelsY(1950))), kRed);
+
+    view->ZoomShowAll();
+    // The square with its outline's allowance, 12 pixels free around it.
+    EXPECT_NEAR(m_scene->m_zoom, (480 - 44 - 24) / 100.0, 0.1);
+}
+
+TEST_F(StageView, AWheelBatchScrollsEveryStepAndRepaintsOnce)
+{
+    QApplication::setWheelScrollLines(3);
+    const auto view = Show(QSize(640, 480));
+    const double before = m_scene->m_originY;
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    QWheelEvent wheel(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &wheel);
+    EXPECT_DOUBLE_EQ(m_scene->m_originY, before + 3 * 25);
+    EXPECT_EQ(counter.paints, 1);
+    // The picture follows the scroll at once.
+    EXPECT_EQ(view->GetSurface().pixel(240, 210 - 75), kRed);
+    view->removeEventFilter(&counter);
+}

@@ -1,0 +1,132 @@
+// The decisions of a stage paint, counted with a fake painter.
+
+#include "stage/PaintPipeline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingPainter : public IStagePainter
+{
+public:
+    bool UpdateDisplayDepth() override { return std::exchange(depthChanged, false); }
+    bool HasTimeline() const override { return timeline; }
+    bool IsViewValid() const override { return viewValid; }
+    void SetViewValid() override { viewValid = true; }
+    bool HasStoredViewport() const override { return stored; }
+    bool IsTextEditorOpen() const override { return false; }
+    QSize ClientSize() const override { return size; }
+    void ReadDesignOptions() override { ++options; }
+    void InitialFit() override
+    {
+        ++fits;
+        stored = true;
+    }
+    void ReallocateBuffers(QSize) override { ++reallocations; }
+    void RenderBackground() override { ++backgrounds; }
+    void RestoreBackground() override { ++restores; }
+    void RebuildDisplay() override { ++rebuilds; }
+    void DrawScene() override { ++scenes; }
+    void DrawRulers() override { ++rulers; }
+    void BlitAndOverlay() override { ++blits; }
+    void RepaintFromCache(int) override { ++cacheBlits; }
+    void PaintOverlays() override { ++overlays; }
+
+    bool depthChanged = true, timeline = true, viewValid = false, stored = false;
+    QSize size{800, 600};
+    int options = 0, fits = 0, reallocations = 0, backgrounds = 0, restores = 0, rebuilds = 0, scenes = 0,
+        rulers = 0, blits = 0, cacheBlits = 0, overlays = 0;
+};
+
+// The paint that a repaint request causes: the dirty flag set first.
+void Repaint(CStagePaintState& state, CountingPainter& painter)
+{
+    state.m_needsRepaint = true;
+    PaintStage(state, painter);
+}
+
+} // namespace
+
+TEST(PaintPipeline, FirstPaintOnlyFitsThenTheStageIsDrawnAndCached)
+{
+    CStagePaintState state;
+    CountingPainter p;
+    PaintStage(state, p);
+    EXPECT_EQ(p.fits, 1);
+    EXPECT_EQ(p.scenes, 0);
+    EXPECT_EQ(p.options, 1);
+
+    // The fit asks for a full paint.
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.reallocations, 1);
+    EXPECT_EQ(p.backgrounds, 1);
+    EXPECT_EQ(p.rebuilds, 1);
+    EXPECT_EQ(p.scenes, 1);
+    EXPECT_EQ(p.blits, 1);
+
+    // A second paint with nothing changed only blits the cache.
+    PaintStage(state, p);
+    EXPECT_EQ(p.cacheBlits, 1);
+    EXPECT_EQ(p.scenes, 1);
+    EXPECT_EQ(p.options, 1);
+    EXPECT_EQ(p.fits, 1);
+}
+
+TEST(PaintPipeline, EachChangeCostsWhatItMust)
+{
+    CStagePaintState state;
+    CountingPainter p;
+    PaintStage(state, p);
+    p.viewValid = false;
+    Repaint(state, p);
+    const CountingPainter before = p;
+
+    // A resize: buffers and background once, then the cache again.
+    p.size = QSize(640, 480);
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.reallocations, before.reallocations + 1);
+    EXPECT_EQ(p.backgrounds, before.backgrounds + 1);
+    EXPECT_EQ(p.rebuilds, before.rebuilds);
+    PaintStage(state, p);
+    EXPECT_EQ(p.backgrounds, before.backgrounds + 1);
+    EXPECT_EQ(p.scenes, before.scenes + 1);
+
+    // Background mode 3 (zoom, scroll) renders the background again.
+    state.m_backgroundMode = 3;
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.backgrounds, before.backgrounds + 2);
+    EXPECT_EQ(state.m_backgroundMode, 0);
+
+    // A display rebuild restores the cached background and draws.
+    state.m_rebuildDisplay = true;
+    Repaint(state, p);
+    EXPECT_EQ(p.rebuilds, before.rebuilds + 1);
+    EXPECT_EQ(p.restores, before.restores + 1);
+    EXPECT_EQ(p.backgrounds, before.backgrounds + 2);
+    EXPECT_FALSE(state.m_rebuildDisplay);
+
+    // A repaint request with a valid view and no rebuild: a blit.
+    const int scenes = p.scenes;
+    Repaint(state, p);
+    EXPECT_EQ(p.scenes, scenes);
+
+    // A change of the display depth reallocates every buffer.
+    p.depthChanged = true;
+    PaintStage(state, p);
+    EXPECT_EQ(p.reallocations, before.reallocations + 2);
+}
+
+TEST(PaintPipeline, WithoutTimelineTheStageStillPaints)
+{
+    CStagePaintState state;
+    state.m_fitted = true;
+    CountingPainter p;
+    p.timeline = false;
+    PaintStage(state, p);
+    EXPECT_EQ(p.fits, 0);
+    EXPECT_EQ(p.scenes, 1);
+    EXPECT_EQ(p.rulers, 1);
+}
