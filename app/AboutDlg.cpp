@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include "app/AppStrings.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/Paths.h"

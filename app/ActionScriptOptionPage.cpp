@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 #include "script/ScriptOptions.h"
 #include "script/ScriptStrings.h"
+#include "swf/import/SwfImportStrings.h"
 #include "swf/CompilerSetup.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ void CClassPathListBox::RemoveCurrentEntry()
 void CClassPathListBox::BrowseCurrentEntry()
 {
     QListWidgetItem* entry = currentItem();
-    const QString folder = QFileDialog::getExistingDirectory(this, LoadResString(IDS_SELECT_FOLDER).ToQString(),
+    const QString folder = QFileDialog::getExistingDirectory(this, LoadResString(IDS_SELECT_A_FOLDER).ToQString(),
                                                              entry ? entry->text() : QString());
     if (folder.isEmpty())
         return;
@@ -81,7 +82,7 @@ bool CClassPathListBox::OnEndLabelEdit(QListWidgetItem* entry)
         return true;
     }
     // Kept as typed, shown with the reason and opened again.
-    QToolTip::showText(mapToGlobal(visualItemRect(entry).topLeft()), LoadResString(IDS_SELECT_FOLDER).ToQString(), this);
+    QToolTip::showText(mapToGlobal(visualItemRect(entry).topLeft()), LoadResString(IDS_SELECT_A_FOLDER).ToQString(), this);
     QMetaObject::invokeMethod(this, [this, entry] { editItem(entry); }, Qt::QueuedConnection);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "app/EmbedFontPane.h"
 
+#include "app/AppStrings.h"
 #include "model/text/TextGlyph.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"

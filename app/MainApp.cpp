@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 
+#include "app/AppStrings.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AppStrings.h"
 #include "app/MainApp.h"
 #include "app/OutputPanel.h"
 #include "app/UndoControls.h"

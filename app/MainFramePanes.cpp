@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AppStrings.h"
 #include "app/OutputPanel.h"
 #include "script/ActionPanel.h"
 #include "script/CompilerInfPanel.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-struct PaneSpec
+struct PaneInfo
 {
     UINT id;
     UINT caption;
@@ -27,18 +28,18 @@ struct PaneSpec
 };
 
 // Creation order; the groups and their front panes are set in ArrangePanes.
-const PaneSpec kPanes[] = {
-    {IDP_TOOLS, 163, ID_VIEW_TOOLS, Qt::LeftDockWidgetArea, {60, 100}, {60, 580}},
-    {IDP_PROPERTIES, 171, ID_VIEW_PROPERTIES, Qt::BottomDockWidgetArea, {610, 170}, {650, 125}},
-    {IDP_ACTION, 172, ID_VIEW_ACTION, Qt::BottomDockWidgetArea, {610, 170}, {}},
-    {IDP_COMPILER_INFORMATIONS, 174, ID_VIEW_COMPILER_INFORMATIONS, Qt::BottomDockWidgetArea, {610, 170}, {}},
-    {IDP_OUTPUT, 173, ID_VIEW_OUTPUT, Qt::BottomDockWidgetArea, {610, 170}, {}},
-    {IDP_SHAPE, 164, ID_VIEW_SHAPE, Qt::RightDockWidgetArea, {210, 290}, {210, 195}},
-    {IDP_SCENE, 165, ID_VIEW_SCENE, Qt::RightDockWidgetArea, {210, 290}, {}},
-    {IDP_TRANSFORM, 166, ID_VIEW_TRANSFORM, Qt::RightDockWidgetArea, {210, 220}, {210, 220}},
-    {IDP_LAYOUT, 167, ID_VIEW_LAYOUT, Qt::RightDockWidgetArea, {210, 220}, {}},
-    {IDP_LIBRARY, 168, ID_VIEW_LIBRARY, Qt::RightDockWidgetArea, {210, 500}, {}},
-    {IDP_MOVIE_EXPLORER, 169, ID_VIEW_MOVIE_EXPLORER, Qt::RightDockWidgetArea, {210, 500}, {}},
+const PaneInfo kPanes[] = {
+    {IDP_TOOLS, IDS_PANE_TOOLS, ID_VIEW_TOOLS, Qt::LeftDockWidgetArea, {60, 100}, {60, 580}},
+    {IDP_PROPERTIES, IDS_PANE_PROPERTIES, ID_VIEW_PROPERTIES, Qt::BottomDockWidgetArea, {610, 170}, {650, 125}},
+    {IDP_ACTION, IDS_PANE_ACTION, ID_VIEW_ACTION, Qt::BottomDockWidgetArea, {610, 170}, {}},
+    {IDP_COMPILER_INFORMATIONS, IDS_PANE_COMPILER_INFORMATIONS, ID_VIEW_COMPILER_INFORMATIONS, Qt::BottomDockWidgetArea, {610, 170}, {}},
+    {IDP_OUTPUT, IDS_PANE_OUTPUT, ID_VIEW_OUTPUT, Qt::BottomDockWidgetArea, {610, 170}, {}},
+    {IDP_SHAPE, IDS_PANE_SHAPE, ID_VIEW_SHAPE, Qt::RightDockWidgetArea, {210, 290}, {210, 195}},
+    {IDP_SCENE, IDS_PANE_SCENE, ID_VIEW_SCENE, Qt::RightDockWidgetArea, {210, 290}, {}},
+    {IDP_TRANSFORM, IDS_PANE_TRANSFORM, ID_VIEW_TRANSFORM, Qt::RightDockWidgetArea, {210, 220}, {210, 220}},
+    {IDP_LAYOUT, IDS_PANE_LAYOUT, ID_VIEW_LAYOUT, Qt::RightDockWidgetArea, {210, 220}, {}},
+    {IDP_LIBRARY, IDS_PANE_LIBRARY, ID_VIEW_LIBRARY, Qt::RightDockWidgetArea, {210, 500}, {}},
+    {IDP_MOVIE_EXPLORER, IDS_PANE_MOVIE_EXPLORER, ID_VIEW_MOVIE_EXPLORER, Qt::RightDockWidgetArea, {210, 500}, {}},
 };
 
 // The property windows of the Properties pane by mode.
@@ -68,7 +69,7 @@ QWidget* MakeEmptyPaneWindow(const QString& name, QWidget* parent)
 
 void CMainFrame::CreatePanes()
 {
-    for (const PaneSpec& spec : kPanes) {
+    for (const PaneInfo& spec : kPanes) {
         auto* pane = new QDockWidget(PaneCaption(spec.caption), this);
         pane->setObjectName(QStringLiteral("Pane%1").arg(spec.id));
         pane->setAllowedAreas(spec.id == IDP_TOOLS ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea
@@ -111,7 +112,7 @@ void CMainFrame::CreatePanes()
 void CMainFrame::ArrangePanes()
 {
     auto pane = [this](UINT id) { return m_panes.at(id); };
-    for (const PaneSpec& spec : kPanes)
+    for (const PaneInfo& spec : kPanes)
         addDockWidget(spec.area, pane(spec.id));
     // Right column, top to bottom: Shape and Scene, Transform and Layout,
     // Library and Movie Explorer; along the bottom the four text panes.

@@ -1,5 +1,6 @@
 #include "app/MissingFonts.h"
 
+#include "app/AppStrings.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"
 #include "model/text/TextEditor.h"

@@ -1,6 +1,7 @@
 #include "app/MovieFrameShell.h"
 
 #include "app/MainFrame.h"
+#include "app/AppStrings.h"
 #include "app/MissingFonts.h"
 #include "app/ProjectOptionSheet.h"
 #include "editing/CommandLayer.h"

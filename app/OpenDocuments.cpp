@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 
+#include "app/AppStrings.h"
 #include "app/ImportSwf.h"
 #include "app/MissingFonts.h"
 #include "app/MainFrame.h"

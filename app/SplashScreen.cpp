@@ -1,5 +1,6 @@
 #include "app/SplashScreen.h"
 
+#include "app/AppStrings.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -154,6 +155,6 @@ QImage MakeSplashImage()
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 90, 510, 80), Qt::AlignCenter, LoadResString(57344).ToQString());
+    painter.drawText(QRect(0, 90, 510, 80), Qt::AlignCenter, LoadResString(IDS_APP_TITLE).ToQString());
     return image;
 }

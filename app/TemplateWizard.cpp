@@ -1,5 +1,6 @@
 #include "app/TemplateWizard.h"
 
+#include "app/AppStrings.h"
 #include "app/MainApp.h"
 #include "app/MissingFonts.h"
 #include "model/movie/MovieModel.h"

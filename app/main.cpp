@@ -1,4 +1,5 @@
 #include "app/MainApp.h"
+#include "app/AppStrings.h"
 #include "app/SingleInstance.h"
 
 #include "model/document/Workspace.h"

@@ -7,43 +7,46 @@ function(kestrava_light_test_code target)
   endif()
 endfunction()
 
-# kestrava_test(NAME [WHOLE [SHARDS n]] SOURCES... LIBS ...): a GoogleTest
-# program registered with CTest, one CTest test per test case. WHOLE registers
-# the program as one test, for programs whose cases share a costly set-up (the
-# SWF player starts a browser once per process); SHARDS splits such a program
-# into n CTest tests, each running every n-th case in a process of its own, so
-# that they still run in parallel. Tests that need a display run on Qt's
+# kestrava_test(NAME [SHARDS n] SOURCES... LIBS ...): a GoogleTest program
+# registered with CTest as one test: its cases share one process start (and,
+# for programs that play movies, one browser), which costs a fraction of a
+# process per case. SHARDS splits a long program into n CTest tests, each
+# running every n-th case, so that it still runs in parallel. A failing
+# test's output (ctest --output-on-failure) ends with the names of its failed
+# cases; one case runs with the program's --gtest_filter. A program none of
+# whose cases passed (all skipped) shows as skipped, and fails under CI
+# (tests/support/TestMain.cpp). Tests that need a display run on Qt's
 # offscreen platform.
 find_package(GTest REQUIRED)
-include(GoogleTest)
+
+set(KESTRAVA_TEST_SKIPPED 77)
 
 function(kestrava_test name)
-  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kestrava_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} "
+                        "(every program runs whole; SHARDS n splits one)")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestrava_test_main GTest::gtest GTest::gmock)
   kestrava_light_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(environment "QT_QPA_PLATFORM=offscreen;KESTRAVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  if(ARG_WHOLE)
-    if(NOT ARG_SHARDS)
-      set(ARG_SHARDS 1)
-    endif()
-    math(EXPR last "${ARG_SHARDS} - 1")
-    foreach(shard RANGE ${last})
-      set(test_name ${name})
-      if(ARG_SHARDS GREATER 1)
-        set(test_name ${name}.${shard})
-      endif()
-      add_test(NAME ${test_name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-      set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
-        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
-    endforeach()
-    return()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "${environment}"
-    DISCOVERY_TIMEOUT 60)
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test_name ${name})
+    set(shard_environment ${environment})
+    if(ARG_SHARDS GREATER 1)
+      set(test_name ${name}.${shard})
+      list(APPEND shard_environment "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
+    endif()
+    add_test(NAME ${test_name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "${shard_environment}"
+      SKIP_RETURN_CODE ${KESTRAVA_TEST_SKIPPED})
+  endforeach()
 endfunction()
 
 # kestrava_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program.

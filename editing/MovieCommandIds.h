@@ -46,7 +46,3 @@ constexpr UINT ID_MOVIE_LOOP_PLAYBACK = 33188;
 constexpr UINT ID_MOVIE_PLAY_ALL_SCENES = 33052;
 // Window > Timeline.
 constexpr UINT ID_MOVIE_WINDOW_TIMELINE = 32857;
-
-// The Play item's texts: "&Play\nPlay" and "&Stop\nStop".
-constexpr UINT IDS_MOVIE_PLAY = 142;
-constexpr UINT IDS_MOVIE_STOP = 143;

@@ -1,6 +1,7 @@
 #include "library/ImageImport.h"
 
 #include "library/LibraryStrings.h"
+#include "swf/import/SwfImportStrings.h"
 #include "platform/Messages.h"
 #include "platform/ui/WorkStarter.h"
 

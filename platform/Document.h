@@ -6,17 +6,12 @@
 
 #include "platform/String.h"
 #include "platform/Types.h"
+#include "platform/PlatformStrings.h"
 
 #include <exception>
 #include <functional>
 
 class CArchive;
-
-// String-table ids of the framework's prompts and reports.
-constexpr UINT IDS_DOC_ASK_TO_SAVE = 20101;     // "Save changes to %s?"
-constexpr UINT IDS_DOC_FAILED_TO_OPEN = 20102;  // path, reason
-constexpr UINT IDS_DOC_FAILED_TO_SAVE = 20103;  // path, reason
-constexpr UINT IDS_DOC_UNTITLED = 20104;        // "Untitled"
 
 class CDocument
 {

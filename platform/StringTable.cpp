@@ -1,35 +1,82 @@
 #include "platform/StringTable.h"
 
-#include "resources/Strings.h"
-
+#include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
 
-const std::unordered_map<UINT, const char*>& Table()
+struct Registry
 {
-    static const std::unordered_map<UINT, const char*> table = [] {
-        std::unordered_map<UINT, const char*> map;
-        size_t count = 0;
-        const StringEntry* entries = GetStringEntries(count);
-        for (size_t i = 0; i < count; ++i)
-            map.emplace(entries[i].id, entries[i].text);
-        return map;
-    }();
-    return table;
+    std::mutex mutex;
+    std::vector<StringTable> tables;
+    // The first registered text of each id.
+    std::unordered_map<UINT, const char*> texts;
+};
+
+// Built on first use: tables register during static initialisation, in no
+// fixed order with other files.
+Registry& GetRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+const char* FindText(UINT id)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto it = registry.texts.find(id);
+    return it == registry.texts.end() ? nullptr : it->second;
 }
 
 } // namespace
 
+void RegisterStringTable(const StringTable& table)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (const StringTable& known : registry.tables) {
+        if (std::strcmp(known.module, table.module) == 0)
+            return;
+    }
+    registry.tables.push_back(table);
+    for (size_t i = 0; i < table.count; ++i)
+        registry.texts.emplace(table.entries[i].id, table.entries[i].text);
+}
+
+std::vector<StringTable> RegisteredStringTables()
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.tables;
+}
+
+std::vector<StringIdClash> FindStringIdClashes(const std::vector<StringTable>& tables)
+{
+    std::vector<StringIdClash> clashes;
+    std::unordered_map<UINT, std::string> owners;
+    for (const StringTable& table : tables) {
+        for (size_t i = 0; i < table.count; ++i) {
+            const StringEntry& entry = table.entries[i];
+            std::string owner = std::string(table.module) + ":" + entry.name;
+            auto [it, added] = owners.emplace(entry.id, owner);
+            if (!added)
+                clashes.push_back({entry.id, it->second, owner});
+        }
+    }
+    return clashes;
+}
+
 CString LoadResString(UINT id)
 {
-    auto it = Table().find(id);
-    return it == Table().end() ? CString() : CString(it->second);
+    const char* text = FindText(id);
+    return text ? CString(text) : CString();
 }
 
 bool HasResString(UINT id)
 {
-    return Table().count(id) != 0;
+    return FindText(id) != nullptr;
 }
 
 CString FormatResString(UINT id, ...)

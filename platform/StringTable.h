@@ -1,12 +1,56 @@
 #pragma once
 
-// The string table: texts by numeric id, kept in resources/strings.
+// The string table: texts by numeric id. Each module keeps its ids and texts
+// in one list (see platform/StringList.h); the list's table registers itself
+// with this registry in every program that uses one of its ids.
 
 #include "platform/String.h"
 #include "platform/Types.h"
 
-// The entry, or an empty string when the table has no such id.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct StringEntry
+{
+    UINT id;
+    const char* name;
+    const char* text;
+};
+
+struct StringTable
+{
+    const char* module;
+    const StringEntry* entries;
+    size_t count;
+};
+
+// Adds a module's table. A module already registered under the same name
+// (its copy in another shared object) is ignored.
+void RegisterStringTable(const StringTable& table);
+std::vector<StringTable> RegisteredStringTables();
+
+// Two entries that claim one id, named "module:IDS_NAME".
+struct StringIdClash
+{
+    UINT id;
+    std::string first;
+    std::string second;
+};
+std::vector<StringIdClash> FindStringIdClashes(const std::vector<StringTable>& tables);
+
+// The entry, or an empty string when no registered table has the id.
 CString LoadResString(UINT id);
 bool HasResString(UINT id);
 // The entry formatted with printf-style arguments.
 CString FormatResString(UINT id, ...);
+
+// Registers a module's table during static initialisation.
+struct StringTableRegistration
+{
+    template <size_t N>
+    StringTableRegistration(const char* module, const StringEntry (&entries)[N])
+    {
+        RegisterStringTable({module, entries, N});
+    }
+};

@@ -107,8 +107,8 @@ ClassInfo* ClassRegistry::Load(const std::string& fullName, const std::string& c
         return nullptr;
     char resolved[kMaxPath] = {};
     std::string text;
-    if (!m_settings.resolveClassFile(fullName.c_str(), resolved, currentFile.empty() ? nullptr : currentFile.c_str(),
-                                     kMaxPath)) {
+    if (!m_settings.resolveClassFile(m_settings.context, fullName.c_str(), resolved,
+                                     currentFile.empty() ? nullptr : currentFile.c_str(), kMaxPath)) {
         m_missing.emplace(fullName, true);
         return nullptr;
     }

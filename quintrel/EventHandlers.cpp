@@ -18,11 +18,12 @@ struct EventName
     int minSwfVersion;
 };
 
-// onClipEvent(...) events and their clip event flags.
+// onClipEvent(...) events and their clip event flags. Players run
+// initialize and construct in SWF 6 movies too, whose flags are 32 bits wide.
 const EventName kClipEvents[] = {
     {"load", 0x1, 5}, {"enterFrame", 0x2, 5}, {"unload", 0x4, 5}, {"mouseMove", 0x8, 5},
     {"mouseDown", 0x10, 5}, {"mouseUp", 0x20, 5}, {"keyDown", 0x40, 5}, {"keyUp", 0x80, 5},
-    {"data", 0x100, 5}, {"initialize", 0x200, 7}, {"construct", 0x40000, 7},
+    {"data", 0x100, 5}, {"initialize", 0x200, 6}, {"construct", 0x40000, 6},
 };
 
 // on(...) events of a movie clip, also clip event flags.

@@ -19,12 +19,15 @@ enum ScriptCodeKind
     FrameScript = 3,       // frame actions and #initclip scripts
 };
 
-// The callbacks through which the compiler asks the host about the movie.
-// Scene numbers handed to FindLabelFrame count from 1; -1 answers "unknown".
+// The callbacks through which the compiler asks the host about the movie and
+// finds class files; each gets the context given to Initialize, so that the
+// host's answers belong to the compile that asks. Scene numbers handed to
+// FindLabelFrame count from 1; -1 answers "unknown".
 using FindSceneFrameProc = int (*)(void* context, const char* sceneName);
 using FindSceneIndexFrameProc = int (*)(void* context, int sceneIndex);
 using FindLabelFrameProc = int (*)(void* context, int sceneNumber, const char* label);
-using ResolveClassFileProc = bool (*)(const char* className, char* outPath, const char* currentFile, int outSize);
+using ResolveClassFileProc = bool (*)(void* context, const char* className, char* outPath, const char* currentFile,
+                                      int outSize);
 using ResolveIncludeFileProc = bool (*)(const char* includePath, const char* currentFile, char* outPath,
                                         const char* defaultFolder, int outSize);
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::vector<CString> g_classPaths;
-
 // Paths written on another system may use "\" between folders.
 CString WithSlashes(CString path)
 {
@@ -56,7 +54,7 @@ bool Accept(const CString& candidate, char* outPath, int outSize)
 
 const CMovieModel* Movie(void* context)
 {
-    return static_cast<const CMovieModel*>(context);
+    return context ? static_cast<const CCompileContext*>(context)->movie : nullptr;
 }
 
 } // namespace
@@ -74,17 +72,12 @@ std::vector<CString> SplitClassPath(const CString& value)
     return entries;
 }
 
-void LoadClassPaths()
+std::vector<CString> LoadClassPaths()
 {
-    g_classPaths.clear();
-    g_classPaths.push_back(MakeAppPath("Classes/FP7"));
+    std::vector<CString> classPaths{MakeAppPath("Classes/FP7")};
     for (const CString& entry : SplitClassPath(GetProfileString(OPTION_SECTION, "Class Path", ".")))
-        g_classPaths.push_back(entry);
-}
-
-const std::vector<CString>& GetClassPaths()
-{
-    return g_classPaths;
+        classPaths.push_back(entry);
+    return classPaths;
 }
 
 bool GetOmitTraceWhileRelease()
@@ -92,18 +85,18 @@ bool GetOmitTraceWhileRelease()
     return GetProfileInt(OPTION_SECTION, "Omit Trace While Release", 1) != 0;
 }
 
-void InitCompiler(CScriptCompiler& compiler, void* context)
+void InitCompiler(CScriptCompiler& compiler, CCompileContext& context)
 {
-    LoadClassPaths();
+    context.classPaths = LoadClassPaths();
     compiler.Initialize(FindSceneFrame, FindSceneIndexFrame, FindLabelFrame, ResolveClassFile, ResolveIncludeFile,
-                        context);
+                        &context);
 }
 
 // Scene start frames as the export writes them: a scene is as long as its
 // longest exported layer (guide, folder and note layers are not written).
 int FindSceneFrame(void* context, const char* sceneName)
 {
-    if (!context)
+    if (!Movie(context))
         return -1;
     const CString name = sceneName ? sceneName : "";
     int index = 0;
@@ -116,7 +109,7 @@ int FindSceneFrame(void* context, const char* sceneName)
 
 int FindSceneIndexFrame(void* context, int sceneIndex)
 {
-    if (!context || sceneIndex < 0)
+    if (!Movie(context) || sceneIndex < 0)
         return -1;
     int start = 1;
     for (const CTimelineModel* scene = Movie(context)->GetTimelineList(CTimelineModel::Scene)->GetHead(); scene;
@@ -130,15 +123,17 @@ int FindSceneIndexFrame(void* context, int sceneIndex)
 
 int FindLabelFrame(void* context, int sceneNumber, const char* label)
 {
-    return context ? Movie(context)->FindFrameLabel(sceneNumber, label ? label : "") : -1;
+    return Movie(context) ? Movie(context)->FindFrameLabel(sceneNumber, label ? label : "") : -1;
 }
 
-bool ResolveClassFile(const char* className, char* outPath, const char* currentFile, int outSize)
+bool ResolveClassFile(void* context, const char* className, char* outPath, const char* currentFile, int outSize)
 {
+    if (!context)
+        return false;
     CString classPath = className ? className : "";
     ReplaceCharInString(classPath, '.', '/');
     const CString folder = FolderOfFile(currentFile);
-    for (const CString& entry : g_classPaths) {
+    for (const CString& entry : static_cast<const CCompileContext*>(context)->classPaths) {
         const CString path = WithSlashes(entry);
         CString candidate;
         if (IsAbsolute(path))

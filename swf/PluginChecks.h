@@ -6,9 +6,7 @@
 
 #include "platform/String.h"
 #include "platform/Types.h"
-
-constexpr UINT IDS_NO_TEMPLATES_MODULE = 255;
-constexpr UINT IDS_NO_EFFECTS_MODULE = 256;
+#include "swf/SwfStrings.h"
 
 // The template wizard: Wizard.so and the Templates folder.
 BOOL CheckTemplatesModule(BOOL report);

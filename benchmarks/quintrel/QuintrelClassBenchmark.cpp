@@ -80,7 +80,7 @@ void WriteClasses()
     }
 }
 
-bool ResolveClassFile(const char* className, char* outPath, const char*, int outSize)
+bool ResolveClassFile(void*, const char* className, char* outPath, const char*, int outSize)
 {
     std::string relative = className;
     for (char& c : relative) {

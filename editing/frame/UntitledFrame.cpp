@@ -1,6 +1,7 @@
 #include "editing/frame/UntitledFrame.h"
 
 #include "editing/ArrangeCommands.h"
+#include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"

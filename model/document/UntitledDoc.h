@@ -77,7 +77,6 @@ CUntitledDoc* FindMovieDocument(const CMovieModel* movie);
 // The road of every undo step (the default history recorder): the step is
 // recorded on the document of the movie that changed, the workspace's current
 // movie, and marks that document modified, whatever document is active (a
-// pane may change the current movie while a script document is active; the
-// specification's active-document rule lost that step). 0 when the current
-// movie belongs to no document.
+// pane may change the current movie while a script document is active, and
+// the step must not be lost). 0 when the current movie belongs to no document.
 int AddHistoryToMovieDocument(int captionId);

@@ -45,9 +45,9 @@ public:
     void ScreenToLocal(double* x, double* y) const;
     void LocalToScreen(double* x, double* y) const;
     TransformHit PtInBounds(double x, double y) const;
-    // The point (view pixels) hits a filled region (part 1) or lies within 2
-    // pixels of an outline inside the box (part 2, with the orientation of
-    // the piece hit).
+    // Whether the point (view pixels) is a fill hit, in a filled region
+    // (*part = 1), or an outline hit, within 2 pixels of an outline inside
+    // the box (*part = 2, with the orientation of the piece hit).
     bool HitTest(int x, int y, int* part, int* orientation, bool testFill, bool testOutline) const;
     // The anchor, control point or segment under the point, for the
     // sub-selection tool; null when none.
@@ -57,6 +57,12 @@ public:
     // to where it is now; angle receives a rotation's angle.
     void DragHandle(int handle, double dx, double dy, double mouseX, double mouseY, double outX[5], double outY[5],
                     double* angle) const;
+
+    // A corner drag (handles 1-4) that keeps the frame's proportions: the
+    // corner deltas (entries 0-3) and the dragged corner (client pixels)
+    // are corrected so that the larger of the top and left edge ratios
+    // scales both edges about the opposite corner.
+    void TrackScaleHandle(int handle, double dxs[5], double dys[5], double* x, double* y) const;
 
     void DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const;
     void DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const;

@@ -72,3 +72,64 @@ void CDisplayItem::DragHandle(int handle, double dx, double dy, double mouseX, d
     outX[4] = newOrigin.x - origin.x;
     outY[4] = newOrigin.y - origin.y;
 }
+
+namespace {
+
+// The frame's corners dragged or re-placed, by role: the dragged corner F,
+// its opposite A, the neighbour N1 along the top or bottom edge and N2
+// along the left or right edge, for handles 1-4.
+constexpr int ScaleRoles[4][4] = {{0, 2, 1, 3}, {1, 3, 0, 2}, {2, 0, 3, 1}, {3, 1, 2, 0}};
+
+double CornerDistance(const CPointD& a, const CPointD& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// A neighbour scaled by m from the opposite corner, mirrored on an axis
+// where the drag took it across that corner (a zero is on either side).
+double ScaledFromOpposite(double oldA, double oldN, double newA, double newN, double m)
+{
+    const double before = oldN - oldA, after = newN - newA;
+    const bool crossed = (before > 0 && after < 0) || (before < 0 && after > 0);
+    return crossed ? oldA - m * before : oldA + m * before;
+}
+
+} // namespace
+
+void CDisplayItem::TrackScaleHandle(int handle, double dxs[5], double dys[5], double* x, double* y) const
+{
+    if (handle < FirstCornerHandle || handle >= FirstEdgeHandle)
+        return;
+    CPointD before[4], after[4];
+    for (int i = 0; i < 4; ++i) {
+        before[i] = CPointD(m_handleX[i], m_handleY[i]);
+        after[i] = CPointD(m_handleX[i] + dxs[i], m_handleY[i] + dys[i]);
+    }
+    const double oldTop = CornerDistance(before[0], before[1]);
+    const double oldLeft = CornerDistance(before[0], before[3]);
+    const double leftRatio = oldLeft != 0 ? CornerDistance(after[0], after[3]) / oldLeft : 0;
+    bool topRules;
+    double m;
+    if (oldTop != 0) {
+        const double topRatio = CornerDistance(after[0], after[1]) / oldTop;
+        topRules = oldLeft == 0 || topRatio >= leftRatio;
+        m = topRules ? topRatio : leftRatio;
+    } else {
+        if (oldLeft == 0)
+            return;
+        topRules = false;
+        m = leftRatio;
+    }
+    const int* roles = ScaleRoles[handle - FirstCornerHandle];
+    const int f = roles[0], a = roles[1], n1 = roles[2], n2 = roles[3];
+    const int placed = topRules ? n1 : n2;
+    after[placed] = CPointD(ScaledFromOpposite(before[a].x, before[placed].x, after[a].x, after[placed].x, m),
+                            ScaledFromOpposite(before[a].y, before[placed].y, after[a].y, after[placed].y, m));
+    after[f] = CPointD(after[n2].x + after[n1].x - after[a].x, after[n2].y + after[n1].y - after[a].y);
+    *x = after[f].x;
+    *y = after[f].y;
+    for (int i = 0; i < 4; ++i) {
+        dxs[i] = after[i].x - before[i].x;
+        dys[i] = after[i].y - before[i].y;
+    }
+}

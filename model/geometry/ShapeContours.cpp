@@ -12,15 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// A tiled bitmap fill of an existing bitmap: its pixel size.
 bool TiledBitmapSize(const CFillStyle& fill, int* width, int* height)
 {
     return fill.m_bitmapId < 0 && GetBitmapSize(fill.m_bitmapId, width, height);
 }
-
-} // namespace
 
 void CShapeModel::ResolveStyles(const CShapePart& part, CPathContour& contour) const
 {

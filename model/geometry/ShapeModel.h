@@ -16,6 +16,7 @@
 #include <type_traits>
 
 class CBitmapItem;
+class CFillStyle;
 class CMovieModel;
 class CPathContour;
 
@@ -54,6 +55,8 @@ public:
     // Points of every edge, each part from its start; move-tos move on.
     void FlattenEdges();
     bool IsFlattened() const { return m_flattened != 0; }
+    // An edge changed: the next flattening starts over.
+    void MarkEdgesChanged() { m_flattened = 0; }
     // One contour per part, in part order, appended to contours; the bounds
     // become the box of every flattened point. Returns the first new contour
     // and the outline allowance: the stroke width, in whole pixels and at
@@ -113,6 +116,10 @@ private:
     int m_flattened = 0;
     CShapeModel* m_next = nullptr;
 };
+
+// A tiled bitmap fill (negative bitmap id) of an existing bitmap: its pixel
+// size, the size of one tile.
+bool TiledBitmapSize(const CFillStyle& fill, int* width, int* height);
 
 // A shape of the movie that shows the bitmap item at its pixel size, centred
 // on the origin, with a new fitted bitmap fill; null without an item.

@@ -100,6 +100,22 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
         StmtList out;
         size_t i = start;
         bool open = true;
+        // Values are read before any variable is written, in the order the
+        // actions pushed them; a value already in its own variable stays there.
+        auto hold = [&](Stack& values, StmtList& into) {
+            for (size_t k = 0; k < values.size(); ++k) {
+                ExprPtr& value = values[k];
+                if (IsName(value, StackName(k).c_str()) || value->kind == ExprKind::String ||
+                    value->kind == ExprKind::Number || value->kind == ExprKind::Boolean ||
+                    value->kind == ExprKind::Null || value->kind == ExprKind::Undefined)
+                    continue;
+                auto var = Simple(StmtKind::Var);
+                var->name = NewTemp();
+                var->expr = value;
+                value = MakeName(var->name);
+                into.push_back(std::move(var));
+            }
+        };
         // Leaving the run: the stack goes into its variables, then to the target.
         auto leave = [&](Stack values, long target, StmtList& into) {
             Spend(values.size() + 1);
@@ -110,27 +126,11 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
                 height = static_cast<long>(values.size());
                 work.push_back(static_cast<size_t>(target));
             }
-            // Values are read before any variable is written; a value
-            // already in its own variable stays there.
-            std::vector<ExprPtr> held;
-            for (size_t k = 0; k < values.size(); ++k) {
-                const ExprPtr& value = values[k];
-                if (IsName(value, StackName(k).c_str()) || value->kind == ExprKind::String ||
-                    value->kind == ExprKind::Number || value->kind == ExprKind::Boolean ||
-                    value->kind == ExprKind::Null || value->kind == ExprKind::Undefined) {
-                    held.push_back(value);
-                    continue;
-                }
-                auto var = Simple(StmtKind::Var);
-                var->name = NewTemp();
-                var->expr = value;
-                held.push_back(MakeName(var->name));
-                into.push_back(std::move(var));
-            }
-            for (size_t k = 0; k < held.size(); ++k)
-                if (!IsName(held[k], StackName(k).c_str()))
-                    into.push_back(Assign(StackName(k), held[k]));
-            stackNames = std::max(stackNames, held.size());
+            hold(values, into);
+            for (size_t k = 0; k < values.size(); ++k)
+                if (!IsName(values[k], StackName(k).c_str()))
+                    into.push_back(Assign(StackName(k), values[k]));
+            stackNames = std::max(stackNames, values.size());
             if (target < 0 || static_cast<size_t>(target) >= end) {
                 into.push_back(Simple(StmtKind::Break));
                 return;
@@ -144,6 +144,8 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
             if (code == ActIf) {
                 auto branch = Simple(StmtKind::If);
                 branch->expr = Pop(stack);
+                // What stays on the stack was computed before the condition.
+                hold(stack, out);
                 leave(stack, Target(i), branch->body);
                 out.push_back(std::move(branch));
                 ++i;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,10 @@ public:
         CTimelineRead read(scene);
         ReadTags(body, read, true);
         FinishTimeline(read);
+        ReadLateFontTexts();
+        for (const auto& [id, actions] : m_earlyInitActions)
+            AddMovieFileError(m_work, "the init actions of character " + std::to_string(id)
+                                          + " are left out: the movie defines no sprite with that id");
     }
 
     // Whether anything of the movie could be read: a tag, or the End tag of
@@ -272,7 +277,7 @@ private:
             break;
         case kTagDefineText:
         case kTagDefineText2:
-            Define(data, [&] { return ReadStaticText(data, tag.m_code == kTagDefineText ? 1 : 2, m_context); });
+            DefineText(data, tag.m_code == kTagDefineText ? 1 : 2);
             break;
         case kTagDefineEditText:
             Define(data, [&] { return ReadEditText(data, m_context); });
@@ -284,9 +289,14 @@ private:
         case kTagDefineButton2:
             Define(data, [&] { return ReadButton(data, tag.m_code == kTagDefineButton ? 1 : 2, m_context); });
             break;
-        case kTagDefineSprite:
+        case kTagDefineSprite: {
+            uint16_t id = CSwfStream(data).ReadU16();
+            bool fresh = m_context.IsFreeId(id);
             Define(data, [&] { return ReadSprite(data); });
+            if (fresh)
+                TakeEarlyInitActions(id, static_cast<CSpriteDesc&>(*m_context.FindCharacter(id)));
             break;
+        }
         default:
             break;   // a tag the description has no place for
         }
@@ -309,6 +319,29 @@ private:
         uint16_t id = data.ReadU16();
         if (m_context.IsFreeId(id))
             read(id);
+    }
+
+    // A static text that names a font defined later in the file is read
+    // again once all fonts are known.
+    void DefineText(CSwfStream& data, int version)
+    {
+        const uint16_t id = CSwfStream(data).ReadU16();
+        bool fontMissing = false;
+        CSwfStream records;
+        Define(data, [&] {
+            records = data;
+            return ReadStaticText(data, version, m_context, &fontMissing);
+        });
+        // Only once the text is in the dictionary.
+        if (fontMissing)
+            m_lateFontTexts.push_back({static_cast<CTextDesc*>(m_context.FindCharacter(id)), records, version});
+    }
+
+    void ReadLateFontTexts()
+    {
+        for (CLateFontText& late : m_lateFontTexts)
+            late.m_text->m_paragraphs = std::move(ReadStaticText(late.m_records, late.m_version, m_context)->m_paragraphs);
+        m_lateFontTexts.clear();
     }
 
     std::unique_ptr<CSpriteDesc> ReadSprite(CSwfStream& data)
@@ -368,18 +401,43 @@ private:
         }
     }
 
+    // Players run init actions that come before their sprite's definition
+    // too: those wait here for the sprite.
     void ReadInitActions(CSwfStream& data)
     {
-        CCharacterDesc* character = m_context.FindCharacter(data.ReadU16());
+        uint16_t id = data.ReadU16();
         size_t count = data.GetRemaining();
         const uint8_t* actions = data.ReadBytes(count);
+        if (m_context.IsFreeId(id)) {
+            m_earlyInitActions[id].insert(m_earlyInitActions[id].end(), actions, actions + count);
+            return;
+        }
+        CCharacterDesc* character = m_context.FindCharacter(id);
         if (!character || character->m_kind != kSpriteCharacter)
             return;
         auto* sprite = static_cast<CSpriteDesc*>(character);
         AppendActions(sprite->m_initActionBytes, sprite->m_initActionSize, actions, count);
     }
 
+    void TakeEarlyInitActions(uint16_t id, CSpriteDesc& sprite)
+    {
+        auto early = m_earlyInitActions.find(id);
+        if (early == m_earlyInitActions.end())
+            return;
+        AppendActions(sprite.m_initActionBytes, sprite.m_initActionSize, early->second.data(), early->second.size());
+        m_earlyInitActions.erase(early);
+    }
+
+    struct CLateFontText
+    {
+        CTextDesc* m_text;
+        CSwfStream m_records;   // the tag after the text id
+        int m_version;
+    };
+
     CSwfReadContext m_context;
+    std::vector<CLateFontText> m_lateFontTexts;
+    std::map<uint16_t, std::vector<uint8_t>> m_earlyInitActions;
     CReadProgress& m_progress;
     const uint8_t* m_body;
     CProgressWork* m_work;

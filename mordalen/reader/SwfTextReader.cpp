@@ -39,7 +39,8 @@ bool SameStyle(const CTextRunDesc& run, const CTextStyle& style, const CString& 
 
 } // namespace
 
-std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, const CSwfReadContext& context)
+std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, const CSwfReadContext& context,
+                                          bool* fontMissing)
 {
     auto text = std::make_unique<CTextDesc>();
     text->m_textKind = kStaticText;
@@ -61,6 +62,8 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
             CSwfStream::Fail("a text record lacks its type bit");
         if (flags & 0x08) {
             style.m_font = context.FindFont(tag.ReadU16());
+            if (!style.m_font && fontMissing)
+                *fontMissing = true;
             run = nullptr;
         }
         if (flags & 0x04) {

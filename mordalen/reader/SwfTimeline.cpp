@@ -16,8 +16,11 @@ void CSwfTimeline::Place(CSwfPlaceTag& tag)
 {
     auto existing = m_depths.find(tag.m_depth);
     bool occupied = existing != m_depths.end() && existing->second.m_state.m_characterId != 0;
-    // Moving an empty depth, and placing without a character, change nothing.
+    // Moving an empty depth, and placing without a character, change nothing;
+    // players ignore a new placement on an occupied depth.
     if (!tag.m_hasCharacter && (!tag.m_move || !occupied))
+        return;
+    if (!tag.m_move && occupied)
         return;
     CDepth& entry = Change(tag.m_depth);
     CDepthState& state = entry.m_state;

@@ -84,7 +84,8 @@ CMovieBuilder::CMovieBuilder(CMovieModel* movie, CExportMovieWork* work)
     else
         m_compiler = std::make_unique<CScriptCompiler>(movie->m_swfVersion, movie->m_actionScriptVersion, false,
                                                        false, "");
-    InitCompiler(*m_compiler, movie);
+    m_compileContext.movie = movie;
+    InitCompiler(*m_compiler, m_compileContext);
 }
 
 CMovieBuilder::~CMovieBuilder() = default;

@@ -13,6 +13,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 #include "quintrel/Quintrel.h"
+#include "swf/CompilerSetup.h"
+#include "swf/SwfStrings.h"
 #include "swf/export/ExportedLayers.h"
 
 #include <cstdint>
@@ -41,16 +43,6 @@ class CSoundObject;
 class CTextField;
 class CTimelineModel;
 struct CSoundInfoDesc;
-
-// The builder's texts of progress and problems, and the messages it gives
-// the compiler pane besides the compiler's own.
-constexpr UINT IDS_CREATE_SCENE_DONE = 13100;
-constexpr UINT IDS_CREATE_LAYER_DONE = 13101;
-constexpr UINT IDS_CREATE_FRAME_DONE = 13102;
-constexpr UINT IDS_CREATE_ELEMENT_DONE = 13103;
-constexpr UINT IDS_CREATE_EMPTY_FRAME_DONE = 13104;
-constexpr UINT IDS_SYMBOL_SHOWS_ITSELF = 13105;
-constexpr UINT IDS_SOUND_NOT_CONVERTED = 13106;
 
 class CMovieBuilder
 {
@@ -162,6 +154,8 @@ private:
     std::map<const CElementInst*, int> m_buttons;
     std::vector<EffectEntry> m_effects;
     CExportMovieWork* m_work;
+    // Declared before the compiler, which keeps a pointer to it.
+    CCompileContext m_compileContext;
     std::unique_ptr<CScriptCompiler> m_compiler;
     std::deque<CTimelineModel*> m_timelines;
     std::deque<CLayerModel*> m_layers;

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "platform/Types.h"
+// The texts that say where a compiled script came from.
 
-// The Location texts of compiler messages.
-constexpr UINT IDS_LOCATION_INITCLIP = 236;         // "Symbol = %s, "
-constexpr UINT IDS_LOCATION_SCENE_FRAME = 237;      // scene, layer, frame
-constexpr UINT IDS_LOCATION_SYMBOL_FRAME = 238;     // symbol, layer, frame
-constexpr UINT IDS_LOCATION_SCENE_INSTANCE = 239;   // scene, layer, frame, instance
-constexpr UINT IDS_LOCATION_SYMBOL_INSTANCE = 240;  // symbol, layer, frame, instance
+#include "platform/StringList.h"
+
+#define SCRIPT_LOCATION_STRINGS(X) \
+    X(IDS_LOCATION_INITCLIP, 236, "Symbol = %s, ") \
+    X(IDS_LOCATION_SCENE_FRAME, 237, "Scene = %s, Layer = %s, Frame = %d, ") \
+    X(IDS_LOCATION_SYMBOL_FRAME, 238, "Symbol = %s, Layer = %s, Frame = %d, ") \
+    X(IDS_LOCATION_SCENE_INSTANCE, 239, "Scene = %s, Layer = %s, Frame = %d, Instance = %s, ") \
+    X(IDS_LOCATION_SYMBOL_INSTANCE, 240, "Symbol = %s, Layer = %s, Frame = %d, Instance = %s, ")
+
+KESTRAVA_STRING_TABLE(ScriptLocation, SCRIPT_LOCATION_STRINGS)

@@ -26,6 +26,6 @@ void ImportSoundThreadProc(CProgressWork& work)
     // tell.
     if (work.IsStopped())
         work.Cancel();
-    ShowStringMessage(MB_OK, IDS_SOUND_IMPORT_FAILED);
+    ShowStringMessage(MB_OK, IDS_FAILED_TO_IMPORT_FILE);
     work.Fail();
 }

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <string_view>
+
 namespace {
 
 // The export name of a class sprite: "1" or "0", then "__Packages." and the
@@ -75,12 +77,12 @@ BOOL CSwfImporter::IsClassSprite(const CCharacterDesc* record) const
     if (!record || !record->IsSprite())
         return FALSE;
     const auto& sprite = static_cast<const CSpriteDesc&>(*record);
-    if (!sprite.m_layers.empty() || sprite.m_initActionText.IsEmpty() || ClassNameOf(sprite).IsEmpty())
+    if (!sprite.m_layers.empty() || ClassNameOf(sprite).IsEmpty())
         return FALSE;
-    // Init actions that only register a class for a symbol define none.
-    static const QRegularExpression registration(QStringLiteral("^ *Object *\\. *registerClass *$"));
-    const QString text = sprite.m_initActionText.ToQString();
-    return registration.match(text.left(text.indexOf(QLatin1Char('(')))).hasMatch() ? FALSE : TRUE;
+    // Only what the decompiler turned into a class file; other init actions
+    // stay the sprite's init script.
+    const std::string_view text = sprite.m_initActionText.Str();
+    return text.starts_with("class ") || text.starts_with("interface ") ? TRUE : FALSE;
 }
 
 BOOL CSwfImporter::HasClassScripts() const

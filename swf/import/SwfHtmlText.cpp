@@ -6,21 +6,13 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <cstring>
 
 namespace {
 
 // An entity longer than this has no ";" of its own: the "&" is text.
 constexpr int kLongestEntity = 8;
-
-// The style that the tags set, carried by a glyph outside the list.
-struct CHtmlStyle
-{
-    CTextGlyph glyph{"Arial", 31};
-    bool bold = false;
-
-    CHtmlStyle() { glyph.m_weight = 400; glyph.m_italic = 0; }
-};
 
 // Attribute name (spaces removed) and value pairs of a tag: the text after
 // the tag name split at double quotes.
@@ -67,7 +59,10 @@ bool IsAttribute(const QString& name, const char* wanted)
 class CHtmlReader
 {
 public:
-    CHtmlReader(const CGlyphParagraphValues& values, CModelList<CTextGlyph>& glyphs) : m_values(values), m_glyphs(glyphs) {}
+    CHtmlReader(const CTextGlyph& base, const CGlyphParagraphValues& values, CModelList<CTextGlyph>& glyphs)
+        : m_values(values), m_glyphs(glyphs), m_style(base.Clone())
+    {
+    }
 
     void Read(const QString& html)
     {
@@ -79,8 +74,8 @@ public:
                 if (end < 0)
                     end = size;
                 AddText(html.mid(pos, end - pos));
-                m_style.glyph.m_url.Empty();
-                m_style.glyph.m_linkTarget = -1;
+                m_style->m_url.Empty();
+                m_style->m_linkTarget = -1;
                 pos = end;
                 continue;
             }
@@ -97,7 +92,7 @@ private:
     void Tag(const QString& tag, bool atEnd)
     {
         const QString lower = tag.toLower();
-        CTextGlyph& style = m_style.glyph;
+        CTextGlyph& style = *m_style;
         if (lower.startsWith(QLatin1String("p "))) {
             for (const auto& [name, value] : ReadAttributes(tag))
                 if (IsAttribute(name, "align="))
@@ -132,7 +127,7 @@ private:
 
     CTextGlyph* NewGlyph()
     {
-        CTextGlyph* glyph = m_style.glyph.Clone();
+        CTextGlyph* glyph = m_style->Clone();
         SetGlyphParagraphValues(*glyph, m_values);
         return m_glyphs.Append(glyph);
     }
@@ -180,7 +175,8 @@ private:
 
     const CGlyphParagraphValues& m_values;
     CModelList<CTextGlyph>& m_glyphs;
-    CHtmlStyle m_style;
+    // The style that the tags set, carried by a glyph outside the list.
+    std::unique_ptr<CTextGlyph> m_style;
 };
 
 } // namespace
@@ -193,8 +189,9 @@ void SetGlyphParagraphValues(CTextGlyph& glyph, const CGlyphParagraphValues& val
     glyph.m_rightMargin = values.rightMargin;
 }
 
-void ParseHtmlText(const CString& html, const CGlyphParagraphValues& values, CModelList<CTextGlyph>& glyphs)
+void ParseHtmlText(const CString& html, const CTextGlyph& base, const CGlyphParagraphValues& values,
+                   CModelList<CTextGlyph>& glyphs)
 {
-    CHtmlReader reader(values, glyphs);
+    CHtmlReader reader(base, values, glyphs);
     reader.Read(html.ToQString().trimmed());
 }

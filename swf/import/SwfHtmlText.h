@@ -19,5 +19,11 @@ struct CGlyphParagraphValues
 
 void SetGlyphParagraphValues(CTextGlyph& glyph, const CGlyphParagraphValues& values);
 
-// Appends the glyphs of the HTML text to glyphs.
-void ParseHtmlText(const CString& html, const CGlyphParagraphValues& values, CModelList<CTextGlyph>& glyphs);
+// The format of HTML text in a field that names no font.
+inline constexpr const char* kHtmlDefaultFace = "Arial";
+inline constexpr int kHtmlDefaultSize = 31;
+
+// Appends the glyphs of the HTML text to glyphs; text outside the tags
+// takes the style of base, the field's own format as players do.
+void ParseHtmlText(const CString& html, const CTextGlyph& base, const CGlyphParagraphValues& values,
+                   CModelList<CTextGlyph>& glyphs);

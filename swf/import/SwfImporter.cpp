@@ -105,6 +105,7 @@ CMovieModel* CSwfImporter::ConvertToMovie()
     // the import lies above them.
     m_movie->m_lastElementId += static_cast<uint32_t>(dictionarySize);
     const int range = m_work ? m_work->GetMax() - m_work->GetPos() : 0;
+    CollectPlacedIds();
     ImportDictionary(range / 2);
     ImportScene(m_work ? m_work->GetMax() - m_work->GetPos() : 0);
     MoveTextsToOrigin();
@@ -115,7 +116,9 @@ CMovieModel* CSwfImporter::ConvertToMovie()
 void CSwfImporter::ConvertHeader()
 {
     const CMovieHeaderDesc& header = *m_description->m_header;
-    m_movie->m_actionScriptVersion = header.m_actionScriptVersion;
+    // Untyped scripts fail the type checks of ActionScript 2; only a movie
+    // that defines classes needs them.
+    m_movie->m_actionScriptVersion = header.m_actionScriptVersion >= 2 && HasClassScripts() ? 2 : 1;
     m_movie->m_swfVersion = header.m_swfVersion == 6 || header.m_swfVersion == 7 ? header.m_swfVersion : 7;
     m_movie->m_compressMovie = header.m_compress;
     m_movie->m_frameRate = std::isfinite(header.m_frameRate) ? header.m_frameRate : 12.0f;

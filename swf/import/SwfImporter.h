@@ -96,6 +96,8 @@ private:
     void ImportSound(int index, int step);
     void ImportBitmap(const CBitmapDesc& record, int characterId, int step);
     void ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step);
+    // The ids of the characters that a timeline or a button shows.
+    void CollectPlacedIds();
     void ImportButton(const CButtonDesc& button, int characterId);
     void AddButtonSoundLayer(CTimelineModel& timeline, const CButtonDesc& button);
     CElementInst* AddLibrarySymbol(int referenceKind, int characterId, const CString& exportName);
@@ -146,5 +148,6 @@ private:
     std::map<std::string, int> m_fillStyleIds;
     // The graphic timelines made, by id (placements of shapes need them).
     std::unordered_set<int> m_graphicIds;
+    std::unordered_set<int> m_placedIds;
     std::map<std::tuple<float, int>, int> m_lineStyleIds;
 };

@@ -121,17 +121,24 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->m_lineSpacing = values.lineSpacing;
     }
     CModelList<CTextGlyph>& glyphs = text->GetGlyphs();
-    if (record.m_textKind == kPlainEditText) {
+    if (record.m_textKind != kStaticText) {
         CTextGlyph style(record.m_fontName.GetString(), text->m_fontSize);
         style.m_color = text->m_color;
         style.m_alpha = static_cast<uint8_t>(record.m_alpha * 100 / 255);
         style.m_weight = text->m_weight;
         style.m_italic = static_cast<uint8_t>(text->m_italic);
-        style.m_alignment = static_cast<uint8_t>(text->m_alignment);
         SetGlyphParagraphValues(style, values);
-        AppendCharacters(record.m_text, style, glyphs);
-    } else if (record.m_textKind == kHtmlEditText) {
-        ParseHtmlText(record.m_text, values, glyphs);
+        if (record.m_textKind == kHtmlEditText && record.m_fontName.IsEmpty()) {
+            style.SetFontName(kHtmlDefaultFace);
+            style.m_size = kHtmlDefaultSize;
+        }
+        if (record.m_textKind == kPlainEditText) {
+            style.m_alignment = static_cast<uint8_t>(text->m_alignment);
+            AppendCharacters(record.m_text, style, glyphs);
+        } else {
+            // Players align a paragraph of HTML by its own tag alone.
+            ParseHtmlText(record.m_text, style, values, glyphs);
+        }
     } else {
         AppendStaticText(record, glyphs);
     }

@@ -81,6 +81,26 @@ void GiveElementId(CElementInst& element, const CFrameModel& frame, int characte
 
 } // namespace
 
+void CSwfImporter::CollectPlacedIds()
+{
+    m_placedIds.clear();
+    auto collect = [this](const CSpriteDesc& sprite) {
+        for (const auto& layer : sprite.m_layers)
+            for (const auto& frame : layer->m_frames)
+                for (const auto& place : frame->m_places)
+                    m_placedIds.insert(place->m_characterId);
+    };
+    for (const auto& scene : m_description->m_scenes)
+        collect(*scene);
+    for (const auto& character : m_description->m_header->m_dictionary) {
+        if (character && character->m_kind == kSpriteCharacter)
+            collect(static_cast<const CSpriteDesc&>(*character));
+        else if (character && character->m_kind == kButtonCharacter)
+            for (const CButtonRecordDesc& record : static_cast<const CButtonDesc&>(*character).m_records)
+                m_placedIds.insert(record.m_characterId);
+    }
+}
+
 void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step)
 {
     if (IsClassSprite(&sprite)) {
@@ -88,6 +108,10 @@ void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, i
         return;
     }
     CElementInst* symbol = AddLibrarySymbol(CElementRef::MovieClip, characterId, sprite.m_exportName);
+    // The export leaves out a symbol that is neither placed nor exported,
+    // and its init actions with it: players run them all the same.
+    if (sprite.m_exportName.IsEmpty() && sprite.m_initActionSize > 0 && !m_placedIds.count(characterId))
+        symbol->m_linkage.SetFromImportName("1" + FormatSymbolName(characterId));
     CTimelineModel* clip = NewSymbolTimeline(CTimelineModel::MovieClip, characterId, FormatSymbolName(characterId));
     if (!clip)
         return;

@@ -3,12 +3,10 @@
 // Exporting a movie as an SWF file behind the progress dialog.
 
 #include "platform/Types.h"
+#include "swf/SwfStrings.h"
 
 class CMovieModel;
 class CTimelineModel;
-
-constexpr UINT IDS_EXPORT_MOVIE = 1128;
-constexpr UINT IDS_EXPORT_WRITE_FAILED = 13107;
 
 // Exports the whole movie (scene null) or one scene to the path; TRUE when
 // the file was written. The compiler's messages go to the compiler pane's

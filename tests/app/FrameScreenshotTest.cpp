@@ -14,7 +14,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QThread>
+#include <QTest>
 
 namespace {
 
@@ -75,9 +75,17 @@ TEST(FrameScreenshot, StartsWithFrameAndPanes)
     // The program takes hand-overs once its main window is up and idle.
     ASSERT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {project}, 60000));
     std::printf("main window ready and project opened after %lld ms\n", static_cast<long long>(started.elapsed()));
-    QThread::msleep(1000);
 
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The frame is painted some time after the hand-over is taken: grab
+    // until the movie's white view is there, then check the whole picture.
+    QImage shot;
+    QTest::qWaitFor([&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRect frame = FrameBounds(shot);
+        return frame.width() > 600 && frame.height() > 500 &&
+               WhiteShare(shot, QRect(frame.left() + frame.width() * 2 / 5, frame.top() + frame.height() * 2 / 5,
+                                      frame.width() / 10, frame.height() / 10)) > 0.95;
+    }, 60000);
     shot.save(QStringLiteral(KESTRAVA_TEST_OUTPUT_DIR "/kestrava-frame.png"));
     program.kill();
     program.waitForFinished(5000);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "SwfFixture.h"
 
+#include "app/AppStrings.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/AppStrings.h"
 #include "editing/frame/UntitledFrame.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"

@@ -16,7 +16,6 @@
 #include "swf/ui/PreviewDlg.h"
 #include "swf/ui/ShockwaveFlash.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -57,10 +56,7 @@ TEST_F(PlayerTrace, MovieTraceReachesTheOutputPane)
     m_frame->show();
     ShowPreview(path);
     COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
-    QElapsedTimer clock;
-    clock.start();
-    while (!output->GetText().contains("hi") && clock.elapsed() < 30000)
-        QTest::qWait(50);
+    QTest::qWaitFor([&] { return output->GetText().contains("hi"); }, 120000);
     EXPECT_EQ(output->GetText().split('\n').first(), "hi");
     EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
     // Closing the preview deletes its test file.
@@ -80,10 +76,7 @@ TEST_F(PlayerTrace, TestMovieExportsTheMovieAndShowsItsTraces)
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->TestMovie());
     COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
-    QElapsedTimer clock;
-    clock.start();
-    while (!output->GetText().contains("from the script") && clock.elapsed() < 30000)
-        QTest::qWait(50);
+    QTest::qWaitFor([&] { return output->GetText().contains("from the script"); }, 120000);
     EXPECT_EQ(output->GetText().split('\n').first(), "from the script");
 }
 

@@ -1,14 +1,15 @@
 #include "app/SplashScreen.h"
+#include "app/AppStrings.h"
 #include "resources/AppCommands.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -59,17 +60,17 @@ TEST(Splash, AnimationStepsOnceASecondAndStopsOnProgress)
     // No duration counts as one second: one whole step, no division by zero.
     splash.AnimateProgress(0, 50, 0);
     EXPECT_EQ(splash.GetProgress(), 0);
-    QElapsedTimer waited;
-    waited.start();
-    while (splash.GetProgress() != 50 && waited.elapsed() < 5000)
-        QTest::qWait(50);
-    EXPECT_EQ(splash.GetProgress(), 50);
-    QTest::qWait(1200);
-    EXPECT_EQ(splash.GetProgress(), 50) << "one step only";
+    // The animation's timer belongs to the window; once it stops, nothing
+    // moves the progress any more.
+    QTimer* animation = splash.GetWindow()->findChild<QTimer*>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.GetProgress() == 50; }, 30000));
+    EXPECT_FALSE(animation->isActive()) << "one step only";
 
     splash.AnimateProgress(50, 80, 3);
+    EXPECT_TRUE(animation->isActive());
     splash.SetProgress(60, 0);
-    QTest::qWait(1500);
+    EXPECT_FALSE(animation->isActive()) << "a progress message stops the animation";
     EXPECT_EQ(splash.GetProgress(), 60) << "a progress message stops the animation";
 }
 

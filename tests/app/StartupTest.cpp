@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/AppStrings.h"
 #include "model/document/OptionAccessors.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "CountingViews.h"
+#include "EditingFixture.h"
 
 #include "model/document/CurrentMovie.h"
 #include "model/document/HistoryFile.h"
@@ -20,41 +20,9 @@
 
 namespace {
 
-// A movie document of its own (profile and snapshot folder too), current in
-// the workspace, with counting views as the current views and counting panes.
-class CommandLayer : public ::testing::Test
+class CommandLayer : public EditingFixture
 {
 protected:
-    void SetUp() override
-    {
-        const std::string folder = MakeTestFolder();
-        SetProfileFile((folder + "/profile.ini").c_str());
-        SetTempRootForTesting(folder.c_str());
-        m_document = NewDocument();
-        GetWorkspace().SetCurrentMovie(m_document->GetMovie());
-        SetCurrentViews(&m_stage, &m_timeline, &m_layers);
-        // The recorder writes the step into the journal before passing it on.
-        m_previous = SetHistoryRecorder([this](int captionId) {
-            m_journal.push_back("AddHistory" + std::to_string(captionId));
-            return AddHistoryToMovieDocument(captionId);
-        });
-    }
-    void TearDown() override
-    {
-        SetHistoryRecorder(m_previous);
-        SetCurrentViews(nullptr, nullptr, nullptr);
-        SetActiveDocument(nullptr);
-        m_document.reset();
-        SetTempRootForTesting(CString());
-        SetProfileFile(CString());
-    }
-
-    static std::unique_ptr<CUntitledDoc> NewDocument()
-    {
-        auto document = std::make_unique<CUntitledDoc>();
-        EXPECT_TRUE(document->OnNewDocument());
-        return document;
-    }
     static int Count(const Journal& journal, const std::string& entry)
     {
         return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
@@ -77,14 +45,6 @@ protected:
         UpdateMoviesBar(0);
         AddHistory(UNDO_CAPTION_NEW_SCENE);
     }
-
-    Journal m_journal;
-    FakeStage m_stage{m_journal};
-    FakeTimeline m_timeline{m_journal};
-    FakeLayers m_layers{m_journal};
-    FakePanes m_panes{m_journal};
-    std::unique_ptr<CUntitledDoc> m_document;
-    HistoryRecorder m_previous;
 };
 
 TEST_F(CommandLayer, EachRefresherReachesItsOwnView)

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <latch>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -299,22 +303,35 @@ TEST_F(ShapeContours, ShapesFromBitmapsCoverTheWholePicture)
     }
 }
 
-TEST_F(ShapeContours, OutlinesAndInsideTestsWorkOnAWorkerThread)
+TEST_F(ShapeContours, OutlinesAndInsideTestsWorkOnSeveralThreadsAtOnce)
 {
-    std::unique_ptr<CShapeModel> ring(MakeRingShape(20, 10, m_movie->GetFillStyles().AddSolid(0, 100)));
-    bool inRing = false, inHole = true;
-    std::thread worker([&] {
-        CModelList<CPathContour> contours;
-        int allowance;
-        CPathContour* c = ring->BuildContours(contours, &allowance);
-        c->MakeCubicControls();
-        c->BuildRegion();
-        inRing = c->m_region.Contains(15, 0);
-        inHole = c->m_region.Contains(0, 0);
-    });
-    worker.join();
-    EXPECT_TRUE(inRing);
-    EXPECT_FALSE(inHole);
+    // The stage and a background work outline shapes at the same time: the
+    // threads start together and repeat, so that shared state would show.
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    const int fill = m_movie->GetFillStyles().AddSolid(0, 100);
+    std::vector<std::unique_ptr<CShapeModel>> rings;
+    for (int t = 0; t < kThreads; ++t)
+        rings.emplace_back(MakeRingShape(20, 10, fill));
+    std::latch start(kThreads);
+    std::atomic<int> right{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                CModelList<CPathContour> contours;
+                int allowance;
+                CPathContour* c = rings[t]->BuildContours(contours, &allowance);
+                c->MakeCubicControls();
+                c->BuildRegion();
+                if (c->m_region.Contains(15, 0) && !c->m_region.Contains(0, 0))
+                    ++right;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(right.load(), kThreads * kRounds);
 }
 
 TEST(ShapeStyles, PartsCountAsUsersOfStyles)

@@ -16,7 +16,7 @@ namespace {
 // A font that is not installed: the layout keeps the metrics given here.
 constexpr const char* kUnloadedFont = "Hand Measured Font";
 
-struct GlyphSpec
+struct GlyphRun
 {
     int advance = 10;
     int position = CTextGlyph::Normal;
@@ -25,13 +25,13 @@ struct GlyphSpec
 
 // A text in the box (0, 0)-(width, height) whose glyphs have the given
 // advances and ascent 10, descent 3, leading 1, line height 14, size 12.
-std::unique_ptr<CTextField> MakeText(int width, int height, const std::vector<GlyphSpec>& glyphs,
+std::unique_ptr<CTextField> MakeText(int width, int height, const std::vector<GlyphRun>& glyphs,
                                      int alignment = 1)
 {
     auto text = std::make_unique<CTextField>();
     text->m_right = width;
     text->m_bottom = height;
-    for (const GlyphSpec& spec : glyphs) {
+    for (const GlyphRun& spec : glyphs) {
         CTextGlyph* g = text->GetGlyphs().Append(new CTextGlyph(kUnloadedFont, 12));
         g->m_character[0] = 'x';
         if (spec.paragraphBreak) {
@@ -50,9 +50,9 @@ std::unique_ptr<CTextField> MakeText(int width, int height, const std::vector<Gl
     return text;
 }
 
-std::vector<GlyphSpec> Plain(int count, int advance = 10)
+std::vector<GlyphRun> Plain(int count, int advance = 10)
 {
-    return std::vector<GlyphSpec>(size_t(count), GlyphSpec{advance});
+    return std::vector<GlyphRun>(size_t(count), GlyphRun{advance});
 }
 
 std::vector<double> Xs(const CTextField& text)
@@ -104,7 +104,7 @@ TEST(TextLayout, HorizontalPlacementRules)
         int alignment;
         int leftMargin;
         int indent;
-        std::vector<GlyphSpec> glyphs;
+        std::vector<GlyphRun> glyphs;
         std::vector<double> xs;
     } cases[] = {
         {"right aligned ends at the right inset", 100, 4, 0, 0, Plain(2), {77, 87}},

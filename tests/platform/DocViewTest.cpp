@@ -2,6 +2,7 @@
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringList.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Frames.h"
@@ -21,7 +22,10 @@
 
 namespace {
 
-constexpr UINT kDocString = 129; // "\nMovie \nMovie \nKestrava Project (.kvp)\n.kvp\n..."
+// The movie template's document string, in a table of the test's own.
+#define DOC_VIEW_TEST_STRINGS(X) \
+    X(kDocString, 90301, "\nMovie \nMovie \nKestrava Project (.kvp)\n.kvp\nMDI.Document\nUntitled Document")
+KESTRAVA_STRING_TABLE(DocViewTest, DOC_VIEW_TEST_STRINGS)
 constexpr UINT kProbe = 40001;
 
 std::vector<std::string> g_trail;

@@ -1,6 +1,6 @@
 #include "platform/Messages.h"
 #include "platform/RegisteredMessages.h"
-#include "platform/StringTable.h"
+#include "platform/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,13 @@
 #include <thread>
 
 namespace {
+
+// The texts these tests show, in a table of their own.
+#define MESSAGES_TEST_STRINGS(X) \
+    X(IDS_TEST_DELETE_SYMBOL, 90001, "Delete Symbol") \
+    X(IDS_TEST_SYMBOL_IN_USE, 90002, "Can not delete this symbol '%s', because it is used in the movie or other symbols in the library.") \
+    X(IDS_TEST_IMAGE_IN_USE, 90003, "Can not delete image '%s', because it is used by other symbol(s) as fill style.")
+KESTRAVA_STRING_TABLE(MessagesTest, MESSAGES_TEST_STRINGS)
 
 // A receiver that handles what its map lists and remembers the thread.
 class Receiver : public QObject
@@ -90,8 +97,8 @@ TEST(MessageBoxes, StringMessagesAreFormattedAndCaptioned)
 {
     CMessageBoxCapture capture(IDNO);
     SetMessageBoxTitle("Kestrava");
-    EXPECT_EQ(ShowStringMessageBox(MB_YESNO | MB_ICONQUESTION, 175, 178, "abc"), IDNO);
-    EXPECT_EQ(ShowStringMessage(MB_OK, 176, "Symbol 1"), IDNO);
+    EXPECT_EQ(ShowStringMessageBox(MB_YESNO | MB_ICONQUESTION, IDS_TEST_DELETE_SYMBOL, IDS_TEST_IMAGE_IN_USE, "abc"), IDNO);
+    EXPECT_EQ(ShowStringMessage(MB_OK, IDS_TEST_SYMBOL_IN_USE, "Symbol 1"), IDNO);
     EXPECT_EQ(ShowStringMessage(MB_OK, 999999), IDNO) << "a missing text still shows a box";
     auto requests = capture.Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -104,7 +111,7 @@ TEST(MessageBoxes, StringMessagesAreFormattedAndCaptioned)
     EXPECT_EQ(requests[1].text,
               "Can not delete this symbol 'Symbol 1', because it is used in the movie or other symbols in the library.");
     EXPECT_EQ(requests[2].text, "");
-    EXPECT_EQ(FormatResString(178, "x"), "Can not delete image 'x', because it is used by other symbol(s) as fill style.");
+    EXPECT_EQ(FormatResString(IDS_TEST_IMAGE_IN_USE, "x"), "Can not delete image 'x', because it is used by other symbol(s) as fill style.");
     EXPECT_EQ(LoadResString(999999), "");
 }
 

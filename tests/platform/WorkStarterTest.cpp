@@ -1,5 +1,5 @@
 #include "platform/ProgressWork.h"
-#include "platform/StringTable.h"
+#include "platform/StringList.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/WorkStarter.h"
 
@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr UINT kImportImageCaption = 3109;
+#define WORK_STARTER_TEST_STRINGS(X) X(kImportImageCaption, 90201, "Import Image")
+KESTRAVA_STRING_TABLE(WorkStarterTest, WORK_STARTER_TEST_STRINGS)
 constexpr UINT kNoSuchCaption = 0xFFF0;
 
 CProgressDlg* OpenDialog()
@@ -64,10 +65,12 @@ struct PollingJob
     }
 };
 
-// Waits, while the dialog's loop keeps running, until the condition holds.
+// Waits, while the dialog's loop keeps running, until the condition holds
+// (at most a generous time, for loaded machines).
 bool ProcessEventsUntil(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 2000 && !condition(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -109,9 +112,14 @@ TEST(WorkStarter, CaptionWithoutTableEntryIsEmpty)
     CWorkStarter starter;
     CProgressWork work(nullptr, starter.GetStartEvent(), 0, 200, TRUE);
     QString caption = "unset";
-    WhenDialogShows([&](CProgressDlg& dialog) { caption = dialog.windowTitle(); });
-    EXPECT_TRUE(starter.Run(kNoSuchCaption, work, [](CProgressWork& w) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    CEvent seen(true);
+    WhenDialogShows([&](CProgressDlg& dialog) {
+        caption = dialog.windowTitle();
+        seen.SetEvent();
+    });
+    // The job ends only once the dialog has been seen.
+    EXPECT_TRUE(starter.Run(kNoSuchCaption, work, [&](CProgressWork& w) {
+        EXPECT_TRUE(seen.Wait(30000));
         w.Done();
     }));
     EXPECT_TRUE(caption.isEmpty());

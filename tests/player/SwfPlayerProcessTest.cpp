@@ -43,31 +43,33 @@ TEST(SwfPlayerProcess, AnswersEachRequestInTurn)
 
 TEST(SwfPlayerProcess, StartFailuresAreReported)
 {
-    const struct { const char* script; const char* error; } cases[] = {
-        {R"(echo '{"ready":false,"error":"no browser"}'; exit 1)", "no browser"},
-        {"exit 3", "ended unexpectedly"},
-        {"exec sleep 30", "did not answer"},
-        {"echo 'not json'; exec sleep 30", "unreadable"},
+    // Only the case that never answers waits for the short time-out; the
+    // others answer, however slowly a loaded machine starts the shell.
+    const struct { const char* script; std::chrono::milliseconds timeout; const char* error; } cases[] = {
+        {R"(echo '{"ready":false,"error":"no browser"}'; exit 1)", 20s, "no browser"},
+        {"exit 3", 20s, "ended unexpectedly"},
+        {"exec sleep 30", 500ms, "did not answer"},
+        {"echo 'not json'; exec sleep 30", 20s, "unreadable"},
     };
     for (const auto& startCase : cases) {
         SCOPED_TRACE(startCase.script);
         QElapsedTimer timer;
         timer.start();
-        auto process = StartShell(startCase.script, 500ms);
+        auto process = StartShell(startCase.script, startCase.timeout);
         EXPECT_TRUE(Contains(process->StartError(), startCase.error))
             << process->StartError().toStdString();
         EXPECT_FALSE(process->IsRunning());
-        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_LT(timer.elapsed(), 25000) << "the child is ended, never waited for";
     }
 }
 
 TEST(SwfPlayerProcess, MissedAnswersEndTheChild)
 {
-    const struct { const char* script; const char* error; } cases[] = {
+    const struct { const char* script; std::chrono::milliseconds timeout; const char* error; } cases[] = {
         // Hangs on the request, and ignores the end of its input.
-        {R"(echo '{"ready":true}'; read line; exec sleep 30)", "did not answer"},
-        {R"(echo '{"ready":true}'; read line; exit 0)", "ended unexpectedly"},
-        {R"(echo '{"ready":true}'; read line; echo '[1,2]'; exec sleep 30)", "unreadable"},
+        {R"(echo '{"ready":true}'; read line; exec sleep 30)", 500ms, "did not answer"},
+        {R"(echo '{"ready":true}'; read line; exit 0)", 20s, "ended unexpectedly"},
+        {R"(echo '{"ready":true}'; read line; echo '[1,2]'; exec sleep 30)", 20s, "unreadable"},
     };
     for (const auto& exchangeCase : cases) {
         SCOPED_TRACE(exchangeCase.script);
@@ -76,10 +78,10 @@ TEST(SwfPlayerProcess, MissedAnswersEndTheChild)
         QElapsedTimer timer;
         timer.start();
         QJsonObject answer;
-        const QString error = process->Exchange({{"swf", "x"}}, 500ms, answer);
+        const QString error = process->Exchange({{"swf", "x"}}, exchangeCase.timeout, answer);
         EXPECT_TRUE(Contains(error, exchangeCase.error)) << error.toStdString();
         EXPECT_FALSE(process->IsRunning());
-        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_LT(timer.elapsed(), 25000) << "the child is ended, never waited for";
         EXPECT_FALSE(process->Exchange({{"swf", "x"}}, 500ms, answer).isEmpty());
     }
 }

@@ -3,14 +3,14 @@
 // Usage: node player.mjs [CHROMIUM]
 // Starts the browser once, answers {"ready":true} (or {"ready":false,"error"})
 // on stdout, then reads one JSON request per line on stdin:
-//   {"swf": path, "runMs": n, "frames": n, "screenshot": path or "",
-//    "width": n, "height": n}
+//   {"swf": path, "runMs": n, "untilTrace": text, "frames": n,
+//    "screenshot": path or "", "width": n, "height": n}
 // and answers one JSON line per request, in order:
 //   {"traces": [...], "fsCommands": [{"command", "args"}], "width", "height",
 //    "audibleSamples": n, "error": ""}
 // A width or height of 0 takes the movie's own stage size. A frame count above
 // 0 plays exactly that many frames; otherwise the movie plays runMs of real
-// time. The screenshot is the stage at 1:1. audibleSamples counts the non-zero
+// time, or until it traces untilTrace (runMs at the most). The screenshot is the stage at 1:1. audibleSamples counts the non-zero
 // samples of the audio the player started. Closing stdin ends the script.
 
 import { chromium } from "playwright-core";
@@ -176,6 +176,10 @@ window.kestravaPlay = async (request) => {
       // Let the page handle what the frame started (loads, events).
       await sleep(0);
     }
+  } else if (request.untilTrace) {
+    const end = performance.now() + request.runMs;
+    while (!traces.includes(request.untilTrace) && ruffleErrors.length === 0 && performance.now() < end)
+      await sleep(5);
   } else {
     await sleep(request.runMs);
   }
@@ -294,6 +298,7 @@ async function main() {
         url: origin + moviePath,
         width, height,
         runMs: Math.max(0, Math.trunc(request.runMs || 0)),
+        untilTrace: String(request.untilTrace || ""),
         frames: Math.max(0, Math.trunc(request.frames || 0)),
         screenshot: Boolean(request.screenshot),
       });

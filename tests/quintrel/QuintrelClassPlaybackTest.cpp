@@ -5,6 +5,7 @@
 #include "QuintrelTestSupport.h"
 #include "QuintrelTestSwf.h"
 
+#include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>

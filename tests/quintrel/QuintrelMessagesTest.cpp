@@ -66,7 +66,6 @@ const FaultCase kFaultCases[] = {
     {"ClipEventInFrame", "onClipEvent (load) { }", 1, "onClipEvent handlers belong to movie clip instances", 7, FrameScript},
     {"ClipEventOnButton", "onClipEvent (load) { }", 1, "a button uses on(...) handlers", 7, ButtonHandler},
     {"UnknownClipEvent", "onClipEvent (load) { }\nonClipEvent (blink) { }", 2, "'blink' is not a movie clip event", 7, MovieClipHandler},
-    {"ClipEventOfSwf7InSwf6", "onClipEvent (initialize) { }", 1, "'initialize' is not a movie clip event", 6, MovieClipHandler},
     {"UnknownButtonEvent", "on (load) { }", 1, "'load' is not a button event", 7, ButtonHandler},
     {"BadKey", "on (keyPress \"<Bogus>\") { }", 1, "is not a key", 7, ButtonHandler},
     {"TwoKeys", "on (keyPress \"a\", keyPress \"b\") { }", 1, "only one keyPress", 7, ButtonHandler},

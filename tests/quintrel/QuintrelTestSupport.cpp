@@ -52,7 +52,7 @@ int FindLabelFrame(void* context, int sceneNumber, const char* label)
 std::string g_includeFolder;
 std::vector<std::string> g_classFolders;
 
-bool ResolveClassFile(const char* className, char* outPath, const char*, int outSize)
+bool ResolveClassFile(void*, const char* className, char* outPath, const char*, int outSize)
 {
     std::string relative = className;
     std::replace(relative.begin(), relative.end(), '.', '/');

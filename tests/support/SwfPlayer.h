@@ -22,12 +22,14 @@ struct SwfPlayOptions
     // Above 0: play exactly this many frames (frame 1 included) on the
     // movie's own frame rate, independent of the machine's speed.
     int frames = 1;
-    // With frames at 0: play this many milliseconds of real time.
+    // With frames at 0: play this many milliseconds of real time, or, with
+    // untilTrace set, until the movie traces that text (runMs at the most).
     int runMs = 0;
     // Unless both sides are above 0, the movie's own stage size. Otherwise
     // the stage is shown at 1:1 in a view of this size, anchored top left.
     QSize stageSize;
     bool screenshot = true;
+    QString untilTrace;
 };
 
 // An FSCommand call of the movie (the compiler's test-movie mode sends trace

@@ -7,6 +7,7 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "quintrel/Quintrel.h"
 
 #include "support/TestData.h"
 
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,12 +44,13 @@ protected:
     std::string Resolve(const char* className, const std::string& currentFile, int size = 4096)
     {
         std::vector<char> out(static_cast<size_t>(size), '#');
-        if (!ResolveClassFile(className, out.data(), currentFile.empty() ? nullptr : currentFile.c_str(), size))
+        if (!ResolveClassFile(&m_context, className, out.data(), currentFile.empty() ? nullptr : currentFile.c_str(), size))
             return "(none)";
         return out.data();
     }
 
     std::string m_folder;
+    CCompileContext m_context;
 };
 
 TEST_F(CompilerSetup, ClassPathsStartWithTheStandardClasses)
@@ -61,10 +65,9 @@ TEST_F(CompilerSetup, ClassPathsStartWithTheStandardClasses)
     for (const auto& c : cases) {
         if (c.value)
             WriteProfileString(OPTION_SECTION, "Class Path", c.value);
-        LoadClassPaths();
         std::vector<CString> expected{MakeAppPath("Classes/FP7")};
         expected.insert(expected.end(), c.entries.begin(), c.entries.end());
-        EXPECT_EQ(GetClassPaths(), expected) << (c.value ? c.value : "(default)");
+        EXPECT_EQ(LoadClassPaths(), expected) << (c.value ? c.value : "(default)");
     }
 }
 
@@ -76,7 +79,7 @@ TEST_F(CompilerSetup, ClassFilesResolveThroughTheClassPathInOrder)
     const std::string shared = Touch("shared/util/Tool.as");
     Touch("project/con.as");
     WriteProfileString(OPTION_SECTION, "Class Path", (".;lib;" + m_folder + "/shared").c_str());
-    LoadClassPaths();
+    m_context.classPaths = LoadClassPaths();
 
     EXPECT_EQ(Resolve("com.x.Foo", main), foo);
     EXPECT_EQ(Resolve("com.x.Bar", main), m_folder + "/project/lib/com/x/Bar.as");
@@ -87,13 +90,48 @@ TEST_F(CompilerSetup, ClassFilesResolveThroughTheClassPathInOrder)
     // The first entry that holds the class wins.
     const std::string shadow = Touch("project/lib/com/x/Foo.as");
     WriteProfileString(OPTION_SECTION, "Class Path", "lib;.");
-    LoadClassPaths();
+    m_context.classPaths = LoadClassPaths();
     EXPECT_EQ(Resolve("com.x.Foo", main), shadow);
     EXPECT_EQ(Resolve("con", main), "(none)");
     EXPECT_EQ(Resolve("com.x.Missing", main), "(none)");
     // A path that does not fit is no answer (never a cut path).
     EXPECT_EQ(Resolve("com.x.Foo", main, static_cast<int>(foo.size())), "(none)");
     EXPECT_EQ(Resolve("com.x.Foo", main, static_cast<int>(foo.size()) + 1), foo);
+}
+
+TEST_F(CompilerSetup, EachCompileKeepsTheClassPathItWasSetUpWith)
+{
+    // An export's compile and a syntax check set up later with another class
+    // path run at the same time; each finds its classes through its own path.
+    for (const char* name : {"OnlyA", "OnlyB"}) {
+        QFile file(QString::fromStdString(Touch(std::string(name == std::string("OnlyA") ? "a/" : "b/") + name + ".as")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("class ") + name + " {}\n");
+    }
+    struct Compile
+    {
+        CCompileContext context;
+        std::unique_ptr<CScriptCompiler> compiler = std::make_unique<CScriptCompiler>(7, 2, false, false, "");
+        bool ownFound = false;
+        bool otherFound = true;
+    } compiles[2];
+    const char* own[] = {"OnlyA", "OnlyB"};
+    for (int i = 0; i < 2; ++i) {
+        WriteProfileString(OPTION_SECTION, "Class Path", (m_folder + (i == 0 ? "/a" : "/b")).c_str());
+        InitCompiler(*compiles[i].compiler, compiles[i].context);
+    }
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+            compiles[i].ownFound = compiles[i].compiler->LoadClass(own[i]);
+            compiles[i].otherFound = compiles[i].compiler->LoadClass(own[1 - i]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(compiles[i].ownFound) << own[i];
+        EXPECT_FALSE(compiles[i].otherFound) << own[i];
+    }
 }
 
 TEST_F(CompilerSetup, IncludeFilesResolveFromTheCurrentOrFallbackFile)
@@ -127,15 +165,16 @@ TEST_F(CompilerSetup, ScenesAndLabelsAnswerFromTheMovie)
     ASSERT_EQ(intro->GetFrameCount(), 5);
     CTimelineModel* main = movie.FindTimelineById(2);
     main->GetLayers().GetHead()->GetFrame(1)->m_label = "start";
+    CCompileContext context{&movie, {}};
 
-    EXPECT_EQ(FindSceneFrame(&movie, "main"), 6);
-    EXPECT_EQ(FindSceneFrame(&movie, "Nowhere"), -1);
-    EXPECT_EQ(FindSceneIndexFrame(&movie, 0), 1);
-    EXPECT_EQ(FindSceneIndexFrame(&movie, 1), 6);
-    EXPECT_EQ(FindSceneIndexFrame(&movie, 2), -1);
-    EXPECT_EQ(FindLabelFrame(&movie, 2, "start"), 1);
-    EXPECT_EQ(FindLabelFrame(&movie, 1, "start"), -1);
-    EXPECT_EQ(FindLabelFrame(&movie, 2, "Start"), -1);
+    EXPECT_EQ(FindSceneFrame(&context, "main"), 6);
+    EXPECT_EQ(FindSceneFrame(&context, "Nowhere"), -1);
+    EXPECT_EQ(FindSceneIndexFrame(&context, 0), 1);
+    EXPECT_EQ(FindSceneIndexFrame(&context, 1), 6);
+    EXPECT_EQ(FindSceneIndexFrame(&context, 2), -1);
+    EXPECT_EQ(FindLabelFrame(&context, 2, "start"), 1);
+    EXPECT_EQ(FindLabelFrame(&context, 1, "start"), -1);
+    EXPECT_EQ(FindLabelFrame(&context, 2, "Start"), -1);
     // A syntax check has no movie.
     EXPECT_EQ(FindSceneFrame(nullptr, "Main"), -1);
     EXPECT_EQ(FindSceneIndexFrame(nullptr, 0), -1);

@@ -223,10 +223,11 @@ TEST_F(BuilderTest, SceneStartFramesCountOnlyWrittenLayers)
     for (const auto& layer : movie.m_scenes[0]->m_layers)
         written = std::max(written, layer->m_frameCount);
     EXPECT_EQ(written, 2);
-    EXPECT_EQ(FindSceneIndexFrame(m_movie.get(), 1), written + 1);
-    EXPECT_EQ(FindSceneFrame(m_movie.get(), "second"), written + 1);
-    EXPECT_EQ(FindSceneFrame(m_movie.get(), "none"), -1);
-    EXPECT_EQ(FindSceneIndexFrame(m_movie.get(), 2), -1);
+    CCompileContext context{m_movie.get(), {}};
+    EXPECT_EQ(FindSceneIndexFrame(&context, 1), written + 1);
+    EXPECT_EQ(FindSceneFrame(&context, "second"), written + 1);
+    EXPECT_EQ(FindSceneFrame(&context, "none"), -1);
+    EXPECT_EQ(FindSceneIndexFrame(&context, 2), -1);
 }
 
 TEST_F(BuilderTest, StoppedWorkAbandonsTheBuildAtThePlacement)

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct GlyphSpec
+struct GlyphRun
 {
     const char* characters;   // one glyph per byte; '\r' a paragraph break
     const char* font = "Arial";
@@ -28,13 +28,13 @@ struct GlyphSpec
 class TextBuilderTest : public BuilderTest
 {
 protected:
-    CTextField& NewText(int kind, const std::vector<GlyphSpec>& specs)
+    CTextField& NewText(int kind, const std::vector<GlyphRun>& specs)
     {
         auto* text = new CTextField;
         text->m_kind = kind;
         text->m_right = 100;
         text->m_bottom = 20;
-        for (const GlyphSpec& spec : specs)
+        for (const GlyphRun& spec : specs)
             for (const char* c = spec.characters; *c; ++c) {
                 auto* glyph = new CTextGlyph(spec.font, spec.size);
                 if (*c == '\r')
@@ -61,22 +61,22 @@ TEST_F(TextBuilderTest, HtmlTextsWriteTheirTagsAndEscapes)
     struct Case
     {
         const char* name;
-        std::vector<GlyphSpec> glyphs;
+        std::vector<GlyphRun> glyphs;
         const char* html;
         size_t fonts;
     };
-    GlyphSpec bold{"bold"};
+    GlyphRun bold{"bold"};
     bold.weight = 700;
-    GlyphSpec link{"go"};
+    GlyphRun link{"go"};
     link.url = "http://x.org/?a=1&b=\"2\"";
     link.target = 0;
-    GlyphSpec oddFont{"z"};
+    GlyphRun oddFont{"z"};
     oddFont.font = "A\"B<C>";
-    GlyphSpec red{"r"};
+    GlyphRun red{"r"};
     red.color = 0x0000FF;
-    GlyphSpec centred{"c\r"};
+    GlyphRun centred{"c\r"};
     centred.alignment = 2;
-    GlyphSpec italicRight{"i"};
+    GlyphRun italicRight{"i"};
     italicRight.italic = 1;
     italicRight.alignment = 4;
     const Case cases[] = {
@@ -116,11 +116,11 @@ TEST_F(TextBuilderTest, HtmlTextsWriteTheirTagsAndEscapes)
 
 TEST_F(TextBuilderTest, StaticTextRunsSplitAtEveryLookChange)
 {
-    GlyphSpec bold{"BB"};
+    GlyphRun bold{"BB"};
     bold.weight = 700;
-    GlyphSpec faint{"ff"};
+    GlyphRun faint{"ff"};
     faint.alpha = 50;
-    GlyphSpec second{"2"};
+    GlyphRun second{"2"};
     second.alignment = 4;
     const auto record = CMovieBuilder(m_movie.get(), nullptr)
                             .BuildText(NewText(CTextField::Static, {{"aa"}, bold, faint, {"\r"}, second}));

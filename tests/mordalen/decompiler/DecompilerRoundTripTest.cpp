@@ -461,6 +461,48 @@ TEST(DecompilerRoundTripUnstructured, HandMadeBranchesRunTheSame)
     }
 }
 
+// Values that hand-written code leaves on the stack: each call must run as
+// often, and before what the bytes run after it, after the round trip.
+TEST(DecompilerRoundTripUnstructured, CallsWhoseResultStaysOnTheStackRunOnce)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const std::string setup = "var n = 0; function f() { n++; trace('f' + n); return n; }";
+    const auto callF = Join({PushInt(0), PushString("f"), Op(ActCallFunction)});
+    const auto traceText = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+    const struct { const char* name; ActionBytes code; const char* traces; } cases[] = {
+        // The result is traced after a statement.
+        {"used later", Join({callF, traceText("after"), Op(ActTrace), Op(ActEnd)}), "f1|after|1"},
+        // The result is never used.
+        {"left over", Join({callF, traceText("after"), Op(ActEnd)}), "f1|after"},
+        // Two results, used in the opposite order.
+        {"two left", Join({callF, callF, traceText("x"), Op(ActTrace), Op(ActTrace), Op(ActEnd)}), "f1|f2|x|2|1"},
+        // The result crosses a branch that skips a statement.
+        {"across a branch", CActionAssembler().Add(callF).Add(PushInt(1)).BranchTo(ActIf, "l").Add(traceText("skipped"))
+                                .Label("l").Add(Join({Op(ActTrace), Op(ActEnd)})).Finish(), "f1|1"},
+        // The result is replaced on one branch only.
+        {"replaced on a branch", CActionAssembler().Add(callF).Add(Join({PushString("n"), Op(ActGetVariable)})).BranchTo(ActIf, "k")
+                                     .Add(Join({Op(ActPop), PushInt(6)}))
+                                     .Label("k").Add(Join({Op(ActTrace), Op(ActEnd)})).Finish(), "f1|1"},
+        // The result feeds a call after a statement.
+        // The result doubled, or kept in a register and read twice.
+        {"duplicated", Join({callF, Op(ActPushDuplicate), traceText("d"), Op(ActTrace), Op(ActTrace), Op(ActEnd)}), "f1|d|1|1"},
+        {"in a register", Join({callF, Record(ActStoreRegister, {0}), traceText("r"), Op(ActTrace),
+                                 Record(ActPush, {4, 0}), Op(ActTrace), Op(ActEnd)}), "f1|r|1|1"},
+        {"argument later", Join({callF, traceText("mid"), PushInt(1), PushString("f"), Op(ActCallFunction), Op(ActTrace), Op(ActEnd)}), "f1|mid|f2|2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int version : {6, 7}) {
+            SCOPED_TRACE("SWF " + std::to_string(version));
+            std::string firstPath = WriteMovie({Compile(setup, version), c.code}, version, "first");
+            std::string text = ReadFrameTexts(firstPath)[2];
+            std::string secondPath = WriteMovie({Compile(setup, version), Compile(text, version)}, version, "second");
+            EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), c.traces);
+            EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), c.traces) << text;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, DecompilerRoundTrip, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 

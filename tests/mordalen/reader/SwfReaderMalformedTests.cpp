@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -301,6 +303,38 @@ TEST(SwfReaderMalformed, SignaturesAndHeaders)
     EXPECT_EQ(ReadBytes(packed), kSwfReadOk);
 }
 
+// Files refused before their body is read give their own reason, never
+// the reasons of an earlier call on the thread.
+TEST(SwfReaderMalformed, FilesRefusedBeforeTheirBodyGiveTheirReason)
+{
+    const std::string folder = TestSwfPath("refused");
+    std::filesystem::create_directories(folder);
+    const struct { const char* name; std::string bytes; const char* reason; } cases[] = {
+        {"missing.swf", {}, "cannot be opened"},
+        {"", {}, "not a file"},   // the folder itself
+        {"lzma.swf", std::string("ZWS\x0D\x10\x00\x00\x00", 8), "compressed with LZMA"},
+        {"gif.swf", "GIF89a\x01\x00\x01\x00", "no SWF signature"},
+        {"empty.swf", "", "no SWF signature"},
+        {"short.swf", std::string("FWS\x06\x10\x00", 6), "ends inside its header"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        if (std::string(c.name) != "missing.swf" && *c.name)
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        // An earlier failure leaves reasons of its own.
+        CSwfBuffer badJpeg;
+        badJpeg.WriteU16(1);
+        badJpeg.WriteBytes("\xFF\xD8\xFF\xE0garbage", 11);
+        ASSERT_EQ(ReadBytes(FileWithTag(kTagDefineBitsJpeg2, badJpeg)), kSwfReadFailed);
+        ASSERT_NE(LastError(), "");
+        CMovieDesc* movie = nullptr;
+        EXPECT_NE(ReadMovieFile(&movie, path.c_str(), nullptr), kSwfReadOk) << c.name;
+        EXPECT_EQ(movie, nullptr);
+        EXPECT_THAT(LastError(), testing::HasSubstr(c.reason)) << c.name;
+        EXPECT_THAT(LastError(), testing::Not(testing::HasSubstr("tag 21"))) << c.name;
+    }
+}
+
 TEST(SwfReaderMalformed, TagsCutShortTheWayRealFilesAreStillRead)
 {
     CSwfBuffer spriteTags;
@@ -447,15 +481,22 @@ TEST(SwfReaderMalformed, WhatTheReaderMakesTheWriterWrites)
 TEST(SwfReaderMalformed, EveryReadableChangeOfAFileWritesBack)
 {
     const std::vector<uint8_t> plain = RichFile().Build();
+    size_t changes = 0, accepted = 0;
     for (size_t at = 8; at < plain.size(); ++at) {
         for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), static_cast<uint8_t>(plain[at] ^ 0x55)}) {
             std::vector<uint8_t> changed = plain;
             changed[at] = value;
+            ++changes;
             std::unique_ptr<CMovieDesc> movie;
-            if (ReadSwf(changed, movie) == kSwfReadOk)
+            if (ReadSwf(changed, movie) == kSwfReadOk) {
+                ++accepted;
                 ExpectWritable(*movie, "byte " + std::to_string(at) + " = " + std::to_string(value));
+            }
         }
     }
+    // The reader keeps what it can of a damaged file, so most changes are
+    // read; a reader that refused them all would leave nothing checked.
+    EXPECT_GT(accepted, changes / 2) << accepted << " of " << changes << " changed files read";
 }
 
 TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)

@@ -43,6 +43,18 @@ std::vector<int> PlacedCharacters(const CMovieDesc& movie)
     return ids;
 }
 
+// DefineFontInfo naming font id "F", its one glyph the character X.
+CSwfBuffer FontInfoF(uint16_t id)
+{
+    CSwfBuffer info;
+    info.WriteU16(id);
+    info.WriteU8(1);
+    info.WriteBytes("F", 1);
+    info.WriteU8(0);
+    info.WriteU8('X');
+    return info;
+}
+
 struct CPlayedCase
 {
     const char* name;
@@ -132,13 +144,7 @@ std::vector<CPlayedCase> Cases()
         // in none; a later record without one keeps the previous colour.
         CSwfTestFile file(8);
         file.AddTag(kTagDefineFont, SquareGlyphFont(1));
-        CSwfBuffer info;
-        info.WriteU16(1);
-        info.WriteU8(1);
-        info.WriteBytes("F", 1);
-        info.WriteU8(0);
-        info.WriteU8('X');
-        file.AddTag(kTagDefineFontInfo, info);
+        file.AddTag(kTagDefineFontInfo, FontInfoF(1));
         CSwfBuffer text;
         text.WriteU16(2);
         text.WriteRect(0, 6000, 0, 600);
@@ -164,6 +170,62 @@ std::vector<CPlayedCase> Cases()
                          }});
         cases.push_back({"text with the previous colour", bytes, {210, 10}, qRgb(255, 0, 0), nullptr,
                          [](const CMovieDesc&) {}});
+    }
+    {
+        // A second placement on an occupied depth: players ignore it.
+        CSwfTestFile file(7);
+        file.AddTag(kTagDefineShape3, SquareShape(1, kSquare, 0, 160, 0, 255));
+        file.AddTag(kTagDefineShape3, SquareShape(2, kSquare, 255, 0, 0, 255));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 1, 0, 0));
+        file.AddShowFrame();
+        cases.push_back({"second placement on a depth", file.Build(), {50, 50}, qRgb(0, 160, 0), nullptr,
+                         [](const CMovieDesc& m) { EXPECT_EQ(PlacedCharacters(m), std::vector<int>{1}); }});
+    }
+    {
+        // A static text whose font is defined after it: players find the
+        // font when they draw the text.
+        CSwfTestFile file(7);
+        CSwfBuffer text;
+        text.WriteU16(2);
+        text.WriteRect(0, 6000, 0, 600);
+        text.WriteIdentityMatrix();
+        text.WriteU8(1);
+        text.WriteU8(16);
+        const uint8_t red[] = {255, 0, 0};
+        SquareGlyphRecord(text, 1, red, 0);
+        text.WriteU8(0);
+        file.AddTag(kTagDefineText, text);
+        file.AddTag(kTagDefineFont, SquareGlyphFont(1));
+        file.AddTag(kTagDefineFontInfo, FontInfoF(1));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 1, 0, 0));
+        file.AddShowFrame();
+        cases.push_back({"text before its font", file.Build(), {10, 10}, qRgb(255, 0, 0), nullptr,
+                         [](const CMovieDesc& m) {
+                             const auto& runs = CharacterAt<CTextDesc>(m, 0, kTextCharacter).m_paragraphs.at(0).m_runs;
+                             ASSERT_EQ(runs.size(), 1u);
+                             EXPECT_EQ(runs[0].m_fontName, "F");
+                             EXPECT_EQ(runs[0].m_text, "X");
+                         }});
+    }
+    {
+        // Init actions before their sprite: players run them.
+        CSwfTestFile file(7);
+        CSwfBuffer init;
+        init.WriteU16(1);
+        init.WriteBytes("\x96\x03\x00\x00i\x00\x26\x00", 8);   // trace("i")
+        file.AddTag(kTagDoInitAction, init);
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
+        file.AddTag(kTagDefineShape3, SquareShape(2, kSquare, 0, 160, 0, 255));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 1, 0, 0));
+        file.AddShowFrame();
+        cases.push_back({"init actions before their sprite", file.Build(), {50, 50}, qRgb(0, 160, 0), nullptr,
+                         [](const CMovieDesc& m) {
+                             const auto& sprite = CharacterAt<CSpriteDesc>(m, 0, kSpriteCharacter);
+                             EXPECT_EQ(sprite.m_initActionSize, 8);
+                         }});
     }
     return cases;
 }

@@ -24,7 +24,7 @@ TEST(SoundObjectWav, ReadsPcmOfEverySupportedShape)
 {
     for (int bits : {8, 16}) {
         for (int channels : {1, 2}) {
-            ToneSpec spec;
+            Tone spec;
             spec.sampleRate = 8000;
             spec.channels = channels;
             spec.bitsPerSample = bits;
@@ -48,7 +48,7 @@ TEST(SoundObjectWav, ReadsPcmOfEverySupportedShape)
 
 TEST(SoundObjectWav, ReadsExtensiblePcmAndRejectsOtherSubFormats)
 {
-    ToneSpec spec;
+    Tone spec;
     spec.channels = 2;
     const std::vector<uint8_t> plain = MakeWav(spec);
     // The 40-byte extensible format chunk with the PCM sub-format GUID.
@@ -71,7 +71,7 @@ TEST(SoundObjectWav, ReadsExtensiblePcmAndRejectsOtherSubFormats)
 
 TEST(SoundObjectWav, RejectsWhatIsNotPlainPcm)
 {
-    const std::vector<uint8_t> good = MakeWav(ToneSpec{});
+    const std::vector<uint8_t> good = MakeWav(Tone{});
     struct Case
     {
         const char* what;
@@ -116,7 +116,7 @@ TEST(SoundObjectWav, RejectsWhatIsNotPlainPcm)
 
 TEST(SoundObjectWav, SkipsOtherChunksAndCutsAnOverlongDataChunk)
 {
-    std::vector<uint8_t> wav = MakeWav(ToneSpec{});
+    std::vector<uint8_t> wav = MakeWav(Tone{});
     // A "LIST" chunk of odd length (padded) between format and data.
     const std::vector<uint8_t> list{'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
     wav.insert(wav.begin() + 36, list.begin(), list.end());
@@ -189,7 +189,7 @@ TEST(SoundObjectMp3, EncodesAtTheSwfRatesAndDecodesBack)
         {22050, 1, 96000, 96, 1, 44100},
     };
     for (const Case& c : cases) {
-        ToneSpec spec;
+        Tone spec;
         spec.sampleRate = c.inRate;
         spec.channels = c.inChannels;
         spec.seconds = 0.6;
@@ -222,7 +222,7 @@ TEST(SoundObjectMp3, EncodesAtTheSwfRatesAndDecodesBack)
 
 TEST(SoundObjectMp3, DecoderFindsFramesAfterTagsAndRejectsNoise)
 {
-    PcmSound tone = MakeTone(ToneSpec{});
+    PcmSound tone = MakeTone(Tone{});
     Mp3Encoding mp3;
     ASSERT_TRUE(EncodeMp3(tone, 22050, 64, 1, mp3, nullptr));
     // An ID3v2 tag of 20 bytes and some junk before the first frame.

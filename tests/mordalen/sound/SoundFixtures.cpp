@@ -23,7 +23,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t value)
 
 } // namespace
 
-PcmSound MakeTone(const ToneSpec& spec)
+PcmSound MakeTone(const Tone& spec)
 {
     PcmSound sound;
     sound.m_sampleRate = spec.sampleRate;
@@ -40,7 +40,7 @@ PcmSound MakeTone(const ToneSpec& spec)
     return sound;
 }
 
-std::vector<uint8_t> MakeWav(const ToneSpec& spec)
+std::vector<uint8_t> MakeWav(const Tone& spec)
 {
     const PcmSound tone = MakeTone(spec);
     const uint32_t dataBytes = static_cast<uint32_t>(tone.m_samples.size() * static_cast<size_t>(spec.bitsPerSample / 8));

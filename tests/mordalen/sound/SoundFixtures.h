@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct ToneSpec
+struct Tone
 {
     int sampleRate = 22050;
     int channels = 1;
@@ -22,9 +22,9 @@ struct ToneSpec
 };
 
 // The interleaved samples of a tone at 0.5 of full scale.
-PcmSound MakeTone(const ToneSpec& spec);
+PcmSound MakeTone(const Tone& spec);
 // A canonical PCM WAV file of the tone.
-std::vector<uint8_t> MakeWav(const ToneSpec& spec);
+std::vector<uint8_t> MakeWav(const Tone& spec);
 // Writes the bytes to a new file of this name in the test's folder.
 std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes);
 

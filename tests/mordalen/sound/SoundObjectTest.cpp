@@ -25,7 +25,7 @@ SoundPtr NewSound()
     return SoundPtr(NewSoundObject());
 }
 
-std::string ToneFile(const std::string& name, const ToneSpec& spec)
+std::string ToneFile(const std::string& name, const Tone& spec)
 {
     return WriteTestFile(name, MakeWav(spec));
 }
@@ -72,7 +72,7 @@ TEST(SoundObjectImport, EncodesWavFilesWithTheSettings)
 {
     struct Case
     {
-        ToneSpec spec;
+        Tone spec;
         SoundSettings settings;
         BYTE rateCode;
         int outRate;
@@ -109,7 +109,7 @@ TEST(SoundObjectImport, EncodesWavFilesWithTheSettings)
 TEST(SoundObjectImport, DefaultSettingsAre44100Hz96KbitStereo)
 {
     SoundPtr sound = NewSound();
-    ASSERT_EQ(1, sound->ImportFile(ToneFile("default.wav", ToneSpec{}).c_str(), nullptr));
+    ASSERT_EQ(1, sound->ImportFile(ToneFile("default.wav", Tone{}).c_str(), nullptr));
     EXPECT_EQ(3, sound->m_rateCode);
     EXPECT_EQ(1, sound->m_stereoFlag);
     EXPECT_EQ(96000, sound->m_bitRate);
@@ -117,7 +117,7 @@ TEST(SoundObjectImport, DefaultSettingsAre44100Hz96KbitStereo)
 
 TEST(SoundObjectImport, ReencodesMp3Files)
 {
-    ToneSpec spec;
+    Tone spec;
     spec.seconds = 1.0;
     SoundPtr source = NewSound();
     const SoundSettings first{44100, 128, 2};
@@ -144,7 +144,7 @@ TEST(SoundObjectImport, ReencodesMp3Files)
 
 TEST(SoundObjectImport, BadFilesFailAndLeaveTheObjectAsItWas)
 {
-    std::vector<uint8_t> floatWav = MakeWav(ToneSpec{});
+    std::vector<uint8_t> floatWav = MakeWav(Tone{});
     floatWav[20] = 3;
     std::vector<uint8_t> noise(4096);
     for (size_t i = 0; i < noise.size(); ++i)
@@ -158,7 +158,7 @@ TEST(SoundObjectImport, BadFilesFailAndLeaveTheObjectAsItWas)
 
     SoundPtr sound = NewSound();
     SoundPtr before = NewSound();
-    ASSERT_EQ(1, sound->ImportFile(ToneFile("kept.wav", ToneSpec{}).c_str(), nullptr));
+    ASSERT_EQ(1, sound->ImportFile(ToneFile("kept.wav", Tone{}).c_str(), nullptr));
     before.reset(sound->Clone());
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(0, sound->ImportFile(WriteTestFile(name, bytes).c_str(), nullptr)) << name;
@@ -172,7 +172,7 @@ TEST(SoundObjectImport, BadFilesFailAndLeaveTheObjectAsItWas)
 
 TEST(SoundObjectImport, ReportsProgressAndStopsWhenAsked)
 {
-    const std::string path = ToneFile("progress.wav", ToneSpec{44100, 2, 16, 2.0});
+    const std::string path = ToneFile("progress.wav", Tone{44100, 2, 16, 2.0});
     {
         CProgressWork work(nullptr, nullptr, 0, 10000, TRUE);
         SoundPtr sound = NewSound();
@@ -208,7 +208,7 @@ TEST(SoundObjectData, CloneCopiesEverythingButTheWork)
 {
     CProgressWork work(nullptr, nullptr, 0, 10000, TRUE);
     SoundPtr sound = NewSound();
-    ASSERT_EQ(1, sound->ImportFile(ToneFile("clone.wav", ToneSpec{}).c_str(), nullptr));
+    ASSERT_EQ(1, sound->ImportFile(ToneFile("clone.wav", Tone{}).c_str(), nullptr));
     sound->m_exportName = "1bang";
     sound->m_reserved = 77;
     sound->m_work = &work;
@@ -225,7 +225,7 @@ TEST(SoundObjectConvert, CopiesASoundThatAlreadyFitsAndReencodesOtherwise)
 {
     SoundPtr sound = NewSound();
     const SoundSettings imported{22050, 64, 2};
-    ASSERT_EQ(1, sound->ImportFile(ToneFile("convert.wav", ToneSpec{}).c_str(), &imported));
+    ASSERT_EQ(1, sound->ImportFile(ToneFile("convert.wav", Tone{}).c_str(), &imported));
 
     SoundPtr same = NewSound();
     ASSERT_EQ(1, sound->ConvertTo(same.get(), &imported));
@@ -250,7 +250,7 @@ TEST(SoundObjectConvert, CopiesASoundThatAlreadyFitsAndReencodesOtherwise)
 TEST(SoundObjectConvert, EncodesUncompressedSwfSoundsAndRefusesOthers)
 {
     // 0.25 s of a 16-bit mono 11025 Hz tone as an SWF keeps it (format 3).
-    ToneSpec spec;
+    Tone spec;
     spec.sampleRate = 11025;
     spec.seconds = 0.25;
     const PcmSound tone = MakeTone(spec);

@@ -326,10 +326,11 @@ TEST_F(SwfWriterPlayerTest, SoundsPlayWithTheMovie)
         const std::string path = TestSwfPath(std::string("sound-") + c.name + ".swf");
         ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1) << c.name;
         // A stream drives its timeline by the audio clock: the movie plays in
-        // real time rather than frame by frame.
+        // real time rather than frame by frame, until its last frame.
         SwfPlayOptions options;
         options.frames = 0;
-        options.runMs = 2000;
+        options.runMs = 60000;
+        options.untilTrace = "end";
         options.screenshot = false;
         const SwfPlayResult result = PlaySwf(QString::fromStdString(path), options);
         EXPECT_TRUE(result.error.isEmpty()) << c.name << ": " << result.error.toStdString();

@@ -31,7 +31,10 @@ CGlyphView ViewOf(const CModelList<CTextGlyph>& list)
 
 CGlyphView ParseHtml(const char* html, CModelList<CTextGlyph>& list)
 {
-    ParseHtmlText(html, CGlyphParagraphValues{1, 2, 3, 4}, list);
+    CTextGlyph base(kHtmlDefaultFace, kHtmlDefaultSize);
+    base.m_weight = 400;
+    base.m_italic = 0;
+    ParseHtmlText(html, base, CGlyphParagraphValues{1, 2, 3, 4}, list);
     return ViewOf(list);
 }
 

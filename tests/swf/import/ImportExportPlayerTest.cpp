@@ -1,0 +1,279 @@
+// Small movies as other tools write them, played before and after an import
+// and an export without edits: the exported movie must print the same trace
+// lines, and its scripts must compile for it.
+
+#include "../../mordalen/reader/SwfTestFile.h"
+#include "../../mordalen/writer/WriterFixtures.h"
+
+#include "model/document/OptionAccessors.h"
+#include "model/document/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "mordalen/SwfTagCodes.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "swf/export/CompilerReports.h"
+#include "swf/import/SwfImporter.h"
+#include "swf/ui/ExportMovie.h"
+
+#include "support/SwfPlayer.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ActionPush of strings, in order.
+void PushStrings(CSwfBuffer& a, const std::vector<std::string>& texts)
+{
+    size_t length = 0;
+    for (const std::string& text : texts)
+        length += text.size() + 2;
+    a.WriteU8(0x96);
+    a.WriteU16(static_cast<uint32_t>(length));
+    for (const std::string& text : texts) {
+        a.WriteU8(0);
+        a.WriteString(text);
+    }
+}
+
+void PushNumber(CSwfBuffer& a, int32_t value)
+{
+    a.WriteU8(0x96);
+    a.WriteU16(5);
+    a.WriteU8(7);
+    a.WriteU32(static_cast<uint32_t>(value));
+}
+
+CSwfBuffer Trace(const std::string& text)
+{
+    CSwfBuffer a;
+    PushStrings(a, {text});
+    a.WriteU8(0x26);
+    a.WriteU8(0);
+    return a;
+}
+
+CSwfBuffer WithEnd(CSwfBuffer a)
+{
+    a.WriteU8(0);
+    return a;
+}
+
+struct CRoundTripCase
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    QStringList traces;   // what the original prints
+    int frames = 3;
+};
+
+std::vector<CRoundTripCase> Cases();
+
+class ImportExportPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KESTRAVA_REQUIRE_SWF_PLAYER();
+        m_folder = MakeTestFolder();
+        SetProfileFile((m_folder + "/profile.ini").c_str());
+        const char* source = std::getenv("KESTRAVA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        const std::string classPath = std::string(source) + "/program/Classes/FP7;" + m_folder + "/classes";
+        WriteProfileString(OPTION_SECTION, "Class Path", classPath.c_str());
+    }
+    void TearDown() override { SetProfileFile(CString()); }
+
+    // Imports the file into a new movie and exports it; empty on failure.
+    std::string ImportAndExport(const std::string& path, const char* name)
+    {
+        CMovieModel imported;
+        GetWorkspace().AddMovieWithScene(&imported);
+        CSwfImporter importer(&imported, CString(path.c_str()), nullptr);
+        bool ok = importer.ReadSwf() && importer.ConvertToMovie() != nullptr;
+        importer.SetClassFolder((m_folder + "/classes").c_str());
+        ok = ok && importer.WriteClassScripts();
+        const std::string again = path + ".again.swf";
+        ok = ok && ExportMovie(&imported, again.c_str(), nullptr, 0, 0);
+        GetWorkspace().RemoveMovie(&imported);
+        for (const auto& report : CCompilerReports::TakeAll())
+            for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
+                ADD_FAILURE() << name << ": compiler: " << e->messageText.Str();
+        return ok ? again : std::string();
+    }
+
+    std::string m_folder;
+};
+
+} // namespace
+
+TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
+{
+    for (const CRoundTripCase& c : Cases()) {
+        const std::string path = m_folder + "/" + c.name + ".swf";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                    static_cast<std::streamsize>(c.bytes.size()));
+        SwfPlayOptions options;
+        options.frames = c.frames;
+        const SwfPlayResult original = PlaySwf(QString::fromStdString(path), options);
+        EXPECT_TRUE(original.error.isEmpty()) << c.name << ": " << original.error.toStdString();
+        EXPECT_EQ(original.traces, c.traces) << c.name << ": " << original.traces.join(" | ").toStdString();
+
+        CMessageBoxCapture boxes;
+        const std::string again = ImportAndExport(path, c.name);
+        ASSERT_FALSE(again.empty()) << c.name;
+        const SwfPlayResult played = PlaySwf(QString::fromStdString(again), options);
+        EXPECT_TRUE(played.error.isEmpty()) << c.name << ": " << played.error.toStdString();
+        EXPECT_EQ(played.traces, original.traces) << c.name << ": " << played.traces.join(" | ").toStdString();
+    }
+}
+
+namespace {
+
+std::vector<CRoundTripCase> Cases()
+{
+    std::vector<CRoundTripCase> cases;
+    {
+        // Untyped frame code of an SWF 6 movie without classes: a member
+        // no built-in class declares and a call with more arguments than
+        // declared.
+        CSwfTestFile file(6);
+        CSwfBuffer a;
+        // Math.max(1, 5, 3) with three arguments; Math.listeners = "L".
+        PushNumber(a, 3);
+        PushNumber(a, 5);
+        PushNumber(a, 1);
+        PushNumber(a, 3);
+        PushStrings(a, {"Math"});
+        a.WriteU8(0x1C);   // GetVariable
+        PushStrings(a, {"max"});
+        a.WriteU8(0x52);   // CallMethod
+        a.WriteU8(0x26);   // Trace
+        PushStrings(a, {"Math"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"listeners", "L"});
+        a.WriteU8(0x4F);   // SetMember
+        PushStrings(a, {"Math"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"listeners"});
+        a.WriteU8(0x4E);   // GetMember
+        a.WriteU8(0x26);
+        PushStrings(a, {"_root"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"stop"});
+        PushNumber(a, 0);
+        a.WriteU8(0x3D);   // CallFunction: stop() through a variable
+        a.WriteU8(0x17);   // Pop
+        file.AddTag(kTagDoAction, WithEnd(a));
+        file.AddShowFrame();
+        cases.push_back({"untyped frame code", file.Build(), {"5", "L"}});
+    }
+    {
+        // Clip events of an SWF 6 placement that the file format dates from
+        // SWF 7: players run them.
+        CSwfTestFile file(6);
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
+        CSwfBuffer place;
+        place.WriteU8(0x80 | 0x20 | 0x02);   // clip actions, name, character
+        place.WriteU16(1);
+        place.WriteU16(1);
+        place.WriteString("mc");
+        const struct { uint32_t flag; const char* text; } events[] = {
+            {0x40000, "construct"}, {0x200, "initialize"}, {0x1, "load"}};
+        place.WriteU16(0);
+        place.WriteU32(0x40201);
+        for (const auto& e : events) {
+            CSwfBuffer actions = Trace(e.text);
+            place.WriteU32(e.flag);
+            place.WriteU32(static_cast<uint32_t>(actions.Bytes().size()));
+            place.WriteBytes(actions.Bytes().data(), actions.Bytes().size());
+        }
+        place.WriteU32(0);
+        file.AddTag(kTagPlaceObject2, place);
+        file.AddShowFrame();
+        cases.push_back({"clip events of SWF 7 in SWF 6", file.Build(), {"initialize", "construct", "load"}});
+    }
+    {
+        // An HTML field whose text names no format: the field's face and
+        // size apply.
+        CSwfTestFile file(7);
+        CSwfBuffer font;
+        font.WriteU16(1);
+        font.WriteU8(0);
+        font.WriteU8(0);
+        font.WriteU8(5);
+        font.WriteBytes("_sans", 5);
+        font.WriteU16(0);
+        file.AddTag(kTagDefineFont2, font);
+        CSwfBuffer edit;
+        edit.WriteU16(2);
+        edit.WriteRect(0, 4000, 0, 1000);
+        edit.WriteU8(0x8D);   // text, read-only, colour, font
+        edit.WriteU8(0x22);   // layout, HTML
+        edit.WriteU16(1);
+        edit.WriteU16(30 * 20);
+        edit.WriteBytes("\x00\x00\xFF\xFF", 4);
+        edit.WriteU8(1);      // right
+        edit.WriteU16(0);
+        edit.WriteU16(0);
+        edit.WriteU16(0);
+        edit.WriteU16(0);
+        edit.WriteString("");
+        edit.WriteString("<p>hi</p>");
+        file.AddTag(kTagDefineEditText, edit);
+        CSwfBuffer place;
+        place.WriteU8(0x26);
+        place.WriteU16(1);
+        place.WriteU16(2);
+        place.WriteIdentityMatrix();
+        place.WriteString("tf");
+        file.AddTag(kTagPlaceObject2, place);
+        CSwfBuffer a;
+        PushStrings(a, {"fmt"});
+        PushNumber(a, 0);
+        PushStrings(a, {"tf"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"getTextFormat"});
+        a.WriteU8(0x52);
+        a.WriteU8(0x1D);   // SetVariable
+        for (const char* property : {"font", "size", "align"}) {
+            PushStrings(a, {"fmt"});
+            a.WriteU8(0x1C);
+            PushStrings(a, {property});
+            a.WriteU8(0x4E);
+            a.WriteU8(0x26);
+        }
+        file.AddTag(kTagDoAction, WithEnd(a));
+        file.AddShowFrame();
+        cases.push_back({"HTML field format", file.Build(), {"_sans", "30", "left"}});
+    }
+    {
+        // Init actions of a sprite that is neither placed nor exported, one
+        // of them given before the sprite.
+        CSwfTestFile file(6);
+        CSwfBuffer early;
+        early.WriteU16(1);
+        early.Append(Trace("early"));
+        file.AddTag(kTagDoInitAction, early);
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
+        CSwfBuffer init;
+        init.WriteU16(1);
+        init.Append(Trace("init"));
+        file.AddTag(kTagDoInitAction, init);
+        file.AddTag(kTagDoAction, Trace("frame"));
+        file.AddShowFrame();
+        cases.push_back({"init actions of an unused sprite", file.Build(), {"early", "init", "frame"}});
+    }
+    return cases;
+}
+
+} // namespace
