@@ -13,7 +13,6 @@ void CMainApp::AddCommandHandlers()
 {
     OnCommand(ID_NEW_PROJECT, [this] { OnNewProject(); });
     OnCommand(ID_NEW_SCRIPT, [this] { OnNewScript(); });
-    OnUpdateCommand(ID_NEW_SCRIPT, [this](CCmdUI& ui) { ui.Enable(m_scriptTemplate != nullptr); });
     OnCommand(ID_FILE_NEW, [this] {
         if (m_lastNewKind == 1)
             OnNewProject();
@@ -55,8 +54,6 @@ void CMainApp::OnNewProject()
 
 void CMainApp::OnNewScript()
 {
-    if (!m_scriptTemplate)
-        return;
     m_lastNewKind = 2;
     m_scriptTemplate->OpenDocumentFile(CString());
 }

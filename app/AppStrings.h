@@ -39,7 +39,6 @@
     X(IDS_OPTIONS, 3098, "Options") \
     X(IDS_HIDE_PANELS, 3099, "Hide Pa&nels") \
     X(IDS_SHOW_PANELS, 3100, "Show Pa&nels") \
-    X(IDS_SCRIPT_NOT_YET, 20201, "Script documents cannot be opened yet:\n%s") \
     X(IDS_WIZARD_PATH_EXISTS, 20205, "The wizard's project \"%s\" already exists; the new movie was left untitled so that saving asks for a name.") \
     X(IDS_EMPTY_PANE, 20206, "%s pane") \
     X(IDS_FILE_NOT_FOUND, 20207, "Cannot open '%s': there is no such file.")

@@ -6,6 +6,10 @@
 #include "app/SplashScreen.h"
 #include "app/MovieFrameShell.h"
 #include "editing/frame/UntitledFrame.h"
+#include "script/ASView.h"
+#include "script/ActionMenu.h"
+#include "script/ScriptDoc.h"
+#include "script/ScriptFrame.h"
 #include "swf/ui/PreviewDlg.h"
 #include "model/document/HistoryFile.h"
 #include "model/document/OptionAccessors.h"
@@ -123,6 +127,7 @@ int CMainApp::ExitInstance()
     CloseAllDocuments();
     GetWorkspace().FreeAll();
     DestroyPreview();
+    DestroyActionMenu();
     return 0;
 }
 
@@ -131,6 +136,9 @@ void CMainApp::CreateTemplates()
     m_movieTemplate = AddDocTemplate(std::make_unique<CMultiDocTemplate>(
         IDS_MOVIE_DOC, [] { return new CUntitledDoc; }, [] { return new CUntitledFrame; },
         [] { return new CUntitledView; }));
+    m_scriptTemplate = AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+        IDS_SCRIPT_DOC, [] { return new CScriptDoc; }, [] { return new CScriptFrame; },
+        [] { return new CASView; }));
 }
 
 bool CMainApp::CreateMainFrame()

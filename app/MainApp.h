@@ -52,7 +52,7 @@ public:
     bool InitInstance(const std::vector<CString>& arguments, CSingleInstance* channel);
     int ExitInstance();
 
-    // The two templates (the script template comes with script editing).
+    // The movie and script document templates.
     void CreateTemplates();
     // The main frame, made the main window and the message-box owner.
     bool CreateMainFrame();

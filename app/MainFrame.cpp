@@ -10,6 +10,7 @@
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
+#include "script/ScriptFrame.h"
 #include "swf/ui/PreviewDlg.h"
 
 #include <QAction>
@@ -272,6 +273,11 @@ bool CMainFrame::event(QEvent* event)
 void CMainFrame::OnMDIActivate(CMDIChildWnd* child)
 {
     CMDIFrameWnd::OnMDIActivate(child);
-    if (!child)
+    if (!child) {
         EnablePanes(false);
+    } else if (dynamic_cast<CScriptFrame*>(child)) {
+        // Only the compiler pane serves a script document.
+        EnablePanes(false);
+        EnableCompilerInfPanel(true);
+    }
 }

@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 
+class CActionPanel;
+class CCompilerInfPanel;
 class COutputPanel;
 class QDockWidget;
 class QLabel;
@@ -54,6 +56,9 @@ public:
     void ShowActionPane(bool setFocus);
     void ShowOutputPane(bool setFocus);
     COutputPanel* GetOutputPanel() const { return m_outputPanel; }
+    CActionPanel* GetActionPanel() const { return m_actionPanel; }
+    CCompilerInfPanel* GetCompilerInfPanel() const { return m_compilerInfPanel; }
+    void EnableCompilerInfPanel(bool enable);
 
     void OnHidePanels();
     bool ArePanesHidden() const { return m_panesHidden; }
@@ -105,6 +110,9 @@ private:
     QToolBar* m_toolBar = nullptr;
     // Shown in pane 4009; owned by the pane.
     COutputPanel* m_outputPanel = nullptr;
+    // Shown in panes 4008 and 4013; owned by the panes.
+    CActionPanel* m_actionPanel = nullptr;
+    CCompilerInfPanel* m_compilerInfPanel = nullptr;
     QLabel* m_statusText = nullptr;
     QByteArray m_resetLayout;
     QByteArray m_hiddenLayout;

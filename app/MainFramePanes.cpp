@@ -2,6 +2,8 @@
 
 #include "app/AppStrings.h"
 #include "app/OutputPanel.h"
+#include "script/ActionPanel.h"
+#include "script/CompilerInfPanel.h"
 
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -83,6 +85,14 @@ void CMainFrame::CreatePanes()
         } else if (spec.id == IDP_OUTPUT) {
             m_outputPanel = new COutputPanel(pane);
             window = m_outputPanel;
+        } else if (spec.id == IDP_ACTION) {
+            m_actionPanel = new CActionPanel(pane);
+            SetActionPanel(m_actionPanel);
+            window = m_actionPanel;
+        } else if (spec.id == IDP_COMPILER_INFORMATIONS) {
+            m_compilerInfPanel = new CCompilerInfPanel(pane);
+            SetCompilerInfPanel(m_compilerInfPanel);
+            window = m_compilerInfPanel;
         } else {
             window = MakeEmptyPaneWindow(PaneCaption(spec.caption), pane);
         }
@@ -181,6 +191,14 @@ void CMainFrame::EnablePanes(bool enable)
     for (auto& [id, window] : m_paneWindows)
         window->setEnabled(enable);
     for (QWidget* window : m_propertyWindows)
+        window->setEnabled(enable);
+    if (m_actionPanel)
+        m_actionPanel->EnablePane(enable);
+}
+
+void CMainFrame::EnableCompilerInfPanel(bool enable)
+{
+    if (QWidget* window = GetPaneWindow(IDP_COMPILER_INFORMATIONS))
         window->setEnabled(enable);
 }
 

@@ -60,13 +60,8 @@ CDocument* CMainApp::OpenDocumentFile(const CString& path)
 CDocument* CMainApp::OpenByExtension(const CString& path)
 {
     const CString extension = GetPathExtension(path);
-    if (extension.CompareNoCase("as") == 0 || extension.CompareNoCase("txt") == 0) {
-        if (!m_scriptTemplate) {
-            ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SCRIPT_NOT_YET, path.GetString());
-            return nullptr;
-        }
+    if (extension.CompareNoCase("as") == 0 || extension.CompareNoCase("txt") == 0)
         return m_scriptTemplate->OpenDocumentFile(path);
-    }
     if (extension.CompareNoCase("kvp") == 0 || extension.CompareNoCase("zqp") == 0) {
         auto* document = static_cast<CUntitledDoc*>(m_movieTemplate->OpenDocumentFile(path));
         if (document) {

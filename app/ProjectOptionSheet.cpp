@@ -1,5 +1,6 @@
 #include "app/ProjectOptionSheet.h"
 
+#include "app/ActionScriptOptionPage.h"
 #include "editing/frame/UntitledFrame.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"
@@ -17,8 +18,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-
 QCheckBox* AddOptionCheckBox(QVBoxLayout* layout, UINT id, const char* text)
 {
     auto* box = new QCheckBox(QString::fromUtf8(text), layout->parentWidget());
@@ -31,6 +30,8 @@ void WriteOptionFlag(const char* key, const QCheckBox* box)
 {
     WriteProfileInt(OPTION_SECTION, key, box->isChecked() ? 1 : 0);
 }
+
+namespace {
 
 // The design settings given to the active movie frame.
 struct DesignOptions
@@ -190,7 +191,7 @@ void CProjectOptionSheet::AddPages()
         {new CGeneralOptionPage(m_tabs), "General"},
         {new CPlaceholderOptionPage(QStringLiteral("Timeline"), m_tabs), "Timeline"},
         {new CDesignOptionPage(m_tabs), "Design"},
-        {new CPlaceholderOptionPage(QStringLiteral("ActionScript"), m_tabs), "ActionScript"},
+        {new CActionScriptOptionPage(m_tabs), "ActionScript"},
     };
     for (const auto& [page, title] : pages) {
         m_tabs->addTab(page, QString::fromUtf8(title));

@@ -6,6 +6,7 @@
 // is confirmed with OK; Cancel writes nothing.
 
 #include "platform/String.h"
+#include "platform/Types.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -15,6 +16,12 @@
 class QCheckBox;
 class QComboBox;
 class QTabWidget;
+class QVBoxLayout;
+
+// A check box of a page, named by its control id, added to the layout.
+QCheckBox* AddOptionCheckBox(QVBoxLayout* layout, UINT id, const char* text);
+// The box's state written to its key of section "Option" as 0 or 1.
+void WriteOptionFlag(const char* key, const QCheckBox* box);
 
 class COptionPage : public QWidget
 {

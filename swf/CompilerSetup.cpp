@@ -59,17 +59,24 @@ const CMovieModel* Movie(void* context)
 
 } // namespace
 
-std::vector<CString> LoadClassPaths()
+std::vector<CString> SplitClassPath(const CString& value)
 {
-    std::vector<CString> classPaths{MakeAppPath("Classes/FP7")};
-    const CString value = GetProfileString(OPTION_SECTION, "Class Path", ".");
+    std::vector<CString> entries;
     int start = 0;
     for (int semicolon = value.Find(';'); semicolon >= 0; semicolon = value.Find(';', start)) {
-        classPaths.push_back(value.Mid(start, semicolon - start));
+        entries.push_back(value.Mid(start, semicolon - start));
         start = semicolon + 1;
     }
     if (start < value.GetLength())
-        classPaths.push_back(value.Mid(start));
+        entries.push_back(value.Mid(start));
+    return entries;
+}
+
+std::vector<CString> LoadClassPaths()
+{
+    std::vector<CString> classPaths{MakeAppPath("Classes/FP7")};
+    for (const CString& entry : SplitClassPath(GetProfileString(OPTION_SECTION, "Class Path", ".")))
+        classPaths.push_back(entry);
     return classPaths;
 }
 

@@ -24,6 +24,9 @@ struct CCompileContext
 // then the entries of the option "Class Path" (default "."), split at ";"
 // (empty entries between two ";" kept, a trailing empty one dropped).
 std::vector<CString> LoadClassPaths();
+// A stored class path's entries: the parts between ";", empty ones between
+// two ";" kept, a trailing empty one dropped.
+std::vector<CString> SplitClassPath(const CString& value);
 // The option "Omit Trace While Release" (default on).
 bool GetOmitTraceWhileRelease();
 

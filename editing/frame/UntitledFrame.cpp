@@ -13,6 +13,8 @@
 #include "platform/StringTable.h"
 #include "platform/ui/WinApp.h"
 #include "resources/AppCommands.h"
+#include "script/ActionContext.h"
+#include "script/CompilerInfPanel.h"
 #include "stage/DrawView.h"
 #include "swf/CompilerSetup.h"
 #include "swf/ui/ExportMovie.h"
@@ -114,6 +116,8 @@ void CUntitledFrame::OnChildActivate()
         SetCurrentViews(m_stage, m_timelineView, m_layerView);
         GetWorkspace().SetCurrentMovie(movie);
         SetActionContext(0);
+        // The Actions pane shows the script of this movie's selection.
+        NotifyActionContextChanged();
         SetStageFullRepaint();
         if (CTimelineModel* timeline = GetCurrentTimeline(); timeline && !timeline->GetSelection().IsEmpty())
             GetSelection();
@@ -380,6 +384,12 @@ bool CUntitledFrame::TestMovie()
     EndStageEdit();
     RedrawStage(true);
     CMovieModel* movie = document->GetMovie();
+    // The compiler pane shows this build's messages and leads back through
+    // this frame.
+    if (CCompilerInfPanel* pane = GetCompilerInfPanel()) {
+        pane->BindActiveFrame();
+        pane->ClearMessages();
+    }
     // A test build: the compiler sends trace output to the player's host,
     // which shows it in the Output pane.
     return RunTestMovie(MakeTestMoviePath(document->GetPathName()), [movie](const CString& path) {

@@ -1,5 +1,7 @@
 #include "swf/export/CompilerReports.h"
 
+#include "platform/RegisteredMessages.h"
+
 #include <mutex>
 #include <utility>
 
@@ -17,11 +19,25 @@ std::vector<std::unique_ptr<CCompilerReport>>& PostedReports()
     return reports;
 }
 
+// Set and cleared on the user-interface thread, read under the lock by the
+// work thread.
+QObject*& Receiver()
+{
+    static QObject* receiver = nullptr;
+    return receiver;
+}
+
 } // namespace
 
 void CCompilerReports::Post(std::unique_ptr<CCompilerReport> report)
 {
     std::lock_guard<std::mutex> lock(ReportsMutex());
+    if (QObject* receiver = Receiver()) {
+        CCompilerReport* posted = report.release();
+        if (PostMessage(receiver, UWM_COMPILER_INFO_REPORT, 0, reinterpret_cast<LPARAM>(posted)))
+            return;
+        report.reset(posted);
+    }
     PostedReports().push_back(std::move(report));
 }
 
@@ -29,4 +45,10 @@ std::vector<std::unique_ptr<CCompilerReport>> CCompilerReports::TakeAll()
 {
     std::lock_guard<std::mutex> lock(ReportsMutex());
     return std::exchange(PostedReports(), {});
+}
+
+void CCompilerReports::SetReceiver(QObject* receiver)
+{
+    std::lock_guard<std::mutex> lock(ReportsMutex());
+    Receiver() = receiver;
 }

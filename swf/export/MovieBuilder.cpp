@@ -545,7 +545,7 @@ CActionBytes CMovieBuilder::CompileScript(CTimelineModel* timeline, CLayerModel*
     report->list = std::make_unique<CCompilerMessageList>();
     report->location = std::make_unique<CASSourceLocation>();
     report->location->Set(m_movie, timeline, layer, frame, element);
-    report->result = m_compiler->Compile(ScriptCodeKind(report->location->GetScriptKind()),
+    report->result = m_compiler->Compile(ScriptCodeKind(report->location->GetKind()),
                                          report->location->GetScriptText().GetString(), buffer, *report->list,
                                          m_sceneNumber, report->location.get());
     if (report->result != 0)

@@ -9,6 +9,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
+#include "script/ScriptFrame.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,8 +35,8 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
     const Case cases[] = {
         {"A.KVP", true, true, 0},
         {"a.Zqp", true, true, 0},
-        {"b.AS", false, false, IDS_SCRIPT_NOT_YET},
-        {"c.TXT", false, false, IDS_SCRIPT_NOT_YET},
+        {"b.AS", false, true, 0},
+        {"c.TXT", false, true, 0},
         {"clip.SWF", false, false, 200},
         {"readme.doc", false, false, IDS_UNKNOWN_EXTENSION},
     };
@@ -53,6 +54,7 @@ TEST_F(OpenDocuments, ChoosesByExtensionWithoutRegardToCase)
         EXPECT_EQ(capture.Texts()[0].Left(20), expected.Left(20)) << c.name;
     }
     EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 2u);
+    EXPECT_EQ(m_app->GetScriptTemplate()->GetDocuments().size(), 2u);
 }
 
 TEST_F(OpenDocuments, AMissingFileOfAnyKindIsNamed)
@@ -197,11 +199,12 @@ TEST_F(OpenDocuments, NewCommandsRememberTheKind)
     EXPECT_EQ(movie->GetTitle(), "Movie 1");
     EXPECT_EQ(movie->GetMovie()->m_name, "Movie 1") << "the movie is named after its document";
     EXPECT_NE(dynamic_cast<CUntitledFrame*>(m_frame->MDIGetActive()), nullptr);
-    // Script documents come with script editing: New Script is disabled.
     m_frame->UpdateCommandUI();
-    EXPECT_FALSE(m_frame->CommandAction(ID_NEW_SCRIPT)->isEnabled());
-    EXPECT_FALSE(m_frame->ExecuteCommand(ID_NEW_SCRIPT));
-    EXPECT_EQ(m_app->GetLastNewKind(), 1);
+    EXPECT_TRUE(m_frame->CommandAction(ID_NEW_SCRIPT)->isEnabled());
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_NEW_SCRIPT));
+    EXPECT_EQ(m_app->GetLastNewKind(), 2);
+    ASSERT_EQ(m_app->GetScriptTemplate()->GetDocuments().size(), 1u);
+    EXPECT_NE(dynamic_cast<CScriptFrame*>(m_frame->MDIGetActive()), nullptr);
 }
 
 TEST_F(OpenDocuments, RecentEntryThatFailsIsRemoved)

@@ -87,10 +87,10 @@ TEST_F(ExportMovieTest, ScriptErrorsAreReportedAndTheFileStillWritten)
     // The message leads back to the frame script.
     const auto* location = static_cast<CASSourceLocation*>(reports[0]->list->Begin()->location);
     ASSERT_EQ(location, reports[0]->location.get());
-    EXPECT_EQ(location->GetScriptKind(), 3);
+    EXPECT_EQ(location->GetKind(), 3);
     EXPECT_EQ(location->GetFrameNumber(), 1);
     EXPECT_EQ(location->GetScriptText(), "trace(;");
-    EXPECT_EQ(ReadAll(location->GetScriptPath().Str()), "trace(;");
+    EXPECT_EQ(ReadAll(location->GetTempPath().Str()), "trace(;");
 }
 
 TEST_F(ExportMovieTest, AFileThatCannotBeWrittenFailsAndKeepsTheOldOne)

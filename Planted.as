@@ -1,0 +1,1 @@
+class Planted { function Planted() {} }

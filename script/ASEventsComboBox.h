@@ -1,0 +1,33 @@
+#pragma once
+
+// The drop-down list of event names beside the Actions pane's buttons: the
+// events that already have a handler in the script show bold; choosing an
+// event selects its name in its handler, or appends an empty handler and
+// puts the caret inside it.
+
+#include "platform/String.h"
+
+#include <QComboBox>
+
+class CASEdit;
+
+class CASEventsComboBox : public QComboBox
+{
+public:
+    explicit CASEventsComboBox(QWidget* parent = nullptr);
+
+    void Bind(CASEdit* editor, int kind);
+    void FillEvents();
+    bool FindHandler(const CString& text, const char* fragment, int& start, int& end) const;
+    void MarkExistingHandlers();
+    void OnSelEndOk(int index);
+
+    bool IsItemBold(int index) const;
+
+protected:
+    void showPopup() override;
+
+private:
+    CASEdit* m_editor = nullptr;
+    int m_kind = 2;
+};

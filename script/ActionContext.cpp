@@ -1,0 +1,11 @@
+#include "script/ActionContext.h"
+
+#include "platform/RegisteredMessages.h"
+#include "script/ActionPanel.h"
+
+void NotifyActionContextChanged()
+{
+    // Sent, not posted: the pane has the new script before anything else
+    // refreshes.
+    SendMessage(GetActionPanel(), UWM_ACTION_CONTEXT_CHANGED, 0, 0);
+}

@@ -1,0 +1,53 @@
+#include "script/ScriptDoc.h"
+
+#include "platform/Archive.h"
+#include "platform/ui/Frames.h"
+#include "script/ASView.h"
+#include "script/ScriptFile.h"
+
+bool CScriptDoc::OnNewDocument()
+{
+    m_bUtf8Bom = false;
+    return CDocument::OnNewDocument();
+}
+
+void CScriptDoc::DeleteContents()
+{
+    m_text.Empty();
+}
+
+void CScriptDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const std::string bytes = EncodeScriptFile(m_text, m_bUtf8Bom);
+        ar.Write(bytes.data(), bytes.size());
+        return;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (size_t read = ar.Read(buffer, sizeof buffer); read > 0; read = ar.Read(buffer, sizeof buffer))
+        bytes.append(buffer, read);
+    m_text = DecodeScriptFile(bytes, m_bUtf8Bom);
+}
+
+bool CScriptDoc::OnSaveDocument(const CString& path)
+{
+    if (!CDocument::OnSaveDocument(path))
+        return false;
+    if (m_view)
+        m_view->OnDocumentSaved();
+    return true;
+}
+
+void CScriptDoc::GoToLine(int line, bool select)
+{
+    if (!m_view)
+        return;
+    for (QWidget* widget = m_view->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(widget)) {
+            frame->ActivateFrame();
+            break;
+        }
+    }
+    m_view->GoToLine(line, select);
+}
