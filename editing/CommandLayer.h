@@ -69,6 +69,7 @@ struct CEditingPanes
     CPropertiesPaneBase* movieProperties = nullptr;
     CPropertiesPaneBase* selectionProperties = nullptr;
     CColorMixerBase* colorMixer = nullptr;
+    CToolsPaneBase* tools = nullptr;
 };
 void SetEditingPanes(const CEditingPanes& panes);
 const CEditingPanes& GetEditingPanes();

@@ -41,6 +41,14 @@ public:
     virtual void OnEditCopy() = 0;
     // A line break typed into the text being edited (the Enter key).
     virtual void InsertLineBreak() = 0;
+    // The cursor of the current tool, set at once.
+    virtual void UpdateToolCursor() = 0;
+    virtual void TakeFocus() = 0;
+    // Drops the fill that the Fill Transform tool was editing.
+    virtual void ClearFillTarget() = 0;
+    // The Eyedropper became the tool: the stage captures the mouse to pick
+    // a colour and returns to this tool afterwards.
+    virtual void BeginColorPick(int returnToolType, int returnToolSubKind) = 0;
 
     // Refresh state the command layer sets before Redraw.
     bool m_rebuildDisplay = false;
@@ -51,8 +59,21 @@ public:
     bool m_playing = false;
     int m_timerId = 0;
     int m_rulerWidth = 22;
+    // Stay on the drawing tool after a drawing; the Draw As mode of new
+    // shapes (0 raw shapes, 1 each in a graphic symbol).
+    bool m_keepTool = false;
+    int m_drawMode = 0;
     // The text edited in place; null when none.
     CTextEditor* m_textEditor = nullptr;
+};
+
+// The tools pane (CGraphicsToolDlg).
+class CToolsPaneBase
+{
+public:
+    virtual ~CToolsPaneBase() = default;
+    // As if the button with this id were clicked.
+    virtual void PressButton(int buttonId) = 0;
 };
 
 // The timeline view (CTimeLineView).

@@ -76,6 +76,10 @@ public:
     bool EndTextEditing() override { return false; }
     void OnEditCopy() override {}
     void InsertLineBreak() override {}
+    void UpdateToolCursor() override {}
+    void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
+    void ClearFillTarget() override {}
+    void BeginColorPick(int, int) override {}
     void EnableTips(bool enable) override { m_tipsEnabled = enable; }
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }

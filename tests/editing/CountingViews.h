@@ -36,6 +36,13 @@ struct FakeStage : CStageViewBase
     void LayoutScrollBars() override {}
     void OnEditCopy() override {}
     void InsertLineBreak() override {}
+    void UpdateToolCursor() override { m_journal.push_back(m_name + ".UpdateToolCursor"); }
+    void TakeFocus() override {}
+    void ClearFillTarget() override { m_journal.push_back(m_name + ".ClearFillTarget"); }
+    void BeginColorPick(int type, int subKind) override
+    {
+        m_journal.push_back(m_name + ".BeginColorPick " + std::to_string(type) + "/" + std::to_string(subKind));
+    }
     Journal& m_journal;
     std::string m_name;
 };

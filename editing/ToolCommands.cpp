@@ -1,0 +1,101 @@
+#include "editing/ToolCommands.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/SelectionCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+
+namespace {
+
+// The workspace's tool settings and the current movie's copy.
+template <class Change>
+void ChangeToolSettings(Change change)
+{
+    change(GetWorkspace().m_toolSettings);
+    if (CMovieModel* movie = GetCurrentMovie())
+        change(movie->m_toolSettings);
+}
+
+} // namespace
+
+void SelectTool(int type, int subKind, bool clearSelection, bool repaint)
+{
+    int previousType = 0, previousSubKind = 0, param = 0;
+    GetToolSettings(&previousType, &previousSubKind, &param, &param, &param);
+    const bool editsTexts = type == ToolTransform || (type == ToolDrawing && subKind == TextToolSubKind);
+    if (!editsTexts)
+        RemoveTextsFromSelection();
+    if (type == ToolReshape)
+        PruneSelection();
+    GetWorkspace().SetCurrentTool(type, subKind);
+    if (clearSelection)
+        ClearSelection();
+    CStageViewBase* stage = GetCurrentStageView();
+    if (!stage)
+        return;
+    stage->UpdateToolCursor();
+    if (type != ToolFillTransform)
+        stage->ClearFillTarget();
+    if (repaint)
+        stage->Redraw();
+    stage->TakeFocus();
+    if (type == ToolEyedropper)
+        stage->BeginColorPick(previousType, previousSubKind);
+}
+
+void GetToolSettings(int* type, int* subKind, int* param1, int* param2, int* param3)
+{
+    const CToolSettings& settings = GetWorkspace().m_toolSettings;
+    *type = settings.m_tool;
+    *subKind = settings.m_toolOption;
+    *param1 = settings.m_shapeToolParam1;
+    *param2 = settings.m_shapeToolParam2;
+    *param3 = settings.m_shapeToolParam3;
+}
+
+void SetShapeDrawingMode(int mode)
+{
+    GetWorkspace().SetToolSubMode(mode);
+    if (CStageViewBase* stage = GetCurrentStageView())
+        stage->m_drawMode = mode;
+}
+
+void SetKeepToolMode(bool keep)
+{
+    GetWorkspace().SetToolLocked(keep);
+    if (CStageViewBase* stage = GetCurrentStageView()) {
+        // The stage follows the stored flag rather than toggling, so a
+        // repeated call cannot leave the two apart.
+        stage->m_keepTool = keep;
+        stage->TakeFocus();
+    }
+}
+
+void SetShapeToolParam1(int value)
+{
+    ChangeToolSettings([value](CToolSettings& settings) { settings.m_shapeToolParam1 = value; });
+}
+
+void SetShapeToolParam2(int value)
+{
+    ChangeToolSettings([value](CToolSettings& settings) { settings.m_shapeToolParam2 = value; });
+}
+
+void SetShapeToolParam3(int value)
+{
+    ChangeToolSettings([value](CToolSettings& settings) { settings.m_shapeToolParam3 = value; });
+}
+
+void ResetToolsForNewMovie()
+{
+    if (CToolsPaneBase* tools = GetEditingPanes().tools)
+        tools->PressButton(TransformToolButton);
+}
+
+void MoveGuide(int oldX, int oldY, int newX, int newY)
+{
+    if (CTimelineModel* timeline = GetCurrentTimeline())
+        timeline->MoveGuide(oldX, oldY, newX, newY);
+}

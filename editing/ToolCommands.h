@@ -1,0 +1,43 @@
+#pragma once
+
+// The current tool and its options. The workspace holds them, with a copy in
+// the current movie so that a movie reopens with the tool it was saved with;
+// the stage mirrors the keep-tool flag and the Draw As mode.
+
+// Tool types; drawing tools (type 3) tell their kind by the sub-kind.
+enum ToolType {
+    ToolTransform = 1,
+    ToolReshape = 2,
+    ToolDrawing = 3,
+    ToolInkBottle = 16,
+    ToolPaintBucket = 32,
+    ToolFillTransform = 48,
+    ToolZoomOut = 128,
+    ToolZoomIn = 144,
+    ToolHand = 160,
+    ToolEyedropper = 192,
+};
+
+// The sub-kind of the Text tool.
+constexpr int TextToolSubKind = 10;
+// The Transform tool's button in the tools pane.
+constexpr int TransformToolButton = 1088;
+
+// Makes (type, subKind) the current tool: texts leave the selection unless
+// the tool edits them, the Reshape tool keeps only shapes selected; the
+// stage takes the tool's cursor and the focus. The Eyedropper makes the
+// stage pick a colour and return to the previous tool.
+void SelectTool(int type, int subKind, bool clearSelection, bool repaint);
+void GetToolSettings(int* type, int* subKind, int* param1, int* param2, int* param3);
+// Draw As: 0 raw shapes, 1 each new shape wrapped in a graphic symbol.
+void SetShapeDrawingMode(int mode);
+void SetKeepToolMode(bool keep);
+// Corner radius of the rounded rectangle, sides of the polygon, points of
+// the star.
+void SetShapeToolParam1(int value);
+void SetShapeToolParam2(int value);
+void SetShapeToolParam3(int value);
+// A new movie starts with the Transform tool, as if its button were clicked.
+void ResetToolsForNewMovie();
+// Moves, deletes or adds a ruler guide of the current timeline.
+void MoveGuide(int oldX, int oldY, int newX, int newY);

@@ -1,0 +1,68 @@
+#include "EditingFixture.h"
+
+#include "editing/ToolCommands.h"
+#include "model/movie/MovieModel.h"
+
+#include <algorithm>
+
+namespace {
+
+class ToolCommands : public EditingFixture
+{
+protected:
+    bool Logged(const std::string& call) const
+    {
+        return std::find(m_journal.begin(), m_journal.end(), call) != m_journal.end();
+    }
+};
+
+TEST_F(ToolCommands, SelectedToolIsStoredInWorkspaceAndMovieAndStageFollows)
+{
+    SelectTool(ToolDrawing, 8, false, true);
+    int type = 0, subKind = 0, p1 = 0, p2 = 0, p3 = 0;
+    GetToolSettings(&type, &subKind, &p1, &p2, &p3);
+    EXPECT_EQ(type, ToolDrawing);
+    EXPECT_EQ(subKind, 8);
+    EXPECT_EQ(m_document->GetMovie()->m_toolSettings.m_tool, ToolDrawing);
+    EXPECT_EQ(m_document->GetMovie()->m_toolSettings.m_toolOption, 8);
+    EXPECT_TRUE(Logged("stage.UpdateToolCursor"));
+    EXPECT_TRUE(Logged("stage.ClearFillTarget"));
+    EXPECT_TRUE(Logged("stage.Redraw"));
+
+    // The Fill Transform tool keeps the fill it is editing.
+    m_journal.clear();
+    SelectTool(ToolFillTransform, 0, false, false);
+    EXPECT_FALSE(Logged("stage.ClearFillTarget"));
+    EXPECT_FALSE(Logged("stage.Redraw"));
+}
+
+TEST_F(ToolCommands, EyedropperReturnsToThePreviousTool)
+{
+    SelectTool(ToolDrawing, 6, false, false);
+    SelectTool(ToolEyedropper, 0, false, false);
+    EXPECT_TRUE(Logged("stage.BeginColorPick 3/6"));
+}
+
+TEST_F(ToolCommands, OptionsReachTheMovieAndTheStage)
+{
+    SetShapeToolParam1(12);
+    SetShapeToolParam2(7);
+    SetShapeToolParam3(9);
+    SetShapeDrawingMode(1);
+    const CToolSettings& stored = m_document->GetMovie()->m_toolSettings;
+    EXPECT_EQ(stored.m_shapeToolParam1, 12);
+    EXPECT_EQ(stored.m_shapeToolParam2, 7);
+    EXPECT_EQ(stored.m_shapeToolParam3, 9);
+    EXPECT_EQ(stored.m_shapeDrawingMode, 1);
+    EXPECT_EQ(m_stage.m_drawMode, 1);
+
+    // Setting the keep-tool flag twice leaves stage and movie agreeing.
+    SetKeepToolMode(true);
+    SetKeepToolMode(true);
+    EXPECT_TRUE(m_stage.m_keepTool);
+    EXPECT_TRUE(stored.m_keepTool);
+    SetKeepToolMode(false);
+    EXPECT_FALSE(m_stage.m_keepTool);
+}
+
+} // namespace
