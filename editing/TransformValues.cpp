@@ -32,7 +32,9 @@ struct ValueTarget
 
 bool ResolveValueTarget(CTimelineModel& timeline, const CSelEntry& entry, ValueTarget* target)
 {
-    target->item = entry.m_displayItem;
+    // Looked up again: an entry's own item pointer is stale once its element
+    // was redrawn.
+    target->item = timeline.FindDisplayItem(entry.m_layerId, entry.m_frame, entry.m_elementId);
     target->layer = timeline.FindLayer(entry.m_layerId);
     target->record = target->layer ? target->layer->GetFrame(entry.m_frame) : nullptr;
     target->element = target->record ? target->record->FindElement(entry.m_elementId) : nullptr;
@@ -528,7 +530,7 @@ bool ApplyColor(CElementInst& element, const CTransformRequest& request)
 bool MeasureSelection(const CSelEntry* head, CTransformValues* values)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline || !head || !head->m_displayItem)
+    if (!timeline || !head)
         return false;
     const std::vector<ValueTarget> targets = ResolveValueTargets(*timeline, head);
     if (targets.empty())
