@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,24 +33,37 @@ struct ValueTarget
     const CDisplayItem* item = nullptr;
 };
 
-bool ResolveValueTarget(CTimelineModel& timeline, const CSelEntry& entry, ValueTarget* target)
-{
-    // Looked up again: an entry's own item pointer is stale once its element
-    // was redrawn.
-    target->item = timeline.FindDisplayItem(entry.m_layerId, entry.m_frame, entry.m_elementId);
-    target->layer = timeline.FindLayer(entry.m_layerId);
-    target->record = target->layer ? target->layer->GetFrame(entry.m_frame) : nullptr;
-    target->element = target->record ? target->record->FindElement(entry.m_elementId) : nullptr;
-    return target->item && target->element;
-}
-
-// Every entry resolved, in list order; empty when any does not.
+// Every entry resolved, in list order; empty when any does not. Items and
+// elements are looked up by their ids (an entry's own item pointer is stale
+// once its element was redrawn), through indexes built once, so that a large
+// selection costs linear time.
 std::vector<ValueTarget> ResolveValueTargets(CTimelineModel& timeline, const CSelEntry* head)
 {
+    using Ids = std::tuple<int, int, int>;
+    std::map<Ids, CDisplayItem*> items;
+    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&items](CDisplayItem& item) {
+            items.emplace(Ids{item.m_layerId, item.m_frame, item.m_elementId}, &item);
+            return false;
+        });
+    std::map<const CFrameModel*, std::unordered_map<int, CElementInst*>> elements;
+    auto findElement = [&elements](CFrameModel* record, int id) -> CElementInst* {
+        auto [at, added] = elements.try_emplace(record);
+        if (added)
+            for (CElementInst* e = record->GetElements().GetHead(); e; e = e->GetNext())
+                at->second.emplace(e->m_elementId, e);
+        auto found = at->second.find(id);
+        return found == at->second.end() ? nullptr : found->second;
+    };
     std::vector<ValueTarget> targets;
     for (const CSelEntry* entry = head; entry; entry = entry->GetNext()) {
         ValueTarget target;
-        if (!ResolveValueTarget(timeline, *entry, &target))
+        auto item = items.find(Ids{entry->m_layerId, entry->m_frame, entry->m_elementId});
+        target.item = item == items.end() ? nullptr : item->second;
+        target.layer = timeline.FindLayer(entry->m_layerId);
+        target.record = target.layer ? target.layer->GetFrame(entry->m_frame) : nullptr;
+        target.element = target.record ? findElement(target.record, entry->m_elementId) : nullptr;
+        if (!target.item || !target.element)
             return {};
         targets.push_back(target);
     }
@@ -570,7 +586,7 @@ bool ApplyTransformValues(const CTransformRequest& request)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return false;
-    const CSelEntry* head = timeline->ResolveSelection().GetHead();
+    const CSelEntry* head = timeline->GetSelection().GetHead();
     CTransformValues measured;
     if (!head || !MeasureSelection(head, &measured))
         return false;
