@@ -315,6 +315,9 @@ bool CTransform::CheckScaleRange(double scaleX, double scaleY, double width, dou
 
 void CTransform::ApplyValues()
 {
+    // Without a selection the fields are empty: nothing to check or apply.
+    if (!GetSelectionList())
+        return;
     auto value = [this](UINT id) { return m_edits.at(id)->GetDouble(); };
     auto integer = [this](UINT id) { return m_edits.at(id)->GetInt(); };
     CTransformRequest request;
@@ -445,6 +448,9 @@ void CTransform::UpdateValues()
 {
     UpdateTransformPaneValues();
     UpdateFromSelection();
+    // The size check compares typed percentages with the ones shown for this
+    // selection, not with those of the one before.
+    RememberShownScales();
 }
 
 void CTransform::EnableAndRefresh(bool enable)
@@ -463,6 +469,11 @@ void CTransform::EnableAndRefresh(bool enable)
         slider->RefreshBitmap();
     }
     UpdateFromSelection();
+    RememberShownScales();
+}
+
+void CTransform::RememberShownScales()
+{
     const double sx = m_edits.at(kEditWidthPercent)->GetValueText().ToQString().toDouble() * 0.01;
     const double sy = m_edits.at(kEditHeightPercent)->GetValueText().ToQString().toDouble() * 0.01;
     if (sx > 0.00001 && std::fabs(sx - m_widthScale) > 0.001)

@@ -109,6 +109,8 @@ private:
     void OnNumberEditChanged();
     void OnColorPicked(int target, COLORREF color);
     void SetCompact(bool compact);
+    // The percentages shown become the base of the size check.
+    void RememberShownScales();
 
     bool m_angleLink = false;
     bool m_sizeLink = false;

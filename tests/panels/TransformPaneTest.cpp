@@ -7,10 +7,13 @@
 #include "panels/LayoutPane.h"
 #include "panels/MycolorButton.h"
 #include "panels/NumberEdit.h"
+#include "panels/SliderStatic.h"
 #include "panels/TransformPane.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -87,6 +90,20 @@ TEST_F(Panes, TypingAValueAppliesItAsOneUndoStepAndTheFieldsFollow)
     EXPECT_EQ(Shown(CTransform::kEditWidthPercent), "100");
 }
 
+TEST_F(Panes, TheSizeCheckComparesWithTheScalesOfTheSelectionShown)
+{
+    CElementInst* box = Box(m_bottom, 0, 0, 20, 10);
+    Click({box});
+    Type(CTransform::kEditWidthPercent, "50");
+    ASSERT_DOUBLE_EQ(m_transform->GetRememberedWidthScale(), 0.5);
+    // A wide box at 100 %: moving it is no change of size.
+    CElementInst* wide = Box(m_top, 0, 0, 2000, 10);
+    const int id = wide->m_elementId;
+    Click({wide});
+    Type(CTransform::kEditX, "7");
+    EXPECT_DOUBLE_EQ(Resolve(m_top, id)->m_translateX, 7);
+}
+
 TEST_F(Panes, APercentThatLeavesTheSizeRangeIsRefused)
 {
     CElementInst* box = Box(m_bottom, 0, 0, 3, 10);
@@ -160,6 +177,34 @@ TEST_F(Panes, AnEntryNoLongerShownIsReportedByTheIdsItHad)
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts().front(), CString::FromQString(QStringLiteral("%1,1,4711").arg(m_bottom->m_id)));
     EXPECT_EQ(GetSelectionList(), nullptr);
+}
+
+TEST_F(Panes, ASliderPressedOverAnOutOfRangeTypedValuePutsTheValueBack)
+{
+    // Without a selection a change of the effect shows its row and applies
+    // nothing (the empty fields are no sizes to check).
+    CMessageBoxCapture boxes;
+    m_transform->GetColorEffectCombo()->setCurrentIndex(1);
+    m_transform->OnColorEffectChange();
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(Steps(), 0);
+    CSliderStatic* slider = m_transform->GetSlider(1288);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_transform.get()));
+    CNumberEdit* alpha = Edit(CTransform::kEditAlpha);
+    alpha->setText("150");   // typed, not committed
+    auto press = [slider](Qt::MouseButtons buttons, QEvent::Type type) {
+        QMouseEvent event(type, QPointF(4, 8), slider->mapToGlobal(QPointF(4, 8)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(slider, &event);
+    };
+    press(Qt::LeftButton, QEvent::MouseButtonPress);
+    EXPECT_EQ(alpha->text(), "100");
+    EXPECT_EQ(slider->GetPopup(), nullptr);
+    press(Qt::NoButton, QEvent::MouseButtonRelease);
+    // The next press opens the slider.
+    press(Qt::LeftButton, QEvent::MouseButtonPress);
+    EXPECT_NE(slider->GetPopup(), nullptr);
+    press(Qt::NoButton, QEvent::MouseButtonRelease);
 }
 
 TEST_F(Panes, TheAlignPaneRunsTheArrangingCommands)
