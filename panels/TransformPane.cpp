@@ -468,7 +468,10 @@ void CTransform::EnableAndRefresh(bool enable)
         slider->setEnabled(enable && ofSelection);
         slider->RefreshBitmap();
     }
-    UpdateFromSelection();
+    // Following the selection enables the colour rows: a disabled pane stays
+    // disabled.
+    if (enable)
+        UpdateFromSelection();
     RememberShownScales();
 }
 

@@ -1,6 +1,7 @@
 #include "StageShapes.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
 #include "editing/SelectionCommands.h"
 #include "model/movie/FrameModel.h"
 #include "panels/ColorPalatteDLG.h"
@@ -163,6 +164,27 @@ TEST_F(Panes, TintWithThePickedColourAndThePaletteGoesAway)
     ASSERT_NE(m_transform->GetPalette(), nullptr);
     EXPECT_TRUE(m_transform->GetPalette()->isVisible());
     delete m_transform->GetPalette();
+}
+
+TEST_F(Panes, AGraphicTakesAColourEffectAndADisabledPaneStaysDisabled)
+{
+    GoToFrame(1);
+    CElementInst* graphic = AddRectangleElement(0, 0, 100, 60, DrawShapesAsGraphics);
+    ASSERT_NE(graphic, nullptr);
+    Click({graphic});
+    EXPECT_TRUE(m_transform->GetColorEffectCombo()->isEnabled());
+    EXPECT_TRUE(m_transform->GetTintButton()->isEnabled());
+    QTest::mouseClick(m_transform->GetTintButton(), Qt::LeftButton);
+    ASSERT_NE(m_transform->GetPalette(), nullptr);
+    m_transform->GetPalette()->hide();
+
+    m_transform->EnableAndRefresh(false);
+    EXPECT_FALSE(m_transform->GetColorEffectCombo()->isEnabled());
+    EXPECT_FALSE(m_transform->GetTintButton()->isEnabled());
+    EXPECT_FALSE(m_transform->GetToggle(CTransform::kToggleAngleLink)->isEnabled());
+    m_transform->EnableAndRefresh(true);
+    EXPECT_TRUE(m_transform->GetColorEffectCombo()->isEnabled());
+    EXPECT_TRUE(m_transform->GetToggle(CTransform::kToggleAngleLink)->isEnabled());
 }
 
 TEST_F(Panes, AnEntryNoLongerShownIsReportedByTheIdsItHad)
