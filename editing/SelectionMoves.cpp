@@ -2,6 +2,7 @@
 
 #include "editing/ChangedFrames.h"
 #include "editing/SelectionCommands.h"
+#include "editing/SelectionTargets.h"
 
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
@@ -19,30 +20,6 @@
 #include <cmath>
 
 namespace {
-
-// A selected element at the playhead with the item that shows it.
-struct MovedElement
-{
-    const CSelEntry* entry = nullptr;
-    const CDisplayItem* item = nullptr;
-    CLayerModel* layer = nullptr;
-    CFrameModel* record = nullptr;
-    CElementInst* element = nullptr;
-};
-
-// The element of the entry's item on the layer's record at the playhead;
-// false when any link is missing.
-bool ResolveMoved(CTimelineModel& timeline, const CSelEntry& entry, MovedElement* moved)
-{
-    moved->entry = &entry;
-    moved->item = entry.m_displayItem;
-    if (!moved->item)
-        return false;
-    moved->layer = timeline.FindLayer(moved->item->m_layerId);
-    moved->record = moved->layer ? moved->layer->GetFrame(timeline.GetCurrentFrame()) : nullptr;
-    moved->element = moved->record ? moved->record->FindElement(moved->item->m_elementId) : nullptr;
-    return moved->element != nullptr;
-}
 
 double ItemZoom(const CDisplayItem& item)
 {
@@ -82,14 +59,10 @@ void MoveSelection(double dx, double dy, bool copy)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    std::vector<MovedElement> targets;
-    for (const CSelEntry* entry = timeline->ResolveSelection().GetHead(); entry; entry = entry->GetNext()) {
-        MovedElement moved;
-        if (ResolveMoved(*timeline, *entry, &moved))
-            targets.push_back(moved);
-    }
     std::vector<std::pair<CLayerModel*, int>> frames;
-    for (const MovedElement& moved : targets) {
+    for (const CSelectionTarget& moved : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
+        if (!moved.IsResolved())
+            continue;
         CElementInst* element = copy ? AddCopy(*moved.record, *moved.element) : moved.element;
         const double zoom = ItemZoom(*moved.item);
         element->m_translateX = moved.element->m_translateX + dx / zoom;
@@ -103,8 +76,10 @@ void MoveSelection(double dx, double dy, bool copy)
 void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    MovedElement moved;
-    if (!timeline || !entry || !ResolveMoved(*timeline, *entry, &moved))
+    if (!timeline || !entry)
+        return;
+    const CSelectionTarget moved = ResolveSelectionTargets(*timeline, entry).front();
+    if (!moved.IsResolved())
         return;
     moved.element->m_transformPointX += dx;
     moved.element->m_transformPointY += dy;
@@ -118,17 +93,16 @@ bool CommitSelectionPointEdits(int handleKind)
     if (!timeline)
         return false;
     // Every dragged entry resolves, or nothing changes.
-    std::vector<MovedElement> targets;
-    for (const CSelEntry* entry = timeline->ResolveSelection().GetHead(); entry; entry = entry->GetNext()) {
-        if (!MovedEnough(*entry))
+    std::vector<CSelectionTarget> targets;
+    for (const CSelectionTarget& target : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
+        if (!MovedEnough(*target.entry))
             continue;
-        MovedElement moved;
-        if (!ResolveMoved(*timeline, *entry, &moved))
+        if (!target.IsResolved())
             return false;
-        targets.push_back(moved);
+        targets.push_back(target);
     }
     std::vector<std::pair<CLayerModel*, int>> frames;
-    for (const MovedElement& moved : targets) {
+    for (const CSelectionTarget& moved : targets) {
         const CDisplayItem& item = *moved.item;
         CElementInst& element = *moved.element;
         const double zoom = ItemZoom(item);

@@ -3,6 +3,7 @@
 #include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
 #include "editing/SelectionGeometry.h"
+#include "editing/SelectionTargets.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -13,9 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,51 +22,6 @@ constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double PositionStep = 0.2;
 constexpr double ScaleStep = 0.002;
 constexpr double Flat = 0.000001;
-
-struct ValueTarget
-{
-    CLayerModel* layer = nullptr;
-    CFrameModel* record = nullptr;
-    CElementInst* element = nullptr;
-    const CDisplayItem* item = nullptr;
-};
-
-// Every entry resolved, in list order; empty when any does not. Items and
-// elements are looked up by their ids (an entry's own item pointer is stale
-// once its element was redrawn), through indexes built once, so that a large
-// selection costs linear time.
-std::vector<ValueTarget> ResolveValueTargets(CTimelineModel& timeline, const CSelEntry* head)
-{
-    using Ids = std::tuple<int, int, int>;
-    std::map<Ids, CDisplayItem*> items;
-    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachDisplayItem([&items](CDisplayItem& item) {
-            items.emplace(Ids{item.m_layerId, item.m_frame, item.m_elementId}, &item);
-            return false;
-        });
-    std::map<const CFrameModel*, std::unordered_map<int, CElementInst*>> elements;
-    auto findElement = [&elements](CFrameModel* record, int id) -> CElementInst* {
-        auto [at, added] = elements.try_emplace(record);
-        if (added)
-            for (CElementInst* e = record->GetElements().GetHead(); e; e = e->GetNext())
-                at->second.emplace(e->m_elementId, e);
-        auto found = at->second.find(id);
-        return found == at->second.end() ? nullptr : found->second;
-    };
-    std::vector<ValueTarget> targets;
-    for (const CSelEntry* entry = head; entry; entry = entry->GetNext()) {
-        ValueTarget target;
-        auto item = items.find(Ids{entry->m_layerId, entry->m_frame, entry->m_elementId});
-        target.item = item == items.end() ? nullptr : item->second;
-        target.layer = timeline.FindLayer(entry->m_layerId);
-        target.record = target.layer ? target.layer->GetFrame(entry->m_frame) : nullptr;
-        target.element = target.record ? findElement(target.record, entry->m_elementId) : nullptr;
-        if (!target.item || !target.element)
-            return {};
-        targets.push_back(target);
-    }
-    return targets;
-}
 
 // An element of matrix kind 0 uses only its scales, whatever its matrix
 // fields hold: they count as the identity.
@@ -295,14 +248,14 @@ bool TurnOne(CElementInst& element, const CDisplayItem& item, double g, double h
 
 // Several elements: each turns about its own transformation point; linked,
 // the whole selection turns about the union's centre.
-bool TurnSeveral(const std::vector<ValueTarget>& targets, double g, double h, Vec centre,
+bool TurnSeveral(const std::vector<CSelectionTarget>& targets, double g, double h, Vec centre,
                  const CTransformRequest& request)
 {
     const bool gDiffers = std::fabs(g) >= PositionStep;
     const bool hDiffers = std::fabs(h) >= PositionStep;
     const bool linked = request.anglesLinked;
     if (gDiffers && !linked) {
-        for (const ValueTarget& t : targets) {
+        for (const CSelectionTarget& t : targets) {
             UseMatrix(*t.element);
             TurnXAxis(*t.element, PivotOf(*t.element), g, 0);
             MarkSkewed(*t.element);
@@ -312,7 +265,7 @@ bool TurnSeveral(const std::vector<ValueTarget>& targets, double g, double h, Ve
     if (request.anglesJustLinked || (hDiffers && !linked)) {
         if (request.anglesJustLinked)
             h = g;
-        for (const ValueTarget& t : targets) {
+        for (const CSelectionTarget& t : targets) {
             UseMatrix(*t.element);
             TurnYAxis(*t.element, PivotOf(*t.element), h, 0);
             MarkSkewed(*t.element);
@@ -333,7 +286,7 @@ bool TurnSeveral(const std::vector<ValueTarget>& targets, double g, double h, Ve
             denominator = denominator < 0 ? -1e-12 : 1e-12;
         return (t + tilt) / denominator;
     };
-    for (const ValueTarget& t : targets) {
+    for (const CSelectionTarget& t : targets) {
         CElementInst& element = *t.element;
         UseMatrix(element);
         Vec xPart, yPart;
@@ -383,7 +336,7 @@ void ScaleYAxis(CElementInst& element, Vec about, double k)
 }
 
 // The scales; several elements scale about the union's centre.
-bool ScaleAll(const std::vector<ValueTarget>& targets, const CTransformValues& typed, const CTransformValues& measured,
+bool ScaleAll(const std::vector<CSelectionTarget>& targets, const CTransformValues& typed, const CTransformValues& measured,
               const Vec* centre, const CTransformRequest& request)
 {
     double sx = typed.scaleX, sy = typed.scaleY;
@@ -410,7 +363,7 @@ bool ScaleAll(const std::vector<ValueTarget>& targets, const CTransformValues& t
     // A measured scale of 0 gives no factor: that axis stays.
     const double kx = measured.scaleX > Flat ? sx / measured.scaleX : 1;
     const double ky = measured.scaleY > Flat ? sy / measured.scaleY : 1;
-    for (const ValueTarget& t : targets) {
+    for (const CSelectionTarget& t : targets) {
         CElementInst& element = *t.element;
         UseMatrix(element);
         if (scaleX)
@@ -457,7 +410,7 @@ bool Differs(double typed, double measured)
 }
 
 // The first differing value of position, size, angles and scales, applied.
-bool ApplyGeometry(const std::vector<ValueTarget>& targets, const CTransformValues& typed,
+bool ApplyGeometry(const std::vector<CSelectionTarget>& targets, const CTransformValues& typed,
                    const CTransformValues& measured, double originX, double originY,
                    const CTransformRequest& request)
 {
@@ -465,7 +418,7 @@ bool ApplyGeometry(const std::vector<ValueTarget>& targets, const CTransformValu
     if (Differs(typed.x, measured.x) || Differs(typed.y, measured.y)) {
         const bool alongX = Differs(typed.x, measured.x);
         const double shift = alongX ? typed.x - measured.x : typed.y - measured.y;
-        for (const ValueTarget& t : targets)
+        for (const CSelectionTarget& t : targets)
             (alongX ? t.element->m_translateX : t.element->m_translateY) += shift;
         return true;
     }
@@ -478,7 +431,7 @@ bool ApplyGeometry(const std::vector<ValueTarget>& targets, const CTransformValu
         const double factor = alongX ? (typed.width - measured.width) / measured.width
                                      : (typed.height - measured.height) / measured.height;
         const double edge = alongX ? originX + measured.x : originY + measured.y;
-        for (const ValueTarget& t : targets) {
+        for (const CSelectionTarget& t : targets) {
             CElementInst& element = *t.element;
             UseMatrix(element);
             const double registration = alongX ? element.m_translateX : element.m_translateY;
@@ -494,7 +447,7 @@ bool ApplyGeometry(const std::vector<ValueTarget>& targets, const CTransformValu
         return TurnSeveral(targets, typed.angleX, typed.angleY, centre, request) ||
                ScaleAll(targets, typed, measured, &centre, request);
     }
-    const ValueTarget& t = targets.front();
+    const CSelectionTarget& t = targets.front();
     return TurnOne(*t.element, *t.item, typed.angleX, typed.angleY, measured.angleX, measured.angleY, request) ||
            ScaleAll(targets, typed, measured, nullptr, request);
 }
@@ -548,7 +501,7 @@ bool MeasureSelection(const CSelEntry* head, CTransformValues* values)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline || !head)
         return false;
-    const std::vector<ValueTarget> targets = ResolveValueTargets(*timeline, head);
+    const std::vector<CSelectionTarget> targets = ResolveAllSelectionTargets(*timeline, head);
     if (targets.empty())
         return false;
     double originX = 0, originY = 0;
@@ -558,7 +511,7 @@ bool MeasureSelection(const CSelEntry* head, CTransformValues* values)
     if (targets.size() > 1) {
         double left = 0, top = 0, right = 0, bottom = 0;
         bool first = true;
-        for (const ValueTarget& t : targets) {
+        for (const CSelectionTarget& t : targets) {
             double xs[5], ys[5];
             ElementBoxPoints(*t.item, *t.element, xs, ys);
             for (int i = 0; i < 4; ++i) {
@@ -591,14 +544,14 @@ bool ApplyTransformValues(const CTransformRequest& request)
     if (!head || !MeasureSelection(head, &measured))
         return false;
     // Every entry resolves before anything changes.
-    const std::vector<ValueTarget> targets = ResolveValueTargets(*timeline, head);
+    const std::vector<CSelectionTarget> targets = ResolveAllSelectionTargets(*timeline, head);
     if (targets.empty())
         return false;
     double originX = 0, originY = 0;
     timeline->GetStageOrigin(&originX, &originY);
     const bool moved = ApplyGeometry(targets, request.values, measured, originX, originY, request);
     std::vector<std::pair<CLayerModel*, int>> frames;
-    for (const ValueTarget& t : targets) {
+    for (const CSelectionTarget& t : targets) {
         const bool recoloured = ApplyColor(*t.element, request);
         t.element->InvalidateDisplayItem();
         if (moved || recoloured)

@@ -1,5 +1,6 @@
 // Selecting among many placed shapes: a rubber band over the stage, Tab
-// cycling, and the measure the Transform pane shows for a large selection.
+// cycling, moving the selection, and the measure the Transform pane shows for
+// a large selection.
 // Each grows linearly with the number of shapes.
 
 #include "editing/CommandLayer.h"
@@ -89,6 +90,21 @@ void BM_MeasureLargeSelection(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The release of a move: every selected element moved, its frame kept as a
+// keyframe. The display rebuild of the stage's repaint is not timed.
+void BM_MoveSelection(benchmark::State& state)
+{
+    PlacedSquares fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GoToFrame(1);
+        SelectAllOnStage();
+        state.ResumeTiming();
+        MoveSelection(3, 4, false);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void Counts(benchmark::internal::Benchmark* b)
 {
     for (int n : {1000, 2500, 5000, 10000})
@@ -98,6 +114,7 @@ void Counts(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_RubberBandSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabToNextItem)->Apply(Counts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureLargeSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
 
 } // namespace
