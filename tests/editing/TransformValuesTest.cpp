@@ -97,14 +97,17 @@ TEST_F(TransformValues, OneElementTypedValuesTable)
         bool changes;
         double tx, sx, sy, b;
         int kind;
+        double pivotX = 0;
     };
-    // A 20 x 10 box with its registration and transformation points at the
-    // origin.
+    // A 20 x 10 box with its registration point at the origin, and its
+    // transformation point too unless the case moves it.
     const Case cases[] = {
         {"x", [](CTransformValues& v) { v.x += 5; }, false, true, 5, 1, 1, 0, 0},
         {"below the step", [](CTransformValues& v) { v.x += 0.1; v.width += 0.19; }, false, false, 0, 1, 1, 0, 0},
         {"x before width", [](CTransformValues& v) { v.x += 5; v.width = 40; }, false, true, 5, 1, 1, 0, 0},
         {"width", [](CTransformValues& v) { v.width = 40; }, false, true, 0, 2, 1, 0, 1},
+        // The transformation point on the right edge stays where it is.
+        {"width about the pivot", [](CTransformValues& v) { v.width = 40; }, false, true, -20, 2, 1, 0, 1, 20},
         {"height", [](CTransformValues& v) { v.height = 5; }, false, true, 0, 1, 0.5, 0, 1},
         {"scale", [](CTransformValues& v) { v.scaleX = 3; }, false, true, 0, 3, 1, 0, 0},
         {"x axis angle", [](CTransformValues& v) { v.angleX = 45; }, false, true, 0, std::sqrt(0.5), 1, 1, 1},
@@ -113,6 +116,7 @@ TEST_F(TransformValues, OneElementTypedValuesTable)
     for (const Case& c : cases) {
         m_bottom->GetFrame(1)->DeleteElements();
         CElementInst* box = Box(m_bottom, 0, 0, 20, 10);
+        box->m_transformPointX = c.pivotX;
         const int id = box->m_elementId;
         Select({box});
         CTransformRequest request = Typed(c.type);
