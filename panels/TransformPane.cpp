@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -84,10 +85,15 @@ CTransform::CTransform(QWidget* parent) : QWidget(parent)
 
     // Position and size on the left; skews and percentages in the middle,
     // each pair with its link toggle on the right.
-    grid->addWidget(new QLabel(tr("  &X:"), this), 0, 0);
-    grid->addWidget(AddEdit(kEditX, IDS_TIP_X_LOCATION), 0, 1);
-    grid->addWidget(new QLabel(tr("  &Y:"), this), 1, 0);
-    grid->addWidget(AddEdit(kEditY, IDS_TIP_Y_LOCATION), 1, 1);
+    auto addLabelled = [this, grid](const QString& text, UINT id, UINT tooltip, int row) {
+        auto* label = new QLabel(text, this);
+        CNumberEdit* edit = AddEdit(id, tooltip);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+    };
+    addLabelled(tr("  &X:"), kEditX, IDS_TIP_X_LOCATION, 0);
+    addLabelled(tr("  &Y:"), kEditY, IDS_TIP_Y_LOCATION, 1);
     grid->addWidget(MakeIconButton(QStringLiteral("\u2194"), this), 2, 0);
     grid->addWidget(AddEdit(kEditWidth, IDS_TIP_WIDTH), 2, 1);
     grid->addWidget(MakeIconButton(QStringLiteral("\u2195"), this), 3, 0);
@@ -129,13 +135,19 @@ CTransform::CTransform(QWidget* parent) : QWidget(parent)
         m_colorEffect->addItem(ResText(id));
     m_colorEffect->setCurrentIndex(0);
     colorLabel->setBuddy(m_colorEffect);
-    grid->addWidget(colorLabel, 4, 0, 1, 3);
-    grid->addWidget(m_colorEffect, 4, 3, 1, 4);
+    auto* effectRow = new QHBoxLayout;
+    effectRow->addWidget(colorLabel);
+    effectRow->addWidget(m_colorEffect, 1);
+    grid->addLayout(effectRow, 4, 0, 1, 7);
     // Only the user's choice applies; the pane's own settings do not.
     connect(m_colorEffect, &QComboBox::activated, this, &CTransform::OnColorEffectChange);
 
-    BuildColorRows(grid, 5);
-    grid->setRowStretch(10, 1);
+    // The colour rows have columns of their own.
+    auto* colorGrid = new QGridLayout;
+    colorGrid->setHorizontalSpacing(3);
+    BuildColorRows(colorGrid, 0);
+    grid->addLayout(colorGrid, 5, 0, 1, 7);
+    grid->setRowStretch(6, 1);
     ShowColorRows(0);
 }
 
@@ -192,12 +204,12 @@ void CTransform::BuildColorRows(QGridLayout* grid, int row)
     m_percentLabel = new QLabel(QStringLiteral("%"), this);
     auto* alphaSlider = addSlider(1288);
     auto* tintSlider = addSlider(1289);
-    grid->addWidget(m_tintButton, row, 0, 1, 2);
-    grid->addWidget(alphaEdit, row, 3);
-    grid->addWidget(tintEdit, row, 3);
-    grid->addWidget(alphaSlider, row, 4);
-    grid->addWidget(tintSlider, row, 4);
-    grid->addWidget(m_percentLabel, row, 5);
+    grid->addWidget(m_tintButton, row, 0);
+    grid->addWidget(alphaEdit, row, 1);
+    grid->addWidget(tintEdit, row, 1);
+    grid->addWidget(alphaSlider, row, 2);
+    grid->addWidget(tintSlider, row, 2);
+    grid->addWidget(m_percentLabel, row, 3);
     m_alphaRow = {alphaEdit, alphaSlider};
     m_tintRow = {m_tintButton, tintEdit, tintSlider};
 
@@ -213,13 +225,13 @@ void CTransform::BuildColorRows(QGridLayout* grid, int row)
         auto* offsetSlider = addSlider(1291 + 2 * i);
         auto* close = new QLabel(QStringLiteral(")"), this);
         const int r = row + 1 + i;
-        grid->addWidget(lead, r, 0, 1, 2);
-        grid->addWidget(multiplier, r, 2);
-        grid->addWidget(multiplierSlider, r, 3);
-        grid->addWidget(plus, r, 4);
-        grid->addWidget(offset, r, 5);
-        grid->addWidget(offsetSlider, r, 6);
-        grid->addWidget(close, r, 7);
+        grid->addWidget(lead, r, 0);
+        grid->addWidget(multiplier, r, 1);
+        grid->addWidget(multiplierSlider, r, 2);
+        grid->addWidget(plus, r, 3);
+        grid->addWidget(offset, r, 4);
+        grid->addWidget(offsetSlider, r, 5);
+        grid->addWidget(close, r, 6);
         m_advancedRows.insert(m_advancedRows.end(),
                               {lead, multiplier, multiplierSlider, plus, offset, offsetSlider, close});
     }
