@@ -2,6 +2,7 @@
 #include "StageShapes.h"
 
 #include "editing/SelectionCommands.h"
+#include "editing/TransformValues.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
@@ -170,7 +171,7 @@ TEST_F(Selection, MoveShiftsByThePixelsOverTheZoomOrMovesCopies)
     EXPECT_NE(m_movie->FindShape(copy->GetFirstRef()->m_id), nullptr);
 }
 
-TEST_F(Selection, MoveAndHandleCommitOnAnInBetweenFrameMakeItAKeyframe)
+TEST_F(Selection, ChangesOnAnInBetweenFrameMakeItAKeyframeThatKeepsThem)
 {
     struct Case
     {
@@ -184,6 +185,12 @@ TEST_F(Selection, MoveAndHandleCommitOnAnInBetweenFrameMakeItAKeyframe)
                  for (int i = 0; i < 5; ++i)
                      e->m_dragY[i] = 30;
              CommitSelectionPointEdits(1);
+         }},
+        {"typed y", [] {
+             CTransformRequest request;
+             ASSERT_TRUE(MeasureSelection(GetSelectionList(), &request.values));
+             request.values.y += 30;
+             ApplyTransformValues(request);
          }},
     };
     for (const Case& c : cases) {
