@@ -11,7 +11,7 @@
 
 class CDisplayItem;
 class CSelEntry;
-struct CPointD;
+class CPointD;
 
 // The items of the selectable layers' keyframes at the playhead.
 CSelEntry* SelectAllOnStage();
