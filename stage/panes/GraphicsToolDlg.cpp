@@ -372,6 +372,8 @@ void CGraphicsToolDlg::ReapplyActiveTool()
 
 void CGraphicsToolDlg::OnShapeButtonMenu()
 {
+    // The hold opened the menu: the release that follows is no click.
+    ToolButton(ShapeToolButton)->setDown(false);
     if (!m_shapeMenu)
         m_shapeMenu = std::make_unique<CToolsPopMenuPane>(this);
     const QPoint corner = mapToGlobal(QPoint(61, 70));
