@@ -70,7 +70,7 @@ constexpr ShapeParam kShapeParams[3] = {
 };
 constexpr int kShapeParamMaximum = 50;
 
-QString Text(UINT id)
+QString PaneText(UINT id)
 {
     return LoadResString(id).ToQString();
 }
@@ -118,7 +118,7 @@ CGraphicsToolDlg::CGraphicsToolDlg(QWidget* parent) : QWidget(parent)
             button = MakeToolButton(this);
         }
         SetButtonIcon(button, kToolLooks[i].icon);
-        button->setToolTip(Text(kToolLooks[i].tip));
+        button->setToolTip(PaneText(kToolLooks[i].tip));
         m_toolButtons[i] = button;
         grid->addWidget(button, i / 2, i % 2);
     }
@@ -132,7 +132,7 @@ CGraphicsToolDlg::CGraphicsToolDlg(QWidget* parent) : QWidget(parent)
 
     m_optionsRule = MakeRule(this);
     layout->addWidget(m_optionsRule);
-    m_drawAsLabel = new QLabel(Text(IDS_DRAW_AS_LABEL), this);
+    m_drawAsLabel = new QLabel(PaneText(IDS_DRAW_AS_LABEL), this);
     layout->addWidget(m_drawAsLabel);
     auto* drawAs = new QHBoxLayout;
     drawAs->setSpacing(2);
@@ -140,8 +140,8 @@ CGraphicsToolDlg::CGraphicsToolDlg(QWidget* parent) : QWidget(parent)
     m_drawAsGraphic = MakeToolButton(this);
     SetButtonIcon(m_drawAsShape, ToolIcons::DrawAsShape);
     SetButtonIcon(m_drawAsGraphic, ToolIcons::DrawAsGraphic);
-    m_drawAsShape->setToolTip(Text(IDS_DRAW_AS_SHAPE));
-    m_drawAsGraphic->setToolTip(Text(IDS_DRAW_AS_GRAPHICS));
+    m_drawAsShape->setToolTip(PaneText(IDS_DRAW_AS_SHAPE));
+    m_drawAsGraphic->setToolTip(PaneText(IDS_DRAW_AS_GRAPHICS));
     connect(m_drawAsShape, &QAbstractButton::clicked, this, &CGraphicsToolDlg::OnDrawAsShape);
     connect(m_drawAsGraphic, &QAbstractButton::clicked, this, &CGraphicsToolDlg::OnDrawAsGraphic);
     drawAs->addWidget(m_drawAsShape);
@@ -313,7 +313,7 @@ void CGraphicsToolDlg::SelectShapeKind(int kind)
     emit shapeKindChanged(kind);
     QAbstractButton* shapeButton = ToolButton(ShapeToolButton);
     SetButtonIcon(shapeButton, kShapeIcons[kind - 1]);
-    shapeButton->setToolTip(Text(kShapeTips[kind - 1]));
+    shapeButton->setToolTip(PaneText(kShapeTips[kind - 1]));
     SetButtonIcon(m_optionIcon, kind == 2 ? ToolIcons::CornerOption : ToolIcons::SidesOption);
     SetToolIcon(kind);
     OnTool(ShapeToolButton);
