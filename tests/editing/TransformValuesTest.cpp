@@ -69,6 +69,18 @@ TEST_F(TransformValues, MeasureOneElementAndAUnion)
     EXPECT_DOUBLE_EQ(v.scaleX, 1);
     EXPECT_DOUBLE_EQ(v.angleX, 0);
 
+    // Matrix kind 0 uses only the scales: matrix fields left from an earlier
+    // turn do not show.
+    box->m_matrixOn = 0;
+    box->m_b = box->m_c = 0.5;
+    box->m_scaleX = 1;
+    box->InvalidateDisplayItem();
+    Select({box});
+    v = Measure();
+    EXPECT_DOUBLE_EQ(v.angleX, 0);
+    EXPECT_DOUBLE_EQ(v.scaleX, 1);
+    EXPECT_NEAR(v.width, 40, 1e-9);
+
     CElementInst* a = Box(m_bottom, 0, 0, 10, 10);
     CElementInst* b = Box(m_top, 30, 5, 40, 25);
     b->m_colorEffectOn = 1;
