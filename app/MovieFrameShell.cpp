@@ -7,7 +7,9 @@
 #include "editing/CommandLayer.h"
 #include "editing/frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
+#include "panels/LayoutPane.h"
 #include "panels/PanePlaceholders.h"
+#include "panels/TransformPane.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 #include "stage/panes/GraphicsToolDlg.h"
@@ -40,6 +42,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     mainFrame.SetPaneWindow(IDP_MOVIE_EXPLORER, explorer);
     mainFrame.SetPaneWindow(IDP_SCENE, scene);
     mainFrame.SetPaneWindow(IDP_TRANSFORM, transform);
+    mainFrame.SetPaneWindow(IDP_LAYOUT, new CLayout);
     mainFrame.SetPaneWindow(IDP_SHAPE, colorMixer);
     mainFrame.SetPropertiesWindow(1, movieProperties);
     mainFrame.SetPropertiesWindow(2, elementProperties);
