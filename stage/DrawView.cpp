@@ -91,6 +91,10 @@ void CDrawView::UpdateNow()
 void CDrawView::paintEvent(QPaintEvent* event)
 {
     m_surface.Resize(size());
+    if (m_showSurfaceOnly) {
+        m_surface.Show(*this, event->rect());
+        return;
+    }
     if (CurrentTimeline() != m_shownTimeline) {
         m_shownTimeline = CurrentTimeline();
         m_rebuildDisplay = true;
