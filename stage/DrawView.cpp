@@ -85,7 +85,13 @@ int CDrawView::StartPlayTimer(int periodMs)
 
 void CDrawView::UpdateNow()
 {
-    repaint();
+    // The scroll bars repaint themselves when they change: repainting them
+    // with every stage paint costs more than the stage's own copy.
+    QRegion stage(rect());
+    for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
+        if (bar && bar->isVisible())
+            stage -= bar->geometry();
+    repaint(stage);
 }
 
 void CDrawView::paintEvent(QPaintEvent* event)
@@ -226,7 +232,11 @@ void CDrawView::RenderBackground()
         QPainter dc(&m_offscreen);
         m_grid = DrawGridGdi(dc, m_offscreen.size(), spec);
     }
-    m_pixels = m_offscreen.copy();
+    // Into the buffer of the last copy when it fits: a new image each time
+    // costs an allocation and its page faults on every render.
+    if (m_pixels.size() != m_offscreen.size() || m_pixels.format() != m_offscreen.format())
+        m_pixels = QImage(m_offscreen.size(), m_offscreen.format());
+    std::memcpy(m_pixels.bits(), m_offscreen.constBits(), size_t(m_offscreen.sizeInBytes()));
 }
 
 void CDrawView::RestoreBackground()
