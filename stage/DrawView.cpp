@@ -283,6 +283,8 @@ void CDrawView::DrawRulers()
 
 void CDrawView::BlitAndOverlay()
 {
+    // The copy covers the mouse marks: there is nothing to put back.
+    m_rulerMarksSaved = false;
     m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
     DrawViewFrameOnSurface();
     PaintOverlays();
@@ -293,6 +295,8 @@ void CDrawView::RepaintFromCache(int flags)
     if (m_offscreen.isNull())
         return;
     if (flags == -1) {
+        // The rulers are copied over the mouse marks.
+        m_rulerMarksSaved = false;
         CStageViewport viewport;
         const bool known = GetViewport(&viewport);
         {

@@ -277,6 +277,27 @@ TEST_F(RulerDrag, MouseMarksPutBackTheRulerPixelsTheyCovered)
         EXPECT_EQ(s.pixel(300, i), before.pixel(300, i));
         EXPECT_EQ(s.pixel(i, 200), before.pixel(i, 200));
     }
+    // A repaint covers the marks with new rulers: those stay. The mark goes
+    // where the top ruler differs at 200 %.
+    m_view->SetZoomPercent(200);
+    const QImage zoomed = s.copy();
+    m_view->SetZoomPercent(100);
+    const auto rulerColumn = [](const QImage& image, int x) {
+        std::vector<QRgb> column;
+        for (int i = 2; i < 22; ++i)
+            column.push_back(image.pixel(x, i));
+        return column;
+    };
+    int x = 300;
+    while (x < 600 && rulerColumn(zoomed, x) == rulerColumn(s, x))
+        ++x;
+    ASSERT_LT(x, 600);
+    m_view->DrawRulerMarks(x, 200);
+    m_view->SetZoomPercent(200);
+    const QImage repainted = s.copy();
+    m_view->DrawRulerMarks(x + 5, 205);
+    EXPECT_EQ(rulerColumn(s, x), rulerColumn(repainted, x));
+
     // Outside the drawing area nothing moves.
     const QImage marked = s.copy();
     m_view->DrawRulerMarks(630, 200);
