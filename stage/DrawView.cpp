@@ -220,6 +220,7 @@ CBackgroundSpec CDrawView::MakeBackgroundSpec() const
     spec.gridColor = g_GridColor;
     spec.gridSpacingX = g_GridSpacingX;
     spec.gridSpacingY = g_GridSpacingY;
+    spec.gridSnapMode = g_GridSnapMode;
     return spec;
 }
 
@@ -237,6 +238,17 @@ void CDrawView::RenderBackground()
     if (m_pixels.size() != m_offscreen.size() || m_pixels.format() != m_offscreen.format())
         m_pixels = QImage(m_offscreen.size(), m_offscreen.format());
     std::memcpy(m_pixels.bits(), m_offscreen.constBits(), size_t(m_offscreen.sizeInBytes()));
+}
+
+CGridSnapState CDrawView::GetGridSnapState() const
+{
+    CGridSnapState snap;
+    snap.m_gridStepX = m_grid.stepX;
+    snap.m_gridStepY = m_grid.stepY;
+    snap.m_gridFirstX = m_grid.firstX;
+    snap.m_gridFirstY = m_grid.firstY;
+    snap.m_snapMode = m_grid.snapMode;
+    return snap;
 }
 
 void CDrawView::RestoreBackground()
