@@ -384,10 +384,12 @@ void AppendExpr(std::string& out, const ExprPtr& e, int indent)
         out += ')';
         return;
     case ExprKind::New: {
-        // The callee may not hold a call of its own: new (f())().
-        bool plain = a[0]->kind == ExprKind::Name || a[0]->kind == ExprKind::Member || a[0]->kind == ExprKind::Index;
-        for (const Expr* part = a[0].get(); plain && part->kind != ExprKind::Name; part = part->args[0].get())
-            plain = part->kind == ExprKind::Name || part->kind == ExprKind::Member || part->kind == ExprKind::Index;
+        // The callee may not hold a call of its own: new (f())(). Plain is a
+        // chain of members that starts at a name.
+        const Expr* part = a[0].get();
+        while (part->kind == ExprKind::Member || part->kind == ExprKind::Index)
+            part = part->args[0].get();
+        bool plain = part->kind == ExprKind::Name;
         out += "new ";
         size_t callee = out.size();
         AppendExpr(out, a[0], indent);
