@@ -52,7 +52,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
     CPayloadReader payload(a, m_state.swfVersion);
     while (!payload.AtEnd()) {
         uint8_t type = payload.U8();
-        ExprPtr value;
+        ExprPtr value = nullptr;
         switch (type) {
         case 0: value = MakeString(payload.String()); break;
         case 1: value = MakeNumber(payload.Float()); break;
@@ -69,7 +69,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
             break;
         }
         default: {
-            auto comment = std::make_unique<Stmt>();
+            auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
             comment->text = "A push at offset " + std::to_string(a.offset) + " has a value of unknown type " +
                             std::to_string(type) + "; the rest of it is skipped.";
@@ -78,7 +78,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
         }
         }
         if (payload.Failed()) {
-            auto comment = std::make_unique<Stmt>();
+            auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
             comment->text = "A push at offset " + std::to_string(a.offset) + " is cut short.";
             out.push_back(std::move(comment));
@@ -188,7 +188,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         ExprPtr name = Pop(stack);
         if (!IsString(name) || !IsIdentifier(name->text))
             throw CStructureError("a local variable without a plain name");
-        auto var = std::make_unique<Stmt>();
+        auto var = NewStmt();
         var->kind = StmtKind::Var;
         var->name = name->text;
         var->expr = value;
@@ -251,14 +251,14 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
             ExprPtr key = Pop(stack);
             if (!IsString(key))
                 throw CStructureError("an object literal with a computed member name");
-            keys.insert(keys.begin(), key->text);
+            keys.insert(keys.begin(), std::string(key->text));
             values.insert(values.begin(), value);
         }
         Push(stack, out, MakeObject(std::move(keys), std::move(values)));
         return true;
     }
     case ActReturn: {
-        auto s = std::make_unique<Stmt>();
+        auto s = NewStmt();
         s->kind = StmtKind::Return;
         ExprPtr value = Pop(stack);
         if (value->kind != ExprKind::Undefined)
@@ -267,7 +267,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         return true;
     }
     case ActThrow: {
-        auto s = std::make_unique<Stmt>();
+        auto s = NewStmt();
         s->kind = StmtKind::Throw;
         s->expr = Pop(stack);
         Emit(stack, out, std::move(s));
@@ -287,7 +287,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         std::string names;
         for (const ExprPtr& face : faces)
             names += (names.empty() ? "" : ", ") + PrintExpr(face);
-        auto s = std::make_unique<Stmt>();
+        auto s = NewStmt();
         s->kind = StmtKind::Comment;
         s->text = PrintExpr(type) + " implements " + names;
         faces.insert(faces.begin(), type);
