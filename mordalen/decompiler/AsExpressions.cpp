@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +354,12 @@ void AppendNumber(std::string& out, double value)
         return;
     }
     char buffer[40];
+    if (value == std::trunc(value) && std::fabs(value) < 1e18) {
+        // The integer's digits, as %.0f writes them, without the formatter.
+        const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        out.append(buffer, end.ptr);
+        return;
+    }
     if (value == std::trunc(value) && std::fabs(value) < 1e21) {
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
         out += buffer;

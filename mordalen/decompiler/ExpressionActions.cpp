@@ -4,6 +4,8 @@
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
+#include <array>
+
 namespace decompiler {
 
 namespace {
@@ -38,6 +40,20 @@ const BuiltinAction kBuiltinActions[] = {
     {ActMBStringExtract, "mbsubstring", 3, true}, {ActRandomNumber, "random", 1, false},
     {ActGetTime, "getTimer", 0, false}, {ActTargetPath, "targetPath", 1, true},
 };
+
+// The entry of each action code in the table, or null: one look-up per
+// action instead of a search of the table.
+template <class T, size_t N>
+std::array<const T*, 256> ByCode(const T (&table)[N])
+{
+    std::array<const T*, 256> entries{};
+    for (const T& entry : table)
+        entries[entry.code] = &entry;
+    return entries;
+}
+
+const std::array<const BinaryAction*, 256> kBinaryByCode = ByCode(kBinaryActions);
+const std::array<const BuiltinAction*, 256> kBuiltinByCode = ByCode(kBuiltinActions);
 
 ExprPtr Numeric(ExprPtr value)
 {
@@ -91,22 +107,18 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
 bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
 {
     const CActionRecord& a = m_state.list[i];
-    for (const BinaryAction& b : kBinaryActions) {
-        if (a.code == b.code) {
-            ExprPtr right = Pop(stack);
-            ExprPtr left = Pop(stack);
-            Push(stack, out, MakeBinary(b.op, left, right));
-            return true;
-        }
+    if (const BinaryAction* b = kBinaryByCode[a.code]) {
+        ExprPtr right = Pop(stack);
+        ExprPtr left = Pop(stack);
+        Push(stack, out, MakeBinary(b->op, left, right));
+        return true;
     }
-    for (const BuiltinAction& b : kBuiltinActions) {
-        if (a.code == b.code) {
-            std::vector<ExprPtr> args(static_cast<size_t>(b.arguments));
-            for (int k = b.arguments - 1; k >= 0; --k)
-                args[static_cast<size_t>(k)] = Pop(stack);
-            Push(stack, out, MakeBuiltinCall(b.name, std::move(args), b.pure));
-            return true;
-        }
+    if (const BuiltinAction* b = kBuiltinByCode[a.code]) {
+        std::vector<ExprPtr> args(static_cast<size_t>(b->arguments));
+        for (int k = b->arguments - 1; k >= 0; --k)
+            args[static_cast<size_t>(k)] = Pop(stack);
+        Push(stack, out, MakeBuiltinCall(b->name, std::move(args), b->pure));
+        return true;
     }
     switch (a.code) {
     case ActPush: PushValues(i, stack, out); return true;
