@@ -1,7 +1,9 @@
 // Importing a large SWF file: rings (a curved outline with a hole, filled
 // and stroked) placed over many frames, read and converted into a movie.
 // The file of scale 1 is about 10 MB; scale 2 doubles every count, to show
-// that the time grows linearly. No texts, so no font outlines are loaded.
+// whether the time grows linearly. No texts, so no font outlines are loaded.
+// The import is timed with the freeing of the imported movie, beside a
+// plain read of the same file.
 
 #include "benchmarks/support/ShapeGrid.h"
 #include "model/movie/MovieModel.h"
@@ -10,14 +12,20 @@
 #include "platform/MessageBox.h"
 #include "swf/import/SwfImporter.h"
 
+#include "benchmarks/support/PeakMemory.h"
 #include "benchmarks/support/PrivateFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,18 +84,36 @@ std::unique_ptr<CMovieDesc> MakeMovie(int scale)
     return movie;
 }
 
+// The file of the scale, written once into the run's folder.
+const std::string& ImportFile(int scale)
+{
+    static std::map<int, std::string> files;
+    auto& path = files[scale];
+    if (path.empty()) {
+        path = BenchmarkPath("import-" + std::to_string(scale) + ".swf");
+        const auto movie = MakeMovie(scale);
+        if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1)
+            path.clear();
+    }
+    return path;
+}
+
+// The import and the freeing of the imported movie. Counters: the file's
+// size, and the peak of memory of the first pass over the file's size.
 void BM_ImportSwf(benchmark::State& state)
 {
-    const int scale = static_cast<int>(state.range(0));
-    const std::string path = BenchmarkPath("import-" + std::to_string(scale) + ".swf");
-    {
-        const auto movie = MakeMovie(scale);
-        if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
-            state.SkipWithError("the write failed");
-            return;
-        }
+    const std::string& path = ImportFile(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("the write failed");
+        return;
     }
     SetMessageBoxHandler([](const MessageBoxRequest& request) { return DefaultMessageBoxButton(request.type); });
+    // Memory freed before (the written movie, other benchmarks) goes back to
+    // the system, so that the first pass shows the import's own peak.
+    malloc_trim(0);
+    const double before = StatusBytes("VmRSS");
+    ResetPeakMemory();
+    double peak = 0;
     for (auto _ : state) {
         auto movie = std::make_unique<CMovieModel>();
         GetWorkspace().AddMovieWithScene(movie.get());
@@ -98,18 +124,33 @@ void BM_ImportSwf(benchmark::State& state)
                 return;
             }
             importer.ConvertToMovie();
-            state.PauseTiming();
         }
         GetWorkspace().RemoveMovie(movie.get());
         movie.reset();
-        state.ResumeTiming();
+        if (peak == 0)
+            peak = StatusBytes("VmHWM") - before;
     }
-    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    std::filesystem::remove(path);
+    const double size = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["MB"] = size / 1e6;
+    state.counters["peak/file"] = peak / size;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// The limit the import is measured against: the file's bytes read whole.
+void BM_PlainReadOfImportFile(benchmark::State& state)
+{
+    const std::string& path = ImportFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
 } // namespace
 
 BENCHMARK(BM_ImportSwf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlainReadOfImportFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_set>
 
@@ -21,22 +23,33 @@ const char* const kReserved[] = {
     "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
 };
 
-std::shared_ptr<Expr> Node(ExprKind kind, std::vector<ExprPtr> args = {}, bool pure = true)
+Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true)
 {
-    auto e = std::make_shared<Expr>();
+    CTreeArena& arena = CurrentTreeArena();
+    Expr* e = arena.NewExpr();
     e->kind = kind;
     e->pure = pure;
     int depth = 0;
-    for (const ExprPtr& a : args) {
+    for (ExprPtr a : args) {
         depth = std::max(depth, a->depth);
         e->pure = e->pure && a->pure;
     }
     e->depth = depth + 1;
-    e->args = std::move(args);
+    e->args = arena.Exprs(args);
     return e;
 }
 
-int BinaryPrecedence(const std::string& op)
+Expr* Node(ExprKind kind, std::initializer_list<ExprPtr> args, bool pure = true)
+{
+    return Node(kind, std::span<const ExprPtr>(args.begin(), args.size()), pure);
+}
+
+std::string_view Text(std::string_view text)
+{
+    return CurrentTreeArena().Text(text);
+}
+
+int BinaryPrecedence(std::string_view op)
 {
     static const struct { const char* op; int prec; } table[] = {
         {"||", kPrecOr}, {"&&", kPrecAnd}, {"|", kPrecBitOr}, {"^", kPrecBitXor}, {"&", kPrecBitAnd},
@@ -55,12 +68,10 @@ int BinaryPrecedence(const std::string& op)
     return kPrecPrimary;
 }
 
-bool IsWordOperator(const std::string& op)
+bool IsWordOperator(std::string_view op)
 {
     return !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
 }
-
-void AppendExpr(std::string& out, const ExprPtr& e, int indent);
 
 void AppendWrapped(std::string& out, const ExprPtr& e, int minimum, int indent)
 {
@@ -72,7 +83,7 @@ void AppendWrapped(std::string& out, const ExprPtr& e, int minimum, int indent)
         out += ')';
 }
 
-void AppendArguments(std::string& out, const std::vector<ExprPtr>& args, size_t first, int indent)
+void AppendArguments(std::string& out, std::span<const ExprPtr> args, size_t first, int indent)
 {
     for (size_t i = first; i < args.size(); ++i) {
         if (i > first)
@@ -97,10 +108,10 @@ void AppendHex(std::string& out, unsigned value)
 
 } // namespace
 
-ExprPtr MakeString(std::string text)
+ExprPtr MakeString(std::string_view text)
 {
     auto e = Node(ExprKind::String);
-    e->text = std::move(text);
+    e->text = Text(text);
     return e;
 }
 
@@ -121,23 +132,23 @@ ExprPtr MakeBoolean(bool value)
 ExprPtr MakeNull() { return Node(ExprKind::Null); }
 ExprPtr MakeUndefined() { return Node(ExprKind::Undefined); }
 
-ExprPtr MakeName(std::string name)
+ExprPtr MakeName(std::string_view name)
 {
     auto e = Node(ExprKind::Name);
-    e->text = std::move(name);
+    e->text = Text(name);
     return e;
 }
 
-ExprPtr MakeMember(ExprPtr object, std::string name)
+ExprPtr MakeMember(ExprPtr object, std::string_view name)
 {
-    auto e = Node(ExprKind::Member, {std::move(object)});
-    e->text = std::move(name);
+    auto e = Node(ExprKind::Member, {object});
+    e->text = Text(name);
     return e;
 }
 
 ExprPtr MakeIndex(ExprPtr object, ExprPtr key)
 {
-    return Node(ExprKind::Index, {std::move(object), std::move(key)});
+    return Node(ExprKind::Index, {object, key});
 }
 
 ExprPtr MakeMemberAccess(ExprPtr object, ExprPtr key)
@@ -150,13 +161,13 @@ ExprPtr MakeMemberAccess(ExprPtr object, ExprPtr key)
 ExprPtr MakeCall(ExprPtr callee, std::vector<ExprPtr> arguments)
 {
     arguments.insert(arguments.begin(), std::move(callee));
-    return Node(ExprKind::Call, std::move(arguments), false);
+    return Node(ExprKind::Call, arguments, false);
 }
 
-ExprPtr MakeBuiltinCall(std::string name, std::vector<ExprPtr> arguments, bool pure)
+ExprPtr MakeBuiltinCall(std::string_view name, std::vector<ExprPtr> arguments, bool pure)
 {
-    arguments.insert(arguments.begin(), MakeName(std::move(name)));
-    auto e = Node(ExprKind::Call, std::move(arguments));
+    arguments.insert(arguments.begin(), MakeName(name));
+    auto e = Node(ExprKind::Call, arguments);
     e->pure = pure && e->pure;
     return e;
 }
@@ -164,60 +175,60 @@ ExprPtr MakeBuiltinCall(std::string name, std::vector<ExprPtr> arguments, bool p
 ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments)
 {
     arguments.insert(arguments.begin(), std::move(callee));
-    return Node(ExprKind::New, std::move(arguments), false);
+    return Node(ExprKind::New, arguments, false);
 }
 
-ExprPtr MakeUnary(std::string op, ExprPtr operand)
+ExprPtr MakeUnary(std::string_view op, ExprPtr operand)
 {
-    auto e = Node(ExprKind::Unary, {std::move(operand)});
+    auto e = Node(ExprKind::Unary, {operand});
     e->pure = e->pure && op != "delete";
-    e->text = std::move(op);
+    e->text = Text(op);
     return e;
 }
 
-ExprPtr MakeBinary(std::string op, ExprPtr left, ExprPtr right)
+ExprPtr MakeBinary(std::string_view op, ExprPtr left, ExprPtr right)
 {
-    auto e = Node(ExprKind::Binary, {std::move(left), std::move(right)});
+    auto e = Node(ExprKind::Binary, {left, right});
     e->precedence = BinaryPrecedence(op);
-    e->text = std::move(op);
+    e->text = Text(op);
     return e;
 }
 
 ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no)
 {
-    return Node(ExprKind::Ternary, {std::move(condition), std::move(yes), std::move(no)});
+    return Node(ExprKind::Ternary, {condition, yes, no});
 }
 
-ExprPtr MakeAssign(std::string op, ExprPtr target, ExprPtr value)
+ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value)
 {
-    auto e = Node(ExprKind::Assign, {std::move(target), std::move(value)}, false);
-    e->text = std::move(op);
+    auto e = Node(ExprKind::Assign, {target, value}, false);
+    e->text = Text(op);
     return e;
 }
 
-ExprPtr MakePostfix(std::string op, ExprPtr target)
+ExprPtr MakePostfix(std::string_view op, ExprPtr target)
 {
-    auto e = Node(ExprKind::Postfix, {std::move(target)}, false);
-    e->text = std::move(op);
+    auto e = Node(ExprKind::Postfix, {target}, false);
+    e->text = Text(op);
     return e;
 }
 
 ExprPtr MakeArray(std::vector<ExprPtr> elements)
 {
-    return Node(ExprKind::Array, std::move(elements));
+    return Node(ExprKind::Array, elements);
 }
 
 ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values)
 {
-    auto e = Node(ExprKind::Object, std::move(values));
-    e->keys = std::move(keys);
+    auto e = Node(ExprKind::Object, values);
+    e->keys = CurrentTreeArena().Texts(keys);
     return e;
 }
 
-ExprPtr MakeFunction(std::shared_ptr<FunctionDef> function)
+ExprPtr MakeFunction(const FunctionDef* function)
 {
     auto e = Node(ExprKind::Function);
-    e->function = std::move(function);
+    e->function = function;
     return e;
 }
 
@@ -258,7 +269,7 @@ bool IsName(const ExprPtr& e, const char* name)
     return e && e->kind == ExprKind::Name && (!name || e->text == name);
 }
 
-bool IsIdentifier(const std::string& text)
+bool IsIdentifier(std::string_view text)
 {
     if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
         return false;
@@ -275,7 +286,15 @@ bool SameValue(const ExprPtr& a, const ExprPtr& b)
 {
     if (a == b)
         return a->pure;
-    return a->pure && b->pure && a->depth < 32 && b->depth < 32 && PrintExpr(a) == PrintExpr(b);
+    if (!(a->pure && b->pure && a->depth < 32 && b->depth < 32))
+        return false;
+    // Buffers of the thread, so that the comparison allocates nothing.
+    thread_local std::string left, right;
+    left.clear();
+    right.clear();
+    AppendExpr(left, a, 0);
+    AppendExpr(right, b, 0);
+    return left == right;
 }
 
 int PrecedenceOf(const Expr& e)
@@ -295,9 +314,11 @@ int PrecedenceOf(const Expr& e)
     }
 }
 
-std::string QuoteString(const std::string& text)
+namespace {
+
+void AppendQuoted(std::string& out, std::string_view text)
 {
-    std::string out = "\"";
+    out += '"';
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
@@ -315,21 +336,34 @@ std::string QuoteString(const std::string& text)
                 out += c;
         }
     }
-    return out + "\"";
+    out += '"';
 }
 
-std::string NumberText(double value)
+void AppendNumber(std::string& out, double value)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Infinity" : "Infinity";
-    if (value == 0)
-        return std::signbit(value) ? "-0" : "0";
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
+    if (value == 0) {
+        out += std::signbit(value) ? "-0" : "0";
+        return;
+    }
     char buffer[40];
+    if (value == std::trunc(value) && std::fabs(value) < 1e18) {
+        // The integer's digits, as %.0f writes them, without the formatter.
+        const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        out.append(buffer, end.ptr);
+        return;
+    }
     if (value == std::trunc(value) && std::fabs(value) < 1e21) {
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
-        return buffer;
+        out += buffer;
+        return;
     }
     // The shortest form that reads back as the same double.
     for (int digits = 1; digits <= 17; ++digits) {
@@ -337,18 +371,32 @@ std::string NumberText(double value)
         if (std::strtod(buffer, nullptr) == value)
             break;
     }
-    return buffer;
+    out += buffer;
 }
 
-namespace {
+} // namespace
+
+std::string QuoteString(std::string_view text)
+{
+    std::string out;
+    AppendQuoted(out, text);
+    return out;
+}
+
+std::string NumberText(double value)
+{
+    std::string out;
+    AppendNumber(out, value);
+    return out;
+}
 
 void AppendExpr(std::string& out, const ExprPtr& e, int indent)
 {
-    const std::vector<ExprPtr>& a = e->args;
+    const std::span<const ExprPtr> a = e->args;
     size_t start = out.size();
     switch (e->kind) {
-    case ExprKind::String: out += QuoteString(e->text); return;
-    case ExprKind::Number: out += NumberText(e->number); return;
+    case ExprKind::String: AppendQuoted(out, e->text); return;
+    case ExprKind::Number: AppendNumber(out, e->number); return;
     case ExprKind::Boolean: out += e->number != 0 ? "true" : "false"; return;
     case ExprKind::Null: out += "null"; return;
     case ExprKind::Undefined: out += "undefined"; return;
@@ -384,10 +432,12 @@ void AppendExpr(std::string& out, const ExprPtr& e, int indent)
         out += ')';
         return;
     case ExprKind::New: {
-        // The callee may not hold a call of its own: new (f())().
-        bool plain = a[0]->kind == ExprKind::Name || a[0]->kind == ExprKind::Member || a[0]->kind == ExprKind::Index;
-        for (const Expr* part = a[0].get(); plain && part->kind != ExprKind::Name; part = part->args[0].get())
-            plain = part->kind == ExprKind::Name || part->kind == ExprKind::Member || part->kind == ExprKind::Index;
+        // The callee may not hold a call of its own: new (f())(). Plain is a
+        // chain of members that starts at a name.
+        const Expr* part = a[0];
+        while (part->kind == ExprKind::Member || part->kind == ExprKind::Index)
+            part = part->args[0];
+        bool plain = part->kind == ExprKind::Name;
         out += "new ";
         size_t callee = out.size();
         AppendExpr(out, a[0], indent);
@@ -452,27 +502,35 @@ void AppendExpr(std::string& out, const ExprPtr& e, int indent)
         for (size_t i = 0; i < a.size(); ++i) {
             if (i > 0)
                 out += ", ";
-            out += IsIdentifier(e->keys[i]) ? e->keys[i] : QuoteString(e->keys[i]);
+            if (IsIdentifier(e->keys[i]))
+                out += e->keys[i];
+            else
+                AppendQuoted(out, e->keys[i]);
             out += ": ";
             AppendWrapped(out, a[i], kPrecAssign, indent);
         }
         out += '}';
         return;
-    case ExprKind::Function: {
-        const FunctionDef& f = *e->function;
-        out += f.name.empty() ? "function (" : "function " + f.name + "(";
-        for (size_t i = 0; i < f.params.size(); ++i)
-            out += (i > 0 ? ", " : "") + f.params[i];
-        out += ") {\n";
-        PrintStatements(f.body, indent + 1, out);
-        out.append(static_cast<size_t>(indent) * 4, ' ');
-        out += '}';
-        return;
-    }
+    case ExprKind::Function: AppendFunction(out, *e->function, indent); return;
     }
 }
 
-} // namespace
+void AppendFunction(std::string& out, const FunctionDef& f, int indent)
+{
+    out += "function ";
+    if (!f.name.empty())
+        out += f.name;
+    out += '(';
+    for (size_t i = 0; i < f.params.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += f.params[i];
+    }
+    out += ") {\n";
+    PrintStatements(f.body, indent + 1, out);
+    out.append(static_cast<size_t>(indent) * 4, ' ');
+    out += '}';
+}
 
 std::string PrintExpr(const ExprPtr& e, int indent)
 {

@@ -3,10 +3,14 @@
 // The ActionScript tree that decompiled actions become: expressions with
 // their precedence, and statements. Expressions are shared because an
 // action that duplicates a stack value shares the node; nodes never change
-// once made.
+// once made. Every node of one tree lives in its CTreeArena and is freed
+// with it, in one go.
 
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace decompiler {
@@ -14,8 +18,8 @@ namespace decompiler {
 struct Expr;
 struct Stmt;
 struct FunctionDef;
-using ExprPtr = std::shared_ptr<const Expr>;
-using StmtPtr = std::unique_ptr<Stmt>;
+using ExprPtr = const Expr*;
+using StmtPtr = Stmt*;
 using StmtList = std::vector<StmtPtr>;
 
 enum class ExprKind
@@ -62,14 +66,15 @@ enum Precedence
     kPrecPrimary,
 };
 
+// Expressions own nothing: their texts and lists are in the arena too.
 struct Expr
 {
     ExprKind kind = ExprKind::Undefined;
-    std::string text;
+    std::string_view text;
     double number = 0;
-    std::vector<ExprPtr> args;
-    std::vector<std::string> keys;             // Object
-    std::shared_ptr<FunctionDef> function;     // Function
+    std::span<const ExprPtr> args;
+    std::span<const std::string_view> keys;    // Object
+    const FunctionDef* function = nullptr;     // Function
     // Evaluating it twice or later gives the same value with no effect.
     bool pure = true;
     int depth = 1;
@@ -108,14 +113,14 @@ enum class StmtKind
 
 struct SwitchCase
 {
-    ExprPtr test;   // null: default
+    ExprPtr test = nullptr;   // null: default
     StmtList body;
 };
 
 struct Stmt
 {
     StmtKind kind = StmtKind::Expression;
-    ExprPtr expr;
+    ExprPtr expr = nullptr;
     std::string name;
     bool isVar = false;          // ForIn: for (var ...)
     bool hasCatch = false;       // Try
@@ -123,38 +128,98 @@ struct Stmt
     StmtList body;
     StmtList elseBody;           // If, Try (finally)
     StmtList catchBody;          // Try
-    StmtPtr init;                // For
-    ExprPtr update;              // For
-    ExprPtr target;              // ForIn
+    StmtPtr init = nullptr;      // For
+    ExprPtr update = nullptr;    // For
+    ExprPtr target = nullptr;    // ForIn
     std::vector<SwitchCase> cases;
-    std::shared_ptr<FunctionDef> function;
+    const FunctionDef* function = nullptr;
     std::string text;            // Comment, Raw
 };
 
+// The nodes of one tree. The expression and statement makers below put
+// their nodes into the arena that a CTreeScope makes current on the
+// thread; the tree must not outlive it.
+class CTreeArena
+{
+public:
+    CTreeArena() = default;
+    CTreeArena(const CTreeArena&) = delete;
+    CTreeArena& operator=(const CTreeArena&) = delete;
+
+    Expr* NewExpr();
+    Stmt* NewStmt();
+    FunctionDef* NewFunction();
+    std::string_view Text(std::string_view text);
+    std::span<const ExprPtr> Exprs(std::span<const ExprPtr> items);
+    std::span<const std::string_view> Texts(const std::vector<std::string>& texts);
+
+private:
+    void* Allocate(size_t size);
+
+    // Expressions, texts and lists: plain memory in blocks, never freed
+    // one by one.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    size_t m_left = 0;
+    size_t m_lastBlock = 0;
+    // Statements and functions hold lists of their own: they are made in
+    // blocks and destroyed with them.
+    std::vector<std::unique_ptr<Stmt[]>> m_statements;
+    size_t m_statementsLeft = 0;
+    std::deque<FunctionDef> m_functions;
+};
+
+// Makes the arena the one that the makers use on this thread while it lives.
+class CTreeScope
+{
+public:
+    explicit CTreeScope(CTreeArena& arena);
+    ~CTreeScope();
+    CTreeScope(const CTreeScope&) = delete;
+    CTreeScope& operator=(const CTreeScope&) = delete;
+
+private:
+    CTreeArena* m_previous;
+};
+
+// The arena of the innermost CTreeScope on this thread.
+CTreeArena& CurrentTreeArena();
+
+// A decompiled tree and the arena that holds it.
+struct CDecompiledTree
+{
+    std::unique_ptr<CTreeArena> arena = std::make_unique<CTreeArena>();
+    StmtList statements;
+};
+
+// A statement of the kind, in the current arena.
+StmtPtr NewStmt(StmtKind kind = StmtKind::Expression);
+FunctionDef* NewFunction();
+
 // Expression makers; each keeps depth and purity up to date.
-ExprPtr MakeString(std::string text);
+ExprPtr MakeString(std::string_view text);
 ExprPtr MakeNumber(double value);
 ExprPtr MakeBoolean(bool value);
 ExprPtr MakeNull();
 ExprPtr MakeUndefined();
-ExprPtr MakeName(std::string name);
-ExprPtr MakeMember(ExprPtr object, std::string name);
+ExprPtr MakeName(std::string_view name);
+ExprPtr MakeMember(ExprPtr object, std::string_view name);
 ExprPtr MakeIndex(ExprPtr object, ExprPtr key);
 // A member access in its tidiest form: object.name for a string key that
 // is an identifier, object[key] otherwise.
 ExprPtr MakeMemberAccess(ExprPtr object, ExprPtr key);
 ExprPtr MakeCall(ExprPtr callee, std::vector<ExprPtr> arguments);
 // A call of a built-in function by name (never an effect-free value).
-ExprPtr MakeBuiltinCall(std::string name, std::vector<ExprPtr> arguments, bool pure = false);
+ExprPtr MakeBuiltinCall(std::string_view name, std::vector<ExprPtr> arguments, bool pure = false);
 ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments);
-ExprPtr MakeUnary(std::string op, ExprPtr operand);
-ExprPtr MakeBinary(std::string op, ExprPtr left, ExprPtr right);
+ExprPtr MakeUnary(std::string_view op, ExprPtr operand);
+ExprPtr MakeBinary(std::string_view op, ExprPtr left, ExprPtr right);
 ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no);
-ExprPtr MakeAssign(std::string op, ExprPtr target, ExprPtr value);
-ExprPtr MakePostfix(std::string op, ExprPtr target);
+ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value);
+ExprPtr MakePostfix(std::string_view op, ExprPtr target);
 ExprPtr MakeArray(std::vector<ExprPtr> elements);
 ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values);
-ExprPtr MakeFunction(std::shared_ptr<FunctionDef> function);
+ExprPtr MakeFunction(const FunctionDef* function);
 // The logical negation, folding a negation and the comparisons that have
 // a negated form in the language.
 ExprPtr Negate(const ExprPtr& condition);
@@ -163,7 +228,7 @@ bool IsString(const ExprPtr& e, const char* text = nullptr);
 bool IsNumber(const ExprPtr& e);
 bool IsName(const ExprPtr& e, const char* name = nullptr);
 // True when the text is an identifier that the language does not reserve.
-bool IsIdentifier(const std::string& text);
+bool IsIdentifier(std::string_view text);
 // Two expressions that print the same and have no effect.
 bool SameValue(const ExprPtr& a, const ExprPtr& b);
 
@@ -171,8 +236,12 @@ int PrecedenceOf(const Expr& e);
 // The expression as source text; indent is the indentation of the line it
 // sits on (function literals print their bodies below it).
 std::string PrintExpr(const ExprPtr& e, int indent = 0);
+void AppendExpr(std::string& out, const ExprPtr& e, int indent);
+// A function literal or statement: its head, its body, and the closing
+// brace at the indentation.
+void AppendFunction(std::string& out, const FunctionDef& function, int indent);
 // A string literal with quotes and escapes.
-std::string QuoteString(const std::string& text);
+std::string QuoteString(std::string_view text);
 std::string NumberText(double value);
 
 // Statements as source text, four spaces per level.

@@ -13,8 +13,8 @@ struct Member
 {
     std::string name;
     bool isStatic = false;
-    ExprPtr value;                        // a variable's initial value
-    std::shared_ptr<FunctionDef> method;  // or a method
+    ExprPtr value = nullptr;              // a variable's initial value
+    const FunctionDef* method = nullptr;  // or a method
     int accessor = 0;                     // 1 getter, 2 setter
 };
 
@@ -47,8 +47,8 @@ private:
 
     std::string m_className;
     std::string m_global;
-    std::map<std::string, std::string> m_aliases;
-    std::shared_ptr<FunctionDef> m_constructor;
+    std::map<std::string, std::string, std::less<>> m_aliases;
+    const FunctionDef* m_constructor = nullptr;
     std::string m_superClass;
     std::vector<std::string> m_interfaces;
     std::vector<Member> m_members;
@@ -77,7 +77,7 @@ std::string CClassReader::Path(const ExprPtr& e) const
         return {};
     if (e->kind == ExprKind::Name) {
         auto alias = m_aliases.find(e->text);
-        std::string path = alias != m_aliases.end() ? alias->second : e->text;
+        std::string path = alias != m_aliases.end() ? alias->second : std::string(e->text);
         if (path == m_global || path == m_className)
             return "C";
         if (path.rfind(m_global + ".", 0) == 0)
@@ -89,7 +89,7 @@ std::string CClassReader::Path(const ExprPtr& e) const
         std::string object = Path(e->args[0]);
         if (object.empty())
             return {};
-        std::string path = object + "." + (named ? e->args[1]->text : e->text);
+        std::string path = object + "." + std::string(named ? e->args[1]->text : e->text);
         // The class is reached through _global or its plain dotted name.
         if (path == m_global || path == m_className)
             return "C";
@@ -123,11 +123,11 @@ bool CClassReader::Assignment(const ExprPtr& target, const ExprPtr& value)
     // C = r = function ...: r stands for the class from now on.
     while (inner->kind == ExprKind::Assign && inner->text == "=") {
         if (inner->args[0]->kind == ExprKind::Name && !path.empty())
-            m_aliases[inner->args[0]->text] = path == "C" ? m_global : path;
+            m_aliases[std::string(inner->args[0]->text)] = path == "C" ? m_global : path;
         inner = inner->args[1];
     }
     if (target->kind == ExprKind::Name && !Path(inner).empty() && (Path(inner) == "C" || Path(inner) == "C.prototype")) {
-        m_aliases[target->text] = Path(inner) == "C" ? m_global : m_global + ".prototype";
+        m_aliases[std::string(target->text)] = Path(inner) == "C" ? m_global : m_global + ".prototype";
         return true;
     }
     if (path == "C") {
@@ -190,7 +190,7 @@ bool CClassReader::Call(const ExprPtr& call)
             const ExprPtr& accessor = call->args[static_cast<size_t>(k)];
             if (accessor->kind == ExprKind::Null || (k == 2 && IsEmptyFunction(accessor)))
                 continue;
-            std::string expected = owner + "." + (k == 2 ? "__get__" : "__set__") + call->args[1]->text;
+            std::string expected = owner + "." + (k == 2 ? "__get__" : "__set__") + std::string(call->args[1]->text);
             if (Path(accessor) != expected)
                 return false;
         }
@@ -238,13 +238,13 @@ bool CClassReader::Read(const StmtList& statements)
         if (s->kind == StmtKind::Expression && s->expr->kind == ExprKind::Call &&
             PrintExpr(s->expr->args[0]) == "Object.registerClass")
             continue;
-        loose.push_back(s.get());
+        loose.push_back(s);
     }
     if (guarded && !loose.empty())
         return false;
     if (guarded) {
         for (const StmtPtr& s : *guarded)
-            loose.push_back(s.get());
+            loose.push_back(s);
     }
     for (const Stmt* s : loose)
         if (!Statement(*s))
@@ -257,7 +257,7 @@ void CClassReader::CollectThisMembers(const ExprPtr& e, std::set<std::string>& n
     if (!e || depth > 256)
         return;
     if (e->kind == ExprKind::Member && IsName(e->args[0], "this"))
-        names.insert(e->text);
+        names.emplace(e->text);
     for (const ExprPtr& a : e->args)
         CollectThisMembers(a, names, depth + 1);
 }

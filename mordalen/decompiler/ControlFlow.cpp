@@ -41,13 +41,6 @@ bool SameStack(const std::vector<ExprPtr>& a, const std::vector<ExprPtr>& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
-StmtPtr NewStmt(StmtKind kind)
-{
-    auto s = std::make_unique<Stmt>();
-    s->kind = kind;
-    return s;
-}
-
 } // namespace
 
 bool CScriptBuilder::IsBreak(long target) const
@@ -125,7 +118,7 @@ size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out
         return back + 1;
 
     Stack copy = stack;
-    StmtPtr loop;
+    StmtPtr loop = nullptr;
     if (list[back].code == ActIf) {
         long next = ContinuePoint(head, back, 0);
         m_breakables.push_back({static_cast<long>(back + 1), {next >= 0 ? next : static_cast<long>(back)}});
@@ -141,7 +134,7 @@ size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out
         }
     } else {
         size_t exit = back + 1;
-        ExprPtr condition;
+        ExprPtr condition = nullptr;
         size_t bodyStart = head;
         for (size_t k = head; k < back; ++k) {
             if (list[k].code == ActIf && Target(k) == static_cast<long>(exit)) {
@@ -187,7 +180,7 @@ size_t CScriptBuilder::If(size_t i, size_t end, Stack& stack, StmtList& out)
     if (target < 0)
         throw CStructureError("a branch into the middle of an action or out of the code");
     if (target <= static_cast<long>(i) || target > static_cast<long>(end)) {
-        StmtPtr jump;
+        StmtPtr jump = nullptr;
         if (IsBreak(target))
             jump = NewStmt(StmtKind::Break);
         else if (IsContinue(target))
@@ -453,7 +446,7 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
 {
     const CActionRecord& a = m_state.list[i];
     CPayloadReader payload(a, m_state.swfVersion);
-    auto def = std::make_shared<FunctionDef>();
+    auto def = NewFunction();
     def->name = payload.String();
     CRegisterScope scope;
     size_t count = payload.U16();
@@ -554,7 +547,7 @@ size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& 
     // a tellTarget, or where the target is the original one already.
     if (isReset(i))
         return i + 1;
-    ExprPtr target;
+    ExprPtr target = nullptr;
     if (list[i].code == ActSetTarget) {
         CPayloadReader payload(list[i], m_state.swfVersion);
         target = MakeString(payload.String());

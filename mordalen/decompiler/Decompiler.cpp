@@ -70,14 +70,15 @@ CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion)
 {
     if (!bytes || size == 0)
         return CString();
-    return Text(decompiler::DecompileStatements(bytes, size, swfVersion));
+    return Text(decompiler::DecompileStatements(bytes, size, swfVersion).statements);
 }
 
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName)
 {
     if (!bytes || size == 0)
         return CString();
-    decompiler::StmtList statements = decompiler::DecompileStatements(bytes, size, swfVersion);
+    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion);
+    const decompiler::StmtList& statements = tree.statements;
     // The export name is "1" or "0" and the linkage name.
     std::string className;
     const std::string& name = exportName.Str();
@@ -86,6 +87,7 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
         className = name.substr(prefix.size() + 1);
     if (!className.empty()) {
         std::string classText;
+        decompiler::CTreeScope scope(*tree.arena);
         if (decompiler::RecognizeClass(statements, className, classText))
             return CString(std::move(classText));
     }

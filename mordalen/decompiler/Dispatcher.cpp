@@ -23,15 +23,8 @@ std::string StackName(size_t index)
 
 StmtPtr Assign(const std::string& name, ExprPtr value)
 {
-    auto s = std::make_unique<Stmt>();
+    auto s = NewStmt();
     s->expr = MakeAssign("=", MakeName(name), std::move(value));
-    return s;
-}
-
-StmtPtr Simple(StmtKind kind)
-{
-    auto s = std::make_unique<Stmt>();
-    s->kind = kind;
     return s;
 }
 
@@ -109,7 +102,7 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
                     value->kind == ExprKind::Number || value->kind == ExprKind::Boolean ||
                     value->kind == ExprKind::Null || value->kind == ExprKind::Undefined)
                     continue;
-                auto var = Simple(StmtKind::Var);
+                auto var = NewStmt(StmtKind::Var);
                 var->name = NewTemp();
                 var->expr = value;
                 value = MakeName(var->name);
@@ -132,17 +125,17 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
                     into.push_back(Assign(StackName(k), values[k]));
             stackNames = std::max(stackNames, values.size());
             if (target < 0 || static_cast<size_t>(target) >= end) {
-                into.push_back(Simple(StmtKind::Break));
+                into.push_back(NewStmt(StmtKind::Break));
                 return;
             }
             into.push_back(Assign(kNext, MakeNumber(static_cast<double>(list[static_cast<size_t>(target)].offset))));
-            into.push_back(Simple(StmtKind::Continue));
+            into.push_back(NewStmt(StmtKind::Continue));
         };
         while (i < runEnd && open) {
             Spend(1);
             uint8_t code = list[i].code;
             if (code == ActIf) {
-                auto branch = Simple(StmtKind::If);
+                auto branch = NewStmt(StmtKind::If);
                 branch->expr = Pop(stack);
                 // What stays on the stack was computed before the condition.
                 hold(stack, out);
@@ -170,24 +163,24 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
     }
 
     StmtList body;
-    auto pc = Simple(StmtKind::Var);
+    auto pc = NewStmt(StmtKind::Var);
     pc->name = kNext;
     pc->expr = MakeNumber(static_cast<double>(list[begin].offset));
     body.push_back(std::move(pc));
     for (size_t k = 0; k < stackNames; ++k) {
-        auto var = Simple(StmtKind::Var);
+        auto var = NewStmt(StmtKind::Var);
         var->name = StackName(k);
         body.push_back(std::move(var));
     }
-    auto dispatch = Simple(StmtKind::Switch);
+    auto dispatch = NewStmt(StmtKind::Switch);
     dispatch->expr = MakeName(kNext);
     for (auto& [start, statements] : runs) {
         dispatch->cases.push_back({MakeNumber(static_cast<double>(list[start].offset)), std::move(statements)});
     }
-    auto loop = Simple(StmtKind::While);
+    auto loop = NewStmt(StmtKind::While);
     loop->expr = MakeBoolean(true);
     loop->body.push_back(std::move(dispatch));
-    loop->body.push_back(Simple(StmtKind::Break));
+    loop->body.push_back(NewStmt(StmtKind::Break));
     body.push_back(std::move(loop));
     return body;
 }

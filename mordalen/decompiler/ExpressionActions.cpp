@@ -4,6 +4,8 @@
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
+#include <array>
+
 namespace decompiler {
 
 namespace {
@@ -39,6 +41,20 @@ const BuiltinAction kBuiltinActions[] = {
     {ActGetTime, "getTimer", 0, false}, {ActTargetPath, "targetPath", 1, true},
 };
 
+// The entry of each action code in the table, or null: one look-up per
+// action instead of a search of the table.
+template <class T, size_t N>
+std::array<const T*, 256> ByCode(const T (&table)[N])
+{
+    std::array<const T*, 256> entries{};
+    for (const T& entry : table)
+        entries[entry.code] = &entry;
+    return entries;
+}
+
+const std::array<const BinaryAction*, 256> kBinaryByCode = ByCode(kBinaryActions);
+const std::array<const BuiltinAction*, 256> kBuiltinByCode = ByCode(kBuiltinActions);
+
 ExprPtr Numeric(ExprPtr value)
 {
     return MakeBuiltinCall("Number", {std::move(value)}, true);
@@ -52,7 +68,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
     CPayloadReader payload(a, m_state.swfVersion);
     while (!payload.AtEnd()) {
         uint8_t type = payload.U8();
-        ExprPtr value;
+        ExprPtr value = nullptr;
         switch (type) {
         case 0: value = MakeString(payload.String()); break;
         case 1: value = MakeNumber(payload.Float()); break;
@@ -69,7 +85,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
             break;
         }
         default: {
-            auto comment = std::make_unique<Stmt>();
+            auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
             comment->text = "A push at offset " + std::to_string(a.offset) + " has a value of unknown type " +
                             std::to_string(type) + "; the rest of it is skipped.";
@@ -78,7 +94,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
         }
         }
         if (payload.Failed()) {
-            auto comment = std::make_unique<Stmt>();
+            auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
             comment->text = "A push at offset " + std::to_string(a.offset) + " is cut short.";
             out.push_back(std::move(comment));
@@ -91,22 +107,18 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
 bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
 {
     const CActionRecord& a = m_state.list[i];
-    for (const BinaryAction& b : kBinaryActions) {
-        if (a.code == b.code) {
-            ExprPtr right = Pop(stack);
-            ExprPtr left = Pop(stack);
-            Push(stack, out, MakeBinary(b.op, left, right));
-            return true;
-        }
+    if (const BinaryAction* b = kBinaryByCode[a.code]) {
+        ExprPtr right = Pop(stack);
+        ExprPtr left = Pop(stack);
+        Push(stack, out, MakeBinary(b->op, left, right));
+        return true;
     }
-    for (const BuiltinAction& b : kBuiltinActions) {
-        if (a.code == b.code) {
-            std::vector<ExprPtr> args(static_cast<size_t>(b.arguments));
-            for (int k = b.arguments - 1; k >= 0; --k)
-                args[static_cast<size_t>(k)] = Pop(stack);
-            Push(stack, out, MakeBuiltinCall(b.name, std::move(args), b.pure));
-            return true;
-        }
+    if (const BuiltinAction* b = kBuiltinByCode[a.code]) {
+        std::vector<ExprPtr> args(static_cast<size_t>(b->arguments));
+        for (int k = b->arguments - 1; k >= 0; --k)
+            args[static_cast<size_t>(k)] = Pop(stack);
+        Push(stack, out, MakeBuiltinCall(b->name, std::move(args), b->pure));
+        return true;
     }
     switch (a.code) {
     case ActPush: PushValues(i, stack, out); return true;
@@ -188,7 +200,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         ExprPtr name = Pop(stack);
         if (!IsString(name) || !IsIdentifier(name->text))
             throw CStructureError("a local variable without a plain name");
-        auto var = std::make_unique<Stmt>();
+        auto var = NewStmt();
         var->kind = StmtKind::Var;
         var->name = name->text;
         var->expr = value;
@@ -251,14 +263,14 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
             ExprPtr key = Pop(stack);
             if (!IsString(key))
                 throw CStructureError("an object literal with a computed member name");
-            keys.insert(keys.begin(), key->text);
+            keys.insert(keys.begin(), std::string(key->text));
             values.insert(values.begin(), value);
         }
         Push(stack, out, MakeObject(std::move(keys), std::move(values)));
         return true;
     }
     case ActReturn: {
-        auto s = std::make_unique<Stmt>();
+        auto s = NewStmt();
         s->kind = StmtKind::Return;
         ExprPtr value = Pop(stack);
         if (value->kind != ExprKind::Undefined)
@@ -267,7 +279,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         return true;
     }
     case ActThrow: {
-        auto s = std::make_unique<Stmt>();
+        auto s = NewStmt();
         s->kind = StmtKind::Throw;
         s->expr = Pop(stack);
         Emit(stack, out, std::move(s));
@@ -287,7 +299,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         std::string names;
         for (const ExprPtr& face : faces)
             names += (names.empty() ? "" : ", ") + PrintExpr(face);
-        auto s = std::make_unique<Stmt>();
+        auto s = NewStmt();
         s->kind = StmtKind::Comment;
         s->text = PrintExpr(type) + " implements " + names;
         faces.insert(faces.begin(), type);

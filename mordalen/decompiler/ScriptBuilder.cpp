@@ -24,7 +24,7 @@ constexpr size_t kBaseBudget = 1 << 20;
 bool IsBranchCode(uint8_t code) { return code == ActIf || code == ActJump; }
 
 // Operators whose result the compound assignment forms can take.
-bool IsCompoundOperator(const std::string& op)
+bool IsCompoundOperator(std::string_view op)
 {
     static const char* const ops[] = {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>", ">>>"};
     return std::any_of(std::begin(ops), std::end(ops), [&](const char* o) { return op == o; });
@@ -125,7 +125,7 @@ void CScriptBuilder::Push(Stack& stack, StmtList& out, ExprPtr value)
         // The value is evaluated where it stands, like every value below it.
         std::string name = NewTemp();
         ExprPtr top = Pop(stack);
-        auto var = std::make_unique<Stmt>();
+        auto var = NewStmt();
         var->kind = StmtKind::Var;
         var->name = name;
         var->expr = top;
@@ -137,7 +137,7 @@ void CScriptBuilder::Push(Stack& stack, StmtList& out, ExprPtr value)
 std::vector<ExprPtr> CScriptBuilder::PopArguments(Stack& stack)
 {
     ExprPtr count = Pop(stack);
-    double n = IsNumber(count) ? count->number : IsString(count) ? std::atof(count->text.c_str()) : -1;
+    double n = IsNumber(count) ? count->number : IsString(count) ? std::atof(std::string(count->text).c_str()) : -1;
     if (!(n >= 0) || n > static_cast<double>(stack.size()) || n != static_cast<long>(n))
         throw CStructureError("an argument count that is not on the stack");
     std::vector<ExprPtr> args;
@@ -165,7 +165,7 @@ void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
             kind == ExprKind::Null || kind == ExprKind::Undefined || kind == ExprKind::Function ||
             (kind == ExprKind::Name && (value->text.rfind(kTempPrefix, 0) == 0 || value->text.rfind(kStackPrefix, 0) == 0)))
             continue;
-        auto var = std::make_unique<Stmt>();
+        auto var = NewStmt();
         var->kind = StmtKind::Var;
         var->name = NewTemp();
         var->expr = value;
@@ -177,7 +177,7 @@ void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
 
 void CScriptBuilder::EmitExpression(Stack& stack, StmtList& out, ExprPtr value)
 {
-    auto s = std::make_unique<Stmt>();
+    auto s = NewStmt();
     s->expr = std::move(value);
     Emit(stack, out, std::move(s));
 }
@@ -187,12 +187,12 @@ ExprPtr CScriptBuilder::Assignment(ExprPtr target, ExprPtr value)
     // x = x op y as x op= y, and x = Number(x) + 1 as x++.
     if (value->kind == ExprKind::Binary && SameValue(value->args[0], target)) {
         if (IsCompoundOperator(value->text))
-            return MakeAssign(value->text + "=", target, value->args[1]);
+            return MakeAssign(std::string(value->text) + "=", target, value->args[1]);
     }
     if (value->kind == ExprKind::Binary && (value->text == "+" || value->text == "-") && IsNumber(value->args[1]) &&
         value->args[1]->number == 1 && value->args[0]->kind == ExprKind::Call && value->args[0]->args.size() == 2 &&
         IsName(value->args[0]->args[0], "Number") && SameValue(value->args[0]->args[1], target))
-        return MakePostfix(value->text + value->text, target);
+        return MakePostfix(std::string(value->text) + std::string(value->text), target);
     return MakeAssign("=", std::move(target), std::move(value));
 }
 
@@ -262,7 +262,7 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
         ExprPtr name = MakeName(RegisterName(reg));
         if (i + 1 < end && m_state.list[i + 1].code == ActPop && m_state.backEdge[i + 1] < 0) {
             if (m_registers.names.count(reg) == 0 && m_registers.declared.insert(reg).second) {
-                auto var = std::make_unique<Stmt>();
+                auto var = NewStmt();
                 var->kind = StmtKind::Var;
                 var->name = name->text;
                 var->expr = value;
@@ -285,7 +285,7 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
     }
     if (ExpressionAction(i, stack, out) || TimelineAction(i, stack, out))
         return i + 1;
-    auto comment = std::make_unique<Stmt>();
+    auto comment = NewStmt();
     comment->kind = StmtKind::Comment;
     char text[96];
     std::snprintf(text, sizeof text, "Unknown action 0x%02X at offset %zu, skipped.", a.code, a.offset);
@@ -307,7 +307,7 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
         try {
             CScriptBuilder builder(state, registers, nesting);
             StmtList out = builder.Dispatch(begin, end);
-            auto comment = std::make_unique<Stmt>();
+            auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
             comment->text = std::string("The branches of this code form no statements (") + error.what() +
                             "): it runs as a loop over its parts.";
@@ -318,7 +318,7 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
             state.depth = depth;
         }
         StmtList out;
-        auto comment = std::make_unique<Stmt>();
+        auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
         comment->text = std::string("These actions could not be decompiled (") + error.what() + "):\n" +
                         ListActions(state, begin, end);
@@ -345,7 +345,7 @@ StmtList BuildScript(CDecompileState& state)
     CRegisterScope registers;
     StmtList out = BuildBody(state, registers, 0, end, 0);
     if (list.Overran()) {
-        auto comment = std::make_unique<Stmt>();
+        auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
         comment->text = "The actions are cut off: the action at offset " + std::to_string(list.StopOffset()) +
                         " runs past their end.";
@@ -354,11 +354,14 @@ StmtList BuildScript(CDecompileState& state)
     return out;
 }
 
-StmtList DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion)
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion)
 {
+    CDecompiledTree tree;
+    CTreeScope scope(*tree.arena);
     CActionList list(bytes, size);
     CDecompileState state(list, swfVersion);
-    return BuildScript(state);
+    tree.statements = BuildScript(state);
+    return tree;
 }
 
 } // namespace decompiler

@@ -65,8 +65,8 @@ struct CRegisterScope
 StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t begin, size_t end, int nesting);
 // The whole action list as a script.
 StmtList BuildScript(CDecompileState& state);
-// The statements of action records ending with ActionEnd.
-StmtList DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion);
+// The statements of action records ending with ActionEnd, with their arena.
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 

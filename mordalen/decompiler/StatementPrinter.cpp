@@ -4,100 +4,159 @@ namespace decompiler {
 
 namespace {
 
-void Line(std::string& out, int indent, const std::string& text)
+void PrintStatement(const Stmt& s, int indent, std::string& out, bool indentFirst = true);
+
+void Indent(std::string& out, int indent)
 {
     out.append(static_cast<size_t>(indent) * 4, ' ');
+}
+
+void Line(std::string& out, int indent, std::string_view text)
+{
+    Indent(out, indent);
     out += text;
     out += '\n';
 }
 
-void Block(const std::string& head, const StmtList& body, int indent, std::string& out)
+// word (expr)
+void AppendHead(std::string& out, const char* word, const ExprPtr& e, int indent)
 {
-    Line(out, indent, head + " {");
+    out += word;
+    out += " (";
+    AppendExpr(out, e, indent);
+    out += ')';
+}
+
+// The head is on the line already: " {", the body, and the closing brace.
+void AppendBody(const StmtList& body, int indent, std::string& out)
+{
+    out += " {\n";
     PrintStatements(body, indent + 1, out);
     Line(out, indent, "}");
 }
 
-std::string Head(const char* word, const ExprPtr& e, int indent)
+void Block(const char* word, const Stmt& s, int indent, std::string& out, bool indentFirst)
 {
-    return std::string(word) + " (" + PrintExpr(e, indent) + ")";
+    if (indentFirst)
+        Indent(out, indent);
+    AppendHead(out, word, s.expr, indent);
+    AppendBody(s.body, indent, out);
 }
 
-std::string Simple(const Stmt& s, int indent)
+void AppendSimple(std::string& out, const Stmt& s, int indent)
 {
     switch (s.kind) {
-    case StmtKind::Expression: return PrintExpr(s.expr, indent);
-    case StmtKind::Var: return "var " + s.name + (s.expr ? " = " + PrintExpr(s.expr, indent) : std::string());
-    default: return {};
+    case StmtKind::Expression: AppendExpr(out, s.expr, indent); return;
+    case StmtKind::Var:
+        out += "var ";
+        out += s.name;
+        if (s.expr) {
+            out += " = ";
+            AppendExpr(out, s.expr, indent);
+        }
+        return;
+    default: return;
     }
 }
 
-void PrintStatement(const Stmt& s, int indent, std::string& out)
+void PrintStatement(const Stmt& s, int indent, std::string& out, bool indentFirst)
 {
+    if (indentFirst && s.kind != StmtKind::Comment)
+        Indent(out, indent);
     switch (s.kind) {
     case StmtKind::Expression:
     case StmtKind::Var:
-        Line(out, indent, Simple(s, indent) + ";");
+        AppendSimple(out, s, indent);
+        out += ";\n";
         return;
     case StmtKind::If: {
-        Block(Head("if", s.expr, indent), s.body, indent, out);
+        Block("if", s, indent, out, false);
         if (s.elseBody.empty())
             return;
+        out.pop_back();
         // else if chains stay flat.
         if (s.elseBody.size() == 1 && s.elseBody[0]->kind == StmtKind::If) {
-            out.resize(out.size() - 1);
             out += " else ";
-            std::string rest;
-            PrintStatement(*s.elseBody[0], indent, rest);
-            out += rest.substr(static_cast<size_t>(indent) * 4);
+            PrintStatement(*s.elseBody[0], indent, out, false);
             return;
         }
-        out.resize(out.size() - 1);
-        out += " else {\n";
-        PrintStatements(s.elseBody, indent + 1, out);
-        Line(out, indent, "}");
+        out += " else";
+        AppendBody(s.elseBody, indent, out);
         return;
     }
-    case StmtKind::While: Block(Head("while", s.expr, indent), s.body, indent, out); return;
+    case StmtKind::While: Block("while", s, indent, out, false); return;
     case StmtKind::DoWhile:
-        Line(out, indent, "do {");
+        out += "do {\n";
         PrintStatements(s.body, indent + 1, out);
-        Line(out, indent, "} " + Head("while", s.expr, indent) + ";");
+        Indent(out, indent);
+        out += "} ";
+        AppendHead(out, "while", s.expr, indent);
+        out += ";\n";
         return;
-    case StmtKind::For: {
-        std::string head = "for (" + (s.init ? Simple(*s.init, indent) : std::string()) + "; " +
-                           (s.expr ? PrintExpr(s.expr, indent) : std::string()) + "; " +
-                           (s.update ? PrintExpr(s.update, indent) : std::string()) + ")";
-        Block(head, s.body, indent, out);
+    case StmtKind::For:
+        out += "for (";
+        if (s.init)
+            AppendSimple(out, *s.init, indent);
+        out += "; ";
+        if (s.expr)
+            AppendExpr(out, s.expr, indent);
+        out += "; ";
+        if (s.update)
+            AppendExpr(out, s.update, indent);
+        out += ')';
+        AppendBody(s.body, indent, out);
         return;
-    }
     case StmtKind::ForIn:
-        Block("for (" + std::string(s.isVar ? "var " : "") + PrintExpr(s.target, indent) + " in " +
-                  PrintExpr(s.expr, indent) + ")",
-              s.body, indent, out);
+        out += s.isVar ? "for (var " : "for (";
+        AppendExpr(out, s.target, indent);
+        out += " in ";
+        AppendExpr(out, s.expr, indent);
+        out += ')';
+        AppendBody(s.body, indent, out);
         return;
     case StmtKind::Switch:
-        Line(out, indent, Head("switch", s.expr, indent) + " {");
+        AppendHead(out, "switch", s.expr, indent);
+        out += " {\n";
         for (const SwitchCase& c : s.cases) {
-            Line(out, indent + 1, c.test ? "case " + PrintExpr(c.test, indent + 1) + ":" : "default:");
+            Indent(out, indent + 1);
+            if (c.test) {
+                out += "case ";
+                AppendExpr(out, c.test, indent + 1);
+                out += ":\n";
+            } else {
+                out += "default:\n";
+            }
             PrintStatements(c.body, indent + 2, out);
         }
         Line(out, indent, "}");
         return;
-    case StmtKind::Break: Line(out, indent, "break;"); return;
-    case StmtKind::Continue: Line(out, indent, "continue;"); return;
+    case StmtKind::Break: out += "break;\n"; return;
+    case StmtKind::Continue: out += "continue;\n"; return;
     case StmtKind::Return:
-        Line(out, indent, s.expr ? "return " + PrintExpr(s.expr, indent) + ";" : "return;");
+        if (s.expr) {
+            out += "return ";
+            AppendExpr(out, s.expr, indent);
+            out += ";\n";
+        } else {
+            out += "return;\n";
+        }
         return;
-    case StmtKind::Throw: Line(out, indent, "throw " + PrintExpr(s.expr, indent) + ";"); return;
-    case StmtKind::With: Block(Head("with", s.expr, indent), s.body, indent, out); return;
-    case StmtKind::TellTarget: Block(Head("tellTarget", s.expr, indent), s.body, indent, out); return;
-    case StmtKind::IfFrameLoaded: Block(Head("ifFrameLoaded", s.expr, indent), s.body, indent, out); return;
+    case StmtKind::Throw:
+        out += "throw ";
+        AppendExpr(out, s.expr, indent);
+        out += ";\n";
+        return;
+    case StmtKind::With: Block("with", s, indent, out, false); return;
+    case StmtKind::TellTarget: Block("tellTarget", s, indent, out, false); return;
+    case StmtKind::IfFrameLoaded: Block("ifFrameLoaded", s, indent, out, false); return;
     case StmtKind::Try:
-        Line(out, indent, "try {");
+        out += "try {\n";
         PrintStatements(s.body, indent + 1, out);
         if (s.hasCatch) {
-            Line(out, indent, "} catch (" + s.name + ") {");
+            Indent(out, indent);
+            out += "} catch (";
+            out += s.name;
+            out += ") {\n";
             PrintStatements(s.catchBody, indent + 1, out);
         }
         if (s.hasFinally || !s.hasCatch) {
@@ -107,20 +166,31 @@ void PrintStatement(const Stmt& s, int indent, std::string& out)
         Line(out, indent, "}");
         return;
     case StmtKind::Function:
-        Line(out, indent, PrintExpr(MakeFunction(s.function), indent));
+        AppendFunction(out, *s.function, indent);
+        out += '\n';
         return;
     case StmtKind::Comment: {
+        // Every line of the text is a comment line of its own.
         size_t start = 0;
+        bool first = true;
         while (start <= s.text.size()) {
             size_t end = s.text.find('\n', start);
             if (end == std::string::npos)
                 end = s.text.size();
-            Line(out, indent, "// " + s.text.substr(start, end - start));
+            if (!first || indentFirst)
+                Indent(out, indent);
+            first = false;
+            out += "// ";
+            out.append(s.text, start, end - start);
+            out += '\n';
             start = end + 1;
         }
         return;
     }
-    case StmtKind::Raw: Line(out, indent, s.text); return;
+    case StmtKind::Raw:
+        out += s.text;
+        out += '\n';
+        return;
     }
 }
 
@@ -128,7 +198,7 @@ void PrintStatement(const Stmt& s, int indent, std::string& out)
 
 void PrintStatements(const StmtList& statements, int indent, std::string& out)
 {
-    for (const StmtPtr& s : statements)
+    for (const Stmt* s : statements)
         PrintStatement(*s, indent, out);
 }
 

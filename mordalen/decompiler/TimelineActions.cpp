@@ -31,7 +31,7 @@ const char kFsCommand[] = "FSCommand:";
 
 ExprPtr Property(const ExprPtr& index)
 {
-    double n = IsNumber(index) ? index->number : IsString(index) ? std::strtod(index->text.c_str(), nullptr) : -1;
+    double n = IsNumber(index) ? index->number : IsString(index) ? std::strtod(std::string(index->text).c_str(), nullptr) : -1;
     if (!(n >= 0) || n >= static_cast<double>(std::size(kProperties)) || n != static_cast<int>(n))
         throw CStructureError("a property index that names no property");
     return MakeName(kProperties[static_cast<int>(n)]);
@@ -42,7 +42,7 @@ ExprPtr LevelOf(const ExprPtr& window)
 {
     if (IsString(window) && window->text.rfind("_level", 0) == 0 && window->text.size() > 6 &&
         window->text.find_first_not_of("0123456789", 6) == std::string::npos)
-        return MakeNumber(std::strtod(window->text.c_str() + 6, nullptr));
+        return MakeNumber(std::strtod(std::string(window->text.substr(6)).c_str(), nullptr));
     if (window->kind == ExprKind::Binary && window->text == "add" && IsString(window->args[0], "_level"))
         return window->args[1];
     return nullptr;
@@ -111,7 +111,7 @@ bool CScriptBuilder::TimelineAction(size_t i, Stack& stack, StmtList& out)
     case ActEndDrag: statement("stopDrag", {}); break;
     case ActPlay: {
         // gotoAndStop followed by play is gotoAndPlay.
-        Stmt* last = out.empty() ? nullptr : out.back().get();
+        Stmt* last = out.empty() ? nullptr : out.back();
         if (last && last->kind == StmtKind::Expression && last->expr->kind == ExprKind::Call &&
             IsName(last->expr->args[0], "gotoAndStop")) {
             last->expr = MakeBuiltinCall("gotoAndPlay", {last->expr->args[1]});
@@ -169,7 +169,7 @@ bool CScriptBuilder::TimelineAction(size_t i, Stack& stack, StmtList& out)
         ExprPtr lock = Pop(stack);
         ExprPtr constrain = Pop(stack);
         bool constrained = (IsNumber(constrain) || constrain->kind == ExprKind::Boolean) ? constrain->number != 0
-                           : IsString(constrain) ? std::strtod(constrain->text.c_str(), nullptr) != 0
+                           : IsString(constrain) ? std::strtod(std::string(constrain->text).c_str(), nullptr) != 0
                                                  : throw CStructureError("a drag whose constraint is not known");
         std::vector<ExprPtr> args{target, lock};
         if (constrained) {

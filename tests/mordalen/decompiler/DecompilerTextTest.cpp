@@ -141,6 +141,9 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
                PushString("A"), Op(ActGetVariable), PushString("B"), Op(ActGetVariable), Op(ActExtends), end}),
          "trace(T(o));\nA.prototype = new Object();\nA.prototype.__proto__ = B.prototype;\nA.prototype.__constructor__ = B;\n",
          7},
+        {"new of a member of a literal",
+         Join({PushInt(0), PushString("abc"), PushString("x"), Op(ActNewMethod), Op(ActTrace), end}),
+         "trace(new (\"abc\".x)());\n", 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text(c.bytes, c.version), c.expected) << c.name;
