@@ -1,6 +1,7 @@
 #include "editing/ArrangeCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/SelectionEdits.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PlaneGeometry.h"
@@ -63,17 +64,6 @@ const ArrangeTarget& PrimaryTarget(const std::vector<ArrangeTarget>& targets)
         if (target.entry->m_primary)
             return target;
     return targets.front();
-}
-
-// The changed frames become keyframes with their tweens rebuilt, so that a
-// change made on an in-between frame is not overwritten by the next tween
-// rebuild; the display lists go with the rebuild.
-void KeepChangedFrames(const std::vector<std::pair<CLayerModel*, int>>& frames)
-{
-    std::set<std::pair<CLayerModel*, int>> done;
-    for (const auto& frame : frames)
-        if (done.insert(frame).second)
-            frame.first->ConvertToKeyFrame(frame.second);
 }
 
 void KeepChangedTargets(const std::vector<ArrangeTarget>& targets)

@@ -91,6 +91,11 @@ void CDrawView::UpdateNow()
 void CDrawView::paintEvent(QPaintEvent* event)
 {
     m_surface.Resize(size());
+    // Drag feedback lives on the surface only: show it as it is.
+    if (m_showingFeedback) {
+        m_surface.Show(*this, event->rect());
+        return;
+    }
     if (CurrentTimeline() != m_shownTimeline) {
         m_shownTimeline = CurrentTimeline();
         m_rebuildDisplay = true;
@@ -291,6 +296,7 @@ void CDrawView::RepaintFromCache(int flags)
                                           height() - m_rulerWidth - ScrollBarThickness));
     }
     DrawViewFrameOnSurface();
+    DrawSelectionFrames();
     if (!m_textEditor && m_rulerWidth > 0) {
         CSurfaceDC dc(m_surface.Image());
         DrawRulerGuides(dc);
@@ -299,6 +305,7 @@ void CDrawView::RepaintFromCache(int flags)
 
 void CDrawView::PaintOverlays()
 {
+    DrawSelectionFrames();
     if (m_textEditor || m_rulerWidth <= 0)
         return;
     CSurfaceDC dc(m_surface.Image());
