@@ -439,6 +439,88 @@ TEST_F(StageSelection, RotatingSeveralTurnsEachAboutItsPivotByOneAngle)
     EXPECT_NEAR(ys[1], qy, 1.5);
 }
 
+TEST_F(StageSelection, SkewAndShiftDragsAsTheFrameShowedThem)
+{
+    struct Case
+    {
+        const char* name;
+        int handle;   // the handle type dragged
+        int point;    // the frame point it sits on
+        int dx, dy;
+        bool shift;
+        // Expected movement of corners 0-3.
+        double moved[4][2];
+    };
+    // The box is 100 x 60 (padded by 0.1 on each side).
+    const Case cases[] = {
+        {"skew top edge", FirstSkewHandle, 4, 30, 0, false, {{30, 0}, {30, 0}, {0, 0}, {0, 0}}},
+        {"skew right edge", FirstSkewHandle + 1, 5, 0, 20, false, {{0, 0}, {0, 20}, {0, 20}, {0, 0}}},
+        {"corner with Shift", FirstCornerHandle + 2, 2, 100, 0, true, {{0, 0}, {100.2, 0}, {100.2, 60.12}, {0, 60.12}}},
+        {"edge with Shift", FirstEdgeHandle + 1, 5, 50, 7, true, {{0, 0}, {50, 0}, {50, 0}, {0, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        m_bottom->GetFrame(1)->DeleteElements();
+        CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
+        Select({box});
+        const CDisplayItem* item = Item(box);
+        double before[4][2];
+        for (int i = 0; i < 4; ++i) {
+            before[i][0] = item->m_handleX[i];
+            before[i][1] = item->m_handleY[i];
+        }
+        const int x = int(std::lround(item->m_handleX[k.point])), y = int(std::lround(item->m_handleY[k.point]));
+        m_view->m_handleType = k.handle;
+        m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
+        m_view->m_dragStartX = m_view->m_dragX = x;
+        m_view->m_dragStartY = m_view->m_dragY = y;
+        m_view->m_dragging = true;
+        m_view->m_dragState = 20;
+        {
+            std::unique_ptr<HeldKey> shift;
+            if (k.shift)
+                shift = std::make_unique<HeldKey>(Qt::Key_Shift, Qt::ShiftModifier);
+            m_view->DrawTransformFeedback(true);
+            m_view->TrackTransformFeedback(x + k.dx, y + k.dy);
+        }
+        m_view->EndTransformDrag();
+        GoToFrame(1);
+        const CElementInst* e = m_bottom->GetFrame(1)->FindElement(box->m_elementId);
+        double xs[4], ys[4];
+        ElementCorners(*e, *Item(e), xs, ys);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(xs[i] - before[i][0], k.moved[i][0], 0.6) << "corner " << i;
+            EXPECT_NEAR(ys[i] - before[i][1], k.moved[i][1], 0.6) << "corner " << i;
+        }
+    }
+}
+
+TEST_F(StageSelection, MoveWithCtrlLeavesTheElementAndMovesACopyWithItsOwnShape)
+{
+    CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
+    const int id = box->m_elementId;
+    const int shapeId = box->GetFirstRef()->m_id;
+    Select({box});
+    const double zoom = Item(box)->m_view.zoom;
+    m_view->m_dragStartX = m_view->m_dragX = 150;
+    m_view->m_dragStartY = m_view->m_dragY = 130;
+    m_view->m_dragging = true;
+    m_view->m_dragState = 10;
+    m_view->TrackMoveDrag(190, 130);
+    {
+        HeldKey ctrl(Qt::Key_Control, Qt::ControlModifier);
+        m_view->EndMoveDrag();
+    }
+    const CFrameModel& record = *m_bottom->GetFrame(1);
+    ASSERT_EQ(record.GetElements().GetCount(), 2);
+    EXPECT_EQ(record.FindElement(id)->m_translateX, 0);
+    const CElementInst* copy = record.GetElements().GetHead();
+    ASSERT_NE(copy->m_elementId, id);
+    EXPECT_DOUBLE_EQ(copy->m_translateX, 40 / zoom);
+    EXPECT_NE(copy->GetFirstRef()->m_id, shapeId);
+    EXPECT_NE(m_movie->FindShape(copy->GetFirstRef()->m_id), nullptr);
+}
+
 TEST_F(StageSelection, HandleDragOnATweenedInBetweenMakesItAKeyframeThatKeepsTheScale)
 {
     BuildLayer(*m_bottom, "K..K", 0);
