@@ -134,6 +134,10 @@ public:
     void EndTransformDrag();
     void DrawPivotFeedback();
     void TrackPivotFeedback(int x, int y);
+    // The Paint Bucket's gradient drag: the line, a dot at its start and a
+    // square at the pointer.
+    void DrawGradientLineFeedback();
+    void TrackGradientLine(int x, int y);
     void EndPivotDrag();
     void MovePivotByDrag();
     void DrawPathPointFeedback();

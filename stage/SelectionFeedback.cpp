@@ -11,6 +11,7 @@
 #include "model/geometry/PathContour.h"
 #include "model/geometry/TransformBox.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "stage/StageViewport.h"
@@ -18,12 +19,15 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 constexpr COLORREF MoveOutlineColor = RGB(255, 0, 255);
 constexpr COLORREF TransformFrameColor = RGB(255, 0, 60);
+constexpr COLORREF GradientLineColor = RGB(200, 50, 60);
 // Exclusive-or with white inverts what lies below: black on the white
 // stage. A black pen would leave every pixel as it was.
 constexpr COLORREF RubberBandColor = RGB(255, 255, 255);
@@ -208,25 +212,33 @@ void CDrawView::TrackTransformFeedback(int x, int y)
 
 void CDrawView::DrawSelectionFrames()
 {
-    CTimelineModel* timeline = GetCurrentTimeline();
+    const CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    // Only what the frames show is decided here: the selection itself is
-    // not changed while painting (the Reshape tool drops texts from it when
-    // it becomes the tool).
-    std::vector<const CSelEntry*> entries;
+    // Painting reads the selection and changes nothing: the items are looked
+    // up here rather than resolved into the entries, and with the Reshape
+    // tool texts are only left out of the drawing (the tool drops them from
+    // the selection when it becomes the tool).
+    std::map<std::tuple<int, int, int>, const CDisplayItem*> items;
+    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&items](const CDisplayItem& item) {
+            items.emplace(std::make_tuple(item.m_layerId, item.m_frame, item.m_elementId), &item);
+            return false;
+        });
+    std::vector<std::pair<const CSelEntry*, const CDisplayItem*>> shown;
     const CSelEntry* primary = nullptr;
-    for (const CSelEntry* e = timeline->ResolveSelection().GetHead(); e; e = e->GetNext()) {
-        if (m_toolType == ToolReshape && IsTextItem(*e->m_displayItem))
+    for (const CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext()) {
+        const auto found = items.find(std::make_tuple(e->m_layerId, e->m_frame, e->m_elementId));
+        if (found == items.end() || (m_toolType == ToolReshape && IsTextItem(*found->second)))
             continue;
-        entries.push_back(e);
+        shown.emplace_back(e, found->second);
         if (e->m_primary)
             primary = e;
     }
-    if (entries.empty())
+    if (shown.empty())
         return;
     if (!primary)
-        primary = entries.front();
+        primary = shown.front().first;
     const int mode = m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
                    : m_toolType == ToolReshape   ? CDisplayItem::PathPoints
                                                  : 0;
@@ -234,6 +246,27 @@ void CDrawView::DrawSelectionFrames()
     CSurfaceDC dc(m_surface.Image());
     dc.setClipRect(StageClipRect());
     // Last to first, so that the first entry lies on top.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        (*it)->m_displayItem->DrawHandles(dc, mode, *it == primary, m_stageActive);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        it->second->DrawHandles(dc, mode, it->first == primary, m_stageActive);
+}
+
+void CDrawView::DrawGradientLineFeedback()
+{
+    m_previewColor = GradientLineColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    m_previewDC->drawLine(m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+    m_previewDC->setBrush(QColor(255, 150, 60));
+    m_previewDC->drawEllipse(QPoint(m_dragStartX, m_dragStartY), 3, 3);
+    m_previewDC->setBrush(Qt::NoBrush);
+    m_previewDC->drawRect(m_dragX - 3, m_dragY - 3, 6, 6);
+    EndPreview();
+}
+
+void CDrawView::TrackGradientLine(int x, int y)
+{
+    DrawGradientLineFeedback();
+    m_dragX = x;
+    m_dragY = y;
+    DrawGradientLineFeedback();
 }

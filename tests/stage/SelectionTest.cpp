@@ -637,6 +637,10 @@ TEST_F(StageSelection, FramesWithTheReshapeToolLeaveTheSelectionAlone)
     };
     EXPECT_TRUE(drawn(*Item(a)));
     EXPECT_FALSE(drawn(*Item(b)));
+    // An entry whose element is not drawn now stays in the list as well.
+    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 1, 99999, false));
+    m_view->DrawSelectionFrames();
+    EXPECT_EQ(m_scene->GetSelection().GetCount(), 3);
 }
 
 class ReshapeSplit : public StageSelection
@@ -817,6 +821,7 @@ TEST_F(StageSelection, FeedbackDrawnTwiceLeavesTheSurfaceAsItWas)
              m_view->DrawPivotFeedback();
          }},
         {"frames", [&] { m_view->DrawTransformFeedback(true); }},
+        {"gradient line", [&] { m_view->DrawGradientLineFeedback(); }},
     };
     for (auto& [name, draw] : figures) {
         SCOPED_TRACE(name);
