@@ -227,6 +227,15 @@ private:
     QRect StageClipRect() const;
     // Shows what the surface holds now without running the paint pipeline.
     void ShowFeedback();
+    // Erases a figure of the drag, moves the current point, draws it again.
+    template <class Draw>
+    void MoveFeedback(int x, int y, Draw draw)
+    {
+        draw();
+        m_dragX = x;
+        m_dragY = y;
+        draw();
+    }
     // The dragged boxes of a handle drag, stored in the entries.
     void ComputeDraggedBoxes(bool proportional);
     CReshapeHit ReshapeHit() const;

@@ -31,10 +31,18 @@ bool ShiftHeld()
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-void ReleaseCapture(QWidget& view)
+// The common end of a drag: its feedback erased, the mouse released. False
+// when no drag was on. The caller applies the drag and clears the state.
+template <class Erase>
+bool StopDrag(CDrawView& view, Erase erase)
 {
+    if (!view.m_dragging)
+        return false;
+    erase();
     if (QWidget::mouseGrabber() == &view)
         view.releaseMouse();
+    view.m_dragging = false;
+    return true;
 }
 
 CPointD ToElement(const CDisplayItem& item, const CPointD& p)
@@ -168,11 +176,8 @@ void CDrawView::TrackMoveDrag(int x, int y)
 
 void CDrawView::EndMoveDrag()
 {
-    if (!m_dragging)
+    if (!StopDrag(*this, [this] { DrawDragOutlines(); }))
         return;
-    DrawDragOutlines();
-    ReleaseCapture(*this);
-    m_dragging = false;
     if (m_dragState == 10 && (m_dragX != m_dragStartX || m_dragY != m_dragStartY))
         MoveSelectionByDrag();
     m_dragState = 0;
@@ -180,11 +185,8 @@ void CDrawView::EndMoveDrag()
 
 void CDrawView::EndTransformDrag()
 {
-    if (!m_dragging)
+    if (!StopDrag(*this, [this] { DrawTransformFeedback(false); }))
         return;
-    DrawTransformFeedback(false);
-    ReleaseCapture(*this);
-    m_dragging = false;
     if (m_dragState == 20 && m_primaryEntry) {
         CommitSelectionPointEdits(m_handleType);
         m_rebuildDisplay = true;
@@ -194,11 +196,8 @@ void CDrawView::EndTransformDrag()
 
 void CDrawView::EndPivotDrag()
 {
-    if (!m_dragging)
+    if (!StopDrag(*this, [this] { DrawPivotFeedback(); }))
         return;
-    DrawPivotFeedback();
-    ReleaseCapture(*this);
-    m_dragging = false;
     if (m_dragState == 60) {
         MovePivotByDrag();
         m_rebuildDisplay = true;
@@ -318,8 +317,5 @@ void CDrawView::DrawPathPointFeedback()
 
 void CDrawView::TrackPathPointDrag(int x, int y)
 {
-    DrawPathPointFeedback();
-    m_dragX = x;
-    m_dragY = y;
-    DrawPathPointFeedback();
+    MoveFeedback(x, y, [this] { DrawPathPointFeedback(); });
 }

@@ -107,10 +107,7 @@ void CDrawView::DrawRubberBand()
 
 void CDrawView::TrackRubberBand(int x, int y)
 {
-    DrawRubberBand();
-    m_dragX = x;
-    m_dragY = y;
-    DrawRubberBand();
+    MoveFeedback(x, y, [this] { DrawRubberBand(); });
 }
 
 void CDrawView::DrawDragOutlines()
@@ -149,10 +146,7 @@ void CDrawView::DrawPivotFeedback()
 
 void CDrawView::TrackPivotFeedback(int x, int y)
 {
-    DrawPivotFeedback();
-    m_dragX = x;
-    m_dragY = y;
-    DrawPivotFeedback();
+    MoveFeedback(x, y, [this] { DrawPivotFeedback(); });
 }
 
 void CDrawView::ComputeDraggedBoxes(bool proportional)
@@ -265,8 +259,5 @@ void CDrawView::DrawGradientLineFeedback()
 
 void CDrawView::TrackGradientLine(int x, int y)
 {
-    DrawGradientLineFeedback();
-    m_dragX = x;
-    m_dragY = y;
-    DrawGradientLineFeedback();
+    MoveFeedback(x, y, [this] { DrawGradientLineFeedback(); });
 }
