@@ -18,6 +18,8 @@
 #include "model/movie/SelEntry.h"
 #include "model/document/Workspace.h"
 #include "stage/DrawView.h"
+#include "stage/SceneDrawing.h"
+#include "stage/StageViewport.h"
 #include "stage/tools/ReshapeGeometry.h"
 
 #include <QApplication>
@@ -75,7 +77,7 @@ protected:
     }
     void Select(const std::vector<CElementInst*>& elements, int primary = 0, int frame = 1)
     {
-        GoToFrame(frame);
+        Show(frame);
         m_scene->ClearSelection();
         for (size_t i = 0; i < elements.size(); ++i)
             m_scene->AddSelection(new CSelEntry(elements[i]->m_layerId, frame, elements[i]->m_elementId,
@@ -115,10 +117,19 @@ protected:
         m_view->TrackTransformFeedback((x + x1) / 2, (y + y1) / 2);
         m_view->TrackTransformFeedback(x1, y1);
         m_view->EndTransformDrag();
-        GoToFrame(m_scene->GetCurrentFrame());
+        Show(m_scene->GetCurrentFrame());
+    }
+
+    // The frame's display as a stage at 200 % scrolled away from the
+    // origin shows it, so that client pixels and units differ.
+    void Show(int frame)
+    {
+        GoToFrame(frame);
+        BuildStageDisplay(*m_scene, frame, m_viewport);
     }
 
     std::unique_ptr<CDrawView> m_view;
+    CStageViewport m_viewport{0, 0, 60, 70, 2.0, 22};
 };
 
 // The element's own box (padded as the frame is) mapped by its matrix,
@@ -330,9 +341,9 @@ TEST_F(StageSelection, HandleDragsWriteMatricesWhoseCornersLandWhereReleased)
         double scaleX, scaleY;   // expected, 0 when not checked
     };
     const Case cases[] = {
-        {"corner scale", 2, 100, 60, false, 2.0, 2.0},
-        {"edge scale", 5, 50, 0, false, 1.5, 1.0},
-        {"edge shrink", 6, 0, -30, false, 1.0, 0.5},
+        {"corner scale", 2, 200, 120, false, 2.0, 2.0},
+        {"edge scale", 5, 100, 0, false, 1.5, 1.0},
+        {"edge shrink", 6, 0, -60, false, 1.0, 0.5},
         {"flip across", 1, 0, 0, false, 0, 0},
     };
     for (const Case& k : cases) {
@@ -423,7 +434,7 @@ TEST_F(StageSelection, RotatingSeveralTurnsEachAboutItsPivotByOneAngle)
     m_view->DrawTransformFeedback(true);
     m_view->TrackTransformFeedback(qx, qy);
     m_view->EndTransformDrag();
-    GoToFrame(1);
+    Show(1);
     const CElementInst* ea = m_bottom->GetFrame(1)->FindElement(a->m_elementId);
     const CElementInst* eb = m_top->GetFrame(1)->FindElement(b->m_elementId);
     ASSERT_TRUE(ea && eb);
@@ -451,11 +462,12 @@ TEST_F(StageSelection, SkewAndShiftDragsAsTheFrameShowedThem)
         // Expected movement of corners 0-3.
         double moved[4][2];
     };
-    // The box is 100 x 60 (padded by 0.1 on each side).
+    // The box is 100 x 60 units (padded by 0.1 on each side), twice that in
+    // pixels.
     const Case cases[] = {
         {"skew top edge", FirstSkewHandle, 4, 30, 0, false, {{30, 0}, {30, 0}, {0, 0}, {0, 0}}},
         {"skew right edge", FirstSkewHandle + 1, 5, 0, 20, false, {{0, 0}, {0, 20}, {0, 20}, {0, 0}}},
-        {"corner with Shift", FirstCornerHandle + 2, 2, 100, 0, true, {{0, 0}, {100.2, 0}, {100.2, 60.12}, {0, 60.12}}},
+        {"corner with Shift", FirstCornerHandle + 2, 2, 100, 0, true, {{0, 0}, {100, 0}, {100, 60}, {0, 60}}},
         {"edge with Shift", FirstEdgeHandle + 1, 5, 50, 7, true, {{0, 0}, {50, 0}, {50, 0}, {0, 0}}},
     };
     for (const Case& k : cases) {
@@ -484,7 +496,7 @@ TEST_F(StageSelection, SkewAndShiftDragsAsTheFrameShowedThem)
             m_view->TrackTransformFeedback(x + k.dx, y + k.dy);
         }
         m_view->EndTransformDrag();
-        GoToFrame(1);
+        Show(1);
         const CElementInst* e = m_bottom->GetFrame(1)->FindElement(box->m_elementId);
         double xs[4], ys[4];
         ElementCorners(*e, *Item(e), xs, ys);
@@ -531,14 +543,14 @@ TEST_F(StageSelection, HandleDragOnATweenedInBetweenMakesItAKeyframeThatKeepsThe
     const CElementInst* copy = m_bottom->GetFrame(2)->GetElements().GetHead();
     ASSERT_NE(copy, nullptr);
     const int id = copy->m_elementId;
-    GoToFrame(2);
+    Show(2);
     m_scene->ClearSelection();
     m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 2, id, true));
     m_view->m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem* item = m_scene->FindDisplayItem(m_bottom->m_id, 2, id);
     ASSERT_NE(item, nullptr);
     HandleDrag(int(std::lround(item->m_handleX[5])), int(std::lround(item->m_handleY[5])),
-               int(std::lround(item->m_handleX[5])) + 100, int(std::lround(item->m_handleY[5])));
+               int(std::lround(item->m_handleX[5])) + 200, int(std::lround(item->m_handleY[5])));
     EXPECT_EQ(Pattern(*m_bottom), "KK.K");
     m_bottom->GetFrame(1)->m_dirty = true;
     m_bottom->UpdateTweens();
@@ -562,12 +574,12 @@ TEST_F(StageSelection, MoveAndPivotDragsMoveByTheDragInStageUnits)
     EXPECT_FALSE(m_view->m_dragging);
     EXPECT_EQ(m_view->m_dragState, 0);
     const CElementInst* moved = m_bottom->GetFrame(1)->FindElement(box->m_elementId);
-    const double zoom = Item(box) ? Item(box)->m_view.zoom : 1.0;
+    const double zoom = m_viewport.zoom;
     EXPECT_DOUBLE_EQ(moved->m_translateX, 30 / zoom);
     EXPECT_DOUBLE_EQ(moved->m_translateY, 10 / zoom);
 
     // Escape cleared the state before the release: nothing moves.
-    GoToFrame(1);
+    Show(1);
     m_view->m_selection = m_scene->ResolveSelection().GetHead();
     m_view->m_dragging = true;
     m_view->m_dragState = 0;
@@ -576,7 +588,7 @@ TEST_F(StageSelection, MoveAndPivotDragsMoveByTheDragInStageUnits)
     EXPECT_DOUBLE_EQ(m_bottom->GetFrame(1)->FindElement(box->m_elementId)->m_translateX, 30 / zoom);
 
     // The pivot drag moves the transformation point in element units.
-    GoToFrame(1);
+    Show(1);
     m_view->m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem* item = Item(box);
     ASSERT_TRUE(m_view->HitPivot(int(item->m_pivotX), int(item->m_pivotY)));
