@@ -239,6 +239,7 @@ private:
     // The dragged boxes of a handle drag, stored in the entries.
     void ComputeDraggedBoxes(bool proportional);
     CReshapeHit ReshapeHit() const;
+    void KeepSelectionPointers();
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
 

@@ -98,6 +98,19 @@ void DrawLegs(QPainter& dc, bool straight, const CPointD& s, const CPointD& c, c
 
 } // namespace
 
+void CDrawView::KeepSelectionPointers()
+{
+    // A change resolves the selection, which may drop entries: the view's
+    // pointers into it are taken anew.
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
+    bool kept = false;
+    for (const CSelEntry* e = m_selection; e && !kept; e = e->GetNext())
+        kept = e == m_primaryEntry;
+    if (!kept)
+        m_primaryEntry = nullptr;
+}
+
 void CDrawView::MoveSelectionByDrag()
 {
     MoveSelection(m_dragX - m_dragStartX, m_dragY - m_dragStartY);
@@ -181,6 +194,7 @@ void CDrawView::EndMoveDrag()
     if (m_dragState == 10 && (m_dragX != m_dragStartX || m_dragY != m_dragStartY))
         MoveSelectionByDrag();
     m_dragState = 0;
+    KeepSelectionPointers();
 }
 
 void CDrawView::EndTransformDrag()
@@ -192,6 +206,7 @@ void CDrawView::EndTransformDrag()
         m_rebuildDisplay = true;
     }
     m_dragState = 0;
+    KeepSelectionPointers();
 }
 
 void CDrawView::EndPivotDrag()
@@ -203,6 +218,7 @@ void CDrawView::EndPivotDrag()
         m_rebuildDisplay = true;
     }
     m_dragState = 0;
+    KeepSelectionPointers();
 }
 
 void CDrawView::SplitPathSegment()

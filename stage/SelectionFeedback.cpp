@@ -122,10 +122,9 @@ void CDrawView::DrawDragOutlines()
     for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
         if (!entry->m_displayItem)
             continue;
-        // A highlighted entry's pivot circle is teal.
+        // A highlighted entry is drawn in the item's own teal pen.
         const bool highlighted = count >= 2 && entry->m_primary;
-        m_previewDC->setPen(QPen(highlighted ? QColor(0, 128, 128) : QColor(255, 0, 255), 0));
-        entry->m_displayItem->DrawBoundingBox(*m_previewDC, dx, dy, false);
+        entry->m_displayItem->DrawBoundingBox(*m_previewDC, dx, dy, highlighted);
     }
     EndPreview();
 }
