@@ -10,6 +10,7 @@
 #include "panels/PanePlaceholders.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
+#include "stage/panes/GraphicsToolDlg.h"
 #include "timeline/NavigationPanes.h"
 
 void InstallMovieFrameShell(CMainFrame& mainFrame)
@@ -22,6 +23,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     auto* colorMixer = new CShape;
     auto* movieProperties = new CProperties(QObject::tr("Properties: Movie"));
     auto* elementProperties = new CProperties(QObject::tr("Properties: Element"));
+    auto* tools = new CGraphicsToolDlg;
     panes.library = library;
     panes.explorer = explorer;
     panes.scene = scene;
@@ -29,6 +31,11 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
     panes.selectionProperties = elementProperties;
+    panes.tools = tools;
+    // The main frame remembers the shape the shape button draws.
+    QObject::connect(tools, &CGraphicsToolDlg::shapeKindChanged, &mainFrame,
+                     [&mainFrame](int kind) { mainFrame.m_currentShapeKind = kind; });
+    mainFrame.SetPaneWindow(IDP_TOOLS, tools);
     mainFrame.SetPaneWindow(IDP_LIBRARY, library);
     mainFrame.SetPaneWindow(IDP_MOVIE_EXPLORER, explorer);
     mainFrame.SetPaneWindow(IDP_SCENE, scene);
@@ -39,7 +46,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     SetEditingPanes(panes);
     // The panes go with the main frame: the command layer forgets them.
     for (QWidget* pane : std::initializer_list<QWidget*>{library, explorer, scene, transform, colorMixer,
-                                                         movieProperties, elementProperties})
+                                                         movieProperties, elementProperties, tools})
         QObject::connect(pane, &QObject::destroyed, [] { SetEditingPanes({}); });
 
     CUntitledFrame::ShellHooks hooks;

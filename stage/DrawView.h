@@ -15,6 +15,7 @@
 #include "stage/StageBackground.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
+#include "stage/tools/GridSnap.h"
 
 #include <QCursor>
 #include <QImage>
@@ -107,6 +108,8 @@ public:
     int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
     CStageViewport m_panStartView;
     CGridState m_grid;
+    // What snapping works with: the grid of the last background paint.
+    CGridSnapState GetGridSnapState() const;
     int m_dragStartX = 0, m_dragStartY = 0;
     int m_dragX = 0, m_dragY = 0;
     bool m_stageActive = true;
@@ -166,7 +169,6 @@ public:
     bool m_dragging = false;
     int m_toolType = 1;
     int m_toolSubKind = 0;
-    int m_snapMode = 0;
     // The selection's head as the view last read it.
     CSelEntry* m_selection = nullptr;
     QCursor m_cursor;

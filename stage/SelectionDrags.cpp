@@ -163,7 +163,8 @@ void CDrawView::SelectByRubberBand()
 void CDrawView::TrackMoveDrag(int x, int y)
 {
     DrawDragOutlines();
-    if (m_snapMode == 0) {
+    const CGridSnapState grid = GetGridSnapState();
+    if (grid.m_snapMode == SnapOff) {
         m_dragX = x;
         m_dragY = y;
     } else if (m_selection) {
@@ -177,8 +178,6 @@ void CDrawView::TrackMoveDrag(int x, int y)
         if (grabbed->m_displayItem) {
             const int px = int(grabbed->m_displayItem->m_pivotX), py = int(grabbed->m_displayItem->m_pivotY);
             int qx = px + x - m_dragStartX, qy = py + y - m_dragStartY;
-            const CGridSnapState grid{m_grid.stepX, m_grid.stepY, m_grid.firstX, m_grid.firstY,
-                                      static_cast<uint8_t>(m_snapMode)};
             SnapPointToGrid(grid, &qx, &qy);
             m_dragX = m_dragStartX + qx - px;
             m_dragY = m_dragStartY + qy - py;

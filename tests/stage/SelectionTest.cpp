@@ -609,7 +609,7 @@ TEST_F(StageSelection, MoveSnapsThePivotToTheGrid)
 {
     CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
     Select({box});
-    m_view->m_snapMode = 4;
+    m_view->m_grid.snapMode = SnapExact;
     m_view->m_grid.stepX = m_view->m_grid.stepY = 24;
     m_view->m_grid.firstX = m_view->m_grid.firstY = 0;
     const CDisplayItem* item = Item(box);
