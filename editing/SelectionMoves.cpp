@@ -6,7 +6,6 @@
 
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
-#include "model/geometry/PlaneGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -39,6 +38,60 @@ CElementInst* AddCopy(CFrameModel& record, const CElementInst& source)
     return copy;
 }
 
+// The matrix and translation that take an element's padded box (the frame
+// the stage drew) onto four dragged corners (top-left, top-right,
+// bottom-right, bottom-left, timeline units): the linear part from two
+// edges, the translation from corner 0. A plain scale stays a scale;
+// anything else is written as a full matrix.
+struct CBoxFit
+{
+    uint8_t matrixOn = 0;
+    double scaleX = 1, scaleY = 1, a = 1, b = 0, c = 0, d = 1, translateX = 0, translateY = 0;
+
+    void ApplyTo(CElementInst& element) const
+    {
+        element.m_matrixOn = matrixOn;
+        element.m_scaleX = scaleX;
+        element.m_scaleY = scaleY;
+        element.m_a = a;
+        element.m_b = b;
+        element.m_c = c;
+        element.m_d = d;
+        element.m_translateX = translateX;
+        element.m_translateY = translateY;
+    }
+};
+
+// False for a box without area or corners that collapse it.
+bool FitBoxMatrix(const CDisplayItem& item, const double xs[4], const double ys[4], CBoxFit* fit)
+{
+    const double width = -item.m_paddedWidth, height = -item.m_paddedHeight;
+    if (width <= 0 || height <= 0)
+        return false;
+    const double pad = item.m_outlineAllowance * 0.5 + 0.1;
+    const double left = item.m_boundsTopLeft.x - pad, top = item.m_boundsTopLeft.y - pad;
+    // Columns: where the box's x and y unit vectors go.
+    const double l00 = (xs[1] - xs[0]) / width, l10 = (ys[1] - ys[0]) / width;
+    const double l01 = (xs[3] - xs[0]) / height, l11 = (ys[3] - ys[0]) / height;
+    if (!std::isfinite(l00 + l10 + l01 + l11) || std::fabs(l00 * l11 - l01 * l10) < 1e-9)
+        return false;
+    fit->translateX = xs[0] - (l00 * left + l01 * top);
+    fit->translateY = ys[0] - (l10 * left + l11 * top);
+    // The element maps x' = a·sx·x − c·sy·y, y' = b·sx·x + d·sy·y.
+    if (std::fabs(l10) < 1e-9 && std::fabs(l01) < 1e-9) {
+        fit->matrixOn = 0;
+        fit->scaleX = l00;
+        fit->scaleY = l11;
+        return true;
+    }
+    fit->matrixOn = 1;
+    fit->a = l00;
+    fit->b = l10;
+    fit->c = -l01;
+    fit->d = l11;
+    return true;
+}
+
 bool MovedEnough(const CSelEntry& entry)
 {
     for (int i = 0; i < 5; ++i)
@@ -51,7 +104,7 @@ bool MovedEnough(const CSelEntry& entry)
 
 void MoveSelection(double dx, double dy)
 {
-    MoveSelection(dx, dy, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    MoveSelection(dx, dy, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
 }
 
 void MoveSelection(double dx, double dy, bool copy)
@@ -71,6 +124,7 @@ void MoveSelection(double dx, double dy, bool copy)
         frames.emplace_back(moved.layer, moved.record->m_number);
     }
     KeepChangedFrames(frames);
+    InvalidateCurrentTimeline();
 }
 
 void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy)
@@ -84,48 +138,44 @@ void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy)
     moved.element->m_transformPointX += dx;
     moved.element->m_transformPointY += dy;
     moved.element->InvalidateDisplayItem();
+    InvalidateCurrentTimeline();
 }
 
 bool CommitSelectionPointEdits(int handleKind)
 {
-    (void)handleKind; // the corners say everything the decomposition needs
+    (void)handleKind; // the corners say everything the fit needs
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return false;
-    // Every dragged entry resolves, or nothing changes.
-    std::vector<CSelectionTarget> targets;
+    // Every dragged entry resolves and fits, or nothing changes.
+    std::vector<std::pair<CSelectionTarget, CBoxFit>> fits;
     for (const CSelectionTarget& target : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
         if (!MovedEnough(*target.entry))
             continue;
         if (!target.IsResolved())
             return false;
-        targets.push_back(target);
+        const CDisplayItem& item = *target.item;
+        const double zoom = ItemZoom(item);
+        double xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = item.m_modelHandleX[i] + target.entry->m_dragX[i] / zoom;
+            ys[i] = item.m_modelHandleY[i] + target.entry->m_dragY[i] / zoom;
+        }
+        CBoxFit fit;
+        if (!FitBoxMatrix(item, xs, ys, &fit))
+            return false;
+        fits.emplace_back(target, fit);
     }
     std::vector<std::pair<CLayerModel*, int>> frames;
-    for (const CSelectionTarget& moved : targets) {
-        const CDisplayItem& item = *moved.item;
-        CElementInst& element = *moved.element;
-        const double zoom = ItemZoom(item);
-        // The dragged corners relative to the registration point, y upwards.
-        double xs[5], ys[5];
-        for (int i = 0; i < 4; ++i) {
-            xs[i] = moved.entry->m_dragX[i] / zoom + item.m_modelHandleX[i] - element.m_translateX;
-            ys[i] = -(moved.entry->m_dragY[i] / zoom + item.m_modelHandleY[i] - element.m_translateY);
-        }
-        xs[4] = moved.entry->m_dragX[4] / zoom;
-        ys[4] = -moved.entry->m_dragY[4] / zoom;
-        // The decomposition moves the registration point by the origin's
-        // offset in its own (upward) y.
-        double upY = -element.m_translateY;
-        ComputeBoxMatrix(xs, ys, -item.m_paddedWidth, -item.m_paddedHeight, &element.m_matrixOn,
-                         &element.m_translateX, &upY, &element.m_scaleX, &element.m_scaleY, &element.m_a,
-                         &element.m_b, &element.m_c, &element.m_d);
-        element.m_translateY = -upY;
-        element.InvalidateDisplayItem();
+    for (const auto& [moved, fit] : fits) {
+        fit.ApplyTo(*moved.element);
+        moved.element->InvalidateDisplayItem();
         frames.emplace_back(moved.layer, moved.record->m_number);
     }
     // A drag on an in-between frame would otherwise be lost to the next
     // tween rebuild.
     KeepChangedFrames(frames);
-    return !targets.empty();
+    if (!fits.empty())
+        InvalidateCurrentTimeline();
+    return !fits.empty();
 }

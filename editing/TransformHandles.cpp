@@ -30,8 +30,9 @@ void RotateBoxAroundPivot(const double xs[4], const double ys[4], double pivotX,
     const double c = std::cos(angle), s = std::sin(angle);
     auto turnedDelta = [&](double x, double y, double* ox, double* oy) {
         const double dx = x - pivotX, dy = y - pivotY;
-        *ox = pivotX + c * dx - s * dy - x;
-        *oy = pivotY + s * dx + c * dy - y;
+        // The angle counts with y upward, as RotateBoxPoints reports it.
+        *ox = pivotX + c * dx + s * dy - x;
+        *oy = pivotY - s * dx + c * dy - y;
     };
     for (int i = 0; i < 4; ++i)
         turnedDelta(xs[i], ys[i], &outxs[i], &outys[i]);

@@ -321,6 +321,7 @@ void CDrawView::RepaintFromCache(int flags)
                                           height() - m_rulerWidth - ScrollBarThickness));
     }
     DrawViewFrameOnSurface();
+    DrawSelectionFrames();
     if (!m_textEditor && m_rulerWidth > 0) {
         CSurfaceDC dc(m_surface.Image());
         DrawRulerGuides(dc);
@@ -329,6 +330,7 @@ void CDrawView::RepaintFromCache(int flags)
 
 void CDrawView::PaintOverlays()
 {
+    DrawSelectionFrames();
     if (m_textEditor || m_rulerWidth <= 0)
         return;
     CSurfaceDC dc(m_surface.Image());

@@ -17,11 +17,18 @@
 #include "stage/surface/WindowSurface.h"
 #include "stage/tools/GridSnap.h"
 
+#include <QCursor>
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
+class CDisplayItem;
 class CMovieFrameBase;
+class CPathContour;
+class CPathSegment;
+class CSelEntry;
+struct CReshapeHit;
 class CTimelineModel;
 class QScrollBar;
 
@@ -77,7 +84,6 @@ public:
     bool EndTextEditing() override { return false; }
     void OnEditCopy() override {}
     void InsertLineBreak() override {}
-    void UpdateToolCursor() override {}
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
     void ClearFillTarget() override {}
     void BeginColorPick(int, int) override {}
@@ -139,6 +145,77 @@ public:
     void ShowSurface(const QRect& rect);
     bool m_showSurfaceOnly = false;
 
+    // Selection: hit tests, frames, handles and drags
+    // What lies under the point for the selection tools: the entry hit and
+    // its code (1 inside, 2 a handle, 4 a path point, 6 the pivot, 0 an
+    // entry without item); the code stays as given when nothing is hit.
+    CSelEntry* HitSelectionHandle(int x, int y, int* code);
+    BOOL HitPivot(int x, int y);
+    CSelEntry* HitSelectionBox(int x, int y, BOOL* inside);
+    CSelEntry* HitPathPoint(int x, int y);
+    void BeginRubberBand(int x, int y);
+    void TrackRubberBand(int x, int y);
+    // The band once: drawing it again erases it.
+    void DrawRubberBand();
+    void SelectByRubberBand();
+    void SelectInRubberBand(int x0, int y0, int x1, int y1);
+    void DrawDragOutlines();
+    void TrackMoveDrag(int x, int y);
+    void EndMoveDrag();
+    void MoveSelectionByDrag();
+    void DrawTransformFeedback(bool draw);
+    void TrackTransformFeedback(int x, int y);
+    void EndTransformDrag();
+    void DrawPivotFeedback();
+    void TrackPivotFeedback(int x, int y);
+    // The Paint Bucket's gradient drag: the line, a dot at its start and a
+    // square at the pointer.
+    void DrawGradientLineFeedback();
+    void TrackGradientLine(int x, int y);
+    void EndPivotDrag();
+    void MovePivotByDrag();
+    void DrawPathPointFeedback();
+    void TrackPathPointDrag(int x, int y);
+    void SplitPathSegment();
+    void DragPathPoint();
+    void ComputeHitParam();
+    // Tab (Shift+Tab backwards): the primary mark or the selected item
+    // moves on.
+    void CycleSelection();
+    void CycleSelectionBy(bool backwards);
+    void DeselectEntry(CSelEntry* entry);
+    BOOL CanUseToolOnLayer(int toolType);
+    void DrawSelectionFrames();
+    void UpdateToolCursor() override;
+    // Exclusive-or drawing on the window surface, clipped to the stage.
+    void BeginPreview();
+    void EndPreview();
+
+    CSelEntry* m_primaryEntry = nullptr;
+    int m_handleType = 0;
+    int m_cursorId = 292;
+    int m_shownCursorId = 0;
+    CDisplayItem* m_pressedItem = nullptr;
+    int m_dragState = 0;
+    bool m_dragging = false;
+    int m_toolType = 1;
+    int m_toolSubKind = 0;
+    // The selection's head as the view last read it.
+    CSelEntry* m_selection = nullptr;
+    QCursor m_cursor;
+    // The last box or fill-handle hit; -1 for none.
+    int m_hitIndex = -1;
+    // What the Reshape tool grabbed (display segments of m_primaryEntry's
+    // item) and the curve parameter of the press on it.
+    CPathContour* m_hitContour = nullptr;
+    CPathSegment* m_hitPoint = nullptr;
+    CPathSegment* m_hitNextPoint = nullptr;
+    int m_hitPointKind = 0;
+    double m_hitParam = 0.0;
+    COLORREF m_previewColor = 0xFF00FF;
+    Qt::PenStyle m_previewStyle = Qt::SolidLine;
+    std::unique_ptr<CSurfaceDC> m_previewDC;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -179,6 +256,23 @@ private:
     void DrawRulerGuides(CSurfaceDC& dc);
     // The timeline's zoom, scroll or layout changed: the next paint renders.
     void InvalidateView() { m_validTimeline = nullptr; }
+    // The stage area of the client, where feedback may be drawn.
+    QRect StageClipRect() const;
+    // Shows what the surface holds now without running the paint pipeline.
+    void ShowFeedback();
+    // Erases a figure of the drag, moves the current point, draws it again.
+    template <class Draw>
+    void MoveFeedback(int x, int y, Draw draw)
+    {
+        draw();
+        m_dragX = x;
+        m_dragY = y;
+        draw();
+    }
+    // The dragged boxes of a handle drag, stored in the entries.
+    void ComputeDraggedBoxes(bool proportional);
+    CReshapeHit ReshapeHit() const;
+    void KeepSelectionPointers();
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
 

@@ -64,8 +64,9 @@ double RotateBoxPoints(const double xs[4], const double ys[4], double cx, double
     for (int i = 0; i < 4; ++i) {
         const double x = xs[i] - cx;
         const double y = ys[i] - cy;
-        outxs[i] = cx + c * x - s * y;
-        outys[i] = cy + s * x + c * y;
+        // The angle counts with y upward; the points have y downward.
+        outxs[i] = cx + c * x + s * y;
+        outys[i] = cy - s * x + c * y;
     }
     return angle;
 }

@@ -82,9 +82,12 @@ int CFrameModel::GetElementKindMask(int elementId) const
 {
     const CElementInst* element = FindElement(elementId);
     const CElementRef* first = element ? element->GetRefs().GetHead() : nullptr;
-    if (!first)
-        return 0;
-    switch (first->m_kind) {
+    return first ? KindMaskOf(first->m_kind) : 0;
+}
+
+int CFrameModel::KindMaskOf(int refKind)
+{
+    switch (refKind) {
     case CElementRef::Shape:
         return 1;
     case CElementRef::Group:

@@ -49,6 +49,8 @@ public:
     CElementInst* FindElement(int elementId) const;
     // 1 shape, 16 group, 32 button, 64 movie clip, 128 graphic; 0 otherwise.
     int GetElementKindMask(int elementId) const;
+    // The kind bit of an element whose first reference has this kind.
+    static int KindMaskOf(int refKind);
     // Places the element on top with a new id of the current movie.
     CElementInst* AddElement(CElementInst* element);
     // Appends copies with new ids that remember the element they copy.

@@ -200,6 +200,7 @@ CSelEntry* CTimelineModel::SelectInRect(const CPointD& corner1, const CPointD& c
     std::set<ItemIds> selected;
     for (const CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
         selected.insert(IdsOf(*e));
+    CSelEntry* added = nullptr;
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
         if (!IsVisibleAndEditable(*layer))
             continue;
@@ -208,13 +209,18 @@ CSelEntry* CTimelineModel::SelectInRect(const CPointD& corner1, const CPointD& c
             item.GetBounds(&left, &top, &right, &bottom);
             const bool meets = minX <= right && minY <= bottom && left <= maxX && top <= maxY;
             if (meets && selected.insert(IdsOf(item)).second) {
-                // The record of this timeline's layer, whichever timeline is current.
-                const CFrameModel* record = layer->FindFrameByNumber(item.m_frame);
-                PushPrimaryEntry(&item, record ? record->GetElementKindMask(item.m_elementId) : 0);
+                added = new CSelEntry(item.m_layerId, item.m_frame, item.m_elementId, false);
+                added->m_displayItem = &item;
+                added->m_kindBit = static_cast<uint8_t>(CFrameModel::KindMaskOf(item.m_kind));
+                m_selection.Prepend(added);
             }
             return false;
         });
     }
+    // The last one added is primary; marked once, for bands over thousands.
+    if (added)
+        for (CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
+            e->m_primary = e == added;
     return m_selection.GetHead();
 }
 

@@ -236,6 +236,10 @@ TEST_F(Selection, HandleCommitTable)
         CSelEntry* entry = m_scene->ResolveSelection().GetHead();
         std::copy(c.dx, c.dx + 5, entry->m_dragX);
         std::copy(c.dy, c.dy + 5, entry->m_dragY);
+        // The box's frame corner (outside the artwork by the frame margin)
+        // stays where the drag left it, so a scale moves the origin by the
+        // margin's growth.
+        const double corner0 = entry->m_displayItem->m_modelHandleX[0];
         m_journal.clear();
         EXPECT_EQ(CommitSelectionPointEdits(6), c.changes) << c.what;
         const CElementInst* after = Resolve(m_bottom, id);
@@ -245,7 +249,7 @@ TEST_F(Selection, HandleCommitTable)
             EXPECT_GT(after->m_scaleX, 1.4) << c.what;
         }
         EXPECT_NEAR(after->m_scaleY, c.sy, 1e-9) << c.what;
-        EXPECT_NEAR(after->m_translateX, c.tx, 1e-9) << c.what;
+        EXPECT_NEAR(after->m_translateX, c.tx - corner0 * (after->m_scaleX - 1), 1e-9) << c.what;
         EXPECT_NEAR(after->m_translateY, c.ty, 1e-9) << c.what;
     }
 }

@@ -58,10 +58,11 @@ TEST(TransformHandles, OtherItemsTurnAboutTheirOwnPivot)
     const double xs[4] = {0, 10, 10, 0}, ys[4] = {0, 0, 10, 10};
     double ox[5], oy[5];
     RotateBoxAroundPivot(xs, ys, 5, 5, 5, 0, 0, 0, 2, 22, ox, oy, std::numbers::pi / 2);
-    ExpectCornerDeltas(ox, oy, {{10, 0}, {0, 10}, {-10, 0}, {0, -10}}, "quarter turn");
+    // A quarter turn counter-clockwise on the screen.
+    ExpectCornerDeltas(ox, oy, {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}, "quarter turn");
     // The registration point sits at (32, 22) in client pixels.
-    EXPECT_NEAR(ox[4], -44, 1e-9);
-    EXPECT_NEAR(oy[4], 10, 1e-9);
+    EXPECT_NEAR(ox[4], -10, 1e-9);
+    EXPECT_NEAR(oy[4], -44, 1e-9);
 }
 
 class ScaleHandle : public ::testing::Test

@@ -214,7 +214,8 @@ TEST_F(DisplayItems, HandleDragsMoveTheCornersAndKeepTheOriginInTheBox)
     item.DragHandle(FirstRotateHandle + 1, 0, 0, 100, -25, x, y, &angle);
     const double a = angle;
     EXPECT_NEAR(x[4] + 100, 50 + std::cos(a) * 50, 1e-9);
-    EXPECT_NEAR(y[4] + 25, 25 + std::sin(a) * 50, 1e-9);
+    // The angle counts with y upward: the screen's y goes the other way.
+    EXPECT_NEAR(y[4] + 25, 25 - std::sin(a) * 50, 1e-9);
 }
 
 TEST_F(DisplayItems, SelectionBoxAndHandlesAreDrawn)

@@ -277,8 +277,10 @@ TEST(PlaneGeometry, BoxDrags)
     // A quarter turn (counter-clockwise as seen with y upward) about the centre.
     const double angle = RotateBoxPoints(box.xs, box.ys, 50, 25, 60, 25, 50, 15, ox, oy);
     EXPECT_NEAR(angle, Pi / 2, 1e-12);
-    EXPECT_NEAR(ox[0], 75, 1e-9);
-    EXPECT_NEAR(oy[0], -25, 1e-9);
+    // Corner 0, up and left of the centre, goes down and left of it, as the
+    // pointer turned from right of the centre to above it.
+    EXPECT_NEAR(ox[0], 25, 1e-9);
+    EXPECT_NEAR(oy[0], 75, 1e-9);
 }
 
 TEST(PlaneGeometry, TransformHandleHits)

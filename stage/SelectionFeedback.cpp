@@ -1,0 +1,260 @@
+// Feedback of the selection drags, drawn exclusive-or on the window surface
+// so that drawing a figure again removes it, and the selection frames drawn
+// after each repaint.
+
+#include "stage/DrawView.h"
+
+#include "editing/ToolCommands.h"
+#include "editing/TransformHandles.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathContour.h"
+#include "model/geometry/TransformBox.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/StageViewport.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF MoveOutlineColor = RGB(255, 0, 255);
+constexpr COLORREF TransformFrameColor = RGB(255, 0, 60);
+constexpr COLORREF GradientLineColor = RGB(200, 50, 60);
+// Exclusive-or with white inverts what lies below: black on the white
+// stage. A black pen would leave every pixel as it was.
+constexpr COLORREF RubberBandColor = RGB(255, 255, 255);
+
+bool IsTextItem(const CDisplayItem& item)
+{
+    const CPathContour* contour = item.GetFirstContour();
+    return item.m_kind == CElementRef::Text || (contour && contour->IsText());
+}
+
+QPolygon DraggedFrame(const CDisplayItem& item, const CSelEntry& entry)
+{
+    QPolygon frame;
+    for (int i = 0; i < 4; ++i)
+        frame << QPoint(int(item.m_handleX[i] + entry.m_dragX[i]), int(item.m_handleY[i] + entry.m_dragY[i]));
+    return frame;
+}
+
+} // namespace
+
+QRect CDrawView::StageClipRect() const
+{
+    return QRect(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
+                 height() - m_rulerWidth - ScrollBarThickness);
+}
+
+void CDrawView::ShowFeedback()
+{
+    if (!isVisible())
+        return;
+    ShowSurface(StageClipRect());
+}
+
+void CDrawView::BeginPreview()
+{
+    if (m_previewDC)
+        return;
+    m_surface.Resize(size());
+    m_previewDC = std::make_unique<CSurfaceDC>(m_surface.Image());
+    m_previewDC->SetXor(true);
+    m_previewDC->setClipRect(StageClipRect());
+    m_previewDC->setPen(QPen(QColor(GetRValue(m_previewColor), GetGValue(m_previewColor), GetBValue(m_previewColor)),
+                             0, m_previewStyle));
+    m_previewDC->setBrush(Qt::NoBrush);
+}
+
+void CDrawView::EndPreview()
+{
+    if (!m_previewDC)
+        return;
+    m_previewDC.reset();
+    ShowFeedback();
+}
+
+void CDrawView::BeginRubberBand(int x, int y)
+{
+    if (m_dragging)
+        return;
+    m_dragStartX = m_dragX = x;
+    m_dragStartY = m_dragY = y;
+    m_dragging = true;
+    if (isVisible())
+        grabMouse();
+    DrawRubberBand();
+}
+
+void CDrawView::DrawRubberBand()
+{
+    m_previewColor = RubberBandColor;
+    m_previewStyle = Qt::DotLine;
+    BeginPreview();
+    m_previewDC->drawRect(QRect(QPoint(m_dragStartX, m_dragStartY), QPoint(m_dragX, m_dragY)).normalized());
+    EndPreview();
+}
+
+void CDrawView::TrackRubberBand(int x, int y)
+{
+    MoveFeedback(x, y, [this] { DrawRubberBand(); });
+}
+
+void CDrawView::DrawDragOutlines()
+{
+    int count = 0;
+    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
+        ++count;
+    m_previewColor = MoveOutlineColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    const double dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
+    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
+        if (!entry->m_displayItem)
+            continue;
+        // A highlighted entry is drawn in the item's own teal pen.
+        const bool highlighted = count >= 2 && entry->m_primary;
+        entry->m_displayItem->DrawBoundingBox(*m_previewDC, dx, dy, highlighted);
+    }
+    EndPreview();
+}
+
+void CDrawView::DrawPivotFeedback()
+{
+    if (!m_primaryEntry || !m_primaryEntry->m_displayItem)
+        return;
+    const CDisplayItem& item = *m_primaryEntry->m_displayItem;
+    m_previewColor = MoveOutlineColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    const int x = int(item.m_pivotX) + m_dragX - m_dragStartX;
+    const int y = int(item.m_pivotY) + m_dragY - m_dragStartY;
+    m_previewDC->drawEllipse(QPoint(x, y), 4, 4);
+    EndPreview();
+}
+
+void CDrawView::TrackPivotFeedback(int x, int y)
+{
+    MoveFeedback(x, y, [this] { DrawPivotFeedback(); });
+}
+
+void CDrawView::ComputeDraggedBoxes(bool proportional)
+{
+    const double dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
+    const bool rotate = m_handleType >= FirstRotateHandle && m_handleType < FirstSkewHandle;
+    CSelEntry* primary = nullptr;
+    for (CSelEntry* e = m_selection; e && !primary; e = e->GetNext())
+        primary = e->m_primary ? e : nullptr;
+    if (!primary && m_selection) {
+        primary = m_selection;
+        primary->m_primary = true;
+    }
+    double angle = 0;
+    if (rotate && primary && primary->m_displayItem)
+        primary->m_displayItem->DragHandle(m_handleType, dx, dy, m_dragX, m_dragY, primary->m_dragX,
+                                          primary->m_dragY, &angle);
+    for (CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
+        const CDisplayItem* item = entry->m_displayItem;
+        if (!item || (rotate && entry == primary))
+            continue;
+        if (rotate) {
+            RotateBoxAroundPivot(item->m_handleX, item->m_handleY, item->m_pivotX, item->m_pivotY,
+                                 item->m_translateX, item->m_translateY, item->m_view.originX, item->m_view.originY,
+                                 item->m_view.zoom, item->m_view.margin, entry->m_dragX, entry->m_dragY, angle);
+            continue;
+        }
+        double unused;
+        item->DragHandle(m_handleType, dx, dy, m_dragX, m_dragY, entry->m_dragX, entry->m_dragY, &unused);
+        if (proportional && m_handleType >= FirstCornerHandle && m_handleType < FirstEdgeHandle) {
+            double x = m_dragX, y = m_dragY;
+            item->TrackScaleHandle(m_handleType, entry->m_dragX, entry->m_dragY, &x, &y);
+        }
+    }
+}
+
+void CDrawView::DrawTransformFeedback(bool draw)
+{
+    if (draw)
+        ComputeDraggedBoxes(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    m_previewColor = TransformFrameColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
+        if (entry->m_displayItem)
+            m_previewDC->drawPolygon(DraggedFrame(*entry->m_displayItem, *entry));
+    EndPreview();
+}
+
+void CDrawView::TrackTransformFeedback(int x, int y)
+{
+    DrawTransformFeedback(false);
+    m_dragX = x;
+    m_dragY = y;
+    DrawTransformFeedback(true);
+}
+
+void CDrawView::DrawSelectionFrames()
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return;
+    // Painting reads the selection and changes nothing: the items are looked
+    // up here rather than resolved into the entries, and with the Reshape
+    // tool texts are only left out of the drawing (the tool drops them from
+    // the selection when it becomes the tool).
+    std::map<std::tuple<int, int, int>, const CDisplayItem*> items;
+    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&items](const CDisplayItem& item) {
+            items.emplace(std::make_tuple(item.m_layerId, item.m_frame, item.m_elementId), &item);
+            return false;
+        });
+    std::vector<std::pair<const CSelEntry*, const CDisplayItem*>> shown;
+    const CSelEntry* primary = nullptr;
+    for (const CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext()) {
+        const auto found = items.find(std::make_tuple(e->m_layerId, e->m_frame, e->m_elementId));
+        if (found == items.end() || (m_toolType == ToolReshape && IsTextItem(*found->second)))
+            continue;
+        shown.emplace_back(e, found->second);
+        if (e->m_primary)
+            primary = e;
+    }
+    if (shown.empty())
+        return;
+    if (!primary)
+        primary = shown.front().first;
+    const int mode = m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
+                   : m_toolType == ToolReshape   ? CDisplayItem::PathPoints
+                                                 : 0;
+    m_surface.Resize(size());
+    CSurfaceDC dc(m_surface.Image());
+    dc.setClipRect(StageClipRect());
+    // Last to first, so that the first entry lies on top.
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        it->second->DrawHandles(dc, mode, it->first == primary, m_stageActive);
+}
+
+void CDrawView::DrawGradientLineFeedback()
+{
+    m_previewColor = GradientLineColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    m_previewDC->drawLine(m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+    m_previewDC->setBrush(QColor(255, 150, 60));
+    m_previewDC->drawEllipse(QPoint(m_dragStartX, m_dragStartY), 3, 3);
+    m_previewDC->setBrush(Qt::NoBrush);
+    m_previewDC->drawRect(m_dragX - 3, m_dragY - 3, 6, 6);
+    EndPreview();
+}
+
+void CDrawView::TrackGradientLine(int x, int y)
+{
+    MoveFeedback(x, y, [this] { DrawGradientLineFeedback(); });
+}
