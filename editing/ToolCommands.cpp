@@ -99,3 +99,19 @@ void MoveGuide(int oldX, int oldY, int newX, int newY)
     if (CTimelineModel* timeline = GetCurrentTimeline())
         timeline->MoveGuide(oldX, oldY, newX, newY);
 }
+
+const ToolButtonEntry* FindToolButton(int button)
+{
+    for (const ToolButtonEntry& entry : kToolButtons)
+        if (entry.button == button)
+            return &entry;
+    return nullptr;
+}
+
+const ToolButtonEntry* FindToolKey(char key)
+{
+    for (const ToolButtonEntry& entry : kToolButtons)
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}

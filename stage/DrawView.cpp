@@ -24,6 +24,8 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     m_rebuildDisplay = true;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // The pen's rubber line follows the mouse between clicks.
+    setMouseTracking(true);
     setMinimumSize(0, 0);
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     if (const CTimelineModel* timeline = CurrentTimeline())
@@ -90,7 +92,14 @@ void CDrawView::UpdateNow()
 
 void CDrawView::paintEvent(QPaintEvent* event)
 {
-    m_surface.Resize(size());
+    // Drag feedback drawn on the surface is shown as it is: composing the
+    // stage again would wipe it.
+    const bool feedbackOnly = (m_showSurfaceOnly || m_dragging) && !m_needsRepaint && !m_playing;
+    m_showSurfaceOnly = false;
+    if (!m_surface.Resize(size()) && feedbackOnly) {
+        m_surface.Show(*this, event->rect());
+        return;
+    }
     if (CurrentTimeline() != m_shownTimeline) {
         m_shownTimeline = CurrentTimeline();
         m_rebuildDisplay = true;

@@ -10,17 +10,23 @@
 
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/ToolCommands.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/StageBackground.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
+#include "stage/tools/PenPath.h"
+#include "stage/tools/PenPointBuffer.h"
 
 #include <QImage>
 
 #include <vector>
 
+class CDisplayItem;
+class CElementInst;
 class CMovieFrameBase;
+class CSelEntry;
 class CTimelineModel;
 class QScrollBar;
 
@@ -76,10 +82,10 @@ public:
     bool EndTextEditing() override { return false; }
     void OnEditCopy() override {}
     void InsertLineBreak() override {}
-    void UpdateToolCursor() override {}
+    void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
-    void ClearFillTarget() override {}
-    void BeginColorPick(int, int) override {}
+    void ClearFillTarget() override { m_fillTarget = nullptr; }
+    void BeginColorPick(int returnToolType, int returnToolSubKind) override;
     void EnableTips(bool enable) override { m_tipsEnabled = enable; }
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
@@ -105,11 +111,154 @@ public:
     int m_dragX = 0, m_dragY = 0;
     bool m_stageActive = true;
 
+    // ---- Mouse and keys (client pixels) ----
+    // The widget's events end here; the handlers take the point and, for
+    // keys, the Qt key and modifiers.
+    void OnLButtonDown(int x, int y, bool shift);
+    void OnMouseMove(int x, int y, bool shift);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    void OnRButtonDown(int x, int y);
+    void OnRButtonUp(int x, int y);
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void OnKeyUp(int key);
+    void OnEditSelectAll();
+    // Selects the tool of a tools-pane button, unless a drag runs.
+    void PressToolButton(int button);
+    // Loads the cursor of a resource id when it is not the one shown.
+    void SetStageCursor(int cursorId);
+
+    // The tool as the view holds it: the sub-kind turns into its
+    // constrained form while Shift is held during a drawing drag.
+    int m_toolType = 0;
+    int m_toolSubKind = 0;
+    // The drag state machine (DragState in StageInput.h).
+    int m_dragState = 0;
+    bool m_dragging = false;
+    bool m_commitOnEnd = false;
+    CDisplayItem* m_pressedItem = nullptr;
+    CSelEntry* m_primaryEntry = nullptr;
+    int m_handleType = 0;
+    int m_cursorId = 292;
+    int m_shownCursorId = 0;
+    // A guided element's grab point relative to its position, in stage
+    // units, and the guide point it snapped to.
+    double m_grabOffsetX = 0, m_grabOffsetY = 0;
+    bool m_guideSnapped = false;
+    int m_guideRef = 0;
+    double m_guidePointX = 0, m_guidePointY = 0;
+    // The star's first release point.
+    int m_starPointX = 0, m_starPointY = 0;
+    // The text tool's box corners while it is resized.
+    int m_textBoxX[4] = {}, m_textBoxY[4] = {};
+    // The pencil's, the pen's, the polygon's and the star's points.
+    CPenPointBuffer m_penPoints;
+    CPenPath m_penPath{m_penPoints};
+    int m_cornerRadius = 12;
+    int m_polygonSides = 6;
+    int m_starPoints = 5;
+    COLORREF m_previewColor = RGB(255, 0, 255);
+    int m_previewStyle = 0;
+    // The element the last drawing drag placed, null when it drew nothing.
+    CElementInst* m_drawnElement = nullptr;
+    CString m_toolTipText;
+    // The paint tools' fill being edited, and the ruler drag's kind.
+    void* m_fillTarget = nullptr;
+    int m_rulerDrag = 0;
+    // The tool the Eyedropper returns to.
+    int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
+
+    // ---- Tool dispatch ----
+    void OnToolButtonDown(int x, int y, bool shift);
+    void TrackToolDrag(int x, int y, bool shift);
+    void TrackHover(int x, int y);
+    CDisplayItem* HitTestHover(int x, int y);
+    void FinishDrag(int x, int y);
+    void BeginDrawingDrag(int x, int y);
+    void EndDrawingDrag();
+    void EndRubberBand();
+    void EndPathPointPress();
+    void EndPathPointDrag();
+    void EndGradientDrag();
+    void EndFillTransformDrag();
+    void EndZoomInClick();
+    void EndZoomOutClick();
+    void FinishPenPath();
+    void SnapPoint(int* x, int* y) const;
+    // The workspace's tool and shape settings, taken when no drag runs.
+    void ReadCurrentTool();
+
+    // ---- Drawing-tool drags ----
+    void DrawShapeFeedback();
+    void TrackShapeDrag(int x, int y);
+    void CommitShapeDrag();
+    void BeginTextBoxDrag(int x, int y);
+    void EndTextBoxDrag();
+    void RedrawPenPath();
+    // Shift pressed or released during a drawing drag: the constrained
+    // sub-kind and back.
+    void ApplyShift(bool held);
+
+    // ---- Filled by the selection tools ----
+    CSelEntry* HitSelectionHandle(int x, int y, int* code);
+    BOOL HitPivot(int x, int y);
+    void BeginRubberBand(int x, int y);
+    void TrackRubberBand(int x, int y);
+    void SelectByRubberBand();
+    void DrawDragOutlines();
+    void TrackMoveDrag(int x, int y);
+    void EndMoveDrag();
+    void DrawTransformFeedback(bool draw);
+    void TrackTransformFeedback(int x, int y);
+    void EndTransformDrag();
+    void DrawPivotFeedback();
+    void TrackPivotFeedback(int x, int y);
+    void EndPivotDrag();
+    void DrawPathPointFeedback();
+    void TrackPathPointDrag(int x, int y);
+    void SplitPathSegment();
+    void DragPathPoint();
+    void ComputeHitParam();
+    void CycleSelection();
+    void DeselectEntry(CSelEntry* entry);
+    BOOL CanUseToolOnLayer(int toolType);
+    void DrawSelectionFrames();
+    // ---- Filled by the paint tools ----
+    void ApplyInkBottle(int x, int y);
+    bool ApplyPaintBucket(int x, int y);
+    void PickFillForTransform(int x, int y);
+    int HitFillHandle(int x, int y);
+    bool HitBitmapFillBox(int x, int y);
+    void DrawGradientLineFeedback();
+    void TrackGradientLine(int x, int y);
+    void ApplyGradientDrag();
+    void DrawFillEditFeedback();
+    void TrackFillEditDrag(int x, int y);
+    void DragFillHandle();
+    void PickColorUnderCursor(int x, int y);
+    // ---- Filled by the ruler drags ----
+    int HitRulerMarks(int x, int y);
+    void TrackRulerDrag(int x, int y);
+    void EndRulerDrag(int x, int y);
+    void DrawRulerMarks(int x, int y);
+    // ---- Filled by text editing ----
+    void OpenTextEditor(int left, int top, int right, int bottom);
+    void EditTextAt(int x, int y);
+    void EditSymbolOfItem(CDisplayItem* item);
+    void NudgeSelection(int dx, int dy);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The steps of a paint.
@@ -147,6 +296,15 @@ private:
     void InvalidateView() { m_validTimeline = nullptr; }
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
+    // The exclusive-or feedback pen on the window surface, clipped to the
+    // drawing area; the widget shows the surface as it is at the next paint.
+    void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
+    void ShowFeedback() { m_showSurfaceOnly = true; update(); }
+    void DrawPenFigure(CSurfaceDC& dc, bool handleLines) const;
+    // The drawing drag ends as a finished shape: the undo step, then the
+    // Transform tool unless kept.
+    void CompleteDrawing();
+    void BackToTransformTool();
 
     CWindowSurface m_surface;
     QImage m_offscreen;
@@ -165,4 +323,7 @@ private:
     bool m_autoFit = true;
     int m_redrawCount = 0;
     int m_playPeriod = 0;
+    // Drag feedback changed the surface only: the next paint shows it
+    // without composing the stage again.
+    bool m_showSurfaceOnly = false;
 };
