@@ -161,6 +161,7 @@ public:
     int m_previewStyle = 0;
     // The element the last drawing drag placed, null when it drew nothing.
     CElementInst* m_drawnElement = nullptr;
+    // What the tooltip shows over the hovered element.
     CString m_toolTipText;
     // The paint tools' fill being edited, and the ruler drag's kind.
     void* m_fillTarget = nullptr;
@@ -305,6 +306,10 @@ private:
     // Transform tool unless kept.
     void CompleteDrawing();
     void BackToTransformTool();
+    void FollowSelection();
+    void EndZoomClick(double factor);
+    // The tooltip of an element by its reference kind and symbol name.
+    void SetToolTipFor(const CDisplayItem& item);
 
     CWindowSurface m_surface;
     QImage m_offscreen;

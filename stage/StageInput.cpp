@@ -9,6 +9,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
@@ -317,6 +318,11 @@ void CDrawView::OnEditSelectAll()
         return;
     m_primaryEntry = timeline->SelectAllInFrame();
     SetSelectedFrame(-1);
+    if (CTimelineLayout* layout = GetTimelineLayout()) {
+        for (int row = 1; row <= int(layout->GetRows().size()); ++row)
+            if (layout->GetRowLayerId(row) == timeline->GetCurrentLayerId())
+                layout->SelectSingleRow(row);
+    }
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);

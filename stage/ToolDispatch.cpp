@@ -416,9 +416,48 @@ CDisplayItem* CDrawView::HitTestHover(int x, int y)
             continue;
         if (m_textEditor)
             return item;
+        SetToolTipFor(*item);
         return layer->IsEditable() ? item : nullptr;
     }
     return nullptr;
+}
+
+void CDrawView::SetToolTipFor(const CDisplayItem& item)
+{
+    const CElementInst* element = FindElementOnFrame(item.m_layerId, item.m_frame, item.m_elementId);
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    if (!ref)
+        return;
+    const CElementInst* symbol = FindLibrarySymbolFor(*element);
+    const CString name = symbol ? symbol->m_itemName : CString();
+    UINT kindWord = 0;
+    switch (ref->m_kind) {
+    case CElementRef::Group: kindWord = IDS_TIP_GROUP; break;
+    case CElementRef::Button: kindWord = IDS_TIP_BUTTON; break;
+    case CElementRef::MovieClip: kindWord = IDS_TIP_MOVIE_CLIP; break;
+    case CElementRef::Sound: kindWord = IDS_TIP_SOUND; break;
+    case CElementRef::Bitmap: kindWord = IDS_TIP_IMAGE; break;
+    case CElementRef::Text: kindWord = IDS_TIP_TEXT; break;
+    case CElementRef::Graphic:
+        m_toolTipText = FormatResString(IDS_TIP_INSTANCE_OF, name.GetString());
+        return;
+    default:
+        return;
+    }
+    m_toolTipText = FormatResString(IDS_TIP_KIND_INSTANCE_OF, LoadResString(kindWord).GetString(), name.GetString());
+}
+
+void CDrawView::FollowSelection()
+{
+    // The primary entry's layer becomes the current one; the playhead stays.
+    CTimelineModel* timeline = GetCurrentTimeline();
+    const CSelEntry* primary = timeline ? timeline->GetSelection().GetHead() : nullptr;
+    while (primary && !primary->m_primary)
+        primary = primary->GetNext();
+    if (primary && primary->m_layerId != timeline->GetCurrentLayerId())
+        timeline->SetCurrentLayer(primary->m_layerId);
+    RedrawLayers();
+    RedrawTimeline();
 }
 
 void CDrawView::CompleteDrawing()
@@ -446,6 +485,7 @@ void CDrawView::FinishDrag(int x, int y)
         m_dragState = DragIdle;
         return;
     }
+    const bool wasDragging = m_dragging;
     if (m_dragging) {
         switch (m_toolType) {
         case ToolTransform:
@@ -570,6 +610,8 @@ void CDrawView::FinishDrag(int x, int y)
             break;
         }
     }
+    if (wasDragging)
+        FollowSelection();
     if (m_toolType == ToolEyedropper) {
         m_dragX = x;
         m_dragY = y;
@@ -667,23 +709,29 @@ void CDrawView::EndFillTransformDrag()
 
 void CDrawView::EndZoomInClick()
 {
-    if (m_dragging) {
-        InvalidateView();
-        m_dragging = false;
-    }
-    if (m_dragState == DragZoomClick)
-        ZoomByFactor(2.0);
-    m_dragState = DragIdle;
+    EndZoomClick(2.0);
 }
 
 void CDrawView::EndZoomOutClick()
+{
+    EndZoomClick(0.5);
+}
+
+void CDrawView::EndZoomClick(double factor)
 {
     if (m_dragging) {
         InvalidateView();
         m_dragging = false;
     }
-    if (m_dragState == DragZoomClick)
-        ZoomByFactor(0.5);
+    if (m_dragState == DragZoomClick) {
+        ZoomByFactor(factor);
+        CMovieFrameBase* frame = GetActiveMovieFrameBase();
+        if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
+            CString text;
+            text.Format("%d%%", GetZoomPercent());
+            bar->SetZoomText(text.GetString());
+        }
+    }
     m_dragState = DragIdle;
 }
 

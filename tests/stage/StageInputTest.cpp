@@ -410,4 +410,75 @@ TEST_F(StageInput, TheKeptToolStaysAndSelectAllTakesEveryDrawing)
         EXPECT_NE(m_journal[i].rfind("AddHistory", 0), 0u) << "Select All records no step";
 }
 
+TEST_F(StageInput, DragFeedbackIsDrawnOnTheSurfaceAndErasedExactly)
+{
+    PickTool('R');
+    m_view->Redraw();
+    const QImage before = m_view->GetSurface().copy();
+    Press(Client(150, 150));
+    Move(Client(200, 180));
+    Move(Client(220, 190));
+    const QImage during = m_view->GetSurface().copy();
+    // The box reaches one pixel past the current point, as its outline is
+    // drawn around the pixels it spans.
+    const QPoint right = Client(220, 170) + QPoint(1, 0), earlier = Client(200, 170) + QPoint(1, 0);
+    EXPECT_NE(during.pixel(right), before.pixel(right)) << "the right side of the box";
+    EXPECT_EQ(during.pixel(earlier), before.pixel(earlier)) << "the earlier box is gone";
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m_view->GetSurface() == before) << "nothing of the feedback is left";
+}
+
+TEST_F(StageInput, ShiftHoldsAPencilRunStraight)
+{
+    PickTool('Y');
+    Press(Client(150, 150));
+    for (int x = 160; x <= 200; x += 10)
+        Move(Client(x, 150));
+    // Held: the run stays on the line however the mouse strays.
+    Move(Client(220, 151), Qt::ShiftModifier);
+    Move(Client(260, 170), Qt::ShiftModifier);
+    Release(Client(260, 170));
+    ASSERT_EQ(Elements().size(), 1u);
+    const Box b = BoxOf(Elements().front());
+    EXPECT_NEAR(b.right, 260, 0.5);
+    EXPECT_NEAR(b.bottom, 150, 0.5);
+}
+
+TEST_F(StageInput, AGuidedElementIsGrabbedInStageUnitsAtAnyZoom)
+{
+    SetZoom(2.0);
+    PickTool('R');
+    Drag(Client(200, 200), Client(260, 240));
+    ASSERT_EQ(Elements().size(), 1u);
+    const CElementInst* element = Elements().front();
+    GetCurrentTimeline()->GetCurrentLayer()->m_type = CLayerModel::Guided;
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    PickTool('V');
+    // Grabbed 10 units right of and 5 below the element's centre.
+    const double cx = element->m_translateX + element->m_transformPointX;
+    const double cy = element->m_translateY + element->m_transformPointY;
+    Press(Client(cx + 10, cy + 5));
+    ASSERT_EQ(m_view->m_dragState, DragGrab);
+    // The first move starts the move where the mouse is.
+    Move(Client(cx + 12, cy + 5));
+    EXPECT_EQ(m_view->m_dragState, DragMoving);
+    EXPECT_NEAR(m_view->m_grabOffsetX, 12, 0.5);
+    EXPECT_NEAR(m_view->m_grabOffsetY, 5, 0.5);
+    Move(Client(cx + 20, cy + 5));
+    Release(Client(cx + 20, cy + 5));
+    EXPECT_FALSE(element->IsGuideAttached()) << "no guide point to attach to";
+}
+
+TEST_F(StageInput, AZoomClickDoublesTheZoomAboutThePoint)
+{
+    PickTool('Z');
+    Click(Client(200, 200));
+    EXPECT_EQ(m_view->GetZoomPercent(), 200);
+    PickTool('U');
+    Click(Client(200, 200));
+    EXPECT_EQ(m_view->GetZoomPercent(), 100);
+    EXPECT_EQ(DrawSteps(), 0);
+}
+
 } // namespace
