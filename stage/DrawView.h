@@ -196,6 +196,8 @@ public:
     void BeginTextBoxDrag(int x, int y);
     void EndTextBoxDrag();
     void RedrawPenPath();
+    // The pen's button came up: the segment is placed, the next one starts.
+    void ReleasePenSegment(int x, int y);
     // Shift pressed or released during a drawing drag: the constrained
     // sub-kind and back.
     void ApplyShift(bool held);
@@ -300,8 +302,16 @@ private:
     // The exclusive-or feedback pen on the window surface, clipped to the
     // drawing area; the widget shows the surface as it is at the next paint.
     void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
-    void ShowFeedback() { m_showSurfaceOnly = true; update(); }
-    void DrawPenFigure(CSurfaceDC& dc, bool handleLines) const;
+    void ShowFeedback();
+    // What the feedback of the current state covers (client pixels).
+    QRect FeedbackBounds() const;
+    // The pen's figure from anchor `from` up to `to` (the rubber point's
+    // slot for the segment in progress); the pulled handle's line when
+    // asked.
+    void DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const;
+    // Where the pen's figure in progress starts: the finished segments
+    // stay on the surface while the mouse moves.
+    int PenFeedbackStart() const;
     // The drawing drag ends as a finished shape: the undo step, then the
     // Transform tool unless kept.
     void CompleteDrawing();
@@ -331,4 +341,5 @@ private:
     // Drag feedback changed the surface only: the next paint shows it
     // without composing the stage again.
     bool m_showSurfaceOnly = false;
+    QRect m_feedbackDirty;
 };

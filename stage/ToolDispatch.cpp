@@ -563,13 +563,7 @@ void CDrawView::FinishDrag(int x, int y)
                 RebuildMovieExplorer();
             } else if (m_toolSubKind == DrawPen) {
                 SnapPoint(&x, &y);
-                DrawShapeFeedback();
-                m_penPath.Release(x, y);
-                m_dragX = x;
-                m_dragY = y;
-                DrawShapeFeedback();
-                ShowFeedback();
-                m_dragState = m_penPath.GetDragState();
+                ReleasePenSegment(x, y);
                 return;
             } else {
                 EndDrawingDrag();
@@ -633,6 +627,10 @@ void CDrawView::EndDrawingDrag()
     }
     if (m_commitOnEnd)
         CommitShapeDrag();
+    // The pen's placed segments stay on the surface until the stage is
+    // painted again; a path that drew nothing clears them now.
+    if (m_toolSubKind == DrawPen && !m_drawnElement)
+        Redraw();
     m_commitOnEnd = false;
     m_penPath.End();
     m_dragState = DragIdle;

@@ -47,18 +47,23 @@ void CDrawView::BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style)
     dc.setBrush(Qt::NoBrush);
 }
 
-void CDrawView::DrawPenFigure(CSurfaceDC& dc, bool handleLines) const
+int CDrawView::PenFeedbackStart() const
 {
-    // The whole path as one figure, so that an anchor shared by two
-    // segments is drawn once and the erase is exact.
     const int count = m_penPoints.GetCount();
-    if (count < 1)
+    if (m_dragState == DragIdle)
+        return 0;
+    return std::max(0, m_dragState == PenDraggingHandle ? count - 2 : count - 1);
+}
+
+void CDrawView::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const
+{
+    if (from >= to)
         return;
     auto at = [this](int i) { return QPointF(m_penPoints.GetPoint(i).x, m_penPoints.GetPoint(i).y); };
-    QPainterPath path(at(0));
-    std::vector<std::pair<QPointF, QPointF>> handles;  // (control, anchor) of each curve
-    std::vector<QPointF> pulled;                       // the handle being dragged
-    for (int d = 0; d < count;) {
+    QPainterPath path(at(from));
+    std::vector<std::pair<QPointF, QPointF>> handles; // (control, anchor) of each curve
+    std::vector<QPointF> pulled;                      // the handle being dragged
+    for (int d = from; d < to;) {
         if (m_penPoints.GetFlag(d) == CPenPointBuffer::StraightFlag) {
             path.lineTo(at(d + 1));
             ++d;
@@ -97,8 +102,43 @@ void CDrawView::DrawPenFigure(CSurfaceDC& dc, bool handleLines) const
     dc.setPen(solid);
 }
 
+QRect CDrawView::FeedbackBounds() const
+{
+    const CClientPoint press{m_dragStartX, m_dragStartY};
+    const CClientPoint current{m_dragX, m_dragY};
+    // The square's corner also bounds the constrained line's end.
+    QRect box = BoxOf(press, current) | BoxOf(press, SquareCorner(press, current));
+    const int count = m_penPoints.GetCount();
+    if (m_toolSubKind == DrawStar && count <= 2) {
+        const int r = int(std::ceil(std::hypot(current.x - press.x, current.y - press.y)));
+        box |= QRect(press.x - r, press.y - r, 2 * r + 1, 2 * r + 1);
+    }
+    // The pen reads the slots up to its rubber point and its handle.
+    const bool pen = m_toolSubKind == DrawPen;
+    const int first = pen ? PenFeedbackStart() : 0;
+    const int last = pen ? std::min(count + 1, m_penPoints.GetCapacity() - 1) : count - 1;
+    QRectF points;
+    for (int i = first; i <= last; ++i) {
+        const CPointD& p = m_penPoints.GetPoint(i);
+        points |= QRectF(p.x, p.y, 1, 1);
+    }
+    // A control point mirrors a handle about its anchor.
+    if (pen)
+        points.adjust(-points.width(), -points.height(), points.width(), points.height());
+    return box | points.toAlignedRect();
+}
+
+void CDrawView::ShowFeedback()
+{
+    m_showSurfaceOnly = true;
+    if (!m_feedbackDirty.isEmpty())
+        update(m_feedbackDirty.adjusted(-5, -5, 5, 5));
+    m_feedbackDirty = QRect();
+}
+
 void CDrawView::DrawShapeFeedback()
 {
+    m_feedbackDirty |= FeedbackBounds();
     CSurfaceDC dc(m_surface.Image());
     const bool textBox = m_toolSubKind == DrawTextBox;
     BeginPreview(dc, textBox ? 0 : m_previewColor, m_previewStyle == 2 || textBox ? Qt::DotLine : Qt::SolidLine);
@@ -153,7 +193,7 @@ void CDrawView::DrawShapeFeedback()
         dc.drawPolyline(PolygonOf(m_penPoints, count));
         break;
     case DrawPen:
-        DrawPenFigure(dc, m_dragState != DragIdle);
+        DrawPenFigure(dc, PenFeedbackStart(), count, m_dragState != DragIdle);
         break;
     case DrawTextBox: {
         // The box is never smaller than a line of text.
@@ -303,6 +343,25 @@ void CDrawView::CommitShapeDrag()
     m_drawnElement = ::CommitShapeDrag(gesture);
 }
 
+void CDrawView::ReleasePenSegment(int x, int y)
+{
+    DrawShapeFeedback();
+    const int from = PenFeedbackStart();
+    m_penPath.Release(x, y);
+    m_dragState = m_penPath.GetDragState();
+    m_dragX = x;
+    m_dragY = y;
+    {
+        // The placed segment is drawn once and stays.
+        CSurfaceDC dc(m_surface.Image());
+        BeginPreview(dc, m_previewColor, Qt::SolidLine);
+        DrawPenFigure(dc, from, m_penPoints.GetCount() - 1, false);
+    }
+    m_feedbackDirty |= FeedbackBounds() | BoxOf({m_dragStartX, m_dragStartY}, {x, y});
+    DrawShapeFeedback();
+    ShowFeedback();
+}
+
 void CDrawView::BeginTextBoxDrag(int x, int y)
 {
     m_penPoints.SetCount(0);
@@ -334,8 +393,14 @@ void CDrawView::RedrawPenPath()
 {
     if (m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
         return;
-    CSurfaceDC dc(m_surface.Image());
-    BeginPreview(dc, m_previewColor, Qt::SolidLine);
-    DrawPenFigure(dc, false);
+    {
+        // The finished segments, then the one in progress as the moves
+        // erase it.
+        CSurfaceDC dc(m_surface.Image());
+        BeginPreview(dc, m_previewColor, Qt::SolidLine);
+        DrawPenFigure(dc, 0, PenFeedbackStart(), false);
+    }
+    m_feedbackDirty = rect();
+    DrawShapeFeedback();
     ShowFeedback();
 }
