@@ -116,6 +116,9 @@ void CDrawView::OnLButtonDown(int x, int y, bool shift)
 
 void CDrawView::OnMouseMove(int x, int y, bool shift)
 {
+    // The tools pane may have changed the tool since the last press.
+    if (!m_dragging)
+        ReadCurrentTool();
     if (m_cursorId != m_shownCursorId)
         SetStageCursor(m_cursorId);
     DrawRulerMarks(x, y);
@@ -160,6 +163,8 @@ void CDrawView::OnRButtonDown(int x, int y)
     StopPlayback();
     if (m_textEditor)
         return;
+    if (!m_dragging)
+        ReadCurrentTool();
     if (!(IsDrawingTool(m_toolType) && m_dragging)) {
         PressToolButton(TransformToolButton);
         int code = 0;
@@ -193,6 +198,8 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (m_playing)
         StopPlayback();
+    if (!m_dragging)
+        ReadCurrentTool();
     if (m_textEditor && key != Qt::Key_Escape)
         return;
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
