@@ -149,8 +149,6 @@ public:
     double m_guidePointX = 0, m_guidePointY = 0;
     // The star's first release point.
     int m_starPointX = 0, m_starPointY = 0;
-    // The text tool's box corners while it is resized.
-    int m_textBoxX[4] = {}, m_textBoxY[4] = {};
     // The pencil's, the pen's, the polygon's and the star's points.
     CPenPointBuffer m_penPoints;
     CPenPath m_penPath{m_penPoints};

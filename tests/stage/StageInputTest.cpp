@@ -410,6 +410,30 @@ TEST_F(StageInput, TheKeptToolStaysAndSelectAllTakesEveryDrawing)
         EXPECT_NE(m_journal[i].rfind("AddHistory", 0), 0u) << "Select All records no step";
 }
 
+TEST_F(StageInput, ARightClickTakesTheTransformToolAndSelectsTheElementUnderIt)
+{
+    Key('E');
+    PickTool('R');
+    Drag(Client(150, 150), Client(200, 200));
+    Drag(Client(250, 150), Client(300, 200));
+    ASSERT_EQ(Elements().size(), 2u);
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    const CElementInst* first = Elements().back();
+    Mouse(QEvent::MouseButtonPress, Client(175, 175), Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, Client(175, 175), Qt::RightButton);
+    EXPECT_EQ(ToolType(), ToolTransform) << "not held by the keep-tool lock";
+    const CSelEntry* selected = GetSelectionList();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->m_elementId, first->m_elementId);
+    EXPECT_FALSE(selected->GetNext()) << "the hit element alone";
+    // A miss keeps the selection.
+    Mouse(QEvent::MouseButtonPress, Client(400, 400), Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, Client(400, 400), Qt::RightButton);
+    ASSERT_TRUE(GetSelectionList());
+    EXPECT_EQ(GetSelectionList()->m_elementId, first->m_elementId);
+}
+
 TEST_F(StageInput, DragFeedbackIsDrawnOnTheSurfaceAndErasedExactly)
 {
     PickTool('R');
@@ -470,7 +494,7 @@ TEST_F(StageInput, AGuidedElementIsGrabbedInStageUnitsAtAnyZoom)
     EXPECT_FALSE(element->IsGuideAttached()) << "no guide point to attach to";
 }
 
-TEST_F(StageInput, AZoomClickDoublesTheZoomAboutThePoint)
+TEST_F(StageInput, ZoomClicksAndTheHandMoveTheView)
 {
     PickTool('Z');
     Click(Client(200, 200));
@@ -478,6 +502,18 @@ TEST_F(StageInput, AZoomClickDoublesTheZoomAboutThePoint)
     PickTool('U');
     Click(Client(200, 200));
     EXPECT_EQ(m_view->GetZoomPercent(), 100);
+
+    SetZoom(2.0);
+    PickTool('H');
+    Drag(QPoint(300, 300), QPoint(260, 280));
+    double sx, sy, ox, oy, zoom;
+    int ruler;
+    ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
+    // The pan runs from the first move, (295, 297): 35 pixels left are
+    // 17.5 units at 200 %.
+    EXPECT_DOUBLE_EQ(ox, 117.5);
+    EXPECT_DOUBLE_EQ(oy, 108.5);
+    EXPECT_FALSE(m_view->m_dragging);
     EXPECT_EQ(DrawSteps(), 0);
 }
 
