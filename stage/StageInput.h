@@ -32,6 +32,9 @@ enum DragState {
     DragTextSelection = 8001,
 };
 
+// The text tool's box is at least this wide and high (client pixels).
+constexpr int MinTextBoxSize = 20;
+
 // Hit codes of the selection handle test.
 enum SelectionHit { HitInside = 1, HitHandle = 2, HitPath = 4, HitPivotPoint = 6 };
 

@@ -554,10 +554,12 @@ void CDrawView::FinishDrag(int x, int y)
                     m_penPoints.SetCount(3);
                 }
             } else if (m_toolSubKind == DrawTextBox) {
-                SnapPoint(&x, &y);
-                m_dragX = x;
-                m_dragY = y;
+                // The box is erased as it was drawn before the release
+                // point, snapped and raised to the smallest box, spans it.
                 EndTextBoxDrag();
+                SnapPoint(&x, &y);
+                m_dragX = std::max(x, m_dragStartX + MinTextBoxSize);
+                m_dragY = std::max(y, m_dragStartY + MinTextBoxSize);
                 OpenTextEditor(std::min(m_dragStartX, m_dragX), std::min(m_dragStartY, m_dragY),
                                std::max(m_dragStartX, m_dragX), std::max(m_dragStartY, m_dragY));
                 RebuildMovieExplorer();

@@ -19,9 +19,8 @@
 
 namespace {
 
-// The text box is at least this wide and high (client pixels).
-constexpr int MinTextBox = 20;
 constexpr COLORREF PenHandleColor = RGB(255, 102, 0);
+constexpr COLORREF InvertingPen = RGB(255, 255, 255);
 
 QRect BoxOf(CClientPoint a, CClientPoint b)
 {
@@ -140,8 +139,11 @@ void CDrawView::DrawShapeFeedback()
 {
     m_feedbackDirty |= FeedbackBounds();
     CSurfaceDC dc(m_surface.Image());
+    // The text box's black dotted pen would leave an exclusive-or picture
+    // unchanged: its outline inverts what it crosses instead.
     const bool textBox = m_toolSubKind == DrawTextBox;
-    BeginPreview(dc, textBox ? 0 : m_previewColor, m_previewStyle == 2 || textBox ? Qt::DotLine : Qt::SolidLine);
+    BeginPreview(dc, textBox ? InvertingPen : m_previewColor,
+                 m_previewStyle == 2 || textBox ? Qt::DotLine : Qt::SolidLine);
     const CClientPoint press{m_dragStartX, m_dragStartY};
     const CClientPoint current{m_dragX, m_dragY};
     const int count = m_penPoints.GetCount();
@@ -197,9 +199,10 @@ void CDrawView::DrawShapeFeedback()
         break;
     case DrawTextBox: {
         // The box is never smaller than a line of text.
-        m_dragX = std::max(m_dragX, m_dragStartX + MinTextBox);
-        m_dragY = std::max(m_dragY, m_dragStartY + MinTextBox);
-        dc.drawRect(BoxOf(press, {m_dragX, m_dragY}));
+        m_dragX = std::max(m_dragX, m_dragStartX + MinTextBoxSize);
+        m_dragY = std::max(m_dragY, m_dragStartY + MinTextBoxSize);
+        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(m_dragX, press.y), QPoint(m_dragX, m_dragY),
+                                 QPoint(press.x, m_dragY)}));
         break;
     }
     default:

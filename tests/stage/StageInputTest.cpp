@@ -452,6 +452,24 @@ TEST_F(StageInput, DragFeedbackIsDrawnOnTheSurfaceAndErasedExactly)
     EXPECT_TRUE(m_view->GetSurface() == before) << "nothing of the feedback is left";
 }
 
+TEST_F(StageInput, ATextBoxIsAtLeastTwentyPixelsAndLeavesNoOutline)
+{
+    PickTool('T');
+    m_view->Redraw();
+    const QImage before = m_view->GetSurface().copy();
+    const QPoint press = Client(150, 150);
+    Press(press);
+    Move(press + QPoint(5, 40));
+    EXPECT_FALSE(m_view->GetSurface() == before) << "the outline shows";
+    Release(press + QPoint(5, 40));
+    EXPECT_EQ(m_view->m_dragX, press.x() + 20) << "5 pixels wide opens 20";
+    EXPECT_EQ(m_view->m_dragY, press.y() + 40);
+    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_TRUE(m_view->GetSurface() == before) << "the outline is gone";
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(DrawSteps(), 0) << "the text records its own step when it is committed";
+}
+
 TEST_F(StageInput, ShiftHoldsAPencilRunStraight)
 {
     PickTool('Y');
