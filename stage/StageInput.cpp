@@ -8,6 +8,8 @@
 #include "editing/DrawCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
@@ -149,7 +151,10 @@ void CDrawView::OnLButtonDblClk(int x, int y)
         EndDrawingDrag();
         CompleteDrawing();
     } else if (m_toolType == ToolTransform && m_pressedItem) {
-        if (CElementInst* text = GetSelectedText(); text && !m_textEditor)
+        const CElementInst* element
+            = FindElementOnFrame(m_pressedItem->m_layerId, m_pressedItem->m_frame, m_pressedItem->m_elementId);
+        const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+        if (ref && ref->m_kind == CElementRef::Text)
             EditTextAt(x, y);
         else
             EditSymbolOfItem(m_pressedItem);
