@@ -20,34 +20,40 @@ enum ToolType {
 
 // The sub-kind of the Text tool.
 constexpr int TextToolSubKind = 10;
-// The Transform tool's button in the tools pane.
-constexpr int TransformToolButton = 1088;
-constexpr int PaintBucketToolButton = 1097;
-constexpr int KeepToolButton = 1103;
+// Sub-kinds of the shape button's four shapes, in its kind order (1
+// rectangle, 2 rounded rectangle, 3 polygon, 4 star): kind + 1.
+constexpr int RectangleToolSubKind = 2;
 
-// A tools-pane button, the tool it selects and the plain key that presses
-// it. The shape button (1093) selects the rectangle and its fly-out the
-// other shapes, each with its own key; the keep-tool button selects none.
-struct ToolButtonEntry
+// Buttons of the tools pane, 1088 to 1103 in a row.
+constexpr int TransformToolButton = 1088;
+constexpr int FirstToolButton = TransformToolButton;
+constexpr int ShapeToolButton = 1093;
+constexpr int PaintBucketToolButton = 1097;
+constexpr int HandToolButton = 1102;
+constexpr int LockToolButton = 1103;
+
+// The tool a tools-pane button selects. The shape button answers the
+// rectangle: the pane adds the shape kind it shows. False for the lock
+// button and any id that is no tool button.
+bool ToolForButton(int buttonId, int* type, int* subKind);
+
+// The stage's plain tool keys and the tools-pane button each presses; the
+// shape keys name the shape kind the shape button takes (1 to 4), 0 for
+// the others.
+struct ToolKey
 {
-    int button;
-    int type;
-    int subKind;
     char key;
+    int button;
+    int shapeKind;
 };
-constexpr ToolButtonEntry kToolButtons[] = {
-    {1088, ToolTransform, 0, 'V'},   {1089, ToolReshape, 0, 'A'},      {1090, ToolDrawing, 1, 'N'},
-    {1093, ToolDrawing, 2, 'R'},     {1093, ToolDrawing, 3, 'D'},      {1093, ToolDrawing, 4, 'L'},
-    {1093, ToolDrawing, 5, 'S'},     {1091, ToolDrawing, 6, 'Y'},      {1094, ToolDrawing, 7, 'P'},
-    {1092, ToolDrawing, 8, 'O'},     {1095, ToolDrawing, 10, 'T'},     {1096, ToolInkBottle, 0, 'I'},
-    {1097, ToolPaintBucket, 0, 'K'}, {1098, ToolFillTransform, 0, 'F'}, {1101, ToolZoomOut, 0, 'U'},
-    {1100, ToolZoomIn, 0, 'Z'},      {1102, ToolHand, 0, 'H'},         {1099, ToolEyedropper, 0, 'B'},
-    {KeepToolButton, 0, 0, 'E'},
+constexpr ToolKey kToolKeys[] = {
+    {'V', 1088, 0}, {'A', 1089, 0}, {'N', 1090, 0}, {'Y', 1091, 0}, {'O', 1092, 0},
+    {'R', ShapeToolButton, 1}, {'D', ShapeToolButton, 2}, {'L', ShapeToolButton, 3}, {'S', ShapeToolButton, 4},
+    {'P', 1094, 0}, {'T', 1095, 0}, {'I', 1096, 0}, {'K', 1097, 0}, {'F', 1098, 0}, {'B', 1099, 0},
+    {'Z', 1100, 0}, {'U', 1101, 0}, {'H', HandToolButton, 0}, {'E', LockToolButton, 0},
 };
-// The entry of a button (its first, for the shape button) or of a key;
-// null when none.
-const ToolButtonEntry* FindToolButton(int button);
-const ToolButtonEntry* FindToolKey(char key);
+// The entry of a key (an upper-case letter); null when it is no tool key.
+const ToolKey* FindToolKey(char key);
 
 // Makes (type, subKind) the current tool: texts leave the selection unless
 // the tool edits them, the Reshape tool keeps only shapes selected; the

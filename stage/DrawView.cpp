@@ -219,6 +219,7 @@ CBackgroundSpec CDrawView::MakeBackgroundSpec() const
     spec.gridColor = g_GridColor;
     spec.gridSpacingX = g_GridSpacingX;
     spec.gridSpacingY = g_GridSpacingY;
+    spec.gridSnapMode = g_GridSnapMode;
     return spec;
 }
 
@@ -232,6 +233,17 @@ void CDrawView::RenderBackground()
         m_grid = DrawGridGdi(dc, m_offscreen.size(), spec);
     }
     m_pixels = m_offscreen.copy();
+}
+
+CGridSnapState CDrawView::GetGridSnapState() const
+{
+    CGridSnapState snap;
+    snap.m_gridStepX = m_grid.stepX;
+    snap.m_gridStepY = m_grid.stepY;
+    snap.m_gridFirstX = m_grid.firstX;
+    snap.m_gridFirstY = m_grid.firstY;
+    snap.m_snapMode = m_grid.snapMode;
+    return snap;
 }
 
 void CDrawView::RestoreBackground()

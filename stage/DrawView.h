@@ -16,6 +16,7 @@
 #include "stage/StageBackground.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
+#include "stage/tools/GridSnap.h"
 #include "stage/tools/PenPath.h"
 #include "stage/tools/PenPointBuffer.h"
 
@@ -107,6 +108,8 @@ public:
     int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
     CStageViewport m_panStartView;
     CGridState m_grid;
+    // What snapping works with: the grid of the last background paint.
+    CGridSnapState GetGridSnapState() const;
     int m_dragStartX = 0, m_dragStartY = 0;
     int m_dragX = 0, m_dragY = 0;
     bool m_stageActive = true;

@@ -6,12 +6,12 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
+#include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
-#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
@@ -177,7 +177,7 @@ void CDrawView::OnRButtonDown(int x, int y)
         if (timeline && !HitSelectionHandle(x, y, &code)) {
             // A hit becomes the only selected element; a miss keeps the
             // selection.
-            if (CSelEntry* hit = timeline->SelectAtPoint(x, y, true))
+            if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, true, true, true, true))
                 m_primaryEntry = hit;
         }
         Redraw();
@@ -299,15 +299,24 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     if (!plain || key >= 128)
         return;
-    const ToolButtonEntry* entry = FindToolKey(char(key));
+    const ToolKey* entry = FindToolKey(char(key));
     if (!entry || m_dragging)
         return;
-    if (entry->button == KeepToolButton)
-        SetKeepToolMode(!m_keepTool);
-    else if (entry->button == 1093)
-        SelectTool(entry->type, entry->subKind, false, true);
-    else
+    CToolsPaneBase* tools = GetEditingPanes().tools;
+    if (entry->button == LockToolButton) {
+        if (tools)
+            tools->PressButton(LockToolButton);
+        else
+            SetKeepToolMode(!m_keepTool);
+    } else if (entry->shapeKind != 0) {
+        if (tools)
+            tools->SelectShapeKind(entry->shapeKind);
+        else
+            SelectTool(ToolDrawing, RectangleToolSubKind - 1 + entry->shapeKind, false, true);
+        ReadCurrentTool();
+    } else {
         PressToolButton(entry->button);
+    }
 }
 
 void CDrawView::OnKeyUp(int key)
@@ -328,13 +337,9 @@ void CDrawView::OnEditSelectAll()
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    m_primaryEntry = timeline->SelectAllInFrame();
+    m_primaryEntry = SelectAllOnStage();
     SetSelectedFrame(-1);
-    if (CTimelineLayout* layout = GetTimelineLayout()) {
-        for (int row = 1; row <= int(layout->GetRows().size()); ++row)
-            if (layout->GetRowLayerId(row) == timeline->GetCurrentLayerId())
-                layout->SelectSingleRow(row);
-    }
+    SelectCurrentLayerRow();
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);
@@ -345,10 +350,11 @@ void CDrawView::PressToolButton(int button)
 {
     if (m_dragging)
         return;
+    int type = 0, subKind = 0;
     if (CToolsPaneBase* tools = GetEditingPanes().tools)
         tools->PressButton(button);
-    else if (const ToolButtonEntry* entry = FindToolButton(button); entry && entry->button != KeepToolButton)
-        SelectTool(entry->type, entry->subKind, false, true);
+    else if (ToolForButton(button, &type, &subKind))
+        SelectTool(type, subKind, false, true);
     ReadCurrentTool();
     TakeFocus();
 }

@@ -16,7 +16,6 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "stage/StageGlobals.h"
 #include "stage/StageInput.h"
 #include "stage/StageStrings.h"
 #include "stage/tools/DrawingCommit.h"
@@ -53,15 +52,9 @@ void CDrawView::ReadCurrentTool()
 
 void CDrawView::SnapPoint(int* x, int* y) const
 {
-    if (g_GridSnapMode == SnapOff)
-        return;
-    CGridSnapState grid;
-    grid.m_gridStepX = m_grid.stepX;
-    grid.m_gridStepY = m_grid.stepY;
-    grid.m_gridFirstX = m_grid.firstX;
-    grid.m_gridFirstY = m_grid.firstY;
-    grid.m_snapMode = g_GridSnapMode;
-    SnapPointToGrid(grid, x, y);
+    const CGridSnapState grid = GetGridSnapState();
+    if (grid.m_snapMode != SnapOff)
+        SnapPointToGrid(grid, x, y);
 }
 
 void CDrawView::OnToolButtonDown(int x, int y, bool shift)
@@ -130,7 +123,7 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
             } else {
                 m_dragState = (m_toolType == ToolReshape && code == HitPivotPoint) ? HitInside : code;
             }
-        } else if (CSelEntry* hit = timeline->SelectAtPoint(x, y, !shift)) {
+        } else if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, shift, true, true, false)) {
             m_pressedItem = hit->m_displayItem;
             if (m_toolType == ToolReshape && m_pressedItem && m_pressedItem->m_kind != 0) {
                 PruneSelection();
@@ -407,19 +400,12 @@ CDisplayItem* CDrawView::HitTestHover(int x, int y)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return nullptr;
-    int kindMask = 0;
-    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-        if (!layer->IsVisible())
-            continue;
-        CDisplayItem* item = layer->HitTestDisplayList(x, y, &kindMask);
-        if (!item)
-            continue;
-        if (m_textEditor)
-            return item;
-        SetToolTipFor(*item);
-        return layer->IsEditable() ? item : nullptr;
-    }
-    return nullptr;
+    CDisplayItem* item = HitTestDisplayItem(x, y);
+    if (!item || m_textEditor)
+        return item;
+    SetToolTipFor(*item);
+    const CLayerModel* layer = timeline->FindLayer(item->m_layerId);
+    return layer && layer->IsVisible() && layer->IsEditable() ? item : nullptr;
 }
 
 void CDrawView::SetToolTipFor(const CDisplayItem& item)
@@ -449,13 +435,7 @@ void CDrawView::SetToolTipFor(const CDisplayItem& item)
 
 void CDrawView::FollowSelection()
 {
-    // The primary entry's layer becomes the current one; the playhead stays.
-    CTimelineModel* timeline = GetCurrentTimeline();
-    const CSelEntry* primary = timeline ? timeline->GetSelection().GetHead() : nullptr;
-    while (primary && !primary->m_primary)
-        primary = primary->GetNext();
-    if (primary && primary->m_layerId != timeline->GetCurrentLayerId())
-        timeline->SetCurrentLayer(primary->m_layerId);
+    GoToSelection(GetSelectionList());
     RedrawLayers();
     RedrawTimeline();
 }

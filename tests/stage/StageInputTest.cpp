@@ -106,10 +106,15 @@ protected:
     void PickTool(char key)
     {
         Key(key);
+        const ToolKey* entry = FindToolKey(key);
         int type = 0, subKind = 0, p = 0;
-        GetToolSettings(&type, &subKind, &p, &p, &p);
-        ASSERT_EQ(FindToolKey(key)->type, type) << key;
-        ASSERT_EQ(FindToolKey(key)->subKind, subKind) << key;
+        ASSERT_TRUE(ToolForButton(entry->button, &type, &subKind)) << key;
+        if (entry->shapeKind != 0)
+            subKind = RectangleToolSubKind - 1 + entry->shapeKind;
+        int currentType = 0, currentSubKind = 0;
+        GetToolSettings(&currentType, &currentSubKind, &p, &p, &p);
+        ASSERT_EQ(currentType, type) << key;
+        ASSERT_EQ(currentSubKind, subKind) << key;
     }
 
     CFrameModel* Frame() const { return GetCurrentTimeline()->GetCurrentLayer()->GetFrame(1); }
@@ -146,10 +151,10 @@ protected:
 
 TEST_F(StageInput, TheToolKeysSelectTheirToolsOnTheStage)
 {
-    for (const ToolButtonEntry& entry : kToolButtons) {
-        if (entry.button == KeepToolButton || entry.type == ToolEyedropper)
-            continue;
-        PickTool(entry.key);
+    for (const ToolKey& entry : kToolKeys) {
+        // The Eyedropper picks and returns at once; the lock is no tool.
+        if (entry.key != 'B' && entry.button != LockToolButton)
+            PickTool(entry.key);
     }
     EXPECT_FALSE(m_view->m_keepTool);
     Key('E');
