@@ -136,3 +136,11 @@ void MoveGuide(int oldX, int oldY, int newX, int newY)
     if (CTimelineModel* timeline = GetCurrentTimeline())
         timeline->MoveGuide(oldX, oldY, newX, newY);
 }
+
+const ToolKey* FindToolKey(char key)
+{
+    for (const ToolKey& entry : kToolKeys)
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}

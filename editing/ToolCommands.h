@@ -28,6 +28,7 @@ constexpr int RectangleToolSubKind = 2;
 constexpr int TransformToolButton = 1088;
 constexpr int FirstToolButton = TransformToolButton;
 constexpr int ShapeToolButton = 1093;
+constexpr int PaintBucketToolButton = 1097;
 constexpr int HandToolButton = 1102;
 constexpr int LockToolButton = 1103;
 
@@ -35,6 +36,24 @@ constexpr int LockToolButton = 1103;
 // rectangle: the pane adds the shape kind it shows. False for the lock
 // button and any id that is no tool button.
 bool ToolForButton(int buttonId, int* type, int* subKind);
+
+// The stage's plain tool keys and the tools-pane button each presses; the
+// shape keys name the shape kind the shape button takes (1 to 4), 0 for
+// the others.
+struct ToolKey
+{
+    char key;
+    int button;
+    int shapeKind;
+};
+constexpr ToolKey kToolKeys[] = {
+    {'V', 1088, 0}, {'A', 1089, 0}, {'N', 1090, 0}, {'Y', 1091, 0}, {'O', 1092, 0},
+    {'R', ShapeToolButton, 1}, {'D', ShapeToolButton, 2}, {'L', ShapeToolButton, 3}, {'S', ShapeToolButton, 4},
+    {'P', 1094, 0}, {'T', 1095, 0}, {'I', 1096, 0}, {'K', 1097, 0}, {'F', 1098, 0}, {'B', 1099, 0},
+    {'Z', 1100, 0}, {'U', 1101, 0}, {'H', HandToolButton, 0}, {'E', LockToolButton, 0},
+};
+// The entry of a key (an upper-case letter); null when it is no tool key.
+const ToolKey* FindToolKey(char key);
 
 // Makes (type, subKind) the current tool: texts leave the selection unless
 // the tool edits them, the Reshape tool keeps only shapes selected; the

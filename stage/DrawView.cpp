@@ -24,6 +24,8 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     m_rebuildDisplay = true;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // The pen's rubber line follows the mouse between clicks.
+    setMouseTracking(true);
     setMinimumSize(0, 0);
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     if (const CTimelineModel* timeline = CurrentTimeline())
@@ -86,7 +88,9 @@ int CDrawView::StartPlayTimer(int periodMs)
 void CDrawView::UpdateNow()
 {
     // The scroll bars repaint themselves when they change: repainting them
-    // with every stage paint costs more than the stage's own copy.
+    // with every stage paint costs more than the stage's own copy. A pending
+    // request to show only the surface gives way to the whole paint.
+    m_showSurfaceOnly = false;
     QRegion stage(rect());
     for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
         if (bar && bar->isVisible())
@@ -96,8 +100,13 @@ void CDrawView::UpdateNow()
 
 void CDrawView::paintEvent(QPaintEvent* event)
 {
-    m_surface.Resize(size());
-    if (m_showSurfaceOnly) {
+    // Drag feedback drawn on the surface is shown as it is: composing the
+    // stage again would wipe it. A request to show the surface always does
+    // just that (every repaint request clears it first); other paints during
+    // a drag compose only when a repaint was asked for.
+    const bool feedbackOnly = (m_showSurfaceOnly || (m_dragging && !m_needsRepaint)) && !m_playing;
+    m_showSurfaceOnly = false;
+    if (!m_surface.Resize(size()) && feedbackOnly) {
         m_surface.Show(*this, event->rect());
         return;
     }
@@ -126,6 +135,7 @@ void CDrawView::focusOutEvent(QFocusEvent* event)
     EndTextEditing();
     m_stageActive = false;
     m_needsRepaint = true;
+    m_showSurfaceOnly = false;
     update();
 }
 
@@ -190,6 +200,7 @@ BOOL CDrawView::InitialFit(bool symbol)
     m_needsRepaint = true;
     m_rebuildDisplay = true;
     m_backgroundMode = 3;
+    m_showSurfaceOnly = false;
     InvalidateView();
     update();
     return TRUE;

@@ -10,12 +10,15 @@
 
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/ToolCommands.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/StageBackground.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
 #include "stage/tools/GridSnap.h"
+#include "stage/tools/PenPath.h"
+#include "stage/tools/PenPointBuffer.h"
 
 #include <QCursor>
 #include <QImage>
@@ -24,6 +27,7 @@
 #include <vector>
 
 class CDisplayItem;
+class CElementInst;
 class CMovieFrameBase;
 class CPathContour;
 class CPathSegment;
@@ -84,9 +88,10 @@ public:
     bool EndTextEditing() override { return false; }
     void OnEditCopy() override {}
     void InsertLineBreak() override {}
+    void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
-    void ClearFillTarget() override {}
-    void BeginColorPick(int, int) override {}
+    void ClearFillTarget() override { m_fillTarget = nullptr; }
+    void BeginColorPick(int returnToolType, int returnToolSubKind) override;
     void EnableTips(bool enable) override { m_tipsEnabled = enable; }
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
@@ -113,6 +118,86 @@ public:
     int m_dragStartX = 0, m_dragStartY = 0;
     int m_dragX = 0, m_dragY = 0;
     bool m_stageActive = true;
+
+    // ---- Mouse and keys (client pixels) ----
+    // The widget's events end here; the handlers take the point and, for
+    // keys, the Qt key and modifiers.
+    void OnLButtonDown(int x, int y, bool shift);
+    void OnMouseMove(int x, int y, bool shift);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    void OnRButtonDown(int x, int y);
+    void OnRButtonUp(int x, int y);
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void OnKeyUp(int key);
+    void OnEditSelectAll();
+    // Selects the tool of a tools-pane button, unless a drag runs.
+    void PressToolButton(int button);
+    // Loads the cursor of a resource id when it is not the one shown.
+    void SetStageCursor(int cursorId);
+
+    // The tool as the view holds it: the sub-kind turns into its
+    // constrained form while Shift is held during a drawing drag.
+    int m_toolType = 0;
+    int m_toolSubKind = 0;
+    // The drag state machine (DragState in StageInput.h).
+    bool m_commitOnEnd = false;
+    // A guided element's grab point relative to its position, in stage
+    // units, and the guide point it snapped to.
+    double m_grabOffsetX = 0, m_grabOffsetY = 0;
+    bool m_guideSnapped = false;
+    int m_guideRef = 0;
+    double m_guidePointX = 0, m_guidePointY = 0;
+    // The star's first release point.
+    int m_starPointX = 0, m_starPointY = 0;
+    // The pencil's, the pen's, the polygon's and the star's points.
+    CPenPointBuffer m_penPoints;
+    CPenPath m_penPath{m_penPoints};
+    int m_cornerRadius = 12;
+    int m_polygonSides = 6;
+    int m_starPoints = 5;
+    // The element the last drawing drag placed, null when it drew nothing.
+    CElementInst* m_drawnElement = nullptr;
+    // What the tooltip shows over the hovered element.
+    CString m_toolTipText;
+    // The paint tools' fill being edited.
+    void* m_fillTarget = nullptr;
+    // The tool the Eyedropper returns to.
+    int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
+
+    // ---- Tool dispatch ----
+    void OnToolButtonDown(int x, int y, bool shift);
+    void TrackToolDrag(int x, int y, bool shift);
+    void TrackHover(int x, int y);
+    CDisplayItem* HitTestHover(int x, int y);
+    void FinishDrag(int x, int y);
+    void BeginDrawingDrag(int x, int y);
+    void EndDrawingDrag();
+    void EndRubberBand();
+    void EndPathPointPress();
+    void EndPathPointDrag();
+    void EndGradientDrag();
+    void EndFillTransformDrag();
+    void EndZoomInClick();
+    void EndZoomOutClick();
+    void FinishPenPath();
+    void SnapPoint(int* x, int* y) const;
+    // The workspace's tool and shape settings, taken when no drag runs.
+    void ReadCurrentTool();
+
+    // ---- Drawing-tool drags ----
+    void DrawShapeFeedback();
+    void TrackShapeDrag(int x, int y);
+    void CommitShapeDrag();
+    void BeginTextBoxDrag(int x, int y);
+    void EndTextBoxDrag();
+    void RedrawPenPath();
+    // The pen's button came up: the segment is placed, the next one starts.
+    void ReleasePenSegment(int x, int y);
+    // Shift pressed or released during a drawing drag: the constrained
+    // sub-kind and back.
+    void ApplyShift(bool held);
+
 
     // Ruler drags: the stage's right and bottom edges and its corner (the
     // movie size) and the ruler guides, and the mouse marks in the rulers.
@@ -143,6 +228,8 @@ public:
     // Shows what was drawn on the window surface at once, without painting
     // the stage over it.
     void ShowSurface(const QRect& rect);
+    // Drag feedback changed the surface only: the next paint shows it
+    // without composing the stage again.
     bool m_showSurfaceOnly = false;
 
     // Selection: hit tests, frames, handles and drags
@@ -186,7 +273,6 @@ public:
     void DeselectEntry(CSelEntry* entry);
     BOOL CanUseToolOnLayer(int toolType);
     void DrawSelectionFrames();
-    void UpdateToolCursor() override;
     // Exclusive-or drawing on the window surface, clipped to the stage.
     void BeginPreview();
     void EndPreview();
@@ -198,8 +284,6 @@ public:
     CDisplayItem* m_pressedItem = nullptr;
     int m_dragState = 0;
     bool m_dragging = false;
-    int m_toolType = 1;
-    int m_toolSubKind = 0;
     // The selection's head as the view last read it.
     CSelEntry* m_selection = nullptr;
     QCursor m_cursor;
@@ -212,15 +296,38 @@ public:
     CPathSegment* m_hitNextPoint = nullptr;
     int m_hitPointKind = 0;
     double m_hitParam = 0.0;
-    COLORREF m_previewColor = 0xFF00FF;
+    COLORREF m_previewColor = RGB(255, 0, 255);
     Qt::PenStyle m_previewStyle = Qt::SolidLine;
     std::unique_ptr<CSurfaceDC> m_previewDC;
+    // ---- Filled by the paint tools ----
+    void ApplyInkBottle(int x, int y);
+    bool ApplyPaintBucket(int x, int y);
+    void PickFillForTransform(int x, int y);
+    int HitFillHandle(int x, int y);
+    bool HitBitmapFillBox(int x, int y);
+    void ApplyGradientDrag();
+    void DrawFillEditFeedback();
+    void TrackFillEditDrag(int x, int y);
+    void DragFillHandle();
+    void PickColorUnderCursor(int x, int y);
+    // ---- Filled by text editing ----
+    void OpenTextEditor(int left, int top, int right, int bottom);
+    void EditTextAt(int x, int y);
+    void EditSymbolOfItem(CDisplayItem* item);
+    void NudgeSelection(int dx, int dy);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The steps of a paint.
@@ -258,8 +365,6 @@ private:
     void InvalidateView() { m_validTimeline = nullptr; }
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
-    // Shows what the surface holds now without running the paint pipeline.
-    void ShowFeedback();
     // Erases a figure of the drag, moves the current point, draws it again.
     template <class Draw>
     void MoveFeedback(int x, int y, Draw draw)
@@ -275,6 +380,29 @@ private:
     void KeepSelectionPointers();
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
+    // The exclusive-or feedback pen on the window surface, clipped to the
+    // drawing area; the widget shows the surface as it is at the next paint
+    // (ShowFeedback shows the area drawn on since the last call, or the
+    // whole drawing area).
+    void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
+    void ShowFeedback();
+    // What the feedback of the current state covers (client pixels).
+    QRect FeedbackBounds() const;
+    // The pen's figure from anchor `from` up to `to` (the rubber point's
+    // slot for the segment in progress); the pulled handle's line when
+    // asked.
+    void DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const;
+    // Where the pen's figure in progress starts: the finished segments
+    // stay on the surface while the mouse moves.
+    int PenFeedbackStart() const;
+    // The drawing drag ends as a finished shape: the undo step, then the
+    // Transform tool unless kept.
+    void CompleteDrawing();
+    void BackToTransformTool();
+    void FollowSelection();
+    void EndZoomClick(double factor);
+    // The tooltip of an element by its reference kind and symbol name.
+    void SetToolTipFor(const CDisplayItem& item);
 
     CWindowSurface m_surface;
     QImage m_offscreen;
@@ -293,4 +421,6 @@ private:
     bool m_autoFit = true;
     int m_redrawCount = 0;
     int m_playPeriod = 0;
+    // What drag feedback drew on the surface since it was last shown.
+    QRect m_feedbackDirty;
 };

@@ -54,24 +54,13 @@ QRect CDrawView::StageClipRect() const
                  height() - m_rulerWidth - ScrollBarThickness);
 }
 
-void CDrawView::ShowFeedback()
-{
-    if (!isVisible())
-        return;
-    ShowSurface(StageClipRect());
-}
-
 void CDrawView::BeginPreview()
 {
     if (m_previewDC)
         return;
     m_surface.Resize(size());
     m_previewDC = std::make_unique<CSurfaceDC>(m_surface.Image());
-    m_previewDC->SetXor(true);
-    m_previewDC->setClipRect(StageClipRect());
-    m_previewDC->setPen(QPen(QColor(GetRValue(m_previewColor), GetGValue(m_previewColor), GetBValue(m_previewColor)),
-                             0, m_previewStyle));
-    m_previewDC->setBrush(Qt::NoBrush);
+    BeginPreview(*m_previewDC, m_previewColor, m_previewStyle);
 }
 
 void CDrawView::EndPreview()
@@ -79,6 +68,7 @@ void CDrawView::EndPreview()
     if (!m_previewDC)
         return;
     m_previewDC.reset();
+    m_feedbackDirty = StageClipRect();
     ShowFeedback();
 }
 

@@ -1,9 +1,13 @@
 #include "stage/StageCursors.h"
 
+#include "stage/DrawView.h"
+#include "stage/StageInput.h"
+
+// Every cursor id the stage sets is mapped here and nowhere else.
 QCursor CursorForId(int id)
 {
     switch (id) {
-    case 293: // scale along the falling diagonal
+    case CursorTextBoxResize: // also scaling along the falling diagonal
     case 302:
         return QCursor(Qt::SizeFDiagCursor);
     case 294: // scale along the rising diagonal
@@ -16,9 +20,15 @@ QCursor CursorForId(int id)
     case 298: // rotate
         return QCursor(Qt::OpenHandCursor);
     case 299: // skew along a horizontal edge
+    case 374: // a vertical ruler guide
         return QCursor(Qt::SplitHCursor);
     case 300:
+    case 375: // a horizontal ruler guide
         return QCursor(Qt::SplitVCursor);
+    case CursorPivot:
+        return QCursor(Qt::CrossCursor);
+    case CursorMovable:
+        return QCursor(Qt::SizeAllCursor);
     case 311: // Reshape tool, an anchor, a control point, a segment
     case 354:
     case 355:
@@ -32,19 +42,31 @@ QCursor CursorForId(int id)
         return QCursor(Qt::CrossCursor);
     case 358:
         return QCursor(Qt::IBeamCursor);
-    case 361:
+    case CursorHand:
         return QCursor(Qt::OpenHandCursor);
-    case 363: // ink bottle and paint bucket
-    case 364:
+    case CursorInkOver:
+    case CursorBucketOver:
+    case CursorFillOver:
+    case CursorFillHandle:
         return QCursor(Qt::PointingHandCursor);
-    case 369: // a tool that cannot work on the current layer
-    case 370:
+    case CursorInk: // the paint tools away from any element, and a tool
+    case CursorBucket: // that cannot work on the current layer
+    case CursorFill:
     case 378:
     case 379:
     case 380:
     case 381:
         return QCursor(Qt::ForbiddenCursor);
-    default: // 292 and the rest: the arrow
+    default: // the arrow, also over the scroll bars
         return QCursor(Qt::ArrowCursor);
     }
+}
+
+void CDrawView::SetStageCursor(int cursorId)
+{
+    m_cursorId = cursorId;
+    if (cursorId == m_shownCursorId)
+        return;
+    m_shownCursorId = cursorId;
+    setCursor(CursorForId(cursorId));
 }

@@ -1,13 +1,22 @@
 #pragma once
 
-// The texts of the stage, the tools pane, the shape fly-out and the grid
-// dialog.
+// The texts of the stage and its drawing tools, the tools pane, the shape
+// fly-out and the grid dialog.
 
 #include "platform/StringList.h"
 
 #define STAGE_STRINGS(X) \
+    X(IDS_NO_CURRENT_FRAME, 162, "There is no current frame to draw into. Please insert a frame or some frames first.") \
     X(IDS_DRAW_AS_SHAPE, 193, "Draw as Shape") \
     X(IDS_DRAW_AS_GRAPHICS, 194, "Draw as Graphics") \
+    X(IDS_TIP_GROUP, 221, "Group") \
+    X(IDS_TIP_BUTTON, 222, "Button") \
+    X(IDS_TIP_MOVIE_CLIP, 223, "MovieClip") \
+    X(IDS_TIP_TEXT, 224, "Text") \
+    X(IDS_TIP_SOUND, 225, "Sound") \
+    X(IDS_TIP_IMAGE, 226, "Image") \
+    X(IDS_TIP_INSTANCE_OF, 227, "Instance of: %s\n") \
+    X(IDS_TIP_KIND_INSTANCE_OF, 228, "%s:\nInstance of: %s\n") \
     X(IDS_TOOL_TRANSFORM, 3004, "Transform (V)") \
     X(IDS_TOOL_RESHAPE, 3005, "Reshape (A)") \
     X(IDS_TOOL_LINE, 3006, "Line (N)") \

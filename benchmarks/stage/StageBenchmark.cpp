@@ -1,7 +1,7 @@
 // The stage view painting a frame of many shapes of mixed fills (solid,
 // translucent, linear and radial gradients, bitmap) at 1280 x 800: a full
-// repaint with the display rebuilt, a repaint from the cache, and a zoom
-// step.
+// repaint with the display rebuilt, a repaint from the cache, a zoom step,
+// and one mouse move of a drawing drag over them.
 
 #include "model/document/Workspace.h"
 #include "model/geometry/ShapeModel.h"
@@ -10,6 +10,7 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "editing/ToolCommands.h"
 #include "stage/DrawView.h"
 #include "stage/SceneDrawing.h"
 
@@ -171,6 +172,36 @@ void BM_ZoomStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a drawing drag over 1,000 elements: the feedback
+// erased and drawn again, and the window shown. Tools: 2 rectangle, 6
+// pencil, 7 a pen path of 200 anchors.
+void BM_DragFeedback(benchmark::State& state)
+{
+    StageScene scene(1000);
+    const int subKind = int(state.range(0));
+    SelectTool(ToolDrawing, subKind, false, false);
+    CDrawView& view = *scene.view;
+    view.OnLButtonDown(200, 200, false);
+    if (subKind == 7) {
+        for (int i = 1; i <= 200; ++i) {
+            const int x = 200 + (i * 37) % 800, y = 200 + (i * 53) % 500;
+            view.OnMouseMove(x, y, false);
+            view.OnLButtonDown(x, y, false);
+            view.OnLButtonUp(x, y);
+        }
+    }
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        // A hand's path: small steps along a wave.
+        view.OnMouseMove(300 + i % 600, 400 + int(150 * std::sin(i / 40.0)), false);
+        // The window shows what the move changed.
+        QApplication::processEvents();
+    }
+    view.OnKeyDown(Qt::Key_Escape, Qt::NoModifier);
+}
+BENCHMARK(BM_DragFeedback)->Arg(2)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

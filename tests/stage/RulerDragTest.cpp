@@ -58,12 +58,16 @@ protected:
         ModelTwoLayerScene::TearDown();
     }
 
-    // A press at (x, y) as the view's press handler tests it.
+    // A press at (x, y) through the view's press handler; the mark it
+    // grabbed. The button comes up without ending the drag: the tests drive
+    // the drag's moves and its end themselves.
     int Press(int x, int y)
     {
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(x, y));
-        const int kind = m_view->HitRulerMarks(x, y);
+        const int kind = m_view->m_rulerDrag;
+        m_view->m_rulerDrag = 0;
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(x, y));
+        m_view->m_rulerDrag = kind;
         return kind;
     }
 

@@ -1,0 +1,360 @@
+// The stage's mouse and key events. Qt's implicit grab holds the mouse
+// from a press to its release; the pen's path between clicks needs the
+// moves without a button, so the view tracks the mouse.
+
+#include "stage/DrawView.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/DrawCommands.h"
+#include "editing/SelectionCommands.h"
+#include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/StageInput.h"
+#include "stage/tools/DrawingCommit.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+bool IsDrawingTool(int type)
+{
+    return type == ToolDrawing;
+}
+
+bool IsSelectionTool(int type)
+{
+    return type >= 0 && type <= ToolReshape;
+}
+
+} // namespace
+
+void CDrawView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(p.x(), p.y());
+    event->accept();
+}
+
+void CDrawView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    OnMouseMove(p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
+    event->accept();
+}
+
+void CDrawView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(p.x(), p.y());
+    else if (event->button() == Qt::RightButton)
+        OnRButtonUp(p.x(), p.y());
+    event->accept();
+}
+
+void CDrawView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(p.x(), p.y());
+    event->accept();
+}
+
+void CDrawView::keyPressEvent(QKeyEvent* event)
+{
+    OnKeyDown(event->key(), event->modifiers());
+    event->accept();
+}
+
+void CDrawView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        OnKeyUp(event->key());
+    event->accept();
+}
+
+bool CDrawView::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // Tab cycles the selection instead of moving the focus.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab) {
+            OnKeyDown(key->key(), key->modifiers());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The tool keys and Select All belong to the stage while it has the
+        // focus, before any menu shortcut.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool toolKey = mods == Qt::NoModifier && key->key() < 128 && FindToolKey(char(key->key()));
+        const bool selectAll = mods == Qt::ControlModifier && key->key() == Qt::Key_A;
+        if (toolKey || selectAll || key->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    return CView::event(event);
+}
+
+void CDrawView::OnLButtonDown(int x, int y, bool shift)
+{
+    m_stageActive = true;
+    if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0)
+        return;
+    StopPlayback();
+    if (m_rulerDrag == 0)
+        OnToolButtonDown(x, y, shift);
+}
+
+void CDrawView::OnMouseMove(int x, int y, bool shift)
+{
+    // The tools pane may have changed the tool since the last press.
+    if (!m_dragging)
+        ReadCurrentTool();
+    if (m_cursorId != m_shownCursorId)
+        SetStageCursor(m_cursorId);
+    DrawRulerMarks(x, y);
+    if (m_rulerDrag != 0) {
+        TrackRulerDrag(x, y);
+        return;
+    }
+    if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0))
+        return;
+    TrackToolDrag(x, y, shift);
+}
+
+void CDrawView::OnLButtonUp(int x, int y)
+{
+    if (m_rulerDrag != 0) {
+        EndRulerDrag(x, y);
+        m_rulerDrag = 0;
+        return;
+    }
+    FinishDrag(x, y);
+    if (!m_textEditor)
+        UpdatePanesForSelection(GetSelectionList(), 3);
+}
+
+void CDrawView::OnLButtonDblClk(int x, int y)
+{
+    if (IsDrawingTool(m_toolType) && m_dragging && m_toolSubKind == DrawPen) {
+        EndDrawingDrag();
+        CompleteDrawing();
+    } else if (m_toolType == ToolTransform && m_pressedItem) {
+        const CElementInst* element
+            = FindElementOnFrame(m_pressedItem->m_layerId, m_pressedItem->m_frame, m_pressedItem->m_elementId);
+        const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+        if (ref && ref->m_kind == CElementRef::Text)
+            EditTextAt(x, y);
+        else
+            EditSymbolOfItem(m_pressedItem);
+    }
+    SetActionContext(3);
+}
+
+void CDrawView::OnRButtonDown(int x, int y)
+{
+    m_stageActive = true;
+    StopPlayback();
+    if (m_textEditor)
+        return;
+    if (!m_dragging)
+        ReadCurrentTool();
+    if (!(IsDrawingTool(m_toolType) && m_dragging)) {
+        PressToolButton(TransformToolButton);
+        int code = 0;
+        CTimelineModel* timeline = GetCurrentTimeline();
+        if (timeline && !HitSelectionHandle(x, y, &code)) {
+            // A hit becomes the only selected element; a miss keeps the
+            // selection.
+            if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, true, true, true, true))
+                m_primaryEntry = hit;
+        }
+        Redraw();
+        SetStageCursor(CursorScrollArrow);
+    }
+    UpdatePanesForSelection(GetSelectionList(), 3);
+}
+
+void CDrawView::OnRButtonUp(int, int)
+{
+    if (IsDrawingTool(m_toolType) && m_dragging) {
+        if (m_toolSubKind == DrawPen)
+            FinishPenPath();
+        if (!m_textEditor && !m_dragging)
+            EnableTips(true);
+        return;
+    }
+    SetStageCursor(CursorScrollArrow);
+    RedrawTimeline();
+}
+
+void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (m_playing)
+        StopPlayback();
+    if (!m_dragging)
+        ReadCurrentTool();
+    if (m_textEditor && key != Qt::Key_Escape)
+        return;
+    const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (key) {
+    case Qt::Key_Tab:
+        CycleSelection();
+        return;
+    case Qt::Key_Shift:
+        if (IsDrawingTool(m_toolType) && m_dragging)
+            ApplyShift(true);
+        else if (m_toolType == ToolTransform && m_dragState == DragTransforming && m_handleType >= 1
+                 && m_handleType <= 4) {
+            DrawTransformFeedback(false);
+            DrawTransformFeedback(true);
+        }
+        return;
+    case Qt::Key_Escape:
+        StopPlayback();
+        if (m_dragging || m_textEditor) {
+            if (!m_dragging)
+                return;
+            if (IsDrawingTool(m_toolType)) {
+                const bool pen = m_toolSubKind == DrawPen;
+                if (!pen)
+                    m_commitOnEnd = false;
+                EndDrawingDrag();
+                // The pen's path so far is kept: it gets its undo step like
+                // any other finished path.
+                if (pen)
+                    FinishDrawing(m_drawnElement);
+            } else if (IsSelectionTool(m_toolType)) {
+                // Moved drags end through their finisher with nothing
+                // applied; a press or a band not moved yet just ends.
+                const int state = m_dragState;
+                m_dragState = DragIdle;
+                if (state == DragMoving)
+                    EndMoveDrag();
+                else if (state == DragTransforming)
+                    EndTransformDrag();
+                else if (state == DragPathPointMoving)
+                    EndPathPointDrag();
+                else if (state == DragPivot)
+                    EndPivotDrag();
+                else if (state == DragRubberBand)
+                    EndRubberBand();
+                m_dragging = false;
+                Redraw();
+            } else if (m_toolType == ToolPaintBucket) {
+                if (m_dragState != DragFillPress)
+                    m_dragState = DragGradientCancelled;
+                EndGradientDrag();
+            } else if (m_toolType == ToolFillTransform) {
+                m_dragState = DragFillCancelled;
+                EndFillTransformDrag();
+            } else if (m_toolType == ToolZoomIn || m_toolType == ToolZoomOut) {
+                if (m_dragState != DragZoomClick)
+                    m_dragState = DragZoomCancelled;
+                if (m_toolType == ToolZoomIn)
+                    EndZoomInClick();
+                else
+                    EndZoomOutClick();
+            } else if (m_toolType == ToolHand) {
+                m_dragging = false;
+                m_dragState = DragIdle;
+            }
+            return;
+        }
+        if (m_toolType == ToolEyedropper) {
+            m_dragState = DragColorPickCancelled;
+            PickColorUnderCursor(m_dragX, m_dragY);
+            return;
+        }
+        // Not subject to the keep-tool lock.
+        PressToolButton(TransformToolButton);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (GetSelectionList())
+            NudgeSelection(key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0,
+                           key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0);
+        return;
+    case Qt::Key_A:
+        if ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            OnEditSelectAll();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!plain || key >= 128)
+        return;
+    const ToolKey* entry = FindToolKey(char(key));
+    if (!entry || m_dragging)
+        return;
+    CToolsPaneBase* tools = GetEditingPanes().tools;
+    if (entry->button == LockToolButton) {
+        if (tools)
+            tools->PressButton(LockToolButton);
+        else
+            SetKeepToolMode(!m_keepTool);
+    } else if (entry->shapeKind != 0) {
+        if (tools)
+            tools->SelectShapeKind(entry->shapeKind);
+        else
+            SelectTool(ToolDrawing, RectangleToolSubKind - 1 + entry->shapeKind, false, true);
+        ReadCurrentTool();
+    } else {
+        PressToolButton(entry->button);
+    }
+}
+
+void CDrawView::OnKeyUp(int key)
+{
+    if (key != Qt::Key_Shift)
+        return;
+    if (IsDrawingTool(m_toolType) && m_dragging)
+        ApplyShift(false);
+    else if (m_toolType == ToolTransform && m_dragState == DragTransforming && m_handleType >= 1 && m_handleType <= 4) {
+        DrawTransformFeedback(false);
+        DrawTransformFeedback(true);
+    }
+}
+
+void CDrawView::OnEditSelectAll()
+{
+    EndTextEditing();
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return;
+    m_primaryEntry = SelectAllOnStage();
+    SetSelectedFrame(-1);
+    SelectCurrentLayerRow();
+    RedrawLayers();
+    RedrawTimeline();
+    RedrawStage(true);
+    UpdatePanesForSelection(GetSelectionList(), 3);
+}
+
+void CDrawView::PressToolButton(int button)
+{
+    if (m_dragging)
+        return;
+    int type = 0, subKind = 0;
+    if (CToolsPaneBase* tools = GetEditingPanes().tools)
+        tools->PressButton(button);
+    else if (ToolForButton(button, &type, &subKind))
+        SelectTool(type, subKind, false, true);
+    ReadCurrentTool();
+    TakeFocus();
+}

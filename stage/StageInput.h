@@ -1,0 +1,55 @@
+#pragma once
+
+// The stage's drag states and the cursor ids its input handlers set. A
+// press state becomes its drag state on the first move.
+
+enum DragState {
+    DragIdle = 0,
+    DragGrab = 1,
+    DragHandleGrab = 2,
+    DragRubberBand = 3,
+    DragPathGrab = 4,
+    DragFillPress = 5,
+    DragPivotGrab = 6,
+    DragFillHandleGrab = 8,
+    DragZoomClick = 9,
+    DragMoving = 10,
+    DragTransforming = 20,
+    DragTextBoxResize = 24,
+    DragPathPointMoving = 40,
+    DragGradient = 50,
+    DragGradientCancelled = 51,
+    DragPivot = 60,
+    DragFillHandleMoving = 80,
+    DragFillCancelled = 81,
+    DragBitmapBoxGrab = 88,
+    DragZoomCancelled = 91,
+    DragHandPress = 101,
+    DragPanning = 110,
+    DragBitmapBox = 880,
+    DragColorPick = 1001,
+    DragColorPickCancelled = 1002,
+    DragTextSelection = 8001,
+};
+
+// The text tool's box is at least this wide and high (client pixels).
+constexpr int MinTextBoxSize = 20;
+
+// Hit codes of the selection handle test.
+enum SelectionHit { HitInside = 1, HitHandle = 2, HitPath = 4, HitPivotPoint = 6 };
+
+enum StageCursorId {
+    CursorArrow = 292,
+    CursorTextBoxResize = 293,
+    CursorPivot = 303,
+    CursorMovable = 353,
+    CursorHand = 361,
+    CursorInkOver = 363,
+    CursorBucketOver = 364,
+    CursorInk = 369,
+    CursorBucket = 370,
+    CursorFillOver = 371,
+    CursorFill = 372,
+    CursorFillHandle = 373,
+    CursorScrollArrow = 377,
+};
