@@ -18,6 +18,9 @@ void ScrollToPlayhead(CTimelineLayout& layout, int playhead)
 {
     const int cellWidth = std::max(1, layout.m_cellWidth);
     const int visible = (layout.m_frameAreaWidth + cellWidth - 1) / cellWidth;
+    // A frame area not laid out yet shows no cells to keep the playhead in.
+    if (visible < 1)
+        return;
     int& first = layout.m_firstVisibleFrame;
     if (playhead < first)
         first = playhead;
