@@ -106,6 +106,12 @@ CMovieFrameBase* GetActiveMovieFrameBase()
     return mainFrame ? dynamic_cast<CMovieFrameBase*>(mainFrame->MDIGetActive()) : nullptr;
 }
 
+CMoviesBarBase* GetActiveMoviesBar()
+{
+    CMovieFrameBase* frame = GetActiveMovieFrameBase();
+    return frame ? frame->GetMoviesBar() : nullptr;
+}
+
 // ---- State accessors ----
 
 CSelEntry* GetSelectionList()
@@ -285,8 +291,7 @@ void RedrawCurrentFrameCell()
 
 void UpdateMoviesBar(int reason)
 {
-    CMovieFrameBase* frame = GetActiveMovieFrameBase();
-    if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr)
+    if (CMoviesBarBase* bar = GetActiveMoviesBar())
         bar->RebuildSceneMenu(reason);
 }
 

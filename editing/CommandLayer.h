@@ -86,6 +86,8 @@ public:
 };
 // The main frame's active MDI child when it is a movie frame; else null.
 CMovieFrameBase* GetActiveMovieFrameBase();
+// That frame's movies bar; null without one.
+CMoviesBarBase* GetActiveMoviesBar();
 
 // ---- State accessors ----
 

@@ -97,8 +97,7 @@ void GoToEditPathLevel(const CString& name)
     RedrawLayers();
     RedrawTimeline();
     RedrawStageAll(true);
-    CMovieFrameBase* frame = GetActiveMovieFrameBase();
-    if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
+    if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
         CString zoom;
         zoom.Format("%d%%", static_cast<int>(timeline->m_zoom * 100));
         bar->SetZoomText(zoom.GetString());

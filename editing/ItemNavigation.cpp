@@ -73,10 +73,8 @@ void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeT
         InvalidateCurrentTimeline();
     // A scene leaves symbol editing through the movies bar, which records
     // its own step.
-    if (target.timeline->m_kind == CTimelineModel::Scene)
-        if (CMovieFrameBase* frame = GetActiveMovieFrameBase())
-            if (CMoviesBarBase* bar = frame->GetMoviesBar())
-                bar->OnSceneNameClick();
+    if (CMoviesBarBase* bar = GetActiveMoviesBar(); bar && target.timeline->m_kind == CTimelineModel::Scene)
+        bar->OnSceneNameClick();
     RefreshScenePanel();
     RedrawLayers();
     RedrawTimeline();

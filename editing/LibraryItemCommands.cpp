@@ -76,9 +76,8 @@ void LeaveEditPathAt(CMovieModel& movie, const CTimelineModel* symbol)
     ClearSelection();
     movie.SetEditPath(path);
     movie.SetCurrentTimeline(path.back());
-    if (CMovieFrameBase* frame = GetActiveMovieFrameBase())
-        if (CMoviesBarBase* bar = frame->GetMoviesBar())
-            bar->ClearEditPath();
+    if (CMoviesBarBase* bar = GetActiveMoviesBar())
+        bar->ClearEditPath();
     RefreshScenePanel();
     RedrawLayers();
     RedrawTimeline();
