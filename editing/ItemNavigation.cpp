@@ -16,22 +16,26 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
     CTimelineModel* timeline = movie ? movie->FindTimeline(timelineKind, timelineId) : nullptr;
     if (!timeline)
         return 0;
-    movie->SetCurrentTimeline(timeline);
+    // A scene alone on the edit path, a symbol after the path's scene.
+    OpenTimeline(timeline->m_id, false, true);
+    timeline->ClearSelection();
     // An unknown layer leaves the timeline's first layer current.
     timeline->SetCurrentLayer(layerId);
     CLayerModel* layer = timeline->GetCurrentLayer();
-    if (!layer)
-        return 1;
-    CFrameModel* frame = layer->FindFrameByNumber(frameNumber);
-    if (!frame)
-        frame = layer->GetFrame(1);
-    if (!frame)
-        return 1;
-    timeline->SetCurrentFrame(frame->m_number);
-    if (elementId && frame->FindElement(elementId)) {
-        timeline->ClearSelection();
-        timeline->AddSelection(new CSelEntry(layer->m_id, frame->m_number, elementId, true));
+    CFrameModel* frame = layer ? layer->FindFrameByNumber(frameNumber) : nullptr;
+    if (frame) {
+        timeline->SetSelectedFrame(frame->m_number);
+        timeline->SetCurrentFrame(frame->m_number);
+        if (elementId && frame->FindElement(elementId))
+            timeline->AddSelection(new CSelEntry(layer->m_id, frame->m_number, elementId, true));
     }
+    if (CStageViewBase* stage = GetCurrentStageView()) {
+        stage->m_fitted = false;
+        stage->m_backgroundMode = 3;
+    }
+    RefreshSceneViews();
+    SetActionContext(0);
+    NotifyActionContext();
     return 1;
 }
 

@@ -2,7 +2,8 @@
 
 // Navigation to a place in the current movie named by ids.
 
-// Makes the timeline current (0 and no change when the current movie has no
+// Makes the timeline current, a scene alone on the edit path or a symbol
+// after the path's scene (0 and no change when the current movie has no
 // such timeline), then the layer (else the timeline's first) and the frame
 // (else the layer's first), and selects the element when that frame holds
 // it. Non-zero when the timeline was found.

@@ -403,6 +403,34 @@ TEST_F(FrameSceneCommands, ExplorerNavigationOpensTheNamedPlace)
     EXPECT_FALSE(NavigateToLayer(scene->m_id, layerId + 40));
 }
 
+TEST_F(FrameSceneCommands, GoToItemRefOpensTheAddressedElement)
+{
+    CTimelineModel* scene = Scene();
+    const int id = MakeSymbol(CElementRef::Graphic, "Holder");
+    CTimelineModel* symbol = SymbolTimeline(id);
+    CLayerModel* layer = symbol->GetLayers().GetHead();
+    BuildLayer(*layer, "K.K");
+    const int elementId = layer->GetFrame(3)->GetElements().GetHead()->m_elementId;
+    m_journal.clear();
+    EXPECT_EQ(GoToItemRef(CTimelineModel::Graphic, symbol->m_id, layer->m_id, 3, elementId), 1);
+    EXPECT_EQ(Scene(), symbol);
+    EXPECT_EQ(Movie()->GetEditPathHead(), scene);
+    EXPECT_EQ(Movie()->GetEditPathTail(), symbol);
+    EXPECT_EQ(GetCurrentFrame(), 3);
+    ASSERT_EQ(symbol->GetSelection().GetCount(), 1);
+    EXPECT_EQ(symbol->GetSelection().GetHead()->m_elementId, elementId);
+    EXPECT_EQ(m_journal.back(), "stage.Redraw+rebuild+background");
+
+    // An absent layer: the first layer's first frame, nothing selected.
+    EXPECT_EQ(GoToItemRef(CTimelineModel::Scene, scene->m_id, 77, 3, elementId), 1);
+    EXPECT_EQ(Scene(), scene);
+    EXPECT_EQ(Movie()->GetEditPathTail(), scene);
+    EXPECT_EQ(GetCurrentFrame(), 1);
+    EXPECT_TRUE(scene->GetSelection().IsEmpty());
+    EXPECT_EQ(GoToItemRef(CTimelineModel::MovieClip, symbol->m_id, 0, 1, 0), 0);
+    EXPECT_EQ(Scene(), scene);
+}
+
 // ---- Layers ----
 
 TEST_F(FrameSceneCommands, TheShowAndLockColumnsToggleRowsAndTheHeaderAll)
