@@ -7,9 +7,12 @@
 #include "editing/CommandLayer.h"
 #include "editing/frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
+#include "panels/LayoutPane.h"
 #include "panels/PanePlaceholders.h"
+#include "panels/TransformPane.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
+#include "stage/panes/GraphicsToolDlg.h"
 #include "timeline/NavigationPanes.h"
 
 void InstallMovieFrameShell(CMainFrame& mainFrame)
@@ -22,6 +25,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     auto* colorMixer = new CShape;
     auto* movieProperties = new CProperties(QObject::tr("Properties: Movie"));
     auto* elementProperties = new CProperties(QObject::tr("Properties: Element"));
+    auto* tools = new CGraphicsToolDlg;
     panes.library = library;
     panes.explorer = explorer;
     panes.scene = scene;
@@ -29,17 +33,23 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
     panes.selectionProperties = elementProperties;
+    panes.tools = tools;
+    // The main frame remembers the shape the shape button draws.
+    QObject::connect(tools, &CGraphicsToolDlg::shapeKindChanged, &mainFrame,
+                     [&mainFrame](int kind) { mainFrame.m_currentShapeKind = kind; });
+    mainFrame.SetPaneWindow(IDP_TOOLS, tools);
     mainFrame.SetPaneWindow(IDP_LIBRARY, library);
     mainFrame.SetPaneWindow(IDP_MOVIE_EXPLORER, explorer);
     mainFrame.SetPaneWindow(IDP_SCENE, scene);
     mainFrame.SetPaneWindow(IDP_TRANSFORM, transform);
+    mainFrame.SetPaneWindow(IDP_LAYOUT, new CLayout);
     mainFrame.SetPaneWindow(IDP_SHAPE, colorMixer);
     mainFrame.SetPropertiesWindow(1, movieProperties);
     mainFrame.SetPropertiesWindow(2, elementProperties);
     SetEditingPanes(panes);
     // The panes go with the main frame: the command layer forgets them.
     for (QWidget* pane : std::initializer_list<QWidget*>{library, explorer, scene, transform, colorMixer,
-                                                         movieProperties, elementProperties})
+                                                         movieProperties, elementProperties, tools})
         QObject::connect(pane, &QObject::destroyed, [] { SetEditingPanes({}); });
 
     CUntitledFrame::ShellHooks hooks;

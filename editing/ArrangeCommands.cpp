@@ -1,6 +1,8 @@
 #include "editing/ArrangeCommands.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
+#include "editing/SelectionGeometry.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PlaneGeometry.h"
@@ -65,35 +67,12 @@ const ArrangeTarget& PrimaryTarget(const std::vector<ArrangeTarget>& targets)
     return targets.front();
 }
 
-// The changed frames become keyframes with their tweens rebuilt, so that a
-// change made on an in-between frame is not overwritten by the next tween
-// rebuild; the display lists go with the rebuild.
-void KeepChangedFrames(const std::vector<std::pair<CLayerModel*, int>>& frames)
-{
-    std::set<std::pair<CLayerModel*, int>> done;
-    for (const auto& frame : frames)
-        if (done.insert(frame).second)
-            frame.first->ConvertToKeyFrame(frame.second);
-}
-
 void KeepChangedTargets(const std::vector<ArrangeTarget>& targets)
 {
     std::vector<std::pair<CLayerModel*, int>> frames;
     for (const ArrangeTarget& target : targets)
         frames.emplace_back(target.layer, target.entry->m_frame);
     KeepChangedFrames(frames);
-}
-
-// The element form x' = a·x − c·y, y' = b·x + d·y in the argument order of
-// TransformPoint.
-void ElementBoxPoints(const CDisplayItem& item, double xs[5], double ys[5])
-{
-    if (item.m_matrixOn)
-        TransformBoxCorners(xs, ys, item.m_boundsTopLeft, item.m_boundsBottomRight, item.m_scaleX, item.m_scaleY,
-                            item.m_a, item.m_c, item.m_b, item.m_d);
-    else
-        TransformBoxCorners(xs, ys, item.m_boundsTopLeft, item.m_boundsBottomRight, item.m_scaleX, item.m_scaleY, 1,
-                            0, 0, 1);
 }
 
 // ---- Stacking order ----
@@ -362,7 +341,7 @@ void MatchSelectionSize(int mode)
             continue;
         const CDisplayItem& item = *target.item;
         double xs[5], ys[5];
-        ElementBoxPoints(item, xs, ys);
+        ElementBoxPoints(item, item, xs, ys);
         for (int i = 0; i < 5; ++i) {
             if (stretchX)
                 xs[i] *= width / w;

@@ -74,6 +74,13 @@ public:
     virtual ~CToolsPaneBase() = default;
     // As if the button with this id were clicked.
     virtual void PressButton(int buttonId) = 0;
+    // The shape button takes this shape (1 rectangle, 2 rounded rectangle,
+    // 3 polygon, 4 star) and its drawing tool is selected (the keys R, D, L
+    // and S).
+    virtual void SelectShapeKind(int kind) = 0;
+    // Selects again the tool whose button is down (the first fit of a
+    // stage), so that the movie and the stage take the pane's tool.
+    virtual void ReapplyActiveTool() = 0;
 };
 
 // The timeline view (CTimeLineView).

@@ -18,7 +18,44 @@ void ChangeToolSettings(Change change)
         change(movie->m_toolSettings);
 }
 
+struct ButtonTool
+{
+    int button;
+    int type;
+    int subKind;
+};
+
+constexpr ButtonTool kButtonTools[] = {
+    {1088, ToolTransform, 0},
+    {1089, ToolReshape, 0},
+    {1090, ToolDrawing, 1},
+    {1091, ToolDrawing, 6},
+    {1092, ToolDrawing, 8},
+    {ShapeToolButton, ToolDrawing, RectangleToolSubKind},
+    {1094, ToolDrawing, 7},
+    {1095, ToolDrawing, TextToolSubKind},
+    {1096, ToolInkBottle, 0},
+    {1097, ToolPaintBucket, 0},
+    {1098, ToolFillTransform, 0},
+    {1099, ToolEyedropper, 0},
+    {1100, ToolZoomIn, 0},
+    {1101, ToolZoomOut, 0},
+    {HandToolButton, ToolHand, 0},
+};
+
 } // namespace
+
+bool ToolForButton(int buttonId, int* type, int* subKind)
+{
+    for (const ButtonTool& entry : kButtonTools) {
+        if (entry.button == buttonId) {
+            *type = entry.type;
+            *subKind = entry.subKind;
+            return true;
+        }
+    }
+    return false;
+}
 
 void SelectTool(int type, int subKind, bool clearSelection, bool repaint)
 {

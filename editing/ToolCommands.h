@@ -20,8 +20,21 @@ enum ToolType {
 
 // The sub-kind of the Text tool.
 constexpr int TextToolSubKind = 10;
-// The Transform tool's button in the tools pane.
+// Sub-kinds of the shape button's four shapes, in its kind order (1
+// rectangle, 2 rounded rectangle, 3 polygon, 4 star): kind + 1.
+constexpr int RectangleToolSubKind = 2;
+
+// Buttons of the tools pane, 1088 to 1103 in a row.
 constexpr int TransformToolButton = 1088;
+constexpr int FirstToolButton = TransformToolButton;
+constexpr int ShapeToolButton = 1093;
+constexpr int HandToolButton = 1102;
+constexpr int LockToolButton = 1103;
+
+// The tool a tools-pane button selects. The shape button answers the
+// rectangle: the pane adds the shape kind it shows. False for the lock
+// button and any id that is no tool button.
+bool ToolForButton(int buttonId, int* type, int* subKind);
 
 // Makes (type, subKind) the current tool: texts leave the selection unless
 // the tool edits them, the Reshape tool keeps only shapes selected; the

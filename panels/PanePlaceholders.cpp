@@ -26,8 +26,3 @@ CProperties::CProperties(const QString& name, QWidget* parent) : QWidget(parent)
 {
     AddName(this, name);
 }
-
-CTransform::CTransform(QWidget* parent) : QWidget(parent)
-{
-    AddName(this, tr("Transform"));
-}

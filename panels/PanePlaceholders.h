@@ -1,8 +1,8 @@
 #pragma once
 
-// The colour mixer (CShape), the property panels (CProperties for the movie,
-// CProperties1..3 for the element, frame and text) and the Transform pane
-// (CTransform), as the command layer sees them. PLACEHOLDERS
+// The colour mixer (CShape) and the property panels (CProperties for the
+// movie, CProperties1..3 for the element, frame and text), as the command
+// layer sees them. PLACEHOLDERS
 // until their panes are built: each counts what the command layer asks of it.
 
 #include "editing/EditingViews.h"
@@ -40,19 +40,4 @@ public:
     int m_fromMovieCount = 0;
     int m_fromSelectionCount = 0;
     int m_lastContextKind = -1;
-};
-
-class CTransform : public QWidget, public CTransformPaneBase
-{
-public:
-    explicit CTransform(QWidget* parent = nullptr);
-    void EnableAndRefresh(bool enable) override
-    {
-        ++m_enableCount;
-        setEnabled(enable);
-    }
-    void UpdateValues() override { ++m_updateCount; }
-
-    int m_enableCount = 0;
-    int m_updateCount = 0;
 };

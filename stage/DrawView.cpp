@@ -85,12 +85,22 @@ int CDrawView::StartPlayTimer(int periodMs)
 
 void CDrawView::UpdateNow()
 {
-    repaint();
+    // The scroll bars repaint themselves when they change: repainting them
+    // with every stage paint costs more than the stage's own copy.
+    QRegion stage(rect());
+    for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
+        if (bar && bar->isVisible())
+            stage -= bar->geometry();
+    repaint(stage);
 }
 
 void CDrawView::paintEvent(QPaintEvent* event)
 {
     m_surface.Resize(size());
+    if (m_showSurfaceOnly) {
+        m_surface.Show(*this, event->rect());
+        return;
+    }
     if (CurrentTimeline() != m_shownTimeline) {
         m_shownTimeline = CurrentTimeline();
         m_rebuildDisplay = true;
@@ -210,6 +220,7 @@ CBackgroundSpec CDrawView::MakeBackgroundSpec() const
     spec.gridColor = g_GridColor;
     spec.gridSpacingX = g_GridSpacingX;
     spec.gridSpacingY = g_GridSpacingY;
+    spec.gridSnapMode = g_GridSnapMode;
     return spec;
 }
 
@@ -222,7 +233,22 @@ void CDrawView::RenderBackground()
         QPainter dc(&m_offscreen);
         m_grid = DrawGridGdi(dc, m_offscreen.size(), spec);
     }
-    m_pixels = m_offscreen.copy();
+    // Into the buffer of the last copy when it fits: a new image each time
+    // costs an allocation and its page faults on every render.
+    if (m_pixels.size() != m_offscreen.size() || m_pixels.format() != m_offscreen.format())
+        m_pixels = QImage(m_offscreen.size(), m_offscreen.format());
+    std::memcpy(m_pixels.bits(), m_offscreen.constBits(), size_t(m_offscreen.sizeInBytes()));
+}
+
+CGridSnapState CDrawView::GetGridSnapState() const
+{
+    CGridSnapState snap;
+    snap.m_gridStepX = m_grid.stepX;
+    snap.m_gridStepY = m_grid.stepY;
+    snap.m_gridFirstX = m_grid.firstX;
+    snap.m_gridFirstY = m_grid.firstY;
+    snap.m_snapMode = m_grid.snapMode;
+    return snap;
 }
 
 void CDrawView::RestoreBackground()
@@ -269,6 +295,8 @@ void CDrawView::DrawRulers()
 
 void CDrawView::BlitAndOverlay()
 {
+    // The copy covers the mouse marks: there is nothing to put back.
+    m_rulerMarksSaved = false;
     m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
     DrawViewFrameOnSurface();
     PaintOverlays();
@@ -279,6 +307,8 @@ void CDrawView::RepaintFromCache(int flags)
     if (m_offscreen.isNull())
         return;
     if (flags == -1) {
+        // The rulers are copied over the mouse marks.
+        m_rulerMarksSaved = false;
         CStageViewport viewport;
         const bool known = GetViewport(&viewport);
         {

@@ -15,6 +15,7 @@
 #include "stage/StageBackground.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
+#include "stage/tools/GridSnap.h"
 
 #include <QImage>
 
@@ -101,9 +102,42 @@ public:
     int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
     CStageViewport m_panStartView;
     CGridState m_grid;
+    // What snapping works with: the grid of the last background paint.
+    CGridSnapState GetGridSnapState() const;
     int m_dragStartX = 0, m_dragStartY = 0;
     int m_dragX = 0, m_dragY = 0;
     bool m_stageActive = true;
+
+    // Ruler drags: the stage's right and bottom edges and its corner (the
+    // movie size) and the ruler guides, and the mouse marks in the rulers.
+    // The mark under a client point (0 none, 1 corner, 2 right edge, 3
+    // bottom edge, 4 vertical guide, 5 horizontal guide); sets the cursor,
+    // and, while the left button is down (a press), m_rulerDrag and the
+    // grabbed guide.
+    int HitRulerMarks(int x, int y);
+    // A move while m_rulerDrag is set: starts the drag (kinds times ten) or
+    // moves its feedback.
+    void TrackRulerDrag(int x, int y);
+    // The release: a new movie size or the guide moved, added or removed.
+    void EndRulerDrag(int x, int y);
+    // Marks the mouse position in both rulers.
+    void DrawRulerMarks(int x, int y);
+    void DrawRulerDragFeedback();
+    void TrackRulerDragFeedback(int x, int y);
+    int m_rulerDrag = 0;
+    // The guide a drag moves, (0, 0) for a new one, in units.
+    int m_rulerGuideX = 0, m_rulerGuideY = 0;
+    // Where the drag's feedback lines are, client pixels.
+    int m_rulerPointX = 0, m_rulerPointY = 0;
+    // The mouse marks and the ruler pixels under them.
+    int m_rulerMarkX = -1, m_rulerMarkY = -1;
+    COLORREF m_rulerMarkPixels[40] = {};
+    bool m_rulerMarksSaved = false;
+    int m_rulerCursor = 0;
+    // Shows what was drawn on the window surface at once, without painting
+    // the stage over it.
+    void ShowSurface(const QRect& rect);
+    bool m_showSurfaceOnly = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -44,6 +44,7 @@ Layout MakeLayout(QSize client, const CBackgroundSpec& spec, int low, int highX,
     const int r = v.rulerWidth;
     Layout l;
     l.grid.shown = spec.gridShown;
+    l.grid.snapMode = spec.gridSnapMode;
     l.grid.stepX = std::max(1, TruncToInt(v.zoom * spec.gridSpacingX));
     l.grid.stepY = std::max(1, TruncToInt(v.zoom * spec.gridSpacingY));
     const int top = r + TruncToInt((v.stageY - v.originY) * v.zoom);

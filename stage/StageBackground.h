@@ -23,12 +23,15 @@ struct CBackgroundSpec
     bool gridShown = false;
     COLORREF gridColor = 0;
     int gridSpacingX = 0, gridSpacingY = 0;
+    uint8_t gridSnapMode = 0;
 };
 
-// The grid in client pixels as the painters leave it, for snapping.
+// The grid in client pixels as the painters leave it, for snapping, with
+// the snap mode it was painted under.
 struct CGridState
 {
     bool shown = false;
+    uint8_t snapMode = 0;
     int stepX = 24, stepY = 24;
     int firstX = 0, firstY = 0;
 };

@@ -17,6 +17,7 @@
 #include "script/ActionContext.h"
 #include "script/CompilerInfPanel.h"
 #include "stage/DrawView.h"
+#include "stage/panes/GridPane.h"
 #include "swf/CompilerSetup.h"
 #include "swf/ui/ExportMovie.h"
 #include "swf/ui/PreviewDlg.h"
@@ -264,6 +265,7 @@ void CUntitledFrame::AddCommandHandlers()
         ui.Enable(true);
         ui.SetCheck(timeline && timeline->m_rulerWidth != 0);
     });
+    OnCommand(ID_MOVIE_EDIT_GRID_SETTINGS, [this] { OpenGridSettings(this); });
 
     // Control.
     OnCommand(ID_MOVIE_PLAY, [this] { OnPlay(); });

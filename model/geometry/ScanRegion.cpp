@@ -75,7 +75,8 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
     const auto [firstRow, endRow] = PixelSpan(std::max(top, -RowLimit), std::min(bottom, RowLimit));
     region.m_top = firstRow;
-    region.m_rows.resize(std::max(0, endRow - firstRow));
+    region.m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
+    region.EndRow();
     // Rows are scanned at pixel centres with the edges that span them.
     std::vector<const Edge*> active;
     std::vector<double> crossings;
@@ -89,16 +90,18 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
         for (const Edge* e : active)
             crossings.push_back(CrossingX(*e, y));
         std::sort(crossings.begin(), crossings.end());
-        Row& spans = region.m_rows[row - firstRow];
+        std::vector<Span>& spans = region.m_spans;
+        const size_t rowFirst = spans.size();
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const auto span = PixelSpan(crossings[i], crossings[i + 1]);
             if (span.first >= span.second)
                 continue;
-            if (!spans.empty() && span.first <= spans.back().second)
+            if (spans.size() > rowFirst && span.first <= spans.back().second)
                 spans.back().second = std::max(spans.back().second, span.second);
             else
                 spans.push_back(span);
         }
+        region.EndRow();
     }
     region.Trim();
     return region;
@@ -110,7 +113,10 @@ CScanRegion CScanRegion::FromRect(const QRect& rect)
     if (rect.isEmpty())
         return region;
     region.m_top = rect.top();
-    region.m_rows.assign(rect.height(), Row{{rect.left(), rect.left() + rect.width()}});
+    region.m_spans.assign(size_t(rect.height()), Span{rect.left(), rect.left() + rect.width()});
+    region.m_rowStart.resize(size_t(rect.height()) + 1);
+    for (int i = 0; i <= rect.height(); ++i)
+        region.m_rowStart[i] = i;
     region.Trim();
     return region;
 }
@@ -119,26 +125,28 @@ CScanRegion CScanRegion::Intersect(const CScanRegion& a, const CScanRegion& b)
 {
     CScanRegion common;
     const int top = std::max(a.m_top, b.m_top);
-    const int end = std::min(a.m_top + int(a.m_rows.size()), b.m_top + int(b.m_rows.size()));
+    const int end = std::min(a.m_top + a.RowCount(), b.m_top + b.RowCount());
     if (a.IsEmpty() || b.IsEmpty() || top >= end)
         return common;
     common.m_top = top;
-    common.m_rows.resize(end - top);
+    common.EndRow();
     for (int y = top; y < end; ++y) {
-        const Row& ra = a.m_rows[y - a.m_top];
-        const Row& rb = b.m_rows[y - b.m_top];
-        Row& out = common.m_rows[y - top];
+        const Span* ra = a.m_spans.data() + a.m_rowStart[y - a.m_top];
+        const Span* raEnd = a.m_spans.data() + a.m_rowStart[y - a.m_top + 1];
+        const Span* rb = b.m_spans.data() + b.m_rowStart[y - b.m_top];
+        const Span* rbEnd = b.m_spans.data() + b.m_rowStart[y - b.m_top + 1];
         // Both rows are sorted and apart: one merge walk.
-        for (size_t i = 0, j = 0; i < ra.size() && j < rb.size();) {
-            const int left = std::max(ra[i].first, rb[j].first);
-            const int right = std::min(ra[i].second, rb[j].second);
+        while (ra < raEnd && rb < rbEnd) {
+            const int left = std::max(ra->first, rb->first);
+            const int right = std::min(ra->second, rb->second);
             if (left < right)
-                out.emplace_back(left, right);
-            if (ra[i].second < rb[j].second)
-                ++i;
+                common.m_spans.emplace_back(left, right);
+            if (ra->second < rb->second)
+                ++ra;
             else
-                ++j;
+                ++rb;
         }
+        common.EndRow();
     }
     common.Trim();
     return common;
@@ -162,10 +170,10 @@ bool CScanRegion::Contains(int x, int y) const
 {
     if (!m_bounds.contains(x, y))
         return false;
-    const Row& spans = m_rows[y - m_top];
-    const auto it = std::upper_bound(spans.begin(), spans.end(), x,
-                                     [](int v, const std::pair<int, int>& span) { return v < span.first; });
-    return it != spans.begin() && x < std::prev(it)->second;
+    const auto first = m_spans.begin() + m_rowStart[y - m_top];
+    const auto last = m_spans.begin() + m_rowStart[y - m_top + 1];
+    const auto it = std::upper_bound(first, last, x, [](int v, const Span& span) { return v < span.first; });
+    return it != first && x < std::prev(it)->second;
 }
 
 CScanRegion CScanRegion::Union(const std::vector<const CScanRegion*>& regions)
@@ -176,19 +184,23 @@ CScanRegion CScanRegion::Union(const std::vector<const CScanRegion*>& regions)
         if (r->IsEmpty())
             continue;
         top = std::min(top, r->m_top);
-        end = std::max(end, r->m_top + int(r->m_rows.size()));
+        end = std::max(end, r->m_top + r->RowCount());
     }
     if (top > end)
         return united;
     united.m_top = top;
-    united.m_rows.resize(end - top);
-    for (const CScanRegion* r : regions)
-        for (size_t i = 0; i < r->m_rows.size(); ++i) {
-            Row& row = united.m_rows[r->m_top + int(i) - top];
-            row.insert(row.end(), r->m_rows[i].begin(), r->m_rows[i].end());
-        }
-    for (Row& row : united.m_rows)
-        row = JoinSpans(std::move(row));
+    united.EndRow();
+    std::vector<Span> row;
+    for (int y = top; y < end; ++y) {
+        row.clear();
+        for (const CScanRegion* r : regions)
+            if (y >= r->m_top && y < r->m_top + r->RowCount())
+                row.insert(row.end(), r->m_spans.begin() + r->m_rowStart[y - r->m_top],
+                           r->m_spans.begin() + r->m_rowStart[y - r->m_top + 1]);
+        const std::vector<Span> joined = JoinSpans(std::move(row));
+        united.m_spans.insert(united.m_spans.end(), joined.begin(), joined.end());
+        united.EndRow();
+    }
     united.Trim();
     return united;
 }
@@ -201,31 +213,33 @@ void CScanRegion::Unite(const CScanRegion& other)
 QRegion CScanRegion::ToQRegion() const
 {
     QRegion region;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        for (const auto& [left, right] : m_rows[i])
-            region += QRect(left, m_top + int(i), right - left, 1);
+    ForEachSpan([&](int y, int left, int right) { region += QRect(left, y, right - left, 1); });
     return region;
 }
 
 void CScanRegion::Trim()
 {
-    size_t first = 0;
-    while (first < m_rows.size() && m_rows[first].empty())
+    const int rows = RowCount();
+    int first = 0;
+    while (first < rows && m_rowStart[first] == m_rowStart[first + 1])
         ++first;
-    size_t end = m_rows.size();
-    while (end > first && m_rows[end - 1].empty())
+    int end = rows;
+    while (end > first && m_rowStart[end - 1] == m_rowStart[end])
         --end;
-    m_rows = std::vector<Row>(std::make_move_iterator(m_rows.begin() + first),
-                              std::make_move_iterator(m_rows.begin() + end));
-    m_top += int(first);
-    int left = INT_MAX, right = INT_MIN;
-    for (const Row& spans : m_rows) {
-        if (spans.empty())
-            continue;
-        left = std::min(left, spans.front().first);
-        right = std::max(right, spans.back().second);
+    if (first == end) {
+        *this = CScanRegion();
+        return;
     }
-    m_bounds = m_rows.empty() ? QRect() : QRect(left, m_top, right - left, int(m_rows.size()));
-    if (m_rows.empty())
-        m_top = 0;
+    // Empty rows hold no spans: dropping their starts keeps the others'.
+    m_rowStart.erase(m_rowStart.begin() + end + 1, m_rowStart.end());
+    m_rowStart.erase(m_rowStart.begin(), m_rowStart.begin() + first);
+    m_top += first;
+    int left = INT_MAX, right = INT_MIN;
+    for (int i = 0; i < end - first; ++i) {
+        if (m_rowStart[i] == m_rowStart[i + 1])
+            continue;
+        left = std::min(left, m_spans[m_rowStart[i]].first);
+        right = std::max(right, m_spans[m_rowStart[i + 1] - 1].second);
+    }
+    m_bounds = QRect(left, m_top, right - left, end - first);
 }

@@ -28,7 +28,7 @@ public:
     static CScanRegion Union(const std::vector<const CScanRegion*>& regions);
     static CScanRegion Intersect(const CScanRegion& a, const CScanRegion& b);
 
-    bool IsEmpty() const { return m_rows.empty(); }
+    bool IsEmpty() const { return m_rowStart.empty(); }
     bool Contains(int x, int y) const;
     void Unite(const CScanRegion& other);
     void Clear() { *this = CScanRegion(); }
@@ -39,18 +39,27 @@ public:
     template <class F>
     void ForEachSpan(F f) const
     {
-        for (size_t i = 0; i < m_rows.size(); ++i)
-            for (const auto& [left, right] : m_rows[i])
-                f(m_top + int(i), left, right);
+        for (int i = 0; i < RowCount(); ++i)
+            for (int k = m_rowStart[i]; k < m_rowStart[i + 1]; ++k)
+                f(m_top + i, m_spans[k].first, m_spans[k].second);
     }
-    bool operator==(const CScanRegion& other) const { return m_top == other.m_top && m_rows == other.m_rows; }
+    bool operator==(const CScanRegion& other) const
+    {
+        return m_top == other.m_top && m_rowStart == other.m_rowStart && m_spans == other.m_spans;
+    }
 
 private:
-    // Spans [left, right) of one row, sorted and apart.
-    using Row = std::vector<std::pair<int, int>>;
+    using Span = std::pair<int, int>;
+    int RowCount() const { return m_rowStart.empty() ? 0 : int(m_rowStart.size()) - 1; }
+    // Ends a row made of the spans appended since the last one.
+    void EndRow() { m_rowStart.push_back(int(m_spans.size())); }
     void Trim();
-
     int m_top = 0;
-    std::vector<Row> m_rows;
+    // Spans [left, right) of all rows, each row's sorted and apart; row i
+    // holds m_spans[m_rowStart[i]] up to m_spans[m_rowStart[i + 1]]. One
+    // array for all rows: a region is built for every outline of every
+    // repaint, and a vector per row cost an allocation per row.
+    std::vector<int> m_rowStart;
+    std::vector<Span> m_spans;
     QRect m_bounds;
 };

@@ -2,6 +2,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/ToolCommands.h"
 #include "editing/frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
@@ -13,6 +14,9 @@
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
+#include "stage/panes/GraphicsToolDlg.h"
+#include "stage/panes/GridPane.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -21,6 +25,7 @@
 #include <QComboBox>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -248,6 +253,34 @@ TEST_F(MovieFrame, ZoomDoublesUpToTenAndHalvesDownToATenth)
     EXPECT_DOUBLE_EQ(timeline->m_zoom, 0.1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->GetZoomText(), QStringLiteral("10%"));
     EXPECT_FALSE(Run(ID_MOVIE_ZOOM_OUT));
+}
+
+TEST_F(MovieFrame, ToolsPaneAndGridDialogServeTheMovie)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    // The Tools pane shows the tools, enabled with the movie frame, and the
+    // command layer presses its buttons.
+    auto* tools = dynamic_cast<CGraphicsToolDlg*>(m_frame->GetPaneWindow(IDP_TOOLS));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(GetEditingPanes().tools, tools);
+    EXPECT_TRUE(tools->isEnabled());
+    tools->SelectShapeKind(3);
+    EXPECT_EQ(m_frame->m_currentShapeKind, 3);
+    EXPECT_EQ(GetCurrentMovie()->m_toolSettings.m_toolOption, 4);
+    ResetToolsForNewMovie();
+    EXPECT_EQ(GetCurrentMovie()->m_toolSettings.m_tool, ToolTransform);
+
+    // Edit Grid Settings opens the grid dialog on the current settings.
+    int shownWidth = -1;
+    QTimer::singleShot(0, [&shownWidth] {
+        auto* dialog = dynamic_cast<CGridPane*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownWidth = dialog->GetSpacingWidth();
+        dialog->reject();
+    });
+    EXPECT_TRUE(Run(ID_MOVIE_EDIT_GRID_SETTINGS));
+    EXPECT_EQ(shownWidth, g_GridSpacingX);
 }
 
 } // namespace

@@ -65,4 +65,30 @@ TEST_F(ToolCommands, OptionsReachTheMovieAndTheStage)
     EXPECT_FALSE(m_stage.m_keepTool);
 }
 
+TEST(ToolButtons, EachButtonNamesItsTool)
+{
+    struct Case
+    {
+        int button, type, subKind;
+    };
+    const Case cases[] = {
+        {1088, ToolTransform, 0},   {1089, ToolReshape, 0},    {1090, ToolDrawing, 1},
+        {1091, ToolDrawing, 6},     {1092, ToolDrawing, 8},    {1093, ToolDrawing, 2},
+        {1094, ToolDrawing, 7},     {1095, ToolDrawing, 10},   {1096, ToolInkBottle, 0},
+        {1097, ToolPaintBucket, 0}, {1098, ToolFillTransform, 0}, {1099, ToolEyedropper, 0},
+        {1100, ToolZoomIn, 0},      {1101, ToolZoomOut, 0},    {1102, ToolHand, 0},
+    };
+    for (const Case& c : cases) {
+        int type = -1, subKind = -1;
+        ASSERT_TRUE(ToolForButton(c.button, &type, &subKind)) << c.button;
+        EXPECT_EQ(type, c.type) << c.button;
+        EXPECT_EQ(subKind, c.subKind) << c.button;
+    }
+    // The lock button and ids around the row select no tool.
+    int type = -1, subKind = -1;
+    for (int button : {1087, LockToolButton, 1104, 0})
+        EXPECT_FALSE(ToolForButton(button, &type, &subKind)) << button;
+    EXPECT_EQ(type, -1);
+}
+
 } // namespace

@@ -180,4 +180,45 @@ TEST(ScanRegions, OddEvenInsideAtPixelCentres)
     EXPECT_FALSE(huge.Contains(5, 300000));
 }
 
+TEST(ScanRegions, UnionAndIntersectionAgreeWithQtRegions)
+{
+    const auto rect = [](double l, double t, double r, double b) {
+        return CScanRegion::FromPolygons({QPolygonF({{l, t}, {r, t}, {r, b}, {l, b}})});
+    };
+    const CScanRegion triangle = CScanRegion::FromPolygons({QPolygonF({{0, 0}, {30, 30}, {0, 30}})});
+    const struct
+    {
+        CScanRegion a, b;
+        const char* what;
+    } cases[] = {
+        {rect(0, 0, 10, 5), rect(2, 20, 8, 25), "rows apart: empty rows between"},
+        {rect(0, 0, 10, 10), rect(5, 5, 20, 20), "overlapping"},
+        {rect(0, 0, 30, 30), rect(10, 10, 12, 12), "one inside the other"},
+        {rect(0, 0, 10, 10), rect(20, 0, 30, 10), "side by side, no common pixel"},
+        {triangle, rect(20, 0, 40, 30), "common rows start below both tops"},
+        {CScanRegion(), rect(1, 1, 4, 4), "an empty one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRegion qa = c.a.ToQRegion(), qb = c.b.ToQRegion();
+        const CScanRegion united = CScanRegion::Union({&c.a, &c.b});
+        const CScanRegion common = CScanRegion::Intersect(c.a, c.b);
+        // Qt's own rectangles may be cut differently: the pixels count.
+        EXPECT_TRUE(united.ToQRegion().xored(qa.united(qb)).isEmpty());
+        EXPECT_TRUE(common.ToQRegion().xored(qa.intersected(qb)).isEmpty());
+        EXPECT_EQ(united.BoundingRect(), qa.united(qb).boundingRect());
+        EXPECT_EQ(common.BoundingRect(), qa.intersected(qb).boundingRect());
+        EXPECT_EQ(common.IsEmpty(), qa.intersected(qb).isEmpty());
+        const QRect box = united.BoundingRect().adjusted(-1, -1, 1, 1);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ASSERT_EQ(united.Contains(x, y), qa.united(qb).contains(QPoint(x, y))) << x << "," << y;
+        // The same pixels made another way compare equal.
+        CScanRegion again = c.b;
+        again.Unite(c.a);
+        EXPECT_TRUE(again == united);
+    }
+    EXPECT_TRUE(CScanRegion::FromRect(QRect(2, 3, 4, 5)) == rect(2, 3, 6, 8));
+}
+
 } // namespace

@@ -1,0 +1,272 @@
+// Drags that start on the rulers or on the stage's edges: the movie size
+// (corner, right edge, bottom edge) and the ruler guides; and the marks
+// that follow the mouse in both rulers.
+
+#include "stage/DrawView.h"
+
+#include "editing/MovieProperties.h"
+#include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/Truncation.h"
+#include "model/movie/GuideLine.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Ruler-drag kinds while the button is down; a running drag holds ten
+// times the kind.
+enum RulerMark { MarkNone = 0, MarkCorner = 1, MarkRightEdge = 2, MarkBottomEdge = 3, MarkVGuide = 4, MarkHGuide = 5 };
+
+constexpr int MaxStageUnits = 2880;
+// The far edges of the drawing area: the scroll bar and the frame's line.
+constexpr int FarEdgeMargin = 18;
+// How near (units) the mouse must come to an edge or a guide to grab it.
+constexpr double GrabUnits = 2.0;
+// The mouse marks span the ruler band from pixel 2 to 21.
+constexpr int MarkFirst = 2;
+constexpr int MarkLength = 20;
+
+Qt::CursorShape RulerCursorShape(int kind)
+{
+    switch (kind) {
+    case MarkCorner:
+        return Qt::SizeFDiagCursor;
+    case MarkRightEdge:
+    case MarkVGuide:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::SizeVerCursor;
+    }
+}
+
+bool IsStageSizeDrag(int kind)
+{
+    return kind == MarkCorner * 10 || kind == MarkRightEdge * 10 || kind == MarkBottomEdge * 10;
+}
+
+// A stage side in units, held to what a movie can have.
+int StageUnitsAt(double units)
+{
+    if (!(units >= 1.0))
+        return 1;
+    return units >= MaxStageUnits ? MaxStageUnits : TruncToInt(units);
+}
+
+// Holds a client coordinate (of an axis with this view origin, zoom and
+// ruler width) so that the stage side it gives stays between 1 and 2881
+// units from the stage's edge at stageOffset.
+int HoldStageEdge(int pixel, double stageOffset, double origin, double zoom, int rulerWidth)
+{
+    const auto pixelOf = [&](double units) { return TruncToInt((units - origin) * zoom + rulerWidth); };
+    const int unit = TruncToInt((pixel - rulerWidth) / zoom + origin);
+    if (unit < stageOffset + 1)
+        return pixelOf(stageOffset + 1);
+    if (unit > stageOffset + MaxStageUnits)
+        return pixelOf(stageOffset + MaxStageUnits + 1);
+    return pixel;
+}
+
+} // namespace
+
+void CDrawView::ShowSurface(const QRect& rect)
+{
+    // repaint() paints before it returns, so the flag cannot outlive it.
+    m_showSurfaceOnly = true;
+    repaint(rect);
+    m_showSurfaceOnly = false;
+}
+
+int CDrawView::HitRulerMarks(int x, int y)
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    int kind = MarkNone;
+    int guideX = 0, guideY = 0;
+    if (timeline && GetViewport(&viewport)) {
+        viewport.rulerWidth = m_rulerWidth;
+        const double ux = viewport.ToUnitsX(x), uy = viewport.ToUnitsY(y);
+        if (timeline->m_kind == CTimelineModel::Scene) {
+            const QSize movie = MovieSize();
+            const double right = movie.width() + viewport.stageX, bottom = movie.height() + viewport.stageY;
+            const bool onRight = std::fabs(ux - right) <= GrabUnits;
+            const bool onBottom = std::fabs(uy - bottom) <= GrabUnits;
+            if (onRight && onBottom)
+                kind = MarkCorner;
+            else if (onRight && uy >= viewport.stageY && uy <= bottom)
+                kind = MarkRightEdge;
+            else if (onBottom && ux >= viewport.stageX && ux <= right)
+                kind = MarkBottomEdge;
+            // An element lying on the edge is grabbed instead.
+            if (kind != MarkNone && timeline->HitTestVisibleLayers(x, y))
+                kind = MarkNone;
+        }
+        const int r = m_rulerWidth;
+        if (kind == MarkNone && x >= 0 && x < r && y >= r) {
+            kind = MarkVGuide;
+        } else if (kind == MarkNone && y >= 0 && y < r && x >= r) {
+            kind = MarkHGuide;
+        } else if (kind == MarkNone) {
+            int type = 0, subKind = 0, param = 0;
+            GetToolSettings(&type, &subKind, &param, &param, &param);
+            if (type <= ToolReshape) {
+                for (const GuideLine* g = timeline->GetGuides().GetHead(); g && kind == MarkNone; g = g->GetNext()) {
+                    const bool vertical = g->x != 0;
+                    if (vertical ? std::fabs(ux - g->x) <= GrabUnits : std::fabs(uy - g->y) <= GrabUnits) {
+                        kind = vertical ? MarkVGuide : MarkHGuide;
+                        guideX = g->x;
+                        guideY = g->y;
+                    }
+                }
+            }
+        }
+    }
+    if (kind != m_rulerCursor) {
+        if (kind != MarkNone) {
+            setCursor(RulerCursorShape(kind));
+        } else {
+            unsetCursor();
+            UpdateToolCursor();
+        }
+        m_rulerCursor = kind;
+    }
+    // Hovering only shows the cursor; a press starts the drag.
+    if (kind != MarkNone && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        m_rulerDrag = kind;
+        m_rulerGuideX = guideX;
+        m_rulerGuideY = guideY;
+    }
+    return kind;
+}
+
+void CDrawView::TrackRulerDrag(int x, int y)
+{
+    if (m_rulerDrag >= MarkCorner * 10) {
+        TrackRulerDragFeedback(x, y);
+        return;
+    }
+    if (m_rulerDrag <= MarkNone)
+        return;
+    // A guide leaves the ruler before it shows.
+    if (m_rulerDrag >= MarkVGuide && (x < m_rulerWidth || y < m_rulerWidth))
+        return;
+    m_rulerDrag *= 10;
+    m_rulerPointX = x;
+    m_rulerPointY = y;
+    if (isVisible())
+        grabMouse();
+    DrawRulerDragFeedback();
+}
+
+void CDrawView::TrackRulerDragFeedback(int x, int y)
+{
+    DrawRulerDragFeedback();
+    m_rulerPointX = x;
+    m_rulerPointY = y;
+    DrawRulerDragFeedback();
+}
+
+void CDrawView::DrawRulerDragFeedback()
+{
+    const int kind = m_rulerDrag;
+    if (kind < MarkCorner * 10)
+        return;
+    const int r = m_rulerWidth;
+    const int right = width() - FarEdgeMargin, bottom = height() - FarEdgeMargin;
+    // The stored point is held inside the drawing area, so that erasing
+    // draws the same lines.
+    m_rulerPointX = std::max(r, std::min(m_rulerPointX, right));
+    m_rulerPointY = std::max(r, std::min(m_rulerPointY, bottom));
+    CStageViewport viewport;
+    if (IsStageSizeDrag(kind) && GetViewport(&viewport)) {
+        viewport.rulerWidth = r;
+        m_rulerPointX = HoldStageEdge(m_rulerPointX, viewport.stageX, viewport.originX, viewport.zoom, r);
+        m_rulerPointY = HoldStageEdge(m_rulerPointY, viewport.stageY, viewport.originY, viewport.zoom, r);
+    }
+    const bool guide = kind >= MarkVGuide * 10;
+    // Exclusive-or with black would change nothing: the size lines invert
+    // what lies under them.
+    const COLORREF color = guide ? RGB(255, 255, 0) : RGB(255, 255, 255);
+    const Qt::PenStyle style = guide ? Qt::SolidLine : Qt::DotLine;
+    const bool horizontal = kind == MarkCorner * 10 || kind == MarkBottomEdge * 10 || kind == MarkHGuide * 10;
+    const bool vertical = kind == MarkCorner * 10 || kind == MarkRightEdge * 10 || kind == MarkVGuide * 10;
+    {
+        CSurfaceDC dc(m_surface.Image());
+        dc.SetXor(true);
+        if (horizontal)
+            dc.Line(r, m_rulerPointY, right, m_rulerPointY, color, style);
+        if (vertical)
+            dc.Line(m_rulerPointX, r, m_rulerPointX, bottom, color, style);
+    }
+    QRect shown;
+    if (horizontal)
+        shown |= QRect(r, m_rulerPointY, right - r + 1, 1);
+    if (vertical)
+        shown |= QRect(m_rulerPointX, r, 1, bottom - r + 1);
+    ShowSurface(shown);
+}
+
+void CDrawView::EndRulerDrag(int x, int y)
+{
+    const int kind = m_rulerDrag;
+    if (kind >= MarkCorner * 10)
+        DrawRulerDragFeedback();
+    m_rulerDrag = MarkNone;
+    if (mouseGrabber() == this)
+        releaseMouse();
+    CStageViewport viewport;
+    const CMovieModel* movie = GetCurrentMovie();
+    if (kind < MarkCorner * 10 || !movie || !GetViewport(&viewport))
+        return;
+    const int r = m_rulerWidth;
+    viewport.rulerWidth = r;
+    if (IsStageSizeDrag(kind)) {
+        // Released left of or above the stage, a side still keeps one unit.
+        int w = movie->m_stageWidth, h = movie->m_stageHeight;
+        if (kind != MarkBottomEdge * 10)
+            w = StageUnitsAt(std::trunc(viewport.ToUnitsX(x) - viewport.stageX));
+        if (kind != MarkRightEdge * 10)
+            h = StageUnitsAt(std::trunc(viewport.ToUnitsY(y) - viewport.stageY));
+        SetMovieProperties(movie->m_name, w, h, movie->m_frameRate, movie->m_backgroundColor);
+        return;
+    }
+    // A guide released on the ruler or at the far edge stays where it was.
+    if (kind == MarkVGuide * 10 && x >= r && x <= width() - FarEdgeMargin)
+        MoveGuide(m_rulerGuideX, m_rulerGuideY, TruncToInt(viewport.ToUnitsX(x)), 0);
+    else if (kind == MarkHGuide * 10 && y >= r && y <= height() - FarEdgeMargin)
+        MoveGuide(m_rulerGuideX, m_rulerGuideY, 0, TruncToInt(viewport.ToUnitsY(y)));
+    Redraw();
+}
+
+void CDrawView::DrawRulerMarks(int x, int y)
+{
+    const int r = m_rulerWidth;
+    if (r <= 0 || x < r - 1 || x >= width() - ScrollBarThickness || y < r - 1 || y >= height() - ScrollBarThickness)
+        return;
+    QRect shown;
+    {
+        CSurfaceDC dc(m_surface.Image());
+        if (m_rulerMarksSaved) {
+            for (int i = 0; i < MarkLength; ++i) {
+                dc.SetPixel(m_rulerMarkX, MarkFirst + i, m_rulerMarkPixels[i]);
+                dc.SetPixel(MarkFirst + i, m_rulerMarkY, m_rulerMarkPixels[MarkLength + i]);
+            }
+            shown = QRect(m_rulerMarkX, MarkFirst, 1, MarkLength) | QRect(MarkFirst, m_rulerMarkY, MarkLength, 1);
+        }
+        for (int i = 0; i < MarkLength; ++i) {
+            m_rulerMarkPixels[i] = dc.GetPixel(x, MarkFirst + i);
+            m_rulerMarkPixels[MarkLength + i] = dc.GetPixel(MarkFirst + i, y);
+        }
+        dc.Line(x, MarkFirst, x, MarkFirst + MarkLength - 1, RGB(0, 0, 0), Qt::DotLine);
+        dc.Line(MarkFirst, y, MarkFirst + MarkLength - 1, y, RGB(0, 0, 0), Qt::DotLine);
+    }
+    m_rulerMarksSaved = true;
+    m_rulerMarkX = x;
+    m_rulerMarkY = y;
+    ShowSurface(shown | QRect(x, MarkFirst, 1, MarkLength) | QRect(MarkFirst, y, MarkLength, 1));
+}
