@@ -1,6 +1,7 @@
 #include "editing/EditPathCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -51,6 +52,7 @@ CTimelineModel* SetCurrentTimeline(CTimelineModel* timeline)
     timeline->SetCurrentLayer(1);
     timeline->SetCurrentFrame(1);
     timeline->SetSelectedFrame(1);
+    SelectCurrentFrameCell();
     return timeline;
 }
 

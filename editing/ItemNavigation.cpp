@@ -2,6 +2,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
+#include "editing/SelectionCommands.h"
 
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FrameModel.h"
@@ -27,7 +28,7 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
         timeline->SetSelectedFrame(frame->m_number);
         timeline->SetCurrentFrame(frame->m_number);
         if (elementId && frame->FindElement(elementId))
-            timeline->AddSelection(new CSelEntry(layer->m_id, frame->m_number, elementId, true));
+            SelectElementRefs(layer->m_id, frame->m_number, {elementId});
     }
     if (CStageViewBase* stage = GetCurrentStageView()) {
         stage->m_fitted = false;
@@ -73,6 +74,7 @@ void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeT
     target.timeline->SetCurrentLayer(target.layer->m_id);
     target.timeline->SetSelectedFrame(target.frame);
     target.timeline->SetCurrentFrame(target.frame);
+    SelectCurrentFrameCell();
     if (wholeTimeline)
         InvalidateCurrentTimeline();
     // A scene leaves symbol editing through the movies bar, which records
@@ -83,7 +85,7 @@ void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeT
     RedrawLayers();
     RedrawTimeline();
     if (elementId)
-        target.timeline->AddSelection(new CSelEntry(target.layer->m_id, target.frame, elementId, true));
+        SelectElementRefs(target.layer->m_id, target.frame, {elementId});
     RedrawStageAll(true);
     if (wholeTimeline) {
         SetActionContext(0);

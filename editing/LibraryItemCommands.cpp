@@ -4,6 +4,7 @@
 #include "editing/EditingStrings.h"
 #include "editing/ElementAdders.h"
 #include "editing/FrameCommands.h"
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
 #include "model/geometry/ShapeModel.h"
@@ -184,9 +185,7 @@ bool PlaceOnCurrentFrame(CElementInst* element, bool snapToKeyframe)
 // The new element becomes the selection, alone and primary.
 void SelectPlacedElement(const CElementInst& element)
 {
-    CTimelineModel* timeline = GetCurrentTimeline();
-    timeline->ClearSelection();
-    timeline->AddSelection(new CSelEntry(element.m_layerId, element.m_frameNumber, element.m_elementId, true));
+    SelectElementRefs(element.m_layerId, element.m_frameNumber, {element.m_elementId});
 }
 
 // A rectangle filled with the bitmap at the stage point, on the playhead's

@@ -1,6 +1,7 @@
 #include "editing/PlayheadCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
@@ -45,8 +46,7 @@ int MovePlayhead(int n, bool clearFirst)
     ScrollToPlayhead(timeline->GetLayout(), timeline->GetCurrentFrame());
     if (!clearFirst)
         timeline->SetSelectedFrame(-1);
-    if (CLayerModel* layer = timeline->GetCurrentLayer())
-        timeline->GetLayout().m_currentRow = layer->m_row;
+    SelectCurrentLayerRow();
     InvalidateCurrentTimeline();
     RedrawStage(true);
     RedrawLayers();

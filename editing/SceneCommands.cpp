@@ -8,7 +8,6 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "veltharn/UndoCaptionIds.h"
 
 namespace {
 
@@ -102,21 +101,4 @@ void DuplicateScene(CString* outName, const CString& sceneName)
     SetCurrentTimeline(copy);
     movie->SetEditPath(copy);
     *outName = name;
-}
-
-bool SetMovieProperties(const CString& name, int width, int height, float frameRate, COLORREF background)
-{
-    CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return false;
-    const bool changed = movie->SetMovieProperties(name, width, height, frameRate, background);
-    if (GetCurrentStageView()) {
-        RedrawStageAll(true);
-        RedrawTimeline();
-    }
-    // A changed movie is a step and marks its document, with or without a
-    // stage to show it.
-    if (changed)
-        AddHistory(UNDO_CAPTION_MOVIE_PROPERTIES);
-    return changed;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-// Scenes of the current movie and the movie's properties. The callers
-// record the undo steps, except SetMovieProperties, which records its own.
+// Scenes of the current movie. The callers record the undo steps.
 
 #include "platform/String.h"
-#include "platform/Types.h"
 
 class CTimelineModel;
 
@@ -21,6 +19,3 @@ bool RenameCurrentScene(const CString& name);
 // A copy of the scene named "<name> copy" (then " copy 1", " copy 2", ...),
 // made current; outName receives the copy's name, empty when none was made.
 void DuplicateScene(CString* outName, const CString& sceneName);
-// Stores the five settings; when any differed the stage and the timeline
-// are redrawn and the undo step is recorded. Whether any differed.
-bool SetMovieProperties(const CString& name, int width, int height, float frameRate, COLORREF background);

@@ -7,6 +7,7 @@
 #include "editing/ItemNavigation.h"
 #include "editing/LayerFolderCommands.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/MovieProperties.h"
 #include "editing/PlayheadCommands.h"
 #include "editing/SceneCommands.h"
 #include "editing/SymbolCommands.h"
@@ -330,7 +331,8 @@ TEST_F(FrameSceneCommands, MoviePropertiesRecordTheirStepWithOrWithoutAStage)
 {
     const int width = Movie()->m_stageWidth;
     EXPECT_TRUE(SetMovieProperties("Movie", 640, 480, 24.0f, 0x00FF00));
-    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild+background", "timeline.Refresh", "AddHistory243"}));
+    EXPECT_EQ(m_journal,
+              (Journal{"stage.Redraw+rebuild+background", "timeline.Refresh", "movie.FromMovie", "AddHistory243"}));
     EXPECT_TRUE(m_document->IsModified());
     EXPECT_EQ(UndoLastStep()->m_stageWidth, width);
 
@@ -339,12 +341,12 @@ TEST_F(FrameSceneCommands, MoviePropertiesRecordTheirStepWithOrWithoutAStage)
     m_document->SetModifiedFlag(false);
     m_journal.clear();
     EXPECT_TRUE(SetMovieProperties("Movie", 800, 600, 30.0f, 0));
-    EXPECT_EQ(m_journal, (Journal{"AddHistory243"}));
+    EXPECT_EQ(m_journal, (Journal{"movie.FromMovie", "AddHistory243"}));
     EXPECT_TRUE(m_document->IsModified());
     EXPECT_EQ(Movie()->m_stageWidth, 800);
     m_journal.clear();
     EXPECT_FALSE(SetMovieProperties("Movie", 800, 600, 30.0f, 0));
-    EXPECT_TRUE(m_journal.empty());
+    EXPECT_EQ(m_journal, (Journal{"movie.FromMovie"}));
 }
 
 // ---- Edit path and navigation ----
