@@ -53,15 +53,6 @@ void RedrawStageWith(bool rebuild, bool background)
     stage->Redraw();
 }
 
-// The refresh of a playhead move.
-void RefreshAfterPlayheadMove()
-{
-    InvalidateCurrentTimeline();
-    RedrawStage(true);
-    RedrawLayers();
-    RedrawTimeline();
-}
-
 } // namespace
 
 // ---- Current views ----
@@ -113,6 +104,12 @@ CMovieFrameBase* GetActiveMovieFrameBase()
 {
     CMDIFrameWnd* mainFrame = AfxGetMainWnd();
     return mainFrame ? dynamic_cast<CMovieFrameBase*>(mainFrame->MDIGetActive()) : nullptr;
+}
+
+CMoviesBarBase* GetActiveMoviesBar()
+{
+    CMovieFrameBase* frame = GetActiveMovieFrameBase();
+    return frame ? frame->GetMoviesBar() : nullptr;
 }
 
 // ---- State accessors ----
@@ -294,8 +291,7 @@ void RedrawCurrentFrameCell()
 
 void UpdateMoviesBar(int reason)
 {
-    CMovieFrameBase* frame = GetActiveMovieFrameBase();
-    if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr)
+    if (CMoviesBarBase* bar = GetActiveMoviesBar())
         bar->RebuildSceneMenu(reason);
 }
 
@@ -393,48 +389,19 @@ void RefreshSceneViews()
     RedrawStage(true);
 }
 
-// ---- Playhead commands ----
+// ---- The Actions pane's notification ----
 
-void GoToFirstFrame()
+namespace {
+void (*g_actionContextNotifier)() = nullptr;
+} // namespace
+
+void SetActionContextNotifier(void (*notify)())
 {
-    if (!GetCurrentTimeline())
-        return;
-    GoToFrame(1);
-    RefreshAfterPlayheadMove();
+    g_actionContextNotifier = notify;
 }
 
-void GoToLastFrame()
+void NotifyActionContext()
 {
-    if (!GetCurrentTimeline())
-        return;
-    GoToFrame(GetFrameCount());
-    RefreshAfterPlayheadMove();
-}
-
-void StepForward()
-{
-    if (!GetCurrentTimeline() || GetCurrentFrame() >= GetFrameCount())
-        return;
-    GoToFrame(GetCurrentFrame() + 1);
-    RefreshAfterPlayheadMove();
-}
-
-void StepBackward()
-{
-    if (!GetCurrentTimeline() || GetCurrentFrame() <= 1)
-        return;
-    GoToFrame(GetCurrentFrame() - 1);
-    RefreshAfterPlayheadMove();
-}
-
-void ToggleLoopPlayback()
-{
-    if (CMovieModel* movie = GetCurrentMovie())
-        movie->m_loopPlayback = !movie->m_loopPlayback;
-}
-
-void TogglePlayAllScenes()
-{
-    if (CMovieModel* movie = GetCurrentMovie())
-        movie->m_playAllScenes = !movie->m_playAllScenes;
+    if (g_actionContextNotifier)
+        g_actionContextNotifier();
 }

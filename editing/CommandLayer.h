@@ -86,6 +86,8 @@ public:
 };
 // The main frame's active MDI child when it is a movie frame; else null.
 CMovieFrameBase* GetActiveMovieFrameBase();
+// That frame's movies bar; null without one.
+CMoviesBarBase* GetActiveMoviesBar();
 
 // ---- State accessors ----
 
@@ -141,12 +143,10 @@ void RefreshSceneViews();
 void UndoAndRefresh(CUntitledDoc* document, unsigned steps);
 void RedoAndRefresh(CUntitledDoc* document, unsigned steps);
 
-// ---- Playhead commands that the movie frame runs ----
-// They leave the undo step (UNDO_CAPTION_MOVE_PLAYHEAD) to the caller.
+// ---- The Actions pane's notification ----
 
-void GoToFirstFrame();
-void GoToLastFrame();
-void StepForward();
-void StepBackward();
-void ToggleLoopPlayback();
-void TogglePlayAllScenes();
+// The script module's NotifyActionContextChanged, installed by the movie
+// frame; the command layer cannot link the Actions pane.
+void SetActionContextNotifier(void (*notify)());
+// Tells the Actions pane that the selection or the current timeline changed.
+void NotifyActionContext();

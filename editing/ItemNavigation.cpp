@@ -1,5 +1,9 @@
 #include "editing/ItemNavigation.h"
 
+#include "editing/CommandLayer.h"
+#include "editing/EditPathCommands.h"
+#include "editing/SelectionCommands.h"
+
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
@@ -13,21 +17,118 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
     CTimelineModel* timeline = movie ? movie->FindTimeline(timelineKind, timelineId) : nullptr;
     if (!timeline)
         return 0;
-    movie->SetCurrentTimeline(timeline);
+    // A scene alone on the edit path, a symbol after the path's scene.
+    OpenTimeline(timeline->m_id, false, true);
+    timeline->ClearSelection();
     // An unknown layer leaves the timeline's first layer current.
     timeline->SetCurrentLayer(layerId);
     CLayerModel* layer = timeline->GetCurrentLayer();
-    if (!layer)
-        return 1;
-    CFrameModel* frame = layer->FindFrameByNumber(frameNumber);
-    if (!frame)
-        frame = layer->GetFrame(1);
-    if (!frame)
-        return 1;
-    timeline->SetCurrentFrame(frame->m_number);
-    if (elementId && frame->FindElement(elementId)) {
-        timeline->ClearSelection();
-        timeline->AddSelection(new CSelEntry(layer->m_id, frame->m_number, elementId, true));
+    CFrameModel* frame = layer ? layer->FindFrameByNumber(frameNumber) : nullptr;
+    if (frame) {
+        timeline->SetSelectedFrame(frame->m_number);
+        timeline->SetCurrentFrame(frame->m_number);
+        if (elementId && frame->FindElement(elementId))
+            SelectElementRefs(layer->m_id, frame->m_number, {elementId});
     }
+    if (CStageViewBase* stage = GetCurrentStageView()) {
+        stage->m_fitted = false;
+        stage->m_backgroundMode = 3;
+    }
+    RefreshSceneViews();
+    SetActionContext(0);
+    NotifyActionContext();
     return 1;
+}
+
+namespace {
+
+// What the explorer names, resolved in the current movie; layerId 0 takes
+// the timeline's first layer.
+struct ExplorerTarget
+{
+    CTimelineModel* timeline = nullptr;
+    CLayerModel* layer = nullptr;
+    int frame = 1;
+};
+
+bool ResolveExplorerTarget(int timelineId, int layerId, int frameNumber, int elementId, ExplorerTarget* target)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* timeline = movie ? movie->FindTimelineById(timelineId) : nullptr;
+    if (!timeline)
+        return false;
+    CLayerModel* layer = layerId ? timeline->FindLayer(layerId) : timeline->GetLayers().GetHead();
+    if (!layer)
+        return false;
+    CFrameModel* record = layer->FindFrameByNumber(frameNumber);
+    if (!record || (elementId && !record->FindElement(elementId)))
+        return false;
+    *target = {timeline, layer, frameNumber};
+    return true;
+}
+
+void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeTimeline)
+{
+    ClearSelection();
+    OpenTimeline(target.timeline->m_id, false, true);
+    target.timeline->SetCurrentLayer(target.layer->m_id);
+    target.timeline->SetSelectedFrame(target.frame);
+    target.timeline->SetCurrentFrame(target.frame);
+    SelectCurrentFrameCell();
+    if (wholeTimeline)
+        InvalidateCurrentTimeline();
+    // A scene leaves symbol editing through the movies bar, which records
+    // its own step.
+    if (CMoviesBarBase* bar = GetActiveMoviesBar(); bar && target.timeline->m_kind == CTimelineModel::Scene)
+        bar->OnSceneNameClick();
+    RefreshScenePanel();
+    RedrawLayers();
+    RedrawTimeline();
+    if (elementId)
+        SelectElementRefs(target.layer->m_id, target.frame, {elementId});
+    RedrawStageAll(true);
+    if (wholeTimeline) {
+        SetActionContext(0);
+        NotifyActionContext();
+    }
+}
+
+} // namespace
+
+bool NavigateToTimeline(int timelineId)
+{
+    ExplorerTarget target;
+    if (!ResolveExplorerTarget(timelineId, 0, 1, 0, &target))
+        return false;
+    CMovieModel* movie = GetCurrentMovie();
+    const bool another = movie->GetEditPathTail() != target.timeline;
+    OpenExplorerTarget(target, 0, true);
+    return another;
+}
+
+bool NavigateToLayer(int timelineId, int layerId)
+{
+    ExplorerTarget target;
+    if (!layerId || !ResolveExplorerTarget(timelineId, layerId, 1, 0, &target))
+        return false;
+    OpenExplorerTarget(target, 0, false);
+    return true;
+}
+
+bool NavigateToFrame(int timelineId, int layerId, int frameNumber)
+{
+    ExplorerTarget target;
+    if (!layerId || !ResolveExplorerTarget(timelineId, layerId, frameNumber, 0, &target))
+        return false;
+    OpenExplorerTarget(target, 0, false);
+    return true;
+}
+
+bool NavigateToElement(int timelineId, int layerId, int frameNumber, int elementId)
+{
+    ExplorerTarget target;
+    if (!layerId || !elementId || !ResolveExplorerTarget(timelineId, layerId, frameNumber, elementId, &target))
+        return false;
+    OpenExplorerTarget(target, elementId, false);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "editing/ArrangeCommands.h"
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/PlayheadCommands.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/OptionAccessors.h"
@@ -54,6 +55,7 @@ void CUntitledFrame::SetShellHooks(ShellHooks hooks)
 
 CUntitledFrame::CUntitledFrame()
 {
+    SetActionContextNotifier(NotifyActionContextChanged);
     AddCommandHandlers();
 }
 
@@ -287,7 +289,7 @@ void CUntitledFrame::AddCommandHandlers()
         const int lineBreak = text.Find('\n');
         ui.SetText(lineBreak < 0 ? text : text.Left(lineBreak));
     });
-    const std::pair<UINT, void (*)()> playheadCommands[] = {{ID_MOVIE_REWIND, GoToFirstFrame},
+    const std::pair<UINT, int (*)()> playheadCommands[] = {{ID_MOVIE_REWIND, GoToFirstFrame},
                                                             {ID_MOVIE_GO_TO_END, GoToLastFrame},
                                                             {ID_MOVIE_STEP_FORWARD, StepForward},
                                                             {ID_MOVIE_STEP_BACKWARD, StepBackward}};

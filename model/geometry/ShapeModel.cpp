@@ -77,10 +77,12 @@ void CShapeModel::Serialize(CArchive& ar, int version)
 
 bool CShapeModel::UsesBitmap(int bitmapId, const CMovieModel& movie) const
 {
-    if (m_fillStyleId == 0)
-        return false;
-    const CFillStyle* style = movie.GetFillStyles().Find(m_fillStyleId);
-    return style && style->UsesBitmap(bitmapId);
+    // A part may fill with a style of its own instead of the shape's.
+    auto fills = [&](int styleId) {
+        const CFillStyle* style = styleId != 0 ? movie.GetFillStyles().Find(styleId) : nullptr;
+        return style && style->UsesBitmap(bitmapId);
+    };
+    return fills(m_fillStyleId) || m_parts.FindIf([&](const CShapePart& p) { return fills(p.m_fillStyleId); });
 }
 
 bool CShapeModel::UsesFillStyle(int styleId) const

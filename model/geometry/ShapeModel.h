@@ -39,7 +39,8 @@ public:
     bool IsEqual(const CShapeModel& other) const;
     void Serialize(CArchive& ar, int version) override;
 
-    // The shape's own fill is a fill of the bitmap in the movie's table.
+    // The shape, or one of its parts, fills with the bitmap (a fill of the
+    // movie's table).
     bool UsesBitmap(int bitmapId, const CMovieModel& movie) const;
     // The shape or one of its parts names the style.
     bool UsesFillStyle(int styleId) const;

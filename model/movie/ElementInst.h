@@ -85,6 +85,7 @@ public:
     const CModelList<CElementRef>& GetRefs() const { return m_refs; }
     CElementRef* AddRef(int kind, int id) { return m_refs.Append(new CElementRef(kind, id)); }
     const CElementRef* GetFirstRef() const { return m_refs.GetHead(); }
+    CElementRef* GetFirstRef() { return m_refs.GetHead(); }
     // The kind of the first reference; 0 without one.
     int GetKind() const;
     bool IsShape() const { return GetKind() == CElementRef::Shape; }

@@ -436,6 +436,11 @@ int CMovieModel::DeleteText(int id)
     return DeleteById(m_texts, id);
 }
 
+int CMovieModel::DeleteShape(int id)
+{
+    return DeleteById(m_shapes, id);
+}
+
 int CMovieModel::DeleteLibrarySymbol(int id)
 {
     CElementInst* symbol = FindLibrarySymbol(id);

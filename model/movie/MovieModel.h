@@ -108,6 +108,7 @@ public:
     int DeleteBitmap(int id);
     int DeleteSound(int id);
     int DeleteText(int id);
+    int DeleteShape(int id);
     int DeleteLibrarySymbol(int id);
     // Styles are never taken out of a table, so that copies and undo
     // snapshots never point at another style; these answer whether any shape

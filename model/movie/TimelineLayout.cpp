@@ -14,6 +14,9 @@ void CTimelineLayout::Copy(const CTimelineLayout& other)
     m_anchorRow = other.m_anchorRow;
     m_rowCount = other.m_rowCount;
     m_cellWidth = other.m_cellWidth;
+    m_firstVisibleFrame = other.m_firstVisibleFrame;
+    m_frameAreaWidth = other.m_frameAreaWidth;
+    m_rowHeight = other.m_rowHeight;
     m_currentFrame = other.m_currentFrame;
     m_selectedFrame = other.m_selectedFrame;
 }

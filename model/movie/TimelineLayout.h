@@ -52,6 +52,12 @@ public:
     int m_anchorRow = -1;
     int m_rowCount = 0;
     int m_cellWidth = DefaultCellWidth;
+    // The frame shown in the first column and the width in pixels of the
+    // frame area, which the timeline view keeps up to date; the height of
+    // a layer row.
+    int m_firstVisibleFrame = 1;
+    int m_frameAreaWidth = 0;
+    int m_rowHeight = 0;
     int m_currentFrame = 0;
     int m_selectedFrame = 0;
 

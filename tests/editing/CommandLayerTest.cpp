@@ -1,5 +1,7 @@
 #include "EditingFixture.h"
 
+#include "editing/PlayheadCommands.h"
+
 #include "model/document/CurrentMovie.h"
 #include "model/document/HistoryFile.h"
 #include "model/document/HistoryRecorder.h"

@@ -1,0 +1,136 @@
+#include "editing/EditPathCommands.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/SelectionCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/ItemRef.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<CTimelineModel*> EditPathLevels(const CMovieModel& movie)
+{
+    std::vector<CTimelineModel*> path;
+    for (CTimelineModel* t = movie.GetEditPathHead(); t; t = t->GetEditPathLink())
+        path.push_back(t);
+    return path;
+}
+
+// The scene the path starts from: its root, else the movie's first scene.
+CTimelineModel* PathScene(const CMovieModel& movie)
+{
+    CTimelineModel* root = movie.GetEditPathHead();
+    return root ? root : movie.GetTimelineList(CTimelineModel::Scene)->GetHead();
+}
+
+// Opens the symbol the element shows, appended to the path.
+CTimelineModel* OpenElementSymbol(CElementInst* element)
+{
+    if (!element || !CElementRef::IsSymbolKind(element->GetKind()))
+        return nullptr;
+    ClearSelection();
+    element->InvalidateDisplayItem();
+    return OpenTimeline(element->GetFirstRef()->m_id, true, false);
+}
+
+} // namespace
+
+CTimelineModel* SetCurrentTimeline(CTimelineModel* timeline)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !timeline)
+        return timeline;
+    movie->SetCurrentTimeline(timeline);
+    timeline->SetCurrentLayer(1);
+    timeline->SetCurrentFrame(1);
+    timeline->SetSelectedFrame(1);
+    SelectCurrentFrameCell();
+    return timeline;
+}
+
+CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* timeline = movie ? movie->FindTimelineById(timelineId) : nullptr;
+    if (!timeline)
+        return nullptr;
+    SetCurrentTimeline(timeline);
+    std::vector<CTimelineModel*> path = EditPathLevels(*movie);
+    if (timeline->m_kind == CTimelineModel::Scene) {
+        path = {timeline};
+    } else if (reset || !append || path.empty()) {
+        path = {PathScene(*movie), timeline};
+    } else {
+        // A level already on the path ends it there, so that the path
+        // never loops.
+        path.erase(std::find(path.begin(), path.end(), timeline), path.end());
+        path.push_back(timeline);
+    }
+    movie->SetEditPath(path);
+    return timeline;
+}
+
+void GoToEditPathLevel(const CString& name)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return;
+    InvalidateCurrentTimeline();
+    ClearSelection();
+    std::vector<CTimelineModel*> path = EditPathLevels(*movie);
+    auto level = std::find_if(path.begin(), path.end(), [&](const CTimelineModel* t) { return t->m_name == name; });
+    if (level == path.end())
+        return;
+    CTimelineModel* timeline = *level;
+    path.erase(level + 1, path.end());
+    movie->SetEditPath(path);
+    movie->SetCurrentTimeline(timeline);
+    InvalidateCurrentTimeline();
+    SetActionContext(0);
+    NotifyActionContext();
+    RedrawLayers();
+    RedrawTimeline();
+    RedrawStageAll(true);
+    if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
+        CString zoom;
+        zoom.Format("%d%%", static_cast<int>(timeline->m_zoom * 100));
+        bar->SetZoomText(zoom.GetString());
+    }
+}
+
+CTimelineModel* EditItemRefSymbol(const CItemRef* ref)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!ref || !timeline || ref->GetTimelineId() != timeline->m_id)
+        return nullptr;
+    return OpenElementSymbol(ref->GetElement());
+}
+
+CTimelineModel* EditSymbolInPlace()
+{
+    const CSelEntry* head = GetSelectionList();
+    return head ? OpenElementSymbol(GetSelectionEntryElement(head)) : nullptr;
+}
+
+void EditLibrarySymbol(int libraryId, int itemKind)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CElementInst* entry = movie ? movie->FindLibrarySymbol(libraryId) : nullptr;
+    if (!entry || !CElementRef::IsSymbolKind(itemKind) || !CElementRef::IsSymbolKind(entry->GetKind()))
+        return;
+    ClearSelection();
+    if (!OpenTimeline(entry->GetFirstRef()->m_id, false, true))
+        return;
+    RefreshScenePanel();
+    RedrawLayers();
+    RedrawTimeline();
+    RedrawStageAll(true);
+}

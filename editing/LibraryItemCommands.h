@@ -1,0 +1,43 @@
+#pragma once
+
+// Library items: deleting and renaming them, placing instances of them and
+// dropping them on the stage, and the library's folder tree.
+
+#include "platform/String.h"
+
+class CElementInst;
+class CLibFolder;
+class CSoundItem;
+
+// Deletes a symbol or text entry (kinds 2, 3, 4, 7, 8; library id), a sound
+// (5; sound id) or a bitmap (6; bitmap id). An item still in use is kept,
+// after telling the user why. Whether the item was deleted; the caller
+// records the undo step.
+bool DeleteLibraryItem(int id, int itemKind);
+// Renames the item, its symbol timeline and its instances, and records the
+// undo step.
+void RenameLibraryItem(int id, int itemKind, const CString& name);
+CSoundItem* FindSound(int soundId);
+// The sound's id in the current movie; 0 without a movie.
+int AddSoundToMovie(CSoundItem* sound);
+
+// A new element (not placed) showing the library entry at (x, y); null for
+// an unknown entry.
+CElementInst* NewLibraryItemInstance(int libraryId, double x, double y);
+// Places an instance on the current layer's frame at the playhead, made a
+// keyframe, or, with snapToKeyframe, on the keyframe at or before it. The
+// element, or null (after telling the user when there is no frame).
+CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe);
+// The same with the template's matrix and scales.
+CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CElementInst& model, bool snapToKeyframe);
+// A library item dropped on the stage at a point in view pixels: symbols
+// and texts (library id) are placed and selected, a sound (sound id) becomes
+// the frame's sound, a bitmap (bitmap id) a rectangle filled with it. Records
+// the undo step when something was placed.
+void PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY);
+
+// The library folder tree; the Library pane shows the movie again after the
+// first two.
+void AddLibraryFolder(CLibFolder* folder);
+void DeleteLibraryFolder(CLibFolder* folder);
+void MoveLibraryFolder(CLibFolder* folder, CLibFolder* newParent);

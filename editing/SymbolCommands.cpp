@@ -1,0 +1,262 @@
+#include "editing/SymbolCommands.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/EditPathCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineKinds.h"
+#include "model/movie/TimelineModel.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Where a new symbol's content is centred.
+constexpr double kSymbolRegistration = 2000.0;
+
+struct SymbolBox
+{
+    double left = std::numeric_limits<double>::max();
+    double top = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    double bottom = std::numeric_limits<double>::lowest();
+    bool IsEmpty() const { return left > right; }
+};
+
+// The element's box in its timeline, from a display item built now when the
+// cached one is stale or missing.
+void JoinElementBox(CElementInst& element, SymbolBox& box)
+{
+    const std::shared_ptr<CDisplayItem>& item = element.GetDisplayItem();
+    if (!item)
+        return;
+    box.left = std::min(box.left, item->m_boxLeft + element.m_translateX);
+    box.top = std::min(box.top, item->m_boxTop + element.m_translateY);
+    box.right = std::max(box.right, item->m_boxRight + element.m_translateX);
+    box.bottom = std::max(box.bottom, item->m_boxBottom + element.m_translateY);
+}
+
+// The first element of the record whose id is still in the array; every slot
+// with that id is cleared, so that an element is taken once.
+CElementInst* TakeElement(const CFrameModel& record, std::vector<int>& elementIds)
+{
+    for (CElementInst* e = record.GetElements().GetHead(); e; e = e->GetNext()) {
+        if (std::find(elementIds.begin(), elementIds.end(), e->m_elementId) == elementIds.end())
+            continue;
+        std::replace(elementIds.begin(), elementIds.end(), e->m_elementId, 0);
+        return e;
+    }
+    return nullptr;
+}
+
+bool HasSameContent(const CTimelineModel& a, const CTimelineModel& b)
+{
+    if (!a.IsSameHeader(b))
+        return false;
+    for (const CLayerModel *la = a.GetLayers().GetHead(), *lb = b.GetLayers().GetHead(); la && lb;
+         la = la->GetNext(), lb = lb->GetNext()) {
+        if (!la->IsEqual(*lb) || la->GetFrameCount() != lb->GetFrameCount())
+            return false;
+        for (const CFrameModel *fa = la->GetFrames().GetHead(), *fb = lb->GetFrames().GetHead(); fa && fb;
+             fa = fa->GetNext(), fb = fb->GetNext()) {
+            if (!fa->IsEqual(*fb))
+                return false;
+            for (const CElementInst *ea = fa->GetElements().GetHead(), *eb = fb->GetElements().GetHead(); ea && eb;
+                 ea = ea->GetNext(), eb = eb->GetNext())
+                if (!ea->IsEqual(*eb))
+                    return false;
+        }
+    }
+    return true;
+}
+
+// Another group of the movie with the same content as the new one.
+const CTimelineModel* FindEqualGroup(const CMovieModel& movie, const CTimelineModel& group)
+{
+    for (const CTimelineModel* t = movie.GetTimelineList(CTimelineModel::Group)->GetHead(); t; t = t->GetNext())
+        if (t != &group && HasSameContent(*t, group))
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+int AddSymbolToMovie(CElementInst* entry)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return -1;
+    const int id = movie->AddLibrarySymbol(entry);
+    RefreshLibraryPane();
+    return id;
+}
+
+int ConvertToSymbol(int elementKind, const CString& name, double* centreX, double* centreY)
+{
+    std::vector<int> layers, frames, elements;
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext()) {
+        layers.push_back(entry->m_layerId);
+        frames.push_back(entry->m_frame);
+        elements.push_back(entry->m_elementId);
+    }
+    // Highest layer id first, entries of one layer in selection order.
+    for (size_t i = 0; i < layers.size(); ++i) {
+        size_t best = i;
+        for (size_t j = i + 1; j < layers.size(); ++j)
+            if (layers[j] > layers[best])
+                best = j;
+        if (best != i) {
+            std::swap(layers[i], layers[best]);
+            std::swap(frames[i], frames[best]);
+            std::swap(elements[i], elements[best]);
+        }
+    }
+    return ConvertSelectionToSymbol(elementKind, name, layers.data(), frames.data(), elements.data(),
+                                    static_cast<int>(layers.size()), centreX, centreY);
+}
+
+int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* layerIds, const int* frameNumbers,
+                             const int* elementIds, int count, double* centreX, double* centreY)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* source = GetCurrentTimeline();
+    if (count < 1 || !movie || !source || !CElementRef::IsSymbolKind(elementKind))
+        return -1;
+    CTimelineModel* symbol = movie->NewTimeline(ElementKindToTimelineKind(elementKind), name);
+    if (!symbol)
+        return -1;
+    CLayerModel* target = symbol->GetLayers().GetHead();
+    CFrameModel* targetFrame = target->GetFrames().GetHead();
+
+    std::vector<int> ids(elementIds, elementIds + count);
+    std::vector<CElementInst*> clones;
+    SymbolBox box;
+    for (int i = 0; i < count; ++i) {
+        CLayerModel* layer = source->FindLayer(layerIds[i]);
+        CFrameModel* record = layer ? layer->FindFrameByNumber(frameNumbers[i]) : nullptr;
+        CElementInst* element = record ? TakeElement(*record, ids) : nullptr;
+        if (!element)
+            continue;
+        JoinElementBox(*element, box);
+        CElementInst* clone = element->Clone();
+        clone->m_registrationX = clone->m_translateX;
+        clone->m_registrationY = clone->m_translateY;
+        clone->m_sourceElementId = 0;
+        clone->m_layerId = target->m_id;
+        clone->m_frameNumber = targetFrame->m_number;
+        clones.push_back(clone);
+    }
+    if (clones.empty()) {
+        movie->DeleteTimeline(symbol->m_id);
+        return -1;
+    }
+    const double cx = box.IsEmpty() ? 0.0 : (box.left + box.right) / 2;
+    const double cy = box.IsEmpty() ? 0.0 : (box.top + box.bottom) / 2;
+    *centreX = cx;
+    *centreY = cy;
+    const double dx = cx - kSymbolRegistration, dy = cy - kSymbolRegistration;
+    symbol->m_registrationX = symbol->m_registrationY = kSymbolRegistration;
+    // New elements enter at the head: the last added is the first listed.
+    for (auto clone = clones.rbegin(); clone != clones.rend(); ++clone) {
+        (*clone)->m_translateX -= dx;
+        (*clone)->m_translateY -= dy;
+        (*clone)->m_registrationX -= dx;
+        (*clone)->m_registrationY -= dy;
+        targetFrame->AddElement(*clone);
+    }
+
+    if (elementKind == CElementRef::Group)
+        if (const CTimelineModel* same = FindEqualGroup(*movie, *symbol)) {
+            movie->DeleteTimeline(symbol->m_id);
+            const CElementInst* entry = movie->FindLibrarySymbolByRef(CElementRef::Group, same->m_id);
+            return entry ? entry->m_elementId : -1;
+        }
+
+    auto* entry = new CElementInst;
+    entry->AddRef(elementKind, symbol->m_id);
+    entry->m_itemName = name;
+    if (!box.IsEmpty()) {
+        entry->m_boundsTopLeft = CPointD(box.left - cx, box.top - cy);
+        entry->m_boundsBottomRight = CPointD(box.right - cx, box.bottom - cy);
+    }
+    const int id = AddSymbolToMovie(entry);
+    symbol->m_name = entry->m_itemName;
+    return id;
+}
+
+void DuplicateSelectedSymbol(int elementKind, const CString& name)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    const CSelEntry* head = GetSelectionList();
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CLayerModel* layer = head ? timeline->FindLayer(head->m_layerId) : nullptr;
+    CFrameModel* record = layer ? layer->FindFrameByNumber(head->m_frame) : nullptr;
+    const CElementInst* selected = record ? record->FindElement(head->m_elementId) : nullptr;
+    CFrameModel* keyframe = selected ? FindLayerKeyFrame(layer, record) : nullptr;
+    if (!movie || !keyframe)
+        return;
+    // The keyframe's own element: the selected one, or the one the selected
+    // in-between copy was made from.
+    CElementInst* element = keyframe->GetElements().FindIf([&](const CElementInst& e) {
+        return e.m_elementId == head->m_elementId || e.m_elementId == selected->m_sourceElementId
+            || (e.m_sourceElementId != 0 && e.m_sourceElementId == selected->m_sourceElementId);
+    });
+    const CElementInst* original = element ? movie->FindLibrarySymbolFor(*element) : nullptr;
+    const CTimelineModel* symbol =
+        original ? movie->FindTimeline(ElementKindToTimelineKind(element->GetKind()), element->GetFirstRef()->m_id)
+                 : nullptr;
+    if (!symbol)
+        return;
+    const int timelineKind = ElementKindToTimelineKind(elementKind);
+    if (elementKind == CElementRef::Button || elementKind == CElementRef::MovieClip
+        || elementKind == CElementRef::Graphic) {
+        CTimelineModel* copy = symbol->Clone();
+        copy->m_kind = timelineKind;
+        movie->AddTimeline(copy);
+        CElementInst* entry = original->Clone();
+        entry->m_itemName = name;
+        movie->AddLibrarySymbol(entry);
+        copy->m_name = entry->m_itemName;
+        for (CElementInst* item : {element, entry}) {
+            item->GetFirstRef()->m_kind = elementKind;
+            item->GetFirstRef()->m_id = copy->m_id;
+            item->m_itemName = entry->m_itemName;
+        }
+    }
+    keyframe->m_dirty = true;
+    layer->UpdateTweens();
+}
+
+void CreateSymbol(int elementKind, const CString& name)
+{
+    ClearSelection();
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !CElementRef::IsSymbolKind(elementKind))
+        return;
+    auto* entry = new CElementInst;
+    entry->m_itemName = name;
+    const int libraryId = AddSymbolToMovie(entry);
+    CTimelineModel* symbol = movie->NewTimeline(ElementKindToTimelineKind(elementKind), entry->m_itemName);
+    if (!symbol) {
+        movie->DeleteLibrarySymbol(libraryId);
+        RefreshLibraryPane();
+        return;
+    }
+    entry->AddRef(elementKind, symbol->m_id);
+    OpenTimeline(symbol->m_id, false, true);
+    RefreshScenePanel();
+    if (CStageViewBase* stage = GetCurrentStageView())
+        stage->m_fitted = false;
+    RedrawStageAll(true);
+    RedrawLayers();
+    RedrawTimeline();
+    RebuildMovieExplorer();
+    RefreshLibraryPane();
+}

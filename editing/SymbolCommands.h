@@ -1,0 +1,25 @@
+#pragma once
+
+// Symbols made from the selection, empty new symbols and copies of the
+// selected instance's symbol. The callers place instances, delete the
+// selection and record the undo steps.
+
+#include "platform/String.h"
+
+class CElementInst;
+
+// Stores the entry in the library (with a unique name) and refreshes the
+// Library pane; its library id, -1 without a movie.
+int AddSymbolToMovie(CElementInst* entry);
+// A new symbol of the element kind (2, 3, 4 or 8) made of the current
+// selection, the elements of the highest layer id first, centred on the
+// registration point; centreX and centreY receive the centre of the
+// selection's box. The library id, -1 when nothing was made.
+int ConvertToSymbol(int elementKind, const CString& name, double* centreX, double* centreY);
+int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* layerIds, const int* frameNumbers,
+                             const int* elementIds, int count, double* centreX, double* centreY);
+// The first selected instance shows a copy of its symbol, stored as a new
+// symbol of the kind (3, 4 or 8) with the name.
+void DuplicateSelectedSymbol(int elementKind, const CString& name);
+// A new empty symbol, opened for editing as the only level after the scene.
+void CreateSymbol(int elementKind, const CString& name);
