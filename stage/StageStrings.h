@@ -6,7 +6,6 @@
 #include "platform/StringList.h"
 
 #define STAGE_STRINGS(X) \
-    X(IDS_NO_CURRENT_FRAME, 162, "There is no current frame to draw into. Please insert a frame or some frames first.") \
     X(IDS_DRAW_AS_SHAPE, 193, "Draw as Shape") \
     X(IDS_DRAW_AS_GRAPHICS, 194, "Draw as Graphics") \
     X(IDS_TIP_GROUP, 221, "Group") \

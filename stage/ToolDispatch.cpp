@@ -5,6 +5,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
+#include "editing/EditingStrings.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ShapeGenerators.h"
 #include "editing/ToolCommands.h"
