@@ -45,7 +45,7 @@ class CTextGlyph : public CModelObject
 {
 public:
     enum GlyphKind : uint8_t { SingleByte = 0, DoubleByte = 1, ParagraphBreak = 2 };
-    enum CharPosition { Normal = 0, Superscript = 1, Subscript = 2 };
+    enum CharPosition { Normal = 0, Subscript = 1, Superscript = 2 };
     // The layout flag the text engine clears when the glyph moves, so that
     // its drawn outline is rebuilt.
     static constexpr int CachedContourFlag = 0;
@@ -144,6 +144,8 @@ public:
 private:
     template <class T>
     friend class CModelList;
+    // The editor relinks glyphs as text is typed and deleted.
+    friend class CTextEditor;
 
     // Takes the outline points of the font (1024 units per em, y from the
     // baseline) at the glyph's size, with the baseline baselineUnits below
