@@ -276,6 +276,7 @@ private:
     // The top of the line (text-local) and its pitch to the next line.
     int LineTop(int lineIndex) const;
     int AlignedCaretX(int alignment) const;
+    // Fills the glyph's outline, placed and mapped to the client.
     void DrawGlyph(QPainter& dc, const CTextGlyph& glyph) const;
     // The caret keys; false when the line a move needs does not exist.
     bool MoveCaret(int key, bool shift);

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ void CTextEditor::DrawGlyph(QPainter& dc, const CTextGlyph& glyph) const
     std::vector<CPointD> points(n);
     for (size_t i = 0; i < n; ++i)
         points[i] = CPointD(xs[i], ys[i]);
-    glyph.FillOutlineClipped(dc, points, m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
+    dc.fillPath(glyph.BuildOutlinePath(points), ToQColor(glyph.GetDrawnColor()));
 }
 
 void CTextEditor::Draw()
@@ -58,6 +59,8 @@ void CTextEditor::Draw()
         dc.drawPolygon(box);
         dc.setBrush(Qt::NoBrush);
         dc.drawEllipse(box[2], kHandleRadius, kHandleRadius);
+        // Glyphs share one painter state: smooth edges, no outline stroke.
+        dc.setRenderHint(QPainter::Antialiasing, true);
         for (const LineStart& start : m_lineStarts) {
             if (start.line->kind != CTextLine::Text)
                 continue;

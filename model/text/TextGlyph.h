@@ -18,6 +18,7 @@
 
 class CPathContour;
 class QPainter;
+class QPainterPath;
 
 // Point kinds of glyph outlines, as path drawing takes them.
 constexpr uint8_t kGlyphPointClose = 1;
@@ -100,6 +101,10 @@ public:
     // so that it shows on the white stage.
     void FillOutlineClipped(QPainter& dc, const std::vector<CPointD>& points, int left, int top, int right,
                             int bottom) const;
+    // The outline given in screen points (one per cubic point) as a path.
+    QPainterPath BuildOutlinePath(const std::vector<CPointD>& points) const;
+    // The glyph's colour as the stage draws it.
+    COLORREF GetDrawnColor() const;
 
     int GetCubicCount() const { return int(m_cubicPoints.size()); }
     int GetQuadraticCount() const { return int(m_quadPoints.size()); }
