@@ -199,6 +199,32 @@ public:
     // The attributes of the glyphs [first, last], mixed where they differ.
     static CTextAttributes CollectAttributes(const CTextGlyph* first, const CTextGlyph* last);
 
+    // Attribute setters: each stores the value as the editor's default and
+    // in the edited text, then applies it to the glyphs in its scope (the
+    // whole text of a dynamic text, else the selection, or for paragraph
+    // attributes the paragraphs of the caret or the selection) and lays out
+    // and draws again when a glyph changed.
+    void SetTextType(int type);
+    void SetFontName(const CString& name);
+    void SetFontSize(int size);
+    void SetWeight(int weight);
+    void SetItalic(uint8_t italic);
+    void SetColor(COLORREF color);
+    void SetCharSpacing(int spacing);
+    void SetCharPosition(int position);
+    void SetAlignment(uint8_t alignment);
+    void SetLeftMargin(int margin);
+    void SetRightMargin(int margin);
+    void SetIndent(int indent);
+    void SetLineSpacing(int spacing);
+    // Options: no glyph changes, nothing is drawn.
+    void SetStyle(uint8_t style);
+    void SetShowBorder(uint8_t show);
+    void SetSelectable(uint8_t selectable) { m_selectable = selectable; }
+    void SetEditable(uint8_t editable) { m_editable = editable; }
+    void SetInstanceName(const CString& name) { m_instanceName = name; }
+    void SetLink(const CString& url, int target);
+
     int m_textType = 0;
     CString m_variableName;
     int m_boxLeft = 0;
@@ -278,6 +304,18 @@ private:
     int AlignedCaretX(int alignment) const;
     // Fills the glyph's outline, placed and mapped to the client.
     void DrawGlyph(QPainter& dc, const CTextGlyph& glyph) const;
+    // The glyph offsets [from, to) of the selection, ordered.
+    std::pair<int, int> SelectionRange() const;
+    // The character-attribute scope: every glyph when wholeText, else the
+    // selected ones; true when fn changed any.
+    template <class Fn>
+    bool ForCharacterScope(bool wholeText, Fn fn);
+    // The paragraphs a paragraph attribute applies to, as offset ranges of
+    // their glyphs [from, to).
+    std::vector<std::pair<int, int>> ParagraphScope(bool wholeText) const;
+    // Fit, layout and draw after a setter that changed glyphs.
+    void Refresh(bool fit);
+    bool FirstGlyphIsKind(int kind) const { return m_glyphs && m_glyphs->m_textKind == kind; }
     // The caret keys; false when the line a move needs does not exist.
     bool MoveCaret(int key, bool shift);
     void EraseHighlight();
@@ -305,6 +343,11 @@ private:
     // without a new anchor.
     bool m_lastKeyShifted = false;
 };
+
+// The text panel's apply: each attribute the user changed from what the
+// panel showed (wanted differs from shown and is no mixed value) goes to
+// its setter; the others are left as the glyphs have them.
+void ApplyChangedTextAttributes(CTextEditor& editor, const CTextAttributes& shown, const CTextAttributes& wanted);
 
 // Lays the text's glyphs out in its box without a window: the glyphs get
 // their outlines and places; the text's own box is left as it is.
