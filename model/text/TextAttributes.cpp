@@ -143,19 +143,25 @@ void CTextEditor::SetFontName(const CString& name)
         Refresh(true);
 }
 
+template <class T>
+bool CTextEditor::SetGlyphField(bool wholeText, T CTextGlyph::*field, T value, bool reload)
+{
+    return ForCharacterScope(wholeText, [&](CTextGlyph& g) {
+        if (g.*field == value)
+            return false;
+        g.*field = value;
+        if (reload)
+            g.LoadOutlineWith(m_fontLoader);
+        return true;
+    });
+}
+
 void CTextEditor::SetFontSize(int size)
 {
     m_fontSize = size;
     if (m_editedText)
         m_editedText->m_fontSize = size;
-    const bool changed = ForCharacterScope(FirstGlyphIsKind(CTextField::Dynamic), [&](CTextGlyph& g) {
-        if (g.m_size == size)
-            return false;
-        g.m_size = size;
-        g.LoadOutlineWith(m_fontLoader);
-        return true;
-    });
-    if (changed)
+    if (SetGlyphField(FirstGlyphIsKind(CTextField::Dynamic), &CTextGlyph::m_size, size, true))
         Refresh(true);
 }
 
@@ -164,14 +170,7 @@ void CTextEditor::SetWeight(int weight)
     m_weight = weight;
     if (m_editedText)
         m_editedText->m_weight = weight;
-    const bool changed = ForCharacterScope(FirstGlyphIsKind(CTextField::Dynamic), [&](CTextGlyph& g) {
-        if (g.m_weight == weight)
-            return false;
-        g.m_weight = weight;
-        g.LoadOutlineWith(m_fontLoader);
-        return true;
-    });
-    if (changed)
+    if (SetGlyphField(FirstGlyphIsKind(CTextField::Dynamic), &CTextGlyph::m_weight, weight, true))
         Refresh(true);
 }
 
@@ -180,14 +179,7 @@ void CTextEditor::SetItalic(uint8_t italic)
     m_italic = italic;
     if (m_editedText)
         m_editedText->m_italic = italic;
-    const bool changed = ForCharacterScope(FirstGlyphIsKind(CTextField::Dynamic), [&](CTextGlyph& g) {
-        if (g.m_italic == italic)
-            return false;
-        g.m_italic = italic;
-        g.LoadOutlineWith(m_fontLoader);
-        return true;
-    });
-    if (changed)
+    if (SetGlyphField(FirstGlyphIsKind(CTextField::Dynamic), &CTextGlyph::m_italic, italic, true))
         Refresh(true);
 }
 
@@ -196,13 +188,7 @@ void CTextEditor::SetColor(COLORREF color)
     m_color = color;
     if (m_editedText)
         m_editedText->m_color = color;
-    const bool changed = ForCharacterScope(FirstGlyphIsKind(CTextField::Dynamic), [&](CTextGlyph& g) {
-        if (g.m_color == color)
-            return false;
-        g.m_color = color;
-        return true;
-    });
-    if (changed)
+    if (SetGlyphField(FirstGlyphIsKind(CTextField::Dynamic), &CTextGlyph::m_color, color, false))
         Refresh(false);
 }
 
@@ -214,28 +200,14 @@ void CTextEditor::SetCharSpacing(int spacing)
     }
     // Dynamic and HTML texts keep no letter spacing.
     const bool none = FirstGlyphIsKind(CTextField::Dynamic) || FirstGlyphIsKind(CTextField::Html);
-    const int value = none ? 0 : spacing;
-    const bool changed = ForCharacterScope(none, [&](CTextGlyph& g) {
-        if (g.m_letterSpacing == value)
-            return false;
-        g.m_letterSpacing = value;
-        return true;
-    });
-    if (changed)
+    if (SetGlyphField(none, &CTextGlyph::m_letterSpacing, none ? 0 : spacing, false))
         Refresh(true);
 }
 
 void CTextEditor::SetCharPosition(int position)
 {
     const bool none = FirstGlyphIsKind(CTextField::Dynamic) || FirstGlyphIsKind(CTextField::Html);
-    const int value = none ? CTextGlyph::Normal : position;
-    const bool changed = ForCharacterScope(none, [&](CTextGlyph& g) {
-        if (g.m_charPosition == value)
-            return false;
-        g.m_charPosition = value;
-        return true;
-    });
-    if (changed)
+    if (SetGlyphField(none, &CTextGlyph::m_charPosition, none ? int(CTextGlyph::Normal) : position, false))
         Refresh(true);
 }
 
@@ -257,26 +229,25 @@ void CTextEditor::SetAlignment(uint8_t alignment)
     Draw();
 }
 
-void CTextEditor::SetLeftMargin(int margin)
+void CTextEditor::SetMargin(bool left, int margin)
 {
+    int CTextGlyph::*field = left ? &CTextGlyph::m_leftMargin : &CTextGlyph::m_rightMargin;
+    int CTextGlyph::*other = left ? &CTextGlyph::m_rightMargin : &CTextGlyph::m_leftMargin;
+    int& editorValue = left ? m_leftMargin : m_rightMargin;
     const int W = m_boxRight;
-    if (!m_glyphs) {
-        if (W < m_indent + m_pendingCharSpacing + m_rightMargin + margin)
-            margin = W - m_indent - m_rightMargin;
-        m_leftMargin = margin;
-        if (m_editedText)
-            m_editedText->m_leftMargin = margin;
-        return;
-    }
-    m_leftMargin = margin;
+    if (!m_glyphs && W < m_indent + m_pendingCharSpacing + (left ? m_rightMargin : m_leftMargin) + margin)
+        margin = W - m_indent - (left ? m_rightMargin : m_leftMargin);
+    editorValue = margin;
     if (m_editedText)
-        m_editedText->m_leftMargin = margin;
+        (left ? m_editedText->m_leftMargin : m_editedText->m_rightMargin) = margin;
+    if (!m_glyphs)
+        return;
     const bool dynamic = FirstGlyphIsKind(CTextField::Dynamic);
     if (dynamic || FirstGlyphIsKind(CTextField::Html)) {
         int widest = 0;
         bool first = true;
         for (const CTextGlyph* g = m_glyphs; g; g = g->m_next) {
-            widest = std::max(widest, Need(*g, first, g->m_rightMargin));
+            widest = std::max(widest, Need(*g, first, g->*other));
             first = g->IsParagraphBreak();
         }
         if (W < widest + margin + kAttributeRoom)
@@ -286,11 +257,12 @@ void CTextEditor::SetLeftMargin(int margin)
         int widest = 0;
         CTextGlyph* g = GlyphAt(from);
         for (int i = from; i < to && g; ++i, g = g->m_next)
-            widest = std::max(widest, Need(*g, i == from, g->m_rightMargin));
+            widest = std::max(widest, Need(*g, i == from, g->*other));
         const int value = !dynamic && W < margin + widest + kAttributeRoom ? W - widest - kAttributeRoom : margin;
         g = GlyphAt(from);
         for (int i = from; i < to && g; ++i, g = g->m_next)
-            g->m_leftMargin = value;
+            g->*field = value;
+        // Through a selection the cut value carries on.
         if (HasSelection())
             margin = value;
     }
@@ -298,45 +270,14 @@ void CTextEditor::SetLeftMargin(int margin)
     Draw();
 }
 
+void CTextEditor::SetLeftMargin(int margin)
+{
+    SetMargin(true, margin);
+}
+
 void CTextEditor::SetRightMargin(int margin)
 {
-    const int W = m_boxRight;
-    if (!m_glyphs) {
-        if (W < m_indent + m_pendingCharSpacing + m_leftMargin + margin)
-            margin = W - m_indent - m_leftMargin;
-        m_rightMargin = margin;
-        if (m_editedText)
-            m_editedText->m_rightMargin = margin;
-        return;
-    }
-    m_rightMargin = margin;
-    if (m_editedText)
-        m_editedText->m_rightMargin = margin;
-    const bool dynamic = FirstGlyphIsKind(CTextField::Dynamic);
-    if (dynamic || FirstGlyphIsKind(CTextField::Html)) {
-        int widest = 0;
-        bool first = true;
-        for (const CTextGlyph* g = m_glyphs; g; g = g->m_next) {
-            widest = std::max(widest, Need(*g, first, g->m_leftMargin));
-            first = g->IsParagraphBreak();
-        }
-        if (W < widest + margin + kAttributeRoom)
-            margin = W - widest - kAttributeRoom;
-    }
-    for (const auto& [from, to] : ParagraphScope(dynamic)) {
-        int widest = 0;
-        CTextGlyph* g = GlyphAt(from);
-        for (int i = from; i < to && g; ++i, g = g->m_next)
-            widest = std::max(widest, Need(*g, i == from, g->m_leftMargin));
-        const int value = !dynamic && W < margin + widest + kAttributeRoom ? W - widest - kAttributeRoom : margin;
-        g = GlyphAt(from);
-        for (int i = from; i < to && g; ++i, g = g->m_next)
-            g->m_rightMargin = value;
-        if (HasSelection())
-            margin = value;
-    }
-    Layout();
-    Draw();
+    SetMargin(false, margin);
 }
 
 void CTextEditor::SetIndent(int indent)

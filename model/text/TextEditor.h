@@ -313,6 +313,12 @@ private:
     // The paragraphs a paragraph attribute applies to, as offset ranges of
     // their glyphs [from, to).
     std::vector<std::pair<int, int>> ParagraphScope(bool wholeText) const;
+    // The value into the field of every glyph in the character scope; the
+    // outline reloaded where it changed and reload is set. True when a
+    // glyph changed.
+    template <class T>
+    bool SetGlyphField(bool wholeText, T CTextGlyph::*field, T value, bool reload);
+    void SetMargin(bool left, int margin);
     // Fit, layout and draw after a setter that changed glyphs.
     void Refresh(bool fit);
     bool FirstGlyphIsKind(int kind) const { return m_glyphs && m_glyphs->m_textKind == kind; }

@@ -8,21 +8,11 @@
 
 namespace {
 
-std::vector<int> Sizes(const CTextEditor& editor)
-{
-    std::vector<int> sizes;
-    for (const CTextGlyph* g = editor.GetGlyphs(); g; g = g->GetNext())
-        sizes.push_back(g->m_size);
-    return sizes;
-}
-
 std::vector<int> Alignments(const CTextEditor& editor)
 {
-    std::vector<int> values;
-    for (const CTextGlyph* g = editor.GetGlyphs(); g; g = g->GetNext())
-        values.push_back(g->m_alignment);
-    return values;
+    return GlyphValues(editor, [](const CTextGlyph& g) { return int(g.m_alignment); });
 }
+
 
 class TextAttributes : public ::testing::Test
 {

@@ -6,13 +6,6 @@
 
 namespace {
 
-std::vector<int> Sizes(const CTextEditor& editor)
-{
-    std::vector<int> sizes;
-    for (const CTextGlyph* g = editor.GetGlyphs(); g; g = g->GetNext())
-        sizes.push_back(g->m_size);
-    return sizes;
-}
 
 class TextClipboard : public ::testing::Test
 {

@@ -29,6 +29,21 @@ int MonoAdvance();
 // An editor whose box takes glyphsPerLine glyphs a line, with the mono font
 // as its own attributes (there is no panel), holding text typed as given.
 std::unique_ptr<CTextEditor> MakeMonoEditor(int glyphsPerLine, const QString& text);
+// One value of each glyph of the chain.
+template <class Fn>
+std::vector<int> GlyphValues(const CTextEditor& editor, Fn value)
+{
+    std::vector<int> values;
+    for (const CTextGlyph* g = editor.GetGlyphs(); g; g = g->GetNext())
+        values.push_back(value(*g));
+    return values;
+}
+
+inline std::vector<int> Sizes(const CTextEditor& editor)
+{
+    return GlyphValues(editor, [](const CTextGlyph& g) { return g.m_size; });
+}
+
 // The characters of the chain, a paragraph break as '|'.
 std::string Characters(const CTextEditor& editor);
 
