@@ -11,6 +11,7 @@
 #include "model/text/TextPanelBridge.h"
 #include "platform/String.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
@@ -20,8 +21,8 @@
 
 class CElementInst;
 class CTextField;
-class QImage;
 class QPainter;
+class QPainterPath;
 
 // One visual line: a run of consecutive glyphs of a paragraph, or a
 // placeholder when the first-line indent leaves no room for text.
@@ -302,8 +303,11 @@ private:
     // The top of the line (text-local) and its pitch to the next line.
     int LineTop(int lineIndex) const;
     int AlignedCaretX(int alignment) const;
-    // Fills the glyph's outline, placed and mapped to the client.
-    void DrawGlyph(QPainter& dc, const CTextGlyph& glyph) const;
+    // The glyph's outline placed and mapped to the client.
+    QPainterPath GlyphScreenPath(const CTextGlyph& glyph) const;
+    // The line's glyphs, from the line's picture of the last drawing when
+    // neither they nor the placement changed since.
+    void DrawLine(QPainter& dc, size_t index, const CTextLine& line);
     // The glyph offsets [from, to) of the selection, ordered.
     std::pair<int, int> SelectionRange() const;
     // The character-attribute scope: every glyph when wholeText, else the
@@ -345,6 +349,14 @@ private:
     QPolygon m_highlightPolygon;
     std::vector<QRect> m_highlightRects;
     bool m_highlightShown = false;
+    struct LineImage
+    {
+        bool valid = false;
+        uint64_t key = 0;
+        QPoint at;
+        QImage image;
+    };
+    std::vector<LineImage> m_lineImages;
     // After a caret key with Shift: the next one extends the selection
     // without a new anchor.
     bool m_lastKeyShifted = false;

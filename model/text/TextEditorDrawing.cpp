@@ -5,6 +5,8 @@
 #include "model/document/CurrentMovie.h"
 #include "model/text/TextEditor.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +16,23 @@
 namespace {
 
 constexpr int kHandleRadius = 3;
+
+// A 64-bit FNV-1a hash over the bytes of the values added.
+struct CLineKey
+{
+    uint64_t value = 1469598103934665603ull;
+
+    template <class... T>
+    void Add(const T&... values)
+    {
+        (AddBytes(&values, sizeof(values)), ...);
+    }
+    void AddBytes(const void* data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+    }
+};
 constexpr int kCaretWidth = 2;
 
 QColor ToQColor(COLORREF color)
@@ -23,11 +42,9 @@ QColor ToQColor(COLORREF color)
 
 } // namespace
 
-void CTextEditor::DrawGlyph(QPainter& dc, const CTextGlyph& glyph) const
+QPainterPath CTextEditor::GlyphScreenPath(const CTextGlyph& glyph) const
 {
     const size_t n = glyph.m_cubicPoints.size();
-    if (n == 0)
-        return;
     const bool half = glyph.m_charPosition != CTextGlyph::Normal;
     std::vector<double> xs(n), ys(n);
     for (size_t i = 0; i < n; ++i) {
@@ -39,7 +56,53 @@ void CTextEditor::DrawGlyph(QPainter& dc, const CTextGlyph& glyph) const
     std::vector<CPointD> points(n);
     for (size_t i = 0; i < n; ++i)
         points[i] = CPointD(xs[i], ys[i]);
-    dc.fillPath(glyph.BuildOutlinePath(points), ToQColor(glyph.GetDrawnColor()));
+    return glyph.BuildOutlinePath(points);
+}
+
+void CTextEditor::DrawLine(QPainter& dc, size_t index, const CTextLine& line)
+{
+    // Everything the line's picture depends on: the placement, the clip and
+    // each glyph's outline, place and colour.
+    CLineKey key;
+    key.Add(m_scaleX, m_scaleY, m_transformed, m_m0, m_m1, m_m2, m_m3, m_translateX, m_translateY, m_originX,
+            m_originY, m_zoom, m_margin, m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
+    const CTextGlyph* g = line.first;
+    for (int i = 0; i < line.glyphCount && g; ++i, g = g->GetNext())
+        if (!g->IsParagraphBreak() && !g->IsSpace())
+            key.Add(g, g->m_x, g->m_y, g->m_offsetX, g->m_offsetY, g->m_size, g->GetDrawnColor(), g->m_charPosition,
+                    g->m_weight, g->m_italic, g->m_character[0], g->m_character[1], g->GetCubicCount(),
+                    qHash(QByteArray(g->GetFontName())));
+    if (index >= m_lineImages.size())
+        m_lineImages.resize(index + 1);
+    LineImage& cached = m_lineImages[index];
+    if (!cached.valid || cached.key != key.value) {
+        std::vector<std::pair<QPainterPath, QColor>> paths;
+        QRectF bounds;
+        g = line.first;
+        for (int i = 0; i < line.glyphCount && g; ++i, g = g->GetNext()) {
+            if (g->IsParagraphBreak() || g->IsSpace() || g->GetCubicCount() == 0)
+                continue;
+            paths.emplace_back(GlyphScreenPath(*g), ToQColor(g->GetDrawnColor()));
+            bounds |= paths.back().first.boundingRect();
+        }
+        const QRect area = bounds.toAlignedRect().adjusted(-1, -1, 1, 1)
+            & QRect(QPoint(m_clipLeft, m_clipTop), QPoint(m_clipRight - 1, m_clipBottom - 1));
+        cached.image = QImage();
+        if (!paths.empty() && !area.isEmpty()) {
+            cached.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            cached.image.fill(Qt::transparent);
+            QPainter picture(&cached.image);
+            picture.setRenderHint(QPainter::Antialiasing, true);
+            picture.translate(-area.topLeft());
+            for (const auto& [path, color] : paths)
+                picture.fillPath(path, color);
+        }
+        cached.at = area.topLeft();
+        cached.key = key.value;
+        cached.valid = true;
+    }
+    if (!cached.image.isNull())
+        dc.drawImage(cached.at, cached.image);
 }
 
 void CTextEditor::Draw()
@@ -59,16 +122,10 @@ void CTextEditor::Draw()
         dc.drawPolygon(box);
         dc.setBrush(Qt::NoBrush);
         dc.drawEllipse(box[2], kHandleRadius, kHandleRadius);
-        // Glyphs share one painter state: smooth edges, no outline stroke.
-        dc.setRenderHint(QPainter::Antialiasing, true);
-        for (const LineStart& start : m_lineStarts) {
-            if (start.line->kind != CTextLine::Text)
-                continue;
-            const CTextGlyph* g = start.line->first;
-            for (int i = 0; i < start.line->glyphCount && g; ++i, g = g->GetNext())
-                if (!g->IsParagraphBreak() && !g->IsSpace())
-                    DrawGlyph(dc, *g);
-        }
+        for (size_t i = 0; i < m_lineStarts.size(); ++i)
+            if (m_lineStarts[i].line->kind == CTextLine::Text)
+                DrawLine(dc, i, *m_lineStarts[i].line);
+        m_lineImages.resize(m_lineStarts.size());
     }
     // The box covered the caret and any earlier highlight.
     m_caretShown = false;

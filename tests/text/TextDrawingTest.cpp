@@ -56,6 +56,22 @@ TEST(TextDrawing, TheBoxGlyphsCaretAndHighlightDrawOnTheSurface)
     editor->DrawSelectionHighlight(true);
     EXPECT_EQ(surface, drawn);
 
+    // A second drawing of the same text gives the same picture; a glyph
+    // that changed is drawn anew.
+    editor->DrawSelectionHighlight(true);
+    surface.fill(kGrey);
+    editor->CollapseSelection({0, 0});
+    editor->Draw();
+    EXPECT_EQ(surface, drawn);
+    editor->SetSelection({0, 0}, {0, 1});
+    editor->SetColor(0x0000FF);
+    editor->DrawSelectionHighlight(true);
+    int red = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            red += qRed(surface.pixel(x, y)) > 200 && qGreen(surface.pixel(x, y)) < 60;
+    EXPECT_GT(red, 20);
+
     // Nothing is drawn outside the clip rectangle.
     surface.fill(kGrey);
     editor->m_clipRight = 30;
