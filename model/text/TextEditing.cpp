@@ -89,25 +89,23 @@ CTextGlyph* CTextEditor::MakeGlyph(char32_t character, const CTextAttributes& a)
 BOOL CTextEditor::OnChar(char32_t character)
 {
     if (character == kBackspace) {
+        // Both lay the text out again.
         if (!HasSelection()) {
             DeleteBackward();
         } else {
             EraseHighlight();
             DeleteSelection();
         }
-        Layout();
         return TRUE;
     }
     if (character != kEnter && !IsTypable(character))
         return FALSE;
     EraseHighlight();
     const char32_t text[1] = {character};
-    const size_t before = size_t(GlyphCount());
-    InsertText(QString::fromUcs4(text, 1));
-    return size_t(GlyphCount()) != before;
+    return InsertText(QString::fromUcs4(text, 1));
 }
 
-void CTextEditor::InsertText(const QString& text)
+bool CTextEditor::InsertText(const QString& text)
 {
     const CTextAttributes attributes = NewGlyphAttributes();
     CTextGlyph* head = nullptr;
@@ -138,7 +136,7 @@ void CTextEditor::InsertText(const QString& text)
     }
     // Text that was all refused leaves the selection as it was.
     if (!head && !text.isEmpty())
-        return;
+        return false;
     ReplaceSelection(head);
     Layout();
     if (tail)
@@ -148,6 +146,7 @@ void CTextEditor::InsertText(const QString& text)
     CollapseSelection(m_caret);
     ScrollCaretIntoView();
     UpdatePanelFromCaret();
+    return true;
 }
 
 void CTextEditor::DeleteRange(int from, int to)
@@ -430,9 +429,7 @@ bool CTextEditor::Paste(CTextClipboard& clipboard, CTextLocalClip& local)
         return false;
     if (text != local.text || local.glyphs.empty()) {
         local.Clear();
-        const int before = GlyphCount();
-        InsertText(text);
-        return GlyphCount() != before;
+        return InsertText(text);
     }
     CTextGlyph* head = nullptr;
     CTextGlyph* tail = nullptr;

@@ -176,9 +176,10 @@ public:
     // Editing. OnChar takes one typed Unicode character: true when the text
     // changed. InsertText is the common road of typing, Enter and pasting:
     // one glyph per character with the panel's attributes, line ends (CR,
-    // LF or both) as paragraph breaks.
+    // LF or both) as paragraph breaks; false when it changed nothing (every
+    // character refused).
     BOOL OnChar(char32_t character);
-    void InsertText(const QString& text);
+    bool InsertText(const QString& text);
     // Links the chain (owned from now on; null for none) in place of the
     // selection, or at the caret.
     void ReplaceSelection(CTextGlyph* chain);

@@ -102,9 +102,9 @@ CTextGlyph* CTextEditor::GlyphBeforeCaret() const
         // The empty line after a final break stands for the glyph before
         // that break, or the break itself when it is a paragraph alone.
         const int count = GlyphCount();
-        CTextGlyph* lastBreak = GlyphAt(count - 1);
+        CTextGlyph* last = GlyphAt(count - 1);
         CTextGlyph* before = GlyphAt(count - 2);
-        return before && !before->IsParagraphBreak() ? before : lastBreak;
+        return last->IsParagraphBreak() && before && !before->IsParagraphBreak() ? before : last;
     }
     // Placeholder lines hold no glyph of the text: the gap before the
     // caret is found in the chain.

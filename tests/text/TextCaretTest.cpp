@@ -119,10 +119,13 @@ TEST(TextCaret, TypingAndDeletingMoveTheCaretWithTheText)
     EXPECT_TRUE(editor->OnChar('x'));
     EXPECT_EQ(Characters(*editor), "xc");
     EXPECT_EQ(editor->GetCaret(), (CTextPos{0, 1}));
+    editor->SetSelection({0, 0}, {0, 1});
+    EXPECT_TRUE(editor->OnChar('y'));
+    EXPECT_EQ(Characters(*editor), "yc");
     // Control characters and U+007F are not typed.
     EXPECT_FALSE(editor->OnChar(9));
     EXPECT_FALSE(editor->OnChar(0x7F));
-    EXPECT_EQ(Characters(*editor), "xc");
+    EXPECT_EQ(Characters(*editor), "yc");
     // Delete takes the glyph after the caret; at the end nothing.
     editor->CollapseSelection({0, 0});
     editor->OnKeyDown(Qt::Key_Delete, Qt::NoModifier, clipboard, local);
