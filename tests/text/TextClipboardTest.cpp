@@ -83,3 +83,17 @@ TEST_F(TextClipboard, CutDeletesOnlyWhatTheClipboardTook)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SystemTextClipboard, TextGoesOutAndComesBack)
+{
+    CSystemTextClipboard clipboard;
+    const QString text = QString::fromUtf8("caf\xC3\xA9\nnext");
+    ASSERT_TRUE(clipboard.PutText(text));
+    QString back;
+    ASSERT_TRUE(clipboard.GetText(&back));
+    EXPECT_EQ(back, text);
+}
+
+} // namespace
