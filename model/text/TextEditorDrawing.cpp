@@ -138,6 +138,9 @@ void CTextEditor::DrawSelectionHighlight(bool erase)
 {
     if (erase && !m_highlightShown)
         return;
+    // A highlight drawn again first takes the one on show away.
+    if (!erase && m_highlightShown)
+        DrawSelectionHighlight(true);
     if (!erase) {
         m_highlightRects.clear();
         m_highlightPolygon.clear();

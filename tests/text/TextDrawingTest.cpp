@@ -52,6 +52,12 @@ TEST(TextDrawing, TheBoxGlyphsCaretAndHighlightDrawOnTheSurface)
 
     editor->SetSelection({0, 1}, {0, 3});
     editor->DrawSelectionHighlight(false);
+    const QImage highlighted = surface.copy();
+    EXPECT_NE(surface, drawn);
+    // A wider selection replaces the highlight on show.
+    editor->SetSelection({0, 1}, {0, 4});
+    editor->DrawSelectionHighlight(false);
+    EXPECT_NE(surface, highlighted);
     EXPECT_NE(surface, drawn);
     editor->DrawSelectionHighlight(true);
     EXPECT_EQ(surface, drawn);
