@@ -61,8 +61,9 @@ void BM_LayOutAndOutlineTenThousandGlyphs(benchmark::State& state)
         }
     auto text = MakeLongText();
     CTextEditor editor(*text);
-    editor.Layout(); // warms the face cache
+    editor.LoadOutlines(); // warms the face cache
     for (auto _ : state) {
+        editor.LoadOutlines();
         editor.Layout();
         benchmark::DoNotOptimize(text->GetGlyphs().GetTail()->m_y);
     }

@@ -31,6 +31,7 @@
     X(IDS_COMPONENT_NOT_EXPORTED, 20016, "The component %s could not be exported: %s") \
     X(IDS_COMPONENT_NOT_IMPORTED, 20017, "The component %s could not be imported: %s") \
     X(IDS_COMPONENT_READ_FAILED, 20018, "The component %s could not be imported: %s (at byte %llu of the file). Nothing was added to the movie.") \
+    X(IDS_TEXT_CHARS_NOT_IN_CODE_PAGE, 20061, "The characters \"%s\" cannot be stored in the text glyph code page %s (the \"Glyph Code Page\" option) and were not inserted.") \
     X(IDS_FILE_TOO_OLD, 208, "This file is too old to open. Please try to open it by Kestrava %d.%d.%d.") \
     X(IDS_FILE_TOO_NEW, 210, "Kestrava version is too low to open this file that was created by Kestrava %d.%d.%d. Please install the last version and try again.")
 

@@ -51,6 +51,28 @@ struct CGlyphCodePage::Converter
             return kGlyphReplacementChar;
         return char16_t(uint8_t(output[0]) | uint8_t(output[1]) << 8);
     }
+
+    // The page's bytes of one UTF-16 unit: their count (1 or 2), else 0.
+    int ConvertBack(char16_t unit, char bytes[2])
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char input[2] = {char(unit & 0xFF), char(unit >> 8)};
+        char* in = input;
+        size_t inLeft = sizeof(input);
+        char output[8];
+        char* out = output;
+        size_t outLeft = sizeof(output);
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == size_t(-1) || inLeft != 0)
+            return 0;
+        iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const size_t count = sizeof(output) - outLeft;
+        if (count < 1 || count > 2)
+            return 0;
+        bytes[0] = output[0];
+        bytes[1] = count == 2 ? output[1] : '\0';
+        return int(count);
+    }
 };
 
 CGlyphCodePage::CGlyphCodePage(const CString& name) : m_name(name)
@@ -72,12 +94,18 @@ CGlyphCodePage::CGlyphCodePage(const CString& name) : m_name(name)
         m_single[b] = converter->Convert(&byte, 1);
     }
     m_converter = std::move(converter);
+    auto encoder = std::make_unique<Converter>();
+    encoder->cd = iconv_open(name, "UTF-16LE");
+    if (encoder->cd != reinterpret_cast<iconv_t>(-1))
+        m_encoder = std::move(encoder);
 }
 
 CGlyphCodePage::~CGlyphCodePage()
 {
     if (m_converter)
         iconv_close(m_converter->cd);
+    if (m_encoder)
+        iconv_close(m_encoder->cd);
 }
 
 char16_t CGlyphCodePage::Decode(const char* bytes, int count) const
@@ -87,6 +115,31 @@ char16_t CGlyphCodePage::Decode(const char* bytes, int count) const
     if (count != 2 || !m_converter)
         return kGlyphReplacementChar;
     return m_converter->Convert(bytes, 2);
+}
+
+int CGlyphCodePage::Encode(char32_t character, char bytes[2]) const
+{
+    // Characters beyond 16 bits have no place in a glyph's two bytes.
+    if (character > 0xFFFF || (character >= 0xD800 && character <= 0xDFFF) || character == kGlyphReplacementChar)
+        return 0;
+    int count = 0;
+    if (m_encoder) {
+        count = m_encoder->ConvertBack(char16_t(character), bytes);
+    } else {
+        for (int b = 0; b < 256 && !count; ++b)
+            if (m_single[b] == character) {
+                bytes[0] = char(b);
+                bytes[1] = '\0';
+                count = 1;
+            }
+    }
+    // A byte pair must read back as a lead byte and its trail; any result
+    // must decode to the character itself, not a substitute.
+    if (count == 2 && uint8_t(bytes[0]) < 0x80)
+        return 0;
+    if (count == 0 || Decode(bytes, count) != character)
+        return 0;
+    return count;
 }
 
 namespace {
@@ -108,6 +161,11 @@ std::shared_ptr<const CGlyphCodePage> CurrentPage()
 char16_t DecodeGlyphBytes(const char* bytes, int count)
 {
     return CurrentPage()->Decode(bytes, count);
+}
+
+int EncodeGlyphChar(char32_t character, char bytes[2])
+{
+    return CurrentPage()->Encode(character, bytes);
 }
 
 void SetGlyphCodePage(const char* name)

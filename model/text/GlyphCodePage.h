@@ -30,6 +30,10 @@ public:
     // byte, two single-byte characters, a character beyond 16 bits) give
     // kGlyphReplacementChar.
     char16_t Decode(const char* bytes, int count) const;
+    // The bytes of one Unicode character in the page: 1, or 2 (a lead byte
+    // of 128 or more and its trail byte); 0 when the page has no character
+    // for it, or only a look-alike that would not decode back to it.
+    int Encode(char32_t character, char bytes[2]) const;
     bool IsNamedPage() const { return m_named; }
     const CString& GetName() const { return m_name; }
 
@@ -39,11 +43,15 @@ private:
     bool m_named = true;
     char16_t m_single[256] = {};
     std::unique_ptr<Converter> m_converter;
+    std::unique_ptr<Converter> m_encoder;
 };
 
 // Decodes through the page of the profile (or of SetGlyphCodePage); safe
 // from any thread.
 char16_t DecodeGlyphBytes(const char* bytes, int count);
+// Encodes through the same page as DecodeGlyphBytes; 0 when the page
+// cannot hold the character.
+int EncodeGlyphChar(char32_t character, char bytes[2]);
 // Stores the page in the profile and decodes with it from now on.
 void SetGlyphCodePage(const char* name);
 CString GetGlyphCodePageName();

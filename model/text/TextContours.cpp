@@ -70,8 +70,7 @@ void CTextGlyph::BuildContours(CModelList<CPathContour>& out) const
     }
 }
 
-void CTextGlyph::FillOutlineClipped(QPainter& dc, const std::vector<CPointD>& points, int left, int top, int right,
-                                    int bottom) const
+QPainterPath CTextGlyph::BuildOutlinePath(const std::vector<CPointD>& points) const
 {
     const size_t n = std::min(points.size(), m_cubicKinds.size());
     QPainterPath path;
@@ -103,10 +102,21 @@ void CTextGlyph::FillOutlineClipped(QPainter& dc, const std::vector<CPointD>& po
     }
     if (traced > 1)
         path.closeSubpath();
-    const COLORREF color = (m_color & 0xFFFFFF) == kWhite ? kWhiteGlyphPreview : m_color & 0xFFFFFF;
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
+}
+
+COLORREF CTextGlyph::GetDrawnColor() const
+{
+    return (m_color & 0xFFFFFF) == kWhite ? kWhiteGlyphPreview : m_color & 0xFFFFFF;
+}
+
+void CTextGlyph::FillOutlineClipped(QPainter& dc, const std::vector<CPointD>& points, int left, int top, int right,
+                                    int bottom) const
+{
     dc.save();
     dc.setClipRect(left, top, right - left, bottom - top);
-    FillCurrentPathSmooth(dc, path, color, 100);
+    FillCurrentPathSmooth(dc, BuildOutlinePath(points), GetDrawnColor(), 100);
     dc.restore();
 }
 

@@ -159,6 +159,8 @@ void CTextParagraph::BreakLines()
     }
 }
 
+CTextEditor::CTextEditor() = default;
+
 CTextEditor::CTextEditor(CTextField& text)
     : m_textType(text.m_kind), m_variableName(text.m_variableName), m_boxLeft(text.m_left), m_boxTop(text.m_top),
       m_boxRight(text.m_right), m_boxBottom(text.m_bottom), m_fontName(text.m_fontName), m_weight(text.m_weight),
@@ -180,8 +182,51 @@ CTextEditor::~CTextEditor()
 CTextGlyph* CTextEditor::DetachGlyphs()
 {
     m_paragraphs.clear();
+    m_lineStarts.clear();
     m_lineCount = 0;
     return std::exchange(m_glyphs, nullptr);
+}
+
+void CTextEditor::TakeGlyphs(CModelList<CTextGlyph>& glyphs)
+{
+    for (CTextGlyph* g = DetachGlyphs(); g;)
+        delete std::exchange(g, g->m_next);
+    CTextGlyph* tail = nullptr;
+    while (CTextGlyph* g = glyphs.Unlink(glyphs.GetHead())) {
+        (tail ? tail->m_next : m_glyphs) = g;
+        tail = g;
+    }
+}
+
+void CTextEditor::GiveGlyphs(CModelList<CTextGlyph>& glyphs)
+{
+    for (CTextGlyph* g = DetachGlyphs(); g;)
+        glyphs.Append(std::exchange(g, g->m_next));
+}
+
+void CTextEditor::SetFrame(int left, int top, int right, int bottom, uint8_t transformed, double translateX,
+                           double translateY, double scaleX, double scaleY, double m0, double m1, double m2, double m3,
+                           int clipLeft, int clipTop, int clipRight, int clipBottom)
+{
+    m_boxLeft = left;
+    m_boxTop = top;
+    m_boxRight = right;
+    m_boxBottom = bottom;
+    m_transformed = transformed;
+    m_translateX = translateX;
+    m_translateY = translateY;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_m0 = m0;
+    m_m1 = m1;
+    m_m2 = m2;
+    m_m3 = m3;
+    m_clipLeft = clipLeft;
+    m_clipTop = clipTop;
+    m_clipRight = clipRight;
+    m_clipBottom = clipBottom;
+    m_caretX = left;
+    m_caretTop = top;
 }
 
 void CTextEditor::LoadOutlines()
@@ -195,8 +240,8 @@ void CTextEditor::LoadOutlines()
 void CTextEditor::Layout()
 {
     m_paragraphs.clear();
+    m_lineStarts.clear();
     m_lineCount = 0;
-    LoadOutlines();
     for (CTextGlyph* g = m_glyphs; g;) {
         CTextParagraph& paragraph = m_paragraphs.emplace_back();
         paragraph.first = g;
@@ -219,6 +264,13 @@ void CTextEditor::Layout()
         paragraph.BreakLines();
         m_lineCount += int(paragraph.lines.size());
     }
+    int offset = 0;
+    for (size_t p = 0; p < m_paragraphs.size(); ++p)
+        for (const CTextLine& line : m_paragraphs[p].lines) {
+            m_lineStarts.push_back({&line, int(p), offset});
+            if (line.kind == CTextLine::Text)
+                offset += line.glyphCount;
+        }
     PlaceLinesVertically();
     m_localRight = m_boxRight - m_boxLeft;
     m_localBottom = m_boxBottom - m_boxTop;
@@ -305,5 +357,6 @@ void LayoutTextField(CTextField& text)
         CTextEditor& editor;
         ~Detach() { editor.DetachGlyphs(); }
     } detach{editor};
+    editor.LoadOutlines();
     editor.Layout();
 }

@@ -18,6 +18,7 @@
 
 class CPathContour;
 class QPainter;
+class QPainterPath;
 
 // Point kinds of glyph outlines, as path drawing takes them.
 constexpr uint8_t kGlyphPointClose = 1;
@@ -45,7 +46,7 @@ class CTextGlyph : public CModelObject
 {
 public:
     enum GlyphKind : uint8_t { SingleByte = 0, DoubleByte = 1, ParagraphBreak = 2 };
-    enum CharPosition { Normal = 0, Superscript = 1, Subscript = 2 };
+    enum CharPosition { Normal = 0, Subscript = 1, Superscript = 2 };
     // The layout flag the text engine clears when the glyph moves, so that
     // its drawn outline is rebuilt.
     static constexpr int CachedContourFlag = 0;
@@ -100,6 +101,10 @@ public:
     // so that it shows on the white stage.
     void FillOutlineClipped(QPainter& dc, const std::vector<CPointD>& points, int left, int top, int right,
                             int bottom) const;
+    // The outline given in screen points (one per cubic point) as a path.
+    QPainterPath BuildOutlinePath(const std::vector<CPointD>& points) const;
+    // The glyph's colour as the stage draws it.
+    COLORREF GetDrawnColor() const;
 
     int GetCubicCount() const { return int(m_cubicPoints.size()); }
     int GetQuadraticCount() const { return int(m_quadPoints.size()); }
@@ -144,6 +149,8 @@ public:
 private:
     template <class T>
     friend class CModelList;
+    // The editor relinks glyphs as text is typed and deleted.
+    friend class CTextEditor;
 
     // Takes the outline points of the font (1024 units per em, y from the
     // baseline) at the glyph's size, with the baseline baselineUnits below

@@ -130,6 +130,58 @@ TEST(TextLayout, HorizontalPlacementRules)
     }
 }
 
+TEST(TextLayout, MarginsSpacingAndBreaksTable)
+{
+    const struct
+    {
+        const char* what;
+        int width;
+        int alignment;
+        int leftMargin;
+        int rightMargin;
+        int spacing;
+        int glyphs;
+        std::vector<double> xs;
+        std::vector<int> lineCounts;
+    } cases[] = {
+        {"left margin moves the start", 100, 1, 10, 0, 0, 2, {13, 23}, {2}},
+        {"right margin breaks earlier", 60, 1, 0, 20, 0, 4, {3, 13, 23, 3}, {3, 1}},
+        {"right margin moves right-aligned text", 100, 4, 0, 20, 0, 2, {57, 67}, {2}},
+        {"letter spacing follows each glyph", 100, 1, 0, 0, 5, 3, {3, 18, 33}, {3}},
+        {"letter spacing counts for the break", 50, 1, 0, 0, 5, 4, {3, 18, 3, 18}, {2, 2}},
+        // Each glyph fits by its advance but never with its spacing: every
+        // line still takes one glyph, and the layout ends.
+        {"spacing wider than the room", 50, 1, 0, 0, 100, 3, {3, 3, 3}, {1, 1, 1}},
+        {"margins wider than the box: a line a glyph", 40, 1, 50, 50, 0, 2, {30, 30}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        auto text = MakeText(c.width, 20, Plain(c.glyphs), c.alignment);
+        for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
+            g->m_leftMargin = c.leftMargin;
+            g->m_rightMargin = c.rightMargin;
+            g->m_letterSpacing = c.spacing;
+        }
+        Laid laid(*text);
+        EXPECT_EQ(Xs(*text), c.xs) << c.what;
+        std::vector<int> counts;
+        for (int i = 0; i < laid.editor.GetLineCount(); ++i)
+            counts.push_back(laid.editor.GetLine(i)->glyphCount);
+        EXPECT_EQ(counts, c.lineCounts) << c.what;
+    }
+}
+
+TEST(TextLayout, LineSpacingSeparatesTheLines)
+{
+    auto text = MakeText(32, 20, Plain(4));
+    text->GetGlyphs().GetHead()->m_lineSpacing = 10;
+    Laid laid(*text);
+    ASSERT_EQ(laid.editor.GetLineCount(), 2);
+    // The line's largest spacing goes to every glyph of the line; the next
+    // line starts 3.5 + 10.5 + 10 + 1.5 lower.
+    EXPECT_EQ(text->GetGlyphs().GetAt(1)->m_lineSpacing, 10);
+    EXPECT_EQ(text->GetGlyphs().GetAt(3)->m_y - text->GetGlyphs().GetAt(0)->m_y, 25.5);
+}
+
 TEST(TextLayout, AnIndentThatLeavesNoRoomStartsWithAPlaceholderLine)
 {
     auto text = MakeText(50, 20, Plain(2));

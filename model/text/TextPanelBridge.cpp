@@ -1,0 +1,35 @@
+#include "model/text/TextPanelBridge.h"
+
+namespace {
+
+CTextPanelBridge* g_textPanel = nullptr;
+
+} // namespace
+
+void SetTextPanelBridge(CTextPanelBridge* panel)
+{
+    g_textPanel = panel;
+}
+
+CTextPanelBridge* GetTextPanelBridge()
+{
+    return g_textPanel;
+}
+
+void ReadTextPanelAttributes(CTextAttributes* attributes)
+{
+    if (g_textPanel)
+        g_textPanel->ReadAttributes(attributes);
+}
+
+void ShowTextAttributesInPanel(const CTextAttributes& attributes)
+{
+    if (g_textPanel)
+        g_textPanel->ShowAttributes(attributes);
+}
+
+void ShowTextLink(const CString& url, int target)
+{
+    if (g_textPanel)
+        g_textPanel->ShowLink(url, target);
+}
