@@ -49,14 +49,18 @@ protected:
                                   e->m_d});
         return placements;
     }
-    // The outline box of each selected element, in movie pixels.
+    // The outline box of each selected element, in movie pixels: the
+    // timeline's space less the stage's place in it.
     static std::vector<Box> SelectedBoxes()
     {
+        double sx = 0, sy = 0, ox, oy, zoom;
+        int ruler;
+        GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler);
         std::vector<Box> boxes;
         for (const CSelEntry* e = GetCurrentTimeline()->ResolveSelection().GetHead(); e; e = e->GetNext()) {
             Box box{};
             if (e->m_displayItem && GetArrangeBounds(*e->m_displayItem, &box.left, &box.top, &box.right, &box.bottom))
-                boxes.push_back(box);
+                boxes.push_back({box.left - sx, box.top - sy, box.right - sx, box.bottom - sy});
         }
         return boxes;
     }
@@ -150,7 +154,7 @@ TEST_F(SelectionEndToEnd, RubberBandRotateAndAlignPlayWhereTheStageShowsThem)
     const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     const QImage& shot = played.screenshot;
-    const QRgb background = shot.pixel(450, 350);
+    const QRgb background = shot.pixel(350, 250);
     for (const Box& b : boxes) {
         const int cx = int((b.left + b.right) / 2), cy = int((b.top + b.bottom) / 2);
         const struct {
