@@ -408,6 +408,7 @@ bool RunArrangeCommand(unsigned commandId)
         command.run();
         InvalidateCurrentTimeline();
         RedrawStage(true);
+        UpdatePanesForSelection(GetSelectionList(), 3);
         AddHistory(command.caption);
         return true;
     }

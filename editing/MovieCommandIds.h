@@ -5,6 +5,7 @@
 // take. Ids already named in resources/AppCommands.h are used from there.
 
 #include "platform/Types.h"
+#include "resources/AppCommands.h" // ID_MOVIE_CONVERT_TO_SYMBOL, forwarded to the stage
 
 // Forwarded to the layer list.
 constexpr UINT ID_MOVIE_INSERT_LAYER = 32782;
@@ -20,8 +21,6 @@ constexpr UINT ID_MOVIE_CONVERT_TO_KEYFRAME = 32832;
 constexpr UINT ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME = 32834;
 constexpr UINT ID_MOVIE_CREATE_MOTION_TWEEN = 33119;
 constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
-// Forwarded to the stage.
-constexpr UINT ID_MOVIE_CONVERT_TO_SYMBOL = 32979;
 // Forwarded to the Library pane (as 32880) and the movies bar (as 32956).
 constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
 constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;

@@ -35,6 +35,24 @@ constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_PASTE = 57637;
 constexpr UINT ID_TEST_MOVIE = 33049;
 constexpr UINT ID_SUBSTITUTE_MISSING_FONTS = 32849;
+// The Modify menu: Convert to Symbol goes to the stage; the others are the
+// arranging commands that the Align pane shares.
+constexpr UINT ID_MOVIE_CONVERT_TO_SYMBOL = 32979;
+constexpr UINT ID_ALIGN_LEFT = 32817;
+constexpr UINT ID_ALIGN_TOP = 32818;
+constexpr UINT ID_ALIGN_BOTTOM = 32819;
+constexpr UINT ID_ALIGN_RIGHT = 32820;
+constexpr UINT ID_ALIGN_CENTER = 32821;
+constexpr UINT ID_ALIGN_MIDDLE = 32823;
+constexpr UINT ID_SPACE_HORIZONTALLY = 32825;
+constexpr UINT ID_SPACE_VERTICALLY = 32827;
+constexpr UINT ID_SAME_WIDTH = 32829;
+constexpr UINT ID_SAME_HEIGHT = 32831;
+constexpr UINT ID_SAME_SIZE = 32833;
+constexpr UINT ID_BRING_TO_FRONT = 32835;
+constexpr UINT ID_SEND_TO_BACK = 32837;
+constexpr UINT ID_BRING_FORWARD = 32839;
+constexpr UINT ID_SEND_BACKWARD = 32841;
 constexpr UINT ID_OPTIONS = 32853;
 
 // The Output pane's context menu (menu 317).

@@ -1,6 +1,6 @@
 // Selecting among many placed shapes: a rubber band over the stage, Tab
-// cycling, moving the selection, and the measure the Transform pane shows for
-// a large selection.
+// cycling, moving the selection, the measure the Transform pane shows for a
+// large selection, and resolving the selection to the stage's items.
 // Each grows linearly with the number of shapes.
 
 #include "editing/CommandLayer.h"
@@ -105,6 +105,18 @@ void BM_MoveSelection(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Every command starts by resolving the selection to the stage's items.
+void BM_ResolveSelection(benchmark::State& state)
+{
+    PlacedSquares fixture(static_cast<int>(state.range(0)));
+    SelectAllOnStage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.scene->ResolveSelection().GetHead());
+    if (fixture.scene->GetSelection().GetCount() != state.range(0))
+        state.SkipWithError("an entry did not resolve");
+    state.SetComplexityN(state.range(0));
+}
+
 void Counts(benchmark::internal::Benchmark* b)
 {
     for (int n : {1000, 2500, 5000, 10000})
@@ -116,6 +128,7 @@ BENCHMARK(BM_RubberBandSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabToNextItem)->Apply(Counts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureLargeSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveSelection)->Apply(Counts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

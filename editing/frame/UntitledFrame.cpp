@@ -251,12 +251,12 @@ void CUntitledFrame::AddCommandHandlers()
             m_moviesBar->OnSelChangeZoom();
         });
     // Align, same size, even spacing and z-order: the handlers that the
-    // Modify menu and the Align pane share.
-    for (UINT id : {32817u, 32818u, 32819u, 32820u, 32821u, 32823u, 32825u, 32827u, 32829u, 32831u, 32833u, 32835u,
-                    32837u, 32839u, 32841u}) {
+    // Modify menu and the Align pane share, always enabled as the pane's
+    // buttons are; without a selection they move nothing.
+    for (UINT id : {ID_ALIGN_LEFT, ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_ALIGN_RIGHT, ID_ALIGN_CENTER, ID_ALIGN_MIDDLE,
+                    ID_SPACE_HORIZONTALLY, ID_SPACE_VERTICALLY, ID_SAME_WIDTH, ID_SAME_HEIGHT, ID_SAME_SIZE,
+                    ID_BRING_TO_FRONT, ID_SEND_TO_BACK, ID_BRING_FORWARD, ID_SEND_BACKWARD})
         OnCommand(id, [id] { RunArrangeCommand(id); });
-        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(GetSelectionList() != nullptr); });
-    }
     OnCommand(ID_MOVIE_RULERS, [this] { OnRulers(); });
     // The update rule only sets the check mark, since it runs on every idle
     // pass; the command itself repaints when the state changes.

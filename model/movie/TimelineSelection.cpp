@@ -10,8 +10,10 @@
 #include "model/document/Workspace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -128,11 +130,29 @@ CSelEntry* CTimelineModel::ClearSelection()
 
 const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
 {
+    // Each selected layer's display list is read once into a map by frame and
+    // element id, keeping the first item of each, as FindDisplayItem does.
+    std::unordered_map<int, std::unordered_map<uint64_t, CDisplayItem*>> itemsByLayer;
+    auto key = [](int frame, int elementId) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(frame)) << 32 | static_cast<uint32_t>(elementId);
+    };
     CSelEntry* entry = m_selection.GetHead();
     while (entry) {
         CSelEntry* next = entry->GetNext();
+        const int layerId = entry->m_layerId;
+        auto [items, added] = itemsByLayer.try_emplace(layerId);
+        if (added) {
+            if (const CLayerModel* layer = FindLayer(layerId)) {
+                layer->ForEachDisplayItem([&](CDisplayItem& item) {
+                    if (item.m_layerId == layerId)
+                        items->second.try_emplace(key(item.m_frame, item.m_elementId), &item);
+                    return false;
+                });
+            }
+        }
+        const auto found = items->second.find(key(entry->m_frame, entry->m_elementId));
         // An entry lives only while its element is drawn at the current frame.
-        entry->m_displayItem = FindDisplayItem(entry->m_layerId, entry->m_frame, entry->m_elementId);
+        entry->m_displayItem = found == items->second.end() ? nullptr : found->second;
         if (!entry->m_displayItem)
             delete m_selection.Unlink(entry);
         entry = next;

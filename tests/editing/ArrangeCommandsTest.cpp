@@ -20,6 +20,8 @@ namespace {
 
 class Arrange : public StageShapes
 {
+protected:
+    FakePanes m_panes{m_journal};
 };
 
 TEST_F(Arrange, AlignMovesEachBoxOntoThePrimaryOnesEdgeOrCentre)
@@ -52,14 +54,14 @@ TEST_F(Arrange, AlignMovesEachBoxOntoThePrimaryOnesEdgeOrCentre)
     }
 }
 
-TEST_F(Arrange, TheHandlerRepaintsThenRecordsItsStepEvenWhenNothingMoved)
+TEST_F(Arrange, TheHandlerRepaintsRefreshesThePanesThenRecordsItsStepEvenWhenNothingMoved)
 {
     Select({Box(m_bottom, 0, 0, 10, 10)});
     ASSERT_TRUE(RunArrangeCommand(32817));
-    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild", "AddHistory194"}));
+    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild", "selection.FromSelection3", "transform.Update", "AddHistory194"}));
     m_journal.clear();
     ASSERT_TRUE(RunArrangeCommand(32835));
-    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild", "AddHistory214"}));
+    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild", "selection.FromSelection3", "transform.Update", "AddHistory214"}));
     EXPECT_FALSE(RunArrangeCommand(32822));
 }
 

@@ -9,10 +9,16 @@
 #include "model/document/HistoryFile.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
+#include "resources/AppMenus.h"
 #include "stage/DrawView.h"
 #include "stage/StageGlobals.h"
 #include "stage/panes/GraphicsToolDlg.h"
@@ -26,6 +32,8 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+
+#include <set>
 
 namespace {
 
@@ -150,6 +158,57 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_EQ(library->m_newSymbolCount, 2);
     // Activation showed the frame's movie in the Library pane.
     EXPECT_EQ(library->GetMovie(), frame->GetMovie());
+}
+
+TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASelection)
+{
+    const std::set<UINT> arranging = {ID_ALIGN_LEFT,         ID_ALIGN_TOP,        ID_ALIGN_BOTTOM,  ID_ALIGN_RIGHT,
+                                      ID_ALIGN_CENTER,       ID_ALIGN_MIDDLE,     ID_SPACE_HORIZONTALLY,
+                                      ID_SPACE_VERTICALLY,   ID_SAME_WIDTH,       ID_SAME_HEIGHT,   ID_SAME_SIZE,
+                                      ID_BRING_TO_FRONT,     ID_SEND_TO_BACK,     ID_BRING_FORWARD, ID_SEND_BACKWARD};
+    // The items of the Modify menu and its sub-menus.
+    size_t count = 0;
+    const MenuEntry* menu = GetMainMenu(count);
+    std::set<UINT> items;
+    int depth = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (depth == 0 && menu[i].kind == MenuEntryKind::Popup && QString::fromUtf8(menu[i].text) == "&Modify")
+            depth = 1;
+        else if (depth > 0 && menu[i].kind == MenuEntryKind::Popup)
+            ++depth;
+        else if (depth > 0 && menu[i].kind == MenuEntryKind::End)
+            --depth;
+        else if (depth > 0 && menu[i].kind == MenuEntryKind::Item)
+            items.insert(menu[i].id);
+    }
+    std::set<UINT> expected = arranging;
+    expected.insert(ID_MOVIE_CONVERT_TO_SYMBOL);
+    EXPECT_EQ(items, expected);
+
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CUntitledDoc* document = frame->GetMovieDocument();
+    m_frame->UpdateCommandUI();
+    for (UINT id : arranging)
+        EXPECT_TRUE(m_frame->CommandAction(id)->isEnabled()) << id;
+    EXPECT_FALSE(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled());
+    EXPECT_FALSE(Run(ID_MOVIE_CONVERT_TO_SYMBOL));
+    // Every arranging command records its step, with or without a selection.
+    const unsigned steps = document->GetHistoryIndex();
+    EXPECT_TRUE(Run(ID_ALIGN_LEFT));
+    EXPECT_TRUE(Run(ID_BRING_FORWARD));
+    EXPECT_EQ(document->GetHistoryIndex(), steps + 2);
+
+    CMovieModel* movie = GetCurrentMovie();
+    CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead();
+    auto* element = new CElementInst;
+    element->AddRef(CElementRef::Shape, movie->AddShape(new CShapeModel));
+    layer->GetFrame(1)->AddElement(element);
+    GetCurrentTimeline()->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
+    m_frame->UpdateCommandUI();
+    EXPECT_TRUE(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled());
+    EXPECT_TRUE(Run(ID_MOVIE_CONVERT_TO_SYMBOL));
+    EXPECT_EQ(frame->GetStage()->m_receivedCommands, (std::vector<UINT>{ID_MOVIE_CONVERT_TO_SYMBOL}));
 }
 
 TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)

@@ -254,6 +254,28 @@ TEST_F(Selection, HandleCommitTable)
     }
 }
 
+TEST_F(Selection, ResolvingKeepsTheDrawnEntriesInOrderAndDropsTheRest)
+{
+    CElementInst* a = Box(m_bottom, 0, 0, 10, 10);
+    CElementInst* b = Box(m_top, 20, 0, 30, 10);
+    CElementInst* c = Box(m_bottom, 40, 0, 50, 10);
+    Select({c});
+    // Entries naming no drawn item (another frame, an unknown layer, an
+    // unknown element) between the drawn ones, and one element twice.
+    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 2, a->m_elementId, false));
+    m_scene->AddSelection(new CSelEntry(b->m_layerId, 1, b->m_elementId, false));
+    m_scene->AddSelection(new CSelEntry(9999, 1, a->m_elementId, false));
+    m_scene->AddSelection(new CSelEntry(a->m_layerId, 1, a->m_elementId, false));
+    m_scene->AddSelection(new CSelEntry(m_top->m_id, 1, 9999, false));
+    m_scene->AddSelection(new CSelEntry(a->m_layerId, 1, a->m_elementId, false));
+    std::vector<std::string> resolved;
+    for (const CSelEntry* e = m_scene->ResolveSelection().GetHead(); e; e = e->GetNext()) {
+        EXPECT_EQ(e->m_displayItem, m_scene->FindDisplayItem(e->m_layerId, e->m_frame, e->m_elementId));
+        resolved.push_back(std::to_string(e->m_elementId));
+    }
+    EXPECT_EQ(resolved, (std::vector<std::string>{Id(c), Id(b), Id(a), Id(a)}));
+}
+
 TEST_F(Selection, HandleCommitChangesNothingWhenADraggedElementLeftItsRecord)
 {
     CElementInst* a = Box(m_bottom, 0, 0, 10, 10);

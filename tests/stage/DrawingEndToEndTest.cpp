@@ -3,11 +3,8 @@
 // exported and played in an independent player, where the shapes show at
 // the places they were drawn.
 
-#include "../app/AppFixture.h"
+#include "StageDriver.h"
 
-#include "editing/CommandLayer.h"
-#include "editing/frame/UntitledFrame.h"
-#include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
 #include "model/movie/ElementInst.h"
@@ -16,58 +13,18 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
-#include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
 
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-
 #include <vector>
 
 namespace {
 
-class DrawingEndToEnd : public AppFixture
+class DrawingEndToEnd : public StageDriver
 {
 protected:
-    // Client pixels of a movie pixel, through the stage's viewport.
-    QPoint Client(double mx, double my) const
-    {
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler);
-        return QPoint(int((sx + mx - ox) * zoom) + ruler, int((sy + my - oy) * zoom) + ruler);
-    }
-    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, p, m_stage->mapToGlobal(p), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(m_stage, &event);
-    }
-    void Press(double x, double y) { Mouse(QEvent::MouseButtonPress, Client(x, y), Qt::LeftButton); }
-    void Release(double x, double y) { Mouse(QEvent::MouseButtonRelease, Client(x, y), Qt::LeftButton); }
-    void Move(double x, double y) { Mouse(QEvent::MouseMove, Client(x, y), Qt::NoButton); }
-    void Drag(double x0, double y0, double x1, double y1)
-    {
-        Press(x0, y0);
-        for (int i = 1; i <= 10; ++i)
-            Move(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-        Release(x1, y1);
-    }
-    void Click(double x, double y)
-    {
-        Move(x, y);
-        Press(x, y);
-        Release(x, y);
-    }
-    // The key as the user types it, on the stage that has the focus.
-    void Key(char key)
-    {
-        QTest::keyClick(QApplication::focusWidget(), key);
-    }
     // Where the first frame's elements are placed.
     static std::vector<QPointF> Places(const CMovieModel& movie)
     {
@@ -77,30 +34,16 @@ protected:
             places.emplace_back(e->m_translateX, e->m_translateY);
         return places;
     }
-
-    CDrawView* m_stage = nullptr;
 };
 
 TEST_F(DrawingEndToEnd, ShapesDrawnWithTheMousePlayWhereTheyWereDrawn)
 {
     KESTRAVA_REQUIRE_SWF_PLAYER();
-    m_frame->resize(1400, 1000);
-    m_frame->show();
-    m_app->OnNewProject();
-    CUntitledFrame* movieFrame = GetActiveMovieFrame();
+    CUntitledFrame* movieFrame = OpenStage();
     ASSERT_TRUE(movieFrame);
-    movieFrame->showMaximized();
-    m_stage = movieFrame->GetStage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->m_fitted && m_stage->width() > 300; }, 10000));
-    // The movie's top-left corner 10 pixels inside the drawing area, at 100 %.
     double sx, sy, ox, oy, zoom;
     int ruler;
     ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
-    SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
-    m_stage->Redraw();
-    m_stage->activateWindow();
-    m_stage->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000));
     const QRect area(ruler, ruler, m_stage->width() - ruler - 17, m_stage->height() - ruler - 17);
     ASSERT_TRUE(area.contains(Client(220, 220))) << "the drawing fits the stage";
 
