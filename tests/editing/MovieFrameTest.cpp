@@ -1,4 +1,5 @@
 #include "../app/AppFixture.h"
+#include "ShapeBuilder.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/MovieCommandIds.h"
@@ -9,7 +10,11 @@
 #include "model/document/HistoryFile.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
@@ -150,6 +155,23 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_EQ(library->m_newSymbolCount, 2);
     // Activation showed the frame's movie in the Library pane.
     EXPECT_EQ(library->GetMovie(), frame->GetMovie());
+}
+
+TEST_F(MovieFrame, TheEditMenusCutCopyAndPasteRunOnTheStage)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CFrameModel* record = GetCurrentLayer()->GetFrame(1);
+    auto* element = new CElementInst;
+    element->AddRef(CElementRef::Shape, GetCurrentMovie()->AddShape(MakeRectShape(0, 0, 10, 10, 0)));
+    record->AddElement(element);
+    GetCurrentTimeline()->AddSelection(new CSelEntry(element->m_layerId, 1, element->m_elementId, true));
+    EXPECT_TRUE(Run(ID_EDIT_CUT));
+    EXPECT_EQ(record->GetElementCount(), 0);
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(record->GetElementCount(), 2);
 }
 
 TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
