@@ -196,3 +196,28 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
     DeleteUnusedShapes();
     return cut;
 }
+
+bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                int frameOffset)
+{
+    if (!CopyFrames(layout, blocks, true))
+        return false;
+    bool firstIsKey = false;
+    for (const CFrameBlock& block : blocks)
+        if (const CLayerModel* layer = RowLayer(layout, block.row); layer && layer->GetFrame(block.firstFrame))
+            firstIsKey = true;
+    for (const CFrameBlock& block : blocks) {
+        CLayerModel* layer = RowLayer(layout, block.row);
+        if (!layer)
+            continue;
+        for (int n = block.firstFrame; n <= block.lastFrame; ++n) {
+            CFrameModel* record = layer->GetFrame(n);
+            if (!record || !record->IsKeyFrame())
+                continue;
+            record->DeleteElements();
+            if (n != 1)
+                record->m_keyframe = 0;
+        }
+    }
+    return PasteFrames(layout, blocks, firstIsKey, true, rowOffset, frameOffset);
+}

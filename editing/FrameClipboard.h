@@ -35,3 +35,9 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
 // Copies the blocks, then leaves each range in place as an empty keyframe
 // followed by in-between frames. Whether any layer was cut.
 bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks);
+
+// Dragged frames: copies the blocks into the move clipboard, empties the
+// source keyframes (frame 1 stays a keyframe) and pastes the copy at the
+// blocks moved by the offsets. Whether any layer was pasted.
+bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                int frameOffset);

@@ -34,6 +34,8 @@ class CPathSegment;
 class CSelEntry;
 struct CReshapeHit;
 class CTimelineModel;
+class QContextMenuEvent;
+class QMenu;
 class QScrollBar;
 
 class CDrawView : public CView, public CStageViewBase, private IStagePainter
@@ -140,6 +142,10 @@ public:
     void OnEditDelete();
     void OnEditDeselectAll();
     void PasteInto(bool inPlace);
+    // The context menu's edit commands, each enabled by its update rule;
+    // the caller owns the menu.
+    QMenu* CreateEditMenu();
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Selects the tool of a tools-pane button, unless a drag runs.
     void PressToolButton(int button);
     // Loads the cursor of a resource id when it is not the one shown.

@@ -1,4 +1,5 @@
-// The stage's Cut, Copy, Paste, Paste in Place, Delete and Deselect All.
+// The stage's Cut, Copy, Paste, Paste in Place, Delete and Deselect All, and
+// the context menu that offers them with Select All.
 
 #include "stage/DrawView.h"
 
@@ -6,11 +7,39 @@
 #include "editing/CommandLayer.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "stage/StageStrings.h"
+#include "model/movie/TimelineModel.h"
 #include "veltharn/UndoCaptionIds.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include <memory>
+
+namespace {
+
+// Some layer shows a keyframe at the playhead; with content, one that holds
+// an element.
+bool HasKeyFrameAtPlayhead(bool withContent)
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return false;
+    const int frame = GetCurrentFrame();
+    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        const CFrameModel* keyframe = FindLayerKeyFrame(layer, layer->GetFrame(frame));
+        if (keyframe && (!withContent || !keyframe->IsEmpty()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void CDrawView::OnEditCut()
 {
@@ -70,4 +99,35 @@ void CDrawView::OnEditDeselectAll()
     InvalidateCurrentTimeline();
     RedrawStage(true);
     UpdatePanesForSelection(GetSelectionList(), 3);
+}
+
+QMenu* CDrawView::CreateEditMenu()
+{
+    auto* menu = new QMenu(this);
+    const bool selected = GetSelectionList() != nullptr;
+    const bool clip = GetWorkspace().GetElementClip() != nullptr;
+    auto add = [menu](const char* text, bool enabled, auto handler) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, menu, handler);
+    };
+    add("Cu&t", selected, [this] { OnEditCut(); });
+    add("&Copy", selected, [this] { OnEditCopy(); });
+    add("&Paste", clip, [this] { OnEditPaste(); });
+    add("Paste in P&lace", clip, [this] { OnEditPasteInPlace(); });
+    add("&Delete", selected, [this] { OnEditDelete(); });
+    menu->addSeparator();
+    add("Select &All", HasKeyFrameAtPlayhead(true), [this] { OnEditSelectAll(); });
+    add("D&eselect All", selected && HasKeyFrameAtPlayhead(false), [this] { OnEditDeselectAll(); });
+    return menu;
+}
+
+void CDrawView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click that ends a drawing or lands in the text being edited
+    // opens no menu.
+    if (m_dragging || m_textEditor)
+        return;
+    std::unique_ptr<QMenu> menu(CreateEditMenu());
+    menu->exec(event->globalPos());
 }

@@ -137,4 +137,12 @@ TEST_F(FrameClipboard, CutLeavesTheRangeAsAnEmptyKeyframeAndInBetweenFrames)
     EXPECT_EQ(GetWorkspace().GetFramesClip()->GetLayers().GetHead()->GetFrames().GetCount(), 4);
 }
 
+TEST_F(FrameClipboard, MovingFramesEmptiesTheSourceAndKeepsFrameOneAKeyframe)
+{
+    BuildLayer(*m_source, "K.K.");
+    ASSERT_TRUE(MoveFrames(m_layout, {{1, 2, RowOf(m_source)}}, 0, 4));
+    EXPECT_EQ(Pattern(*m_source), "E_K.K.");
+    EXPECT_EQ(GetWorkspace().GetFramesClip(), nullptr) << "the frames clipboard is not touched";
+}
+
 } // namespace

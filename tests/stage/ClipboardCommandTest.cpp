@@ -22,6 +22,7 @@
 #include "stage/DrawView.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -306,6 +307,31 @@ TEST_F(ClipboardCommands, TheEditKeysOnTheStageRunTheCommands)
     QTest::keyClick(m_view.get(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(Count(*Layer(), 1), 0);
     EXPECT_NE(GetWorkspace().GetElementClip(), nullptr);
+}
+
+TEST_F(ClipboardCommands, TheContextMenuEnablesTheEditCommandsByTheirRules)
+{
+    auto states = [this] {
+        std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
+        std::string text;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                text += action->isEnabled() ? '1' : '0';
+        return text;
+    };
+    // Cut, Copy, Paste, Paste in Place, Delete, Select All, Deselect All.
+    EXPECT_EQ(states(), "0000000");
+    const CElementInst* element = PlaceRect(*Layer()->GetFrame(1), 0, 0);
+    EXPECT_EQ(states(), "0000010");
+    Select({element});
+    EXPECT_EQ(states(), "1100111");
+    ASSERT_TRUE(CopySelectionToClipboard());
+    EXPECT_EQ(states(), "1111111");
+
+    std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
+    menu->actions().at(4)->trigger();
+    EXPECT_EQ(Count(*Layer(), 1), 0);
+    EXPECT_EQ(m_journal.back(), "AddHistory201");
 }
 
 } // namespace
