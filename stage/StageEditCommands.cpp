@@ -10,10 +10,9 @@
 #include "model/document/Workspace.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
-#include "platform/MessageBox.h"
-#include "platform/StringTable.h"
-#include "stage/StageStrings.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/Messages.h"
+#include "stage/StageStrings.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QContextMenuEvent>
@@ -62,12 +61,7 @@ void CDrawView::PasteInto(bool inPlace)
     if (!layer)
         return;
     if (!layer->IsEditable()) {
-        MessageBoxRequest box;
-        box.text = LoadResString(IDS_LAYER_LOCKED);
-        box.caption = GetMessageBoxTitle();
-        box.type = MB_OK | MB_ICONEXCLAMATION;
-        box.hasOwner = true;
-        ShowMessageBox(box);
+        AfxMessageBox(IDS_LAYER_LOCKED, MB_ICONEXCLAMATION);
         return;
     }
     if (PasteClipboard(inPlace) == 0)

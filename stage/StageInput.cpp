@@ -116,7 +116,8 @@ bool CDrawView::event(QEvent* event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const bool toolKey = mods == Qt::NoModifier && key->key() < 128 && FindToolKey(char(key->key()));
         const bool selectAll = mods == Qt::ControlModifier && key->key() == Qt::Key_A;
-        if (toolKey || selectAll || IsEditKey(key->key(), mods) || key->key() == Qt::Key_Escape) {
+        const bool editKey = !m_textEditor && IsEditKey(key->key(), mods);
+        if (toolKey || selectAll || editKey || key->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }
