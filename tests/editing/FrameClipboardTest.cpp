@@ -8,12 +8,15 @@
 #include "model/clipboard/ClipContents.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
+#include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -127,6 +130,23 @@ TEST_F(FrameClipboard, PastingWithTheFirstAsKeyLeavesTheClipboardAsCopied)
     ASSERT_TRUE(Paste(m_target, 2, 3));
     EXPECT_EQ(Pattern(*m_target), "KKK.");
     EXPECT_FALSE(ClipRecord(0)->IsKeyFrame());
+}
+
+TEST_F(FrameClipboard, PastedElementsTakeNewIds)
+{
+    BuildLayer(*m_source, "K", 2);
+    ASSERT_TRUE(Copy(m_source, 1, 1));
+    ASSERT_TRUE(Paste(m_target, 1, 1));
+    ASSERT_TRUE(Paste(m_target, 2, 2));
+    std::set<int> ids;
+    int count = 0;
+    for (const CLayerModel* layer : {m_source, m_target})
+        for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame())
+                for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext(), ++count)
+                    ids.insert(e->m_elementId);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(int(ids.size()), count);
 }
 
 TEST_F(FrameClipboard, CutLeavesTheRangeAsAnEmptyKeyframeAndInBetweenFrames)
