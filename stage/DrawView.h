@@ -34,6 +34,8 @@ class CPathSegment;
 class CSelEntry;
 struct CReshapeHit;
 class CTimelineModel;
+class QContextMenuEvent;
+class QMenu;
 class QScrollBar;
 
 class CDrawView : public CView, public CStageViewBase, private IStagePainter
@@ -83,10 +85,9 @@ public:
     void StopPlayback() override;
     int StartPlayTimer(int periodMs) override;
 
-    // In-place text editing, the copy command and tips come with their own
-    // work; the view answers them already.
+    // In-place text editing and tips come with their own work; the view
+    // answers them already.
     bool EndTextEditing() override { return false; }
-    void OnEditCopy() override {}
     void InsertLineBreak() override {}
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
@@ -131,6 +132,20 @@ public:
     void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void OnKeyUp(int key);
     void OnEditSelectAll();
+
+    // Edit commands: each change is one undo step; a paste into a locked
+    // layer tells the user and changes nothing.
+    void OnEditCut();
+    void OnEditCopy() override;
+    void OnEditPaste() { PasteInto(false); }
+    void OnEditPasteInPlace() { PasteInto(true); }
+    void OnEditDelete();
+    void OnEditDeselectAll();
+    void PasteInto(bool inPlace);
+    // The context menu's edit commands, each enabled by its update rule;
+    // the caller owns the menu.
+    QMenu* CreateEditMenu();
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Selects the tool of a tools-pane button, unless a drag runs.
     void PressToolButton(int button);
     // Loads the cursor of a resource id when it is not the one shown.

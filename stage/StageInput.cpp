@@ -31,6 +31,24 @@ bool IsSelectionTool(int type)
     return type >= 0 && type <= ToolReshape;
 }
 
+// Ctrl+X, Ctrl+C, Ctrl+V, and Delete or Backspace alone.
+bool IsEditKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
+        return mods == Qt::NoModifier;
+    return mods == Qt::ControlModifier && (key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V);
+}
+
+void RunEditKey(CDrawView& view, int key)
+{
+    switch (key) {
+    case Qt::Key_X: view.OnEditCut(); break;
+    case Qt::Key_C: view.OnEditCopy(); break;
+    case Qt::Key_V: view.OnEditPaste(); break;
+    default: view.OnEditDelete(); break;
+    }
+}
+
 } // namespace
 
 void CDrawView::mousePressEvent(QMouseEvent* event)
@@ -98,7 +116,8 @@ bool CDrawView::event(QEvent* event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const bool toolKey = mods == Qt::NoModifier && key->key() < 128 && FindToolKey(char(key->key()));
         const bool selectAll = mods == Qt::ControlModifier && key->key() == Qt::Key_A;
-        if (toolKey || selectAll || key->key() == Qt::Key_Escape) {
+        const bool editKey = !m_textEditor && IsEditKey(key->key(), mods);
+        if (toolKey || selectAll || editKey || key->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }
@@ -291,6 +310,16 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_A:
         if ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier) {
             OnEditSelectAll();
+            return;
+        }
+        break;
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (IsEditKey(key, modifiers & ~Qt::KeypadModifier)) {
+            RunEditKey(*this, key);
             return;
         }
         break;

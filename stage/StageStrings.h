@@ -6,6 +6,7 @@
 #include "platform/StringList.h"
 
 #define STAGE_STRINGS(X) \
+    X(IDS_LAYER_LOCKED, 177, "Can not draw into the current layer because it is locked or invisible.") \
     X(IDS_DRAW_AS_SHAPE, 193, "Draw as Shape") \
     X(IDS_DRAW_AS_GRAPHICS, 194, "Draw as Graphics") \
     X(IDS_TIP_GROUP, 221, "Group") \

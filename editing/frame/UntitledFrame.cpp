@@ -227,12 +227,22 @@ void CUntitledFrame::AddCommandHandlers()
     // Import stays without a handler (so disabled) until the Library pane can
     // import: an enabled command that does nothing would tell the user nothing.
 
-    // Copy is the stage's own.
+    // Cut, Copy and Paste are the stage's own.
+    OnCommand(ID_EDIT_CUT, [this] {
+        if (m_stage)
+            m_stage->OnEditCut();
+    });
     OnCommand(ID_EDIT_COPY, [this] {
         if (m_stage)
             m_stage->OnEditCopy();
     });
-    OnUpdateCommand(ID_EDIT_COPY, [](CCmdUI& ui) { ui.Enable(GetSelectionList() != nullptr); });
+    OnCommand(ID_EDIT_PASTE, [this] {
+        if (m_stage)
+            m_stage->OnEditPaste();
+    });
+    for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY})
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(GetSelectionList() != nullptr); });
+    OnUpdateCommand(ID_EDIT_PASTE, [](CCmdUI& ui) { ui.Enable(GetWorkspace().GetElementClip() != nullptr); });
 
     // View.
     OnCommand(ID_MOVIE_ZOOM_IN, [this] { Zoom(true); });

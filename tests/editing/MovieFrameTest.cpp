@@ -1,4 +1,5 @@
 #include "../app/AppFixture.h"
+#include "ShapeBuilder.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/MovieCommandIds.h"
@@ -209,6 +210,23 @@ TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASele
     EXPECT_TRUE(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled());
     EXPECT_TRUE(Run(ID_MOVIE_CONVERT_TO_SYMBOL));
     EXPECT_EQ(frame->GetStage()->m_receivedCommands, (std::vector<UINT>{ID_MOVIE_CONVERT_TO_SYMBOL}));
+}
+
+TEST_F(MovieFrame, TheEditMenusCutCopyAndPasteRunOnTheStage)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CFrameModel* record = GetCurrentLayer()->GetFrame(1);
+    auto* element = new CElementInst;
+    element->AddRef(CElementRef::Shape, GetCurrentMovie()->AddShape(MakeRectShape(0, 0, 10, 10, 0)));
+    record->AddElement(element);
+    GetCurrentTimeline()->AddSelection(new CSelEntry(element->m_layerId, 1, element->m_elementId, true));
+    EXPECT_TRUE(Run(ID_EDIT_CUT));
+    EXPECT_EQ(record->GetElementCount(), 0);
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(record->GetElementCount(), 2);
 }
 
 TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)

@@ -1,0 +1,223 @@
+#include "editing/FrameClipboard.h"
+
+#include "editing/ClipboardCommands.h"
+#include "model/clipboard/ClipContents.h"
+#include "model/clipboard/ClipExporter.h"
+#include "model/clipboard/PasteMerger.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineLayout.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::vector<CFrameBlock> ByRow(std::vector<CFrameBlock> blocks)
+{
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const CFrameBlock& a, const CFrameBlock& b) { return a.row < b.row; });
+    return blocks;
+}
+
+// The layer a row shows, unless it is a folder.
+CLayerModel* RowLayer(const CTimelineLayout& layout, int row)
+{
+    CLayerModel* layer = FindLayer(layout.GetRowLayerId(row));
+    return layer && !layer->IsFolder() ? layer : nullptr;
+}
+
+// Replaces the target's elements and sound by the source's, pointed at the
+// merged library items, with new element ids.
+void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger)
+{
+    target.DeleteElements();
+    target.m_dirty = true;
+    if (!source.m_sound.IsEmpty()) {
+        target.m_sound = source.m_sound;
+        target.m_sound.m_soundId = merger.MapSoundId(source.m_sound.m_soundId);
+    }
+    // AddElement places on top, so the source's list is walked bottom up.
+    std::vector<const CElementInst*> elements;
+    for (const CElementInst* e = source.GetElements().GetHead(); e; e = e->GetNext())
+        elements.push_back(e);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        CElementInst* copy = (*it)->Clone();
+        if (CElementRef* ref = copy->GetFirstRef())
+            ref->m_id = merger.PasteElement(*copy);
+        target.AddElement(copy);
+    }
+}
+
+bool BothOrNeitherHaveElements(const CFrameModel* a, const CFrameModel* b)
+{
+    return a && b && a->IsEmpty() == b->IsEmpty();
+}
+
+} // namespace
+
+bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool forMove)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return false;
+    auto clip = std::make_unique<CFramesClip>();
+    CClipExporter exporter(movie);
+    for (const CFrameBlock& block : ByRow(blocks)) {
+        const CLayerModel* layer = RowLayer(layout, block.row);
+        if (!layer)
+            continue;
+        auto* layerClip = new CLayerFramesClip;
+        layerClip->m_row = block.row;
+        const int last = std::max(block.firstFrame, block.lastFrame);
+        for (int n = std::min(block.firstFrame, block.lastFrame); n <= last; ++n) {
+            const CFrameModel* record = layer->GetFrame(n);
+            CFrameModel* copy = layerClip->Append(record ? record->Clone() : new CFrameModel);
+            if (!copy->m_sound.IsEmpty())
+                exporter.AddItem(5, copy->m_sound.m_soundId);
+            for (const CElementInst* e = copy->GetElements().GetHead(); e; e = e->GetNext())
+                exporter.AddElement(*e);
+        }
+        clip->Append(layerClip);
+    }
+    if (clip->GetLayers().IsEmpty())
+        return false;
+    clip->m_bundle = std::make_unique<CClipBundle>();
+    exporter.FillBundle(*clip->m_bundle);
+    clip->m_bundle->m_sourceMovie = movie->m_movieNumber;
+    CWorkspace& workspace = GetWorkspace();
+    if (forMove)
+        workspace.SetMoveFramesClip(clip.release(), nullptr);
+    else
+        workspace.SetFramesClip(clip.release(), nullptr);
+    return true;
+}
+
+bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
+                 bool fromMove, int rowOffset, int frameOffset)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    const CFramesClip* clip = fromMove ? GetWorkspace().GetMoveFramesClip() : GetWorkspace().GetFramesClip();
+    if (!movie || !GetCurrentTimeline() || !clip || !clip->m_bundle)
+        return false;
+    ClearSelection();
+    if (!fromMove)
+        rowOffset = 0;
+    CPasteMerger merger(movie, clip->m_bundle.get());
+    bool pasted = false;
+    const CLayerFramesClip* layerClip = clip->GetLayers().GetHead();
+    for (const CFrameBlock& block : ByRow(blocks)) {
+        if (!layerClip)
+            break;
+        const CLayerFramesClip& source = *layerClip;
+        layerClip = layerClip->GetNext();
+        CLayerModel* layer = RowLayer(layout, block.row + rowOffset);
+        const int u = std::min(block.firstFrame, block.lastFrame) + frameOffset;
+        const int v = std::max(block.firstFrame, block.lastFrame) + frameOffset;
+        if (!layer || u < 1)
+            continue;
+        while (layer->GetFrameCount() < u - 1)
+            layer->InsertFrame(layer->GetFrameCount() + 1);
+        CFrameModel* previous = layer->GetFrame(u - 1);
+        int position = u;
+        for (const CFrameModel* w = source.GetFrames().GetHead(); w; w = w->GetNext(), ++position) {
+            // The clipboard's own records stay as copied.
+            const bool key = w->IsKeyFrame() || (firstIsKey && w == source.GetFrames().GetHead());
+            CFrameModel* target = position <= v ? layer->GetFrame(position) : nullptr;
+            if (target) {
+                // Written content must be a keyframe's, or the next tween
+                // rebuild replaces it.
+                if (key) {
+                    target->m_keyframe = 1;
+                    WriteContent(*target, *w, merger);
+                }
+            } else {
+                target = w->Clone();
+                target->m_layerId = layer->m_id;
+                target->DeleteElements();
+                layer->GetFrames().InsertAfter(previous, target);
+                if (key) {
+                    target->m_keyframe = 1;
+                    WriteContent(*target, *w, merger);
+                }
+            }
+            previous = target;
+            layer->RenumberFrames();
+        }
+        for (int n = position; n <= v && layer->GetFrame(position); ++n)
+            layer->RemoveFrame(position);
+        layer->RenumberFrames();
+        for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame())
+                f->m_dirty = true;
+        layer->UpdateTweens();
+        pasted = true;
+    }
+    if (pasted)
+        InvalidateCurrentTimeline();
+    return pasted;
+}
+
+bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks)
+{
+    if (!CopyFrames(layout, blocks, false))
+        return false;
+    ClearSelection();
+    bool cut = false;
+    for (const CFrameBlock& block : blocks) {
+        CLayerModel* layer = RowLayer(layout, block.row);
+        const int c = std::min(block.firstFrame, block.lastFrame);
+        const int e = std::max(block.firstFrame, block.lastFrame);
+        CFrameModel* first = layer ? layer->GetFrame(c) : nullptr;
+        if (!first)
+            continue;
+        if (c > 1 && BothOrNeitherHaveElements(layer->GetFrame(c - 1), first))
+            first->m_keyframe = 1;
+        first->m_tweenState = 0;
+        first->m_dirty = true;
+        for (int n = c + 1; n <= e; ++n)
+            if (CFrameModel* record = layer->GetFrame(n))
+                record->m_keyframe = 0;
+        CFrameModel* after = layer->GetFrame(e + 1);
+        if (after && BothOrNeitherHaveElements(layer->GetFrame(e), after)) {
+            after->m_keyframe = 1;
+            after->m_dirty = true;
+        }
+        first->m_sound = CFrameSound();
+        first->DeleteElements();
+        layer->RenumberFrames();
+        layer->UpdateTweens();
+        cut = true;
+    }
+    DeleteUnusedShapes();
+    return cut;
+}
+
+bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                int frameOffset)
+{
+    if (!CopyFrames(layout, blocks, true))
+        return false;
+    bool firstIsKey = false;
+    for (const CFrameBlock& block : blocks)
+        if (const CLayerModel* layer = RowLayer(layout, block.row); layer && layer->GetFrame(block.firstFrame))
+            firstIsKey = true;
+    for (const CFrameBlock& block : blocks) {
+        CLayerModel* layer = RowLayer(layout, block.row);
+        if (!layer)
+            continue;
+        for (int n = block.firstFrame; n <= block.lastFrame; ++n) {
+            CFrameModel* record = layer->GetFrame(n);
+            if (!record || !record->IsKeyFrame())
+                continue;
+            record->DeleteElements();
+            if (n != 1)
+                record->m_keyframe = 0;
+        }
+    }
+    return PasteFrames(layout, blocks, firstIsKey, true, rowOffset, frameOffset);
+}

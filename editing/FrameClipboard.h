@@ -1,0 +1,43 @@
+#pragma once
+
+// Copy, cut, paste and move of timeline frames through the workspace's frames
+// clipboard (and its move clipboard for dragged frames), with every library
+// item the copied frames show. The caller repaints and records the undo step.
+
+#include <vector>
+
+class CTimelineLayout;
+
+// A selected block of timeline cells: its two frame numbers, in either
+// order, on a 1-based layout row.
+struct CFrameBlock
+{
+    int firstFrame = 0;
+    int lastFrame = 0;
+    int row = 0;
+};
+
+// Copies the blocks' records of the layers they show (folders and rows
+// without a layer take no part), one layer clip per block in row order. The
+// slot is replaced only by a complete copy that holds a layer. Whether it was.
+bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool forMove);
+
+// Pastes the clipboard's layer clips over the blocks moved by the offsets,
+// one clip per block in row order, so that each block's range is replaced by
+// the clip: records in the range are overwritten, the rest of the clip is
+// inserted, and records left over in the range are removed. A keyframe of
+// the clip keeps its content as a keyframe; with firstIsKey each clip's
+// first record counts as one. The clipboard is not changed and can be pasted
+// again. Whether any layer was pasted.
+bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
+                 bool fromMove, int rowOffset, int frameOffset);
+
+// Copies the blocks, then leaves each range in place as an empty keyframe
+// followed by in-between frames. Whether any layer was cut.
+bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks);
+
+// Dragged frames: copies the blocks into the move clipboard, empties the
+// source keyframes (frame 1 stays a keyframe) and pastes the copy at the
+// blocks moved by the offsets. Whether any layer was pasted.
+bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                int frameOffset);
