@@ -71,6 +71,9 @@ void CDrawView::mouseDoubleClickEvent(QMouseEvent* event)
 void CDrawView::keyPressEvent(QKeyEvent* event)
 {
     OnKeyDown(event->key(), event->modifiers());
+    // Typed characters go to the text being edited; Ctrl chords are keys.
+    if (m_textEditor && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier))
+        InsertTypedText(event->text());
     event->accept();
 }
 
@@ -98,7 +101,9 @@ bool CDrawView::event(QEvent* event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const bool toolKey = mods == Qt::NoModifier && key->key() < 128 && FindToolKey(char(key->key()));
         const bool selectAll = mods == Qt::ControlModifier && key->key() == Qt::Key_A;
-        if (toolKey || selectAll || key->key() == Qt::Key_Escape) {
+        // While a text is edited every key is the editor's (Ctrl+Z is its
+        // own undo, not the movie's).
+        if (m_textEditor || toolKey || selectAll || key->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }
@@ -166,8 +171,10 @@ void CDrawView::OnRButtonDown(int x, int y)
 {
     m_stageActive = true;
     StopPlayback();
-    if (m_textEditor)
+    if (m_textEditor) {
+        RightClickInTextEditor(x, y);
         return;
+    }
     if (!m_dragging)
         ReadCurrentTool();
     if (!(IsDrawingTool(m_toolType) && m_dragging)) {
@@ -205,8 +212,10 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         StopPlayback();
     if (!m_dragging)
         ReadCurrentTool();
-    if (m_textEditor && key != Qt::Key_Escape)
+    if (m_textEditor && key != Qt::Key_Escape) {
+        OnTextKeyDown(key, modifiers);
         return;
+    }
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
     switch (key) {
     case Qt::Key_Tab:
