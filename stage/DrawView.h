@@ -90,7 +90,7 @@ public:
     // The copy command and tips come with their own work; the view answers
     // them already.
     void OnEditCopy() override {}
-    void InsertLineBreak() override {}
+    void InsertLineBreak() override;
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
     void ClearFillTarget() override { m_fillTarget = nullptr; }

@@ -55,11 +55,11 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
 
     const int margin = viewport.rulerWidth;
     const int clipRight = width() - ScrollBarThickness, clipBottom = height() - ScrollBarThickness;
-    auto editor = std::make_unique<CTextEditor>();
+    // On an existing text the editor works on its own copies: the movie's
+    // text keeps its glyphs untouched until the commit stores the edited
+    // ones.
+    auto editor = element ? std::make_unique<CTextEditor>(*text) : std::make_unique<CTextEditor>();
     if (element) {
-        // The editor works on its own copies: the movie's text keeps its
-        // glyphs untouched until the commit stores the edited ones.
-        editor = std::make_unique<CTextEditor>(*text);
         editor->DetachGlyphs();
         CModelList<CTextGlyph> copies;
         for (const CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext())
@@ -89,8 +89,10 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
     editor->SetSurface(&m_surface.Image());
     editor->LoadOutlines();
     editor->Layout();
-    if (element)
-        editor->CollapseSelection(CTextPos{});
+    if (element) {
+        editor->SetCaretAfterGlyph(editor->GetGlyphs());
+        editor->CollapseSelection(editor->GetCaret());
+    }
     m_ownedTextEditor = std::move(editor);
     m_textEditor = m_ownedTextEditor.get();
 
@@ -235,6 +237,11 @@ void CDrawView::OnChar(char32_t character)
         DrawTextEditor();
     }
     RestartCaretTimer(CaretPeriodTyping);
+}
+
+void CDrawView::InsertLineBreak()
+{
+    OnChar(U'\r');
 }
 
 void CDrawView::InsertTypedText(const QString& text)

@@ -208,6 +208,12 @@ TEST_F(StageText, InputMethodTextIsTypedIntoTheEditor)
     QApplication::sendEvent(m_view.get(), &event);
     EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
     EXPECT_EQ(m_view->GetTextStates().GetCount(), 5);
+    // The Enter command of the frame ends the paragraph.
+    m_view->InsertLineBreak();
+    const CTextGlyph* last = m_view->m_textEditor->GetGlyphs();
+    while (last->GetNext())
+        last = last->GetNext();
+    EXPECT_TRUE(last->IsParagraphBreak());
 }
 
 TEST_F(StageText, ClickOutsideStoresANewTextWithItsStepAndReturnsToTransform)
