@@ -99,6 +99,14 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
     m_textStates.Clear();
     m_textStates.Push(*m_textEditor);
     setAttribute(Qt::WA_InputMethodEnabled, true);
+    m_caretTimer.disconnect(this);
+    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
+        if (!m_textEditor)
+            return;
+        m_textEditor->SetSurface(&m_surface.Image());
+        m_textEditor->DrawCaret(false);
+        ShowSurface(rect());
+    });
     ClearSelection();
     Redraw();
     RestartCaretTimer(CaretPeriodOpen);
@@ -209,14 +217,6 @@ void CDrawView::PushTextState()
 
 void CDrawView::RestartCaretTimer(int periodMs)
 {
-    m_caretTimer.disconnect(this);
-    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
-        if (!m_textEditor)
-            return;
-        m_textEditor->SetSurface(&m_surface.Image());
-        m_textEditor->DrawCaret(false);
-        ShowSurface(rect());
-    });
     m_caretTimer.start(periodMs);
 }
 
