@@ -203,3 +203,18 @@ CElementInst* AddClosedPathElement(int count, const CPointD* points, int drawing
 {
     return AddPathElement(count, points, true, drawingMode);
 }
+
+CElementInst* AddTextElement(std::unique_ptr<CTextField> text, double x, double y)
+{
+    CFrameModel* keyframe = DrawingKeyFrame(DrawShapesPlain);
+    CMovieModel* movie = GetCurrentMovie();
+    if (!keyframe || !movie || !text)
+        return nullptr;
+    const int width = text->m_right - text->m_left, height = text->m_bottom - text->m_top;
+    const int textId = movie->AddText(text.release());
+    CElementInst* element = keyframe->AddElement(NewElement(CElementRef::Text, textId, x, y));
+    element->m_boundsBottomRight = CPointD(width, height);
+    if (CLayerModel* layer = GetCurrentLayer())
+        layer->UpdateTweens();
+    return element;
+}

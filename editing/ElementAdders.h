@@ -10,7 +10,10 @@
 
 #include "model/geometry/PointD.h"
 
+#include <memory>
+
 class CElementInst;
+class CTextField;
 
 enum ShapeDrawingMode { DrawShapesPlain = 0, DrawShapesAsGraphics = 1 };
 enum PrimitiveKind { PrimitiveLine = 1, PrimitiveOval = 2, PrimitiveRectangle = 3 };
@@ -37,3 +40,7 @@ CElementInst* AddStrokeElement(int count, const CPointD* points, bool filled, in
 CElementInst* AddPolygonElement(int count, const CPointD* vertices, int drawingMode);
 // A filled closed quadratic point list (the rounded rectangle).
 CElementInst* AddClosedPathElement(int count, const CPointD* points, int drawingMode);
+// The text, stored in the current movie, shown by a new element placed with
+// the text's top-left corner at (x, y); null with nothing stored when the
+// current layer has no keyframe at or before the playhead.
+CElementInst* AddTextElement(std::unique_ptr<CTextField> text, double x, double y);

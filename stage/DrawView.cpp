@@ -342,7 +342,12 @@ void CDrawView::RepaintFromCache(int flags)
 void CDrawView::PaintOverlays()
 {
     DrawSelectionFrames();
-    if (m_textEditor || m_rulerWidth <= 0)
+    if (m_textEditor) {
+        m_textEditor->SetSurface(&m_surface.Image());
+        m_textEditor->Draw();
+        return;
+    }
+    if (m_rulerWidth <= 0)
         return;
     CSurfaceDC dc(m_surface.Image());
     DrawRulerGuides(dc);

@@ -11,6 +11,9 @@
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
+#include "model/text/TextClipboard.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/StageBackground.h"
@@ -22,6 +25,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -38,7 +42,7 @@ class QContextMenuEvent;
 class QMenu;
 class QScrollBar;
 
-class CDrawView : public CView, public CStageViewBase, private IStagePainter
+class CDrawView : public CView, public CStageViewBase, public CTextEditorHost, private IStagePainter
 {
 public:
     explicit CDrawView(QWidget* parent = nullptr);
@@ -75,7 +79,7 @@ public:
     void OnViewRulers();
     // Keeps a box (the text being edited) in view; TRUE when it scrolled.
     BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
-                            int visibleRight, int visibleBottom);
+                            int visibleRight, int visibleBottom) override;
     // Hand tool: the viewport at the press, then the pan to the drag point.
     void StartHandDrag(int x, int y);
     void TrackHandDrag(int x, int y);
@@ -85,10 +89,8 @@ public:
     void StopPlayback() override;
     int StartPlayTimer(int periodMs) override;
 
-    // In-place text editing and tips come with their own work; the view
-    // answers them already.
-    bool EndTextEditing() override { return false; }
-    void InsertLineBreak() override {}
+    // Tips come with their own work; the view answers them already.
+    void InsertLineBreak() override;
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
     void ClearFillTarget() override { m_fillTarget = nullptr; }
@@ -325,9 +327,61 @@ public:
     void TrackFillEditDrag(int x, int y);
     void DragFillHandle();
     void PickColorUnderCursor(int x, int y);
-    // ---- Filled by text editing ----
-    void OpenTextEditor(int left, int top, int right, int bottom);
+    // Text editing on the stage
+    // An editor on the text the element shows, or (null element) on a new
+    // box given in client pixels; true when an editor is open afterwards.
+    bool OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom);
+    void OpenTextEditor(int left, int top, int right, int bottom) { OpenTextEditor(nullptr, left, top, right, bottom); }
+    // The text element under the point: opens it with the caret at the
+    // point, or moves the caret when it is the one open; another open text
+    // is stored instead (with its undo step) and nothing opens.
     void EditTextAt(int x, int y);
+    // Stores the open text, back to the Transform tool unless kept, with
+    // its undo step; false when none was open.
+    bool EndTextEditing() override;
+    // Stores the open text and closes the editor, without an undo step.
+    void CommitTextEditor();
+    void CommitTextEditorAndIdle();
+    // A typed character (keys and input-method text end here).
+    void OnChar(char32_t character);
+    // The text popup menu and the edit's own undo states.
+    void OnTextCut();
+    void OnTextCopy();
+    void OnTextPaste();
+    void OnTextDelete();
+    void OnTextUndo();
+    void OnTextRedo();
+    bool OnUpdateTextUndo() const { return m_textEditor && m_textStates.CanUndo(); }
+    bool OnUpdateTextRedo() const { return m_textEditor && m_textStates.CanRedo(); }
+    bool IsEditingExistingText() const { return m_editingExistingText; }
+    const CTextStates& GetTextStates() const { return m_textStates; }
+    // The caret blink; its period is 330 ms after opening, 400 after input.
+    const QTimer& GetCaretTimer() const { return m_caretTimer; }
+    void ReportRefusedCharacters(const CString& message) override;
+    // The clipboard the editor copies to (tests give their own).
+    void SetTextClipboard(CTextClipboard* clipboard) { m_textClipboard = clipboard; }
+    // Input-method and key text, and the press, move and right click while
+    // a text is open.
+    void InsertTypedText(const QString& text);
+    void PressInTextEditor(int x, int y);
+    void TrackTextEditorDrag(int x, int y);
+    void RightClickInTextEditor(int x, int y);
+    void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void DrawTextEditor();
+    void PushTextState();
+    void RestartCaretTimer(int periodMs);
+    void StopCaretTimer();
+    // Stores the text into the movie: the existing text takes the edited
+    // glyphs, a new box becomes a new text element.
+    void StoreEditedText();
+    std::unique_ptr<CTextEditor> m_ownedTextEditor;
+    bool m_editingExistingText = false;
+    CTextStates m_textStates;
+    CTextLocalClip m_localClip;
+    CSystemTextClipboard m_systemClipboard;
+    CTextClipboard* m_textClipboard = &m_systemClipboard;
+    QTimer m_caretTimer;
+    // ----
     void EditSymbolOfItem(CDisplayItem* item);
     void NudgeSelection(int dx, int dy);
 
@@ -343,6 +397,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     // The steps of a paint.

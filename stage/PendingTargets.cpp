@@ -12,8 +12,6 @@ void CDrawView::TrackFillEditDrag(int, int) {}
 void CDrawView::DragFillHandle() {}
 void CDrawView::PickColorUnderCursor(int, int) {}
 
-// Text editing.
-void CDrawView::OpenTextEditor(int, int, int, int) {}
-void CDrawView::EditTextAt(int, int) {}
+// Symbols and nudging.
 void CDrawView::EditSymbolOfItem(CDisplayItem*) {}
 void CDrawView::NudgeSelection(int, int) {}

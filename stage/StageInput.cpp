@@ -89,6 +89,9 @@ void CDrawView::mouseDoubleClickEvent(QMouseEvent* event)
 void CDrawView::keyPressEvent(QKeyEvent* event)
 {
     OnKeyDown(event->key(), event->modifiers());
+    // Typed characters go to the text being edited; Ctrl chords are keys.
+    if (m_textEditor && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier))
+        InsertTypedText(event->text());
     event->accept();
 }
 
@@ -117,7 +120,9 @@ bool CDrawView::event(QEvent* event)
         const bool toolKey = mods == Qt::NoModifier && key->key() < 128 && FindToolKey(char(key->key()));
         const bool selectAll = mods == Qt::ControlModifier && key->key() == Qt::Key_A;
         const bool editKey = !m_textEditor && IsEditKey(key->key(), mods);
-        if (toolKey || selectAll || editKey || key->key() == Qt::Key_Escape) {
+        // While a text is edited every key is the editor's (Ctrl+Z is its
+        // own undo, not the movie's).
+        if (m_textEditor || toolKey || selectAll || editKey || key->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }
@@ -185,8 +190,10 @@ void CDrawView::OnRButtonDown(int x, int y)
 {
     m_stageActive = true;
     StopPlayback();
-    if (m_textEditor)
+    if (m_textEditor) {
+        RightClickInTextEditor(x, y);
         return;
+    }
     if (!m_dragging)
         ReadCurrentTool();
     if (!(IsDrawingTool(m_toolType) && m_dragging)) {
@@ -224,8 +231,10 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         StopPlayback();
     if (!m_dragging)
         ReadCurrentTool();
-    if (m_textEditor && key != Qt::Key_Escape)
+    if (m_textEditor && key != Qt::Key_Escape) {
+        OnTextKeyDown(key, modifiers);
         return;
+    }
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
     switch (key) {
     case Qt::Key_Tab:

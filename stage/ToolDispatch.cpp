@@ -66,7 +66,7 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
     m_dragState = DragIdle;
     m_pressedItem = nullptr;
     if (m_textEditor) {
-        m_dragState = DragTextSelection;
+        PressInTextEditor(x, y);
         return;
     }
     if (!CanUseToolOnLayer(m_toolType))
@@ -240,6 +240,10 @@ void CDrawView::BeginDrawingDrag(int x, int y)
 
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
+    if (m_textEditor) {
+        TrackTextEditorDrag(x, y);
+        return;
+    }
     if (!m_dragging) {
         TrackHover(x, y);
         return;
@@ -463,6 +467,8 @@ void CDrawView::FinishDrag(int x, int y)
         return;
     }
     if (m_textEditor) {
+        if (m_dragState == DragTextSelection)
+            RestartCaretTimer(400);
         m_dragState = DragIdle;
         return;
     }

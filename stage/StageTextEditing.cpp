@@ -1,0 +1,411 @@
+#include "stage/DrawView.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
+#include "editing/SelectionCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/UntitledDoc.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
+#include "stage/StageInput.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QInputMethodEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Caret blink periods: after opening, and after a character or a key.
+constexpr int CaretPeriodOpen = 330;
+constexpr int CaretPeriodTyping = 400;
+// What a resized box keeps beyond its widest line.
+constexpr int ResizeAllowance = 6;
+
+bool ControlHeld(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ControlModifier) != 0;
+}
+
+} // namespace
+
+bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom)
+{
+    CStageViewport viewport;
+    if (!GetViewport(&viewport))
+        return false;
+    CTextField* text = nullptr;
+    if (element) {
+        const CElementRef* ref = element->GetFirstRef();
+        text = ref && ref->m_kind == CElementRef::Text ? FindText(ref->m_id) : nullptr;
+        if (!text)
+            return false;
+    }
+    // Opening on a text while another is open stores the other first.
+    if (m_textEditor)
+        CommitTextEditor();
+    m_editingExistingText = element != nullptr;
+    if (element)
+        if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
+            document->DeleteRedoHistory();
+
+    const int margin = viewport.rulerWidth;
+    const int clipRight = width() - ScrollBarThickness, clipBottom = height() - ScrollBarThickness;
+    // On an existing text the editor works on its own copies: the movie's
+    // text keeps its glyphs untouched until the commit stores the edited
+    // ones.
+    auto editor = element ? std::make_unique<CTextEditor>(*text) : std::make_unique<CTextEditor>();
+    if (element) {
+        editor->DetachGlyphs();
+        CModelList<CTextGlyph> copies;
+        for (const CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext())
+            copies.Append(g->Clone());
+        editor->TakeGlyphs(copies);
+        editor->m_editedText = text;
+        editor->m_editedElement = element;
+        editor->SetFrame(text->m_left, text->m_top, text->m_right, text->m_bottom, element->m_matrixOn,
+                         element->m_translateX, element->m_translateY, element->m_scaleX, element->m_scaleY,
+                         element->m_a, element->m_b, element->m_c, element->m_d, margin, margin, clipRight,
+                         clipBottom);
+        editor->m_instanceName = element->m_instanceName;
+    } else {
+        const auto toModel = [&](int client, double origin) {
+            return int((client - margin) / viewport.zoom + origin);
+        };
+        const int x0 = toModel(left, viewport.originX), y0 = toModel(top, viewport.originY);
+        const int x1 = toModel(right, viewport.originX), y1 = toModel(bottom, viewport.originY);
+        editor->SetFrame(0, 0, std::abs(x1 - x0), std::abs(y1 - y0), 0, std::min(x0, x1), std::min(y0, y1), 1.0, 1.0,
+                         1.0, 0.0, 0.0, 1.0, margin, margin, clipRight, clipBottom);
+    }
+    editor->m_originX = viewport.originX;
+    editor->m_originY = viewport.originY;
+    editor->m_zoom = viewport.zoom;
+    editor->m_margin = margin;
+    editor->SetHost(this);
+    editor->SetSurface(&m_surface.Image());
+    editor->LoadOutlines();
+    editor->Layout();
+    if (element) {
+        editor->SetCaretAfterGlyph(editor->GetGlyphs());
+        editor->CollapseSelection(editor->GetCaret());
+    }
+    m_ownedTextEditor = std::move(editor);
+    m_textEditor = m_ownedTextEditor.get();
+
+    m_textStates.Clear();
+    m_textStates.Push(*m_textEditor);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    m_caretTimer.disconnect(this);
+    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
+        if (!m_textEditor)
+            return;
+        m_textEditor->SetSurface(&m_surface.Image());
+        m_textEditor->DrawCaret(false);
+        ShowSurface(rect());
+    });
+    ClearSelection();
+    Redraw();
+    RestartCaretTimer(CaretPeriodOpen);
+    return true;
+}
+
+void CDrawView::EditTextAt(int x, int y)
+{
+    CDisplayItem* item = HitTestDisplayItem(x, y);
+    CElementInst* element = item ? FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId) : nullptr;
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    if (!ref || ref->m_kind != CElementRef::Text)
+        return;
+    if (m_textEditor) {
+        if (m_textEditor->m_editedElement != element) {
+            // The other text is stored as a finished edit, with its step.
+            EndTextEditing();
+            return;
+        }
+    } else if (!OpenTextEditor(element, 0, 0, 0, 0)) {
+        return;
+    }
+    int localX = 0, localY = 0;
+    if (m_textEditor->HitTest(x, y, &localX, &localY) == 1)
+        m_textEditor->CollapseSelection(m_textEditor->GetCaret());
+    DrawTextEditor();
+}
+
+void CDrawView::StoreEditedText()
+{
+    CTextEditor& editor = *m_textEditor;
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CElementInst* selected = nullptr;
+    if (editor.m_editedText && editor.m_editedText->m_id != -1) {
+        CTextField& text = *editor.m_editedText;
+        text.GetGlyphs().DeleteAll();
+        editor.GiveGlyphs(text.GetGlyphs());
+        text.m_left = 0;
+        text.m_top = 0;
+        text.m_right = editor.m_boxRight - editor.m_boxLeft;
+        text.m_bottom = editor.m_boxBottom - editor.m_boxTop;
+        LayoutTextField(text);
+        if (editor.m_editedElement) {
+            editor.m_editedElement->InvalidateDisplayItem();
+            editor.m_editedElement->m_instanceName = editor.m_instanceName;
+        }
+        InvalidateTextInstances(text.m_id);
+        selected = editor.m_editedElement;
+    } else if (editor.m_textType == CTextField::Dynamic || editor.GetGlyphs()) {
+        std::unique_ptr<CTextField> text = MakeTextFieldFromEditor(editor);
+        LayoutTextField(*text);
+        selected = AddTextElement(std::move(text), editor.m_translateX, editor.m_translateY);
+        if (selected)
+            selected->m_instanceName = editor.m_instanceName;
+        RebuildMovieExplorer();
+    }
+    m_rebuildDisplay = true;
+    if (selected && timeline) {
+        timeline->ClearSelection();
+        timeline->AddSelection(new CSelEntry(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
+    }
+    InvalidateCurrentTimeline();
+}
+
+void CDrawView::CommitTextEditor()
+{
+    if (!m_textEditor)
+        return;
+    StopCaretTimer();
+    if (m_textEditor->IsCaretShown())
+        m_textEditor->DrawCaret(true);
+    StoreEditedText();
+    m_textEditor = nullptr;
+    m_ownedTextEditor.reset();
+    m_textStates.Clear();
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void CDrawView::CommitTextEditorAndIdle()
+{
+    CommitTextEditor();
+    m_dragState = DragIdle;
+}
+
+bool CDrawView::EndTextEditing()
+{
+    if (!m_textEditor)
+        return false;
+    const bool existing = m_editingExistingText;
+    CommitTextEditor();
+    BackToTransformTool();
+    m_dragState = DragIdle;
+    RedrawTimeline();
+    Redraw();
+    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+    return true;
+}
+
+void CDrawView::DrawTextEditor()
+{
+    Redraw();
+}
+
+void CDrawView::PushTextState()
+{
+    m_textStates.Push(*m_textEditor);
+}
+
+void CDrawView::RestartCaretTimer(int periodMs)
+{
+    m_caretTimer.start(periodMs);
+}
+
+void CDrawView::StopCaretTimer()
+{
+    m_caretTimer.stop();
+}
+
+void CDrawView::OnChar(char32_t character)
+{
+    if (!m_textEditor || character == 27)
+        return;
+    StopCaretTimer();
+    if (m_textEditor->IsCaretShown())
+        m_textEditor->DrawCaret(true);
+    if (m_textEditor->OnChar(character)) {
+        PushTextState();
+        DrawTextEditor();
+    }
+    RestartCaretTimer(CaretPeriodTyping);
+}
+
+void CDrawView::InsertLineBreak()
+{
+    OnChar(U'\r');
+}
+
+void CDrawView::InsertTypedText(const QString& text)
+{
+    for (const uint character : text.toUcs4())
+        OnChar(char32_t(character));
+}
+
+void CDrawView::OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The edit's own undo and redo: the movie's never sees these keys.
+    if (ControlHeld(modifiers) && (key == Qt::Key_Z || key == Qt::Key_Y)) {
+        key == Qt::Key_Z ? OnTextUndo() : OnTextRedo();
+        return;
+    }
+    StopCaretTimer();
+    if (m_textEditor->IsCaretShown())
+        m_textEditor->DrawCaret(true);
+    if (m_textEditor->OnKeyDown(key, modifiers, *m_textClipboard, m_localClip))
+        DrawTextEditor();
+    RestartCaretTimer(CaretPeriodTyping);
+}
+
+void CDrawView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_textEditor && !event->commitString().isEmpty())
+        InsertTypedText(event->commitString());
+    event->accept();
+}
+
+void CDrawView::PressInTextEditor(int x, int y)
+{
+    m_dragState = DragTextSelection;
+    StopCaretTimer();
+    if (m_textEditor->IsCaretShown())
+        m_textEditor->DrawCaret(true);
+    m_textEditor->DrawSelectionHighlight(true);
+    int localX = 0, localY = 0;
+    switch (m_textEditor->HitTest(x, y, &localX, &localY)) {
+    case 1:
+        m_textEditor->CollapseSelection(m_textEditor->GetCaret());
+        m_textEditor->UpdatePanelFromCaret();
+        DrawTextEditor();
+        return;
+    case 2:
+        SetStageCursor(CursorTextBoxResize);
+        m_dragState = DragTextBoxResize;
+        m_dragging = true;
+        return;
+    default:
+        EndTextEditing();
+        return;
+    }
+}
+
+void CDrawView::TrackTextEditorDrag(int x, int y)
+{
+    int localX = 0, localY = 0;
+    if (m_dragState == DragTextSelection) {
+        const CTextPos end = m_textEditor->GetSelectionEnd();
+        if (m_textEditor->HitTestBox(x, y, &localX, &localY) != 1)
+            return;
+        const CTextPos start = m_textEditor->GetSelectionStart();
+        m_textEditor->HitTest(x, y, &localX, &localY);
+        if (m_textEditor->GetCaret() == end)
+            return;
+        m_textEditor->SetSelection(start, m_textEditor->GetCaret());
+        m_textEditor->UpdatePanelFromCaret();
+        PushTextState();
+        DrawTextEditor();
+    } else if (m_dragState == DragTextBoxResize) {
+        m_textEditor->ScreenToLocal(x, y, &localX, &localY);
+        if (localX < m_textEditor->m_boxLeft || localY < m_textEditor->m_boxTop)
+            return;
+        int widest = 0;
+        for (int i = 0; i < m_textEditor->GetLineCount(); ++i) {
+            const CTextLine* line = m_textEditor->GetLine(i);
+            int lineWidth = 0;
+            const CTextGlyph* g = line->first;
+            for (int n = 0; g && n < line->glyphCount; ++n, g = g->GetNext())
+                lineWidth += GlyphLayoutAdvance(*g);
+            widest = std::max(widest, lineWidth);
+        }
+        m_textEditor->m_boxRight = std::max(localX, m_textEditor->m_boxLeft + widest + m_textEditor->m_leftMargin
+                                                        + m_textEditor->m_rightMargin + ResizeAllowance);
+        m_textEditor->m_boxBottom = localY;
+        m_textEditor->Layout();
+        DrawTextEditor();
+    } else {
+        SetStageCursor(m_textEditor->HitTestBox(x, y, &localX, &localY) == 2 ? CursorTextBoxResize
+                                                                                 : CursorArrow);
+    }
+}
+
+void CDrawView::RightClickInTextEditor(int x, int y)
+{
+    // The caret stays where it is.
+    int localX = 0, localY = 0;
+    const int hit = m_textEditor->HitTestBox(x, y, &localX, &localY);
+    if (hit != 0)
+        return;
+    // Stored as a finished edit, with its undo step, on the tool in use.
+    const bool existing = m_editingExistingText;
+    CommitTextEditorAndIdle();
+    RedrawTimeline();
+    Redraw();
+    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+}
+
+void CDrawView::OnTextCopy()
+{
+    if (m_textEditor)
+        m_textEditor->Copy(*m_textClipboard, m_localClip);
+}
+
+void CDrawView::OnTextCut()
+{
+    if (m_textEditor && m_textEditor->Cut(*m_textClipboard, m_localClip)) {
+        PushTextState();
+        DrawTextEditor();
+    }
+}
+
+void CDrawView::OnTextPaste()
+{
+    if (m_textEditor && m_textEditor->Paste(*m_textClipboard, m_localClip)) {
+        PushTextState();
+        DrawTextEditor();
+    }
+}
+
+void CDrawView::OnTextDelete()
+{
+    if (!m_textEditor)
+        return;
+    if (!m_textEditor->HasSelection()) {
+        m_textEditor->DeleteForward();
+    } else {
+        m_textEditor->DrawSelectionHighlight(true);
+        m_textEditor->DeleteSelection();
+    }
+    m_textEditor->CollapseSelection(m_textEditor->GetCaret());
+    PushTextState();
+    DrawTextEditor();
+}
+
+void CDrawView::OnTextUndo()
+{
+    if (m_textEditor && m_textStates.Undo(*m_textEditor))
+        DrawTextEditor();
+}
+
+void CDrawView::OnTextRedo()
+{
+    if (m_textEditor && m_textStates.Redo(*m_textEditor))
+        DrawTextEditor();
+}
+
+void CDrawView::ReportRefusedCharacters(const CString& message)
+{
+    MessageBoxRequest box;
+    box.text = message;
+    box.caption = GetMessageBoxTitle();
+    box.type = MB_OK | MB_ICONWARNING;
+    box.hasOwner = true;
+    ShowMessageBox(box);
+}

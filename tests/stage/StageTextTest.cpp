@@ -1,0 +1,347 @@
+// Texts edited in place on a real view over a real movie: typing into a new
+// box and into an existing text, the edit's own undo states, the ways an
+// edit ends and the undo step each records, and the caret's blink.
+
+#include "editing/EditingFixture.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
+#include "editing/SelectionCommands.h"
+#include "model/geometry/DisplayItem.h"
+#include "editing/ToolCommands.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "mordalen/fonts/SystemFontList.h"
+#include "stage/DrawView.h"
+#include "stage/StageInput.h"
+#include "support/RequireInstalled.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFont = "Liberation Sans";
+
+// The panel gives new characters a known font.
+class FixedPanel : public CTextPanelBridge
+{
+public:
+    void ReadAttributes(CTextAttributes* attributes) override
+    {
+        attributes->fontName = kFont;
+        attributes->fontSize = 20;
+    }
+    void ShowAttributes(const CTextAttributes&) override {}
+    void ShowLink(const CString&, int) override {}
+};
+
+// A clipboard that keeps the text in the test.
+class MemoryClipboard : public CTextClipboard
+{
+public:
+    bool PutText(const QString& text) override
+    {
+        m_text = text;
+        return true;
+    }
+    bool GetText(QString* text) override
+    {
+        *text = m_text;
+        return !m_text.isEmpty();
+    }
+    QString m_text;
+};
+
+QString TextOf(const CTextGlyph* g)
+{
+    QString s;
+    for (; g; g = g->GetNext())
+        s += QChar(g->GetUnicode());
+    return s;
+}
+
+// Client (22, 22) is stage (100, 100) at zoom 1.
+class StageText : public EditingFixture
+{
+protected:
+    void SetUp() override
+    {
+        KESTRAVA_REQUIRE_INSTALLED(CSystemFontList::GetInstance()->FindFont(kFont) != nullptr,
+                                   "Liberation Sans is not installed");
+        EditingFixture::SetUp();
+        SetTextPanelBridge(&m_panel);
+        m_view = std::make_unique<CDrawView>();
+        m_view->resize(640, 480);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        SetCurrentViews(m_view.get(), &m_timeline, &m_layers);
+        SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+        m_view->SetTextClipboard(&m_clipboard);
+        m_view->Redraw();
+        m_view->setFocus();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        SetTextPanelBridge(nullptr);
+        EditingFixture::TearDown();
+    }
+
+    static QPoint Client(double sx, double sy) { return QPoint(int(sx - 100) + 22, int(sy - 100) + 22); }
+    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, p, m_view->mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &event);
+    }
+    void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, p, button);
+        Mouse(QEvent::MouseButtonRelease, p, button);
+    }
+    void DoubleClick(QPoint p)
+    {
+        Click(p);
+        Mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+    }
+    void PickTextTool() { SelectTool(ToolDrawing, TextToolSubKind, true, false); }
+    // A box dragged with the text tool from stage (150, 150), 200 wide.
+    void OpenNewBox()
+    {
+        PickTextTool();
+        Mouse(QEvent::MouseButtonPress, Client(150, 150), Qt::LeftButton);
+        Mouse(QEvent::MouseMove, Client(350, 200), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, Client(350, 200), Qt::LeftButton);
+        ASSERT_NE(m_view->m_textEditor, nullptr);
+    }
+    void Type(const char* text) { QTest::keyClicks(m_view.get(), text); }
+    void Ctrl(Qt::Key key) { QTest::keyClick(m_view.get(), key, Qt::ControlModifier); }
+
+    std::vector<CElementInst*> Elements() const
+    {
+        std::vector<CElementInst*> all;
+        for (CElementInst* e = GetCurrentTimeline()->GetCurrentLayer()->GetFrame(1)->GetElements().GetHead(); e;
+             e = e->GetNext())
+            all.push_back(e);
+        return all;
+    }
+    static CTextField* TextOfElement(const CElementInst* element)
+    {
+        return element ? FindText(element->GetFirstRef()->m_id) : nullptr;
+    }
+    // An existing text element "old" placed at stage (150, 300).
+    CElementInst* PlaceText(const char* characters)
+    {
+        OpenNewBox();
+        Type(characters);
+        m_view->EndTextEditing();
+        m_journal.clear();
+        CElementInst* element = Elements().front();
+        EXPECT_EQ(TextOf(TextOfElement(element)->GetGlyphs().GetHead()), characters);
+        return element;
+    }
+    // A point on the text's glyphs, where a hit finds the element.
+    QPoint InsideText(const CElementInst* element) const
+    {
+        for (int dy = 0; dy < 40; ++dy)
+            for (int dx = 0; dx < 60; ++dx) {
+                const QPoint p = Client(element->m_translateX + dx, element->m_translateY + dy);
+                const CDisplayItem* item = HitTestDisplayItem(p.x(), p.y());
+                if (item && item->m_elementId == element->m_elementId)
+                    return p;
+            }
+        ADD_FAILURE() << "no point of the text hits it";
+        return {};
+    }
+    // The undo steps recorded with the caption, or with any caption.
+    int Steps(int caption = -1) const
+    {
+        return int(std::count_if(m_journal.begin(), m_journal.end(), [caption](const std::string& entry) {
+            return caption < 0 ? entry.starts_with("AddHistory") : entry == "AddHistory" + std::to_string(caption);
+        }));
+    }
+
+    FixedPanel m_panel;
+    MemoryClipboard m_clipboard;
+    std::unique_ptr<CDrawView> m_view;
+};
+
+TEST_F(StageText, TypingTakesOneStatePerCharacterAndCtrlZStaysInTheEdit)
+{
+    OpenNewBox();
+    Type("abc");
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abc");
+    EXPECT_EQ(m_view->GetTextStates().GetCount(), 4) << "the empty box and one per character";
+
+    Ctrl(Qt::Key_Z);
+    Ctrl(Qt::Key_Z);
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "a");
+    Ctrl(Qt::Key_Y);
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "ab");
+    // Typing after an undo keeps the redo history.
+    Type("x");
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abx");
+    EXPECT_TRUE(m_view->OnUpdateTextUndo());
+    Ctrl(Qt::Key_Z);
+    EXPECT_TRUE(m_view->OnUpdateTextRedo());
+    EXPECT_EQ(Steps(), 0) << "the movie's undo never saw the keys";
+    EXPECT_TRUE(Elements().empty()) << "nothing is stored while the edit is open";
+}
+
+TEST_F(StageText, InputMethodTextIsTypedIntoTheEditor)
+{
+    OpenNewBox();
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
+    QApplication::sendEvent(m_view.get(), &event);
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
+    EXPECT_EQ(m_view->GetTextStates().GetCount(), 5);
+    // The Enter command of the frame ends the paragraph.
+    m_view->InsertLineBreak();
+    const CTextGlyph* last = m_view->m_textEditor->GetGlyphs();
+    while (last->GetNext())
+        last = last->GetNext();
+    EXPECT_TRUE(last->IsParagraphBreak());
+}
+
+TEST_F(StageText, ClickOutsideStoresANewTextWithItsStepAndReturnsToTransform)
+{
+    OpenNewBox();
+    Type("Hi");
+    Click(Client(500, 400));
+    EXPECT_EQ(m_view->m_textEditor, nullptr);
+    ASSERT_EQ(Elements().size(), 1u);
+    CElementInst* element = Elements().front();
+    EXPECT_EQ(element->GetFirstRef()->m_kind, CElementRef::Text);
+    EXPECT_EQ(element->m_translateX, 150);
+    EXPECT_EQ(element->m_translateY, 150);
+    EXPECT_EQ(TextOf(TextOfElement(element)->GetGlyphs().GetHead()), "Hi");
+    EXPECT_EQ(Steps(199), 1);
+    EXPECT_EQ(m_view->m_toolType, ToolTransform);
+    EXPECT_TRUE(m_document->IsModified());
+}
+
+TEST_F(StageText, AnEmptyStaticBoxStoresNothingButRecordsItsStep)
+{
+    OpenNewBox();
+    EXPECT_TRUE(m_view->EndTextEditing());
+    EXPECT_FALSE(m_view->EndTextEditing()) << "nothing is open any more";
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(Steps(199), 1);
+}
+
+// A right click outside the box and a double click on another text both
+// finish the open edit: the text is stored with its undo step and the
+// document is marked modified.
+TEST_F(StageText, EveryWayOutOfAnEditRecordsItsStep)
+{
+    struct Case
+    {
+        const char* name;
+        bool rightClick;
+    };
+    for (const Case c : {Case{"right click outside", true}, Case{"double click on another text", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CElementInst* other = PlaceText("zz");
+        other->m_translateY = 300;
+        other->InvalidateDisplayItem();
+        InvalidateCurrentTimeline();
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+        m_document->SetModifiedFlag(false);
+        OpenNewBox();
+        Type("ok");
+        if (c.rightClick) {
+            Click(Client(500, 400), Qt::RightButton);
+        } else {
+            SelectTool(ToolTransform, 0, false, false);
+            m_view->EditTextAt(InsideText(other).x(), InsideText(other).y());
+        }
+        EXPECT_EQ(m_view->m_textEditor, nullptr) << "nothing else opens";
+        EXPECT_EQ(Elements().size(), 2u);
+        EXPECT_EQ(Steps(199), 1);
+        EXPECT_TRUE(m_document->IsModified());
+    }
+}
+
+TEST_F(StageText, ARightClickInsideTheBoxKeepsTheEdit)
+{
+    OpenNewBox();
+    Type("ok");
+    Click(Client(160, 160), Qt::RightButton);
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
+{
+    CElementInst* element = PlaceText("old");
+    CTextField* text = TextOfElement(element);
+    SelectTool(ToolTransform, 0, false, false);
+    m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_TRUE(m_view->IsEditingExistingText());
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    Type("er");
+    EXPECT_EQ(TextOf(text->GetGlyphs().GetHead()), "old") << "the movie's text is untouched while editing";
+    // Undo back past the opening state is refused; the edit is whole again.
+    for (int i = 0; i < 5; ++i)
+        Ctrl(Qt::Key_Z);
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "old");
+    Ctrl(Qt::Key_Y);
+    Ctrl(Qt::Key_Y);
+    EXPECT_TRUE(m_view->EndTextEditing());
+    EXPECT_EQ(TextOf(text->GetGlyphs().GetHead()), "older");
+    EXPECT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(Steps(249), 1);
+}
+
+TEST_F(StageText, CutAndPasteTakeStates)
+{
+    OpenNewBox();
+    Type("abc");
+    QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    m_view->OnTextCut();
+    EXPECT_EQ(m_clipboard.m_text, "c");
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "ab");
+    // A cut leaves the caret at the start of the text.
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    m_view->OnTextPaste();
+    m_view->OnTextPaste();
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abcc");
+    m_view->OnTextUndo();
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abc");
+}
+
+TEST_F(StageText, TheCaretBlinksOnItsTimer)
+{
+    OpenNewBox();
+    const QTimer& timer = m_view->GetCaretTimer();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 330);
+    QSignalSpy ticks(&timer, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(5000));
+    EXPECT_TRUE(m_view->m_textEditor->IsCaretShown());
+    ASSERT_TRUE(ticks.wait(5000));
+    EXPECT_FALSE(m_view->m_textEditor->IsCaretShown());
+    Type("a");
+    EXPECT_EQ(timer.interval(), 400);
+    m_view->EndTextEditing();
+    EXPECT_FALSE(timer.isActive());
+}
+
+} // namespace
