@@ -71,6 +71,8 @@ public:
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
     void OnViewRulers();
+    // Snapping on (normal) from off, off from any other mode.
+    void OnSnapToGrid();
     // Keeps a box (the text being edited) in view; TRUE when it scrolled.
     BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
                             int visibleRight, int visibleBottom);

@@ -18,6 +18,7 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "stage/StageGlobals.h"
 #include "stage/StageInput.h"
 #include "stage/StageStrings.h"
 #include "stage/tools/DrawingCommit.h"
@@ -57,6 +58,12 @@ void CDrawView::SnapPoint(int* x, int* y) const
     const CGridSnapState grid = GetGridSnapState();
     if (grid.m_snapMode != SnapOff)
         SnapPointToGrid(grid, x, y);
+}
+
+void CDrawView::OnSnapToGrid()
+{
+    g_GridSnapMode = g_GridSnapMode == SnapOff || g_GridSnapMode == SnapLoose ? SnapNormal : SnapOff;
+    RedrawStageAll(true);
 }
 
 void CDrawView::OnToolButtonDown(int x, int y, bool shift)
