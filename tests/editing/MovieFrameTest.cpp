@@ -238,6 +238,20 @@ TEST_F(MovieFrame, RulersToggleTheCurrentTimelinesWidthAndTheRuleOnlyChecks)
     EXPECT_EQ(timeline->m_rulerWidth, 22);
 }
 
+TEST_F(MovieFrame, ANewProjectStartsWithTheTransformTool)
+{
+    ASSERT_NE(NewMovieFrame(), nullptr);
+    auto* tools = dynamic_cast<CGraphicsToolDlg*>(m_frame->GetPaneWindow(IDP_TOOLS));
+    ASSERT_NE(tools, nullptr);
+    for (UINT command : {ID_NEW_PROJECT, ID_FILE_NEW}) {
+        tools->PressButton(TransformToolButton + 1);
+        ASSERT_FALSE(tools->GetButton(TransformToolButton)->isChecked());
+        EXPECT_TRUE(Run(command));
+        EXPECT_TRUE(tools->GetButton(TransformToolButton)->isChecked()) << command;
+        EXPECT_EQ(GetCurrentMovie()->m_toolSettings.m_tool, ToolTransform) << command;
+    }
+}
+
 TEST_F(MovieFrame, ShowGridAndSnapToGridToggleAndCheck)
 {
     CUntitledFrame* frame = NewMovieFrame();
