@@ -547,7 +547,7 @@ TEST_F(StageInput, EditsOnAnInBetweenFrameMakeItAKeyframe)
     // The move runs from the first move point, 5 units along.
     EXPECT_NEAR(layer->GetFrame(3)->GetElements().GetHead()->m_translateX, startX + 35, 0.5);
     EXPECT_DOUBLE_EQ(Elements().front()->m_translateX, startX);
-    EXPECT_TRUE(m_journal.back() == "AddHistory205");
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory205"), 1);
 
     // A pen path finished by a double click.
     GetCurrentTimeline()->SetCurrentFrame(5);
@@ -557,7 +557,7 @@ TEST_F(StageInput, EditsOnAnInBetweenFrameMakeItAKeyframe)
     Move(Client(250, 250));
     DoubleClick(Client(250, 250));
     EXPECT_TRUE(layer->GetFrame(5)->IsKeyFrame());
-    EXPECT_TRUE(m_journal.back() == "AddHistory192");
+    EXPECT_EQ(DrawSteps(), 2);
 }
 
 TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
