@@ -22,6 +22,7 @@
 #include "timeline/TimeLineView.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QSplitter>
