@@ -542,7 +542,7 @@ TEST_F(StageInput, EditsOnAnInBetweenFrameMakeItAKeyframe)
     m_view->m_rebuildDisplay = true;
     m_view->Redraw();
     PickTool('V');
-    Drag(Client(175, 175), Client(215, 175));
+    Drag(Client(165, 170), Client(205, 170));
     ASSERT_TRUE(layer->GetFrame(3)->IsKeyFrame());
     // The move runs from the first move point, 5 units along.
     EXPECT_NEAR(layer->GetFrame(3)->GetElements().GetHead()->m_translateX, startX + 35, 0.5);
@@ -584,25 +584,26 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     PickTool('V');
     const double cx = element->m_translateX + element->m_transformPointX;
     const double cy = element->m_translateY + element->m_transformPointY;
-    // The move starts 5 units right of the pivot; the pivot is let go 3
-    // units (6 pixels) above the guide, within reach.
-    Press(Client(cx + 4, cy));
-    Move(Client(cx + 5, cy));
-    Move(Client(cx + 64, 197));
+    // The move starts 7 units right of and 6 below the pivot, away from
+    // it; the pivot is let go 1 unit (2 pixels) above the guide, within
+    // reach.
+    Press(Client(cx + 6, cy + 6));
+    Move(Client(cx + 7, cy + 6));
+    Move(Client(cx + 64, 205));
     EXPECT_TRUE(m_view->m_guideSnapped);
-    Release(Client(cx + 64, 197));
+    Release(Client(cx + 64, 205));
     ASSERT_TRUE(element->IsGuideAttached());
     EXPECT_EQ(element->m_guideLayerId, guide->m_id);
     EXPECT_EQ(element->m_guideFrame, 1);
     EXPECT_EQ(element->m_guideElementId, guide->GetFrame(1)->GetElements().GetHead()->m_elementId);
-    EXPECT_NEAR(element->m_guidePointX, cx + 59, 0.5);
+    EXPECT_NEAR(element->m_guidePointX, cx + 57, 0.5);
     EXPECT_NEAR(element->m_guidePointY, 200, 0.5);
     EXPECT_NEAR(element->m_translateY + element->m_transformPointY, 200, 0.5);
 
     // Let go out of reach, the attachment is cleared.
     const double ny = element->m_translateY + element->m_transformPointY;
-    Press(Client(cx + 63, ny));
-    Move(Client(cx + 64, ny - 1));
+    Press(Client(cx + 63, ny + 5));
+    Move(Client(cx + 64, ny + 5));
     Move(Client(cx + 64, ny - 40));
     EXPECT_FALSE(m_view->m_guideSnapped);
     Release(Client(cx + 64, ny - 40));
