@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/MainFrame.h"
+#include "editing/ToolCommands.h"
 #include "platform/Document.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/RecentFileList.h"
@@ -50,6 +51,8 @@ void CMainApp::OnNewProject()
 {
     m_lastNewKind = 1;
     m_movieTemplate->OpenDocumentFile(CString());
+    // A new movie starts with the Transform tool.
+    ResetToolsForNewMovie();
 }
 
 void CMainApp::OnNewScript()

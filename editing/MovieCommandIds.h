@@ -30,7 +30,6 @@ constexpr UINT ID_MOVIESBAR_NEW_SCENE = 32956;
 constexpr UINT ID_MOVIE_ZOOM_IN = 32761;
 constexpr UINT ID_MOVIE_ZOOM_OUT = 32762;
 constexpr UINT ID_MOVIE_RULERS = 32978;
-constexpr UINT ID_MOVIE_EDIT_GRID_SETTINGS = 33125;
 // Magnification, in the zoom combo's order (entries 0..12).
 constexpr UINT kMagnificationCommands[13] = {32764, 32771, 33108, 32765, 32766, 33106, 32767,
                                              33107, 32768, 33109, 32769, 33110, 32770};

@@ -48,6 +48,14 @@ const MenuEntry kMainMenu[] = {
     {K::Item, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
     {K::End, 0, nullptr},
 
+    {K::Popup, 0, "&View"},
+    {K::Popup, 0, "&Grid"},
+    {K::Check, ID_MOVIE_SHOW_GRID, "Show Gri&d"},
+    {K::Check, ID_MOVIE_SNAP_TO_GRID, "&Snap to Grid"},
+    {K::Item, ID_MOVIE_EDIT_GRID_SETTINGS, "&Edit Grid Settings..."},
+    {K::End, 0, nullptr},
+    {K::End, 0, nullptr},
+
     {K::Popup, 0, "&Modify"},
     {K::Item, ID_MOVIE_CONVERT_TO_SYMBOL, "&Convert to Symbol...\tF8"},
     {K::Separator, 0, nullptr},

@@ -77,6 +77,8 @@ public:
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
     void OnViewRulers();
+    // Snapping on (normal) from off, off from any other mode.
+    void OnSnapToGrid();
     // Keeps a box (the text being edited) in view; TRUE when it scrolled.
     BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
                             int visibleRight, int visibleBottom) override;
@@ -160,10 +162,10 @@ public:
     // The drag state machine (DragState in StageInput.h).
     bool m_commitOnEnd = false;
     // A guided element's grab point relative to its position, in stage
-    // units, and the guide point it snapped to.
+    // units, and the guide element and point (stage units) it snapped to.
     double m_grabOffsetX = 0, m_grabOffsetY = 0;
     bool m_guideSnapped = false;
-    int m_guideRef = 0;
+    int m_guideLayerId = 0, m_guideFrame = 0, m_guideRef = 0;
     double m_guidePointX = 0, m_guidePointY = 0;
     // The star's first release point.
     int m_starPointX = 0, m_starPointY = 0;
@@ -468,6 +470,11 @@ private:
     // The drawing drag ends as a finished shape: the undo step, then the
     // Transform tool unless kept.
     void CompleteDrawing();
+    // A finished pen path: the playhead's frame becomes a keyframe first.
+    void CompletePenPath();
+    // Moves the guided element's feedback point onto its motion guide when
+    // one comes in reach; records the guide point.
+    void SnapMoveToGuide(int* x, int* y);
     void BackToTransformTool();
     void FollowSelection();
     void EndZoomClick(double factor);

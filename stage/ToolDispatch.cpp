@@ -6,6 +6,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
 #include "editing/EditingStrings.h"
+#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ShapeGenerators.h"
 #include "editing/ToolCommands.h"
@@ -17,6 +18,7 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "stage/StageGlobals.h"
 #include "stage/StageInput.h"
 #include "stage/StageStrings.h"
 #include "stage/tools/DrawingCommit.h"
@@ -56,6 +58,12 @@ void CDrawView::SnapPoint(int* x, int* y) const
     const CGridSnapState grid = GetGridSnapState();
     if (grid.m_snapMode != SnapOff)
         SnapPointToGrid(grid, x, y);
+}
+
+void CDrawView::OnSnapToGrid()
+{
+    g_GridSnapMode = g_GridSnapMode == SnapOff || g_GridSnapMode == SnapLoose ? SnapNormal : SnapOff;
+    RedrawStageAll(true);
 }
 
 void CDrawView::OnToolButtonDown(int x, int y, bool shift)
@@ -284,9 +292,8 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
         case DragMoving:
             if (SingleGuidedElement()) {
                 SnapPoint(&x, &y);
-                // No motion guide point to snap to: the move follows the
-                // point.
-                m_guideSnapped = false;
+                if (x != m_dragX || y != m_dragY)
+                    SnapMoveToGuide(&x, &y);
             }
             if (x != m_dragX || y != m_dragY) {
                 m_dragX = x;
@@ -452,6 +459,32 @@ void CDrawView::CompleteDrawing()
     BackToTransformTool();
 }
 
+void CDrawView::CompletePenPath()
+{
+    EnsureKeyFrameAtPlayhead();
+    CompleteDrawing();
+}
+
+void CDrawView::SnapMoveToGuide(int* x, int* y)
+{
+    m_guideSnapped = false;
+    CStageViewport viewport;
+    if (!GetViewport(&viewport))
+        return;
+    // The guide is searched for the element's pivot, in view pixels; the
+    // grab offset is kept in stage units.
+    const double offsetX = m_grabOffsetX * viewport.zoom, offsetY = m_grabOffsetY * viewport.zoom;
+    double footX = 0, footY = 0;
+    if (!SnapToMotionGuide(*x - offsetX, *y - offsetY, &footX, &footY, &m_guideLayerId, &m_guideFrame, &m_guideRef))
+        return;
+    *x = static_cast<int>(footX + offsetX + 0.5);
+    *y = static_cast<int>(footY + offsetY + 0.5);
+    // The element stores the point on the guide path in stage units.
+    m_guidePointX = (footX - m_rulerWidth) / viewport.zoom + viewport.originX;
+    m_guidePointY = (footY - m_rulerWidth) / viewport.zoom + viewport.originY;
+    m_guideSnapped = true;
+}
+
 void CDrawView::BackToTransformTool()
 {
     if (!m_keepTool)
@@ -488,35 +521,43 @@ void CDrawView::FinishDrag(int x, int y)
                 m_dragStartX = m_dragX = x;
                 m_dragStartY = m_dragY = y;
                 EndPathPointPress();
+                EnsureKeyFrameAtPlayhead();
                 AddHistory(UNDO_CAPTION_ADD_ANCHOR_POINT);
                 Redraw();
                 break;
             case DragMoving: {
                 if (CElementInst* guided = SingleGuidedElement()) {
                     guided->m_guideAttached = m_guideSnapped ? 1 : 0;
+                    guided->m_guideLayerId = m_guideSnapped ? m_guideLayerId : 0;
+                    guided->m_guideFrame = m_guideSnapped ? m_guideFrame : 0;
                     guided->m_guideElementId = m_guideSnapped ? m_guideRef : 0;
                     guided->m_guidePointX = m_guideSnapped ? m_guidePointX : -1.0;
                     guided->m_guidePointY = m_guideSnapped ? m_guidePointY : -1.0;
                 }
                 const bool moved = m_dragX != m_dragStartX || m_dragY != m_dragStartY;
                 EndMoveDrag();
-                if (moved)
+                if (moved) {
+                    EnsureKeyFrameAtPlayhead();
                     AddHistory(UNDO_CAPTION_MOVE);
+                }
                 Redraw();
                 break;
             }
             case DragTransforming:
                 EndTransformDrag();
+                EnsureKeyFrameAtPlayhead();
                 AddHistory(UNDO_CAPTION_TRANSFORM);
                 Redraw();
                 break;
             case DragPathPointMoving:
                 EndPathPointDrag();
+                EnsureKeyFrameAtPlayhead();
                 AddHistory(UNDO_CAPTION_RESHAPE);
                 Redraw();
                 break;
             case DragPivot:
                 EndPivotDrag();
+                EnsureKeyFrameAtPlayhead();
                 AddHistory(UNDO_CAPTION_MOVE_PIVOT);
                 Redraw();
                 break;
@@ -563,6 +604,7 @@ void CDrawView::FinishDrag(int x, int y)
             if (m_dragState == DragGradient || m_dragState == DragFillPress) {
                 EndGradientDrag();
                 Redraw();
+                EnsureKeyFrameAtPlayhead();
                 AddHistory(UNDO_CAPTION_FILL);
             }
             m_dragging = false;
@@ -572,6 +614,7 @@ void CDrawView::FinishDrag(int x, int y)
                 || m_dragState == DragBitmapBox) {
                 EndFillTransformDrag();
                 Redraw();
+                EnsureKeyFrameAtPlayhead();
                 AddHistory(UNDO_CAPTION_FILL);
             }
             m_dragging = false;
@@ -636,7 +679,7 @@ void CDrawView::FinishPenPath()
     }
     m_penPath.FinishPenPath();
     EndDrawingDrag();
-    CompleteDrawing();
+    CompletePenPath();
 }
 
 void CDrawView::EndRubberBand()

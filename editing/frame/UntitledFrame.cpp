@@ -1,6 +1,7 @@
 #include "editing/frame/UntitledFrame.h"
 
 #include "editing/ArrangeCommands.h"
+#include "editing/CommandLayer.h"
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/PlayheadCommands.h"
@@ -17,6 +18,8 @@
 #include "script/ActionContext.h"
 #include "script/CompilerInfPanel.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
+#include "stage/tools/GridSnap.h"
 #include "stage/panes/GridPane.h"
 #include "swf/CompilerSetup.h"
 #include "swf/ui/ExportMovie.h"
@@ -274,6 +277,22 @@ void CUntitledFrame::AddCommandHandlers()
         CTimelineModel* timeline = GetCurrentTimeline();
         ui.Enable(true);
         ui.SetCheck(timeline && timeline->m_rulerWidth != 0);
+    });
+    OnCommand(ID_MOVIE_SHOW_GRID, [] {
+        g_GridShow = !g_GridShow;
+        RedrawStageAll(true);
+    });
+    OnUpdateCommand(ID_MOVIE_SHOW_GRID, [](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(g_GridShow != 0);
+    });
+    OnCommand(ID_MOVIE_SNAP_TO_GRID, [this] {
+        if (m_stage)
+            m_stage->OnSnapToGrid();
+    });
+    OnUpdateCommand(ID_MOVIE_SNAP_TO_GRID, [](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(g_GridSnapMode != SnapOff && g_GridSnapMode != SnapLoose);
     });
     OnCommand(ID_MOVIE_EDIT_GRID_SETTINGS, [this] { OpenGridSettings(this); });
 

@@ -24,10 +24,12 @@
 #include "stage/StageGlobals.h"
 #include "stage/panes/GraphicsToolDlg.h"
 #include "stage/panes/GridPane.h"
+#include "stage/tools/GridSnap.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QSplitter>
@@ -312,6 +314,58 @@ TEST_F(MovieFrame, RulersToggleTheCurrentTimelinesWidthAndTheRuleOnlyChecks)
     EXPECT_EQ(stage->GetRedrawCount(), redraws + 1);
     EXPECT_TRUE(Run(ID_MOVIE_RULERS));
     EXPECT_EQ(timeline->m_rulerWidth, 22);
+}
+
+TEST_F(MovieFrame, ANewProjectStartsWithTheTransformTool)
+{
+    ASSERT_NE(NewMovieFrame(), nullptr);
+    auto* tools = dynamic_cast<CGraphicsToolDlg*>(m_frame->GetPaneWindow(IDP_TOOLS));
+    ASSERT_NE(tools, nullptr);
+    for (UINT command : {ID_NEW_PROJECT, ID_FILE_NEW}) {
+        tools->PressButton(TransformToolButton + 1);
+        ASSERT_FALSE(tools->GetButton(TransformToolButton)->isChecked());
+        EXPECT_TRUE(Run(command));
+        EXPECT_TRUE(tools->GetButton(TransformToolButton)->isChecked()) << command;
+        EXPECT_EQ(GetCurrentMovie()->m_toolSettings.m_tool, ToolTransform) << command;
+    }
+}
+
+TEST_F(MovieFrame, ShowGridAndSnapToGridToggleAndCheck)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    const uint8_t show = g_GridShow, snap = g_GridSnapMode;
+    g_GridShow = 0;
+    g_GridSnapMode = SnapOff;
+    QAction* showAction = m_frame->CommandAction(ID_MOVIE_SHOW_GRID);
+    QAction* snapAction = m_frame->CommandAction(ID_MOVIE_SNAP_TO_GRID);
+    ASSERT_NE(showAction, nullptr);
+    ASSERT_NE(snapAction, nullptr);
+
+    const int redraws = frame->GetStage()->GetRedrawCount();
+    EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));
+    EXPECT_EQ(g_GridShow, 1);
+    EXPECT_GT(frame->GetStage()->GetRedrawCount(), redraws);
+    m_frame->UpdateCommandUI();
+    EXPECT_TRUE(showAction->isChecked());
+    EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));
+    m_frame->UpdateCommandUI();
+    EXPECT_FALSE(showAction->isChecked());
+
+    // Off and loose snapping turn to normal; normal, wide and exact turn off.
+    const struct {
+        uint8_t from, to;
+    } snaps[] = {{SnapOff, SnapNormal}, {SnapLoose, SnapNormal}, {SnapNormal, SnapOff}, {SnapWide, SnapOff},
+                 {SnapExact, SnapOff}};
+    for (const auto& c : snaps) {
+        g_GridSnapMode = c.from;
+        EXPECT_TRUE(Run(ID_MOVIE_SNAP_TO_GRID));
+        EXPECT_EQ(g_GridSnapMode, c.to) << int(c.from);
+        m_frame->UpdateCommandUI();
+        EXPECT_EQ(snapAction->isChecked(), c.to == SnapNormal) << int(c.from);
+    }
+    g_GridShow = show;
+    g_GridSnapMode = snap;
 }
 
 TEST_F(MovieFrame, ZoomDoublesUpToTenAndHalvesDownToATenth)

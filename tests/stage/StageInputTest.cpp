@@ -527,6 +527,91 @@ TEST_F(StageInput, AGuidedElementIsGrabbedInStageUnitsAtAnyZoom)
     EXPECT_FALSE(element->IsGuideAttached()) << "no guide point to attach to";
 }
 
+TEST_F(StageInput, EditsOnAnInBetweenFrameMakeItAKeyframe)
+{
+    CLayerModel* layer = GetCurrentTimeline()->GetCurrentLayer();
+    PickTool('R');
+    Drag(Client(150, 150), Client(200, 200));
+    ASSERT_EQ(Elements().size(), 1u);
+    const double startX = Elements().front()->m_translateX;
+    layer->InsertFrames(2, 4);
+    ASSERT_FALSE(layer->GetFrame(3)->IsKeyFrame());
+
+    // A move of the in-between copy keeps the first keyframe as it was.
+    GetCurrentTimeline()->SetCurrentFrame(3);
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    PickTool('V');
+    Drag(Client(165, 170), Client(205, 170));
+    ASSERT_TRUE(layer->GetFrame(3)->IsKeyFrame());
+    // The move runs from the first move point, 5 units along.
+    EXPECT_NEAR(layer->GetFrame(3)->GetElements().GetHead()->m_translateX, startX + 35, 0.5);
+    EXPECT_DOUBLE_EQ(Elements().front()->m_translateX, startX);
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory205"), 1);
+
+    // A pen path finished by a double click.
+    GetCurrentTimeline()->SetCurrentFrame(5);
+    ASSERT_FALSE(layer->GetFrame(5)->IsKeyFrame());
+    PickTool('P');
+    Click(Client(150, 250));
+    Move(Client(250, 250));
+    DoubleClick(Client(250, 250));
+    EXPECT_TRUE(layer->GetFrame(5)->IsKeyFrame());
+    EXPECT_EQ(DrawSteps(), 2);
+}
+
+TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
+{
+    SetZoom(2.0);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CLayerModel* guide = timeline->GetCurrentLayer();
+    PickTool('N');
+    Drag(Client(120, 200), Client(260, 200));
+    ASSERT_EQ(guide->GetFrame(1)->GetElements().GetCount(), 1);
+    CLayerModel* guided = timeline->InsertLayer("Guided", 0, false);
+    ASSERT_TRUE(guided);
+    timeline->SetCurrentLayer(guided->m_id);
+    PickTool('R');
+    Drag(Client(140, 140), Client(160, 160));
+    ASSERT_EQ(Elements().size(), 1u);
+    CElementInst* element = Elements().front();
+    guide->m_type = CLayerModel::Guide;
+    guided->m_type = CLayerModel::Guided;
+    guided->m_guideId = guide->m_id;
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+
+    PickTool('V');
+    const double cx = element->m_translateX + element->m_transformPointX;
+    const double cy = element->m_translateY + element->m_transformPointY;
+    // The move starts 7 units right of and 6 below the pivot, away from
+    // it; the pivot is let go 1 unit (2 pixels) above the guide, within
+    // reach.
+    Press(Client(cx + 6, cy + 6));
+    Move(Client(cx + 7, cy + 6));
+    Move(Client(cx + 64, 205));
+    EXPECT_TRUE(m_view->m_guideSnapped);
+    Release(Client(cx + 64, 205));
+    ASSERT_TRUE(element->IsGuideAttached());
+    EXPECT_EQ(element->m_guideLayerId, guide->m_id);
+    EXPECT_EQ(element->m_guideFrame, 1);
+    EXPECT_EQ(element->m_guideElementId, guide->GetFrame(1)->GetElements().GetHead()->m_elementId);
+    EXPECT_NEAR(element->m_guidePointX, cx + 57, 0.5);
+    EXPECT_NEAR(element->m_guidePointY, 200, 0.5);
+    EXPECT_NEAR(element->m_translateY + element->m_transformPointY, 200, 0.5);
+
+    // Let go out of reach, the attachment is cleared.
+    const double ny = element->m_translateY + element->m_transformPointY;
+    Press(Client(cx + 63, ny + 5));
+    Move(Client(cx + 64, ny + 5));
+    Move(Client(cx + 64, ny - 40));
+    EXPECT_FALSE(m_view->m_guideSnapped);
+    Release(Client(cx + 64, ny - 40));
+    EXPECT_FALSE(element->IsGuideAttached());
+    EXPECT_EQ(element->m_guideLayerId, 0);
+    EXPECT_DOUBLE_EQ(element->m_guidePointX, -1.0);
+}
+
 TEST_F(StageInput, ZoomClicksAndTheHandMoveTheView)
 {
     PickTool('Z');
