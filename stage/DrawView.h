@@ -313,8 +313,19 @@ public:
     // ---- Filled by text editing ----
     void OpenTextEditor(int left, int top, int right, int bottom);
     void EditTextAt(int x, int y);
-    void EditSymbolOfItem(CDisplayItem* item);
     void NudgeSelection(int dx, int dy);
+
+    // Playback and symbols
+    // The playback timer's tick: shows the frame at the playhead, then moves
+    // it on, loops or goes to the next scene as the movie's flags say.
+    void timerEvent(QTimerEvent* event) override;
+    void OnPlaybackTick();
+    void OnEditSymbol();
+    void OnModifyGroup();
+    // Opens the symbol the double-clicked item shows.
+    void EditSymbolOfItem(CDisplayItem* item);
+    // Shows the timeline that became current; nothing for null.
+    void ShowTimeline(CTimelineModel* timeline);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

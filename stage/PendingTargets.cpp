@@ -15,5 +15,4 @@ void CDrawView::PickColorUnderCursor(int, int) {}
 // Text editing.
 void CDrawView::OpenTextEditor(int, int, int, int) {}
 void CDrawView::EditTextAt(int, int) {}
-void CDrawView::EditSymbolOfItem(CDisplayItem*) {}
 void CDrawView::NudgeSelection(int, int) {}
