@@ -202,27 +202,22 @@ TEST_F(StageSymbols, GroupPutsOneSelectedInstanceWhereTheSelectionWas)
 
 TEST_F(StageSymbols, AGroupThatCannotBePlacedKeepsTheArtwork)
 {
-    // The playhead's layer has no frame there: the instance has nowhere to go.
+    // The playhead stands past the end of the current layer: the instance
+    // has nowhere to go, while the selected boxes still resolve on frame 1.
     CTimelineModel* scene = GetCurrentTimeline();
     SetFrameCount(scene, 3);
-    CLayerModel* empty = scene->InsertLayer("", 1, true);
-    while (empty->GetFrameCount() > 1)
-        empty->RemoveFrame(empty->GetFrameCount());
-    ASSERT_EQ(empty->GetFrameCount(), 1);
+    CLayerModel* shortLayer = scene->InsertLayer("", 1, true);
+    ASSERT_EQ(shortLayer->GetFrameCount(), 1);
     scene->SetCurrentFrame(3);
-    scene->SetCurrentLayer(empty->m_id);
-    ASSERT_EQ(GetCurrentLayer(), empty);
-    scene->ClearSelection();
-    for (const CElementInst* e = m_layer->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
-        scene->AddSelection(new CSelEntry(m_layer->m_id, 3, e->m_elementId, true));
+    scene->SetCurrentLayer(shortLayer->m_id);
+    ASSERT_EQ(GetCurrentLayer(), shortLayer);
+    const int groupsBefore = m_movie->GetTimelineList(CTimelineModel::Group)->GetCount();
 
     m_view->OnModifyGroup();
-    EXPECT_EQ(ElementCount(), 2);
-    EXPECT_EQ(empty->GetFrame(1)->GetElementCount(), 0);
-    int selected = 0;
-    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
-        ++selected;
-    EXPECT_EQ(selected, 2) << "the selection stays";
+    ASSERT_GT(m_movie->GetTimelineList(CTimelineModel::Group)->GetCount(), groupsBefore) << "the group was made";
+    EXPECT_EQ(ElementCount(), 2) << "the boxes stay";
+    EXPECT_EQ(shortLayer->GetFrame(1)->GetElementCount(), 0);
+    EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(UNDO_CAPTION_GROUP)) << "the new library entry";
 }
 
 TEST_F(StageSymbols, DoubleClickOpensTheGroupAndThePathLeadsBack)
