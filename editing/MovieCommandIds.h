@@ -21,6 +21,9 @@ constexpr UINT ID_MOVIE_CONVERT_TO_KEYFRAME = 32832;
 constexpr UINT ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME = 32834;
 constexpr UINT ID_MOVIE_CREATE_MOTION_TWEEN = 33119;
 constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
+// Forwarded to the stage.
+constexpr UINT ID_MOVIE_GROUP = 32970;
+constexpr UINT ID_MOVIE_EDIT_SYMBOL = 33191;
 // Forwarded to the Library pane (as 32880) and the movies bar (as 32956).
 constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
 constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;

@@ -383,9 +383,19 @@ public:
     CSystemTextClipboard m_systemClipboard;
     CTextClipboard* m_textClipboard = &m_systemClipboard;
     QTimer m_caretTimer;
-    // ----
-    void EditSymbolOfItem(CDisplayItem* item);
     void NudgeSelection(int dx, int dy);
+
+    // Playback and symbols
+    // The playback timer's tick: shows the frame at the playhead, then moves
+    // it on, loops or goes to the next scene as the movie's flags say.
+    void timerEvent(QTimerEvent* event) override;
+    void OnPlaybackTick();
+    void OnEditSymbol();
+    void OnModifyGroup();
+    // Opens the symbol the double-clicked item shows.
+    void EditSymbolOfItem(CDisplayItem* item);
+    // Shows the timeline that became current; nothing for null.
+    void ShowTimeline(CTimelineModel* timeline);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,5 @@ void CDrawView::TrackFillEditDrag(int, int) {}
 void CDrawView::DragFillHandle() {}
 void CDrawView::PickColorUnderCursor(int, int) {}
 
-// Symbols and nudging.
-void CDrawView::EditSymbolOfItem(CDisplayItem*) {}
+// Nudging.
 void CDrawView::NudgeSelection(int, int) {}

@@ -213,6 +213,8 @@ void CUntitledFrame::AddCommandHandlers()
                     ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME, ID_MOVIE_CREATE_MOTION_TWEEN, ID_MOVIE_REMOVE_MOTION_TWEEN})
         OnCommand(id, [this, id] { Forward(m_timelineView, id); });
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { Forward(m_stage, ID_MOVIE_CONVERT_TO_SYMBOL); });
+    for (UINT id : {ID_MOVIE_GROUP, ID_MOVIE_EDIT_SYMBOL})
+        OnCommand(id, [this, id] { Forward(m_stage, id); });
     OnUpdateCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [](CCmdUI& ui) { ui.Enable(GetPrimarySelectedElement() != nullptr); });
     auto forwardToLibrary = [] {
         if (auto* library = dynamic_cast<CLibrary*>(GetEditingPanes().library))

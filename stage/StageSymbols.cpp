@@ -1,0 +1,98 @@
+#include "stage/DrawView.h"
+
+#include "editing/ClipboardCommands.h"
+#include "editing/CommandLayer.h"
+#include "editing/EditPathCommands.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/SelectionCommands.h"
+#include "editing/SymbolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/ItemRef.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <set>
+
+void CDrawView::OnModifyGroup()
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    if (!timeline || !GetSelectionList())
+        return;
+    double x = 0, y = 0;
+    const int symbolId = ConvertToSymbol(CElementRef::Group, CString(), &x, &y);
+    if (symbolId < 0)
+        return;
+    // The artwork goes only once its group stands in for it: a failed
+    // placement leaves the selection where it was.
+    CElementInst* group = PlaceLibraryItem(symbolId, x, y, true);
+    if (group) {
+        DeleteSelection();
+        SelectElements(group->m_layerId, timeline->GetCurrentFrame(), &group->m_elementId, 1);
+    }
+    KeepSelectionPointers();
+    InvalidateCurrentTimeline();
+    RedrawTimeline();
+    m_rebuildDisplay = true;
+    Redraw();
+    RebuildMovieExplorer();
+    UpdatePanesForSelection(GetSelectionList(), 3);
+    AddHistory(UNDO_CAPTION_GROUP);
+}
+
+void CDrawView::OnEditSymbol()
+{
+    const CSelEntry* head = GetSelectionList();
+    if (!head || head->GetNext())
+        return;
+    const CElementInst* element = GetSelectionEntryElement(head);
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    if (!ref)
+        return;
+    if (CElementRef::IsSymbolKind(ref->m_kind)) {
+        if (CTimelineModel* symbol = EditSymbolInPlace())
+            ShowTimeline(symbol);
+    } else if (ref->m_kind == CElementRef::Text && GetSelectedText()) {
+        EditTextAt(1000, 1000);
+    }
+    UpdatePanesForSelection(GetSelectionList(), 3);
+}
+
+void CDrawView::EditSymbolOfItem(CDisplayItem* item)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* timeline = CurrentTimeline();
+    if (!item || !movie || !timeline)
+        return;
+    CLayerModel* layer = timeline->FindLayer(item->m_layerId);
+    CFrameModel* frame = layer ? layer->GetFrame(item->m_frame) : nullptr;
+    const CItemRef ref(movie, timeline, layer, frame, FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId));
+    m_pressedItem = nullptr;
+    ShowTimeline(EditItemRefSymbol(&ref));
+}
+
+void CDrawView::ShowTimeline(CTimelineModel* timeline)
+{
+    if (!timeline)
+        return;
+    m_fitted = false;
+    m_rebuildDisplay = true;
+    m_backgroundMode = 3;
+    KeepSelectionPointers();
+    if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
+        CString zoom;
+        zoom.Format("%d%%", static_cast<int>(timeline->m_zoom * 100));
+        bar->SetZoomText(zoom.GetString());
+    }
+    InvalidateCurrentTimeline();
+    RefreshScenePanel();
+    Redraw();
+    RedrawLayers();
+    RedrawTimeline();
+    AddHistory(UNDO_CAPTION_SHOW_TIMELINE);
+}
