@@ -17,7 +17,6 @@
 #include "model/movie/TimelineModel.h"
 #include "veltharn/UndoCaptionIds.h"
 
-#include <set>
 
 void CDrawView::OnModifyGroup()
 {
