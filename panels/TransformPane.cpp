@@ -43,14 +43,14 @@ QToolButton* MakeIconButton(const QString& glyph, QWidget* parent)
     return button;
 }
 
-struct SliderSpec
+struct SliderRange
 {
     UINT slider;
     UINT edit;
     int minimum, maximum, initial;
 };
 
-const SliderSpec kSliders[] = {
+const SliderRange kSliders[] = {
     {1288, CTransform::kEditAlpha, 0, 100, 100},
     {1289, CTransform::kEditTint, 0, 100, 50},
     {1290, CTransform::kEditRedMultiplier, -100, 100, 100},
@@ -63,11 +63,11 @@ const SliderSpec kSliders[] = {
     {1297, CTransform::kEditAlphaOffset, -255, 255, 0},
 };
 
-const SliderSpec* FindSliderSpec(UINT slider)
+const SliderRange* FindSliderRange(UINT slider)
 {
-    for (const SliderSpec& spec : kSliders)
-        if (spec.slider == slider)
-            return &spec;
+    for (const SliderRange& range : kSliders)
+        if (range.slider == slider)
+            return &range;
     return nullptr;
 }
 
@@ -169,14 +169,14 @@ CNumberEdit* CTransform::AddEdit(UINT id, UINT tooltip)
     case kEditWidthPercent:
     case kEditHeightPercent: edit->Setup("", 0.01, 32767, 2, kNumberModeDecimal, FALSE); break;
     default:
-        if (const SliderSpec* spec = [id] {
-                for (const SliderSpec& s : kSliders)
+        if (const SliderRange* range = [id] {
+                for (const SliderRange& s : kSliders)
                     if (s.edit == id)
                         return &s;
-                return static_cast<const SliderSpec*>(nullptr);
+                return static_cast<const SliderRange*>(nullptr);
             }())
-            edit->Setup(CString::FromQString(QString::number(spec->initial)), spec->minimum, spec->maximum, 0, kNumberModeInteger,
-                        spec->minimum < 0);
+            edit->Setup(CString::FromQString(QString::number(range->initial)), range->minimum, range->maximum, 0, kNumberModeInteger,
+                        range->minimum < 0);
         break;
     }
     connect(edit, &CNumberEdit::valueChanged, this, &CTransform::OnNumberEditChanged);
@@ -187,12 +187,12 @@ CNumberEdit* CTransform::AddEdit(UINT id, UINT tooltip)
 void CTransform::BuildColorRows(QGridLayout* grid, int row)
 {
     auto addSlider = [this](UINT id) {
-        const SliderSpec* spec = FindSliderSpec(id);
+        const SliderRange* range = FindSliderRange(id);
         auto* slider = new CSliderStatic(this);
-        slider->Setup(spec->minimum, spec->maximum, spec->initial, m_edits.at(spec->edit), TRUE);
+        slider->Setup(range->minimum, range->maximum, range->initial, m_edits.at(range->edit), TRUE);
         slider->installEventFilter(this);
         m_sliders[id] = slider;
-        m_sliderEdits[slider] = m_edits.at(spec->edit);
+        m_sliderEdits[slider] = m_edits.at(range->edit);
         return slider;
     };
     // Alpha and tint share a row and its "%" label.
@@ -556,12 +556,12 @@ bool CTransform::eventFilter(QObject* watched, QEvent* event)
     // A slider opens on the value its edit holds: a typed value outside the
     // slider's range is put back instead, and this press opens nothing.
     CNumberEdit* edit = found->second;
-    const SliderSpec* spec = nullptr;
+    const SliderRange* range = nullptr;
     for (const auto& [id, s] : m_sliders)
         if (s == slider)
-            spec = FindSliderSpec(id);
+            range = FindSliderRange(id);
     const int typed = edit->text().toInt();
-    if (spec && (typed < spec->minimum || typed > spec->maximum)) {
+    if (range && (typed < range->minimum || typed > range->maximum)) {
         edit->SetText(edit->GetValueText(), FALSE, FALSE);
         return true;
     }
