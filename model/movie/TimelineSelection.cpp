@@ -140,19 +140,20 @@ const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
     while (entry) {
         CSelEntry* next = entry->GetNext();
         const int layerId = entry->m_layerId;
-        auto [items, added] = itemsByLayer.try_emplace(layerId);
-        if (added) {
+        const auto emplaced = itemsByLayer.try_emplace(layerId);
+        auto& items = emplaced.first->second;
+        if (emplaced.second) {
             if (const CLayerModel* layer = FindLayer(layerId)) {
                 layer->ForEachDisplayItem([&](CDisplayItem& item) {
                     if (item.m_layerId == layerId)
-                        items->second.try_emplace(key(item.m_frame, item.m_elementId), &item);
+                        items.try_emplace(key(item.m_frame, item.m_elementId), &item);
                     return false;
                 });
             }
         }
-        const auto found = items->second.find(key(entry->m_frame, entry->m_elementId));
+        const auto found = items.find(key(entry->m_frame, entry->m_elementId));
         // An entry lives only while its element is drawn at the current frame.
-        entry->m_displayItem = found == items->second.end() ? nullptr : found->second;
+        entry->m_displayItem = found == items.end() ? nullptr : found->second;
         if (!entry->m_displayItem)
             delete m_selection.Unlink(entry);
         entry = next;
