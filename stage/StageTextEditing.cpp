@@ -31,6 +31,11 @@ bool ControlHeld(Qt::KeyboardModifiers modifiers)
     return (modifiers & Qt::ControlModifier) != 0;
 }
 
+// The face and size of a new text box (a font the system substitutes when
+// it is not installed) when no text panel gives its own.
+const char* const kDefaultTextFace = "Arial";
+constexpr int kDefaultTextSize = 12;
+
 } // namespace
 
 bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom)
@@ -73,6 +78,10 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
                          clipBottom);
         editor->m_instanceName = element->m_instanceName;
     } else {
+        // Until a text panel says otherwise, a new box types in the face and
+        // size texts have by default, so what is typed shows.
+        editor->m_fontName = kDefaultTextFace;
+        editor->m_fontSize = kDefaultTextSize;
         const auto toModel = [&](int client, double origin) {
             return int((client - margin) / viewport.zoom + origin);
         };

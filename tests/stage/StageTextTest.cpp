@@ -233,6 +233,19 @@ TEST_F(StageText, ClickOutsideStoresANewTextWithItsStepAndReturnsToTransform)
     EXPECT_TRUE(m_document->IsModified());
 }
 
+TEST_F(StageText, WithoutATextPanelANewBoxTypesInTheDefaultFaceAndSize)
+{
+    SetTextPanelBridge(nullptr);
+    OpenNewBox();
+    Type("Hi");
+    Click(Client(500, 400));
+    ASSERT_EQ(Elements().size(), 1u);
+    const CTextGlyph* glyph = TextOfElement(Elements().front())->GetGlyphs().GetHead();
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_STREQ(glyph->GetFontName(), "Arial");
+    EXPECT_EQ(glyph->m_size, 12);
+}
+
 TEST_F(StageText, AnEmptyStaticBoxStoresNothingButRecordsItsStep)
 {
     OpenNewBox();
