@@ -11,13 +11,13 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "editing/ToolCommands.h"
+#include "ShownStage.h"
 #include "stage/DrawView.h"
 #include "stage/SceneDrawing.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -88,14 +88,7 @@ struct StageScene
             element->m_translateY = 1850 + 20 + (i * 53) % 260;
             frame->AddElement(element);
         }
-        view = std::make_unique<CDrawView>();
-        view->resize(1280, 800);
-        view->show();
-        while (!view->windowHandle() || !view->windowHandle()->isExposed())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        // The first paint fits; the second draws the stage.
-        view->Redraw();
-        view->Redraw();
+        view = ShowStageForBenchmark();
         if (percent == 0)
             view->ZoomFitInWindow();
         else

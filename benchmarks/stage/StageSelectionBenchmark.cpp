@@ -9,10 +9,10 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "ShownStage.h"
 #include "stage/DrawView.h"
 
 #include <QApplication>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -53,13 +53,7 @@ struct CrowdedStage
             element->m_translateY = 1850 + (i / 100) * 3 % 300;
             frame->AddElement(element);
         }
-        view = std::make_unique<CDrawView>();
-        view->resize(1280, 800);
-        view->show();
-        while (!view->windowHandle() || !view->windowHandle()->isExposed())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        view->Redraw();
-        view->Redraw();
+        view = ShowStageForBenchmark();
     }
     ~CrowdedStage()
     {
