@@ -3,6 +3,7 @@
 // that follow the mouse in both rulers.
 
 #include "stage/DrawView.h"
+#include "stage/StageCursors.h"
 
 #include "editing/MovieProperties.h"
 #include "editing/ToolCommands.h"
@@ -32,16 +33,20 @@ constexpr double GrabUnits = 2.0;
 constexpr int MarkFirst = 2;
 constexpr int MarkLength = 20;
 
-Qt::CursorShape RulerCursorShape(int kind)
+// The cursor resource of each mark.
+int RulerCursorId(int kind)
 {
     switch (kind) {
     case MarkCorner:
-        return Qt::SizeFDiagCursor;
+        return 293;
     case MarkRightEdge:
+        return 296;
+    case MarkBottomEdge:
+        return 295;
     case MarkVGuide:
-        return Qt::SizeHorCursor;
+        return 374;
     default:
-        return Qt::SizeVerCursor;
+        return 375;
     }
 }
 
@@ -128,7 +133,7 @@ int CDrawView::HitRulerMarks(int x, int y)
     }
     if (kind != m_rulerCursor) {
         if (kind != MarkNone) {
-            setCursor(RulerCursorShape(kind));
+            setCursor(CursorForId(RulerCursorId(kind)));
         } else {
             unsetCursor();
             UpdateToolCursor();

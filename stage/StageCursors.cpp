@@ -14,16 +14,16 @@ QCursor CursorForId(int id)
     case 301:
         return QCursor(Qt::SizeBDiagCursor);
     case 295:
+    case 375: // a horizontal ruler guide
         return QCursor(Qt::SizeVerCursor);
     case 296:
+    case 374: // a vertical ruler guide
         return QCursor(Qt::SizeHorCursor);
     case 298: // rotate
         return QCursor(Qt::OpenHandCursor);
     case 299: // skew along a horizontal edge
-    case 374: // a vertical ruler guide
         return QCursor(Qt::SplitHCursor);
     case 300:
-    case 375: // a horizontal ruler guide
         return QCursor(Qt::SplitVCursor);
     case CursorPivot:
         return QCursor(Qt::CrossCursor);
