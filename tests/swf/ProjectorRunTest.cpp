@@ -43,6 +43,9 @@ TEST(Projector, RunsTheAttachedMovieAndPrintsItsTrace)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (getuid() == 0)
         environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The projector unpacks into a temporary folder that the kill below
+    // leaves behind: keep it inside the test's own folder.
+    environment.insert("TMPDIR", folder);
     run.setProcessEnvironment(environment);
     run.start(projector, {});
     ASSERT_TRUE(run.waitForStarted(10000));
