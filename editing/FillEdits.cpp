@@ -171,21 +171,34 @@ bool SetBitmapFillBox(const CFillTarget& target, const CPointD corners[4])
     shape.GetBitmapBoxSize(*style, &w, &h);
     if (!(w > 0) || !(h > 0))
         return false;
-    // Relative to the centre, with y pointing up.
-    double xs[5], ys[5];
-    for (int i = 0; i < 4; ++i) {
-        xs[i] = corners[i].x - centre.x;
-        ys[i] = centre.y - corners[i].y;
+    // The box is placed as centre + K·(x, y) for the corners (±w/2, ±h/2) of
+    // the untransformed bitmap, with K = [a·sx, −c·sy; b·sx, d·sy]: its
+    // columns are the box's top edge over w and its left edge over h.
+    const double k11 = (corners[1].x - corners[0].x) / w, k21 = (corners[1].y - corners[0].y) / w;
+    const double k12 = (corners[3].x - corners[0].x) / h, k22 = (corners[3].y - corners[0].y) / h;
+    constexpr double Tiny = 1e-9;
+    double sx, sy, a = 1, b = 0, c = 0, d = 1;
+    if (std::fabs(k11) > Tiny && std::fabs(k22) > Tiny) {
+        // Scales along the axes and skews, as the movie export reads them.
+        sx = k11;
+        sy = k22;
+        b = k21 / k11;
+        c = -k12 / k22;
+    } else {
+        // An axis turned onto the other: a full matrix.
+        sx = std::hypot(k11, k21);
+        sy = std::hypot(k12, k22);
+        if (!(sx > Tiny) || !(sy > Tiny))
+            return false;
+        a = k11 / sx;
+        b = k21 / sx;
+        c = -k12 / sy;
+        d = k22 / sy;
     }
-    xs[4] = ys[4] = 0;
-    uint8_t kind = BoxScaled;
-    double tx = 0, ty = 0, sx = 1, sy = 1, a = 1, b = 0, c = 0, d = 1;
-    ComputeBoxMatrix(xs, ys, w, h, &kind, &tx, &ty, &sx, &sy, &a, &b, &c, &d);
-    if (kind == BoxScaled)
-        a = d = 1, b = c = 0;
     if (!AllFinite({sx, sy, a, b, c, d}))
         return false;
-    shape.m_bitmapMatrixOn = kind != BoxScaled;
+    shape.m_bitmapMatrixOn = std::fabs(a - 1) > Tiny || std::fabs(b) > Tiny || std::fabs(c) > Tiny
+        || std::fabs(d - 1) > Tiny;
     shape.m_bitmapScaleX = sx;
     shape.m_bitmapScaleY = sy;
     shape.m_bitmapA = a;
