@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -81,8 +82,10 @@ bool SetLinearGradient(CFillGeometry& g, double referenceWidth, const CPointD& e
     if (std::fabs(dx) <= 0.5 && std::fabs(dy) <= 0.5) {
         // The end on the centre: no gradient length.
     } else if (std::fabs(dx) <= 0.5) {
+        // The stage turns the gradient's box by the rotation: a vertical axis
+        // needs its quarter turn, which the codes -1 and 1 would not give.
         scale = std::fabs(dy) * perWidth;
-        rotation = end.y < c.y ? -1 : 1;
+        rotation = (end.y < c.y ? -std::numbers::pi : std::numbers::pi) / 2 * 10000;
     } else if (std::fabs(dy) <= 0.5) {
         scale = std::fabs(dx) * perWidth;
         rotation = end.x < c.x ? -3 : 3;

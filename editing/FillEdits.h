@@ -35,9 +35,9 @@ CFillTarget ResolveFillTarget(const CDisplayItem& item);
 // A linear gradient from the centre (the given one, else the stored one)
 // to the end point. Its scale says how long the axis is against the
 // reference width (20000 = that width) and its rotation is the axis angle in
-// 1/10000 radian, or -1 / 1 for an axis straight up / down and -3 / 3 for one
-// straight left / right. False, with nothing written, when the reference
-// width is not positive or the values do not fit.
+// 1/10000 radian (-3 / 3 for one straight left / right). False, with
+// nothing written, when the reference width is not positive or the values do
+// not fit.
 bool SetLinearGradient(CFillGeometry& g, double referenceWidth, const CPointD& end, const CPointD* centre);
 
 // A radial gradient's scale and rotation as drag values: the factor and

@@ -105,7 +105,8 @@ protected:
     static void SetFill(int type, COLORREF color)
     {
         const int ratios[2] = {0, 255};
-        const COLORREF colors[2] = {RGB(255, 255, 255), color};
+        // Stops carry their alpha percent in the top byte.
+        const COLORREF colors[2] = {RGB(255, 255, 255) | 0x64000000, color | 0x64000000};
         GetWorkspace().SetCurrentFill(type, color, 100, 2, ratios, colors, 0, false);
     }
     void Rebuild()
@@ -189,6 +190,79 @@ TEST_F(PaintTools, ThePaintBucketFillsOnlyTheFillUnderThePress)
     const CElementInst* restoredRing = Frame()->FindElement(ring->m_elementId);
     ASSERT_TRUE(restoredRing);
     EXPECT_EQ(Rgb(FillOf(restoredRing)->m_color), int(Blue));
+}
+
+TEST_F(PaintTools, ThePaintBucketOrientsAGradientByItsDrag)
+{
+    // A 200 x 100 rectangle centred on (200, 150), in its own coordinates
+    // centred on (0, 0).
+    CElementInst* element = Rectangle(100, 100, 300, 200);
+    const CFillGeometry& g = ShapeOf(element)->m_fillGeometry;
+    UseTool(ToolPaintBucket);
+    const struct {
+        const char* what;
+        int type;
+        double x0, y0, x1, y1;
+        double centreX, centreY, endX, endY;
+        int scale, rotation;
+    } cases[] = {
+        {"a linear gradient dragged down and right", CFillStyle::LinearGradient, 150, 130, 250, 170, 0, 0, 50, 20, 5385,
+         3805},
+        {"a linear gradient clicked keeps its direction", CFillStyle::LinearGradient, 150, 130, 150, 130, 0, 0, 50, 20,
+         5385, 3805},
+        {"a radial gradient clicked", CFillStyle::RadialGradient, 170, 160, 170, 160, -30, 10, 0, 0, 10000, 0},
+        {"a radial gradient dragged", CFillStyle::RadialGradient, 200, 150, 230, 190, 0, 0, 0, 0, 10000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFill(c.type, Red);
+        const int before = Steps(198);
+        DragTo(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(FillOf(element)->m_type, c.type);
+        EXPECT_EQ(Steps(198), before + 1);
+        EXPECT_NEAR(g.centre.x, c.centreX, 1e-9);
+        EXPECT_NEAR(g.centre.y, c.centreY, 1e-9);
+        if (c.type == CFillStyle::LinearGradient) {
+            EXPECT_NEAR(g.second.x, c.endX, 1e-9);
+            EXPECT_NEAR(g.second.y, c.endY, 1e-9);
+        }
+        EXPECT_EQ(g.scale, c.scale);
+        EXPECT_EQ(g.rotation, c.rotation);
+    }
+    // A click: half the shape's size; a drag: a circle as large as the drag.
+    SetFill(CFillStyle::RadialGradient, Blue);
+    DragTo(170, 160, 170, 160);
+    EXPECT_DOUBLE_EQ(g.boxX[2], 100);
+    EXPECT_DOUBLE_EQ(g.boxY[2], 50);
+    DragTo(200, 150, 230, 190);
+    EXPECT_DOUBLE_EQ(g.boxX[2], 50);
+    EXPECT_DOUBLE_EQ(g.ellipseX[8], 50);
+    EXPECT_DOUBLE_EQ(g.ellipseY[12], 50);
+    // Escape before the pointer moved still fills, with its undo step.
+    SetFill(CFillStyle::Solid, Green);
+    const int before = Steps(198);
+    Send(QEvent::MouseButtonPress, At(200, 150));
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    Send(QEvent::MouseButtonRelease, At(200, 150));
+    EXPECT_EQ(Rgb(FillOf(element)->m_color), int(Green));
+    EXPECT_EQ(Steps(198), before + 1);
+}
+
+TEST_F(PaintTools, AGradientDraggedStraightDownPaintsFromTopToBottom)
+{
+    // The stage turns a linear gradient's box with its rotation: an axis
+    // straight down needs a quarter turn, or the rows are not painted alike.
+    CElementInst* element = Rectangle(100, 100, 300, 200);
+    UseTool(ToolPaintBucket);
+    SetFill(CFillStyle::LinearGradient, Red);
+    DragTo(200, 110, 200, 190);
+    EXPECT_EQ(ShapeOf(element)->m_fillGeometry.rotation, 15707);
+    const QImage& surface = m_view->GetSurface();
+    for (int x : {110, 200, 290}) {
+        EXPECT_TRUE((surface.pixel(At(x, 105)) & 0xFFFFFF) == 0xFFFFFF) << x << " white at the top";
+        EXPECT_TRUE((surface.pixel(At(x, 195)) & 0xFFFFFF) == 0xFF0000) << x << " red at the bottom";
+        EXPECT_EQ(surface.pixel(At(x, 150)), surface.pixel(At(200, 150))) << x << " one colour along a row";
+    }
 }
 
 TEST_F(PaintTools, TheInkBottlePaintsTheOutlineUnderThePressOnly)
@@ -290,7 +364,7 @@ TEST_F(FillTransform, LinearHandlesMoveScaleAndRotateTheGradient)
         {"the centre moved", 0, 0, 20, 10, 20, 10, 120, 10, 10000, 3},
         {"the end pulled out", 100, 0, 150, 0, 0, 0, 150, 0, 15000, 3},
         {"the end turned down", 100, 0, 60, 60, 0, 0, 60, 60, 8485, 7853},
-        {"the end straight above", 100, 0, 0, -80, 0, 0, 0, -80, 8000, -1},
+        {"the end straight above", 100, 0, 0, -80, 0, 0, 0, -80, 8000, -15707},
         {"the start pulled left", -100, 0, -50, 0, 0, 0, 50, 0, 5000, 3},
     };
     double top = 100;
@@ -423,8 +497,8 @@ TEST(FillEdits, TheLinearGradientTakesItsRotationFromTheAxis)
         double x, y;
         int scale, rotation;
     } cases[] = {
-        {"straight above", 0, -50, 5000, -1},
-        {"straight below", 0.4, 50, 5000, 1},
+        {"straight above", 0, -50, 5000, -15707},
+        {"straight below", 0.4, 50, 5000, 15707},
         {"straight left", -50, 0.5, 5000, -3},
         {"straight right", 50, 0, 5000, 3},
         {"on the centre", 0.5, -0.5, 0, 0},
