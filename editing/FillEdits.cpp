@@ -4,6 +4,7 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PlaneGeometry.h"
 #include "model/geometry/ShapeModel.h"
+#include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
 
 #include <climits>
@@ -51,6 +52,9 @@ const CFillStyle* CFillTarget::FindStyle() const
 CFillTarget ResolveFillTarget(const CDisplayItem& item)
 {
     CFillTarget target;
+    // A symbol's shapes lie in the symbol's own space, not the item's.
+    if (item.m_kind != CElementRef::Shape || item.m_mixed)
+        return target;
     const CPathContour* contour = item.GetFirstContour();
     if (!contour || contour->m_kind != CPathContour::ShapePart || !contour->m_ownerShape || !contour->IsFilled())
         return target;

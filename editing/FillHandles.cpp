@@ -129,11 +129,6 @@ void CFillHandles::MoveAllFrom(int first, double dx, double dy)
     }
 }
 
-void CFillHandles::Shift(double dx, double dy)
-{
-    MoveAllFrom(0, dx, dy);
-}
-
 void CFillHandles::TrackHandle(int handle, int x, int y, const CDisplayItem& item)
 {
     const CPointD m(x, y);

@@ -41,8 +41,6 @@ public:
     // Whether the point lies on a handle (1-8) of a bitmap fill's box, which
     // the hit tells (handle type, cursor).
     bool HitBox(int x, int y, TransformHit* hit) const;
-    // Every handle point moved by (dx, dy).
-    void Shift(double dx, double dy);
 
     // A drag step of the handle to (x, y).
     void TrackHandle(int handle, int x, int y, const CDisplayItem& item);

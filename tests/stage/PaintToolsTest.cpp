@@ -185,9 +185,11 @@ TEST_F(PaintTools, ThePaintBucketFillsOnlyTheFillUnderThePress)
     // The stage shows the new fill.
     const QImage& surface = m_view->GetSurface();
     EXPECT_EQ(surface.pixel(At(150, 140)) & 0xFFFFFF, 0xFF0000u);
-    // One step undone: the ring is blue again.
+    // One step undone: the ring is blue again (the undo replaces the
+    // movie's objects: the element is found anew).
+    const int ringId = ring->m_elementId;
     UndoAndRefresh(m_document.get(), 1);
-    const CElementInst* restoredRing = Frame()->FindElement(ring->m_elementId);
+    const CElementInst* restoredRing = Frame()->FindElement(ringId);
     ASSERT_TRUE(restoredRing);
     EXPECT_EQ(Rgb(FillOf(restoredRing)->m_color), int(Blue));
 }
@@ -290,8 +292,10 @@ TEST_F(PaintTools, TheInkBottlePaintsTheOutlineUnderThePressOnly)
         EXPECT_EQ(line->m_width, c.paints ? 2.0f : 4.0f);
         EXPECT_EQ(Steps(235), before + (c.paints ? 1 : 0));
     }
+    const int rectangleId = rectangle->m_elementId;
     UndoAndRefresh(m_document.get(), 1);
-    const CElementInst* restored = Frame()->FindElement(rectangle->m_elementId);
+    const CElementInst* restored = Frame()->FindElement(rectangleId);
+    ASSERT_TRUE(restored);
     EXPECT_EQ(Rgb(FindLineStyle(ShapeOf(restored)->m_lineStyleId)->m_color), int(Blue));
 }
 
