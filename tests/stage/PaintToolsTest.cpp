@@ -267,6 +267,32 @@ TEST_F(PaintTools, AGradientDraggedStraightDownPaintsFromTopToBottom)
     }
 }
 
+TEST_F(PaintTools, TheFillToolsLeaveAGroupsShapesAlone)
+{
+    SetFill(CFillStyle::LinearGradient, Blue);
+    CElementInst* rectangle = Rectangle(100, 100, 300, 200);
+    const int shapeId = rectangle->GetFirstRef()->m_id;
+    SelectElements(rectangle->m_layerId, 1, &rectangle->m_elementId, 1);
+    m_view->OnModifyGroup();
+    ASSERT_EQ(Frame()->GetElements().GetHead()->GetKind(), int(CElementRef::Group));
+    const CFillGeometry before = FindShape(shapeId)->m_fillGeometry;
+    const int fillBefore = FindShape(shapeId)->m_fillStyleId;
+    const int steps = Steps(198);
+    SetFill(CFillStyle::Solid, Red);
+    UseTool(ToolPaintBucket);
+    DragTo(150, 150, 250, 150);
+    UseTool(ToolFillTransform);
+    Click(200, 150);
+    EXPECT_FALSE(m_view->m_fillTarget) << "no handles on a group";
+    DragTo(300, 150, 350, 150);
+    const CShapeModel* inner = FindShape(shapeId);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->m_fillStyleId, fillBefore);
+    EXPECT_EQ(inner->m_fillGeometry.second.x, before.second.x);
+    EXPECT_EQ(inner->m_fillGeometry.scale, before.scale);
+    EXPECT_EQ(Steps(198), steps);
+}
+
 TEST_F(PaintTools, TheInkBottlePaintsTheOutlineUnderThePressOnly)
 {
     GetWorkspace().SetCurrentLine(true, 4.0f, Blue, 100, false);
