@@ -281,6 +281,7 @@ void CDrawView::RebuildDisplay()
         return;
     BuildStageDisplay(*timeline, timeline->GetCurrentFrame(), viewport);
     GetSelection();
+    BuildFillHandles();
 }
 
 void CDrawView::DrawScene()
@@ -335,6 +336,7 @@ void CDrawView::RepaintFromCache(int flags)
     }
     DrawViewFrameOnSurface();
     DrawSelectionFrames();
+    DrawFillHandles();
     if (!m_textEditor && m_rulerWidth > 0) {
         CSurfaceDC dc(m_surface.Image());
         DrawRulerGuides(dc);
@@ -344,6 +346,7 @@ void CDrawView::RepaintFromCache(int flags)
 void CDrawView::PaintOverlays()
 {
     DrawSelectionFrames();
+    DrawFillHandles();
     if (m_textEditor) {
         m_textEditor->SetSurface(&m_surface.Image());
         m_textEditor->Draw();

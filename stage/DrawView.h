@@ -9,6 +9,7 @@
 // picture copied to the window surface, where the overlays go.
 
 #include "editing/EditingViews.h"
+#include "editing/FillHandles.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "model/text/TextClipboard.h"
@@ -95,7 +96,11 @@ public:
     void InsertLineBreak() override;
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
-    void ClearFillTarget() override { m_fillTarget = nullptr; }
+    void ClearFillTarget() override
+    {
+        m_fillTarget = nullptr;
+        m_fillHandles.Clear();
+    }
     void BeginColorPick(int returnToolType, int returnToolSubKind) override;
     void EnableTips(bool enable) override { m_tipsEnabled = enable; }
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
@@ -179,8 +184,10 @@ public:
     CElementInst* m_drawnElement = nullptr;
     // What the tooltip shows over the hovered element.
     CString m_toolTipText;
-    // The paint tools' fill being edited.
-    void* m_fillTarget = nullptr;
+    // The Fill Transform tool's target: its item as the last display build
+    // made it (null without a target) and its handles.
+    CDisplayItem* m_fillTarget = nullptr;
+    CFillHandles m_fillHandles;
     // The tool the Eyedropper returns to.
     int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
 
@@ -329,6 +336,15 @@ public:
     void TrackFillEditDrag(int x, int y);
     void DragFillHandle();
     void PickColorUnderCursor(int x, int y);
+    void ReturnToPreviousTool();
+    // The fill target found again by its ids after a display build, with
+    // its handles; drawn over the scene while the tool edits it.
+    void BuildFillHandles();
+    void DrawFillHandles();
+    // The target's item in the current display, looked up by its ids.
+    CDisplayItem* FillTargetItem() const;
+    // The cursor over a handle of the fill target; 0 off its handles.
+    int FillHandleCursor(int x, int y) const;
     // Text editing on the stage
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.

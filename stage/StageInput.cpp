@@ -6,6 +6,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
+#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -15,6 +16,7 @@
 #include "model/movie/TimelineModel.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -281,9 +283,16 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 m_dragging = false;
                 Redraw();
             } else if (m_toolType == ToolPaintBucket) {
-                if (m_dragState != DragFillPress)
+                // A press that has not moved still fills, with its undo step.
+                const bool fills = m_dragState == DragFillPress;
+                if (!fills)
                     m_dragState = DragGradientCancelled;
                 EndGradientDrag();
+                if (fills) {
+                    Redraw();
+                    EnsureKeyFrameAtPlayhead();
+                    AddHistory(UNDO_CAPTION_FILL);
+                }
             } else if (m_toolType == ToolFillTransform) {
                 m_dragState = DragFillCancelled;
                 EndFillTransformDrag();
