@@ -39,6 +39,7 @@ class CSelEntry;
 struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
+class QLabel;
 class QMenu;
 class QScrollBar;
 
@@ -97,7 +98,8 @@ public:
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
     void ClearFillTarget() override { m_fillTarget = nullptr; }
     void BeginColorPick(int returnToolType, int returnToolSubKind) override;
-    void EnableTips(bool enable) override { m_tipsEnabled = enable; }
+    // Off hides a tip shown.
+    void EnableTips(bool enable) override;
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
     bool AreTipsEnabled() const { return m_tipsEnabled; }
@@ -179,6 +181,15 @@ public:
     CElementInst* m_drawnElement = nullptr;
     // What the tooltip shows over the hovered element.
     CString m_toolTipText;
+    // The tooltip follows a hover: m_toolTipText shown after the mouse
+    // rested at the point, hidden when it is empty or a drag or a text edit
+    // runs.
+    void TrackTip(int x, int y);
+    void HideTip();
+    // The tip's window once shown (null before), and whether a tip waits
+    // for the mouse to rest.
+    const QLabel* GetTipWindow() const { return m_tipWindow; }
+    bool IsTipPending() const { return m_tipTimer.isActive(); }
     // The paint tools' fill being edited.
     void* m_fillTarget = nullptr;
     // The tool the Eyedropper returns to.
@@ -396,6 +407,22 @@ public:
     void EditSymbolOfItem(CDisplayItem* item);
     // Shows the timeline that became current; nothing for null.
     void ShowTimeline(CTimelineModel* timeline);
+    // Runs the Replace Symbol dialog on the primary selected instance.
+    void OnReplaceSymbol();
+    bool OnUpdateReplaceSymbol() const;
+
+    // Effects: the wizard of the program folder's effects on the selected
+    // instance, the frames it needs made, and the selection's effects
+    // removed; each change is one undo step. Config Effect is never enabled.
+    void OnCreateEffect();
+    void OnRemoveEffect();
+    bool OnUpdateCreateEffect() const;
+    bool OnUpdateRemoveEffect() const;
+    bool OnUpdateConfigEffect() const { return false; }
+    // The folder the effect modules are looked up in: the program folder
+    // unless one was given (tests).
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    CString GetProgramFolder() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -409,6 +436,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
@@ -510,4 +539,10 @@ private:
     int m_playPeriod = 0;
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;
+    CString m_programFolder;
+    void ShowTip();
+    QLabel* m_tipWindow = nullptr;
+    QTimer m_tipTimer;
+    QPoint m_tipPoint;
+    QString m_tipText;
 };
