@@ -11,7 +11,10 @@
 #include "editing/LibraryItemCommands.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/SymbolCommands.h"
+#include "editing/ToolCommands.h"
 #include "library/ReplaceSymbolPane.h"
+#include "model/document/OptionAccessors.h"
+#include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
@@ -19,10 +22,12 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "stage/DrawView.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -338,6 +343,62 @@ TEST_F(StageSymbolCommands, ReplaceSymbolPointsTheInstanceAtTheChosenSymbol)
     m_view->OnReplaceSymbol();
     EXPECT_EQ(Element(m_instanceId)->GetFirstRef()->m_id, m_movie->FindLibrarySymbol(m_symbol)->GetFirstRef()->m_id);
     EXPECT_TRUE(m_journal.empty());
+}
+
+// The tip names what the resting mouse is over, above the pointer or below
+// it as the option says, and goes when the mouse leaves that or presses.
+TEST_F(StageSymbolCommands, TheTipShowsWhatTheMouseRestsOn)
+{
+    SelectTool(ToolTransform, 0, true, false);
+    // Stage (2000, 2000), where the instance stands, shows at client (300, 300).
+    SetCurrentViewport(0, 0, 1722, 1722, 1.0, 22);
+    GetCurrentTimeline()->ClearSelection();
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    const CDisplayItem* item = GetCurrentTimeline()->FindDisplayItem(Layer()->m_id, 1, m_instanceId);
+    ASSERT_NE(item, nullptr);
+    double left, top, right, bottom;
+    item->GetBounds(&left, &top, &right, &bottom);
+    const QPoint over(int((left + right) / 2), int((top + bottom) / 2));
+    const QPoint away(600, 60);
+    auto tipShown = [this] { return m_view->GetTipWindow() && m_view->GetTipWindow()->isVisible(); };
+
+    for (bool atTop : {true, false}) {
+        SCOPED_TRACE(atTop ? "at the top of the mouse" : "below the mouse");
+        if (atTop)
+            m_view->PlaceTipsAtTopOfMouse();
+        else
+            m_view->PlaceTipsBelowMouse();
+        QTest::mouseMove(m_view.get(), away);
+        QTest::mouseMove(m_view.get(), over);
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(), 10000);
+        const QLabel* tip = m_view->GetTipWindow();
+        EXPECT_EQ(tip->text(), "Instance of: First");
+        const int pointerY = m_view->mapToGlobal(over).y();
+        if (atTop)
+            EXPECT_LT(tip->geometry().bottom(), pointerY);
+        else
+            EXPECT_GT(tip->geometry().top(), pointerY);
+        QTest::mouseMove(m_view.get(), over + QPoint(3, 2));
+        EXPECT_TRUE(tipShown()) << "moving over the same instance keeps it";
+        QTest::mouseMove(m_view.get(), away);
+        EXPECT_FALSE(tipShown()) << "off the instance";
+        EXPECT_FALSE(m_view->IsTipPending());
+    }
+
+    QTest::mouseMove(m_view.get(), over);
+    QTRY_VERIFY_WITH_TIMEOUT(tipShown(), 10000);
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, over);
+    EXPECT_FALSE(tipShown()) << "a press that grabs the instance";
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, over);
+
+    // Switched off in the options: read at the next move.
+    WriteProfileInt(OPTION_SECTION, OPTION_SHOW_DESIGN_WINDOW_TIPS, 0);
+    QTest::mouseMove(m_view.get(), away);
+    QTest::mouseMove(m_view.get(), over);
+    EXPECT_FALSE(m_view->IsTipPending());
+    EXPECT_FALSE(tipShown());
+    EXPECT_FALSE(m_view->AreTipsEnabled());
 }
 
 } // namespace
