@@ -99,8 +99,8 @@ TEST_F(EffectEndToEnd, TheHighlightChosenOnTheStagePlaysAroundTheText)
     SetTextPanelBridge(nullptr);
     ASSERT_EQ(m_stage->m_textEditor, nullptr);
     Key('V');
-    Click(60, 60);
-    ASSERT_TRUE(m_stage->OnUpdateCreateEffect()) << "the typed text is selected";
+    ASSERT_TRUE(m_stage->OnUpdateCreateEffect()) << "the committed text is selected";
+
 
     // The wizard's dialog: the highlight, taken as it comes.
     bool wizardShown = false;
@@ -128,7 +128,8 @@ TEST_F(EffectEndToEnd, TheHighlightChosenOnTheStagePlaysAroundTheText)
     const int highlighted = RedPixels(document->GetMovie(), folder + "/highlight.swf");
     EXPECT_GT(highlighted, 100) << "the highlight's outline and fill";
 
-    Click(60, 60);
+    // A band around the text takes it again.
+    Drag(5, 5, 330, 150);
     ASSERT_TRUE(m_stage->OnUpdateRemoveEffect());
     ASSERT_TRUE(m_stage->OnCmdMsg(ID_MOVIE_REMOVE_EFFECT, nullptr));
     EXPECT_EQ(RedPixels(document->GetMovie(), folder + "/plain.swf"), 0) << "the text alone";
