@@ -345,6 +345,29 @@ TEST_F(StageSymbolCommands, ReplaceSymbolPointsTheInstanceAtTheChosenSymbol)
     EXPECT_TRUE(m_journal.empty());
 }
 
+// An instance selected on a layer other than the current one is the one
+// replaced, not whatever the current layer holds at the playhead.
+TEST_F(StageSymbolCommands, ReplaceSymbolFindsTheInstanceWhereItWasSelected)
+{
+    CLayerModel* first = Layer();
+    CLayerModel* other = GetCurrentTimeline()->InsertLayer("", 1, true);
+    ASSERT_NE(other, nullptr);
+    GetCurrentTimeline()->SetCurrentLayer(other->m_id);
+    ASSERT_EQ(GetCurrentLayer(), other);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    timeline->ClearSelection();
+    timeline->AddSelection(new CSelEntry(first->m_id, 1, m_instanceId, true));
+    QTimer::singleShot(0, [] {
+        auto* pane = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
+        ASSERT_NE(pane, nullptr);
+        pane->GetList()->setCurrentRow(0);
+        pane->GetReplaceButton()->click();
+    });
+    m_view->OnReplaceSymbol();
+    EXPECT_EQ(first->GetFrame(1)->FindElement(m_instanceId)->m_itemName, CString("Second"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_REPLACE_SYMBOL), 1);
+}
+
 // The tip names what the resting mouse is over, above the pointer or below
 // it as the option says, and goes when the mouse leaves that or presses.
 TEST_F(StageSymbolCommands, TheTipShowsWhatTheMouseRestsOn)
