@@ -3,6 +3,7 @@
 // undone and redone, then exported and played in an independent player,
 // where the highlight shows around the text and goes with Remove Effect.
 
+#include "FixedTextPanel.h"
 #include "StageDriver.h"
 
 #include "editing/MovieCommandIds.h"
@@ -12,15 +13,12 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
-#include "model/text/TextPanelBridge.h"
 #include "platform/MessageBox.h"
-#include "resources/AppCommands.h"
 #include "swf/export/MovieBuilder.h"
 
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,33 +27,12 @@
 
 namespace {
 
-class FixedPanel : public CTextPanelBridge
-{
-public:
-    void ReadAttributes(CTextAttributes* attributes) override
-    {
-        attributes->fontName = "Liberation Sans";
-        attributes->fontSize = 40;
-    }
-    void ShowAttributes(const CTextAttributes&) override {}
-    void ShowLink(const CString&, int) override {}
-};
-
 class EffectEndToEnd : public StageDriver
 {
 protected:
     static CElementInst* FirstElement(const CMovieModel& movie)
     {
         return movie.GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead();
-    }
-    bool Run(UINT id)
-    {
-        m_frame->UpdateCommandUI();
-        QAction* action = m_frame->CommandAction(id);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
     }
     // The movie exported with the program folder's effects and played:
     // how many of its pixels are the highlight's red.
@@ -77,7 +54,7 @@ protected:
         return red;
     }
 
-    FixedPanel m_panel;
+    FixedTextPanel m_panel;
 };
 
 TEST_F(EffectEndToEnd, TheHighlightChosenOnTheStagePlaysAroundTheText)

@@ -2,7 +2,7 @@
 // a window, and Replace Symbol through its dialog, on a real view over a
 // movie document whose undo steps are recorded.
 
-#include "editing/EditingFixture.h"
+#include "StageViewFixture.h"
 
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
@@ -48,18 +48,12 @@ namespace fs = std::filesystem;
 // On the scene's layer, ten frames from one keyframe: a box, an instance of
 // a graphic symbol made from another box, and (for Replace Symbol) a second
 // graphic symbol in the library.
-class StageSymbolCommands : public EditingFixture
+class StageSymbolCommands : public StageViewFixture
 {
 protected:
     void SetUp() override
     {
-        EditingFixture::SetUp();
-        m_movie = m_document->GetMovie();
-        m_view = std::make_unique<CDrawView>();
-        m_view->resize(640, 480);
-        m_view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
-        SetCurrentViews(m_view.get(), &m_timeline, &m_layers);
+        StageViewFixture::SetUp();
         CLayerModel* layer = Layer();
         BuildLayer(*layer, "E.........");
         const int fill = m_movie->GetFillStyles().AddSolid(0x123456, 100);
@@ -100,9 +94,7 @@ protected:
         unsetenv("KESTRAVA_TEST_WIZARD");
         unsetenv("KESTRAVA_TEST_WIZARD_LOG");
         unsetenv("KESTRAVA_TEST_WIZARD_PREVIEW");
-        SetCurrentViews(nullptr, nullptr, nullptr);
-        m_view.reset();
-        EditingFixture::TearDown();
+        StageViewFixture::TearDown();
     }
 
     CLayerModel* Layer() const { return GetCurrentTimeline()->GetLayers().GetHead(); }
@@ -113,10 +105,6 @@ protected:
         timeline->ClearSelection();
         for (int id : ids)
             timeline->AddSelection(new CSelEntry(Layer()->m_id, frame, id, id == ids.front()));
-    }
-    int Steps(int captionId) const
-    {
-        return int(std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(captionId)));
     }
     std::vector<std::string> WizardCalls() const
     {
@@ -133,8 +121,6 @@ protected:
         m_movie = m_document->GetMovie();
     }
 
-    CMovieModel* m_movie = nullptr;
-    std::unique_ptr<CDrawView> m_view;
     int m_symbol = 0, m_other = 0, m_boxId = 0, m_instanceId = 0;
     std::string m_folder;
     std::vector<std::string> m_messages;
