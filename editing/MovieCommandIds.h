@@ -24,6 +24,10 @@ constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
 // Forwarded to the stage.
 constexpr UINT ID_MOVIE_GROUP = 32970;
 constexpr UINT ID_MOVIE_EDIT_SYMBOL = 33191;
+constexpr UINT ID_MOVIE_REPLACE_SYMBOL = 32980;
+constexpr UINT ID_MOVIE_CREATE_EFFECT = 33247;
+constexpr UINT ID_MOVIE_REMOVE_EFFECT = 33249;
+constexpr UINT ID_MOVIE_CONFIG_EFFECT = 33251;
 // Forwarded to the Library pane (as 32880) and the movies bar (as 32956).
 constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
 constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;

@@ -40,6 +40,7 @@ class CSelEntry;
 struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
+class QLabel;
 class QMenu;
 class QScrollBar;
 
@@ -102,7 +103,8 @@ public:
         m_fillHandles.Clear();
     }
     void BeginColorPick(int returnToolType, int returnToolSubKind) override;
-    void EnableTips(bool enable) override { m_tipsEnabled = enable; }
+    // Off hides a tip shown.
+    void EnableTips(bool enable) override;
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
     bool AreTipsEnabled() const { return m_tipsEnabled; }
@@ -184,6 +186,15 @@ public:
     CElementInst* m_drawnElement = nullptr;
     // What the tooltip shows over the hovered element.
     CString m_toolTipText;
+    // The tooltip follows a hover: m_toolTipText shown after the mouse
+    // rested at the point, hidden when it is empty or a drag or a text edit
+    // runs.
+    void TrackTip(int x, int y);
+    void HideTip();
+    // The tip's window once shown (null before), and whether a tip waits
+    // for the mouse to rest.
+    const QLabel* GetTipWindow() const { return m_tipWindow; }
+    bool IsTipPending() const { return m_tipTimer.isActive(); }
     // The Fill Transform tool's target: its item as the last display build
     // made it (null without a target) and its handles.
     CDisplayItem* m_fillTarget = nullptr;
@@ -412,6 +423,22 @@ public:
     void EditSymbolOfItem(CDisplayItem* item);
     // Shows the timeline that became current; nothing for null.
     void ShowTimeline(CTimelineModel* timeline);
+    // Runs the Replace Symbol dialog on the primary selected instance.
+    void OnReplaceSymbol();
+    bool OnUpdateReplaceSymbol() const;
+
+    // Effects: the wizard of the program folder's effects on the selected
+    // instance, the frames it needs made, and the selection's effects
+    // removed; each change is one undo step. Config Effect is never enabled.
+    void OnCreateEffect();
+    void OnRemoveEffect();
+    bool OnUpdateCreateEffect() const;
+    bool OnUpdateRemoveEffect() const;
+    bool OnUpdateConfigEffect() const { return false; }
+    // The folder the effect modules are looked up in: the program folder
+    // unless one was given (tests).
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    CString GetProgramFolder() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -425,6 +452,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
@@ -526,4 +555,10 @@ private:
     int m_playPeriod = 0;
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;
+    CString m_programFolder;
+    void ShowTip();
+    QLabel* m_tipWindow = nullptr;
+    QTimer m_tipTimer;
+    QPoint m_tipPoint;
+    QString m_tipText;
 };

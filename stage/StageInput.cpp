@@ -135,11 +135,15 @@ bool CDrawView::event(QEvent* event)
 void CDrawView::OnLButtonDown(int x, int y, bool shift)
 {
     m_stageActive = true;
-    if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0)
+    if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0) {
+        HideTip();
         return;
+    }
     StopPlayback();
     if (m_rulerDrag == 0)
         OnToolButtonDown(x, y, shift);
+    if (m_textEditor || m_dragState != DragIdle)
+        HideTip();
 }
 
 void CDrawView::OnMouseMove(int x, int y, bool shift)
@@ -154,8 +158,10 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
         TrackRulerDrag(x, y);
         return;
     }
-    if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0))
+    if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0)) {
+        HideTip();
         return;
+    }
     TrackToolDrag(x, y, shift);
 }
 
@@ -191,6 +197,7 @@ void CDrawView::OnLButtonDblClk(int x, int y)
 void CDrawView::OnRButtonDown(int x, int y)
 {
     m_stageActive = true;
+    HideTip();
     StopPlayback();
     if (m_textEditor) {
         RightClickInTextEditor(x, y);

@@ -253,13 +253,16 @@ void CDrawView::BeginDrawingDrag(int x, int y)
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
+        HideTip();
         TrackTextEditorDrag(x, y);
         return;
     }
     if (!m_dragging) {
         TrackHover(x, y);
+        TrackTip(x, y);
         return;
     }
+    HideTip();
     switch (m_toolType) {
     case ToolDrawing:
         ApplyShift(shift);
@@ -382,6 +385,8 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
 
 void CDrawView::TrackHover(int x, int y)
 {
+    // Only a hit test names what the tip shows; the other tools show none.
+    m_toolTipText.Empty();
     int cursor = m_cursorId;
     switch (m_toolType) {
     case ToolInkBottle:

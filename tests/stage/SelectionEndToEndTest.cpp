@@ -22,7 +22,6 @@
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
-#include <QAction>
 
 #include <array>
 #include <cmath>
@@ -63,15 +62,6 @@ protected:
                 boxes.push_back({box.left - sx, box.top - sy, box.right - sx, box.bottom - sy});
         }
         return boxes;
-    }
-    bool Run(UINT id)
-    {
-        m_frame->UpdateCommandUI();
-        QAction* action = m_frame->CommandAction(id);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
     }
 };
 

@@ -3,6 +3,7 @@
 // glyphs show inside the box they were typed in.
 
 #include "../app/AppFixture.h"
+#include "FixedTextPanel.h"
 
 #include "editing/frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
@@ -12,7 +13,6 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
-#include "model/text/TextPanelBridge.h"
 #include "platform/MessageBox.h"
 #include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
@@ -25,19 +25,6 @@
 #include <QTest>
 
 namespace {
-
-// The text panel's choice for new characters: a font with fixed metrics.
-class FixedPanel : public CTextPanelBridge
-{
-public:
-    void ReadAttributes(CTextAttributes* attributes) override
-    {
-        attributes->fontName = "Liberation Sans";
-        attributes->fontSize = 40;
-    }
-    void ShowAttributes(const CTextAttributes&) override {}
-    void ShowLink(const CString&, int) override {}
-};
 
 class TextEndToEnd : public AppFixture
 {
@@ -71,7 +58,7 @@ protected:
     }
 
     CDrawView* m_stage = nullptr;
-    FixedPanel m_panel;
+    FixedTextPanel m_panel;
 };
 
 TEST_F(TextEndToEnd, ATypedTextIsStoredSavedAndPlays)
