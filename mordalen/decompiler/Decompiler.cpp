@@ -94,6 +94,11 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
     return Text(statements);
 }
 
+bool HasActionListing(const CString& text)
+{
+    return text.Str().find(decompiler::kListingHead) != std::string::npos;
+}
+
 void FillActionTexts(CMovieDesc& movie)
 {
     const int version = movie.m_header ? movie.m_header->m_swfVersion : 0;

@@ -25,6 +25,10 @@ CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion
 // ("__Packages.a.b.C"), else the plain text.
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName);
 
+// True when the text lists actions that did not decompile: code that the
+// text carries only as comments.
+bool HasActionListing(const CString& text);
+
 // Fills every empty script text of the description from its action bytes,
 // scripts decompiled in parallel. Reading a movie leaves the texts empty, so
 // that a read pays for texts only when they are wanted.

@@ -124,9 +124,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
     case ActPush: PushValues(i, stack, out); return true;
     case ActPop: {
         ExprPtr value = Pop(stack);
-        ExprKind kind = value->kind;
-        if (kind != ExprKind::String && kind != ExprKind::Number && kind != ExprKind::Boolean &&
-            kind != ExprKind::Null && kind != ExprKind::Undefined)
+        if (!IsConstant(value))
             EmitExpression(stack, out, value);
         return true;
     }
@@ -228,9 +226,9 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
     }
     case ActDelete2: {
         ExprPtr name = Pop(stack);
-        if (!IsString(name) || !IsIdentifier(name->text))
-            throw CStructureError("delete of a name that is no identifier");
-        Push(stack, out, MakeUnary("delete", MakeName(name->text)));
+        ExprPtr variable = IsString(name) && IsIdentifier(name->text) ? MakeName(name->text)
+                                                                      : MakeBuiltinCall("eval", {name}, true);
+        Push(stack, out, MakeUnary("delete", variable));
         return true;
     }
     case ActCallFunction: case ActNewObject: {

@@ -30,6 +30,8 @@ inline constexpr char kForInKey[] = "__forInKey";
 // of code that runs as a loop over a switch: they change only where the
 // decompiler writes them.
 inline constexpr char kTempPrefix[] = "__val";
+// The head of the comment that lists actions which did not decompile.
+inline constexpr char kListingHead[] = "These actions could not be decompiled";
 inline constexpr char kStackPrefix[] = "__stack";
 
 // What the builders of one action list share.
@@ -79,6 +81,8 @@ public:
     // The same code as a loop over a switch of its straight runs, for
     // branches that no statement makes.
     StmtList Dispatch(size_t begin, size_t end);
+    // A branch in [begin, end) that leaves the range.
+    bool BranchesOut(size_t begin, size_t end);
 
 private:
     using Stack = std::vector<ExprPtr>;
@@ -127,10 +131,29 @@ private:
     size_t Logical(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Switch(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t ForIn(size_t i, size_t end, Stack& stack, StmtList& out);
+    // The loop that an enumeration at i starts: its head (where each key is
+    // taken), its back jump, where it exits and where a break goes.
+    struct ForInShape
+    {
+        size_t head;
+        size_t back;
+        long exit;
+        long breakTarget;
+    };
+    ForInShape ForInLoop(size_t i, size_t end) const;
     size_t Function(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Try(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t With(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t TellTarget(size_t i, size_t end, Stack& stack, StmtList& out);
+    // SetTarget "": back to the timeline that runs the code.
+    bool IsTargetReset(size_t k) const;
+    // The reset that ends the tellTarget starting at i, or end when none does.
+    size_t TargetEnd(size_t i, size_t end);
+    // Where the statement of the block action at i ends (with, try,
+    // ifFrameLoaded, for-in, tellTarget): branches among other code take
+    // it as one action. i itself for a target that no reset ends, or a
+    // reset: they open no block.
+    size_t UnitEnd(size_t i, size_t end);
     size_t IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out);
     // Where continue jumps in a loop whose back jump is at backJump: the
     // start of a straight run that makes the given number of statements
