@@ -456,16 +456,18 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
     CRegisterScope scope;
     size_t count = payload.U16();
     if (a.code == ActDefineFunction2) {
-        payload.U8();   // register count
+        int registerCount = payload.U8();
         uint16_t flags = payload.U16();
-        // Preloaded values take the registers from 1 in this order.
+        // Preloaded values take the registers from 1 in the order players
+        // load them (_global before _parent); those past the function's
+        // register count are not loaded at all.
         static const struct { uint16_t flag; const char* name; } preloads[] = {
             {0x0001, "this"}, {0x0004, "arguments"}, {0x0010, "super"},
-            {0x0040, "_root"}, {0x0080, "_parent"}, {0x0100, "_global"},
+            {0x0040, "_root"}, {0x0100, "_global"}, {0x0080, "_parent"},
         };
         int reg = 1;
         for (const auto& preload : preloads)
-            if (flags & preload.flag)
+            if ((flags & preload.flag) && reg < registerCount)
                 scope.names[reg++] = preload.name;
     }
     for (size_t k = 0; k < count && !payload.Failed(); ++k) {

@@ -9,11 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct CMovieDesc;
 
-// Frame actions or init actions: action records ending with ActionEnd.
-CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion);
+// Frame actions or init actions: action records ending with ActionEnd. A
+// pool given is the constant pool that the scripts run before left.
+CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion,
+                         const std::vector<std::string>* pool = nullptr);
 // The clip-event handlers of a placement in the description's form, as
 // onClipEvent(...) and on(...) blocks.
 CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion);

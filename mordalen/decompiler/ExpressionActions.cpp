@@ -128,16 +128,10 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
             EmitExpression(stack, out, value);
         return true;
     }
-    case ActConstantPool: {
-        CPayloadReader payload(a, m_state.swfVersion);
-        size_t count = payload.U16();
-        std::vector<std::string> pool;
-        for (size_t k = 0; k < count && !payload.Failed(); ++k)
-            pool.push_back(payload.String());
-        Spend(count);
-        m_state.pool = std::move(pool);
+    case ActConstantPool:
+        m_state.pool = ConstantPoolOf(a, m_state.swfVersion);
+        Spend(m_state.pool.size());
         return true;
-    }
     // The SWF 4 operators work on numbers.
     case ActAdd: case ActEquals: case ActLess: {
         ExprPtr right = Numeric(Pop(stack));

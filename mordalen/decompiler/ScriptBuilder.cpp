@@ -357,12 +357,15 @@ StmtList BuildScript(CDecompileState& state)
     return out;
 }
 
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion)
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
+                                    const std::vector<std::string>* pool)
 {
     CDecompiledTree tree;
     CTreeScope scope(*tree.arena);
     CActionList list(bytes, size);
     CDecompileState state(list, swfVersion);
+    if (pool)
+        state.pool = *pool;
     tree.statements = BuildScript(state);
     return tree;
 }

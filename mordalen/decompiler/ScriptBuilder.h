@@ -67,8 +67,11 @@ struct CRegisterScope
 StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t begin, size_t end, int nesting);
 // The whole action list as a script.
 StmtList BuildScript(CDecompileState& state);
-// The statements of action records ending with ActionEnd, with their arena.
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion);
+// The statements of action records ending with ActionEnd, with their arena;
+// the code starts with the constant pool given (players keep a pool from
+// one script to the next).
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
+                                    const std::vector<std::string>* pool = nullptr);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 

@@ -576,6 +576,45 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
     }
 }
 
+// What hand-made code relies on in players: the registers a function's
+// preloads fill, and a constant pool that one frame leaves the next.
+TEST(DecompilerRoundTripUnstructured, PreloadsAndPoolsAsPlayersLoadThem)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    // function f() { trace(register 1); trace(register 2); } f();
+    const auto preloading = [](uint8_t registers, uint16_t flags) {
+        const ActionBytes body = Join({Record(ActPush, {4, 1}), Op(ActTrace), Record(ActPush, {4, 2}), Op(ActTrace)});
+        return Join({Record(ActDefineFunction2, Join({Str("f"), {0, 0}, {registers},
+                                                      {static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8)},
+                                                      {static_cast<uint8_t>(body.size()), 0}})),
+                     body, PushInt(0), PushString("f"), Op(ActCallFunction), Op(ActPop), Op(ActEnd)});
+    };
+    constexpr uint16_t kThis = 0x01, kParent = 0x80, kGlobal = 0x100;
+    const ActionBytes none = {ActEnd};
+    const struct { const char* name; ActionBytes first; ActionBytes second; const char* traces; } cases[] = {
+        // _global takes its register before _parent.
+        {"_parent and _global", preloading(3, kParent | kGlobal), none, "[type Object]|undefined"},
+        {"this, _parent and _global", preloading(4, kThis | kParent | kGlobal), none, "_level0|[type Object]"},
+        // Registers past the function's count get no preload.
+        {"two registers", preloading(2, kParent | kGlobal), none, "[type Object]|undefined"},
+        {"one register", preloading(1, kThis | kGlobal), none, "undefined|undefined"},
+        {"a pool of the frame before",
+         Join({Record(ActConstantPool, Join({{1, 0}, Str("pooled")})), Op(ActEnd)}),
+         Join({Record(ActPush, {8, 0}), Op(ActTrace), Op(ActEnd)}), "pooled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int version : {6, 7}) {
+            SCOPED_TRACE("SWF " + std::to_string(version));
+            std::string firstPath = WriteMovie({c.first, c.second}, version, "first");
+            std::map<int, std::string> texts = ReadFrameTexts(firstPath);
+            std::string secondPath = WriteMovie({Compile(texts[1], version), Compile(texts[2], version)}, version, "second");
+            EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), c.traces);
+            EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), c.traces) << texts[1] << "--\n" << texts[2];
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, DecompilerRoundTrip, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
