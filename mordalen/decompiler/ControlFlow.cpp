@@ -539,8 +539,6 @@ size_t CScriptBuilder::With(size_t i, size_t end, Stack& stack, StmtList& out)
     return bodyEnd;
 }
 
-// SetTarget to a clip, the statements, SetTarget back to "": tellTarget.
-// Inside, a reset that a break, continue or return follows belongs to them.
 bool CScriptBuilder::IsTargetReset(size_t k) const
 {
     if (m_state.list[k].code != ActSetTarget)
@@ -566,6 +564,8 @@ size_t CScriptBuilder::TargetEnd(size_t i, size_t end)
     return end;
 }
 
+// SetTarget to a clip, the statements, SetTarget back to "": tellTarget.
+// Inside, a reset that a break, continue or return follows belongs to them.
 size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& out)
 {
     const CActionList& list = m_state.list;

@@ -43,7 +43,7 @@ void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionByt
 {
     // A text already there (a description built in memory) is kept.
     if (bytes && size > 0 && text.IsEmpty())
-        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName});
+        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, nullptr});
 }
 
 void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfVersion)

@@ -84,8 +84,6 @@ public:
     // The same code as a loop over a switch of its straight runs, for
     // branches that no statement makes.
     StmtList Dispatch(size_t begin, size_t end);
-    // A branch in [begin, end) that leaves the range.
-    bool BranchesOut(size_t begin, size_t end);
 
 private:
     using Stack = std::vector<ExprPtr>;
@@ -157,6 +155,8 @@ private:
     // it as one action. i itself for a target that no reset ends, or a
     // reset: they open no block.
     size_t UnitEnd(size_t i, size_t end);
+    // A branch in [begin, end) that leaves the range.
+    bool BranchesOut(size_t begin, size_t end);
     size_t IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out);
     // Where continue jumps in a loop whose back jump is at backJump: the
     // start of a straight run that makes the given number of statements

@@ -461,6 +461,21 @@ TEST(DecompilerRoundTripUnstructured, HandMadeBranchesRunTheSame)
     }
 }
 
+// Frame 1 runs the setup script, frame 2 the code; the code decompiled and
+// compiled again must print the same, in SWF 6 and 7.
+void ExpectSecondFrameRunsTheSame(const std::string& setup, const ActionBytes& code, const char* traces)
+{
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        std::string firstPath = WriteMovie({Compile(setup, version), code}, version, "first");
+        std::string text = ReadFrameTexts(firstPath)[2];
+        EXPECT_EQ(text.find("could not be decompiled"), std::string::npos) << text;
+        std::string secondPath = WriteMovie({Compile(setup, version), Compile(text, version)}, version, "second");
+        EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), traces);
+        EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), traces) << text;
+    }
+}
+
 // Values that hand-written code leaves on the stack: each call must run as
 // often, and before what the bytes run after it, after the round trip.
 TEST(DecompilerRoundTripUnstructured, CallsWhoseResultStaysOnTheStackRunOnce)
@@ -492,14 +507,7 @@ TEST(DecompilerRoundTripUnstructured, CallsWhoseResultStaysOnTheStackRunOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int version : {6, 7}) {
-            SCOPED_TRACE("SWF " + std::to_string(version));
-            std::string firstPath = WriteMovie({Compile(setup, version), c.code}, version, "first");
-            std::string text = ReadFrameTexts(firstPath)[2];
-            std::string secondPath = WriteMovie({Compile(setup, version), Compile(text, version)}, version, "second");
-            EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), c.traces);
-            EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), c.traces) << text;
-        }
+        ExpectSecondFrameRunsTheSame(setup, c.code, c.traces);
     }
 }
 
@@ -564,15 +572,7 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int version : {6, 7}) {
-            SCOPED_TRACE("SWF " + std::to_string(version));
-            std::string firstPath = WriteMovie({Compile(setup, version), c.code}, version, "first");
-            std::string text = ReadFrameTexts(firstPath)[2];
-            EXPECT_EQ(text.find("could not be decompiled"), std::string::npos) << text;
-            std::string secondPath = WriteMovie({Compile(setup, version), Compile(text, version)}, version, "second");
-            EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), c.traces);
-            EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), c.traces) << text;
-        }
+        ExpectSecondFrameRunsTheSame(setup, c.code, c.traces);
     }
 }
 
