@@ -35,7 +35,6 @@ StmtPtr Assign(const std::string& name, ExprPtr value)
     return Assign(MakeName(name), value);
 }
 
-
 } // namespace
 
 bool CScriptBuilder::BranchesOut(size_t begin, size_t end)
@@ -47,23 +46,19 @@ bool CScriptBuilder::BranchesOut(size_t begin, size_t end)
     return false;
 }
 
-StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
+CScriptBuilder::RunPlan CScriptBuilder::PlanRuns(size_t begin, size_t end)
 {
     const CActionList& list = m_state.list;
     // Runs start at the body, at branch targets and after branches, returns
     // and throws; function literals and the statements of block actions are
     // single actions here.
-    std::map<size_t, long> heights;   // start of a run: stack height on entry (-1: not reached yet)
-    auto lead = [&](size_t index) { heights.emplace(index, -1); };
-    std::map<size_t, size_t> unitEnds;
-    bool targeted = false;
-    // SetTargets whose tellTarget blocks a branch enters: their targets hold
-    // from run to run instead.
+    RunPlan plan;
+    auto lead = [&](size_t index) { plan.heights.emplace(index, -1); };
+    // SetTargets whose tellTarget blocks a branch enters or leaves: their
+    // targets hold from run to run instead.
     std::set<size_t> freeTargets;
     for (bool again = true; again;) {
-        heights = {{begin, 0}};
-        unitEnds.clear();
-        targeted = false;
+        plan = RunPlan{{{begin, 0}}, {}, false};
         for (size_t i = begin; i < end;) {
             Spend(1);
             const CActionRecord& a = list[i];
@@ -75,10 +70,10 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
                     freeTargets.insert(i);
                 if (unitEnd == i || freeTargets.count(i)) {
                     // Resets alone change nothing.
-                    targeted = targeted || !IsTargetReset(i);
+                    plan.targeted = plan.targeted || !IsTargetReset(i);
                     break;
                 }
-                unitEnds[i] = unitEnd;
+                plan.unitEnds[i] = unitEnd;
                 i = unitEnd;
                 continue;
             }
@@ -87,8 +82,8 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
                 if (a.length < 2)
                     throw CStructureError("a function definition that is cut short");
                 size_t size = a.data[a.length - 2] | (a.data[a.length - 1] << 8);
-                unitEnds[i] = BlockEnd(i, size, end);
-                i = unitEnds[i];
+                plan.unitEnds[i] = BlockEnd(i, size, end);
+                i = plan.unitEnds[i];
                 continue;
             }
             case ActIf: case ActJump: {
@@ -107,17 +102,27 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
             }
             ++i;
         }
-        heights.erase(end);
+        plan.heights.erase(end);
         again = false;
-        for (const auto& [at, unitEnd] : unitEnds) {
-            auto inside = heights.upper_bound(at);
-            if (inside == heights.end() || inside->first >= unitEnd)
+        for (const auto& [at, unitEnd] : plan.unitEnds) {
+            auto inside = plan.heights.upper_bound(at);
+            if (inside == plan.heights.end() || inside->first >= unitEnd)
                 continue;
             if (list[at].code != ActSetTarget && list[at].code != ActSetTarget2)
                 throw CStructureError("a branch into a block");
             again = freeTargets.insert(at).second || again;
         }
     }
+    return plan;
+}
+
+StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
+{
+    const CActionList& list = m_state.list;
+    RunPlan plan = PlanRuns(begin, end);
+    std::map<size_t, long>& heights = plan.heights;
+    const std::map<size_t, size_t>& unitEnds = plan.unitEnds;
+    const bool targeted = plan.targeted;
 
     // A target that SetTarget sets holds across runs: a variable holds it
     // ("" for the timeline that runs the code) and every run runs inside a

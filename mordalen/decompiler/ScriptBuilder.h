@@ -157,6 +157,17 @@ private:
     size_t UnitEnd(size_t i, size_t end);
     // A branch in [begin, end) that leaves the range.
     bool BranchesOut(size_t begin, size_t end);
+    // Where the straight runs of the loop over a switch start, with the
+    // stack height on entry (-1: not reached yet); the block actions that
+    // run as one action, to where they end; whether a target holds from
+    // run to run.
+    struct RunPlan
+    {
+        std::map<size_t, long> heights;
+        std::map<size_t, size_t> unitEnds;
+        bool targeted;
+    };
+    RunPlan PlanRuns(size_t begin, size_t end);
     size_t IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out);
     // Where continue jumps in a loop whose back jump is at backJump: the
     // start of a straight run that makes the given number of statements
