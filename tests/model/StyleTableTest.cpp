@@ -78,13 +78,16 @@ TEST(ModelStyles, GradientsIgnoreModeBytesWhenFoundButNotWhenCompared)
 
 TEST(ModelStyles, GradientKeepsAtMostFifteenStops)
 {
+    // A straight ramp: any inner stops may go, the ends stay.
     std::vector<CGradientStop> stops;
     for (int i = 0; i < 20; ++i)
         stops.emplace_back(i * 10, i);
     CFillStyleTable table;
     const int id = table.FindOrAdd(CFillStyle::LinearGradient, 0, 100, 20, stops.data(), 0);
     ASSERT_EQ(table.Find(id)->m_gradient.GetStopCount(), 15);
-    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(14).ratio, 140);
+    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(0).ratio, 0);
+    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(14).ratio, 190);
+    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(14).color, 19);
     // The same request finds the style it made instead of adding another.
     EXPECT_EQ(table.FindOrAdd(CFillStyle::LinearGradient, 0, 100, 20, stops.data(), 0), id);
     EXPECT_EQ(table.GetCount(), 2);
