@@ -361,7 +361,7 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         if (tools)
             tools->PressButton(LockToolButton);
         else
-            SetKeepToolMode(!m_keepTool);
+            ToggleKeepToolMode();
     } else if (entry->shapeKind != 0) {
         if (tools)
             tools->SelectShapeKind(entry->shapeKind);
