@@ -10,6 +10,7 @@
 #include "stage/Rulers.h"
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
+#include "stage/StageTextEdit.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -30,6 +31,8 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
+    m_richEdit = new CStageTextEdit(this);
+    RegisterTextCommands();
     if (const CTimelineModel* timeline = CurrentTimeline())
         m_rulerWidth = timeline->m_rulerWidth;
     LayoutScrollBars();
@@ -134,7 +137,9 @@ void CDrawView::resizeEvent(QResizeEvent* event)
 void CDrawView::focusOutEvent(QFocusEvent* event)
 {
     CView::focusOutEvent(event);
-    EndTextEditing();
+    // A pop-up menu (the text menu among them) leaves the edit open.
+    if (event->reason() != Qt::PopupFocusReason)
+        EndTextEditing();
     m_stageActive = false;
     m_needsRepaint = true;
     m_showSurfaceOnly = false;
