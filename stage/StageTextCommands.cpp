@@ -3,6 +3,7 @@
 
 #include "stage/DrawView.h"
 
+#include "platform/ui/CommandMenu.h"
 #include "stage/StageTextEdit.h"
 #include "stage/TextCommandIds.h"
 
@@ -56,13 +57,7 @@ QMenu* CDrawView::CreateTextMenu()
             menu->addSeparator();
             continue;
         }
-        const UINT id = entry.id;
-        QAction* action = menu->addAction(QString::fromUtf8(entry.text));
-        CCmdUI ui(id);
-        OnCmdMsg(id, &ui);
-        action->setEnabled(ui.m_enabled);
-        action->setData(id);
-        QObject::connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id, nullptr); });
+        AddCommandItem(*menu, *this, this, entry.id, QString::fromUtf8(entry.text));
     }
     return menu;
 }
