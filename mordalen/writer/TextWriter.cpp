@@ -298,13 +298,16 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         // An empty paragraph still takes the height of its text.
         if (begin == end && !paragraph.m_runs.empty()) {
             const CTextRunDesc& run = paragraph.m_runs.front();
-            line.m_height = run.m_lineHeight > 0 ? run.m_lineHeight : run.m_fontSize;
+            line.m_height = (run.m_lineHeight > 0 ? run.m_lineHeight : run.m_fontSize) + 3 * kLineMetricPad;
         }
         lines.push_back(line);
     };
     for (const CTextParagraphDesc& paragraph : text.m_paragraphs) {
         const size_t paragraphStart = glyphs.size();
         for (const CTextRunDesc& run : paragraph.m_runs) {
+            // A run without characters (an empty paragraph's) needs no font.
+            if (run.m_text.IsEmpty())
+                continue;
             const CFont& font = UseFont(out, run.m_fontName, run.m_style);
             const int32_t size = std::max<int32_t>(run.m_fontSize, 0);
             for (char16_t code : DecodeUtf8(run.m_text)) {

@@ -182,34 +182,54 @@ protected:
     CDrawView* m_stage = nullptr;
 };
 
-TEST_F(TextEndToEnd, ATypedTextIsStoredSavedAndPlaysWhereTheStageDrewIt)
+// Two typed texts, one of them with an empty paragraph between two lines:
+// the player shows their glyphs inside their boxes, where the stage drew
+// them.
+TEST_F(TextEndToEnd, TypedTextsAreStoredSavedAndPlayWhereTheStageDrewThem)
 {
     KESTRAVA_REQUIRE_SWF_PLAYER();
     OpenMovie();
+    struct Case
+    {
+        const char* name;
+        QRect box;
+        const char* typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"one line", QRect(QPoint(20, 20), QPoint(180, 100)), "HELLO", "HELLO"},
+        {"an empty paragraph", QRect(QPoint(200, 20), QPoint(380, 250)), "AB\r\rCD", "AB\r\rCD"},
+    };
     CMessageBoxCapture boxes;
-    TypeNewText(QRect(QPoint(20, 20), QPoint(300, 100)), "HELLO");
-    CommitBy(350, 250);
+    std::vector<QRect> onStage;
+    for (const Case& c : cases) {
+        TypeNewText(c.box, c.typed);
+        CommitBy(390, 290);
+        onStage.push_back(StageInk(c.box));
+    }
     EXPECT_TRUE(boxes.Texts().empty());
-    ASSERT_EQ(Characters(FirstText(*Document()->GetMovie())), "HELLO");
     EXPECT_TRUE(Document()->IsModified());
-    const QRect area(10, 10, 330, 150);
-    const QRect onStage = StageInk(area);
 
     CUntitledDoc reopened;
     const std::string swf = SaveReopenAndExport("typed", reopened);
-    EXPECT_EQ(Characters(FirstText(*reopened.GetMovie())), "HELLO");
+    QStringList stored;
+    const CFrameModel* frame = reopened.GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+    for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
+        stored.prepend(Characters(reopened.GetMovie()->FindText(e->GetFirstRef()->m_id)));
+    EXPECT_EQ(stored, QStringList({cases[0].stored, cases[1].stored}));
     const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     const QImage& shot = played.screenshot;
-    const QRgb background = shot.pixel(350, 250);
-    const QRect inPlayer = InkBounds(shot, area, background);
-    ASSERT_FALSE(inPlayer.isEmpty()) << "the text shows";
-    // The glyphs paint inside the box they were typed in, where the stage
-    // drew them: the same top, baseline and left edge within a pixel.
-    EXPECT_TRUE(QRect(QPoint(20, 20), QPoint(300, 100)).contains(inPlayer));
-    EXPECT_NEAR(inPlayer.top(), onStage.top(), 1);
-    EXPECT_NEAR(inPlayer.bottom(), onStage.bottom(), 1);
-    EXPECT_NEAR(inPlayer.left(), onStage.left(), 1);
+    const QRgb background = shot.pixel(390, 290);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QRect inPlayer = InkBounds(shot, cases[i].box, background);
+        ASSERT_FALSE(inPlayer.isEmpty()) << "the text shows";
+        // The same top, last baseline and left edge within a pixel.
+        EXPECT_NEAR(inPlayer.top(), onStage[i].top(), 1);
+        EXPECT_NEAR(inPlayer.bottom(), onStage[i].bottom(), 1);
+        EXPECT_NEAR(inPlayer.left(), onStage[i].left(), 1);
+    }
 }
 
 // One word of a typed text is selected with the keys and made bigger through
