@@ -277,7 +277,8 @@ TEST_F(TextEndToEnd, AWordMadeBiggerPlaysTaller)
     EXPECT_NEAR(big.top(), onStage.top(), 1);
 }
 
-// A dynamic text with a variable name: a frame script reads its text.
+// A dynamic text with a variable name: a frame script reads its text, and
+// the player shows it in the face and size the stage showed.
 TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
 {
     KESTRAVA_REQUIRE_SWF_PLAYER();
@@ -287,6 +288,8 @@ TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
     m_stage->m_textEditor->SetTextType(CTextField::Dynamic);
     m_stage->m_textEditor->m_variableName = "greeting";
     CommitBy(350, 250);
+    const QRect area(10, 10, 330, 150);
+    const QRect onStage = StageInk(area);
     const CTextField* text = FirstText(*Document()->GetMovie());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->m_kind, CTextField::Dynamic);
@@ -299,6 +302,11 @@ TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
     const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     EXPECT_EQ(played.traces, QStringList{"greeting=HELLO"});
+    // The edit text plays in the face and size the stage shows (the player
+    // renders edit texts with its own hinting and advances).
+    const QRect inPlayer = InkBounds(played.screenshot, area, played.screenshot.pixel(350, 250));
+    EXPECT_NEAR(inPlayer.height(), onStage.height(), 4);
+    EXPECT_NEAR(inPlayer.width(), onStage.width(), 12);
 }
 
 } // namespace
