@@ -1,5 +1,6 @@
 #include "app/OutputPanel.h"
 
+#include "platform/ui/CommandMenu.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 
@@ -91,14 +92,8 @@ void COutputEditCtr::contextMenuEvent(QContextMenuEvent*)
     QMenu menu(this);
     size_t count = 0;
     const MenuEntry* entries = GetOutputMenu(count);
-    for (size_t i = 0; i < count; ++i) {
-        const UINT id = entries[i].id;
-        QAction* action = menu.addAction(QString::fromUtf8(entries[i].text));
-        CCmdUI ui(id);
-        OnCmdMsg(id, &ui);
-        action->setEnabled(ui.m_enabled);
-        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id, nullptr); });
-    }
+    for (size_t i = 0; i < count; ++i)
+        AddCommandItem(menu, *this, this, entries[i].id, QString::fromUtf8(entries[i].text));
     menu.exec(QCursor::pos());
 }
 

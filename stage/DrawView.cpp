@@ -10,6 +10,7 @@
 #include "stage/Rulers.h"
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
+#include "stage/StageTextEdit.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -39,6 +40,8 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     OnCommand(ID_MOVIE_REMOVE_EFFECT, [this] { OnRemoveEffect(); });
     OnUpdateCommand(ID_MOVIE_REMOVE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateRemoveEffect()); });
     OnUpdateCommand(ID_MOVIE_CONFIG_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateConfigEffect()); });
+    m_richEdit = new CStageTextEdit(this);
+    RegisterTextCommands();
     if (const CTimelineModel* timeline = CurrentTimeline())
         m_rulerWidth = timeline->m_rulerWidth;
     LayoutScrollBars();
@@ -143,7 +146,9 @@ void CDrawView::resizeEvent(QResizeEvent* event)
 void CDrawView::focusOutEvent(QFocusEvent* event)
 {
     CView::focusOutEvent(event);
-    EndTextEditing();
+    // A pop-up menu (the text menu among them) leaves the edit open.
+    if (event->reason() != Qt::PopupFocusReason)
+        EndTextEditing();
     m_stageActive = false;
     m_needsRepaint = true;
     m_showSurfaceOnly = false;

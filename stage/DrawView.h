@@ -37,6 +37,7 @@ class CMovieFrameBase;
 class CPathContour;
 class CPathSegment;
 class CSelEntry;
+class CStageTextEdit;
 struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
@@ -380,6 +381,18 @@ public:
     void OnTextDelete();
     void OnTextUndo();
     void OnTextRedo();
+    // The text pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete), each
+    // enabled by its update rule; the caller owns the menu.
+    QMenu* CreateTextMenu();
+    void PopupTextMenu(int x, int y);
+    // The rich-edit control's commands.
+    void OnRichEditUndo();
+    void OnRichEditCut();
+    void OnRichEditCopy();
+    void OnRichEditPaste();
+    void OnRichEditClear();
+    void OnRichEditSelectAll();
+    CStageTextEdit* GetRichEdit() const { return m_richEdit; }
     bool OnUpdateTextUndo() const { return m_textEditor && m_textStates.CanUndo(); }
     bool OnUpdateTextRedo() const { return m_textEditor && m_textStates.CanRedo(); }
     bool IsEditingExistingText() const { return m_editingExistingText; }
@@ -395,6 +408,8 @@ public:
     void PressInTextEditor(int x, int y);
     void TrackTextEditorDrag(int x, int y);
     void RightClickInTextEditor(int x, int y);
+    // The resized box's outline once: drawing it again erases it.
+    void DrawTextBoxOutline();
     void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void DrawTextEditor();
     void PushTextState();
@@ -410,6 +425,9 @@ public:
     CSystemTextClipboard m_systemClipboard;
     CTextClipboard* m_textClipboard = &m_systemClipboard;
     QTimer m_caretTimer;
+    // Owned as a child widget; never shown.
+    CStageTextEdit* m_richEdit = nullptr;
+    void RegisterTextCommands();
     void NudgeSelection(int dx, int dy);
 
     // Playback and symbols
