@@ -30,6 +30,7 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
+    AddEditCommands();
     if (const CTimelineModel* timeline = CurrentTimeline())
         m_rulerWidth = timeline->m_rulerWidth;
     LayoutScrollBars();
