@@ -69,6 +69,20 @@ bool CurrentLayerTakesFrames()
     return layer && !layer->IsFolder();
 }
 
+// Runs the operation (layer, first frame, last frame) for each block whose
+// row shows a layer that is not a folder; whether any did.
+template <class Operation>
+bool ForEachBlock(const CTimelineLayout& layout, Operation operation)
+{
+    bool any = false;
+    for (const CFrameBlock& block : layout.GetFrameSelection())
+        if (CLayerModel* layer = BlockLayer(layout, block)) {
+            operation(*layer, Low(block), High(block));
+            any = true;
+        }
+    return any;
+}
+
 // Some block's first frame exists on its layer and passes the test.
 template <class Test>
 bool SomeBlockStartsOn(const CTimelineLayout* layout, Test test)
@@ -215,49 +229,25 @@ void CTimeLineView::OnPasteFrames()
 void CTimeLineView::OnRemoveFrames()
 {
     CTimelineLayout* layout = RebuildCurrentLayout();
-    if (!layout)
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.RemoveFrame(first);
+        }))
         return;
-    bool removed = false;
-    for (const CFrameBlock& block : layout->GetFrameSelection()) {
-        CLayerModel* layer = BlockLayer(*layout, block);
-        if (!layer)
-            continue;
-        for (int n = Low(block); n <= High(block); ++n)
-            layer->RemoveFrame(Low(block));
-        removed = true;
-    }
-    if (!removed)
-        return;
-    DeleteUnusedShapes();
     if (GetFrameCount() < GetCurrentFrame())
         SetCurrentFrame(GetFrameCount());
-    RedrawStage(true);
-    RebuildMovieExplorer();
-    Refresh();
-    AddHistory(UNDO_CAPTION_REMOVE_FRAMES);
+    FinishRemoval(UNDO_CAPTION_REMOVE_FRAMES);
 }
 
 void CTimeLineView::OnClearKeyframe()
 {
     CTimelineLayout* layout = RebuildCurrentLayout();
-    if (!layout)
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.ClearKeyFrame(n);
+        }))
         return;
-    bool cleared = false;
-    for (const CFrameBlock& block : layout->GetFrameSelection()) {
-        CLayerModel* layer = BlockLayer(*layout, block);
-        if (!layer)
-            continue;
-        for (int n = Low(block); n <= High(block); ++n)
-            layer->ClearKeyFrame(n);
-        cleared = true;
-    }
-    if (!cleared)
-        return;
-    DeleteUnusedShapes();
-    RedrawStage(true);
-    RebuildMovieExplorer();
-    Refresh();
-    AddHistory(UNDO_CAPTION_CLEAR_KEYFRAME);
+    FinishRemoval(UNDO_CAPTION_CLEAR_KEYFRAME);
 }
 
 void CTimeLineView::OnConvertToBlankKeyframe()
@@ -266,21 +256,22 @@ void CTimeLineView::OnConvertToBlankKeyframe()
     if (!layout)
         return;
     ClearSelection();
-    int last = 0;
-    for (const CFrameBlock& block : layout->GetFrameSelection()) {
-        CLayerModel* layer = BlockLayer(*layout, block);
-        if (!layer)
-            continue;
-        for (int n = Low(block); n <= High(block); ++n)
-            layer->ConvertToBlankKeyFrame(n);
-        last = std::max(last, High(block));
-    }
-    if (last == 0)
+    int lastFrame = 0;
+    if (!ForEachBlock(*layout, [&lastFrame](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.ConvertToBlankKeyFrame(n);
+            lastFrame = std::max(lastFrame, last);
+        }))
         return;
+    SetCurrentAndSelectedFrame(*layout, lastFrame);
+    FinishRemoval(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+}
+
+void CTimeLineView::FinishRemoval(int captionId)
+{
     DeleteUnusedShapes();
-    SetCurrentAndSelectedFrame(*layout, last);
     RedrawStage(true);
     RebuildMovieExplorer();
     Refresh();
-    AddHistory(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+    AddHistory(captionId);
 }

@@ -24,11 +24,7 @@ void CLayerView::OnDeleteLayer()
     const int before = timeline->GetLayers().GetCount();
     for (int id : ids)
         timeline->DeleteLayer(id);
-    if (timeline->GetLayers().GetCount() == before)
-        return;
-    DeleteUnusedShapes();
-    AfterLayersRemoved();
-    AddHistory(UNDO_CAPTION_DELETE_LAYER);
+    FinishLayerRemoval(before);
 }
 
 void CLayerView::OnCutLayer()
@@ -38,15 +34,14 @@ void CLayerView::OnCutLayer()
         return;
     const int before = timeline->GetLayers().GetCount();
     timeline->CutCurrentLayer();
-    if (timeline->GetLayers().GetCount() == before)
-        return;
-    DeleteUnusedShapes();
-    AfterLayersRemoved();
-    AddHistory(UNDO_CAPTION_DELETE_LAYER);
+    FinishLayerRemoval(before);
 }
 
-void CLayerView::AfterLayersRemoved()
+void CLayerView::FinishLayerRemoval(int layersBefore)
 {
+    if (GetCurrentTimeline()->GetLayers().GetCount() == layersBefore)
+        return;
+    DeleteUnusedShapes();
     if (CTimelineLayout* layout = RebuildCurrentLayout())
         layout->m_selectionRect.anchorFrame = layout->m_selectionRect.endFrame = 0;
     if (CTimelineViewBase* view = GetCurrentTimelineView())
@@ -55,4 +50,5 @@ void CLayerView::AfterLayersRemoved()
     RedrawTimeline();
     RedrawStage(true);
     RebuildMovieExplorer();
+    AddHistory(UNDO_CAPTION_DELETE_LAYER);
 }

@@ -83,6 +83,9 @@ private:
     void EndSelectionDrag();
     // 1 the frames moved, 0 nothing to move, -1 the drop was refused.
     int EndFrameDrag(int x, int y);
+    // After frames or keyframe content left: the shapes nothing shows are
+    // freed, the views repainted and the step recorded.
+    void FinishRemoval(int captionId);
     // Every dragged row lands on a row of its own kind (folder or not).
     bool CanDropRows(int targetRow) const;
 
@@ -115,7 +118,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The timeline view is cleared and the views repainted after a layer
-    // left the timeline.
-    void AfterLayersRemoved();
+    // When the timeline holds fewer layers than before: the shapes nothing
+    // shows are freed, the timeline view cleared, the views repainted and
+    // the step recorded.
+    void FinishLayerRemoval(int layersBefore);
 };
