@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 COutputEditCtr::COutputEditCtr(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -89,12 +92,14 @@ void COutputEditCtr::OnClear()
 void COutputEditCtr::contextMenuEvent(QContextMenuEvent*)
 {
     // At the mouse cursor, also when the keyboard opened the menu.
-    QMenu menu(this);
     size_t count = 0;
     const MenuEntry* entries = GetOutputMenu(count);
+    std::vector<CCommandMenuEntry> items;
     for (size_t i = 0; i < count; ++i)
-        AddCommandItem(menu, *this, this, entries[i].id, QString::fromUtf8(entries[i].text));
-    menu.exec(QCursor::pos());
+        items.push_back({CCommandMenuEntry::Item, entries[i].id, entries[i].text});
+    std::unique_ptr<QMenu> menu(
+        CreateCommandMenu(this, items.data(), items.size(), [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }));
+    menu->exec(QCursor::pos());
 }
 
 void COutputEditCtr::mouseMoveEvent(QMouseEvent* event)

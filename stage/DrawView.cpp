@@ -33,15 +33,16 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
-    OnCommand(ID_MOVIE_REPLACE_SYMBOL, [this] { OnReplaceSymbol(); });
-    OnUpdateCommand(ID_MOVIE_REPLACE_SYMBOL, [this](CCmdUI& ui) { ui.Enable(OnUpdateReplaceSymbol()); });
-    OnCommand(ID_MOVIE_CREATE_EFFECT, [this] { OnCreateEffect(); });
-    OnUpdateCommand(ID_MOVIE_CREATE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateCreateEffect()); });
-    OnCommand(ID_MOVIE_REMOVE_EFFECT, [this] { OnRemoveEffect(); });
-    OnUpdateCommand(ID_MOVIE_REMOVE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateRemoveEffect()); });
-    OnUpdateCommand(ID_MOVIE_CONFIG_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateConfigEffect()); });
+    OnCommand(ID_STAGE_REPLACE_SYMBOL, [this] { OnReplaceSymbol(); });
+    OnUpdateCommand(ID_STAGE_REPLACE_SYMBOL, [this](CCmdUI& ui) { ui.Enable(OnUpdateReplaceSymbol()); });
+    OnCommand(ID_STAGE_CREATE_EFFECT, [this] { OnCreateEffect(); });
+    OnUpdateCommand(ID_STAGE_CREATE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateCreateEffect()); });
+    OnCommand(ID_STAGE_REMOVE_EFFECT, [this] { OnRemoveEffect(); });
+    OnUpdateCommand(ID_STAGE_REMOVE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateRemoveEffect()); });
+    OnUpdateCommand(ID_STAGE_CONFIG_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateConfigEffect()); });
     m_richEdit = new CStageTextEdit(this);
     RegisterTextCommands();
+    AddEditCommands();
     if (const CTimelineModel* timeline = CurrentTimeline())
         m_rulerWidth = timeline->m_rulerWidth;
     LayoutScrollBars();

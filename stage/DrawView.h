@@ -154,9 +154,10 @@ public:
     void OnEditDelete();
     void OnEditDeselectAll();
     void PasteInto(bool inPlace);
-    // The context menu's edit commands, each enabled by its update rule;
+    // The context menu (menu 309), each entry enabled by its update rule;
     // the caller owns the menu.
     QMenu* CreateEditMenu();
+    void AddEditCommands();
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Selects the tool of a tools-pane button, unless a drag runs.
     void PressToolButton(int button);

@@ -9,19 +9,18 @@
 
 #include <QMenu>
 
+#include <iterator>
+
 namespace {
 
-struct TextMenuEntry
-{
-    UINT id; // 0: separator
-    const char* text;
-};
+using Entry = CCommandMenuEntry;
 
 // Menu 332.
-const TextMenuEntry kTextMenu[] = {
-    {ID_TEXT_UNDO, "Undo"},  {ID_TEXT_REDO, "Redo"},   {0, nullptr},
-    {ID_TEXT_CUT, "Cut"},    {ID_TEXT_COPY, "Copy"},   {ID_TEXT_PASTE, "Paste"},
-    {ID_TEXT_DELETE, "Delete"},
+const Entry kTextMenu[] = {
+    {Entry::Item, ID_TEXT_UNDO, "Undo"},   {Entry::Item, ID_TEXT_REDO, "Redo"},
+    {Entry::Separator, 0, nullptr},        {Entry::Item, ID_TEXT_CUT, "Cut"},
+    {Entry::Item, ID_TEXT_COPY, "Copy"},   {Entry::Item, ID_TEXT_PASTE, "Paste"},
+    {Entry::Item, ID_TEXT_DELETE, "Delete"},
 };
 
 } // namespace
@@ -51,15 +50,8 @@ void CDrawView::RegisterTextCommands()
 
 QMenu* CDrawView::CreateTextMenu()
 {
-    auto* menu = new QMenu(this);
-    for (const TextMenuEntry& entry : kTextMenu) {
-        if (entry.id == 0) {
-            menu->addSeparator();
-            continue;
-        }
-        AddCommandItem(*menu, *this, this, entry.id, QString::fromUtf8(entry.text));
-    }
-    return menu;
+    return CreateCommandMenu(this, kTextMenu, std::size(kTextMenu),
+                             [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); });
 }
 
 void CDrawView::PopupTextMenu(int x, int y)

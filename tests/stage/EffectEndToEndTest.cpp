@@ -90,7 +90,7 @@ TEST_F(EffectEndToEnd, TheHighlightChosenOnTheStagePlaysAroundTheText)
         effect->setCurrentIndex(effect->findText("Highlight"));
         wizard->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    ASSERT_TRUE(m_stage->OnCmdMsg(ID_MOVIE_CREATE_EFFECT, nullptr));
+    ASSERT_TRUE(m_stage->OnCmdMsg(ID_STAGE_CREATE_EFFECT, nullptr));
     EXPECT_TRUE(wizardShown);
     CUntitledDoc* document = static_cast<CUntitledDoc*>(movieFrame->GetActiveDocument());
     ASSERT_EQ(FirstElement(*document->GetMovie())->m_effect.m_kind, 2);
@@ -108,7 +108,7 @@ TEST_F(EffectEndToEnd, TheHighlightChosenOnTheStagePlaysAroundTheText)
     // A band around the text takes it again.
     Drag(5, 5, 330, 150);
     ASSERT_TRUE(m_stage->OnUpdateRemoveEffect());
-    ASSERT_TRUE(m_stage->OnCmdMsg(ID_MOVIE_REMOVE_EFFECT, nullptr));
+    ASSERT_TRUE(m_stage->OnCmdMsg(ID_STAGE_REMOVE_EFFECT, nullptr));
     EXPECT_EQ(RedPixels(document->GetMovie(), folder + "/plain.swf"), 0) << "the text alone";
 }
 

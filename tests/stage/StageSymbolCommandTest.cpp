@@ -181,7 +181,7 @@ TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
         setenv("KESTRAVA_TEST_WIZARD", c.choice, 1);
         fs::remove(m_folder + "/calls.log");
         m_journal.clear();
-        ASSERT_TRUE(m_view->OnCmdMsg(ID_MOVIE_CREATE_EFFECT, nullptr));
+        ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_CREATE_EFFECT, nullptr));
         EXPECT_EQ(WizardCalls(), (std::vector<std::string>{"Initialize", "CreateEffect", "Uninitialize"}));
         const CElementInst* element = Element(m_instanceId);
         ASSERT_NE(element, nullptr);
@@ -252,7 +252,7 @@ TEST_F(StageSymbolCommands, RemoveEffectClearsEverySelectedEffectInOneStep)
     }
     Select({m_instanceId, m_boxId});
     m_document->ResetHistory();
-    ASSERT_TRUE(m_view->OnCmdMsg(ID_MOVIE_REMOVE_EFFECT, nullptr));
+    ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_REMOVE_EFFECT, nullptr));
     EXPECT_TRUE(Element(m_instanceId)->IsEffectEmpty());
     EXPECT_TRUE(Element(m_boxId)->IsEffectEmpty());
     EXPECT_EQ(m_journal, (Journal{"AddHistory" + std::to_string(UNDO_CAPTION_REMOVE_EFFECT)}));
@@ -307,7 +307,7 @@ TEST_F(StageSymbolCommands, ReplaceSymbolPointsTheInstanceAtTheChosenSymbol)
         EXPECT_TRUE(pane->GetReplaceButton()->isEnabled());
         pane->GetReplaceButton()->click();
     });
-    ASSERT_TRUE(m_view->OnCmdMsg(ID_MOVIE_REPLACE_SYMBOL, nullptr));
+    ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_REPLACE_SYMBOL, nullptr));
     EXPECT_TRUE(offered) << "only the symbol the instance does not show";
     EXPECT_TRUE(offOnOpening);
     const CElementInst* instance = Element(m_instanceId);
