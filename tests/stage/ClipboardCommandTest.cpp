@@ -314,8 +314,9 @@ TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
     // Each entry of the menu's first level, "1" enabled or "0", in groups:
     // Cut, Copy, Paste, Paste in Place, Delete; Select All, Deselect All;
     // Group, UnGroup, Break Apart; Convert to Symbol..., Replace Symbol...,
-    // Locate in Library; Rulers, Grid, Effects (these three reach the movie
-    // frame, which this view has none of); Edit....
+    // Locate in Library; Rulers, Grid (these two reach the movie frame,
+    // which this view has none of), Effects (open: the view handles Create
+    // Effect, which decides for itself); Edit....
     auto states = [this] {
         std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
         std::string text;
@@ -332,18 +333,18 @@ TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
         element->AddRef(CElementRef::Graphic, 1);
         return Layer()->GetFrame(1)->AddElement(element);
     };
-    EXPECT_EQ(states(), "00000 00 000 000 000 0");
+    EXPECT_EQ(states(), "00000 00 000 000 001 0");
     const CElementInst* shape = PlaceRect(*Layer()->GetFrame(1), 0, 0);
-    EXPECT_EQ(states(), "00000 10 000 000 000 0");
+    EXPECT_EQ(states(), "00000 10 000 000 001 0");
     Select({shape});
-    EXPECT_EQ(states(), "11001 11 000 100 000 0") << "a shape";
+    EXPECT_EQ(states(), "11001 11 000 100 001 0") << "a shape";
     ASSERT_TRUE(CopySelectionToClipboard());
-    EXPECT_EQ(states(), "11111 11 000 100 000 0") << "copied";
+    EXPECT_EQ(states(), "11111 11 000 100 001 0") << "copied";
     const CElementInst* symbol = graphic();
     Select({shape, symbol});
-    EXPECT_EQ(states(), "11111 11 100 100 000 0") << "two elements";
+    EXPECT_EQ(states(), "11111 11 100 100 001 0") << "two elements";
     Select({symbol});
-    EXPECT_EQ(states(), "11111 11 000 100 000 1") << "a graphic";
+    EXPECT_EQ(states(), "11111 11 000 100 001 1") << "a graphic";
 
     Select({shape});
     std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
