@@ -38,28 +38,27 @@ CTimelineModel* CreateClipFromImageFrames(const std::vector<CBitmapItem*>& items
                                           const std::vector<int>& delays)
 {
     CTimelineModel* clip = movie.NewTimeline(CTimelineModel::MovieClip, CString());
-    if (!clip)
-        return nullptr;
-    CLayerModel* layer = clip->GetLayers().GetHead();
+    CLayerModel* layer = clip ? clip->GetLayers().GetHead() : nullptr;
+    if (!layer)
+        return clip;
+    // The clip is new, so its records are appended in order and numbered
+    // and filled once at the end: a long animation costs its frames, not
+    // their square.
     const double rate = movie.m_frameRate;
-    int at = 1;
-    for (size_t i = 0; i < items.size() && layer; ++i) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        CFrameModel* keyframe = i == 0 ? layer->GetFrame(1) : layer->AppendFrame(true);
+        if (const CShapeModel* shape = CreateShapeFromBitmap(items[i], movie))
+            keyframe->AddElement(NewShapeInstance(shape->m_id, kRegistration, kRegistration, kRegistration,
+                                                  kRegistration));
         // A delay list shorter than the items (a file that gave no delay
         // for a frame) leaves the rest at the default.
         const int delay = i < delays.size() ? delays[i] : kDefaultFrameDelay;
-        const CShapeModel* shape = CreateShapeFromBitmap(items[i], movie);
-        layer->InsertBlankKeyFrame(at, 1);
-        if (CFrameModel* keyframe = layer->GetFrame(at); keyframe && shape)
-            keyframe->AddElement(NewShapeInstance(shape->m_id, kRegistration, kRegistration, kRegistration,
-                                                  kRegistration));
         const int length = int(delay * rate * 0.01 + 0.5);
-        if (length > 1) {
-            layer->InsertFrame(at + length - 1);
-            at += length;
-        } else {
-            at += 1;
-        }
+        for (int n = 1; n < length; ++n)
+            layer->AppendFrame(false);
     }
+    layer->RenumberFrames();
+    layer->UpdateTweens();
     clip->BuildKeyframeDisplayLists();
     return clip;
 }
