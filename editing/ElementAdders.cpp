@@ -23,12 +23,6 @@ bool IsDrawingMode(int mode)
     return mode == DrawShapesPlain || mode == DrawShapesAsGraphics;
 }
 
-CShapeBox CentredBox(double w, double h)
-{
-    const double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
-    return {x0, y0, x1, y1, 0, 0, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-}
-
 // A new graphic symbol holding the shape at its registration point; the
 // instance of it to place at (x, y), null when the movie has no room.
 CElementInst* WrapInGraphicSymbol(CMovieModel& movie, int shapeId, double x, double y)
@@ -134,7 +128,7 @@ CElementInst* AddPrimitiveShape(int kind, double x1, double y1, double x2, doubl
     CFrameModel* keyframe = DrawingKeyFrame(drawingMode);
     if (!keyframe || kind < PrimitiveLine || kind > PrimitiveRectangle)
         return nullptr;
-    CShapeBox box = CentredBox(x2 - x1, y2 - y1);
+    CShapeBox box = CentredShapeBox(x2 - x1, y2 - y1);
     if (kind != PrimitiveLine) {
         // Ovals and rectangles are at least 2 units wide and tall.
         if (x2 - x1 < 2)
@@ -176,7 +170,7 @@ CElementInst* AddPathElement(int count, const CPointD* points, bool filled, int 
     std::vector<CPointD> moved(points, points + count);
     for (CPointD& point : moved)
         point = CPointD(point.x - cx, point.y - cy);
-    const int shapeId = AddPathShape(CentredBox(maxX->x - minX->x, maxY->y - minY->y), count, moved.data(), filled);
+    const int shapeId = AddPathShape(CentredShapeBox(maxX->x - minX->x, maxY->y - minY->y), count, moved.data(), filled);
     return PlaceShape(*keyframe, shapeId, cx, cy, drawingMode);
 }
 

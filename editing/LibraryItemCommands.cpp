@@ -5,9 +5,9 @@
 #include "editing/ElementAdders.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
+#include "editing/ShapeBuilders.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
-#include "model/geometry/ShapeModel.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
@@ -22,6 +22,7 @@
 #include "platform/StringTable.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,10 +201,12 @@ CElementInst* PlaceBitmapShape(CMovieModel& movie, int bitmapId, double x, doubl
     workspace.m_fillType = CFillStyle::Bitmap;
     workspace.m_fillBitmapId = bitmap->m_id;
     RedrawStage(false);
-    CShapeModel* shape = CreateShapeFromBitmap(bitmap, movie);
-    if (!shape)
+    // The picture's rectangle has no outline; the line is back in every case.
+    const bool lineOn = std::exchange(workspace.m_lineOn, false);
+    const int shapeId = AddBitmapShape(bitmap->m_id);
+    workspace.m_lineOn = lineOn;
+    if (shapeId < 0)
         return nullptr;
-    const int shapeId = shape->m_id;
     CElementInst* element = NewShapeElement(shapeId, x, y, 0, 0);
     if (!PlaceOnCurrentFrame(element, false)) {
         delete element;

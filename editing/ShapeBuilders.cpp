@@ -3,6 +3,7 @@
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/PlaneGeometry.h"
 #include "model/geometry/ShapeModel.h"
+#include "model/movie/BitmapItem.h"
 #include "model/movie/FillStyle.h"
 #include "model/movie/MovieModel.h"
 
@@ -73,6 +74,12 @@ int StoreShape(CShapeModel* built)
 }
 
 } // namespace
+
+CShapeBox CentredShapeBox(double w, double h)
+{
+    const double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
+    return {x0, y0, x1, y1, 0, 0, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
 
 CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId)
 {
@@ -147,4 +154,13 @@ int AddOvalShape(const CShapeBox& box)
 int AddPathShape(const CShapeBox& box, int count, const CPointD* points, bool filled)
 {
     return StoreShape(BuildPathShape(box, GetCurrentFillStyleId(), GetCurrentLineStyleId(), count, points, filled));
+}
+
+int AddBitmapShape(int bitmapId)
+{
+    // A bitmap without a picture measures 0 by 0.
+    const CBitmapItem* bitmap = FindBitmap(bitmapId);
+    if (!bitmap)
+        return -1;
+    return AddRectangleShape(CentredShapeBox(bitmap->GetWidth(), bitmap->GetHeight()));
 }

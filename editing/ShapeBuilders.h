@@ -20,6 +20,10 @@ struct CShapeBox
     double left, top, right, bottom;
 };
 
+// The box of a w by h shape centred on (0, 0), its corners in the order
+// of the sizes' signs.
+CShapeBox CentredShapeBox(double w, double h);
+
 // One straight edge from (x0, y0) to (x1, y1), not filled.
 CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId);
 // Four straight edges from (x0, y0) clockwise, filled.
@@ -38,3 +42,7 @@ int AddLineShape(const CShapeBox& box);
 int AddRectangleShape(const CShapeBox& box);
 int AddOvalShape(const CShapeBox& box);
 int AddPathShape(const CShapeBox& box, int count, const CPointD* points, bool filled);
+// The rectangle of the bitmap's pixel size centred on (0, 0), with the
+// current line and fill (the caller makes the fill a fill of this bitmap);
+// -1 without the movie or the bitmap.
+int AddBitmapShape(int bitmapId);

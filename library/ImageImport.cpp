@@ -1,12 +1,17 @@
 #include "library/ImageImport.h"
 
+#include "editing/ImageCommands.h"
 #include "library/LibraryStrings.h"
+#include "model/movie/GifFrameDelays.h"
 #include "swf/import/SwfImportStrings.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/ui/WorkStarter.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
+
+#include <optional>
 
 CImportImageWork::CImportImageWork(CEvent* startEvent, const CString& path, BitmapItemList* items,
                                    CImageFrameInfo* info)
@@ -14,27 +19,44 @@ CImportImageWork::CImportImageWork(CEvent* startEvent, const CString& path, Bitm
 {
 }
 
-namespace {
-
-int LoadGifFrames(QImageReader& reader, const CString& title, BitmapItemList& items, CImageFrameInfo& info)
+int LoadImageFrames(QImageReader& reader, BitmapItemList& items, const CString& title,
+                    std::vector<int>& frameIndexes, CString* error)
 {
     int appended = 0;
     for (int frame = 0; reader.canRead(); ++frame) {
         QImage image;
-        if (!reader.read(&image))
+        if (!reader.read(&image)) {
+            error->Format("frame %d: %s", frame + 1, CString::FromQString(reader.errorString()).GetString());
             break;
+        }
         std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromImage(image, ImageFormat::GIF, ImageFormat::PNG));
         if (!item)
             continue;
-        // One delay per item, so that the clip built from them stays in step.
-        info.delays.push_back(reader.nextImageDelay() / 10);
         CString name;
-        name.Format("%s%d", title.GetString(), frame + 1);
+        name.Format("%s %d", title.GetString(), frame + 1);
         item->SetNameAndPath(name, nullptr);
         items.push_back(std::move(item));
+        frameIndexes.push_back(frame);
         ++appended;
     }
     return appended;
+}
+
+namespace {
+
+// One delay per frame index, from the file's own blocks.
+std::vector<int> FrameDelays(const CString& path, const std::vector<int>& frameIndexes)
+{
+    QFile file(path.ToQString());
+    const std::vector<std::optional<int>> delays =
+        file.open(QIODevice::ReadOnly) ? ReadGifFrameDelays(file.readAll()) : std::vector<std::optional<int>>();
+    std::vector<int> result;
+    result.reserve(frameIndexes.size());
+    for (const int frame : frameIndexes) {
+        const bool given = size_t(frame) < delays.size() && delays[size_t(frame)];
+        result.push_back(given ? *delays[size_t(frame)] : kDefaultFrameDelay);
+    }
+    return result;
 }
 
 } // namespace
@@ -47,19 +69,30 @@ int LoadImageFile(const CString& path, BitmapItemList& items, CImageFrameInfo& i
         *error = path + ": " + *error;
         return 0;
     }
-    if (header.format == ImageFormat::GIF && reader.imageCount() > 1) {
-        const CString title = CString::FromQString(QFileInfo(path.ToQString()).completeBaseName());
-        const int appended = LoadGifFrames(reader, title, items, info);
-        if (appended == 0)
-            *error = path + ": " + CString::FromQString(reader.errorString());
-        return appended;
+    if (header.format != ImageFormat::GIF) {
+        // One picture: the file's own bytes, so that nothing is re-encoded;
+        // decoded now, so that a damaged file is refused here.
+        std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromFile(path, error));
+        if (!item)
+            return 0;
+        if (item->GetImage().isNull()) {
+            *error = path + ": " + item->GetLastError();
+            return 0;
+        }
+        items.push_back(std::move(item));
+        return 1;
     }
-    // One picture: the file's own bytes, so that nothing is re-encoded.
-    std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromFile(path, error));
-    if (!item)
+    const bool animated = reader.imageCount() != 1;
+    std::vector<int> frames;
+    CString reason = "the file holds no frame";
+    const int appended = LoadImageFrames(reader, items, GetPathTitleOrName(GetPathFileName(path)), frames, &reason);
+    if (appended == 0) {
+        *error = path + ": " + reason;
         return 0;
-    items.push_back(std::move(item));
-    return 1;
+    }
+    if (animated)
+        info.delays = FrameDelays(path, frames);
+    return appended;
 }
 
 void ImportImageThreadProc(CImportImageWork& work)

@@ -11,14 +11,16 @@
 #include <memory>
 #include <vector>
 
+class QImageReader;
+
 // The new bitmap items, owned by the caller until they join a movie.
 using BitmapItemList = std::vector<std::unique_ptr<CBitmapItem>>;
 
 // What the caller learns of the file besides its items.
 struct CImageFrameInfo
 {
-    // How long each frame shows, in hundredths of a second; only for a file
-    // of more than one frame.
+    // How long each item's frame shows, in hundredths of a second; only for
+    // a file of more than one frame.
     std::vector<int> delays;
     // The element kind of the result: 6, a bitmap.
     int itemType = 6;
@@ -39,11 +41,19 @@ public:
 };
 
 // Decodes the file into items appended to the list: one per frame of a GIF
-// of several frames (encoded as PNG, named after the file's title and the
-// frame number, their delays in the record), else one that keeps the file's
-// own bytes. Returns the number of items appended; 0, with the reason in
-// *error, when the file holds no picture that can be loaded.
+// (encoded as PNG, see LoadImageFrames), else one that keeps the file's own
+// bytes. For a GIF of more than one frame the record gets one delay per
+// item, kDefaultFrameDelay for a frame the file gives none. Returns the
+// number of items appended; 0, with the path and the reason in *error, when
+// the file holds no picture that can be loaded.
 int LoadImageFile(const CString& path, BitmapItemList& items, CImageFrameInfo& info, CString* error);
+
+// Appends an item per frame the reader decodes, encoded as PNG and named
+// with the title, a space and the frame number from 1; frameIndexes gets
+// each item's frame (from 0). A frame that does not decode ends the load,
+// as the frames after it cannot be reached; its reason goes to *error.
+int LoadImageFrames(QImageReader& reader, BitmapItemList& items, const CString& title,
+                    std::vector<int>& frameIndexes, CString* error);
 
 // The job of the work: loads the file (message 133 and Fail when nothing
 // could be loaded), then builds each new item's pixel buffer in an equal

@@ -53,6 +53,21 @@ int GetEncoderClsid(ImageFormat format, QByteArray* encoder)
     return 0;
 }
 
+int GetEncoderClsidByMime(const char* mimeType, QByteArray* encoder)
+{
+    const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        if (types[i] != mimeType)
+            continue;
+        const QList<QByteArray> formats = QImageWriter::imageFormatsForMimeType(types[i]);
+        if (formats.isEmpty())
+            return -1;
+        *encoder = formats.first();
+        return int(i);
+    }
+    return -1;
+}
+
 ImageFormat GetImageEncoderClsid(const QImage& image, ImageFormat rawFormat)
 {
     if (rawFormat != ImageFormat::MemoryBMP)

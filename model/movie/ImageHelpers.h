@@ -32,6 +32,10 @@ struct ImageHeader
 // The Qt writer of a format in *encoder (MemoryBMP counts as BMP): 1 when
 // found, 0 when Qt has no writer for it.
 int GetEncoderClsid(ImageFormat format, QByteArray* encoder);
+// The writer of the first of Qt's MIME types equal to the one given (exactly,
+// as "image/png"): its format name in *encoder and the type's index; -1
+// when no writer has that type.
+int GetEncoderClsidByMime(const char* mimeType, QByteArray* encoder);
 // The format a picture of this raw format is saved in: its own, except that
 // a memory picture becomes PNG when it has alpha and BMP when it has not.
 ImageFormat GetImageEncoderClsid(const QImage& image, ImageFormat rawFormat);

@@ -1,31 +1,14 @@
 #include "swf/export/PreviewBuilder.h"
 
+#include "model/geometry/ElementMeasure.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
-#include "model/geometry/PathContour.h"
 #include "model/movie/TimelineModel.h"
 #include "swf/export/MovieBuilder.h"
 
-#include <algorithm>
 #include <memory>
-
-namespace {
-
-// The element's width and height on its stage (its items are looked up in
-// the current movie, the one the previews show).
-std::pair<double, double> MeasureElement(CElementInst& element)
-{
-    CModelList<CPathContour> contours;
-    int allowance = 0;
-    element.BuildContours(contours, &allowance);
-    const auto [left, right] = std::minmax_element(std::begin(element.m_cornerX), std::end(element.m_cornerX));
-    const auto [top, bottom] = std::minmax_element(std::begin(element.m_cornerY), std::end(element.m_cornerY));
-    return {*right - *left, *bottom - *top};
-}
-
-} // namespace
 
 CMovieDesc* CMovieBuilder::BuildPreviewMovie(CElementInst* element, double width, double height)
 {
@@ -60,7 +43,9 @@ CMovieDesc* CMovieBuilder::BuildPreviewMovie(CElementInst* element, double width
 int BuildPreviewSwf(CMovieModel* movie, CElementInst* element, const char* path)
 {
     const std::unique_ptr<CElementInst> clone(element->Clone());
-    const auto [width, height] = MeasureElement(*clone);
+    // Its items are looked up in the current movie, the one previews show.
+    double width = 0, height = 0;
+    MeasureElement(*clone, &width, &height);
     // One origin for the placement and the scene: the element's centre at
     // the stage's centre (a text from its top left corner).
     double x = kPreviewOriginX;

@@ -739,6 +739,9 @@ TEST_F(FrameSceneCommands, ADroppedBitmapGoesToAKeyframeOrLeavesNoShape)
     const CElementInst* placed = Layer()->GetFrame(3)->GetElements().GetHead();
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(Movie()->FindShape(placed->GetFirstRef()->m_id)->UsesBitmap(bitmapId, *Movie()));
+    // The picture has no outline, and the current line is back.
+    EXPECT_EQ(Movie()->FindShape(placed->GetFirstRef()->m_id)->m_lineStyleId, 0);
+    EXPECT_TRUE(GetWorkspace().m_lineOn);
     EXPECT_EQ(Movie()->GetShapes().GetCount(), shapes + 1);
     EXPECT_EQ(m_journal.back(), "AddHistory193");
 

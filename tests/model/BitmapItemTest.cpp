@@ -262,6 +262,18 @@ TEST(ModelBitmapItem, PixelBufferReportsItsShareAndCancels)
     EXPECT_TRUE(work.HasEnded());
 }
 
+TEST(ModelBitmapItem, EncodersAreFoundByTheirExactMimeType)
+{
+    QByteArray encoder;
+    EXPECT_GE(GetEncoderClsidByMime("image/png", &encoder), 0);
+    EXPECT_EQ(encoder, "png");
+    for (const char* type : {"image/PNG", "image/png ", "text/plain", ""}) {
+        encoder = "kept";
+        EXPECT_EQ(GetEncoderClsidByMime(type, &encoder), -1) << type;
+        EXPECT_EQ(encoder, "kept") << type;
+    }
+}
+
 TEST(ModelBitmapItem, SameImageComparesPictures)
 {
     const QImage picture = Gradient(8, 8, QImage::Format_RGB32);
