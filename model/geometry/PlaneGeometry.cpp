@@ -105,7 +105,9 @@ void DecomposeCornerTransform(const double xs[5], const double ys[5], double w, 
         *b = std::sin(alpha);
         *c = -std::sin(alpha);
         *d = std::cos(alpha);
-        *sx = l01 / w;
+        // b and c of opposite signs: the x scale turns the other way, or
+        // the box would come back mirrored (as the typed ±90° form does).
+        *sx = -l01 / w;
         *sy = l03 / h;
     } else {
         *kind = BoxSkewed;
@@ -132,6 +134,8 @@ void ComputeBoxMatrix(const double xs[5], const double ys[5], double w, double h
         *b = -*b;
         *c = -*c;
     } else if (*kind == BoxQuarterTurn) {
+        // Bitmap boxes read the quarter turn with both scales as measured.
+        *sx = -*sx;
         *sy = -*sy;
     }
 }

@@ -371,3 +371,35 @@ TEST(PlaneGeometry, EllipseOutlines)
 }
 
 } // namespace
+
+// A quarter-turned box decomposes into numbers that, applied as an element's
+// matrix (scale, then x' = a·x − c·y, y' = b·x + d·y), put its corners back.
+TEST(PlaneGeometry, QuarterTurnedBoxesDecomposeIntoTheirOwnCorners)
+{
+    struct Case
+    {
+        const char* what;
+        double turn, sx, sy;
+    };
+    const double quarter = std::acos(-1.0) / 2;
+    const Case cases[] = {
+        {"a quarter turn", quarter, 1, 1},
+        {"a quarter turn back", -quarter, 1, 1},
+        {"a scaled quarter turn", quarter, 2, 0.5},
+    };
+    for (const Case& c : cases) {
+        const double ca = std::cos(c.turn), sa = std::sin(c.turn);
+        double xs[5], ys[5];
+        // TransformBoxCorners maps x' = a·x − b·y, y' = c·x + d·y.
+        TransformBoxCorners(xs, ys, CPointD(-10, -5), CPointD(30, 15), c.sx, c.sy, ca, sa, sa, ca);
+        uint8_t kind = 99;
+        double tx = 0, ty = 0, sx = 0, sy = 0, a = 0, b = 0, cc = 0, d = 0;
+        DecomposeCornerTransform(xs, ys, -40, -20, &kind, &tx, &ty, &sx, &sy, &a, &b, &cc, &d);
+        double back[5], backY[5];
+        TransformBoxCorners(back, backY, CPointD(-10, -5), CPointD(30, 15), sx, sy, a, cc, b, d);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(back[i], xs[i], 1e-6) << c.what << " corner " << i << " kind " << int(kind);
+            EXPECT_NEAR(backY[i], ys[i], 1e-6) << c.what << " corner " << i << " kind " << int(kind);
+        }
+    }
+}
