@@ -270,27 +270,28 @@ int CUntitledFrame::FastExport()
     return 0;
 }
 
+bool CUntitledFrame::ChooseExport(ExportKind kind)
+{
+    const bool movie = kind == SwfExport;
+    const CString path = ShowFileDialog(SaveDialog(this, movie ? IDS_EXPORT_MOVIE : IDS_EXPORT_PROJECTOR,
+                                                   movie ? IDS_MOVIE_FILTER : IDS_PROJECTOR_FILTER,
+                                                   movie ? "swf" : "exe", DefaultExportName()));
+    if (path.IsEmpty())
+        return false;
+    // Fast Export repeats the choice, also after a failed export.
+    m_lastExportKind = kind;
+    m_lastExportPath = path;
+    return true;
+}
+
 int CUntitledFrame::ExportMovieAs()
 {
-    const CString path =
-        ShowFileDialog(SaveDialog(this, IDS_EXPORT_MOVIE, IDS_MOVIE_FILTER, "swf", DefaultExportName()));
-    if (path.IsEmpty())
-        return 0;
-    // Fast Export repeats the choice, also after a failed export.
-    m_lastExportKind = SwfExport;
-    m_lastExportPath = path;
-    return WriteMovieSwf(GetMovie(), path, 0) ? 1 : 0;
+    return ChooseExport(SwfExport) ? FastExport() : 0;
 }
 
 int CUntitledFrame::ExportProjectorAs()
 {
-    const CString path =
-        ShowFileDialog(SaveDialog(this, IDS_EXPORT_PROJECTOR, IDS_PROJECTOR_FILTER, "exe", DefaultExportName()));
-    if (path.IsEmpty())
-        return 0;
-    m_lastExportKind = ProjectorExport;
-    m_lastExportPath = path;
-    return WriteProjector(path);
+    return ChooseExport(ProjectorExport) ? FastExport() : 0;
 }
 
 bool CUntitledFrame::PreviewInDefaultPlayer()

@@ -148,6 +148,9 @@ private:
     // The default name of the export dialogs: the document's title without
     // the project extension.
     CString DefaultExportName() const;
+    // Asks where Export Movie or Export Projector writes and keeps the
+    // answer for Fast Export; false when the user cancels.
+    bool ChooseExport(ExportKind kind);
     // Writes the movie to a new temporary SWF and packs it into a projector
     // at the path; the temporary file goes in every case.
     int WriteProjector(const CString& exePath);

@@ -14,31 +14,18 @@
 #include "platform/Profile.h"
 #include "platform/ui/FileDialogs.h"
 #include "resources/AppCommands.h"
+#include "support/StandInPlayer.h"
 #include "swf/ui/PreviewDlg.h"
-#include "swf/ui/ShockwaveFlash.h"
 
+#include "support/ProjectorRun.h"
 #include "support/SwfPlayer.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <deque>
 
-#include <unistd.h>
-
 namespace {
-
-// Takes the test movie without starting a web engine in this process.
-class CStandInPlayer : public CShockwaveflash
-{
-public:
-    using CShockwaveflash::CShockwaveflash;
-    void SetMovie(const CString&) override {}
-    void Play() override {}
-    void Stop() override {}
-};
 
 class MovieExportEndToEnd : public StageDriver
 {
@@ -62,15 +49,6 @@ protected:
         SetPreviewPlayerFactory({});
         SetAppDirForTesting(CString());
         StageDriver::TearDown();
-    }
-    // The menu item as the user picks it.
-    void Pick(UINT id)
-    {
-        m_frame->UpdateCommandUI();
-        QAction* action = m_frame->CommandAction(id);
-        ASSERT_NE(action, nullptr) << id;
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
     }
 
     std::deque<CString> m_answers;
@@ -97,7 +75,7 @@ TEST_F(MovieExportEndToEnd, ExportTestAndProjectorFromTheMenusPlayTheDrawnMovie)
 
     const CString exported = PathOf("drawn.swf");
     m_answers.push_back(exported);
-    Pick(ID_EXPORT_MOVIE);
+    ASSERT_TRUE(PickCommand(ID_EXPORT_MOVIE));
     const SwfPlayResult played = PlaySwf(exported.ToQString());
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     EXPECT_EQ(played.traces, QStringList{"drawn and exported"});
@@ -106,7 +84,7 @@ TEST_F(MovieExportEndToEnd, ExportTestAndProjectorFromTheMenusPlayTheDrawnMovie)
     EXPECT_TRUE(ColorNear(played.screenshot, 150, 50, background, 40)) << "beside the rectangle";
 
     // Test Movie: a test build whose traces go to the host as FSCommands.
-    Pick(ID_TEST_MOVIE);
+    ASSERT_TRUE(PickCommand(ID_TEST_MOVIE));
     ASSERT_NE(FindPreviewDlg(), nullptr);
     const CString tested = FindPreviewDlg()->GetPath();
     const SwfPlayResult test = PlaySwf(tested.ToQString());
@@ -117,29 +95,16 @@ TEST_F(MovieExportEndToEnd, ExportTestAndProjectorFromTheMenusPlayTheDrawnMovie)
     // Tools > Create Projector from the exported movie.
     const QString projector = PathOf("drawn-projector").ToQString();
     m_answers = {exported, CString::FromQString(projector)};
-    Pick(ID_CREATE_PROJECTOR);
+    ASSERT_TRUE(PickCommand(ID_CREATE_PROJECTOR));
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0].GetString();
     ASSERT_TRUE(QFileInfo(projector).isExecutable());
 
     // The projector unpacks into the test's own folder.
     const QString unpacked = PathOf("projector-tmp").ToQString();
     ASSERT_TRUE(QDir().mkpath(unpacked));
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", unpacked);
-    if (getuid() == 0)
-        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    run.setProcessEnvironment(environment);
-    run.start(projector, {});
-    ASSERT_TRUE(run.waitForStarted(10000));
-    QString output;
-    while (!output.contains('\n') && run.state() == QProcess::Running && run.waitForReadyRead(60000))
-        output += QString::fromUtf8(run.readAllStandardOutput());
-    const bool ranOn = run.state() == QProcess::Running;
-    run.kill();
-    run.waitForFinished(10000);
-    EXPECT_TRUE(ranOn) << run.readAllStandardError().toStdString();
-    EXPECT_EQ(output, "drawn and exported\n");
+    const CProjectorRun run = RunProjectorToFirstLine(projector, unpacked);
+    EXPECT_TRUE(run.ranOn) << run.errors.toStdString();
+    EXPECT_EQ(run.output, "drawn and exported\n");
 }
 
 } // namespace
