@@ -91,6 +91,10 @@ BOOL ImportSwf(CMovieModel* movie, const CString& path)
     if (!importer->GetReadWarnings().IsEmpty())
         ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SWF_PARTS_LEFT_OUT, path.GetString(),
                           importer->GetReadWarnings().GetString());
+    // So are the scripts that the movie keeps only as listings of actions.
+    if (!importer->GetScriptWarnings().IsEmpty())
+        ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SCRIPTS_LEFT_OUT, path.GetString(),
+                          importer->GetScriptWarnings().GetString());
     // A style table that filled up is told once, here on the user's thread.
     if (const UINT message = importer->GetStyleTableMessage())
         AfxMessageBox(message, MB_OK);

@@ -5,6 +5,7 @@
 // together, shows and hides from the Window menu, hides and restores all at
 // once and puts back where they started.
 
+#include "editing/EditingViews.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/ui/Frames.h"
 
@@ -20,12 +21,9 @@ class QDockWidget;
 class QLabel;
 class QToolBar;
 
-// The notification that a pane is about to be shown (wParam 1, lParam the
-// pane id); the Properties-mode switch sends it for pane 4007.
-constexpr UINT XTPWM_DOCKINGPANE_NOTIFY = 0x2AAD;
-constexpr WPARAM XTP_DPN_SHOWWINDOW = 1;
-
-class CMainFrame : public CMDIFrameWnd
+// The Properties-mode switch (XTPWM_DOCKINGPANE_NOTIFY, EditingViews.h)
+// reaches the frame for pane 4007.
+class CMainFrame : public CMDIFrameWnd, public CPropertiesHostBase
 {
 public:
     CMainFrame();
@@ -66,9 +64,9 @@ public:
 
     // Which property window the Properties pane shows: 1 movie, 2 element,
     // 3 frame, 4 text.
-    int GetPropertiesMode() const { return m_propertiesMode; }
-    void SetPropertiesMode(int mode) { m_propertiesMode = mode; }
-    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+    int GetPropertiesMode() const override { return m_propertiesMode; }
+    void SetPropertiesMode(int mode) override { m_propertiesMode = mode; }
+    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) override;
     // The keyboard focus is in the text properties shown in the Properties
     // pane.
     bool IsTextPropertiesShown() const;

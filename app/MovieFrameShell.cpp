@@ -30,10 +30,10 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     panes.explorer = explorer;
     panes.scene = scene;
     panes.transform = transform;
-    panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
     panes.selectionProperties = elementProperties;
     panes.tools = tools;
+    panes.propertiesHost = &mainFrame;
     // The main frame remembers the shape the shape button draws.
     QObject::connect(tools, &CGraphicsToolDlg::shapeKindChanged, &mainFrame,
                      [&mainFrame](int kind) { mainFrame.m_currentShapeKind = kind; });

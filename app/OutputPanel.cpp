@@ -1,5 +1,6 @@
 #include "app/OutputPanel.h"
 
+#include "platform/ui/CommandMenu.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 
@@ -9,6 +10,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 COutputEditCtr::COutputEditCtr(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -88,18 +92,14 @@ void COutputEditCtr::OnClear()
 void COutputEditCtr::contextMenuEvent(QContextMenuEvent*)
 {
     // At the mouse cursor, also when the keyboard opened the menu.
-    QMenu menu(this);
     size_t count = 0;
     const MenuEntry* entries = GetOutputMenu(count);
-    for (size_t i = 0; i < count; ++i) {
-        const UINT id = entries[i].id;
-        QAction* action = menu.addAction(QString::fromUtf8(entries[i].text));
-        CCmdUI ui(id);
-        OnCmdMsg(id, &ui);
-        action->setEnabled(ui.m_enabled);
-        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id, nullptr); });
-    }
-    menu.exec(QCursor::pos());
+    std::vector<CCommandMenuEntry> items;
+    for (size_t i = 0; i < count; ++i)
+        items.push_back({CCommandMenuEntry::Item, entries[i].id, entries[i].text});
+    std::unique_ptr<QMenu> menu(
+        CreateCommandMenu(this, items.data(), items.size(), [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }));
+    menu->exec(QCursor::pos());
 }
 
 void COutputEditCtr::mouseMoveEvent(QMouseEvent* event)

@@ -125,12 +125,18 @@ CElementInst* GetSelectionEntryElement(const CSelEntry* entry)
     return entry ? ResolveEntry(*entry) : nullptr;
 }
 
-CElementInst* GetPrimarySelectedElement()
+CSelEntry* GetPrimarySelectionEntry()
 {
     for (CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
         if (entry->m_primary)
-            return ResolveEntry(*entry);
+            return entry;
     return nullptr;
+}
+
+CElementInst* GetPrimarySelectedElement()
+{
+    const CSelEntry* entry = GetPrimarySelectionEntry();
+    return entry ? ResolveEntry(*entry) : nullptr;
 }
 
 CElementInst* GetSelectedText()
@@ -320,32 +326,6 @@ void RefreshScenePanel()
 {
     if (CScenePaneBase* scene = Panes().scene)
         scene->Reload();
-}
-
-void RefreshColorMixerFromSelection()
-{
-    if (CColorMixerBase* mixer = Panes().colorMixer)
-        mixer->RefreshFromSelection();
-}
-
-void RefreshColorMixerBitmaps()
-{
-    if (CColorMixerBase* mixer = Panes().colorMixer)
-        mixer->RefreshBitmaps();
-}
-
-void RefreshColorMixerForMovie()
-{
-    if (CColorMixerBase* mixer = Panes().colorMixer)
-        mixer->RefreshForMovie();
-}
-
-void UpdatePanesForSelection(const CSelEntry*, int contextKind)
-{
-    if (CPropertiesPaneBase* panel = Panes().selectionProperties)
-        panel->UpdateFromSelection(contextKind);
-    if (CTransformPaneBase* transform = Panes().transform)
-        transform->UpdateValues();
 }
 
 void UpdateMoviePropertiesPane()

@@ -70,6 +70,9 @@ struct CEditingPanes
     CPropertiesPaneBase* selectionProperties = nullptr;
     CColorMixerBase* colorMixer = nullptr;
     CToolsPaneBase* tools = nullptr;
+    CFramePropertiesBase* frameProperties = nullptr;
+    // The main frame, which switches the Properties pane between the panels.
+    CPropertiesHostBase* propertiesHost = nullptr;
 };
 void SetEditingPanes(const CEditingPanes& panes);
 const CEditingPanes& GetEditingPanes();
@@ -93,6 +96,8 @@ CMoviesBarBase* GetActiveMoviesBar();
 
 CSelEntry* GetSelectionList();
 CElementInst* GetSelectionEntryElement(const CSelEntry* entry);
+// The entry marked primary; null when none is.
+CSelEntry* GetPrimarySelectionEntry();
 CElementInst* GetPrimarySelectedElement();
 CElementInst* GetSelectedText();
 CFrameModel* GetFrameRecord(bool atPlayhead);

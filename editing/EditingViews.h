@@ -11,6 +11,9 @@
 // (the stage's refresh state) live in the base; the operations are virtual.
 // A later subsystem that replaces a placeholder keeps its base and overrides.
 
+#include "platform/Types.h"
+
+class CFrameSound;
 class CMovieModel;
 class CTextEditor;
 
@@ -173,12 +176,79 @@ public:
     virtual void UpdateFromSelection(int contextKind) = 0;
 };
 
-// The colour mixer (CShape).
+// The frame panel (CProperties2): what a selected frame shows.
+class CFramePropertiesBase
+{
+public:
+    virtual ~CFramePropertiesBase() = default;
+    virtual void EnableControls(bool enable) = 0;
+    // The keyframe's tween flag and its nine tween settings.
+    virtual void ShowTweenSettings(bool tween, int moveKind, int moveEase, int rotateKind, int rotateEase, int turns,
+                                   int scaleKind, int scaleEase, int colorKind, int colorEase) = 0;
+    virtual void ShowFrameSound(const CFrameSound& sound) = 0;
+};
+
+// The notification that a docking pane is about to be shown (wParam
+// XTP_DPN_SHOWWINDOW, lParam the pane id).
+constexpr UINT XTPWM_DOCKINGPANE_NOTIFY = 0x2AAD;
+constexpr WPARAM XTP_DPN_SHOWWINDOW = 1;
+
+// The main frame as the holder of the Properties pane, which shows the panel
+// of one mode: 1 movie, 2 element, 3 frame, 4 text.
+class CPropertiesHostBase
+{
+public:
+    virtual ~CPropertiesHostBase() = default;
+    virtual int GetPropertiesMode() const = 0;
+    virtual void SetPropertiesMode(int mode) = 0;
+    // XTPWM_DOCKINGPANE_NOTIFY: for the Properties pane the host attaches
+    // the panel of its mode.
+    virtual LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) = 0;
+};
+
+// The colour mixer (CShape): one line and one fill shown in its wells, a
+// colour field, and a grid of the movie's bitmaps. The command layer shows
+// styles in it and writes the members below; the mixer hands what the user
+// changes back through SetCurrentLineStyle and SetCurrentFillStyle.
 class CColorMixerBase
 {
 public:
     virtual ~CColorMixerBase() = default;
-    virtual void RefreshFromSelection() = 0;
-    virtual void RefreshBitmaps() = 0;
-    virtual void RefreshForMovie() = 0;
+    // A width below 0.05 shows no line.
+    virtual void ShowLineStyle(float width, COLORREF color, int alpha) = 0;
+    // Each sets the fill-kind list (0 none .. 4 bitmap) and shows the fill;
+    // gradient colours carry their alpha percent in the top byte.
+    virtual void SelectNoFill() = 0;
+    virtual void ShowSolidFill(COLORREF color, int alpha) = 0;
+    virtual void ShowLinearGradient(const int ratios[], const COLORREF colors[], int count) = 0;
+    virtual void ShowRadialGradient(const int ratios[], const COLORREF colors[], int count) = 0;
+    virtual void SelectBitmapFill(int bitmapId) = 0;
+    // Marks the current colour in the colour field.
+    virtual void LocateColorInField() = 0;
+    // The line colour while the mixer edits the line, else the fill colour.
+    virtual COLORREF GetCurrentColor() const = 0;
+    // The R, G, B and hex edits.
+    virtual void ShowColorValues(COLORREF color) = 0;
+    // The controls for the line or for the chosen fill kind.
+    virtual void UpdateControlStates() = 0;
+    virtual void UpdateFillType() = 0;
+    // Sets the fill-kind list without showing a fill.
+    virtual void SetFillType(int kind) = 0;
+    virtual void RedrawFillWell() = 0;
+    virtual void RedrawActiveWell() = 0;
+    // Sends the line or the fill being edited to the workspace.
+    virtual void ApplyStyle() = 0;
+    // Paints the bitmap grid at once.
+    virtual void RepaintBitmapGrid() = 0;
+
+    // What the mixer edits: the line or the fill.
+    bool m_editsLine = false;
+    COLORREF m_lineColor = 0;
+    COLORREF m_fillColor = 0;
+    int m_fillAlpha = 100;
+    // The bitmap grid (CBitmapFillGrid): the selected bitmap's index in the
+    // movie's bitmap list (-1 none), and whether its picture is rebuilt
+    // before the next paint.
+    int m_bitmapSelection = -1;
+    bool m_bitmapGridDirty = false;
 };

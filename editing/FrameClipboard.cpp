@@ -53,6 +53,26 @@ void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& 
     }
 }
 
+// Records from..to (those that exist) leave the layer. A plain frame after
+// them whose keyframe left with them becomes a keyframe, so that it keeps
+// what it shows. (RemoveFrame would keep a keyframe of the range and take
+// a frame after it instead.)
+void RemoveRecords(CLayerModel& layer, int from, int to)
+{
+    CFrameModel* record = layer.GetFrame(from);
+    bool keyFrameLeft = false;
+    for (int n = from; n <= to && record; ++n) {
+        CFrameModel* next = record->GetNext();
+        keyFrameLeft = keyFrameLeft || record->IsKeyFrame();
+        delete layer.GetFrames().Unlink(record);
+        record = next;
+    }
+    if (record && keyFrameLeft && !record->IsKeyFrame()) {
+        record->m_keyframe = 1;
+        record->m_dirty = true;
+    }
+}
+
 bool BothOrNeitherHaveElements(const CFrameModel* a, const CFrameModel* b)
 {
     return a && b && a->IsEmpty() == b->IsEmpty();
@@ -148,8 +168,7 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
             previous = target;
             layer->RenumberFrames();
         }
-        for (int n = position; n <= v && layer->GetFrame(position); ++n)
-            layer->RemoveFrame(position);
+        RemoveRecords(*layer, position, v);
         layer->RenumberFrames();
         for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
             if (f->IsKeyFrame())

@@ -4,18 +4,9 @@
 // clipboard (and its move clipboard for dragged frames), with every library
 // item the copied frames show. The caller repaints and records the undo step.
 
+#include "model/movie/TimelineLayout.h"
+
 #include <vector>
-
-class CTimelineLayout;
-
-// A selected block of timeline cells: its two frame numbers, in either
-// order, on a 1-based layout row.
-struct CFrameBlock
-{
-    int firstFrame = 0;
-    int lastFrame = 0;
-    int row = 0;
-};
 
 // Copies the blocks' records of the layers they show (folders and rows
 // without a layer take no part), one layer clip per block in row order. The

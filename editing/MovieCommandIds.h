@@ -21,9 +21,31 @@ constexpr UINT ID_MOVIE_CONVERT_TO_KEYFRAME = 32832;
 constexpr UINT ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME = 32834;
 constexpr UINT ID_MOVIE_CREATE_MOTION_TWEEN = 33119;
 constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
+// The frame grid's own (its context menu).
+constexpr UINT ID_TIMELINE_CUT_FRAMES = 32836;
+constexpr UINT ID_TIMELINE_COPY_FRAMES = 32838;
+constexpr UINT ID_TIMELINE_PASTE_FRAMES = 32840;
+// The layer list's own.
+constexpr UINT ID_LAYER_DELETE = 32784;
+constexpr UINT ID_LAYER_CUT = 32786;
 // Forwarded to the stage.
 constexpr UINT ID_MOVIE_GROUP = 32970;
 constexpr UINT ID_MOVIE_EDIT_SYMBOL = 33191;
+// The stage's own (its context menu).
+constexpr UINT ID_STAGE_CUT = 32965;
+constexpr UINT ID_STAGE_COPY = 32973;
+constexpr UINT ID_STAGE_PASTE = 32972;
+constexpr UINT ID_STAGE_PASTE_IN_PLACE = 32968;
+constexpr UINT ID_STAGE_DELETE = 32969;
+constexpr UINT ID_STAGE_SELECT_ALL = 33143;
+constexpr UINT ID_STAGE_DESELECT_ALL = 33147;
+constexpr UINT ID_STAGE_UNGROUP = 32971;
+constexpr UINT ID_STAGE_BREAK_APART = 33127;
+constexpr UINT ID_STAGE_REPLACE_SYMBOL = 32980;
+constexpr UINT ID_STAGE_LOCATE_IN_LIBRARY = 32981;
+constexpr UINT ID_STAGE_CREATE_EFFECT = 33247;
+constexpr UINT ID_STAGE_REMOVE_EFFECT = 33249;
+constexpr UINT ID_STAGE_CONFIG_EFFECT = 33251;
 // Forwarded to the Library pane (as 32880) and the movies bar (as 32956).
 constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
 constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;

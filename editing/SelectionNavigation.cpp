@@ -27,6 +27,7 @@ void SelectCell(CTimelineModel& timeline, int layerId, int frame)
     const int row = RowOfLayer(layout, layerId);
     if (row > 0) {
         layout.SelectSingleRow(row);
+        layout.SelectCell(row, frame);
         layout.m_anchorRow = row;
         layout.m_currentRow = row;
     }

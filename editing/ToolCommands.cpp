@@ -1,5 +1,6 @@
 #include "editing/ToolCommands.h"
 
+#include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -125,8 +126,14 @@ void SetShapeToolParam3(int value)
     ChangeToolSettings([value](CToolSettings& settings) { settings.m_shapeToolParam3 = value; });
 }
 
+void ToggleKeepToolMode()
+{
+    SetKeepToolMode(!GetWorkspace().m_toolSettings.m_keepTool);
+}
+
 void ResetToolsForNewMovie()
 {
+    ForgetColorMixerBitmap();
     if (CToolsPaneBase* tools = GetEditingPanes().tools)
         tools->PressButton(TransformToolButton);
 }

@@ -64,12 +64,17 @@ void GetToolSettings(int* type, int* subKind, int* param1, int* param2, int* par
 // Draw As: 0 raw shapes, 1 each new shape wrapped in a graphic symbol.
 void SetShapeDrawingMode(int mode);
 void SetKeepToolMode(bool keep);
+// The E key without a tools pane: turns the workspace's flag over, so the
+// stage and the movie take its new value even when a stage made after the
+// flag was set still holds the old one.
+void ToggleKeepToolMode();
 // Corner radius of the rounded rectangle, sides of the polygon, points of
 // the star.
 void SetShapeToolParam1(int value);
 void SetShapeToolParam2(int value);
 void SetShapeToolParam3(int value);
-// A new movie starts with the Transform tool, as if its button were clicked.
+// A new movie starts with no bitmap chosen in the colour mixer and with the
+// Transform tool, as if its button were clicked.
 void ResetToolsForNewMovie();
 // Moves, deletes or adds a ruler guide of the current timeline.
 void MoveGuide(int oldX, int oldY, int newX, int newY);

@@ -1,9 +1,9 @@
 #pragma once
 
 // The colour mixer (CShape) and the property panels (CProperties for the
-// movie, CProperties1..3 for the element, frame and text), as the command
-// layer sees them. PLACEHOLDERS
-// until their panes are built: each counts what the command layer asks of it.
+// movie, CProperties1..3 for the element, frame and text). PLACEHOLDERS
+// until their panes are built: each panel counts what the command layer asks
+// of it.
 
 #include "editing/EditingViews.h"
 
@@ -11,17 +11,12 @@
 
 class QLabel;
 
-class CShape : public QWidget, public CColorMixerBase
+// The colour mixer's pane until the mixer is built: it shows its name only,
+// and the command layer has no mixer to show styles in.
+class CShape : public QWidget
 {
 public:
     explicit CShape(QWidget* parent = nullptr);
-    void RefreshFromSelection() override { ++m_fromSelectionCount; }
-    void RefreshBitmaps() override { ++m_bitmapCount; }
-    void RefreshForMovie() override { ++m_forMovieCount; }
-
-    int m_fromSelectionCount = 0;
-    int m_bitmapCount = 0;
-    int m_forMovieCount = 0;
 };
 
 // The Properties pane's panel: the movie panel, or the one that follows the

@@ -223,6 +223,12 @@ void CodeGenerator::GenDelete(const Expr& target)
         m_out->Emit(ActDelete2);
         return;
     }
+    if (target.kind == ExprKind::Call) {
+        // delete eval(name): the variable of a computed name.
+        GenExpr(*target.list[0]);
+        m_out->Emit(ActDelete2);
+        return;
+    }
     GenExpr(*target.a);
     if (target.kind == ExprKind::Member)
         m_out->PushString(target.text);

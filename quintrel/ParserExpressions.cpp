@@ -179,8 +179,7 @@ ExprPtr Parser::ParseUnary()
         auto e = std::make_unique<Expr>(ExprKind::Unary, pos);
         e->word = word;
         e->a = ParseUnary();
-        if (word == WordOp::Delete && e->a->kind != ExprKind::Identifier && e->a->kind != ExprKind::Member &&
-            e->a->kind != ExprKind::Index)
+        if (word == WordOp::Delete && !IsAssignable(*e->a))
             Fail("delete needs a variable or property to delete.");
         return e;
     }

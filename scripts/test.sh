@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, and a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer. With clang present, the
-# fuzz targets are built too and run over their corpora.
+# fuzz targets are built too and run over their corpora. All three are unity
+# builds: a third of the compiles, which is most of a cold run's time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -27,7 +28,7 @@ run() {
 }
 
 echo "== normal build"
-run "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
 echo "== sanitizer build"
 run "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_SANITIZE=ON -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
 if command -v clang++ >/dev/null 2>&1 && [ -n "$(find "$root/fuzz" -mindepth 2 -name CMakeLists.txt -print -quit)" ]; then

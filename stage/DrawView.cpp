@@ -10,6 +10,7 @@
 #include "stage/Rulers.h"
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
+#include "stage/StageTextEdit.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -27,9 +28,21 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     // The pen's rubber line follows the mouse between clicks.
     setMouseTracking(true);
     setMinimumSize(0, 0);
+    m_tipTimer.setSingleShot(true);
+    connect(&m_tipTimer, &QTimer::timeout, this, [this] { ShowTip(); });
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
+    OnCommand(ID_STAGE_REPLACE_SYMBOL, [this] { OnReplaceSymbol(); });
+    OnUpdateCommand(ID_STAGE_REPLACE_SYMBOL, [this](CCmdUI& ui) { ui.Enable(OnUpdateReplaceSymbol()); });
+    OnCommand(ID_STAGE_CREATE_EFFECT, [this] { OnCreateEffect(); });
+    OnUpdateCommand(ID_STAGE_CREATE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateCreateEffect()); });
+    OnCommand(ID_STAGE_REMOVE_EFFECT, [this] { OnRemoveEffect(); });
+    OnUpdateCommand(ID_STAGE_REMOVE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateRemoveEffect()); });
+    OnUpdateCommand(ID_STAGE_CONFIG_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateConfigEffect()); });
+    m_richEdit = new CStageTextEdit(this);
+    RegisterTextCommands();
+    AddEditCommands();
     if (const CTimelineModel* timeline = CurrentTimeline())
         m_rulerWidth = timeline->m_rulerWidth;
     LayoutScrollBars();
@@ -134,7 +147,9 @@ void CDrawView::resizeEvent(QResizeEvent* event)
 void CDrawView::focusOutEvent(QFocusEvent* event)
 {
     CView::focusOutEvent(event);
-    EndTextEditing();
+    // A pop-up menu (the text menu among them) leaves the edit open.
+    if (event->reason() != Qt::PopupFocusReason)
+        EndTextEditing();
     m_stageActive = false;
     m_needsRepaint = true;
     m_showSurfaceOnly = false;
@@ -281,6 +296,7 @@ void CDrawView::RebuildDisplay()
         return;
     BuildStageDisplay(*timeline, timeline->GetCurrentFrame(), viewport);
     GetSelection();
+    BuildFillHandles();
 }
 
 void CDrawView::DrawScene()
@@ -335,6 +351,7 @@ void CDrawView::RepaintFromCache(int flags)
     }
     DrawViewFrameOnSurface();
     DrawSelectionFrames();
+    DrawFillHandles();
     if (!m_textEditor && m_rulerWidth > 0) {
         CSurfaceDC dc(m_surface.Image());
         DrawRulerGuides(dc);
@@ -344,6 +361,7 @@ void CDrawView::RepaintFromCache(int flags)
 void CDrawView::PaintOverlays()
 {
     DrawSelectionFrames();
+    DrawFillHandles();
     if (m_textEditor) {
         m_textEditor->SetSurface(&m_surface.Image());
         m_textEditor->Draw();

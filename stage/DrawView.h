@@ -9,6 +9,7 @@
 // picture copied to the window surface, where the overlays go.
 
 #include "editing/EditingViews.h"
+#include "editing/FillHandles.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "model/text/TextClipboard.h"
@@ -36,9 +37,11 @@ class CMovieFrameBase;
 class CPathContour;
 class CPathSegment;
 class CSelEntry;
+class CStageTextEdit;
 struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
+class QLabel;
 class QMenu;
 class QScrollBar;
 
@@ -95,9 +98,14 @@ public:
     void InsertLineBreak() override;
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
-    void ClearFillTarget() override { m_fillTarget = nullptr; }
+    void ClearFillTarget() override
+    {
+        m_fillTarget = nullptr;
+        m_fillHandles.Clear();
+    }
     void BeginColorPick(int returnToolType, int returnToolSubKind) override;
-    void EnableTips(bool enable) override { m_tipsEnabled = enable; }
+    // Off hides a tip shown.
+    void EnableTips(bool enable) override;
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
     bool AreTipsEnabled() const { return m_tipsEnabled; }
@@ -146,9 +154,10 @@ public:
     void OnEditDelete();
     void OnEditDeselectAll();
     void PasteInto(bool inPlace);
-    // The context menu's edit commands, each enabled by its update rule;
+    // The context menu (menu 309), each entry enabled by its update rule;
     // the caller owns the menu.
     QMenu* CreateEditMenu();
+    void AddEditCommands();
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Selects the tool of a tools-pane button, unless a drag runs.
     void PressToolButton(int button);
@@ -179,8 +188,19 @@ public:
     CElementInst* m_drawnElement = nullptr;
     // What the tooltip shows over the hovered element.
     CString m_toolTipText;
-    // The paint tools' fill being edited.
-    void* m_fillTarget = nullptr;
+    // The tooltip follows a hover: m_toolTipText shown after the mouse
+    // rested at the point, hidden when it is empty or a drag or a text edit
+    // runs.
+    void TrackTip(int x, int y);
+    void HideTip();
+    // The tip's window once shown (null before), and whether a tip waits
+    // for the mouse to rest.
+    const QLabel* GetTipWindow() const { return m_tipWindow; }
+    bool IsTipPending() const { return m_tipTimer.isActive(); }
+    // The Fill Transform tool's target: its item as the last display build
+    // made it (null without a target) and its handles.
+    CDisplayItem* m_fillTarget = nullptr;
+    CFillHandles m_fillHandles;
     // The tool the Eyedropper returns to.
     int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
 
@@ -329,6 +349,15 @@ public:
     void TrackFillEditDrag(int x, int y);
     void DragFillHandle();
     void PickColorUnderCursor(int x, int y);
+    void ReturnToPreviousTool();
+    // The fill target found again by its ids after a display build, with
+    // its handles; drawn over the scene while the tool edits it.
+    void BuildFillHandles();
+    void DrawFillHandles();
+    // The target's item in the current display, looked up by its ids.
+    CDisplayItem* FillTargetItem() const;
+    // The cursor over a handle of the fill target; 0 off its handles.
+    int FillHandleCursor(int x, int y) const;
     // Text editing on the stage
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.
@@ -353,6 +382,18 @@ public:
     void OnTextDelete();
     void OnTextUndo();
     void OnTextRedo();
+    // The text pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete), each
+    // enabled by its update rule; the caller owns the menu.
+    QMenu* CreateTextMenu();
+    void PopupTextMenu(int x, int y);
+    // The rich-edit control's commands.
+    void OnRichEditUndo();
+    void OnRichEditCut();
+    void OnRichEditCopy();
+    void OnRichEditPaste();
+    void OnRichEditClear();
+    void OnRichEditSelectAll();
+    CStageTextEdit* GetRichEdit() const { return m_richEdit; }
     bool OnUpdateTextUndo() const { return m_textEditor && m_textStates.CanUndo(); }
     bool OnUpdateTextRedo() const { return m_textEditor && m_textStates.CanRedo(); }
     bool IsEditingExistingText() const { return m_editingExistingText; }
@@ -368,6 +409,8 @@ public:
     void PressInTextEditor(int x, int y);
     void TrackTextEditorDrag(int x, int y);
     void RightClickInTextEditor(int x, int y);
+    // The resized box's outline once: drawing it again erases it.
+    void DrawTextBoxOutline();
     void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void DrawTextEditor();
     void PushTextState();
@@ -383,6 +426,9 @@ public:
     CSystemTextClipboard m_systemClipboard;
     CTextClipboard* m_textClipboard = &m_systemClipboard;
     QTimer m_caretTimer;
+    // Owned as a child widget; never shown.
+    CStageTextEdit* m_richEdit = nullptr;
+    void RegisterTextCommands();
     void NudgeSelection(int dx, int dy);
 
     // Playback and symbols
@@ -396,6 +442,22 @@ public:
     void EditSymbolOfItem(CDisplayItem* item);
     // Shows the timeline that became current; nothing for null.
     void ShowTimeline(CTimelineModel* timeline);
+    // Runs the Replace Symbol dialog on the primary selected instance.
+    void OnReplaceSymbol();
+    bool OnUpdateReplaceSymbol() const;
+
+    // Effects: the wizard of the program folder's effects on the selected
+    // instance, the frames it needs made, and the selection's effects
+    // removed; each change is one undo step. Config Effect is never enabled.
+    void OnCreateEffect();
+    void OnRemoveEffect();
+    bool OnUpdateCreateEffect() const;
+    bool OnUpdateRemoveEffect() const;
+    bool OnUpdateConfigEffect() const { return false; }
+    // The folder the effect modules are looked up in: the program folder
+    // unless one was given (tests).
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    CString GetProgramFolder() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -409,6 +471,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
@@ -510,4 +574,10 @@ private:
     int m_playPeriod = 0;
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;
+    CString m_programFolder;
+    void ShowTip();
+    QLabel* m_tipWindow = nullptr;
+    QTimer m_tipTimer;
+    QPoint m_tipPoint;
+    QString m_tipText;
 };

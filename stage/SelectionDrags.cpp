@@ -14,6 +14,7 @@
 #include "model/geometry/ShapePart.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "stage/FeedbackCurves.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/ReshapeGeometry.h"
 
@@ -66,24 +67,10 @@ CPointD PointOnLine(const CPointD& s, const CPointD& e, const CPointD& c)
     return c;
 }
 
-QPoint Whole(const CPointD& p)
-{
-    return QPoint(int(p.x), int(p.y));
-}
-
-// A quadratic piece drawn as the cubic with the same shape.
-void DrawQuadratic(QPainter& dc, const CPointD& s, const CPointD& c, const CPointD& e)
-{
-    QPainterPath path(Whole(s));
-    path.cubicTo(Whole(CPointD((s.x + 2 * c.x) / 3, (s.y + 2 * c.y) / 3)),
-                 Whole(CPointD((2 * c.x + e.x) / 3, (2 * c.y + e.y) / 3)), Whole(e));
-    dc.drawPath(path);
-}
-
 void DrawPiece(QPainter& dc, bool straight, const CPointD& s, const CPointD& c, const CPointD& e)
 {
     if (straight)
-        dc.drawLine(Whole(s), Whole(e));
+        dc.drawLine(WholePoint(s), WholePoint(e));
     else
         DrawQuadratic(dc, s, c, e);
 }
@@ -91,9 +78,9 @@ void DrawPiece(QPainter& dc, bool straight, const CPointD& s, const CPointD& c, 
 void DrawLegs(QPainter& dc, bool straight, const CPointD& s, const CPointD& c, const CPointD& e)
 {
     if (straight)
-        dc.drawLine(Whole(s), Whole(e));
+        dc.drawLine(WholePoint(s), WholePoint(e));
     else
-        dc.drawPolyline(QPolygon({Whole(s), Whole(c), Whole(e)}));
+        dc.drawPolyline(QPolygon({WholePoint(s), WholePoint(c), WholePoint(e)}));
 }
 
 } // namespace
@@ -305,7 +292,7 @@ void CDrawView::DrawPathPointFeedback()
     case HitControlPoint:
         dc.setPen(solid);
         if (straight)
-            dc.drawLine(Whole(seg.start), Whole(m));
+            dc.drawLine(WholePoint(seg.start), WholePoint(m));
         else
             DrawQuadratic(dc, seg.start, m, seg.end);
         dc.setPen(dotted);

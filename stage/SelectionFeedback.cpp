@@ -38,14 +38,6 @@ bool IsTextItem(const CDisplayItem& item)
     return item.m_kind == CElementRef::Text || (contour && contour->IsText());
 }
 
-QPolygon DraggedFrame(const CDisplayItem& item, const CSelEntry& entry)
-{
-    QPolygon frame;
-    for (int i = 0; i < 4; ++i)
-        frame << QPoint(int(item.m_handleX[i] + entry.m_dragX[i]), int(item.m_handleY[i] + entry.m_dragY[i]));
-    return frame;
-}
-
 } // namespace
 
 QRect CDrawView::StageClipRect() const
@@ -179,7 +171,7 @@ void CDrawView::DrawTransformFeedback(bool draw)
     BeginPreview();
     for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
         if (entry->m_displayItem)
-            m_previewDC->drawPolygon(DraggedFrame(*entry->m_displayItem, *entry));
+            entry->m_displayItem->DrawTransformFrame(m_handleType, *m_previewDC, entry->m_dragX, entry->m_dragY);
     EndPreview();
 }
 

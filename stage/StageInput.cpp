@@ -6,6 +6,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
+#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -15,6 +16,7 @@
 #include "model/movie/TimelineModel.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -133,11 +135,15 @@ bool CDrawView::event(QEvent* event)
 void CDrawView::OnLButtonDown(int x, int y, bool shift)
 {
     m_stageActive = true;
-    if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0)
+    if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0) {
+        HideTip();
         return;
+    }
     StopPlayback();
     if (m_rulerDrag == 0)
         OnToolButtonDown(x, y, shift);
+    if (m_textEditor || m_dragState != DragIdle)
+        HideTip();
 }
 
 void CDrawView::OnMouseMove(int x, int y, bool shift)
@@ -152,8 +158,10 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
         TrackRulerDrag(x, y);
         return;
     }
-    if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0))
+    if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0)) {
+        HideTip();
         return;
+    }
     TrackToolDrag(x, y, shift);
 }
 
@@ -189,6 +197,7 @@ void CDrawView::OnLButtonDblClk(int x, int y)
 void CDrawView::OnRButtonDown(int x, int y)
 {
     m_stageActive = true;
+    HideTip();
     StopPlayback();
     if (m_textEditor) {
         RightClickInTextEditor(x, y);
@@ -281,9 +290,16 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 m_dragging = false;
                 Redraw();
             } else if (m_toolType == ToolPaintBucket) {
-                if (m_dragState != DragFillPress)
+                // A press that has not moved still fills, with its undo step.
+                const bool fills = m_dragState == DragFillPress;
+                if (!fills)
                     m_dragState = DragGradientCancelled;
                 EndGradientDrag();
+                if (fills) {
+                    Redraw();
+                    EnsureKeyFrameAtPlayhead();
+                    AddHistory(UNDO_CAPTION_FILL);
+                }
             } else if (m_toolType == ToolFillTransform) {
                 m_dragState = DragFillCancelled;
                 EndFillTransformDrag();
@@ -345,7 +361,7 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         if (tools)
             tools->PressButton(LockToolButton);
         else
-            SetKeepToolMode(!m_keepTool);
+            ToggleKeepToolMode();
     } else if (entry->shapeKind != 0) {
         if (tools)
             tools->SelectShapeKind(entry->shapeKind);

@@ -6,11 +6,13 @@
 #include "editing/LibraryItemCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
+#include "library/ReplaceSymbolPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/ItemRef.h"
+#include "model/movie/ItemRefList.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
@@ -94,4 +96,34 @@ void CDrawView::ShowTimeline(CTimelineModel* timeline)
     RedrawLayers();
     RedrawTimeline();
     AddHistory(UNDO_CAPTION_SHOW_TIMELINE);
+}
+
+bool CDrawView::OnUpdateReplaceSymbol() const
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    const CSelEntry* head = GetSelectionList();
+    if (!movie || !head || head->GetNext() || movie->GetLibrarySymbols().GetCount() < 2)
+        return false;
+    const CElementInst* element = GetSelectionEntryElement(head);
+    return element && !element->IsShape();
+}
+
+void CDrawView::OnReplaceSymbol()
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* timeline = CurrentTimeline();
+    const CSelEntry* primary = GetSelectionList();
+    while (primary && !primary->m_primary)
+        primary = primary->GetNext();
+    CElementInst* element = primary ? GetSelectionEntryElement(primary) : nullptr;
+    if (!movie || !timeline || !element)
+        return;
+    // The instance is addressed where it was selected: the current layer's
+    // playhead unless the selection lies elsewhere.
+    const CLayerModel* layer = timeline->FindLayer(primary->m_layerId);
+    CItemRefList instances;
+    instances.AddTail(CItemRef(movie, timeline, layer, layer ? layer->GetFrame(primary->m_frame) : nullptr, element));
+    CReplaceSymbolPane pane(movie, &instances, this);
+    if (pane.RunModal())
+        UpdatePanesForSelection(GetSelectionList(), 3);
 }

@@ -23,8 +23,8 @@ namespace {
 // Caret blink periods: after opening, and after a character or a key.
 constexpr int CaretPeriodOpen = 330;
 constexpr int CaretPeriodTyping = 400;
-// What a resized box keeps beyond its widest line.
-constexpr int ResizeAllowance = 6;
+// The outline of a text box being resized.
+constexpr COLORREF TextBoxOutlineColor = RGB(255, 0, 255);
 
 bool ControlHeld(Qt::KeyboardModifiers modifiers)
 {
@@ -299,6 +299,7 @@ void CDrawView::PressInTextEditor(int x, int y)
         SetStageCursor(CursorTextBoxResize);
         m_dragState = DragTextBoxResize;
         m_dragging = true;
+        DrawTextBoxOutline();
         return;
     default:
         EndTextEditing();
@@ -325,24 +326,26 @@ void CDrawView::TrackTextEditorDrag(int x, int y)
         m_textEditor->ScreenToLocal(x, y, &localX, &localY);
         if (localX < m_textEditor->m_boxLeft || localY < m_textEditor->m_boxTop)
             return;
-        int widest = 0;
-        for (int i = 0; i < m_textEditor->GetLineCount(); ++i) {
-            const CTextLine* line = m_textEditor->GetLine(i);
-            int lineWidth = 0;
-            const CTextGlyph* g = line->first;
-            for (int n = 0; g && n < line->glyphCount; ++n, g = g->GetNext())
-                lineWidth += GlyphLayoutAdvance(*g);
-            widest = std::max(widest, lineWidth);
-        }
-        m_textEditor->m_boxRight = std::max(localX, m_textEditor->m_boxLeft + widest + m_textEditor->m_leftMargin
-                                                        + m_textEditor->m_rightMargin + ResizeAllowance);
+        // The outline follows the pointer; the stage repaints at the release.
+        DrawTextBoxOutline();
+        m_textEditor->m_boxRight = localX;
         m_textEditor->m_boxBottom = localY;
+        m_textEditor->FitWidestGlyph();
         m_textEditor->Layout();
-        DrawTextEditor();
+        DrawTextBoxOutline();
     } else {
         SetStageCursor(m_textEditor->HitTestBox(x, y, &localX, &localY) == 2 ? CursorTextBoxResize
                                                                                  : CursorArrow);
     }
+}
+
+void CDrawView::DrawTextBoxOutline()
+{
+    m_previewColor = TextBoxOutlineColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    m_previewDC->drawPolygon(m_textEditor->ScreenBox());
+    EndPreview();
 }
 
 void CDrawView::RightClickInTextEditor(int x, int y)
@@ -350,6 +353,8 @@ void CDrawView::RightClickInTextEditor(int x, int y)
     // The caret stays where it is.
     int localX = 0, localY = 0;
     const int hit = m_textEditor->HitTestBox(x, y, &localX, &localY);
+    if (hit == 1)
+        PopupTextMenu(x, y);
     if (hit != 0)
         return;
     // Stored as a finished edit, with its undo step, on the tool in use.

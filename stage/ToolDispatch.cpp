@@ -12,6 +12,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathContour.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
@@ -188,15 +189,18 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
             if (!m_fillTarget)
                 return;
         }
-        if (HitFillHandle(x, y) >= 0) {
+        // A bitmap fill moves by its centre; its other handles are its box's.
+        if (const int handle = HitFillHandle(x, y); handle == 0 || (handle > 0 && !m_fillHandles.IsBitmap())) {
             m_dragState = DragFillHandleGrab;
         } else if (HitBitmapFillBox(x, y)) {
             m_dragState = DragBitmapBoxGrab;
         } else {
-            m_fillTarget = nullptr;
+            // Away from the handles: the fill under the point, or none.
             PickFillForTransform(x, y);
-            if (m_fillTarget && HitFillHandle(x, y) >= 0)
+            const int picked = HitFillHandle(x, y);
+            if (picked == 0 || (picked > 0 && !m_fillHandles.IsBitmap()))
                 m_dragState = DragFillHandleGrab;
+            Redraw();
         }
         m_dragging = m_dragState != DragIdle;
         return;
@@ -249,13 +253,16 @@ void CDrawView::BeginDrawingDrag(int x, int y)
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
+        HideTip();
         TrackTextEditorDrag(x, y);
         return;
     }
     if (!m_dragging) {
         TrackHover(x, y);
+        TrackTip(x, y);
         return;
     }
+    HideTip();
     switch (m_toolType) {
     case ToolDrawing:
         ApplyShift(shift);
@@ -341,6 +348,8 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
             m_dragState = DragGradient;
             m_dragStartX = m_dragX = x;
             m_dragStartY = m_dragY = y;
+            if (isVisible())
+                grabMouse();
             DrawGradientLineFeedback();
         } else if (m_dragState == DragGradient) {
             TrackGradientLine(x, y);
@@ -351,6 +360,8 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
             m_dragState = m_dragState == DragFillHandleGrab ? DragFillHandleMoving : DragBitmapBox;
             m_dragStartX = m_dragX = x;
             m_dragStartY = m_dragY = y;
+            if (isVisible())
+                grabMouse();
             DrawFillEditFeedback();
         } else if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {
             TrackFillEditDrag(x, y);
@@ -374,6 +385,8 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
 
 void CDrawView::TrackHover(int x, int y)
 {
+    // Only a hit test names what the tip shows; the other tools show none.
+    m_toolTipText.Empty();
     int cursor = m_cursorId;
     switch (m_toolType) {
     case ToolInkBottle:
@@ -383,7 +396,18 @@ void CDrawView::TrackHover(int x, int y)
         cursor = HitTestHover(x, y) ? CursorBucketOver : CursorBucket;
         break;
     case ToolFillTransform:
-        cursor = CursorFill;
+        if (const int handleCursor = FillHandleCursor(x, y)) {
+            cursor = handleCursor;
+        } else if (const CDisplayItem* item = HitTestHover(x, y)) {
+            // Over an open outline the cursor stays as it was.
+            const CPathContour* contour = item->GetFirstContour();
+            if (contour && contour->IsFilled())
+                cursor = contour->m_fill.m_type >= CFillStyle::LinearGradient && contour->m_fill.m_type <= CFillStyle::Bitmap
+                           ? CursorFillOver
+                           : CursorFill;
+        } else {
+            cursor = CursorFill;
+        }
         break;
     case ToolTransform:
     case ToolReshape:
@@ -714,6 +738,8 @@ void CDrawView::EndGradientDrag()
     if (m_dragging) {
         if (m_dragState == DragGradient || m_dragState == DragGradientCancelled)
             DrawGradientLineFeedback();
+        if (QWidget::mouseGrabber() == this)
+            releaseMouse();
         m_dragging = false;
     }
     if (m_dragState == DragFillPress || m_dragState == DragGradient) {
@@ -728,6 +754,8 @@ void CDrawView::EndFillTransformDrag()
     if (m_dragging) {
         if (m_dragState != DragFillHandleGrab && m_dragState != DragBitmapBoxGrab)
             DrawFillEditFeedback();
+        if (QWidget::mouseGrabber() == this)
+            releaseMouse();
         m_dragging = false;
     }
     if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kFont = "Liberation Sans";
-constexpr int kGlyphs = 1000;
+constexpr int kKeystrokeGlyphs = 1000;
 constexpr int kParagraphLength = 50;
 
 struct EditedText
@@ -30,7 +30,7 @@ struct EditedText
         editor.m_alignment = 1;
         const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog again ");
         QString text;
-        for (int i = 0; i < kGlyphs; ++i)
+        for (int i = 0; i < kKeystrokeGlyphs; ++i)
             text += i % kParagraphLength == kParagraphLength - 1 ? QChar(u'\r') : words[i % words.size()];
         editor.InsertText(text);
         surface.fill(Qt::gray);

@@ -28,7 +28,7 @@ constexpr FaceSpec kFaces[] = {
     {"DejaVu Serif", 400, 1},     {"DejaVu Serif", 700, 1},     {"DejaVu Sans Mono", 400, 0},
     {"DejaVu Sans Mono", 700, 0},
 };
-constexpr int kGlyphs = 10000;
+constexpr int kLaidOutGlyphs = 10000;
 constexpr int kRunLength = 40;
 
 std::unique_ptr<CTextField> MakeLongText()
@@ -37,7 +37,7 @@ std::unique_ptr<CTextField> MakeLongText()
     auto text = std::make_unique<CTextField>();
     text->m_right = 600;
     text->m_bottom = 20;
-    for (int i = 0; i < kGlyphs; ++i) {
+    for (int i = 0; i < kLaidOutGlyphs; ++i) {
         const FaceSpec& face = kFaces[(i / kRunLength) % std::size(kFaces)];
         auto* g = text->GetGlyphs().Append(new CTextGlyph(face.family, 14));
         g->m_weight = face.weight;
@@ -68,7 +68,7 @@ void BM_LayOutAndOutlineTenThousandGlyphs(benchmark::State& state)
         benchmark::DoNotOptimize(text->GetGlyphs().GetTail()->m_y);
     }
     editor.DetachGlyphs();
-    state.SetItemsProcessed(state.iterations() * kGlyphs);
+    state.SetItemsProcessed(state.iterations() * kLaidOutGlyphs);
 }
 BENCHMARK(BM_LayOutAndOutlineTenThousandGlyphs)->Unit(benchmark::kMillisecond);
 

@@ -211,9 +211,7 @@ void CWorkspace::SetCurrentFill(int type, COLORREF color, int alpha, int stopCou
         break;
     case 2:
     case 3:
-        m_gradientStopCount = std::clamp(stopCount, 0, MaxGradientStops);
-        for (int i = 0; i < m_gradientStopCount; ++i)
-            m_gradientStops[i] = CGradientStop(ratios[i], static_cast<int>(colors[i]));
+        SetGradientStops(stopCount, ratios, colors);
         m_fillAlpha = static_cast<uint8_t>(alpha);
         break;
     case 4:
@@ -229,6 +227,13 @@ void CWorkspace::SetCurrentFill(int type, COLORREF color, int alpha, int stopCou
     m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection();
     if (recordUndo)
         AddHistory(UNDO_CAPTION_FILL);
+}
+
+void CWorkspace::SetGradientStops(int count, const int ratios[], const COLORREF colors[])
+{
+    m_gradientStopCount = std::clamp(count, 0, MaxGradientStops);
+    for (int i = 0; i < m_gradientStopCount; ++i)
+        m_gradientStops[i] = CGradientStop(ratios[i], static_cast<int>(colors[i]));
 }
 
 void CWorkspace::ApplyCurrentFill()

@@ -79,6 +79,12 @@ public:
                         const COLORREF colors[], int bitmapId, bool recordUndo);
     void ApplyCurrentFill();
     void ApplyCurrentLine();
+    // The current fill's gradient stops (at most MaxGradientStops), nothing
+    // applied.
+    void SetGradientStops(int count, const int ratios[], const COLORREF colors[]);
+    // The current timeline's selection is not empty: a change of the current
+    // line or fill applies to it.
+    bool HasSelection() const;
 
     CFillStyleTable& GetDefaultFillStyles() { return m_defaultFillStyles; }
     CLineStyleTable& GetDefaultLineStyles() { return m_defaultLineStyles; }
@@ -103,9 +109,6 @@ public:
     uint8_t m_displayDepth = 32;
 
 private:
-    // The current timeline's selection is not empty: the change applies to it.
-    bool HasSelection() const;
-
     // A Set replaces the slot's content (the earlier content is deleted
     // rather than lost) and remembers the movie it came from.
     template <class Clip>

@@ -1,7 +1,9 @@
 #include "model/effects/EffectPlugin.h"
 
+#include "model/effects/EffectAbiRecords.h"
 #include "model/effects/EffectOutput.h"
 #include "model/effects/EffectPluginAbi.h"
+#include "model/effects/PluginLibrary.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/ModelStrings.h"
@@ -19,25 +21,6 @@ namespace {
 
 constexpr const char* kCreateEffectName = "CreateEffect";
 constexpr const char* kUninitializeName = "Uninitialize";
-
-KvEffectSettings EffectSettingsToAbi(const CEffectSettings& s, KvGradient* gradient)
-{
-    KvEffectSettings r{};
-    r.kind = s.m_kind, r.value = s.m_value, r.p1 = s.m_p1, r.p2 = s.m_p2, r.p3 = s.m_p3, r.p4 = s.m_p4;
-    r.p5 = s.m_p5, r.p6 = s.m_p6, r.p7 = s.m_p7, r.p8 = s.m_p8, r.p9 = s.m_p9, r.p10 = s.m_p10, r.p11 = s.m_p11;
-    r.p12 = s.m_p12, r.p13 = s.m_p13, r.p14 = s.m_p14, r.p15 = s.m_p15, r.p16 = s.m_p16, r.p17 = s.m_p17;
-    r.p18 = s.m_p18, r.p19 = s.m_p19, r.p20 = s.m_p20, r.p21 = s.m_p21, r.p22 = s.m_p22, r.p23 = s.m_p23;
-    if (s.m_gradient) {
-        *gradient = KvGradient{};
-        gradient->mode1 = s.m_gradient->m_mode1;
-        gradient->mode2 = s.m_gradient->m_mode2;
-        gradient->stopCount = uint8_t(s.m_gradient->GetStopCount());
-        for (int i = 0; i < s.m_gradient->GetStopCount(); ++i)
-            gradient->stops[i] = {s.m_gradient->GetStop(i).ratio, s.m_gradient->GetStop(i).color};
-        r.gradient = gradient;
-    }
-    return r;
-}
 
 // Why the list cannot be read, or null: a negative count, or items without
 // their array.
@@ -203,30 +186,11 @@ bool CEffectPlugin::Load(const CString& path, CString* error)
 {
     Unload();
     m_path = path;
-    // Only the given file: a bare name would send the loader searching the
-    // library path.
-    if (path.IsEmpty() || path[0] != '/') {
-        *error = FormatResString(IDS_PLUGIN_NOT_LOADED, path.GetString(), "not an absolute path");
-        return false;
-    }
-    void* handle = dlopen(path.GetString(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        *error = FormatResString(IDS_PLUGIN_NOT_LOADED, path.GetString(), reason ? reason : "unknown reason");
-        return false;
-    }
-    void* create = dlsym(handle, kCreateEffectName);
-    void* uninitialize = dlsym(handle, kUninitializeName);
-    if (!create || !uninitialize) {
-        *error = FormatResString(IDS_PLUGIN_NO_ENTRY_POINT, path.GetString(),
-                                 create ? kUninitializeName : kCreateEffectName);
-        dlclose(handle);
-        return false;
-    }
-    m_handle = handle;
-    m_createEffect = create;
-    m_uninitialize = uninitialize;
-    return true;
+    void* entries[2] = {};
+    m_handle = OpenPluginLibrary(path, {kCreateEffectName, kUninitializeName}, entries, error);
+    m_createEffect = entries[0];
+    m_uninitialize = entries[1];
+    return m_handle != nullptr;
 }
 
 bool CEffectPlugin::CreateEffect(const CMovieModel& movie, const CElementInst& element, CEffectOutput& output,
@@ -236,19 +200,9 @@ bool CEffectPlugin::CreateEffect(const CMovieModel& movie, const CElementInst& e
         *error = FormatResString(IDS_PLUGIN_NOT_LOADED, m_path.GetString(), "it is not open");
         return false;
     }
-    const KvEffectMovie abiMovie{movie.m_stageWidth, movie.m_stageHeight, movie.m_frameRate};
+    const KvEffectMovie abiMovie = MakeEffectMovie(movie);
     KvGradient gradient;
-    KvEffectElement abiElement{};
-    abiElement.elementId = element.m_elementId;
-    if (const CElementRef* first = element.GetFirstRef()) {
-        abiElement.refKind = first->m_kind;
-        abiElement.refId = first->m_id;
-    }
-    abiElement.boundsLeft = element.m_boundsTopLeft.x;
-    abiElement.boundsTop = element.m_boundsTopLeft.y;
-    abiElement.boundsRight = element.m_boundsBottomRight.x;
-    abiElement.boundsBottom = element.m_boundsBottomRight.y;
-    abiElement.settings = EffectSettingsToAbi(element.m_effect, &gradient);
+    const KvEffectElement abiElement = MakeEffectElement(element, &gradient);
     KvEffectOutput abiOutput{};
     abiOutput.nextTimelineId = output.GetNextTimelineId();
     abiOutput.nextShapeId = output.GetNextShapeId();

@@ -64,6 +64,12 @@ public:
     // scales both edges about the opposite corner.
     void TrackScaleHandle(int handle, double dxs[5], double dys[5], double* x, double* y) const;
 
+    // The frame a handle drag gives (corner deltas 0-3 and the origin's, 4,
+    // in client pixels) with its transformation point, in the caller's pen
+    // and mode: for a rotation (handles 9-12) a ring at the point, joined by
+    // a dotted line to the frame's nearest corner when it lies outside;
+    // otherwise a cross where the point goes with the frame.
+    void DrawTransformFrame(int handle, QPainter& dc, const double dxs[5], const double dys[5]) const;
     void DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const;
     void DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const;
     void DrawPathPoints(QPainter& dc, bool drawAnchors, bool drawControls, bool highlighted) const;
@@ -114,5 +120,9 @@ public:
 private:
     // The element's origin in view pixels.
     CPointD ViewOrigin() const;
+    // A view point carried from the frame of handles 0-3 to the corners
+    // given, keeping its place relative to the frame; as it is when the
+    // frame has no area.
+    CPointD CarryWithFrame(const CPointD& point, const double xs[4], const double ys[4]) const;
     bool OutlineAccepts(int x, int y) const;
 };

@@ -35,6 +35,12 @@ CPointD AffineAt(const double xs[4], const double ys[4], const Affine& a)
 
 } // namespace
 
+CPointD CDisplayItem::CarryWithFrame(const CPointD& point, const double xs[4], const double ys[4]) const
+{
+    Affine a;
+    return AffineIn(m_handleX, m_handleY, point, &a) ? AffineAt(xs, ys, a) : point;
+}
+
 void CDisplayItem::DragHandle(int handle, double dx, double dy, double mouseX, double mouseY, double outX[5],
                               double outY[5], double* angle) const
 {
@@ -61,9 +67,7 @@ void CDisplayItem::DragHandle(int handle, double dx, double dy, double mouseX, d
         else
             SkewBoxEdge(handle - FirstSkewHandle, m_handleX, m_handleY, dx, dy, xs, ys);
         // The origin keeps its place relative to the box.
-        Affine a;
-        if (AffineIn(m_handleX, m_handleY, origin, &a))
-            newOrigin = AffineAt(xs, ys, a);
+        newOrigin = CarryWithFrame(origin, xs, ys);
     }
     for (int i = 0; i < 4; ++i) {
         outX[i] = xs[i] - m_handleX[i];

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QRegion>
 
 #include <cmath>
 
@@ -15,6 +16,10 @@ namespace {
 
 constexpr COLORREF HighlightColor = 0xFF9900;
 constexpr COLORREF PlainColor = 0xC8C8C8;
+// The transformation point of a dragged frame, and the line that finds it
+// outside a turning frame.
+constexpr COLORREF TransformPointColor = RGB(255, 255, 0);
+constexpr COLORREF TransformPointLineColor = RGB(128, 128, 128);
 
 QPolygon BoxPolygon(const double* xs, const double* ys, double dx, double dy)
 {
@@ -30,6 +35,46 @@ QPoint Truncated(const CPointD& p)
 }
 
 } // namespace
+
+void CDisplayItem::DrawTransformFrame(int handle, QPainter& dc, const double dxs[5], const double dys[5]) const
+{
+    double xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = m_handleX[i] + dxs[i];
+        ys[i] = m_handleY[i] + dys[i];
+    }
+    const QPolygon frame = BoxPolygon(xs, ys, 0, 0);
+    dc.save();
+    dc.setBrush(Qt::NoBrush);
+    dc.drawPolygon(frame);
+    if (handle >= FirstRotateHandle && handle < FirstSkewHandle) {
+        // A turn keeps the point where it is.
+        const QPoint point = Truncated(CPointD(m_pivotX, m_pivotY));
+        dc.setPen(QPen(ToQColor(TransformPointColor), 0));
+        dc.setBrush(Qt::black);
+        dc.drawEllipse(point.x() - 3, point.y() - 3, 7, 7);
+        if (!QRegion(frame).contains(point)) {
+            int nearest = 0;
+            long long best = -1;
+            for (int i = 0; i < 4; ++i) {
+                const long long dx = frame[i].x() - point.x(), dy = frame[i].y() - point.y();
+                if (best < 0 || dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    nearest = i;
+                }
+            }
+            dc.setPen(QPen(ToQColor(TransformPointLineColor), 0, Qt::DotLine));
+            dc.setBrush(Qt::NoBrush);
+            dc.drawLine(point, frame[nearest]);
+        }
+    } else {
+        const QPoint point = Truncated(CarryWithFrame(CPointD(m_pivotX, m_pivotY), xs, ys));
+        dc.setPen(QPen(ToQColor(TransformPointColor), 0));
+        dc.drawLine(point.x(), point.y() - 4, point.x(), point.y() + 4);
+        dc.drawLine(point.x() - 4, point.y(), point.x() + 4, point.y());
+    }
+    dc.restore();
+}
 
 void CDisplayItem::DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const
 {

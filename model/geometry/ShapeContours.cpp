@@ -66,10 +66,8 @@ void CShapeModel::PlaceBitmapBox(const CShapePart& part, CPathContour& contour) 
         std::copy(part.m_fillGeometry.boxY, part.m_fillGeometry.boxY + 4, boxY);
     } else {
         centre = m_fillGeometry.centre;
-        int width, height;
-        double w = m_right - m_left, h = m_bottom - m_top;
-        if (TiledBitmapSize(contour.m_fill, &width, &height))
-            w = width, h = height;
+        double w, h;
+        GetBitmapBoxSize(contour.m_fill, &w, &h);
         const double x[4] = {-w / 2, w / 2, w / 2, -w / 2};
         const double y[4] = {-h / 2, -h / 2, h / 2, h / 2};
         std::copy(x, x + 4, boxX);
@@ -87,6 +85,18 @@ void CShapeModel::PlaceBitmapBox(const CShapePart& part, CPathContour& contour) 
         contour.m_view.box[i] = CPointD(centre.x + x, centre.y + y);
     }
     contour.m_view.fillCentre = centre;
+}
+
+void CShapeModel::GetBitmapBoxSize(const CFillStyle& fill, double* width, double* height) const
+{
+    int w, h;
+    if (TiledBitmapSize(fill, &w, &h)) {
+        *width = w;
+        *height = h;
+    } else {
+        *width = m_right - m_left;
+        *height = m_bottom - m_top;
+    }
 }
 
 CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int* allowance)

@@ -66,6 +66,9 @@ public:
     // A bitmap fill covers the bounds (tiled: the bitmap's own size from the
     // top-left) with no matrix.
     void FitBitmapFill();
+    // The size of the shape's bitmap box before its scales and matrix: the
+    // bounds, or one tile of a tiled fill.
+    void GetBitmapBoxSize(const CFillStyle& fill, double* width, double* height) const;
 
     const CModelList<CShapePart>& GetParts() const { return m_parts; }
     CModelList<CShapePart>& GetParts() { return m_parts; }

@@ -109,9 +109,10 @@ int CFillStyleTable::FindOrAdd(int type, int rgb, uint8_t alpha, int stopCount, 
     if (type == CFillStyle::None)
         return 0;
     // A gradient holds 15 stops at most; compare what it would keep.
-    stopCount = std::clamp(stopCount, 0, CGradientDef::MaxStops);
+    CGradientStop fitted[CGradientDef::MaxStops];
+    stopCount = FitGradientStops(stopCount, stops, fitted);
     return FindOrAddFill(
-        type, SolidColor(rgb, alpha), stopCount, stops,
+        type, SolidColor(rgb, alpha), stopCount, fitted,
         [bitmapId](const CFillStyle& s) { return s.m_bitmapId == bitmapId; },
         [this, bitmapId] { return AddBitmap(bitmapId); });
 }

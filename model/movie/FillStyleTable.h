@@ -23,7 +23,7 @@ public:
     // Adds the bitmap to the current movie and a fill of it here; 0 without
     // a current movie.
     int AddBitmapItem(CBitmapItem* item);
-    // A gradient keeps at most its first 15 stops.
+    // A gradient of more than 15 stops keeps the 15 FitGradientStops picks.
     int AddGradient(int type, int stopCount, const CGradientStop* stops);
     int FindOrAdd(int type, int rgb, uint8_t alpha, int stopCount, const CGradientStop* stops, int bitmapId);
     // For styles from another movie; bitmap fills match by image.

@@ -40,7 +40,7 @@ public:
     bool IsEqual(const CGradientDef& other) const;
     // Equal count and used stops; the mode bytes do not count.
     bool HasSameStops(int count, const CGradientStop* stops) const;
-    // Takes the first 15 of count stops.
+    // Takes the stops as FitGradientStops fits them.
     void SetStops(int count, const CGradientStop* stops);
 
     int GetStopCount() const { return m_stopCount; }
@@ -56,3 +56,9 @@ private:
     uint8_t m_stopCount = 0;
     CGradientStop m_stops[MaxStops];
 };
+
+// Fits count stops into the record's MaxStops, written to out (room for
+// MaxStops); returns how many. Beyond that, the inner stop that the gradient
+// would miss least (its colour nearest the blend of its neighbours at its
+// ratio) goes, one at a time, so both ends and the sharpest turns stay.
+int FitGradientStops(int count, const CGradientStop* stops, CGradientStop* out);

@@ -12,6 +12,25 @@
 
 class CTimelineModel;
 
+// A selected block of frame cells: its two frame numbers, in either order,
+// on a 1-based layout row. A row may carry several blocks.
+struct CFrameBlock
+{
+    int firstFrame = 0;
+    int lastFrame = 0;
+    int row = 0;
+};
+
+// The rectangle of cells a selection drag spans: the anchor is where the
+// drag began.
+struct CCellRect
+{
+    int anchorFrame = 0;
+    int endFrame = 0;
+    int anchorRow = 0;
+    int endRow = 0;
+};
+
 // One selected row of a layout.
 struct CSelectedRow
 {
@@ -35,9 +54,27 @@ public:
     // becomes 2 when the next keyframe holds a partner of one of the
     // keyframe's elements, else 1.
     void Rebuild(CTimelineModel* timeline);
-    // Selected frame blocks belong to the timeline view; none are kept yet.
-    void ClearFrameSelection() {}
+    void ClearFrameSelection() { m_frameSelection.clear(); }
+    // The selection becomes the one cell, and both rectangles that cell.
+    void SelectCell(int row, int frame);
+    // Merges (mode 0 plain, 1 Shift) or toggles (mode 2 Ctrl) the rectangle
+    // of cells into the frame selection, row by row; only the first block
+    // of a row takes part. Toggling away the whole selection leaves the
+    // rectangle selected.
+    void AddFrameRange(int mode, int rowA, int rowB, int frameA, int frameB);
+    // Shift+click: the selection rectangle runs from the last selection's
+    // anchor to the cell.
+    void ExtendSelectionTo(int row, int frame);
+    bool IsFrameSelected(int row, int frame) const;
+    // The blocks all lie in one rectangle of consecutive rows with equal
+    // frame ranges.
+    bool IsSelectionRectangular() const;
+    const std::vector<CFrameBlock>& GetFrameSelection() const { return m_frameSelection; }
     void ClearRowSelection(bool resetAnchor);
+    // The row alone is selected, with its frames, and becomes the anchor.
+    void SelectRow(int row);
+    // Moves the frame selection and both rectangles by whole rows and frames.
+    void OffsetFrameSelection(int rows, int frames);
     // Clears the row and frame selections and selects the one row.
     void SelectSingleRow(int row);
     // The layer id of a 1-based row, or -1.
@@ -60,8 +97,14 @@ public:
     int m_rowHeight = 0;
     int m_currentFrame = 0;
     int m_selectedFrame = 0;
+    // The rectangle being dragged, and the one of the last completed
+    // selection, from whose anchor Shift+click extends.
+    CCellRect m_selectionRect;
+    CCellRect m_lastSelectionRect;
 
 private:
+    // Newest first.
+    std::vector<CFrameBlock> m_frameSelection;
     std::vector<std::unique_ptr<CTimelineRow>> m_rows;
     std::vector<CSelectedRow> m_selectedRows;
 };

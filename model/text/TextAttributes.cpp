@@ -100,6 +100,13 @@ void CTextEditor::SetTextType(int type)
     m_glyphs->m_charPosition = CTextGlyph::Normal;
     if (m_editedText)
         m_editedText->m_fontName = model.GetFontName();
+    // The text's one format, which the stored text keeps for all its
+    // characters, is the first glyph's.
+    m_fontName = model.GetFontName();
+    m_fontSize = model.m_size;
+    m_weight = model.m_weight;
+    m_italic = model.m_italic;
+    m_color = model.m_color;
     for (CTextGlyph* g = m_glyphs->m_next; g; g = g->m_next) {
         g->m_alignment = model.m_alignment;
         g->m_weight = model.m_weight;

@@ -151,6 +151,8 @@ public:
     // Text-local points to client pixels in place, and back (truncated).
     void LocalToScreen(double* x, double* y, int count) const;
     void ScreenToLocal(int screenX, int screenY, int* localX, int* localY) const;
+    // The box's four corners in client pixels, clockwise from top-left.
+    QPolygon ScreenBox() const;
     // 2 on the resize handle, 1 inside the box, 0 outside.
     int HitTestBox(int screenX, int screenY, int* localX, int* localY) const;
     // As HitTestBox; inside, the caret first moves to the nearest gap. The

@@ -105,18 +105,24 @@ void CTextEditor::DrawLine(QPainter& dc, size_t index, const CTextLine& line)
         dc.drawImage(cached.at, cached.image);
 }
 
+QPolygon CTextEditor::ScreenBox() const
+{
+    double x[4] = {double(m_boxLeft), double(m_boxRight), double(m_boxRight), double(m_boxLeft)};
+    double y[4] = {double(m_boxTop), double(m_boxTop), double(m_boxBottom), double(m_boxBottom)};
+    LocalToScreen(x, y, 4);
+    QPolygon box;
+    for (int i = 0; i < 4; ++i)
+        box << QPoint(int(std::trunc(x[i])), int(std::trunc(y[i])));
+    return box;
+}
+
 void CTextEditor::Draw()
 {
     GetCurrentViewport(&m_scrollX, &m_scrollY, &m_originX, &m_originY, &m_zoom, &m_margin);
     if (m_surface && !m_surface->isNull()) {
         QPainter dc(m_surface);
         dc.setClipRect(m_clipLeft, m_clipTop, m_clipRight - m_clipLeft, m_clipBottom - m_clipTop);
-        double x[4] = {double(m_boxLeft), double(m_boxRight), double(m_boxRight), double(m_boxLeft)};
-        double y[4] = {double(m_boxTop), double(m_boxTop), double(m_boxBottom), double(m_boxBottom)};
-        LocalToScreen(x, y, 4);
-        QPolygon box;
-        for (int i = 0; i < 4; ++i)
-            box << QPoint(int(std::trunc(x[i])), int(std::trunc(y[i])));
+        const QPolygon box = ScreenBox();
         dc.setPen(QPen(Qt::black, 1));
         dc.setBrush(ToQColor(m_highlightColor));
         dc.drawPolygon(box);

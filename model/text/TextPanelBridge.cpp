@@ -33,3 +33,9 @@ void ShowTextLink(const CString& url, int target)
     if (g_textPanel)
         g_textPanel->ShowLink(url, target);
 }
+
+void SetTextPanelColorSwatch(COLORREF color)
+{
+    if (g_textPanel)
+        g_textPanel->SetColorSwatch(color);
+}

@@ -48,6 +48,9 @@ public:
     // apply sees no change; mixed values leave their control empty.
     virtual void ShowAttributes(const CTextAttributes& attributes) = 0;
     virtual void ShowLink(const CString& url, int target) = 0;
+    // The colour swatch takes the colour (when it differs) and is repainted
+    // at once; a panel without a swatch has nothing to show.
+    virtual void SetColorSwatch(COLORREF) {}
 };
 
 // The panel in use, or null; the panel unregisters itself before it goes.
@@ -58,3 +61,4 @@ CTextPanelBridge* GetTextPanelBridge();
 void ReadTextPanelAttributes(CTextAttributes* attributes);
 void ShowTextAttributesInPanel(const CTextAttributes& attributes);
 void ShowTextLink(const CString& url, int target);
+void SetTextPanelColorSwatch(COLORREF color);

@@ -1,5 +1,6 @@
 #include "mordalen/decompiler/ActionDecoder.h"
 
+#include "mordalen/ActionCodes.h"
 #include "mordalen/reader/SwfReadContext.h"
 
 #include <algorithm>
@@ -111,6 +112,37 @@ std::string CPayloadReader::String()
     }
     m_at += length + 1;
     return text;
+}
+
+std::vector<std::string> ConstantPoolOf(const CActionRecord& record, int swfVersion)
+{
+    CPayloadReader payload(record, swfVersion);
+    size_t count = payload.U16();
+    std::vector<std::string> pool;
+    for (size_t k = 0; k < count; ++k) {
+        std::string text = payload.String();
+        if (payload.Failed())
+            break;
+        pool.push_back(std::move(text));
+    }
+    return pool;
+}
+
+bool LastConstantPool(const uint8_t* bytes, size_t size, int swfVersion, std::vector<std::string>& pool)
+{
+    CActionRecordWalker walker(bytes, size);
+    CActionRecord record;
+    CActionRecord last;
+    bool found = false;
+    while (walker.Next(record)) {
+        if (record.code == ActConstantPool) {
+            last = record;
+            found = true;
+        }
+    }
+    if (found)
+        pool = ConstantPoolOf(last, swfVersion);
+    return found;
 }
 
 } // namespace decompiler

@@ -264,6 +264,12 @@ bool IsNumber(const ExprPtr& e)
     return e && e->kind == ExprKind::Number;
 }
 
+bool IsConstant(const ExprPtr& e)
+{
+    return e && (e->kind == ExprKind::String || e->kind == ExprKind::Number || e->kind == ExprKind::Boolean ||
+                 e->kind == ExprKind::Null || e->kind == ExprKind::Undefined);
+}
+
 bool IsName(const ExprPtr& e, const char* name)
 {
     return e && e->kind == ExprKind::Name && (!name || e->text == name);

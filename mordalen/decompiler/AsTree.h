@@ -226,6 +226,8 @@ ExprPtr Negate(const ExprPtr& condition);
 
 bool IsString(const ExprPtr& e, const char* text = nullptr);
 bool IsNumber(const ExprPtr& e);
+// A literal: it reads nothing and has no effect.
+bool IsConstant(const ExprPtr& e);
 bool IsName(const ExprPtr& e, const char* name = nullptr);
 // True when the text is an identifier that the language does not reserve.
 bool IsIdentifier(std::string_view text);

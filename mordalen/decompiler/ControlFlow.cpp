@@ -380,13 +380,9 @@ size_t CScriptBuilder::Switch(size_t i, size_t end, Stack& stack, StmtList& out)
     return static_cast<size_t>(switchEnd);
 }
 
-size_t CScriptBuilder::ForIn(size_t i, size_t end, Stack& stack, StmtList& out)
+CScriptBuilder::ForInShape CScriptBuilder::ForInLoop(size_t i, size_t end) const
 {
     const CActionList& list = m_state.list;
-    ExprPtr object = Pop(stack);
-    if (list[i].code == ActEnumerate)
-        object = IsString(object) && IsIdentifier(object->text) ? MakeName(object->text)
-                                                               : MakeBuiltinCall("eval", {object}, true);
     size_t head = i + 1;
     long back = head < end ? m_state.backEdge[head] : -1;
     if (back < 0 || static_cast<size_t>(back) >= end || list[static_cast<size_t>(back)].code != ActJump ||
@@ -394,17 +390,26 @@ size_t CScriptBuilder::ForIn(size_t i, size_t end, Stack& stack, StmtList& out)
         list[head + 1].length != 1 || list[head + 1].data[0] != 2 || list[head + 2].code != ActEquals2 ||
         list[head + 3].code != ActIf)
         throw CStructureError("an enumeration that is no for-in loop");
-    size_t q = static_cast<size_t>(back);
-    long exit = Target(head + 3);
-    long breakTarget = exit;
-    size_t cleanup = q + 1;
+    ForInShape shape{head, static_cast<size_t>(back), Target(head + 3), Target(head + 3)};
+    size_t cleanup = shape.back + 1;
     if (cleanup + 3 < end && m_state.backEdge[cleanup] == static_cast<long>(cleanup + 3) &&
-        exit == static_cast<long>(cleanup + 4))
-        breakTarget = static_cast<long>(cleanup);
-    else if (exit != static_cast<long>(cleanup))
+        shape.exit == static_cast<long>(cleanup + 4))
+        shape.breakTarget = static_cast<long>(cleanup);
+    else if (shape.exit != static_cast<long>(cleanup))
         throw CStructureError("a for-in loop with an unknown exit");
-    if (exit > static_cast<long>(end))
+    if (shape.exit > static_cast<long>(end))
         throw CStructureError("a for-in loop that reaches outside its block");
+    return shape;
+}
+
+size_t CScriptBuilder::ForIn(size_t i, size_t end, Stack& stack, StmtList& out)
+{
+    const CActionList& list = m_state.list;
+    ExprPtr object = Pop(stack);
+    if (list[i].code == ActEnumerate)
+        object = IsString(object) && IsIdentifier(object->text) ? MakeName(object->text)
+                                                               : MakeBuiltinCall("eval", {object}, true);
+    const auto [head, q, exit, breakTarget] = ForInLoop(i, end);
 
     int reg = list[head].length >= 1 ? list[head].data[0] : 0;
     auto saved = m_registers.names.find(reg) != m_registers.names.end()
@@ -451,16 +456,18 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
     CRegisterScope scope;
     size_t count = payload.U16();
     if (a.code == ActDefineFunction2) {
-        payload.U8();   // register count
+        int registerCount = payload.U8();
         uint16_t flags = payload.U16();
-        // Preloaded values take the registers from 1 in this order.
+        // Preloaded values take the registers from 1 in the order players
+        // load them (_global before _parent); those past the function's
+        // register count are not loaded at all.
         static const struct { uint16_t flag; const char* name; } preloads[] = {
             {0x0001, "this"}, {0x0004, "arguments"}, {0x0010, "super"},
-            {0x0040, "_root"}, {0x0080, "_parent"}, {0x0100, "_global"},
+            {0x0040, "_root"}, {0x0100, "_global"}, {0x0080, "_parent"},
         };
         int reg = 1;
         for (const auto& preload : preloads)
-            if (flags & preload.flag)
+            if ((flags & preload.flag) && reg < registerCount)
                 scope.names[reg++] = preload.name;
     }
     for (size_t k = 0; k < count && !payload.Failed(); ++k) {
@@ -532,20 +539,39 @@ size_t CScriptBuilder::With(size_t i, size_t end, Stack& stack, StmtList& out)
     return bodyEnd;
 }
 
+bool CScriptBuilder::IsTargetReset(size_t k) const
+{
+    if (m_state.list[k].code != ActSetTarget)
+        return false;
+    CPayloadReader payload(m_state.list[k], m_state.swfVersion);
+    return payload.String().empty() && !payload.Failed();
+}
+
+size_t CScriptBuilder::TargetEnd(size_t i, size_t end)
+{
+    const CActionList& list = m_state.list;
+    size_t depth = 0;
+    for (size_t k = i + 1; k < end; ++k) {
+        Spend(1);
+        if (list[k].code == ActSetTarget2 || (list[k].code == ActSetTarget && !IsTargetReset(k))) {
+            ++depth;
+        } else if (IsTargetReset(k) && !(k + 1 < end && (list[k + 1].code == ActJump || list[k + 1].code == ActReturn))) {
+            if (depth == 0)
+                return k;
+            --depth;
+        }
+    }
+    return end;
+}
+
 // SetTarget to a clip, the statements, SetTarget back to "": tellTarget.
 // Inside, a reset that a break, continue or return follows belongs to them.
 size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& out)
 {
     const CActionList& list = m_state.list;
-    auto isReset = [&](size_t k) {
-        if (list[k].code != ActSetTarget)
-            return false;
-        CPayloadReader payload(list[k], m_state.swfVersion);
-        return payload.String().empty() && !payload.Failed();
-    };
     // A reset of its own: before a break, continue or return that leaves
     // a tellTarget, or where the target is the original one already.
-    if (isReset(i))
+    if (IsTargetReset(i))
         return i + 1;
     ExprPtr target = nullptr;
     if (list[i].code == ActSetTarget) {
@@ -556,19 +582,7 @@ size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& 
     } else {
         target = Pop(stack);
     }
-    size_t depth = 0;
-    size_t bodyEnd = end;
-    for (size_t k = i + 1; k < end && bodyEnd == end; ++k) {
-        Spend(1);
-        if (list[k].code == ActSetTarget2 || (list[k].code == ActSetTarget && !isReset(k))) {
-            ++depth;
-        } else if (isReset(k) && !(k + 1 < end && (list[k + 1].code == ActJump || list[k + 1].code == ActReturn))) {
-            if (depth == 0)
-                bodyEnd = k;
-            else
-                --depth;
-        }
-    }
+    size_t bodyEnd = TargetEnd(i, end);
     // Without a reset the target holds to the end of the script, which the
     // outermost block of a script can say.
     if (bodyEnd == end && !(m_nesting == 0 && m_state.depth == 1 && end == m_state.scriptEnd))
@@ -577,6 +591,35 @@ size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& 
     s->expr = target;
     BlockStatement(std::move(s), i + 1, bodyEnd, stack, out);
     return bodyEnd < end ? bodyEnd + 1 : end;
+}
+
+size_t CScriptBuilder::UnitEnd(size_t i, size_t end)
+{
+    const CActionRecord& a = m_state.list[i];
+    CPayloadReader payload(a, m_state.swfVersion);
+    size_t unitEnd = end;
+    switch (a.code) {
+    case ActWith: unitEnd = BlockEnd(i, payload.U16(), end); break;
+    case ActTry: {
+        payload.U8();   // flags
+        size_t size = payload.U16();
+        size += payload.U16();
+        size += payload.U16();
+        unitEnd = BlockEnd(i, size, end);
+        break;
+    }
+    case ActWaitForFrame: payload.U16(); [[fallthrough]];
+    case ActWaitForFrame2: unitEnd = i + 1 + payload.U8(); break;
+    case ActEnumerate: case ActEnumerate2: return static_cast<size_t>(ForInLoop(i, end).exit);
+    default:   // SetTarget and SetTarget2
+        if (IsTargetReset(i))
+            return i;
+        unitEnd = TargetEnd(i, end);
+        return unitEnd < end ? unitEnd + 1 : i;
+    }
+    if (payload.Failed() || unitEnd > end)
+        throw CStructureError("a block that reaches outside its code");
+    return unitEnd;
 }
 
 size_t CScriptBuilder::IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out)

@@ -1,6 +1,7 @@
 #include "mordalen/decompiler/Decompiler.h"
 
 #include "mordalen/MovieDesc.h"
+#include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/ClassRecognizer.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
@@ -32,7 +33,9 @@ struct ScriptJob
     const uint8_t* bytes;
     size_t size;
     CString* text;
-    const CString* exportName;   // init actions only
+    const CString* exportName = nullptr;   // init actions only
+    // Frame actions: the constant pool that the frames before left.
+    std::shared_ptr<const std::vector<std::string>> pool;
 };
 
 void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionBytes& bytes, int32_t size,
@@ -40,24 +43,38 @@ void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionByt
 {
     // A text already there (a description built in memory) is kept.
     if (bytes && size > 0 && text.IsEmpty())
-        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName});
+        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, nullptr});
 }
 
-void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite)
+void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfVersion)
 {
+    // Frame scripts in the order they run: by frame, then by layer.
+    std::vector<std::pair<int32_t, CFrameDesc*>> frames;
     for (auto& layer : sprite.m_layers) {
         for (auto& frame : layer->m_frames) {
-            AddJob(jobs, ScriptJob::Frame, frame->m_actionBytes, frame->m_actionSize, frame->m_actionText);
+            frames.emplace_back(frame->m_frameNumber, frame.get());
             for (auto& place : frame->m_places)
                 AddJob(jobs, ScriptJob::Clip, place->m_actionBytes, place->m_actionSize, place->m_actionText);
         }
+    }
+    std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::shared_ptr<const std::vector<std::string>> pool;
+    for (auto& [number, frame] : frames) {
+        const size_t before = jobs.size();
+        AddJob(jobs, ScriptJob::Frame, frame->m_actionBytes, frame->m_actionSize, frame->m_actionText);
+        if (jobs.size() == before)
+            continue;
+        jobs.back().pool = pool;
+        std::vector<std::string> left;
+        if (decompiler::LastConstantPool(jobs.back().bytes, jobs.back().size, swfVersion, left))
+            pool = std::make_shared<const std::vector<std::string>>(std::move(left));
     }
 }
 
 void RunJob(const ScriptJob& job, int swfVersion)
 {
     switch (job.kind) {
-    case ScriptJob::Frame: *job.text = DecompileActions(job.bytes, job.size, swfVersion); break;
+    case ScriptJob::Frame: *job.text = DecompileActions(job.bytes, job.size, swfVersion, job.pool.get()); break;
     case ScriptJob::Clip: *job.text = DecompileClipActions(job.bytes, job.size, swfVersion); break;
     case ScriptJob::Button: *job.text = DecompileButtonActions(job.bytes, job.size, swfVersion); break;
     case ScriptJob::Init: *job.text = DecompileInitActions(job.bytes, job.size, swfVersion, *job.exportName); break;
@@ -66,11 +83,11 @@ void RunJob(const ScriptJob& job, int swfVersion)
 
 } // namespace
 
-CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion)
+CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool)
 {
     if (!bytes || size == 0)
         return CString();
-    return Text(decompiler::DecompileStatements(bytes, size, swfVersion).statements);
+    return Text(decompiler::DecompileStatements(bytes, size, swfVersion, pool).statements);
 }
 
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName)
@@ -94,6 +111,11 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
     return Text(statements);
 }
 
+bool HasActionListing(const CString& text)
+{
+    return text.Str().find(decompiler::kListingHead) != std::string::npos;
+}
+
 void FillActionTexts(CMovieDesc& movie)
 {
     const int version = movie.m_header ? movie.m_header->m_swfVersion : 0;
@@ -106,7 +128,7 @@ void FillActionTexts(CMovieDesc& movie)
                 auto& sprite = static_cast<CSpriteDesc&>(*character);
                 AddJob(jobs, ScriptJob::Init, sprite.m_initActionBytes, sprite.m_initActionSize, sprite.m_initActionText,
                        &sprite.m_exportName);
-                AddTimelineJobs(jobs, sprite);
+                AddTimelineJobs(jobs, sprite, version);
             } else if (character->m_kind == kButtonCharacter) {
                 auto& button = static_cast<CButtonDesc&>(*character);
                 AddJob(jobs, ScriptJob::Button, button.m_actionBytes, button.m_actionSize, button.m_actionText);
@@ -114,7 +136,7 @@ void FillActionTexts(CMovieDesc& movie)
         }
     }
     for (auto& scene : movie.m_scenes)
-        AddTimelineJobs(jobs, *scene);
+        AddTimelineJobs(jobs, *scene, version);
 
     // Scripts are independent: each worker takes the next one until none is
     // left. Every job writes only its own text.

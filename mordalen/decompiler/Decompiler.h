@@ -9,11 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct CMovieDesc;
 
-// Frame actions or init actions: action records ending with ActionEnd.
-CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion);
+// Frame actions or init actions: action records ending with ActionEnd. A
+// pool given is the constant pool that the scripts run before left.
+CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion,
+                         const std::vector<std::string>* pool = nullptr);
 // The clip-event handlers of a placement in the description's form, as
 // onClipEvent(...) and on(...) blocks.
 CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion);
@@ -24,6 +28,10 @@ CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion
 // class file when they define the class that the name gives
 // ("__Packages.a.b.C"), else the plain text.
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName);
+
+// True when the text lists actions that did not decompile: code that the
+// text carries only as comments.
+bool HasActionListing(const CString& text);
 
 // Fills every empty script text of the description from its action bytes,
 // scripts decompiled in parallel. Reading a movie leaves the texts empty, so

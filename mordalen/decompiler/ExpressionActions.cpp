@@ -124,22 +124,14 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
     case ActPush: PushValues(i, stack, out); return true;
     case ActPop: {
         ExprPtr value = Pop(stack);
-        ExprKind kind = value->kind;
-        if (kind != ExprKind::String && kind != ExprKind::Number && kind != ExprKind::Boolean &&
-            kind != ExprKind::Null && kind != ExprKind::Undefined)
+        if (!IsConstant(value))
             EmitExpression(stack, out, value);
         return true;
     }
-    case ActConstantPool: {
-        CPayloadReader payload(a, m_state.swfVersion);
-        size_t count = payload.U16();
-        std::vector<std::string> pool;
-        for (size_t k = 0; k < count && !payload.Failed(); ++k)
-            pool.push_back(payload.String());
-        Spend(count);
-        m_state.pool = std::move(pool);
+    case ActConstantPool:
+        m_state.pool = ConstantPoolOf(a, m_state.swfVersion);
+        Spend(m_state.pool.size());
         return true;
-    }
     // The SWF 4 operators work on numbers.
     case ActAdd: case ActEquals: case ActLess: {
         ExprPtr right = Numeric(Pop(stack));
@@ -228,9 +220,9 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
     }
     case ActDelete2: {
         ExprPtr name = Pop(stack);
-        if (!IsString(name) || !IsIdentifier(name->text))
-            throw CStructureError("delete of a name that is no identifier");
-        Push(stack, out, MakeUnary("delete", MakeName(name->text)));
+        ExprPtr variable = IsString(name) && IsIdentifier(name->text) ? MakeName(name->text)
+                                                                      : MakeBuiltinCall("eval", {name}, true);
+        Push(stack, out, MakeUnary("delete", variable));
         return true;
     }
     case ActCallFunction: case ActNewObject: {

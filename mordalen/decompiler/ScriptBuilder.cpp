@@ -20,6 +20,8 @@ constexpr int kMaxExprDepth = 48;
 // copies cost their size).
 constexpr size_t kBudgetPerAction = 256;
 constexpr size_t kBaseBudget = 1 << 20;
+// How far an argument count may reach past the bottom of the stack.
+constexpr double kMaxMissingArguments = 64;
 
 bool IsBranchCode(uint8_t code) { return code == ActIf || code == ActJump; }
 
@@ -138,10 +140,11 @@ std::vector<ExprPtr> CScriptBuilder::PopArguments(Stack& stack)
 {
     ExprPtr count = Pop(stack);
     double n = IsNumber(count) ? count->number : IsString(count) ? std::atof(std::string(count->text).c_str()) : -1;
-    if (!(n >= 0) || n > static_cast<double>(stack.size()) || n != static_cast<long>(n))
+    // A count past the bottom of the stack takes what is there, as players do.
+    if (!(n >= 0) || n > static_cast<double>(stack.size() + kMaxMissingArguments) || n != static_cast<long>(n))
         throw CStructureError("an argument count that is not on the stack");
     std::vector<ExprPtr> args;
-    for (long k = 0; k < static_cast<long>(n); ++k)
+    for (size_t k = std::min(static_cast<size_t>(n), stack.size()); k > 0; --k)
         args.push_back(Pop(stack));
     return args;
 }
@@ -161,8 +164,7 @@ void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
 {
     for (ExprPtr& value : stack) {
         ExprKind kind = value->kind;
-        if (kind == ExprKind::String || kind == ExprKind::Number || kind == ExprKind::Boolean ||
-            kind == ExprKind::Null || kind == ExprKind::Undefined || kind == ExprKind::Function ||
+        if (IsConstant(value) || kind == ExprKind::Function ||
             (kind == ExprKind::Name && (value->text.rfind(kTempPrefix, 0) == 0 || value->text.rfind(kStackPrefix, 0) == 0)))
             continue;
         auto var = NewStmt();
@@ -304,6 +306,7 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
     } catch (const CStructureError& error) {
         state.tempCount = temps;
         state.depth = depth;
+        std::string reason = error.what();
         try {
             CScriptBuilder builder(state, registers, nesting);
             StmtList out = builder.Dispatch(begin, end);
@@ -313,15 +316,15 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
                             "): it runs as a loop over its parts.";
             out.insert(out.begin(), std::move(comment));
             return out;
-        } catch (const CStructureError&) {
+        } catch (const CStructureError& dispatchError) {
             state.tempCount = temps;
             state.depth = depth;
+            reason = reason + "; as a loop over its parts: " + dispatchError.what();
         }
         StmtList out;
         auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
-        comment->text = std::string("These actions could not be decompiled (") + error.what() + "):\n" +
-                        ListActions(state, begin, end);
+        comment->text = std::string(kListingHead) + " (" + reason + "):\n" + ListActions(state, begin, end);
         out.push_back(std::move(comment));
         return out;
     }
@@ -354,12 +357,15 @@ StmtList BuildScript(CDecompileState& state)
     return out;
 }
 
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion)
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
+                                    const std::vector<std::string>* pool)
 {
     CDecompiledTree tree;
     CTreeScope scope(*tree.arena);
     CActionList list(bytes, size);
     CDecompileState state(list, swfVersion);
+    if (pool)
+        state.pool = *pool;
     tree.statements = BuildScript(state);
     return tree;
 }

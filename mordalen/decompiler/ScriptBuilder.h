@@ -30,6 +30,8 @@ inline constexpr char kForInKey[] = "__forInKey";
 // of code that runs as a loop over a switch: they change only where the
 // decompiler writes them.
 inline constexpr char kTempPrefix[] = "__val";
+// The head of the comment that lists actions which did not decompile.
+inline constexpr char kListingHead[] = "These actions could not be decompiled";
 inline constexpr char kStackPrefix[] = "__stack";
 
 // What the builders of one action list share.
@@ -65,8 +67,11 @@ struct CRegisterScope
 StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t begin, size_t end, int nesting);
 // The whole action list as a script.
 StmtList BuildScript(CDecompileState& state);
-// The statements of action records ending with ActionEnd, with their arena.
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion);
+// The statements of action records ending with ActionEnd, with their arena;
+// the code starts with the constant pool given (players keep a pool from
+// one script to the next).
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
+                                    const std::vector<std::string>* pool = nullptr);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 
@@ -127,10 +132,42 @@ private:
     size_t Logical(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Switch(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t ForIn(size_t i, size_t end, Stack& stack, StmtList& out);
+    // The loop that an enumeration at i starts: its head (where each key is
+    // taken), its back jump, where it exits and where a break goes.
+    struct ForInShape
+    {
+        size_t head;
+        size_t back;
+        long exit;
+        long breakTarget;
+    };
+    ForInShape ForInLoop(size_t i, size_t end) const;
     size_t Function(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Try(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t With(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t TellTarget(size_t i, size_t end, Stack& stack, StmtList& out);
+    // SetTarget "": back to the timeline that runs the code.
+    bool IsTargetReset(size_t k) const;
+    // The reset that ends the tellTarget starting at i, or end when none does.
+    size_t TargetEnd(size_t i, size_t end);
+    // Where the statement of the block action at i ends (with, try,
+    // ifFrameLoaded, for-in, tellTarget): branches among other code take
+    // it as one action. i itself for a target that no reset ends, or a
+    // reset: they open no block.
+    size_t UnitEnd(size_t i, size_t end);
+    // A branch in [begin, end) that leaves the range.
+    bool BranchesOut(size_t begin, size_t end);
+    // Where the straight runs of the loop over a switch start, with the
+    // stack height on entry (-1: not reached yet); the block actions that
+    // run as one action, to where they end; whether a target holds from
+    // run to run.
+    struct RunPlan
+    {
+        std::map<size_t, long> heights;
+        std::map<size_t, size_t> unitEnds;
+        bool targeted;
+    };
+    RunPlan PlanRuns(size_t begin, size_t end);
     size_t IfFrameLoaded(size_t i, size_t end, Stack& stack, StmtList& out);
     // Where continue jumps in a loop whose back jump is at backJump: the
     // start of a straight run that makes the given number of statements

@@ -132,7 +132,9 @@ void CSwfTimeline::Finish()
         entry.m_layer->m_frameCount = frameCount;
         m_sprite.m_layers.push_back(std::move(entry.m_layer));
     }
-    if (!m_controlLayer->m_frames.empty()) {
+    // A timeline without content keeps its frames in an empty layer:
+    // scripts read _totalframes.
+    if (!m_controlLayer->m_frames.empty() || (m_sprite.m_layers.empty() && frameCount > 0)) {
         m_controlLayer->m_frameCount = frameCount;
         m_sprite.m_layers.push_back(std::move(m_controlLayer));
     }

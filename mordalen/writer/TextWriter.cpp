@@ -16,6 +16,14 @@
 namespace {
 
 constexpr int kEmSquare = 1024;
+// Static texts are placed as the editor lays them out: the first line starts
+// 2 pixels below the box's top, and each line's ascent, descent and leading
+// are rounded down to whole twips and grown by half a pixel.
+constexpr int32_t kTextTopGutter = 2 * 20;
+// Lines keep 3 pixels from the box's sides; centred ones are centred in
+// the whole box.
+constexpr int32_t kTextSideInset = 3 * 20;
+constexpr int32_t kLineMetricPad = 10;
 
 std::string FontKeyName(const CString& name)
 {
@@ -32,7 +40,8 @@ struct CPlacedGlyph
     int m_index = 0;         // in its font
     int32_t m_advance = 0;   // twips
     int32_t m_ascent = 0;
-    int32_t m_height = 0;
+    int32_t m_descent = 0;
+    int32_t m_leading = 0;
     bool m_space = false;
 };
 
@@ -45,7 +54,9 @@ struct CTextLine
     size_t m_end = 0;
     int32_t m_width = 0;
     int32_t m_ascent = 0;
-    int32_t m_height = 0;
+    int32_t m_descent = 0;
+    int32_t m_leading = 0;
+    int32_t m_height = 0;   // of an empty line
 };
 
 } // namespace
@@ -281,18 +292,22 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         for (size_t i = begin; i < end; ++i) {
             line.m_width += glyphs[i].m_advance;
             line.m_ascent = std::max(line.m_ascent, glyphs[i].m_ascent);
-            line.m_height = std::max(line.m_height, glyphs[i].m_height);
+            line.m_descent = std::max(line.m_descent, glyphs[i].m_descent);
+            line.m_leading = std::max(line.m_leading, glyphs[i].m_leading);
         }
         // An empty paragraph still takes the height of its text.
         if (begin == end && !paragraph.m_runs.empty()) {
             const CTextRunDesc& run = paragraph.m_runs.front();
-            line.m_height = run.m_lineHeight > 0 ? run.m_lineHeight : run.m_fontSize;
+            line.m_height = (run.m_lineHeight > 0 ? run.m_lineHeight : run.m_fontSize) + 3 * kLineMetricPad;
         }
         lines.push_back(line);
     };
     for (const CTextParagraphDesc& paragraph : text.m_paragraphs) {
         const size_t paragraphStart = glyphs.size();
         for (const CTextRunDesc& run : paragraph.m_runs) {
+            // A run without characters (an empty paragraph's) needs no font.
+            if (run.m_text.IsEmpty())
+                continue;
             const CFont& font = UseFont(out, run.m_fontName, run.m_style);
             const int32_t size = std::max<int32_t>(run.m_fontSize, 0);
             for (char16_t code : DecodeUtf8(run.m_text)) {
@@ -308,8 +323,8 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
                     static_cast<int32_t>(std::lround(static_cast<double>(glyph->m_advance) * size / kEmSquare)) +
                     run.m_letterSpacing;
                 placed.m_ascent = font.m_ascent * size / kEmSquare;
-                placed.m_height =
-                    run.m_lineHeight > 0 ? run.m_lineHeight : (font.m_ascent + font.m_descent) * size / kEmSquare;
+                placed.m_descent = font.m_descent * size / kEmSquare;
+                placed.m_leading = font.m_leading * size / kEmSquare;
                 placed.m_space = code == u' ';
                 glyphs.push_back(placed);
             }
@@ -323,7 +338,7 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         for (size_t i = paragraphStart; i < glyphs.size(); ++i) {
             const int32_t indent = paragraph.m_leftMargin + (first ? paragraph.m_indent : 0);
             if (boxWidth > 0 && i > lineStart && !glyphs[i].m_space &&
-                indent + width + glyphs[i].m_advance > boxWidth - paragraph.m_rightMargin) {
+                indent + width + glyphs[i].m_advance > boxWidth - paragraph.m_rightMargin - 2 * kTextSideInset) {
                 const size_t breakAt = lastSpace != SIZE_MAX ? lastSpace + 1 : i;
                 closeLine(paragraph, first, lineStart, breakAt);
                 first = false;
@@ -347,7 +362,7 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         advanceBits = std::max(advanceBits, SignedBitsNeeded(glyph.m_advance));
     }
     CSwfBuffer records;
-    int32_t top = text.m_yMin;
+    int32_t top = text.m_yMin + kTextTopGutter;
     for (const CTextLine& line : lines) {
         const CTextParagraphDesc& paragraph = *line.m_paragraph;
         const int32_t indent = paragraph.m_leftMargin + (line.m_first ? paragraph.m_indent : 0);
@@ -356,8 +371,11 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         if (paragraph.m_alignment == kAlignCenter)
             x += room / 2;
         else if (paragraph.m_alignment == kAlignRight)
-            x += room;
-        const int32_t baseline = top + line.m_ascent;
+            x += room - kTextSideInset;
+        else
+            x += kTextSideInset;
+        // The leading goes above the line's ascent.
+        const int32_t baseline = top + line.m_leading + kLineMetricPad + line.m_ascent;
         // One record per stretch of a run, of at most 255 glyphs.
         for (size_t begin = line.m_begin; begin < line.m_end;) {
             const CTextRunDesc& run = *glyphs[begin].m_run;
@@ -382,7 +400,10 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
             records.FlushBits();
             begin = end;
         }
-        top += line.m_height + paragraph.m_lineSpacing;
+        const bool empty = line.m_begin == line.m_end;
+        top += (empty ? line.m_height
+                      : line.m_ascent + line.m_descent + line.m_leading + 3 * kLineMetricPad)
+            + paragraph.m_lineSpacing;
     }
 
     CSwfBuffer body;

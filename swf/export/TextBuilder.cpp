@@ -276,7 +276,19 @@ void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
             paragraph.m_runs.push_back(run);
     };
     for (const CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
+        const bool startsParagraph = !previous || previous->IsParagraphBreak();
+        if (startsParagraph) {
+            paragraph.m_indent = glyph->m_indent * 20;
+            paragraph.m_alignment = AlignmentCode(glyph->m_alignment);
+            paragraph.m_lineSpacing = int16_t(glyph->m_lineSpacing * 20);
+            paragraph.m_leftMargin = int16_t(glyph->m_leftMargin * 20);
+            paragraph.m_rightMargin = int16_t(glyph->m_rightMargin * 20);
+        }
         if (glyph->IsParagraphBreak()) {
+            // An empty paragraph keeps a run without characters: the break's
+            // font and size give its line a height.
+            if (startsParagraph)
+                paragraph.m_runs.push_back(StartRun(*glyph));
             finishRun();
             record.m_paragraphs.push_back(std::move(paragraph));
             paragraph = CTextParagraphDesc();
@@ -284,12 +296,7 @@ void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
             previous = glyph;
             continue;
         }
-        if (!previous || previous->IsParagraphBreak()) {
-            paragraph.m_indent = glyph->m_indent * 20;
-            paragraph.m_alignment = AlignmentCode(glyph->m_alignment);
-            paragraph.m_lineSpacing = int16_t(glyph->m_lineSpacing * 20);
-            paragraph.m_leftMargin = int16_t(glyph->m_leftMargin * 20);
-            paragraph.m_rightMargin = int16_t(glyph->m_rightMargin * 20);
+        if (startsParagraph) {
             run = StartRun(*glyph);
         } else if (StartsNewRun(*previous, *glyph)) {
             finishRun();

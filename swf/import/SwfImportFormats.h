@@ -8,3 +8,5 @@
 
 // "Symbol %d" with the character id.
 CString FormatSymbolName(int characterId);
+// "Layer %d" with the layer id.
+CString LayerName(int id);

@@ -23,6 +23,13 @@ CString FormatSymbolName(int characterId)
     return name;
 }
 
+CString LayerName(int id)
+{
+    CString name;
+    name.Format(GetNameFormat(IDS_LAYER_NAME).GetString(), id);
+    return name;
+}
+
 CSwfImporter::CSwfImporter(CImportSwfWork* work)
     : CSwfImporter(work->GetMovie(), work->GetPath(), work)
 {
@@ -96,6 +103,7 @@ CMovieModel* CSwfImporter::ConvertToMovie()
     // The scripts become texts here, on the import's worker, not while the
     // file is read.
     FillActionTexts(*m_description);
+    FindListedScripts();
     ConvertHeader();
     const int dictionarySize = static_cast<int>(m_description->m_header->m_dictionary.size());
     m_characterCount = dictionarySize;

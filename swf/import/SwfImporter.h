@@ -52,6 +52,10 @@ public:
     // What a read that succeeded had to leave out: the reader's reasons, one
     // a line (empty when the whole file was read).
     const CString& GetReadWarnings() const { return m_readWarnings; }
+    // The scripts whose actions did not decompile, so that the movie keeps
+    // them only as comments: where each one is, one a line (empty when every
+    // script was carried over).
+    const CString& GetScriptWarnings() const { return m_scriptWarnings; }
 
     // Class sprites of the file: ActionScript 2 classes that are written as
     // ".as" files under the class folder.
@@ -92,6 +96,8 @@ public:
 private:
     // Dictionary and timelines.
     void ConvertHeader();
+    void FindListedScripts();
+    void FindListedScripts(const CSpriteDesc& sprite, const CString& timeline);
     void ImportDictionary(int share);
     void ImportSound(int index, int step);
     void ImportBitmap(const CBitmapDesc& record, int characterId, int step);
@@ -144,6 +150,7 @@ private:
     std::vector<CString> m_classFileErrors;
     std::vector<CString> m_keptClassFiles;
     CString m_readWarnings;
+    CString m_scriptWarnings;
     // Styles made by this import, so that equal styles are shared.
     std::map<std::string, int> m_fillStyleIds;
     // The graphic timelines made, by id (placements of shapes need them).

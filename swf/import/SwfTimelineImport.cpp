@@ -54,13 +54,6 @@ int ReferenceKindOf(int characterKind)
     }
 }
 
-CString LayerName(int id)
-{
-    CString name;
-    name.Format(GetNameFormat(IDS_LAYER_NAME).GetString(), id);
-    return name;
-}
-
 // Makes the layer hold keyframes 1 to 4, the states of a button.
 void MakeStateKeyframes(CLayerModel& layer)
 {

@@ -57,7 +57,7 @@ CString AppFixture::WriteFile(const char* name, const QByteArray& bytes) const
     return path;
 }
 
-bool AppFixture::PickCommand(UINT id)
+bool AppFixture::Run(UINT id)
 {
     m_frame->UpdateCommandUI();
     QAction* action = m_frame->CommandAction(id);

@@ -32,7 +32,7 @@ protected:
     CString PathOf(const char* name) const;
     // The menu item or toolbar button as the user picks it; false, without
     // running it, when it is missing or its update rule disables it.
-    bool PickCommand(UINT id);
+    bool Run(UINT id);
 
     std::string m_folder;
     CMainApp* m_app = nullptr;

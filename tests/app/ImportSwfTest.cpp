@@ -201,3 +201,20 @@ TEST_F(ImportSwfRoad, FolderDialogNeedsAFolderItCanMake)
 }
 
 } // namespace
+
+TEST_F(ImportSwfRoad, ScriptsKeptOnlyAsListingsAreTold)
+{
+    auto movie = MakeMovie(200, 100);
+    // A jump far outside the code makes no statement.
+    CFrameDesc& frame = AddFrame(AddLayer(*movie->m_scenes[0]), 1);
+    frame.m_actionBytes = MakeActionBytes({0x99, 2, 0, 100, 0, 0x07, 0x00}, frame.m_actionSize);
+    const CString path = PathOf("listing.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.GetString(), nullptr), 1) << GetLastMovieFileError();
+    CMessageBoxCapture capture;
+    auto* document = static_cast<CUntitledDoc*>(m_app->OpenDocumentFile(path));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    const CTimelineModel* scene = document->GetMovie()->GetTimelineList(CTimelineModel::Scene)->GetHead();
+    const CString place = FormatResString(IDS_SCRIPT_OF_FRAME, scene->m_name.GetString(), "Layer 1", 1);
+    EXPECT_EQ(capture.Texts()[0], FormatResString(IDS_SCRIPTS_LEFT_OUT, path.GetString(), (place + "\n").GetString()));
+}

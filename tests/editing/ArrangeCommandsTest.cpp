@@ -58,10 +58,19 @@ TEST_F(Arrange, TheHandlerRepaintsRefreshesThePanesThenRecordsItsStepEvenWhenNot
 {
     Select({Box(m_bottom, 0, 0, 10, 10)});
     ASSERT_TRUE(RunArrangeCommand(32817));
-    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild", "selection.FromSelection3", "transform.Update", "AddHistory194"}));
+    // The element panel comes up once; the mixer shows the box's styles.
+    const Journal panes = {"transform.Enable", "selection.FromSelection3", "transform.Update",
+                           "mixer.Line",       "mixer.Solid",              "mixer.Locate"};
+    Journal expected = {"stage.Redraw+rebuild", "host.Notify 1/4007 mode 2"};
+    expected.insert(expected.end(), panes.begin(), panes.end());
+    expected.push_back("AddHistory194");
+    EXPECT_EQ(m_journal, expected);
     m_journal.clear();
     ASSERT_TRUE(RunArrangeCommand(32835));
-    EXPECT_EQ(m_journal, (Journal{"stage.Redraw+rebuild", "selection.FromSelection3", "transform.Update", "AddHistory214"}));
+    expected = {"stage.Redraw+rebuild"};
+    expected.insert(expected.end(), panes.begin(), panes.end());
+    expected.push_back("AddHistory214");
+    EXPECT_EQ(m_journal, expected);
     EXPECT_FALSE(RunArrangeCommand(32822));
 }
 

@@ -78,10 +78,15 @@ TEST_F(CommandLayer, PaneRefreshersReachTheRegisteredPanes)
     UpdatePanesForSelection(nullptr, 3);
     UpdateMoviePropertiesPane();
     EnableTransformPane(true);
+    // Without a selection the mixer shows the current styles; a movie
+    // without bitmaps turns it to a solid fill; the movie panel shows and
+    // the Transform pane is disabled.
     EXPECT_EQ(m_journal, (Journal{"library.SetMovie", "explorer.Rebuild", "explorer.Save", "explorer.Rebuild",
-                                  "explorer.Restore", "scene.Reload", "mixer.FromSelection", "mixer.Bitmaps",
-                                  "mixer.ForMovie", "selection.FromSelection3", "transform.Update",
-                                  "movie.FromMovie", "transform.Enable"}));
+                                  "explorer.Restore", "scene.Reload", "mixer.Line", "mixer.Solid", "mixer.Locate",
+                                  "mixer.ActiveWell", "mixer.ControlStates", "mixer.Line", "mixer.Solid",
+                                  "mixer.Locate", "mixer.Grid", "movie.FromMovie", "transform.Disable",
+                                  "selection.FromSelection3", "transform.Update", "mixer.Line", "mixer.Solid",
+                                  "mixer.Locate", "movie.FromMovie", "transform.Enable"}));
     EXPECT_EQ(m_panes.library.m_movie, m_document->GetMovie());
 }
 
@@ -154,8 +159,10 @@ TEST_F(CommandLayer, UndoByStepsRefreshesEveryViewAndPane)
     // Undo refresh: scroll bars, layers and timeline, then the stage in full.
     EXPECT_EQ(m_journal, (Journal{"timeline.UpdateScrollBars", "layers.Refresh", "timeline.Refresh",
                                   "stage.Redraw+rebuild+background", "explorer.Save", "explorer.Rebuild",
-                                  "explorer.Restore", "library.SetMovie", "scene.Reload", "mixer.Bitmaps",
-                                  "selection.FromSelection3", "transform.Update", "movie.FromMovie"}));
+                                  "explorer.Restore", "library.SetMovie", "scene.Reload", "mixer.ActiveWell",
+                                  "mixer.ControlStates", "transform.Disable", "selection.FromSelection3",
+                                  "transform.Update", "mixer.Line", "mixer.Solid", "mixer.Locate",
+                                  "movie.FromMovie"}));
     EXPECT_FALSE(m_stage.m_fitted);
     EXPECT_EQ(m_panes.library.m_movie, m_document->GetMovie());
 }

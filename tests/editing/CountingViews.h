@@ -7,6 +7,7 @@
 #include "editing/CommandLayer.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using Journal = std::vector<std::string>;
@@ -100,9 +101,14 @@ struct FakeScene : CScenePaneBase
 struct FakeTransform : CTransformPaneBase
 {
     explicit FakeTransform(Journal& journal) : m_journal(journal) {}
-    void EnableAndRefresh(bool) override { m_journal.push_back("transform.Enable"); }
+    void EnableAndRefresh(bool enable) override
+    {
+        m_enabled = enable;
+        m_journal.push_back(enable ? "transform.Enable" : "transform.Disable");
+    }
     void UpdateValues() override { m_journal.push_back("transform.Update"); }
     Journal& m_journal;
+    bool m_enabled = true;
 };
 
 struct FakeProperties : CPropertiesPaneBase
@@ -114,13 +120,100 @@ struct FakeProperties : CPropertiesPaneBase
     std::string m_name;
 };
 
+// Records what the mixer was asked to show, in the journal and as state.
 struct FakeColorMixer : CColorMixerBase
 {
     explicit FakeColorMixer(Journal& journal) : m_journal(journal) {}
-    void RefreshFromSelection() override { m_journal.push_back("mixer.FromSelection"); }
-    void RefreshBitmaps() override { m_journal.push_back("mixer.Bitmaps"); }
-    void RefreshForMovie() override { m_journal.push_back("mixer.ForMovie"); }
+    void ShowLineStyle(float width, COLORREF color, int alpha) override
+    {
+        m_lineWidth = width;
+        m_lineColor = color;
+        m_lineAlpha = alpha;
+        m_journal.push_back("mixer.Line");
+    }
+    void SelectNoFill() override { ShowKind(0, "mixer.NoFill"); }
+    void ShowSolidFill(COLORREF color, int alpha) override
+    {
+        m_fillColor = color;
+        m_shownFillAlpha = alpha;
+        ShowKind(1, "mixer.Solid");
+    }
+    void ShowLinearGradient(const int ratios[], const COLORREF colors[], int count) override
+    {
+        ShowStops(ratios, colors, count);
+        ShowKind(2, "mixer.Linear");
+    }
+    void ShowRadialGradient(const int ratios[], const COLORREF colors[], int count) override
+    {
+        ShowStops(ratios, colors, count);
+        ShowKind(3, "mixer.Radial");
+    }
+    void SelectBitmapFill(int bitmapId) override
+    {
+        m_bitmapId = bitmapId;
+        ShowKind(4, "mixer.Bitmap");
+    }
+    void LocateColorInField() override { m_journal.push_back("mixer.Locate"); }
+    COLORREF GetCurrentColor() const override { return m_editsLine ? m_lineColor : m_fillColor; }
+    void ShowColorValues(COLORREF color) override { m_journal.push_back("mixer.Values " + std::to_string(color)); }
+    void UpdateControlStates() override { m_journal.push_back("mixer.ControlStates"); }
+    void UpdateFillType() override { m_journal.push_back("mixer.FillType"); }
+    void SetFillType(int kind) override { m_fillKind = kind; }
+    void RedrawFillWell() override { m_journal.push_back("mixer.FillWell"); }
+    void RedrawActiveWell() override { m_journal.push_back("mixer.ActiveWell"); }
+    void ApplyStyle() override { m_journal.push_back("mixer.Apply"); }
+    void RepaintBitmapGrid() override { m_journal.push_back("mixer.Grid"); }
+
+    void ShowKind(int kind, const char* entry)
+    {
+        m_fillKind = kind;
+        m_journal.push_back(entry);
+    }
+    void ShowStops(const int ratios[], const COLORREF colors[], int count)
+    {
+        m_stops.clear();
+        for (int i = 0; i < count; ++i)
+            m_stops.emplace_back(ratios[i], colors[i]);
+    }
     Journal& m_journal;
+    float m_lineWidth = -1;
+    int m_lineAlpha = -1;
+    int m_fillKind = -1;
+    int m_shownFillAlpha = -1;
+    int m_bitmapId = 0;
+    std::vector<std::pair<int, COLORREF>> m_stops;
+};
+
+struct FakeFrameProperties : CFramePropertiesBase
+{
+    explicit FakeFrameProperties(Journal& journal) : m_journal(journal) {}
+    void EnableControls(bool enable) override { m_journal.push_back(enable ? "frame.Enable" : "frame.Disable"); }
+    void ShowTweenSettings(bool tween, int moveKind, int moveEase, int rotateKind, int rotateEase, int turns,
+                           int scaleKind, int scaleEase, int colorKind, int colorEase) override
+    {
+        m_tween = {tween, moveKind, moveEase, rotateKind, rotateEase, turns, scaleKind, scaleEase, colorKind, colorEase};
+        m_journal.push_back("frame.Tween");
+    }
+    void ShowFrameSound(const CFrameSound&) override { m_journal.push_back("frame.Sound"); }
+    Journal& m_journal;
+    std::vector<int> m_tween;
+};
+
+// The main frame's side of the Properties pane: its mode and the panel
+// attached on the notification.
+struct FakePropertiesHost : CPropertiesHostBase
+{
+    explicit FakePropertiesHost(Journal& journal) : m_journal(journal) {}
+    int GetPropertiesMode() const override { return m_mode; }
+    void SetPropertiesMode(int mode) override { m_mode = mode; }
+    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) override
+    {
+        m_journal.push_back("host.Notify " + std::to_string(wParam) + "/" + std::to_string(lParam) + " mode " +
+                            std::to_string(m_mode));
+        return 1;
+    }
+    Journal& m_journal;
+    int m_mode = 1;
 };
 
 // Every pane fake, registered with the command layer while it lives.
@@ -128,9 +221,11 @@ struct FakePanes
 {
     explicit FakePanes(Journal& journal)
         : library(journal), explorer(journal), scene(journal), transform(journal), movieProperties(journal, "movie"),
-          selectionProperties(journal, "selection"), colorMixer(journal)
+          selectionProperties(journal, "selection"), colorMixer(journal), frameProperties(journal),
+          propertiesHost(journal)
     {
-        SetEditingPanes({&library, &explorer, &scene, &transform, &movieProperties, &selectionProperties, &colorMixer});
+        SetEditingPanes({&library, &explorer, &scene, &transform, &movieProperties, &selectionProperties, &colorMixer,
+                         nullptr, &frameProperties, &propertiesHost});
     }
     ~FakePanes() { SetEditingPanes({}); }
     FakeLibrary library;
@@ -140,4 +235,6 @@ struct FakePanes
     FakeProperties movieProperties;
     FakeProperties selectionProperties;
     FakeColorMixer colorMixer;
+    FakeFrameProperties frameProperties;
+    FakePropertiesHost propertiesHost;
 };

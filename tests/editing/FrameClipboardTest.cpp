@@ -107,6 +107,22 @@ TEST_F(FrameClipboard, PasteReplacesTheTargetRangeWithTheClip)
     }
 }
 
+TEST_F(FrameClipboard, ALeftOverKeyframeLeavesWithItsRangeAndTheFramesAfterItKeepTheirContent)
+{
+    BuildLayer(*m_source, "K");
+    BuildLayer(*m_target, "K..K....");
+    m_target->GetFrame(4)->m_label = "replaced";
+    ASSERT_TRUE(Copy(m_source, 1, 1));
+    ASSERT_TRUE(Paste(m_target, 2, 5));
+    // Frames 3 to 5 left; frame 6, shown by the keyframe that left, is now
+    // frame 3 and a keyframe of its own.
+    EXPECT_EQ(Pattern(*m_target), "KKK..");
+    for (const CFrameModel* f = m_target->GetFrames().GetHead(); f; f = f->GetNext())
+        EXPECT_NE(f->m_label, "replaced") << "frame " << f->m_number;
+    EXPECT_EQ(m_target->GetFrame(3)->GetElements().GetHead()->GetFirstRef()->m_id, 400)
+        << "the content that frame 6 showed";
+}
+
 TEST_F(FrameClipboard, KeyframeContentPastedOverAnInBetweenFrameStaysAsAKeyframe)
 {
     BuildLayer(*m_source, "KK");

@@ -75,7 +75,7 @@ TEST_F(MovieExportEndToEnd, ExportTestAndProjectorFromTheMenusPlayTheDrawnMovie)
 
     const CString exported = PathOf("drawn.swf");
     m_answers.push_back(exported);
-    ASSERT_TRUE(PickCommand(ID_EXPORT_MOVIE));
+    ASSERT_TRUE(Run(ID_EXPORT_MOVIE));
     const SwfPlayResult played = PlaySwf(exported.ToQString());
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     EXPECT_EQ(played.traces, QStringList{"drawn and exported"});
@@ -84,7 +84,7 @@ TEST_F(MovieExportEndToEnd, ExportTestAndProjectorFromTheMenusPlayTheDrawnMovie)
     EXPECT_TRUE(ColorNear(played.screenshot, 150, 50, background, 40)) << "beside the rectangle";
 
     // Test Movie: a test build whose traces go to the host as FSCommands.
-    ASSERT_TRUE(PickCommand(ID_TEST_MOVIE));
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
     ASSERT_NE(FindPreviewDlg(), nullptr);
     const CString tested = FindPreviewDlg()->GetPath();
     const SwfPlayResult test = PlaySwf(tested.ToQString());
@@ -95,7 +95,7 @@ TEST_F(MovieExportEndToEnd, ExportTestAndProjectorFromTheMenusPlayTheDrawnMovie)
     // Tools > Create Projector from the exported movie.
     const QString projector = PathOf("drawn-projector").ToQString();
     m_answers = {exported, CString::FromQString(projector)};
-    ASSERT_TRUE(PickCommand(ID_CREATE_PROJECTOR));
+    ASSERT_TRUE(Run(ID_CREATE_PROJECTOR));
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0].GetString();
     ASSERT_TRUE(QFileInfo(projector).isExecutable());
 

@@ -217,16 +217,16 @@ TEST_F(MovieExport, ExportMovieProposesTheProjectTitleAndFastExportRepeatsItAlso
 {
     CUntitledFrame* frame = OpenProject("Intro.kvp");
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(PickCommand(ID_FAST_EXPORT)) << "nothing to repeat yet";
+    EXPECT_FALSE(Run(ID_FAST_EXPORT)) << "nothing to repeat yet";
     // Cancelled: nothing is remembered.
-    ASSERT_TRUE(PickCommand(ID_EXPORT));
+    ASSERT_TRUE(Run(ID_EXPORT));
     ASSERT_EQ(m_dialogs.size(), 1u);
     EXPECT_TRUE(m_dialogs[0].save);
     EXPECT_EQ(m_dialogs[0].title, "Export Movie");
     EXPECT_EQ(m_dialogs[0].filter, "Flash Movie(*.swf)|*.swf||");
     EXPECT_EQ(m_dialogs[0].defaultExtension, "swf");
     EXPECT_EQ(m_dialogs[0].defaultName, "Intro");
-    EXPECT_FALSE(PickCommand(ID_FAST_EXPORT));
+    EXPECT_FALSE(Run(ID_FAST_EXPORT));
 
     // A folder that does not exist yet: the export says why and writes
     // nothing, yet the choice stays for Fast Export.
@@ -234,7 +234,7 @@ TEST_F(MovieExport, ExportMovieProposesTheProjectTitleAndFastExportRepeatsItAlso
     m_answers.push_back(target);
     {
         CMessageBoxCapture boxes;
-        ASSERT_TRUE(PickCommand(ID_EXPORT_MOVIE));
+        ASSERT_TRUE(Run(ID_EXPORT_MOVIE));
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_NE(boxes.Texts()[0].Find(target.GetString()), -1) << boxes.Texts()[0].GetString();
     }
@@ -244,14 +244,14 @@ TEST_F(MovieExport, ExportMovieProposesTheProjectTitleAndFastExportRepeatsItAlso
 
     ASSERT_TRUE(QDir().mkpath(PathOf("later").ToQString()));
     CMessageBoxCapture boxes;
-    ASSERT_TRUE(PickCommand(ID_FAST_EXPORT));
+    ASSERT_TRUE(Run(ID_FAST_EXPORT));
     EXPECT_EQ(m_dialogs.size(), 2u) << "no dialog";
     EXPECT_TRUE(IsSwf(target));
     EXPECT_TRUE(boxes.Texts().empty());
 
     // An unsaved movie proposes its title as it is.
     NewMovie();
-    ASSERT_TRUE(PickCommand(ID_EXPORT_PROJECTOR));
+    ASSERT_TRUE(Run(ID_EXPORT_PROJECTOR));
     EXPECT_EQ(m_dialogs.back().title, "Export Projector");
     EXPECT_EQ(m_dialogs.back().filter, "Flash Projector(*.exe)|*.exe||");
     EXPECT_EQ(m_dialogs.back().defaultName, GetActiveMovieFrame()->GetMovieDocument()->GetTitle());
@@ -267,7 +267,7 @@ TEST_F(MovieExport, ExportProjectorLeavesNoIntermediateFileWhateverHappens)
     m_answers.push_back(projector);
     {
         CMessageBoxCapture boxes;
-        ASSERT_TRUE(PickCommand(ID_EXPORT_PROJECTOR));
+        ASSERT_TRUE(Run(ID_EXPORT_PROJECTOR));
         EXPECT_TRUE(boxes.Texts().empty());
     }
     std::vector<CProjectorEntry> entries;
@@ -283,7 +283,7 @@ TEST_F(MovieExport, ExportProjectorLeavesNoIntermediateFileWhateverHappens)
     m_answers.push_back(unwritable);
     {
         CMessageBoxCapture boxes;
-        ASSERT_TRUE(PickCommand(ID_EXPORT_PROJECTOR));
+        ASSERT_TRUE(Run(ID_EXPORT_PROJECTOR));
         ASSERT_EQ(boxes.Texts().size(), 1u);
         const CString text = boxes.Texts()[0];
         EXPECT_EQ(text.Find("The projector could not be made at \"" + unwritable + "\""), 0) << text.GetString();
@@ -298,8 +298,8 @@ TEST_F(MovieExport, ExportProjectorLeavesNoIntermediateFileWhateverHappens)
     {
         CCancelProgress cancel;
         CMessageBoxCapture boxes;
-        ASSERT_TRUE(PickCommand(ID_EXPORT_PROJECTOR));
-        ASSERT_TRUE(PickCommand(ID_FAST_EXPORT));
+        ASSERT_TRUE(Run(ID_EXPORT_PROJECTOR));
+        ASSERT_TRUE(Run(ID_FAST_EXPORT));
         EXPECT_TRUE(boxes.Texts().empty());
     }
     EXPECT_FALSE(QFile::exists(projector.ToQString()));
@@ -310,7 +310,7 @@ TEST_F(MovieExport, CreateProjectorPacksAnyMovieAndSaysWhyItCannot)
 {
     UseBuiltPlayer();
     ASSERT_NE(NewMovie(), nullptr);
-    ASSERT_TRUE(PickCommand(ID_CREATE_PROJECTOR));
+    ASSERT_TRUE(Run(ID_CREATE_PROJECTOR));
     ASSERT_EQ(m_dialogs.size(), 1u) << "cancelled at the movie";
     EXPECT_FALSE(m_dialogs[0].save);
     EXPECT_EQ(m_dialogs[0].title, "Open Flash Movie");
@@ -321,7 +321,7 @@ TEST_F(MovieExport, CreateProjectorPacksAnyMovieAndSaysWhyItCannot)
     m_answers = {movie, projector};
     {
         CMessageBoxCapture boxes;
-        ASSERT_TRUE(PickCommand(ID_CREATE_PROJECTOR));
+        ASSERT_TRUE(Run(ID_CREATE_PROJECTOR));
         EXPECT_TRUE(boxes.Texts().empty());
     }
     ASSERT_EQ(m_dialogs.size(), 3u);
@@ -339,7 +339,7 @@ TEST_F(MovieExport, CreateProjectorPacksAnyMovieAndSaysWhyItCannot)
     const CString empty = WriteFile("empty.swf", QByteArray());
     m_answers = {empty, PathOf("empty-player")};
     CMessageBoxCapture boxes;
-    ASSERT_TRUE(PickCommand(ID_CREATE_PROJECTOR));
+    ASSERT_TRUE(Run(ID_CREATE_PROJECTOR));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], "The projector could not be made at \"" + PathOf("empty-player") +
                                     "\":\nCannot read the movie " + empty);
@@ -348,7 +348,7 @@ TEST_F(MovieExport, CreateProjectorPacksAnyMovieAndSaysWhyItCannot)
 TEST_F(MovieExport, PublishBesideASavedProjectWritesTheMovieAndThePageAndOpensIt)
 {
     ASSERT_NE(OpenProject("Intro.kvp"), nullptr);
-    ASSERT_TRUE(PickCommand(ID_PUBLISH));
+    ASSERT_TRUE(Run(ID_PUBLISH));
     EXPECT_TRUE(m_dialogs.empty());
     EXPECT_TRUE(IsSwf(PathOf("Intro.swf")));
     EXPECT_EQ(Read(PathOf("Intro.html")),
@@ -364,7 +364,7 @@ TEST_F(MovieExport, PublishingAnUnsavedMovieAsksBeforeReplacingTheMovieBesideThe
     m_answers.push_back(PathOf("site/index.htm"));
     {
         CMessageBoxCapture boxes(IDNO);
-        ASSERT_TRUE(PickCommand(ID_PUBLISH));
+        ASSERT_TRUE(Run(ID_PUBLISH));
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_EQ(boxes.Texts()[0], "\"" + mine + "\" already exists.\nDo you want to replace it?");
     }
@@ -379,7 +379,7 @@ TEST_F(MovieExport, PublishingAnUnsavedMovieAsksBeforeReplacingTheMovieBesideThe
 
     m_answers.push_back(PathOf("site/index.htm"));
     CMessageBoxCapture boxes(IDYES);
-    ASSERT_TRUE(PickCommand(ID_PUBLISH));
+    ASSERT_TRUE(Run(ID_PUBLISH));
     EXPECT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(IsSwf(mine));
     EXPECT_TRUE(Read(PathOf("site/index.htm")).contains("<param name=\"movie\" value=\"index.swf\" />"));
@@ -393,7 +393,7 @@ TEST_F(MovieExport, APageThatCannotBeWrittenIsReportedAndNotOpened)
     ASSERT_TRUE(QDir().mkpath(PathOf("page.html").ToQString()));
     m_answers.push_back(PathOf("page.html"));
     CMessageBoxCapture boxes;
-    ASSERT_TRUE(PickCommand(ID_PUBLISH));
+    ASSERT_TRUE(Run(ID_PUBLISH));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0].Find("The page could not be written to \"" + PathOf("page.html") + "\":\n"), 0)
         << boxes.Texts()[0].GetString();
@@ -405,7 +405,7 @@ TEST_F(MovieExport, TestFilesGoWhenThePreviewClosesOrTheMovieCloses)
     // Beside a saved project: the movie closes while the preview shows it.
     CUntitledFrame* frame = OpenProject("Intro.kvp");
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PickCommand(ID_TEST_MOVIE));
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
     ASSERT_NE(FindPreviewDlg(), nullptr);
     EXPECT_EQ(FindPreviewDlg()->GetPath(), PathOf("~Intro.swf"));
     EXPECT_TRUE(IsSwf(PathOf("~Intro.swf")));
@@ -416,13 +416,13 @@ TEST_F(MovieExport, TestFilesGoWhenThePreviewClosesOrTheMovieCloses)
     // An unsaved movie: the preview closes first, then a scene is tested
     // and the movie closes.
     frame = NewMovie();
-    ASSERT_TRUE(PickCommand(ID_TEST_MOVIE));
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
     const CString first = FindPreviewDlg()->GetPath();
     EXPECT_EQ(first, GetTempDir() + "~preview0.swf");
     EXPECT_TRUE(IsSwf(first));
     FindPreviewDlg()->close();
     EXPECT_FALSE(QFile::exists(first.ToQString()));
-    ASSERT_TRUE(PickCommand(ID_TEST_SCENE));
+    ASSERT_TRUE(Run(ID_TEST_SCENE));
     const CString scene = FindPreviewDlg()->GetPath();
     EXPECT_TRUE(IsSwf(scene));
     Close(frame);
@@ -457,7 +457,7 @@ TEST_F(MovieExport, PreviewInTheDefaultPlayerOpensTheFileOrLetsTheUserPickAProgr
         if (*c.program)
             m_answers.push_back(c.program);
         CMessageBoxCapture boxes(c.answer);
-        ASSERT_TRUE(PickCommand(ID_PREVIEW_DEFAULT_PLAYER));
+        ASSERT_TRUE(Run(ID_PREVIEW_DEFAULT_PLAYER));
         const CString preview = GetTempDir() + "~preview0.swf";
         std::vector<CString> shown = c.boxes;
         if (!c.programStarts)
@@ -484,7 +484,7 @@ TEST_F(MovieExport, PreviewInTheBrowserCountsItsTwoFilesApartAndDeletesThemWithT
     QFile file(taken.ToQString());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ASSERT_TRUE(PickCommand(ID_PREVIEW_IN_BROWSER));
+    ASSERT_TRUE(Run(ID_PREVIEW_IN_BROWSER));
     const CString page = GetTempDir() + "~preview0.html";
     EXPECT_EQ(m_opened, std::vector<CString>{page});
     EXPECT_TRUE(IsSwf(GetTempDir() + "~preview1.swf"));

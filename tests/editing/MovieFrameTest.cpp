@@ -32,10 +32,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -229,6 +231,29 @@ TEST_F(MovieFrame, TheEditMenusCutCopyAndPasteRunOnTheStage)
     EXPECT_TRUE(Run(ID_EDIT_COPY));
     EXPECT_TRUE(Run(ID_EDIT_PASTE));
     EXPECT_EQ(record->GetElementCount(), 2);
+}
+
+TEST_F(MovieFrame, TheStageMenusRulersAndGridReachTheFramesHandlers)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    g_GridShow = 0;
+    std::unique_ptr<QMenu> menu(frame->GetStage()->CreateEditMenu());
+    QAction* rulers = nullptr;
+    QMenu* grid = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "R&ulers")
+            rulers = action;
+        if (action->menu() && action->text() == "G&rid")
+            grid = action->menu();
+    }
+    ASSERT_TRUE(rulers && grid);
+    EXPECT_TRUE(rulers->isEnabled());
+    EXPECT_TRUE(rulers->isChecked()) << "the rulers show at the start";
+    EXPECT_TRUE(grid->menuAction()->isEnabled());
+    grid->actions().at(0)->trigger();
+    EXPECT_EQ(g_GridShow, 1) << "Show Grid ran the frame's handler";
+    g_GridShow = 0;
 }
 
 TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)

@@ -1,5 +1,6 @@
 #include "TestMovie.h"
 
+#include "model/effects/EffectAbiRecords.h"
 #include "model/effects/EffectOutput.h"
 #include "model/effects/EffectPlugin.h"
 #include "model/movie/ElementInst.h"
@@ -154,4 +155,31 @@ TEST(EffectPluginLoading, TheDefaultPlugInLiesInTheProgramFolder)
 {
     const std::string path = CEffectPlugin::GetDefaultPath().GetString();
     EXPECT_EQ(path, std::string(GetAppDir().GetString()) + "/Effects/Effects.so");
+}
+
+// Settings cross to a plug-in and come back as they were; a stop count
+// beyond the record's room is cut to what the record holds.
+TEST(EffectAbiRecords, SettingsComeBackAsTheyWentAndTheStopCountStaysInTheRecord)
+{
+    CEffectSettings sent(2, 1);
+    sent.m_p1 = 30;
+    sent.m_p7 = 2.5f;
+    sent.m_p23 = -4;
+    sent.m_gradient = std::make_unique<CGradientDef>();
+    const CGradientStop stops[] = {CGradientStop(0, 0x640000FF), CGradientStop(255, 0x6400FF00)};
+    sent.m_gradient->SetStops(2, stops);
+    KvGradient gradient;
+    KvEffectSettings abi = EffectSettingsToAbi(sent, &gradient);
+    CEffectSettings back;
+    EffectSettingsFromAbi(abi, &back);
+    EXPECT_TRUE(back.IsEqual(sent));
+
+    gradient.stopCount = 200;
+    EffectSettingsFromAbi(abi, &back);
+    ASSERT_NE(back.m_gradient, nullptr);
+    EXPECT_EQ(back.m_gradient->GetStopCount(), CGradientDef::MaxStops);
+
+    abi.gradient = nullptr;
+    EffectSettingsFromAbi(abi, &back);
+    EXPECT_EQ(back.m_gradient, nullptr);
 }

@@ -78,16 +78,46 @@ TEST(ModelStyles, GradientsIgnoreModeBytesWhenFoundButNotWhenCompared)
 
 TEST(ModelStyles, GradientKeepsAtMostFifteenStops)
 {
+    // A straight ramp: any inner stops may go, the ends stay.
     std::vector<CGradientStop> stops;
     for (int i = 0; i < 20; ++i)
         stops.emplace_back(i * 10, i);
     CFillStyleTable table;
     const int id = table.FindOrAdd(CFillStyle::LinearGradient, 0, 100, 20, stops.data(), 0);
     ASSERT_EQ(table.Find(id)->m_gradient.GetStopCount(), 15);
-    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(14).ratio, 140);
+    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(0).ratio, 0);
+    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(14).ratio, 190);
+    EXPECT_EQ(table.Find(id)->m_gradient.GetStop(14).color, 19);
     // The same request finds the style it made instead of adding another.
     EXPECT_EQ(table.FindOrAdd(CFillStyle::LinearGradient, 0, 100, 20, stops.data(), 0), id);
     EXPECT_EQ(table.GetCount(), 2);
+}
+
+TEST(ModelStyles, FittingStopsKeepsAHardEdge)
+{
+    // Black up to ratio 128, then white: flat runs on both sides of an edge
+    // made of two stops at one ratio.
+    std::vector<CGradientStop> stops;
+    for (int i = 0; i < 8; ++i)
+        stops.emplace_back(i * 16, 0x64000000);
+    stops.emplace_back(128, 0x64000000);
+    stops.emplace_back(128, 0x64FFFFFF);
+    for (int i = 0; i < 8; ++i)
+        stops.emplace_back(136 + i * 17, 0x64FFFFFF);
+    CGradientStop fitted[CGradientDef::MaxStops];
+    const int count = FitGradientStops(static_cast<int>(stops.size()), stops.data(), fitted);
+    ASSERT_EQ(count, CGradientDef::MaxStops);
+    EXPECT_EQ(fitted[0].ratio, 0);
+    EXPECT_EQ(fitted[count - 1].ratio, 255);
+    int edge = 0;
+    for (int i = 0; i + 1 < count; ++i)
+        if (fitted[i].ratio == 128 && fitted[i].color == 0x64000000 && fitted[i + 1].ratio == 128 &&
+            fitted[i + 1].color == 0x64FFFFFF)
+            ++edge;
+    EXPECT_EQ(edge, 1);
+    // Fifteen or fewer pass as they are.
+    EXPECT_EQ(FitGradientStops(3, stops.data(), fitted), 3);
+    EXPECT_EQ(fitted[2].ratio, 32);
 }
 
 // Styles are never removed, but a table read from a file may have gaps.

@@ -309,28 +309,48 @@ TEST_F(ClipboardCommands, TheEditKeysOnTheStageRunTheCommands)
     EXPECT_NE(GetWorkspace().GetElementClip(), nullptr);
 }
 
-TEST_F(ClipboardCommands, TheContextMenuEnablesTheEditCommandsByTheirRules)
+TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
 {
+    // Each entry of the menu's first level, "1" enabled or "0", in groups:
+    // Cut, Copy, Paste, Paste in Place, Delete; Select All, Deselect All;
+    // Group, UnGroup, Break Apart; Convert to Symbol..., Replace Symbol...,
+    // Locate in Library; Rulers, Grid, Effects (these three reach the movie
+    // frame, which this view has none of); Edit....
     auto states = [this] {
         std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
         std::string text;
-        for (const QAction* action : menu->actions())
-            if (!action->isSeparator())
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                text += ' ';
+            else
                 text += action->isEnabled() ? '1' : '0';
+        }
         return text;
     };
-    // Cut, Copy, Paste, Paste in Place, Delete, Select All, Deselect All.
-    EXPECT_EQ(states(), "0000000");
-    const CElementInst* element = PlaceRect(*Layer()->GetFrame(1), 0, 0);
-    EXPECT_EQ(states(), "0000010");
-    Select({element});
-    EXPECT_EQ(states(), "1100111");
+    auto graphic = [this] {
+        auto* element = new CElementInst;
+        element->AddRef(CElementRef::Graphic, 1);
+        return Layer()->GetFrame(1)->AddElement(element);
+    };
+    EXPECT_EQ(states(), "00000 00 000 000 000 0");
+    const CElementInst* shape = PlaceRect(*Layer()->GetFrame(1), 0, 0);
+    EXPECT_EQ(states(), "00000 10 000 000 000 0");
+    Select({shape});
+    EXPECT_EQ(states(), "11001 11 000 100 000 0") << "a shape";
     ASSERT_TRUE(CopySelectionToClipboard());
-    EXPECT_EQ(states(), "1111111");
+    EXPECT_EQ(states(), "11111 11 000 100 000 0") << "copied";
+    const CElementInst* symbol = graphic();
+    Select({shape, symbol});
+    EXPECT_EQ(states(), "11111 11 100 100 000 0") << "two elements";
+    Select({symbol});
+    EXPECT_EQ(states(), "11111 11 000 100 000 1") << "a graphic";
 
+    Select({shape});
     std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
-    menu->actions().at(4)->trigger();
-    EXPECT_EQ(Count(*Layer(), 1), 0);
+    for (QAction* action : menu->actions())
+        if (action->text() == "&Delete")
+            action->trigger();
+    EXPECT_EQ(Count(*Layer(), 1), 1);
     EXPECT_EQ(m_journal.back(), "AddHistory201");
 }
 

@@ -117,7 +117,7 @@ TEST_F(SelectionEndToEnd, RubberBandRotateAndAlignPlayWhereTheStageShowsThem)
         standing |= std::fabs(b.right - b.left - 60) < 3 && std::fabs(b.bottom - b.top - 80) < 3;
     EXPECT_TRUE(standing);
 
-    ASSERT_TRUE(PickCommand(ID_ALIGN_TOP));
+    ASSERT_TRUE(Run(ID_ALIGN_TOP));
     const auto aligned = Placements(*document->GetMovie());
     ASSERT_NE(aligned, rotated);
     boxes = SelectedBoxes();
@@ -125,13 +125,13 @@ TEST_F(SelectionEndToEnd, RubberBandRotateAndAlignPlayWhereTheStageShowsThem)
     EXPECT_NEAR(boxes[0].top, boxes[1].top, 0.01);
 
     // Each step undone, then redone.
-    ASSERT_TRUE(PickCommand(ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
     EXPECT_EQ(Placements(*document->GetMovie()), rotated);
-    ASSERT_TRUE(PickCommand(ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
     EXPECT_EQ(Placements(*document->GetMovie()), drawn);
-    ASSERT_TRUE(PickCommand(ID_EDIT_REDO_STEP));
+    ASSERT_TRUE(Run(ID_EDIT_REDO_STEP));
     EXPECT_EQ(Placements(*document->GetMovie()), rotated);
-    ASSERT_TRUE(PickCommand(ID_EDIT_REDO_STEP));
+    ASSERT_TRUE(Run(ID_EDIT_REDO_STEP));
     EXPECT_EQ(Placements(*document->GetMovie()), aligned);
     EXPECT_TRUE(messages.Texts().empty());
 

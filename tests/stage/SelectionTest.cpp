@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -802,6 +803,90 @@ TEST_F(ReshapeSplit, DraggingTheSegmentBendsItThroughThePoint)
     double lx = x, ly = y - 40;
     item.ScreenToLocal(&lx, &ly);
     EXPECT_NEAR(first->m_control.y, 2 * ly - 100, 1.5);
+}
+
+// What an exclusive-or figure drew: the pen colour of each pixel it changed.
+std::map<QRgb, int> PenColours(const QImage& before, const QImage& after, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QRgb pen = (before.pixel(x, y) ^ after.pixel(x, y)) & 0xFFFFFF)
+                ++counts[pen];
+    return counts;
+}
+
+// The frame of a handle drag with its transformation point: a cross where a
+// scale takes the point, a ring where a turn leaves it, and a dotted line to
+// the nearest corner when the point lies outside the turned frame; drawn
+// again, all of it goes.
+TEST_F(StageSelection, TheDraggedFrameMarksItsTransformationPoint)
+{
+    constexpr QRgb Yellow = 0xFFFF00, Grey = 0x808080;
+    struct Case
+    {
+        const char* what;
+        int handle, point, dx, dy;
+        double pivotX, pivotY; // in the element's own units
+        bool turn, line;
+    };
+    const Case cases[] = {
+        {"corner scale", FirstCornerHandle + 2, 2, 40, 20, 150, 130, false, false},
+        {"edge scale", FirstEdgeHandle + 3, 7, -30, 0, 120, 110, false, false},
+        {"turn about a point inside", FirstRotateHandle + 1, 1, 10, 30, 150, 130, true, false},
+        {"turn about a point outside", FirstRotateHandle + 1, 1, 10, 30, 400, 130, true, true},
+    };
+    CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
+    box->m_translateX = 1800;
+    box->m_translateY = 1850;
+    Select({box});
+    m_view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->m_transformPointX = c.pivotX;
+        box->m_transformPointY = c.pivotY;
+        box->InvalidateDisplayItem();
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+        m_view->m_selection = m_scene->ResolveSelection().GetHead();
+        m_view->m_primaryEntry = m_view->m_selection;
+        const CDisplayItem& item = *Item(box);
+        const int x = int(std::lround(item.m_handleX[c.point])), y = int(std::lround(item.m_handleY[c.point]));
+        m_view->m_handleType = c.handle;
+        m_view->m_dragStartX = x;
+        m_view->m_dragStartY = y;
+        m_view->m_dragX = x + c.dx;
+        m_view->m_dragY = y + c.dy;
+        const QImage before = m_view->GetSurface().copy();
+        m_view->DrawTransformFeedback(true);
+        const QImage drawn = m_view->GetSurface().copy();
+        // Where the point is expected: a turn keeps it; a scale carries it
+        // with the box, which keeps its top-left corner here.
+        QPointF point(item.m_pivotX, item.m_pivotY);
+        if (!c.turn) {
+            const double x0 = item.m_handleX[0], y0 = item.m_handleY[0];
+            const double x2 = item.m_handleX[2], y2 = item.m_handleY[2];
+            const double nx2 = c.point == 7 ? x2 : x2 + c.dx, ny2 = c.point == 7 ? y2 : y2 + c.dy;
+            const double nx0 = c.point == 7 ? x0 + c.dx : x0;
+            point = QPointF(nx0 + (point.x() - x0) * (nx2 - nx0) / (x2 - x0), y0 + (point.y() - y0) * (ny2 - y0) / (y2 - y0));
+        }
+        const QPoint at(int(point.x()), int(point.y()));
+        const auto near = PenColours(before, drawn, QRect(at - QPoint(5, 5), QSize(11, 11)));
+        EXPECT_GE(near.count(Yellow) ? near.at(Yellow) : 0, c.turn ? 12 : 14) << "the mark at the point";
+        const auto all = PenColours(before, drawn, drawn.rect());
+        EXPECT_EQ(all.count(Yellow) ? all.at(Yellow) : 0, near.count(Yellow) ? near.at(Yellow) : 0) << "one mark";
+        EXPECT_EQ(all.count(Grey) > 0, c.line) << "the line to the nearest corner";
+        if (c.line) {
+            // It runs from the point toward the frame: the nearest corner is
+            // one of the right-hand ones, beside the point.
+            const auto between = PenColours(before, drawn, QRect(QPoint(int(item.m_handleX[1]) + 8, at.y() - 40),
+                                                                 QPoint(at.x() - 6, at.y() + 40)));
+            EXPECT_GT(between.count(Grey) ? between.at(Grey) : 0, 3);
+        }
+        m_view->DrawTransformFeedback(false);
+        EXPECT_EQ(m_view->GetSurface(), before) << "erased without a trace";
+    }
 }
 
 TEST_F(StageSelection, FeedbackDrawnTwiceLeavesTheSurfaceAsItWas)

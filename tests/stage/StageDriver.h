@@ -8,6 +8,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
+#include "resources/AppCommands.h"
 #include "stage/DrawView.h"
 
 #include <QApplication>

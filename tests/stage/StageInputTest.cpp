@@ -45,6 +45,9 @@ protected:
         m_view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
         SetCurrentViews(m_view.get(), &m_timeline, &m_layers);
+        // The lock is the workspace's, which outlives a test: each starts
+        // with it off.
+        SetKeepToolMode(false);
         SetZoom(1.0);
         m_view->setFocus();
         m_view->activateWindow();
@@ -161,6 +164,21 @@ TEST_F(StageInput, TheToolKeysSelectTheirToolsOnTheStage)
     EXPECT_TRUE(m_view->m_keepTool);
     Key('E');
     EXPECT_FALSE(m_view->m_keepTool);
+}
+
+TEST_F(StageInput, TheLockKeyTurnsOverTheLockTheWorkspaceHolds)
+{
+    // The lock was set while another stage was current: this one still holds
+    // the old flag, and the key releases the lock rather than setting it.
+    SetKeepToolMode(true);
+    m_view->m_keepTool = false;
+    Key('E');
+    EXPECT_FALSE(GetWorkspace().m_toolSettings.m_keepTool);
+    EXPECT_FALSE(m_document->GetMovie()->m_toolSettings.m_keepTool);
+    EXPECT_FALSE(m_view->m_keepTool);
+    Key('E');
+    EXPECT_TRUE(GetWorkspace().m_toolSettings.m_keepTool);
+    EXPECT_TRUE(m_view->m_keepTool);
 }
 
 TEST_F(StageInput, EachDrawingToolLeavesItsElementWhereItWasDrawn)

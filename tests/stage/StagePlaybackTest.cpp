@@ -1,7 +1,7 @@
 // Playback on the stage's timer, Group, and opening a symbol from the stage,
 // on a real view over a movie document; the timer's ticks are sent by hand.
 
-#include "editing/EditingFixture.h"
+#include "StageViewFixture.h"
 
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
@@ -33,27 +33,9 @@ namespace {
 // No real tick arrives while a test runs.
 constexpr int kNeverMs = 3600 * 1000;
 
-class StageFixture : public EditingFixture
+class StageFixture : public StageViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditingFixture::SetUp();
-        m_movie = m_document->GetMovie();
-        m_view = std::make_unique<CDrawView>();
-        m_view->resize(640, 480);
-        m_view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
-        SetCurrentViews(m_view.get(), &m_timeline, &m_layers);
-    }
-    void TearDown() override
-    {
-        m_view->StopPlayback();
-        SetCurrentViews(nullptr, nullptr, nullptr);
-        m_view.reset();
-        EditingFixture::TearDown();
-    }
-
     CTimelineModel* Scene(int index) const
     {
         return m_movie->GetTimelineList(CTimelineModel::Scene)->GetAt(index);
@@ -64,13 +46,6 @@ protected:
         layer->InsertFrames(2, count - layer->GetFrameCount());
         ASSERT_EQ(scene->GetFrameCount(), count);
     }
-    int Steps(int captionId) const
-    {
-        return int(std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(captionId)));
-    }
-
-    CMovieModel* m_movie = nullptr;
-    std::unique_ptr<CDrawView> m_view;
 };
 
 class StagePlayback : public StageFixture

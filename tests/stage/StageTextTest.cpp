@@ -17,10 +17,14 @@
 #include "mordalen/fonts/SystemFontList.h"
 #include "stage/DrawView.h"
 #include "stage/StageInput.h"
+#include "stage/StageTextEdit.h"
+#include "stage/TextCommandIds.h"
 #include "support/RequireInstalled.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -291,13 +295,89 @@ TEST_F(StageText, EveryWayOutOfAnEditRecordsItsStep)
     }
 }
 
-TEST_F(StageText, ARightClickInsideTheBoxKeepsTheEdit)
+// A right click inside the box keeps the edit and the caret and opens the
+// text menu, whose Cut and Copy need selected characters; its commands act
+// on the open text. On the resize handle nothing opens.
+TEST_F(StageText, ARightClickInsideTheBoxOpensTheTextMenu)
 {
     OpenNewBox();
-    Type("ok");
-    Click(Client(160, 160), Qt::RightButton);
+    Type("abc");
+    const auto openMenu = [&](QPoint at) {
+        Click(at, Qt::RightButton);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto enabled = [](QMenu* menu) {
+        QStringList on;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                on << action->text();
+        return on.join(' ');
+    };
+    const CTextPos caret = m_view->m_textEditor->GetCaret();
+    QMenu* menu = openMenu(Client(160, 160));
+    ASSERT_NE(menu, nullptr);
     ASSERT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(m_view->m_textEditor->GetCaret(), caret) << "the caret stays";
+    EXPECT_EQ(enabled(menu), "Undo Paste Delete");
+    menu->close();
     EXPECT_EQ(Steps(), 0);
+
+    QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    menu = openMenu(Client(160, 160));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(enabled(menu), "Undo Cut Copy Paste Delete");
+    const int states = m_view->GetTextStates().GetCount();
+    for (QAction* action : menu->actions())
+        if (action->text() == "Cut")
+            action->trigger();
+    menu->close();
+    EXPECT_EQ(m_clipboard.m_text, "c");
+    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+
+    const QPoint handle = m_view->m_textEditor->ScreenBox()[2];
+    EXPECT_EQ(openMenu(handle), nullptr) << "nothing opens on the resize handle";
+    EXPECT_NE(m_view->m_textEditor, nullptr);
+}
+
+// Dragging the resize handle outlines the box by exclusive-or without
+// repainting the stage; the release repaints once. The box narrows down to
+// its widest glyph and the text wraps to the new width.
+TEST_F(StageText, ResizingTheBoxOutlinesItAndRewrapsTheText)
+{
+    OpenNewBox();
+    Type("abcdefgh");
+    CTextEditor& editor = *m_view->m_textEditor;
+    ASSERT_EQ(editor.GetLineCount(), 1);
+    const QPoint handle = editor.ScreenBox()[2];
+    Mouse(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+    ASSERT_EQ(m_view->m_dragState, DragTextBoxResize);
+    const int redraws = m_view->GetRedrawCount();
+    const QImage before = m_view->GetSurface().copy();
+
+    const QPoint narrow = Client(150 + 60, 230);
+    Mouse(QEvent::MouseMove, narrow, Qt::LeftButton);
+    EXPECT_EQ(editor.m_boxRight, 60);
+    EXPECT_GT(editor.GetLineCount(), 1) << "the text wraps to the narrower box";
+    const int midY = (editor.ScreenBox()[1].y() + editor.ScreenBox()[2].y()) / 2;
+    EXPECT_NE(m_view->GetSurface().pixel(narrow.x(), midY), before.pixel(narrow.x(), midY))
+        << "the outline shows at the new right edge";
+
+    // Far too narrow: the widest glyph with its margins and 6 units stays.
+    Mouse(QEvent::MouseMove, Client(150 + 2, 240), Qt::LeftButton);
+    EXPECT_GT(editor.m_boxRight, 6);
+    EXPECT_LT(editor.m_boxRight, 40);
+    EXPECT_EQ(m_view->GetSurface().pixel(narrow.x(), midY), before.pixel(narrow.x(), midY))
+        << "the earlier outline is erased";
+    EXPECT_EQ(m_view->GetRedrawCount(), redraws) << "no repaint while dragging";
+
+    Mouse(QEvent::MouseButtonRelease, Client(150 + 2, 240), Qt::LeftButton);
+    EXPECT_EQ(m_view->GetRedrawCount(), redraws + 1);
+    EXPECT_EQ(m_view->m_dragState, DragIdle);
+    const int width = editor.m_boxRight;
+    m_view->EndTextEditing();
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(TextOfElement(Elements().front())->m_right, width) << "the text keeps the resized box";
 }
 
 TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
@@ -355,6 +435,42 @@ TEST_F(StageText, TheCaretBlinksOnItsTimer)
     EXPECT_EQ(timer.interval(), 400);
     m_view->EndTextEditing();
     EXPECT_FALSE(timer.isActive());
+}
+
+// The view's rich-edit commands act on its hidden control; the control
+// swallows Tab, keeps its minimum size and grows down as lines are typed.
+TEST_F(StageText, TheRichEditCommandsActOnTheHiddenControl)
+{
+    CStageTextEdit* edit = m_view->GetRichEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    edit->setPlainText("hello");
+    const auto run = [&](UINT id) { EXPECT_TRUE(m_view->OnCmdMsg(id, nullptr)) << id; };
+    run(ID_RICHEDIT_SELECT_ALL);
+    run(ID_RICHEDIT_COPY);
+    EXPECT_EQ(QApplication::clipboard()->text(), "hello");
+    run(ID_RICHEDIT_CLEAR);
+    EXPECT_EQ(edit->toPlainText(), "");
+    run(ID_RICHEDIT_UNDO);
+    EXPECT_EQ(edit->toPlainText(), "hello");
+    run(ID_RICHEDIT_SELECT_ALL);
+    run(ID_RICHEDIT_CUT);
+    EXPECT_EQ(edit->toPlainText(), "");
+    run(ID_RICHEDIT_PASTE);
+    run(ID_RICHEDIT_PASTE);
+    EXPECT_EQ(edit->toPlainText(), "hellohello");
+
+    edit->setGeometry(10, 10, 5, 5);
+    EXPECT_EQ(edit->size(), QSize(CStageTextEdit::MinWidth, CStageTextEdit::MinHeight));
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(edit->toPlainText(), "") << "Tab is swallowed";
+    for (int line = 0; line < 8; ++line) {
+        QTest::keyClicks(edit, "line");
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(edit->y(), 10) << "the top edge stays";
+    EXPECT_GE(edit->viewport()->height(), edit->NeededHeight()) << "the control grew with its text";
 }
 
 } // namespace

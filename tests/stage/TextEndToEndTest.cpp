@@ -1,8 +1,10 @@
-// A text typed with the real application's text tool: committed, saved and
-// opened again, exported and played in an independent player, where its
-// glyphs show inside the box they were typed in.
+// Texts typed with the real application's text tool: committed, saved and
+// opened again, exported and played in an independent player, where their
+// glyphs show where the stage drew them, a word made bigger shows taller,
+// and a dynamic text's variable is what a frame script reads.
 
 #include "../app/AppFixture.h"
+#include "FixedTextPanel.h"
 
 #include "editing/frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
@@ -12,7 +14,6 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
-#include "model/text/TextPanelBridge.h"
 #include "platform/MessageBox.h"
 #include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
@@ -24,24 +25,61 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
-// The text panel's choice for new characters: a font with fixed metrics.
-class FixedPanel : public CTextPanelBridge
+// The box around the pixels of an image area that differ from its
+// background; empty when none do.
+QRect InkBounds(const QImage& image, const QRect& area, QRgb background)
 {
-public:
-    void ReadAttributes(CTextAttributes* attributes) override
-    {
-        attributes->fontName = "Liberation Sans";
-        attributes->fontSize = 40;
-    }
-    void ShowAttributes(const CTextAttributes&) override {}
-    void ShowLink(const CString&, int) override {}
-};
+    const auto differs = [background](QRgb pixel) {
+        return std::abs(qRed(pixel) - qRed(background)) > 40 || std::abs(qGreen(pixel) - qGreen(background)) > 40
+            || std::abs(qBlue(pixel) - qBlue(background)) > 40;
+    };
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (differs(image.pixel(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
 
 class TextEndToEnd : public AppFixture
 {
 protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetTextPanelBridge(&m_panel);
+    }
+    void TearDown() override
+    {
+        SetTextPanelBridge(nullptr);
+        AppFixture::TearDown();
+    }
+
+    // A new movie on a stage at 100 %, stage (0, 0) 10 pixels inside the
+    // rulers.
+    void OpenMovie()
+    {
+        m_frame->resize(1400, 1000);
+        m_frame->show();
+        m_app->OnNewProject();
+        m_movieFrame = GetActiveMovieFrame();
+        ASSERT_TRUE(m_movieFrame);
+        m_movieFrame->showMaximized();
+        m_stage = m_movieFrame->GetStage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->m_fitted && m_stage->width() > 400; }, 10000));
+        double sx, sy, ox, oy, zoom;
+        int ruler;
+        ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
+        SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
+        m_stage->Redraw();
+        m_stage->activateWindow();
+        m_stage->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000));
+    }
     QPoint Client(double mx, double my) const
     {
         double sx, sy, ox, oy, zoom;
@@ -56,86 +94,203 @@ protected:
         QMouseEvent event(type, p, m_stage->mapToGlobal(p), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(m_stage, &event);
     }
-    // The text element of the first frame, and its characters.
-    static QString FirstText(const CMovieModel& movie)
+    // Drags a box with the text tool (key T) and types into it.
+    void TypeNewText(QRect box, const char* text)
+    {
+        QTest::keyClick(QApplication::focusWidget(), 'T');
+        Mouse(QEvent::MouseButtonPress, box.left(), box.top(), Qt::LeftButton);
+        Mouse(QEvent::MouseMove, box.right(), box.bottom(), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, box.right(), box.bottom(), Qt::LeftButton);
+        ASSERT_NE(m_stage->m_textEditor, nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    // A press outside the box with the text tool ends the edit.
+    void CommitBy(double x, double y)
+    {
+        Mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton);
+        ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    }
+    CUntitledDoc* Document() const { return static_cast<CUntitledDoc*>(m_movieFrame->GetActiveDocument()); }
+    // The movie saved, opened again as another document, and exported.
+    std::string SaveReopenAndExport(const char* name, CUntitledDoc& reopened)
+    {
+        const std::string folder = MakeTestFolder();
+        const std::string project = folder + "/" + name + ".kvp";
+        EXPECT_TRUE(Document()->DoSave(project.c_str()));
+        EXPECT_TRUE(reopened.OnOpenDocument(project.c_str()));
+        const std::string swf = folder + "/" + name + ".swf";
+        EXPECT_TRUE(ExportMovie(reopened.GetMovie(), swf.c_str(), nullptr, 0, 0));
+        return swf;
+    }
+    // The text shown on the first frame, and its element.
+    static const CElementInst* FirstTextElement(const CMovieModel& movie)
     {
         const CFrameModel* frame = movie.GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
         const CElementInst* element = frame ? frame->GetElements().GetHead() : nullptr;
-        if (!element || element->GetFirstRef()->m_kind != CElementRef::Text)
-            return QString();
+        return element && element->GetFirstRef()->m_kind == CElementRef::Text ? element : nullptr;
+    }
+    static const CTextField* FirstText(const CMovieModel& movie)
+    {
+        const CElementInst* element = FirstTextElement(movie);
+        return element ? movie.FindText(element->GetFirstRef()->m_id) : nullptr;
+    }
+    static QString Characters(const CTextField* text)
+    {
         QString s;
-        for (const CTextGlyph* g = movie.FindText(element->GetFirstRef()->m_id)->GetGlyphs().GetHead(); g;
-             g = g->GetNext())
+        for (const CTextGlyph* g = text ? text->GetGlyphs().GetHead() : nullptr; g; g = g->GetNext())
             s += QChar(g->GetUnicode());
         return s;
     }
+    // The glyphs' sizes in order, as "40 40 80".
+    static std::string Sizes(const CTextField* text)
+    {
+        std::string sizes;
+        for (const CTextGlyph* g = text ? text->GetGlyphs().GetHead() : nullptr; g; g = g->GetNext())
+            sizes += (sizes.empty() ? "" : " ") + std::to_string(g->m_size);
+        return sizes;
+    }
+    // What the stage shows of a stage-unit area, without selection frames.
+    QRect StageInk(const QRect& area)
+    {
+        ClearSelection();
+        m_stage->Redraw();
+        const QImage& surface = m_stage->GetSurface();
+        const QPoint offset = Client(0, 0);
+        const QRgb background = surface.pixel(Client(area.right(), area.bottom()));
+        return InkBounds(surface, area.translated(offset), background).translated(-offset);
+    }
 
+    FixedTextPanel m_panel;
+    CUntitledFrame* m_movieFrame = nullptr;
     CDrawView* m_stage = nullptr;
-    FixedPanel m_panel;
 };
 
-TEST_F(TextEndToEnd, ATypedTextIsStoredSavedAndPlays)
+// Two typed texts, one of them with an empty paragraph between two lines:
+// the player shows their glyphs inside their boxes, where the stage drew
+// them.
+TEST_F(TextEndToEnd, TypedTextsAreStoredSavedAndPlayWhereTheStageDrewThem)
 {
     KESTRAVA_REQUIRE_SWF_PLAYER();
-    SetTextPanelBridge(&m_panel);
-    m_frame->resize(1400, 1000);
-    m_frame->show();
-    m_app->OnNewProject();
-    CUntitledFrame* movieFrame = GetActiveMovieFrame();
-    ASSERT_TRUE(movieFrame);
-    movieFrame->showMaximized();
-    m_stage = movieFrame->GetStage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->m_fitted && m_stage->width() > 400; }, 10000));
-    double sx, sy, ox, oy, zoom;
-    int ruler;
-    ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
-    SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
-    m_stage->Redraw();
-    m_stage->activateWindow();
-    m_stage->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000));
-
+    OpenMovie();
+    struct Case
+    {
+        const char* name;
+        QRect box;
+        const char* typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"one line", QRect(QPoint(20, 20), QPoint(180, 100)), "HELLO", "HELLO"},
+        {"an empty paragraph", QRect(QPoint(200, 20), QPoint(380, 250)), "AB\r\rCD", "AB\r\rCD"},
+    };
     CMessageBoxCapture boxes;
-    QTest::keyClick(QApplication::focusWidget(), 'T');
-    Mouse(QEvent::MouseButtonPress, 20, 20, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, 300, 100, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, 300, 100, Qt::LeftButton);
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), "HELLO");
-    // A press outside the box with the text tool ends the edit.
-    Mouse(QEvent::MouseButtonPress, 350, 250, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, 350, 250, Qt::LeftButton);
-    SetTextPanelBridge(nullptr);
-    EXPECT_EQ(m_stage->m_textEditor, nullptr);
+    std::vector<QRect> onStage;
+    for (const Case& c : cases) {
+        TypeNewText(c.box, c.typed);
+        CommitBy(390, 290);
+        onStage.push_back(StageInk(c.box));
+    }
     EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(Document()->IsModified());
 
-    CUntitledDoc* document = static_cast<CUntitledDoc*>(movieFrame->GetActiveDocument());
-    ASSERT_EQ(FirstText(*document->GetMovie()), "HELLO");
-    EXPECT_TRUE(document->IsModified());
-
-    const std::string folder = MakeTestFolder();
-    const std::string project = folder + "/typed.kvp";
-    ASSERT_TRUE(document->DoSave(project.c_str()));
     CUntitledDoc reopened;
-    ASSERT_TRUE(reopened.OnOpenDocument(project.c_str()));
-    EXPECT_EQ(FirstText(*reopened.GetMovie()), "HELLO");
-
-    const std::string swf = folder + "/typed.swf";
-    ASSERT_TRUE(ExportMovie(reopened.GetMovie(), swf.c_str(), nullptr, 0, 0));
+    const std::string swf = SaveReopenAndExport("typed", reopened);
+    QStringList stored;
+    const CFrameModel* frame = reopened.GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+    for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
+        stored.prepend(Characters(reopened.GetMovie()->FindText(e->GetFirstRef()->m_id)));
+    EXPECT_EQ(stored, QStringList({cases[0].stored, cases[1].stored}));
     const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     const QImage& shot = played.screenshot;
-    const QRgb background = shot.pixel(350, 250);
-    // The glyphs paint inside the box they were typed in, nothing below it.
-    const auto painted = [&](int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                count += !ColorNear(shot, x, y, background, 40);
-        return count;
-    };
-    EXPECT_GT(painted(20, 20, 300, 100), 200) << "the text shows";
-    EXPECT_EQ(painted(20, 120, 300, 200), 0) << "nothing below the box";
+    const QRgb background = shot.pixel(390, 290);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QRect inPlayer = InkBounds(shot, cases[i].box, background);
+        ASSERT_FALSE(inPlayer.isEmpty()) << "the text shows";
+        // The same top, last baseline and left edge within a pixel.
+        EXPECT_NEAR(inPlayer.top(), onStage[i].top(), 1);
+        EXPECT_NEAR(inPlayer.bottom(), onStage[i].bottom(), 1);
+        EXPECT_NEAR(inPlayer.left(), onStage[i].left(), 1);
+    }
+}
+
+// One word of a typed text is selected with the keys and made bigger through
+// the text panel's apply: the player shows it taller on the same baseline.
+TEST_F(TextEndToEnd, AWordMadeBiggerPlaysTaller)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    OpenMovie();
+    TypeNewText(QRect(QPoint(20, 20), QPoint(380, 160)), "small BIG");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    // The panel's apply: the shown size changed, then the stage takes the
+    // focus and records the edit's state.
+    CTextAttributes wanted = m_panel.m_shown;
+    wanted.fontSize = 80;
+    ApplyChangedTextAttributes(*m_stage->m_textEditor, m_panel.m_shown, wanted);
+    m_stage->TakeFocus();
+    m_stage->PushTextState();
+    CommitBy(390, 250);
+    EXPECT_EQ(Sizes(FirstText(*Document()->GetMovie())), "40 40 40 40 40 40 80 80 80");
+    const QRect onStage = StageInk(QRect(10, 10, 375, 190));
+
+    CUntitledDoc reopened;
+    const std::string swf = SaveReopenAndExport("bigger", reopened);
+    const CTextField* text = FirstText(*reopened.GetMovie());
+    ASSERT_EQ(Characters(text), "small BIG");
+    EXPECT_EQ(Sizes(text), "40 40 40 40 40 40 80 80 80");
+    const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    const QImage& shot = played.screenshot;
+    const QRgb background = shot.pixel(390, 250);
+    // The words' columns, split at the space's glyph.
+    const CTextGlyph* space = text->GetGlyphs().GetHead();
+    while (space && space->GetUnicode() != u' ')
+        space = space->GetNext();
+    ASSERT_TRUE(space);
+    const int split = 20 + int(space->m_x) + space->m_advance / 2;
+    const QRect small = InkBounds(shot, QRect(QPoint(10, 10), QPoint(split, 199)), background);
+    const QRect big = InkBounds(shot, QRect(QPoint(split, 10), QPoint(384, 199)), background);
+    ASSERT_FALSE(small.isEmpty());
+    ASSERT_FALSE(big.isEmpty());
+    EXPECT_GT(big.height(), small.height() * 3 / 2) << "the bigger word is taller";
+    EXPECT_NEAR(big.bottom(), small.bottom(), 1) << "both words stand on one baseline";
+    EXPECT_NEAR(big.bottom(), onStage.bottom(), 1) << "where the stage drew it";
+    EXPECT_NEAR(big.top(), onStage.top(), 1);
+}
+
+// A dynamic text with a variable name: a frame script reads its text, and
+// the player shows it in the face and size the stage showed.
+TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    OpenMovie();
+    TypeNewText(QRect(QPoint(20, 20), QPoint(300, 100)), "HELLO");
+    // The panel's type combo, and the variable name it keeps for the text.
+    m_stage->m_textEditor->SetTextType(CTextField::Dynamic);
+    m_stage->m_textEditor->m_variableName = "greeting";
+    CommitBy(350, 250);
+    const QRect area(10, 10, 330, 150);
+    const QRect onStage = StageInk(area);
+    const CTextField* text = FirstText(*Document()->GetMovie());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(text->m_variableName, "greeting");
+    GetCurrentTimeline()->GetCurrentLayer()->GetFrame(1)->m_actions = "trace(\"greeting=\" + greeting);";
+
+    CUntitledDoc reopened;
+    const std::string swf = SaveReopenAndExport("dynamic", reopened);
+    EXPECT_EQ(FirstText(*reopened.GetMovie())->m_variableName, "greeting");
+    const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    EXPECT_EQ(played.traces, QStringList{"greeting=HELLO"});
+    // The edit text plays in the face and size the stage shows (the player
+    // renders edit texts with its own hinting and advances).
+    const QRect inPlayer = InkBounds(played.screenshot, area, played.screenshot.pixel(350, 250));
+    EXPECT_NEAR(inPlayer.height(), onStage.height(), 4);
+    EXPECT_NEAR(inPlayer.width(), onStage.width(), 12);
 }
 
 } // namespace

@@ -139,6 +139,23 @@ TEST_F(TextBuilderTest, StaticTextRunsSplitAtEveryLookChange)
     EXPECT_EQ(record->m_paragraphs[1].m_runs[0].m_text, "2");
 }
 
+// A paragraph of a break alone keeps the break's size in a run without
+// characters, so that its line is as high as the stage shows it.
+TEST_F(TextBuilderTest, AnEmptyStaticParagraphKeepsItsBreaksSize)
+{
+    GlyphRun big{"\r"};
+    big.size = 30;
+    const auto record = CMovieBuilder(m_movie.get(), nullptr)
+                            .BuildText(NewText(CTextField::Static, {{"a\r"}, big, {"b"}}));
+    ASSERT_EQ(record->m_paragraphs.size(), 3u);
+    const auto& runs = record->m_paragraphs[1].m_runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].m_charCount, 0);
+    EXPECT_EQ(runs[0].m_text, "");
+    EXPECT_EQ(runs[0].m_fontSize, 30 * 20);
+    EXPECT_EQ(record->m_paragraphs[2].m_runs.at(0).m_text, "b");
+}
+
 TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)
 {
     const struct { int alignment; uint8_t code; } alignments[] = {

@@ -1,6 +1,7 @@
 #include "TextEditorFixture.h"
 
 #include "model/text/TextField.h"
+#include "model/text/TextStates.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,25 @@ TEST_F(TextAttributes, DynamicAndHtmlTextsKeepNoSpacingOrPosition)
     editor->SetCharPosition(CTextGlyph::Subscript);
     EXPECT_EQ(editor->GetGlyphs()->m_charPosition, CTextGlyph::Subscript);
     EXPECT_EQ(editor->GetGlyphs()->GetNext()->m_charPosition, CTextGlyph::Normal);
+    editor->m_editedText = nullptr;
+}
+
+// A text turned dynamic keeps one format, its first glyph's: the stored
+// text, whose format the exported edit text takes, shows it too.
+TEST_F(TextAttributes, ATextTurnedDynamicTakesItsFirstGlyphsFormat)
+{
+    auto editor = Make(CTextField::Static, {0, 0}, {0, 0});
+    editor->m_fontName = "Arial";
+    editor->m_fontSize = 12;
+    editor->GetGlyphs()->m_weight = 700;
+    editor->SetTextType(CTextField::Dynamic);
+    const std::unique_ptr<CTextField> stored = MakeTextFieldFromEditor(*editor);
+    EXPECT_EQ(stored->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(stored->m_fontName, kMonoFont);
+    EXPECT_EQ(stored->m_fontSize, kMonoSize);
+    EXPECT_EQ(stored->m_weight, 700);
+    EXPECT_EQ(m_text.m_fontName, kMonoFont);
+    EXPECT_EQ(Sizes(*editor), std::vector<int>(5, kMonoSize));
     editor->m_editedText = nullptr;
 }
 

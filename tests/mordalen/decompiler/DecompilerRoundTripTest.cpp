@@ -461,6 +461,21 @@ TEST(DecompilerRoundTripUnstructured, HandMadeBranchesRunTheSame)
     }
 }
 
+// Frame 1 runs the setup script, frame 2 the code; the code decompiled and
+// compiled again must print the same, in SWF 6 and 7.
+void ExpectSecondFrameRunsTheSame(const std::string& setup, const ActionBytes& code, const char* traces)
+{
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        std::string firstPath = WriteMovie({Compile(setup, version), code}, version, "first");
+        std::string text = ReadFrameTexts(firstPath)[2];
+        EXPECT_EQ(text.find("could not be decompiled"), std::string::npos) << text;
+        std::string secondPath = WriteMovie({Compile(setup, version), Compile(text, version)}, version, "second");
+        EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), traces);
+        EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), traces) << text;
+    }
+}
+
 // Values that hand-written code leaves on the stack: each call must run as
 // often, and before what the bytes run after it, after the round trip.
 TEST(DecompilerRoundTripUnstructured, CallsWhoseResultStaysOnTheStackRunOnce)
@@ -492,13 +507,110 @@ TEST(DecompilerRoundTripUnstructured, CallsWhoseResultStaysOnTheStackRunOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ExpectSecondFrameRunsTheSame(setup, c.code, c.traces);
+    }
+}
+
+// Hand-made code that no statement structures (a jump into the middle of a
+// loop) around block actions, targets that hold past their block, and
+// actions whose operands only a name or count computed at run time gives.
+TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranchesRunTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const std::string setup = "_root.createEmptyMovieClip('m', 1); var o = {v: 'w'}; _root.n = 0; var ab = 1;\n"
+                              "function count() { trace(arguments.length + ':' + arguments[0]); }";
+    const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+    const auto traceVariable = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable), Op(ActTrace)}); };
+    const auto setTarget = [](const std::string& path) { return Record(ActSetTarget, Str(path)); };
+    // B runs twice, the first time straight from the jump into the loop;
+    // C runs after the loop.
+    const auto loop = [&](const ActionBytes& b, const ActionBytes& c) {
+        const auto rootN = Join({PushString("_root"), Op(ActGetVariable), PushString("n")});
+        return CActionAssembler().Add(PushInt(1)).BranchTo(ActIf, "middle")
+            .Label("top").Add(trace("a"))
+            .Label("middle").Add(b)
+            .Add(Join({rootN, rootN, Op(ActGetMember), Op(ActIncrement), Op(ActSetMember)}))
+            .Add(Join({rootN, Op(ActGetMember), PushInt(2), Op(ActLess2)})).BranchTo(ActIf, "top")
+            .Add(c).Add(Op(ActEnd)).Finish();
+    };
+    const auto with = [](const ActionBytes& object, const ActionBytes& body) {
+        return Join({object, Record(ActWith, {static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)}), body});
+    };
+    const ActionBytes forIn = CActionAssembler().Add(Join({PushString("o"), Op(ActGetVariable), Op(ActEnumerate2)}))
+        .Label("head").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)})).BranchTo(ActIf, "exit")
+        .Add(Join({PushString("k"), Record(ActPush, {4, 0}), Op(ActSetVariable), traceVariable("k")})).BranchTo(ActJump, "head")
+        .Label("exit").Finish();
+    // function f(flag) { if (flag) <SetTarget "m"> trace(_target); <SetTarget ""> trace(_target); }
+    const ActionBytes targetInIf = CActionAssembler().Add(Join({PushString("flag"), Op(ActGetVariable), Op(ActNot)}))
+        .BranchTo(ActIf, "skip").Add(setTarget("m"))
+        .Label("skip").Add(Join({traceVariable("_target"), setTarget(""), traceVariable("_target")})).Finish();
+    const auto callF = [](bool flag) {
+        return Join({Record(ActPush, {5, static_cast<uint8_t>(flag)}), PushInt(1), PushString("f"), Op(ActCallFunction), Op(ActPop)});
+    };
+    const struct { const char* name; ActionBytes code; const char* traces; } cases[] = {
+        {"with", loop(with(Join({PushString("o"), Op(ActGetVariable)}), traceVariable("v")), {}), "w|a|w"},
+        {"for-in", loop(forIn, {}), "v|a|v"},
+        {"tellTarget", loop(Join({setTarget("m"), traceVariable("_target"), setTarget("")}), {}), "/m|a|/m"},
+        {"ifFrameLoaded", loop(Join({Record(ActWaitForFrame, {0, 0, 2}), trace("loaded")}), {}), "loaded|a|loaded"},
+        // The target holds from pass to pass and after the loop; a value read
+        // before a SetTarget is read in the old target.
+        {"a target without its end",
+         loop(Join({PushString("_target"), Op(ActGetVariable), setTarget("m"), Op(ActTrace)}),
+              Join({traceVariable("_target"), setTarget(""), traceVariable("_target")})),
+         "/|a|/m|/m|/"},
+        {"a target without its end in a function",
+         Join({Record(ActDefineFunction, Join({Str("f"), {1, 0}, Str("flag"),
+                                               {static_cast<uint8_t>(targetInIf.size()), static_cast<uint8_t>(targetInIf.size() >> 8)}})),
+               targetInIf, callF(true), callF(false), Op(ActEnd)}),
+         "/m|/|/|/"},
+        {"delete of a computed name",
+         Join({PushString("a"), PushString("b"), Op(ActAdd2), Op(ActDelete2), Op(ActTrace), PushString("ab"), Op(ActGetVariable),
+               Op(ActTypeOf), Op(ActTrace), Op(ActEnd)}),
+         "true|undefined"},
+        {"an argument count past the stack",
+         Join({PushInt(5), PushInt(3), PushString("count"), Op(ActCallFunction), Op(ActPop), Op(ActEnd)}), "1:5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSecondFrameRunsTheSame(setup, c.code, c.traces);
+    }
+}
+
+// What hand-made code relies on in players: the registers a function's
+// preloads fill, and a constant pool that one frame leaves the next.
+TEST(DecompilerRoundTripUnstructured, PreloadsAndPoolsAsPlayersLoadThem)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    // function f() { trace(register 1); trace(register 2); } f();
+    const auto preloading = [](uint8_t registers, uint16_t flags) {
+        const ActionBytes body = Join({Record(ActPush, {4, 1}), Op(ActTrace), Record(ActPush, {4, 2}), Op(ActTrace)});
+        return Join({Record(ActDefineFunction2, Join({Str("f"), {0, 0}, {registers},
+                                                      {static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8)},
+                                                      {static_cast<uint8_t>(body.size()), 0}})),
+                     body, PushInt(0), PushString("f"), Op(ActCallFunction), Op(ActPop), Op(ActEnd)});
+    };
+    constexpr uint16_t kThis = 0x01, kParent = 0x80, kGlobal = 0x100;
+    const ActionBytes none = {ActEnd};
+    const struct { const char* name; ActionBytes first; ActionBytes second; const char* traces; } cases[] = {
+        // _global takes its register before _parent.
+        {"_parent and _global", preloading(3, kParent | kGlobal), none, "[type Object]|undefined"},
+        {"this, _parent and _global", preloading(4, kThis | kParent | kGlobal), none, "_level0|[type Object]"},
+        // Registers past the function's count get no preload.
+        {"two registers", preloading(2, kParent | kGlobal), none, "[type Object]|undefined"},
+        {"one register", preloading(1, kThis | kGlobal), none, "undefined|undefined"},
+        {"a pool of the frame before",
+         Join({Record(ActConstantPool, Join({{1, 0}, Str("pooled")})), Op(ActEnd)}),
+         Join({Record(ActPush, {8, 0}), Op(ActTrace), Op(ActEnd)}), "pooled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         for (int version : {6, 7}) {
             SCOPED_TRACE("SWF " + std::to_string(version));
-            std::string firstPath = WriteMovie({Compile(setup, version), c.code}, version, "first");
-            std::string text = ReadFrameTexts(firstPath)[2];
-            std::string secondPath = WriteMovie({Compile(setup, version), Compile(text, version)}, version, "second");
+            std::string firstPath = WriteMovie({c.first, c.second}, version, "first");
+            std::map<int, std::string> texts = ReadFrameTexts(firstPath);
+            std::string secondPath = WriteMovie({Compile(texts[1], version), Compile(texts[2], version)}, version, "second");
             EXPECT_EQ(Play(firstPath, 3).join('|').toStdString(), c.traces);
-            EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), c.traces) << text;
+            EXPECT_EQ(Play(secondPath, 3).join('|').toStdString(), c.traces) << texts[1] << "--\n" << texts[2];
         }
     }
 }

@@ -1,10 +1,14 @@
 #include "SwfTestFile.h"
 
+#include "../writer/WriterFixtures.h"
+
+#include "mordalen/Mordalen.h"
 #include "mordalen/SwfTagCodes.h"
 #include "mordalen/decompiler/Decompiler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -334,4 +338,28 @@ TEST(SwfReaderTimeline, PlaceObject3SkipsWhatTheDescriptionDoesNotHold)
     ASSERT_TRUE(p.m_colorXform);
     EXPECT_DOUBLE_EQ(p.m_colorXform->m_alphaMult, 0.5);
     EXPECT_DOUBLE_EQ(p.m_colorXform->m_redAdd, -20.0);
+}
+
+// A sprite without content keeps its frame count through a read and a
+// write: scripts read it as _totalframes.
+TEST(SwfReaderTimeline, AnEmptySpriteKeepsItsFrames)
+{
+    CSwfTestFile file(6);
+    CSwfBuffer frames;
+    for (int i = 0; i < 3; ++i)
+        frames.WriteTag(kTagShowFrame, CSwfBuffer());
+    frames.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(1, 3, frames));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    file.AddShowFrame();
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const auto& sprite = CharacterAt<CSpriteDesc>(*movie, 0, kSpriteCharacter);
+    ASSERT_EQ(sprite.m_layers.size(), 1u);
+    EXPECT_EQ(sprite.m_layers[0]->m_frameCount, 3);
+
+    const std::string path = TestSwfPath("empty-sprite");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    const std::vector<CWrittenTag> tags = ReadWrittenFile(path).SpriteTags(1);
+    EXPECT_EQ(std::count_if(tags.begin(), tags.end(), [](const CWrittenTag& t) { return t.m_code == kTagShowFrame; }), 3);
 }

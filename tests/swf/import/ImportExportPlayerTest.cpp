@@ -2,6 +2,7 @@
 // and an export without edits: the exported movie must print the same trace
 // lines, and its scripts must compile for it.
 
+#include "../../mordalen/decompiler/ActionAssembler.h"
 #include "../../mordalen/reader/SwfTestFile.h"
 #include "../../mordalen/writer/WriterFixtures.h"
 
@@ -272,6 +273,33 @@ std::vector<CRoundTripCase> Cases()
         file.AddTag(kTagDoAction, Trace("frame"));
         file.AddShowFrame();
         cases.push_back({"init actions of an unused sprite", file.Build(), {"early", "init", "frame"}});
+    }
+    {
+        // Code whose branches form no statements (a jump into a loop) around
+        // a with block, and a target that holds past its block and after
+        // the loop.
+        CSwfTestFile file(6);
+        const auto trace = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable), Op(ActTrace)}); };
+        const auto rootN = Join({PushString("_root"), Op(ActGetVariable), PushString("n")});
+        const ActionBytes with = Join({PushString("v"), Op(ActGetVariable), Op(ActTrace)});
+        const ActionBytes code =
+            CActionAssembler()
+                .Add(Join({PushInt(1), PushString("m"), PushInt(2), PushString("_root"), Op(ActGetVariable),
+                           PushString("createEmptyMovieClip"), Op(ActCallMethod), Op(ActPop)}))
+                .Add(Join({PushString("o"), PushString("v"), PushString("w"), PushInt(1), Op(ActInitObject), Op(ActSetVariable)}))
+                .Add(Join({rootN, PushInt(0), Op(ActSetMember)}))
+                .Add(PushInt(1)).BranchTo(ActIf, "middle")
+                .Label("top").Add(Join({PushString("_root"), Op(ActGetVariable), PushString("o"), Op(ActGetMember), Record(ActWith, {static_cast<uint8_t>(with.size()), 0}), with}))
+                .Label("middle").Add(Join({Record(ActSetTarget, Str("m")), trace("_target")}))
+                .Add(Join({rootN, rootN, Op(ActGetMember), Op(ActIncrement), Op(ActSetMember)}))
+                .Add(Join({rootN, Op(ActGetMember), PushInt(2), Op(ActLess2)})).BranchTo(ActIf, "top")
+                .Add(Join({trace("_target"), Record(ActSetTarget, Str("")), trace("_target"), Op(ActEnd)}))
+                .Finish();
+        CSwfBuffer a;
+        a.WriteBytes(code.data(), code.size());
+        file.AddTag(kTagDoAction, a);
+        file.AddShowFrame();
+        cases.push_back({"unstructured branches around blocks and targets", file.Build(), {"/m", "w", "/m", "/m", "/"}});
     }
     return cases;
 }

@@ -271,3 +271,43 @@ TEST_F(CImportTest, ItemsKeepTheirIdsAndLaterItemsGetNewOnes)
     EXPECT_DOUBLE_EQ(placed->m_translateX, 1800.0 + 10.0);
     EXPECT_GE(m_movie->m_lastElementId, 6u);
 }
+
+// Scripts that the decompiler can only list are named, with where they are,
+// so that the user knows which code the movie no longer runs.
+TEST_F(CImportTest, ScriptsLeftAsListingsAreNamedWithTheirPlace)
+{
+    // A jump far outside the code makes no statement.
+    const std::vector<uint8_t> broken = {0x99, 2, 0, 100, 0, 0x07, 0x00};
+    auto movie = MakeMovie(10, 10);
+    auto sprite = std::make_unique<CSpriteDesc>();
+    sprite->m_symbolFlag = kSymbolSprite;
+    sprite->m_initActionBytes = MakeActionBytes(broken, sprite->m_initActionSize);
+    CFrameDesc& inside = AddFrame(AddLayer(*sprite), 1);
+    inside.m_actionBytes = MakeActionBytes(TraceActions("fine"), inside.m_actionSize);
+    const int spriteId = AddCharacter(*movie, std::move(sprite));
+    CLayerDesc& layer = AddLayer(*movie->m_scenes[0], kLayerNormal, 2);
+    AddLayer(*movie->m_scenes[0]);
+    CFrameDesc& second = AddFrame(layer, 2);
+    second.m_actionBytes = MakeActionBytes(broken, second.m_actionSize);
+    CPlaceDesc& named = AddPlace(second, spriteId);
+    named.m_instanceName = "mc";
+    const std::vector<uint8_t> events = ClipEventRecord(0x1, broken);
+    named.m_actionBytes = MakeActionBytes(events, named.m_actionSize);
+    CPlaceDesc& unnamed = AddPlace(second, spriteId);
+    unnamed.m_actionBytes = MakeActionBytes(events, unnamed.m_actionSize);
+    Import(std::move(movie));
+    const CString scene = Scene().m_name;
+    EXPECT_EQ(m_importer->GetScriptWarnings(), "Symbol 1: its init actions\n"
+                                               + scene + ", Layer 1, frame 2\n"
+                                               + scene + ", Layer 1, frame 2: the clip events of the instance 'mc'\n"
+                                               + scene + ", Layer 1, frame 2: the clip events of an instance of Symbol 1\n");
+}
+
+TEST_F(CImportTest, ScriptsThatDecompileGiveNoWarning)
+{
+    auto movie = MakeMovie(10, 10);
+    CFrameDesc& frame = AddFrame(AddLayer(*movie->m_scenes[0]), 1);
+    frame.m_actionBytes = MakeActionBytes(TraceActions("fine"), frame.m_actionSize);
+    Import(std::move(movie));
+    EXPECT_TRUE(m_importer->GetScriptWarnings().IsEmpty()) << m_importer->GetScriptWarnings().GetString();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The Properties pane's panel and the Transform pane as the selection and
+// the selected frame change. UpdatePanesForSelection and EnableTransformPane
+// are declared with the other refreshers in CommandLayer.h.
+
+// Properties pane modes: which panel it shows.
+enum PropertiesPaneMode {
+    PropertiesMovie = 1,
+    PropertiesElement = 2,
+    PropertiesFrame = 3,
+    PropertiesText = 4,
+};
+
+// Shows the panel of the mode (the main frame switches only when it showed
+// another); the Transform pane is disabled with the movie panel and enabled
+// with the others. Modes outside 1..4 change nothing.
+void SetPropertiesPaneMode(int mode);
+// The frame panel for the current layer's record at the timeline's selected
+// frame: disabled without one, else the owning keyframe's tween and sound.
+void ShowFrameProperties();
+// The Transform pane's fields from the selection.
+void UpdateTransformPaneValues();

@@ -1,0 +1,131 @@
+// The fill drags: the Paint Bucket's result with the gradient direction it
+// was dragged in, and the Fill Transform tool's handle drags with their
+// exclusive-or feedback.
+
+#include "stage/DrawView.h"
+
+#include "editing/FillEdits.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/FillStyle.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/FeedbackCurves.h"
+#include "stage/StageInput.h"
+
+namespace {
+
+constexpr COLORREF FillEditColor = RGB(255, 0, 60);
+constexpr int MarkHalf = 3;
+
+void Mark(QPainter& dc, const CPointD& p, bool round)
+{
+    const QPoint c = WholePoint(p);
+    if (round)
+        dc.drawEllipse(c, MarkHalf, MarkHalf);
+    else
+        dc.drawRect(c.x() - MarkHalf, c.y() - MarkHalf, 2 * MarkHalf, 2 * MarkHalf);
+}
+
+QPolygon Box(const CPointD (&corners)[4])
+{
+    return QPolygon({WholePoint(corners[0]), WholePoint(corners[1]), WholePoint(corners[2]), WholePoint(corners[3])});
+}
+
+// The shapes that show the target: their cached displays go.
+void DropFillDisplays(const CFillTarget& target)
+{
+    InvalidateCurrentTimeline();
+    if (target.shape)
+        InvalidateShapeInstances(target.shape->m_id);
+}
+
+} // namespace
+
+void CDrawView::ApplyGradientDrag()
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CSelEntry* head = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
+    CDisplayItem* item = head ? head->m_displayItem : nullptr;
+    if (!item) {
+        ClearSelection();
+        return;
+    }
+    // The geometry and the fill type it was drawn with are taken before the
+    // current fill replaces the fill.
+    const CFillTarget target = ResolveFillTarget(*item);
+    GetWorkspace().ApplyCurrentFill();
+    if (target.shape)
+        ApplyBucketGeometry(target, *item, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+    DropFillDisplays(target);
+    ClearSelection();
+    ClearFillTarget();
+}
+
+void CDrawView::DrawFillEditFeedback()
+{
+    if (!m_fillTarget)
+        return;
+    m_previewColor = FillEditColor;
+    m_previewStyle = Qt::SolidLine;
+    BeginPreview();
+    QPainter& dc = *m_previewDC;
+    dc.setBrush(Qt::NoBrush);
+    const CFillHandles& h = m_fillHandles;
+    switch (h.GetType()) {
+    case CFillStyle::LinearGradient:
+        dc.drawLine(WholePoint(h.Slot(0)), WholePoint(h.Slot(2)));
+        for (int i : {0, 2, 1})
+            Mark(dc, h.Slot(i), true);
+        break;
+    case CFillStyle::RadialGradient:
+        for (int i = 5; i < 21; i += 2)
+            DrawQuadratic(dc, h.Slot(i), h.Slot(i + 1), h.Slot(i + 2));
+        Mark(dc, h.Slot(0), true);
+        for (int i : {5, 9, 13, 17})
+            Mark(dc, h.Slot(i), false);
+        break;
+    case CFillStyle::Bitmap:
+        if (m_dragState == DragBitmapBox) {
+            m_fillHandles.TrackBox(m_handleType, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+            const CPointD corners[4] = {h.DraggedCorner(0), h.DraggedCorner(1), h.DraggedCorner(2),
+                                        h.DraggedCorner(3)};
+            dc.drawPolygon(Box(corners));
+            break;
+        }
+        {
+            const CPointD corners[4] = {h.Slot(1), h.Slot(2), h.Slot(3), h.Slot(4)};
+            dc.drawPolygon(Box(corners));
+        }
+        Mark(dc, h.Slot(0), true);
+        for (int i = 1; i <= 8; ++i)
+            Mark(dc, h.Slot(i), false);
+        break;
+    default:
+        break;
+    }
+    EndPreview();
+}
+
+void CDrawView::TrackFillEditDrag(int x, int y)
+{
+    DrawFillEditFeedback();
+    m_dragX = x;
+    m_dragY = y;
+    if (m_dragState != DragBitmapBox)
+        if (const CDisplayItem* item = FillTargetItem())
+            m_fillHandles.TrackHandle(m_hitIndex, x, y, *item);
+    DrawFillEditFeedback();
+}
+
+void CDrawView::DragFillHandle()
+{
+    const CDisplayItem* item = FillTargetItem();
+    if (!item)
+        return;
+    const CFillTarget target = ResolveFillTarget(*item);
+    m_fillHandles.Commit(m_hitIndex, m_dragState == DragBitmapBox, *item);
+    DropFillDisplays(target);
+}

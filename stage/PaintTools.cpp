@@ -1,0 +1,221 @@
+// The tools that change colours rather than geometry: the Ink Bottle and
+// the Paint Bucket, the Fill Transform tool's target and handles, and the
+// Eyedropper.
+
+#include "stage/DrawView.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/FrameCommands.h"
+#include "editing/SelectionCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FillStyle.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/SelEntry.h"
+#include "stage/FeedbackCurves.h"
+#include "stage/StageInput.h"
+#include "stage/tools/DrawingCommit.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+
+constexpr COLORREF FillHandleColor = RGB(0, 128, 255);
+constexpr int HandleHalf = 4;
+
+// The tools-pane button of a drawing tool's sub-kind.
+int DrawingToolButton(int subKind)
+{
+    switch (subKind) {
+    case DrawRectangle:
+    case DrawRoundRectangle:
+    case DrawPolygon:
+    case DrawStar:
+        return ShapeToolButton;
+    case DrawPencil:
+        return 1091;
+    case DrawPen:
+        return 1094;
+    case DrawOval:
+    case DrawCircle:
+        return 1092;
+    case DrawTextBox:
+        return 1095;
+    default:
+        return 1090;
+    }
+}
+
+void Square(QPainter& dc, const CPointD& p)
+{
+    const QPoint c = WholePoint(p);
+    dc.drawRect(c.x() - HandleHalf, c.y() - HandleHalf, 2 * HandleHalf, 2 * HandleHalf);
+}
+
+void Circle(QPainter& dc, const CPointD& p)
+{
+    dc.drawEllipse(WholePoint(p), HandleHalf, HandleHalf);
+}
+
+} // namespace
+
+void CDrawView::ApplyInkBottle(int x, int y)
+{
+    int part = 0;
+    if (!SelectAtPoint(x, y, &part, nullptr, false, false, true, false) || part != CDisplayItem::HitOutline)
+        return;
+    GetWorkspace().ApplyCurrentLine();
+    InvalidateCurrentTimeline();
+    ClearSelection();
+    RedrawStage(true);
+    // The outline changed: one undo step, as for every change.
+    EnsureKeyFrameAtPlayhead();
+    AddHistory(UNDO_CAPTION_LINE);
+}
+
+bool CDrawView::ApplyPaintBucket(int x, int y)
+{
+    int part = 0;
+    const CSelEntry* head = SelectAtPoint(x, y, &part, nullptr, false, true, false, false);
+    return head && part == CDisplayItem::HitFill
+        && (head->m_kindBit & CFrameModel::KindMaskOf(CElementRef::Shape)) != 0;
+}
+
+void CDrawView::PickFillForTransform(int x, int y)
+{
+    ClearFillTarget();
+    int part = 0;
+    CSelEntry* head = SelectAtPoint(x, y, &part, nullptr, false, true, false, false);
+    if (head && part == CDisplayItem::HitFill && head->m_displayItem && m_fillHandles.Build(*head->m_displayItem))
+        m_fillTarget = head->m_displayItem;
+    ClearSelection();
+}
+
+int CDrawView::HitFillHandle(int x, int y)
+{
+    m_hitIndex = m_fillTarget ? m_fillHandles.HitHandle(x, y) : -1;
+    return m_hitIndex;
+}
+
+bool CDrawView::HitBitmapFillBox(int x, int y)
+{
+    TransformHit hit;
+    if (!m_fillTarget || !m_fillHandles.HitBox(x, y, &hit))
+        return false;
+    m_hitIndex = hit.handle;
+    m_handleType = hit.handle;
+    m_cursorId = hit.cursor;
+    return true;
+}
+
+int CDrawView::FillHandleCursor(int x, int y) const
+{
+    if (!m_fillTarget)
+        return 0;
+    const int handle = m_fillHandles.HitHandle(x, y);
+    // A bitmap's box handles show what they do; its centre moves the fill.
+    if (handle == 0 || (handle > 0 && !m_fillHandles.IsBitmap()))
+        return CursorFillHandle;
+    TransformHit hit;
+    return m_fillHandles.HitBox(x, y, &hit) ? hit.cursor : 0;
+}
+
+CDisplayItem* CDrawView::FillTargetItem() const
+{
+    if (!m_fillTarget)
+        return nullptr;
+    return FindDisplayItemById(m_fillHandles.m_layerId, m_fillHandles.m_frame, m_fillHandles.m_elementId);
+}
+
+void CDrawView::BuildFillHandles()
+{
+    if (!m_fillTarget)
+        return;
+    // The display was built anew: the target is found again by its ids.
+    m_fillTarget = FillTargetItem();
+    if (!m_fillTarget || !m_fillHandles.Build(*m_fillTarget))
+        ClearFillTarget();
+}
+
+void CDrawView::DrawFillHandles()
+{
+    if (!m_fillTarget || m_toolType != ToolFillTransform)
+        return;
+    m_surface.Resize(size());
+    CSurfaceDC dc(m_surface.Image());
+    dc.setClipRect(StageClipRect());
+    dc.setPen(QPen(QColor(GetRValue(FillHandleColor), GetGValue(FillHandleColor), GetBValue(FillHandleColor)), 0));
+    dc.setBrush(Qt::white);
+    const CFillHandles& h = m_fillHandles;
+    switch (h.GetType()) {
+    case CFillStyle::LinearGradient:
+        dc.drawLine(WholePoint(h.Slot(0)), WholePoint(h.Slot(2)));
+        Circle(dc, h.Slot(1));
+        Square(dc, h.Slot(0));
+        Square(dc, h.Slot(2));
+        break;
+    case CFillStyle::RadialGradient:
+        for (int i = 5; i < 21; i += 2)
+            DrawQuadratic(dc, h.Slot(i), h.Slot(i + 1), h.Slot(i + 2));
+        Circle(dc, h.Slot(0));
+        for (int i : {5, 9, 13, 17})
+            Square(dc, h.Slot(i));
+        break;
+    case CFillStyle::Bitmap:
+        dc.drawPolygon(QPolygon({WholePoint(h.Slot(1)), WholePoint(h.Slot(2)), WholePoint(h.Slot(3)),
+                                 WholePoint(h.Slot(4))}));
+        Circle(dc, h.Slot(0));
+        for (int i = 1; i <= 8; ++i)
+            Square(dc, h.Slot(i));
+        break;
+    default:
+        break;
+    }
+}
+
+void CDrawView::PickColorUnderCursor(int x, int y)
+{
+    if (m_dragState != DragColorPickCancelled) {
+        bool picked = false;
+        QRgb pixel = 0;
+        if (rect().contains(x, y) && m_surface.Image().rect().contains(x, y)) {
+            // Over the stage the screen shows its surface.
+            pixel = m_surface.Image().pixel(x, y);
+            picked = true;
+        } else if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+            // Another window: the screen's pixel, where the system grants it.
+            const QPoint at = QCursor::pos() - screen->geometry().topLeft();
+            const QImage shot = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+            if (!shot.isNull()) {
+                pixel = shot.pixel(0, 0);
+                picked = true;
+            }
+        }
+        if (picked) {
+            const bool applies = GetSelectionList() != nullptr;
+            GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)),
+                                          GetCurrentFillAlpha(), 0, nullptr, nullptr, 0, false);
+            if (applies) {
+                InvalidateCurrentTimeline();
+                RedrawStage(true);
+            }
+            RefreshColorMixerFromSelection();
+            if (applies)
+                AddHistory(UNDO_CAPTION_FILL);
+        }
+    }
+    ReturnToPreviousTool();
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
+void CDrawView::ReturnToPreviousTool()
+{
+    PressToolButton(m_returnToolType == ToolDrawing ? DrawingToolButton(m_returnToolSubKind) : TransformToolButton);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The text panel's choice for new characters in the stage's end-to-end
+// tests: a font with fixed metrics, at 40 points. It remembers what the
+// editor last showed, as the real panel does.
+
+#include "model/text/TextPanelBridge.h"
+
+class FixedTextPanel : public CTextPanelBridge
+{
+public:
+    void ReadAttributes(CTextAttributes* attributes) override
+    {
+        attributes->fontName = "Liberation Sans";
+        attributes->fontSize = 40;
+    }
+    void ShowAttributes(const CTextAttributes& attributes) override { m_shown = attributes; }
+    void ShowLink(const CString&, int) override {}
+
+    CTextAttributes m_shown;
+};

@@ -1,0 +1,279 @@
+// The frame grid on the real widget over a movie document: cells selected
+// with the mouse, selected frames dragged, the frame commands on the
+// selection with their undo steps and update rules, and the shapes that
+// the frame and layer commands free.
+
+#include "BlockText.h"
+#include "editing/EditingFixture.h"
+#include "model/LayerBuilder.h"
+#include "model/ShapeBuilder.h"
+
+#include "editing/CommandLayer.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
+#include "timeline/TimeLineView.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+class FrameGrid : public EditingFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        GetWorkspace().ClearFramesClip();
+        m_grid = std::make_unique<CTimeLineView>();
+        m_grid->resize(600, 200);
+        m_layerView = std::make_unique<CLayerView>();
+        SetCurrentViews(&m_stage, m_grid.get(), m_layerView.get());
+        Scene()->InsertLayer("", 1, true);
+        Scene()->InsertLayer("", 1, true);
+        Layout().Rebuild(Scene());
+    }
+    void TearDown() override
+    {
+        GetWorkspace().ClearFramesClip();
+        GetWorkspace().ClearLayerClip();
+        SetCurrentViews(nullptr, nullptr, nullptr);
+        m_grid.reset();
+        m_layerView.reset();
+        EditingFixture::TearDown();
+    }
+
+    static CMovieModel* Movie() { return GetCurrentMovie(); }
+    static CTimelineModel* Scene() { return GetCurrentTimeline(); }
+    static CTimelineLayout& Layout() { return Scene()->GetLayout(); }
+    static CLayerModel* Row(int row)
+    {
+        Layout().Rebuild(Scene());
+        return FindLayer(Layout().GetRowLayerId(row));
+    }
+    QPoint Cell(int row, int frame) const { return m_grid->CellRect(row, frame).center(); }
+
+    void Click(int row, int frame, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(m_grid.get(), Qt::LeftButton, keys, Cell(row, frame));
+    }
+    void Drag(int row, int frame, int toRow, int toFrame)
+    {
+        QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, Cell(row, frame));
+        QTest::mouseMove(m_grid.get(), Cell(toRow, toFrame));
+        QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, Cell(toRow, toFrame));
+    }
+    bool Run(UINT id) { return m_grid->OnCmdMsg(id, nullptr); }
+    // The movie as built so far is the state an undo returns to.
+    void Baseline()
+    {
+        AddHistory(UNDO_CAPTION_INSERT_LAYER);
+        m_journal.clear();
+    }
+    // The selection is left empty, whatever the restored layout held.
+    void UndoLastStep()
+    {
+        UndoAndRefresh(m_document.get(), 1);
+        Layout().ClearFrameSelection();
+    }
+    // A real shape shown on the record; its id.
+    int ShowNewShape(CFrameModel& record)
+    {
+        const int id = Movie()->AddShape(MakeRectShape(0, 0, 10, 10, 0));
+        PlaceShape(record, id);
+        return id;
+    }
+
+    std::unique_ptr<CTimeLineView> m_grid;
+    std::unique_ptr<CLayerView> m_layerView;
+};
+
+TEST_F(FrameGrid, CellsAreSelectedByDraggingExtendedWithShiftAndToggledWithCtrl)
+{
+    for (int row = 1; row <= 3; ++row)
+        BuildLayer(*Row(row), "K.........");
+    Drag(1, 2, 2, 4);
+    EXPECT_EQ(Blocks(Layout()), "1:2-4 2:2-4");
+    EXPECT_EQ(GetCurrentLayer(), Row(1)) << "the pressed row's layer is current";
+    EXPECT_EQ(GetCurrentFrame(), 4) << "the playhead follows the drag";
+
+    Click(3, 6, Qt::ShiftModifier);
+    EXPECT_EQ(Blocks(Layout()), "1:2-6 2:2-6 3:2-6") << "from the last selection's anchor";
+    Click(2, 3, Qt::ControlModifier);
+    EXPECT_EQ(Blocks(Layout()), "1:2-6 2:2-2 2:4-6 3:2-6");
+
+    Click(3, 8);
+    EXPECT_EQ(Blocks(Layout()), "3:8-8");
+    EXPECT_EQ(GetCurrentLayer(), Row(3));
+    QTest::mouseClick(m_grid.get(), Qt::LeftButton, {}, QPoint(5, CTimeLineView::RulerBand + 19 * 5));
+    EXPECT_EQ(Blocks(Layout()), "") << "a click below the rows clears the selection";
+}
+
+TEST_F(FrameGrid, ARightClickKeepsTheSelectionItLandsInAndElseSelectsItsCell)
+{
+    BuildLayer(*Row(1), "K.........");
+    Drag(1, 2, 1, 5);
+    m_grid->OnRButtonUp(Cell(1, 3).x(), Cell(1, 3).y());
+    EXPECT_EQ(Blocks(Layout()), "1:2-5");
+    m_grid->OnRButtonUp(Cell(2, 7).x(), Cell(2, 7).y());
+    EXPECT_EQ(Blocks(Layout()), "2:7-7");
+    EXPECT_EQ(GetCurrentLayer(), Row(2));
+}
+
+TEST_F(FrameGrid, CopyAndPasteFramesPasteAtTheSelectionAsOneUndoStep)
+{
+    BuildLayer(*Row(1), "K.K.");
+    Baseline();
+    Drag(1, 1, 1, 2);
+    ASSERT_TRUE(Run(ID_TIMELINE_COPY_FRAMES));
+    ASSERT_NE(GetWorkspace().GetFramesClip(), nullptr);
+    Click(1, 5);
+    m_journal.clear();
+    ASSERT_TRUE(Run(ID_TIMELINE_PASTE_FRAMES));
+    EXPECT_EQ(Pattern(*Row(1)), "K.K.K.");
+    EXPECT_EQ(m_journal.back(), "AddHistory242");
+    UndoLastStep();
+    EXPECT_EQ(Pattern(*Row(1)), "K.K.");
+}
+
+TEST_F(FrameGrid, CutFramesEmptiesTheRangeAsOneUndoStep)
+{
+    BuildLayer(*Row(1), "K.K.");
+    Baseline();
+    Drag(1, 3, 1, 4);
+    m_journal.clear();
+    ASSERT_TRUE(Run(ID_TIMELINE_CUT_FRAMES));
+    EXPECT_EQ(Pattern(*Row(1)), "K.E_");
+    EXPECT_EQ(m_journal.back(), "AddHistory241");
+    EXPECT_EQ(GetCurrentFrame(), 4);
+    ASSERT_NE(GetWorkspace().GetFramesClip(), nullptr);
+    UndoLastStep();
+    EXPECT_EQ(Pattern(*Row(1)), "K.K.");
+}
+
+TEST_F(FrameGrid, DraggedFramesMoveAsOneUndoStepAndOntoAFolderRowAreRefused)
+{
+    BuildLayer(*Row(1), "K.K.");
+    Baseline();
+    Drag(1, 3, 1, 4);
+    m_journal.clear();
+    Drag(1, 3, 1, 6);
+    EXPECT_EQ(m_journal.back(), "AddHistory246");
+    EXPECT_EQ(Blocks(Layout()), "1:6-7") << "the selection follows the frames";
+    ASSERT_NE(Row(1)->GetFrame(6), nullptr);
+    EXPECT_TRUE(Row(1)->GetFrame(6)->IsKeyFrame());
+    EXPECT_EQ(Row(1)->GetFrame(6)->GetElementCount(), 1);
+    UndoLastStep();
+    EXPECT_EQ(Pattern(*Row(1)), "K.K.");
+
+    Row(2)->m_type = CLayerModel::Folder;
+    const std::string before = Pattern(*Row(1));
+    Drag(1, 3, 1, 4);
+    CMessageBoxCapture boxes;
+    m_journal.clear();
+    Drag(1, 3, 2, 3);
+    EXPECT_EQ(boxes.Texts(), std::vector<CString>{"Operation Can't be Excuted!"});
+    EXPECT_EQ(Pattern(*Row(1)), before);
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory246"), 0);
+}
+
+TEST_F(FrameGrid, TheFrameMenuOffersEachCommandByItsUpdateRule)
+{
+    BuildLayer(*Row(1), "K.K.");
+    BuildLayer(*Row(2), "K.");
+    // The items shown, each "1" or "0" for enabled.
+    auto menu = [this] {
+        std::unique_ptr<QMenu> popup(m_grid->CreateFrameMenu());
+        std::map<std::string, char> items;
+        for (const QAction* action : popup->actions())
+            if (!action->isSeparator())
+                items[action->text().remove('&').toStdString()] = action->isEnabled() ? '1' : '0';
+        return items;
+    };
+    auto states = [&menu](std::initializer_list<const char*> names) {
+        const auto items = menu();
+        std::string text;
+        for (const char* name : names)
+            text += items.count(name) ? items.at(name) : '-';
+        return text;
+    };
+    const std::initializer_list<const char*> names = {"Remove Frames",  "Clear Keyframe",      "Cut Frames",
+                                                      "Copy Frames",    "Paste Frames",        "Create Motion Tween",
+                                                      "Remove Motion Tween"};
+    Layout().ClearFrameSelection();
+    EXPECT_EQ(states(names), "00000--") << "nothing selected";
+    Click(1, 3);
+    EXPECT_EQ(states(names), "11110" "1-") << "a keyframe cell";
+    Click(1, 4);
+    EXPECT_EQ(states(names), "10110" "1-") << "an in-between cell";
+    Click(1, 8);
+    EXPECT_EQ(states(names), "00000--") << "past the layer's end";
+    Drag(1, 1, 2, 2);
+    EXPECT_EQ(states(names), "11110" "1-") << "a rectangle over two rows";
+    Click(2, 2, Qt::ControlModifier);
+    EXPECT_EQ(states(names), "11000" "1-") << "two rows of different ranges are no rectangle";
+    Row(1)->CreateMotionTween(1);
+    Click(1, 1);
+    ASSERT_TRUE(Run(ID_TIMELINE_COPY_FRAMES));
+    EXPECT_EQ(states(names), "11111" "-1") << "copied frames; a tweened frame";
+}
+
+// Every command that removes frames, keyframe content or layers frees the
+// shapes that nothing shows any more, and keeps the others.
+TEST_F(FrameGrid, FrameAndLayerCommandsFreeTheShapesNoKeyframeShows)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CTimeLineView&, CLayerView&)> run;
+    };
+    const Case cases[] = {
+        {"Remove Frames", [](CTimeLineView& v, CLayerView&) { v.OnCmdMsg(ID_MOVIE_REMOVE_FRAMES, nullptr); }},
+        {"Clear Keyframe", [](CTimeLineView& v, CLayerView&) { v.OnCmdMsg(ID_MOVIE_CLEAR_KEYFRAME, nullptr); }},
+        {"Convert to Blank Keyframe",
+         [](CTimeLineView& v, CLayerView&) { v.OnCmdMsg(ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME, nullptr); }},
+        {"Cut Frames", [](CTimeLineView& v, CLayerView&) { v.OnCmdMsg(ID_TIMELINE_CUT_FRAMES, nullptr); }},
+        {"Delete Layer", [](CTimeLineView&, CLayerView& l) { l.OnCmdMsg(ID_LAYER_DELETE, nullptr); }},
+        {"Cut Layer", [](CTimeLineView&, CLayerView& l) { l.OnCmdMsg(ID_LAYER_CUT, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayerModel* layer = Row(1);
+        layer->GetFrames().DeleteAll();
+        layer->AppendFrame(true);
+        BuildLayer(*layer, "E.E.");
+        const int shared = ShowNewShape(*layer->GetFrame(1));
+        PlaceShape(*Row(2)->GetFrame(1), shared);
+        const int own = ShowNewShape(*layer->GetFrame(3));
+        layer->UpdateTweens();
+        Baseline();
+        // The block of frames 3 and 4 on the layer's row, which is current
+        // and the only selected row.
+        Drag(1, 3, 1, 4);
+        m_journal.clear();
+        c.run(*m_grid, *m_layerView);
+        EXPECT_EQ(Movie()->FindShape(own), nullptr);
+        EXPECT_NE(Movie()->FindShape(shared), nullptr);
+        EXPECT_EQ(std::count_if(m_journal.begin(), m_journal.end(),
+                                [](const std::string& s) { return s.rfind("AddHistory", 0) == 0; }),
+                  1);
+        UndoLastStep();
+        ASSERT_EQ(Scene()->GetLayers().GetCount(), 3);
+        ASSERT_NE(Movie()->FindShape(own), nullptr) << "the undo brought the shape back";
+    }
+}
+
+} // namespace

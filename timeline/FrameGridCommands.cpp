@@ -1,0 +1,277 @@
+// The frame grid's commands on the selected frame blocks: cut, copy and
+// paste of frames, Remove Frames, Clear Keyframe and Convert to Blank
+// Keyframe, their update rules, and the context menu that offers them.
+
+#include "timeline/TimeLineView.h"
+
+#include "editing/ClipboardCommands.h"
+#include "editing/CommandLayer.h"
+#include "editing/FrameClipboard.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineLayout.h"
+#include "model/movie/TimelineModel.h"
+#include "platform/ui/CommandMenu.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QMenu>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using E = CCommandMenuEntry;
+
+// Menu 265.
+const CCommandMenuEntry kFrameMenu[] = {
+    {E::ItemOrNone, ID_MOVIE_CREATE_MOTION_TWEEN, "Create &Motion Tween"},
+    {E::ItemOrNone, ID_MOVIE_REMOVE_MOTION_TWEEN, "Remove Motion Tw&een"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_MOVIE_INSERT_FRAME, "Insert &Frame"},
+    {E::Item, ID_MOVIE_REMOVE_FRAMES, "&Remove Frames"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_MOVIE_INSERT_KEYFRAME, "Insert &Keyframe"},
+    {E::Item, ID_MOVIE_INSERT_BLANK_KEYFRAME, "Insert &Blank Keyframe"},
+    {E::Item, ID_MOVIE_CLEAR_KEYFRAME, "C&lear Keyframe"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_MOVIE_CONVERT_TO_KEYFRAME, "Co&nvert to Keyframe"},
+    {E::Item, ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME, "Conver&t to Blank Keyframe"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_TIMELINE_CUT_FRAMES, "C&ut Frames"},
+    {E::Item, ID_TIMELINE_COPY_FRAMES, "&Copy Frames"},
+    {E::Item, ID_TIMELINE_PASTE_FRAMES, "&Paste Frames"},
+};
+
+int Low(const CFrameBlock& block)
+{
+    return std::min(block.firstFrame, block.lastFrame);
+}
+
+int High(const CFrameBlock& block)
+{
+    return std::max(block.firstFrame, block.lastFrame);
+}
+
+// The layer a block's row shows, unless it is a folder.
+CLayerModel* BlockLayer(const CTimelineLayout& layout, const CFrameBlock& block)
+{
+    CLayerModel* layer = FindLayer(layout.GetRowLayerId(block.row));
+    return layer && !layer->IsFolder() ? layer : nullptr;
+}
+
+
+bool CurrentLayerTakesFrames()
+{
+    const CLayerModel* layer = GetCurrentLayer();
+    return layer && !layer->IsFolder();
+}
+
+// Runs the operation (layer, first frame, last frame) for each block whose
+// row shows a layer that is not a folder; whether any did.
+template <class Operation>
+bool ForEachBlock(const CTimelineLayout& layout, Operation operation)
+{
+    bool any = false;
+    for (const CFrameBlock& block : layout.GetFrameSelection())
+        if (CLayerModel* layer = BlockLayer(layout, block)) {
+            operation(*layer, Low(block), High(block));
+            any = true;
+        }
+    return any;
+}
+
+// Some block's first frame exists on its layer and passes the test.
+template <class Test>
+bool SomeBlockStartsOn(const CTimelineLayout* layout, Test test)
+{
+    if (!layout)
+        return false;
+    for (const CFrameBlock& block : layout->GetFrameSelection()) {
+        const CLayerModel* layer = BlockLayer(*layout, block);
+        const CFrameModel* record = layer ? layer->GetFrame(Low(block)) : nullptr;
+        if (record && test(*record))
+            return true;
+    }
+    return false;
+}
+
+bool CanRemoveFrames(const CTimelineLayout* layout)
+{
+    if (!layout)
+        return false;
+    // The walk stops at a row without a layer.
+    for (const CFrameBlock& block : layout->GetFrameSelection()) {
+        const CLayerModel* layer = FindLayer(layout->GetRowLayerId(block.row));
+        if (!layer)
+            return false;
+        if (layer->GetFrame(Low(block)))
+            return true;
+    }
+    return false;
+}
+
+bool SelectionHoldsKeyFrame(const CTimelineLayout* layout)
+{
+    if (!layout)
+        return false;
+    for (const CFrameBlock& block : layout->GetFrameSelection()) {
+        const CLayerModel* layer = BlockLayer(*layout, block);
+        const CFrameModel* record = layer ? layer->GetFrame(Low(block)) : nullptr;
+        for (int n = Low(block); record && n <= High(block); ++n, record = record->GetNext())
+            if (record->IsKeyFrame())
+                return true;
+    }
+    return false;
+}
+
+// The playhead and the selected frame go to the frame, in the layout and
+// the timeline.
+void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
+{
+    layout.m_currentFrame = frame;
+    layout.m_selectedFrame = frame;
+    SetCurrentFrame(frame);
+    SetSelectedFrame(frame);
+}
+
+} // namespace
+
+void CTimeLineView::AddFrameCommands()
+{
+    // Carried out by the timeline still to come; recorded meanwhile.
+    for (UINT id : {ID_MOVIE_INSERT_FRAME, ID_MOVIE_INSERT_KEYFRAME, ID_MOVIE_INSERT_BLANK_KEYFRAME,
+                    ID_MOVIE_CONVERT_TO_KEYFRAME, ID_MOVIE_CREATE_MOTION_TWEEN, ID_MOVIE_REMOVE_MOTION_TWEEN})
+        OnCommand(id, [this, id] { m_receivedCommands.push_back(id); });
+    OnCommand(ID_MOVIE_REMOVE_FRAMES, [this] { OnRemoveFrames(); });
+    OnCommand(ID_MOVIE_CLEAR_KEYFRAME, [this] { OnClearKeyframe(); });
+    OnCommand(ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME, [this] { OnConvertToBlankKeyframe(); });
+    OnCommand(ID_TIMELINE_CUT_FRAMES, [this] { OnCutFrames(); });
+    OnCommand(ID_TIMELINE_COPY_FRAMES, [this] { OnCopyFrames(); });
+    OnCommand(ID_TIMELINE_PASTE_FRAMES, [this] { OnPasteFrames(); });
+
+    for (UINT id : {ID_MOVIE_INSERT_FRAME, ID_MOVIE_INSERT_KEYFRAME, ID_MOVIE_INSERT_BLANK_KEYFRAME,
+                    ID_MOVIE_CONVERT_TO_KEYFRAME, ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME})
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(CurrentLayerTakesFrames()); });
+    OnUpdateCommand(ID_MOVIE_REMOVE_FRAMES, [](CCmdUI& ui) { ui.Enable(CanRemoveFrames(GetTimelineLayout())); });
+    OnUpdateCommand(ID_MOVIE_CLEAR_KEYFRAME,
+                    [](CCmdUI& ui) { ui.Enable(SelectionHoldsKeyFrame(GetTimelineLayout())); });
+    OnUpdateCommand(ID_MOVIE_CREATE_MOTION_TWEEN, [](CCmdUI& ui) {
+        ui.Enable(SomeBlockStartsOn(GetTimelineLayout(), [](const CFrameModel& f) { return f.m_tweenState == 0; }));
+    });
+    OnUpdateCommand(ID_MOVIE_REMOVE_MOTION_TWEEN, [](CCmdUI& ui) {
+        ui.Enable(SomeBlockStartsOn(GetTimelineLayout(), [](const CFrameModel& f) { return f.m_tweenState != 0; }));
+    });
+    // One rectangle of whole rows, starting on an existing frame.
+    auto canCopy = [](CCmdUI& ui) {
+        const CTimelineLayout* layout = GetTimelineLayout();
+        ui.Enable(layout && layout->IsSelectionRectangular() &&
+                  SomeBlockStartsOn(layout, [](const CFrameModel&) { return true; }));
+    };
+    OnUpdateCommand(ID_TIMELINE_CUT_FRAMES, canCopy);
+    OnUpdateCommand(ID_TIMELINE_COPY_FRAMES, canCopy);
+    OnUpdateCommand(ID_TIMELINE_PASTE_FRAMES, [](CCmdUI& ui) {
+        ui.Enable(CurrentLayerTakesFrames() && GetWorkspace().GetFramesClip() != nullptr);
+    });
+}
+
+QMenu* CTimeLineView::CreateFrameMenu()
+{
+    return CreateCommandMenu(this, kFrameMenu, std::size(kFrameMenu),
+                             [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); });
+}
+
+void CTimeLineView::OnCutFrames()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout)
+        return;
+    const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
+    // The cut frees the shapes that only the cut frames showed.
+    if (!CutFrames(*layout, blocks))
+        return;
+    int last = 0;
+    for (const CFrameBlock& block : blocks)
+        last = std::max(last, High(block));
+    SetCurrentAndSelectedFrame(*layout, std::min(last, GetFrameCount()));
+    RebuildMovieExplorer();
+    RedrawStage(true);
+    Refresh();
+    AddHistory(UNDO_CAPTION_CUT_FRAMES);
+}
+
+void CTimeLineView::OnCopyFrames()
+{
+    if (CTimelineLayout* layout = RebuildCurrentLayout())
+        CopyFrames(*layout, layout->GetFrameSelection(), false);
+}
+
+void CTimeLineView::OnPasteFrames()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout || layout->GetFrameSelection().empty())
+        return;
+    const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
+    SetCurrentFrame(blocks.front().lastFrame);
+    if (!PasteFrames(*layout, blocks, true, false, 0, 0))
+        return;
+    RedrawStage(true);
+    RedrawLayers();
+    Refresh();
+    RebuildMovieExplorer();
+    RefreshLibraryPane();
+    UpdateMoviesBar(0);
+    AddHistory(UNDO_CAPTION_PASTE_FRAMES);
+}
+
+void CTimeLineView::OnRemoveFrames()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.RemoveFrame(first);
+        }))
+        return;
+    if (GetFrameCount() < GetCurrentFrame())
+        SetCurrentFrame(GetFrameCount());
+    FinishRemoval(UNDO_CAPTION_REMOVE_FRAMES);
+}
+
+void CTimeLineView::OnClearKeyframe()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.ClearKeyFrame(n);
+        }))
+        return;
+    FinishRemoval(UNDO_CAPTION_CLEAR_KEYFRAME);
+}
+
+void CTimeLineView::OnConvertToBlankKeyframe()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout)
+        return;
+    ClearSelection();
+    int lastFrame = 0;
+    if (!ForEachBlock(*layout, [&lastFrame](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.ConvertToBlankKeyFrame(n);
+            lastFrame = std::max(lastFrame, last);
+        }))
+        return;
+    SetCurrentAndSelectedFrame(*layout, lastFrame);
+    FinishRemoval(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+}
+
+void CTimeLineView::FinishRemoval(int captionId)
+{
+    DeleteUnusedShapes();
+    RedrawStage(true);
+    RebuildMovieExplorer();
+    Refresh();
+    AddHistory(captionId);
+}
