@@ -5,16 +5,31 @@
 #include "platform/StringList.h"
 
 // The Play item's texts, then the messages of the frame, scene and
-// library-item commands.
+// library-item commands, then the export, preview and publish commands'
+// dialog titles, filters and messages.
 #define EDITING_STRINGS(X) \
     X(IDS_MOVIE_PLAY, 142, "&Play\nPlay") \
     X(IDS_MOVIE_STOP, 143, "&Stop\nStop") \
+    X(IDS_NO_DEFAULT_PLAYER, 150, "Program didn't detect the default flash player.Do you want to select a player now?") \
+    X(IDS_SHELL_OPEN_FAILED, 151, "Shell execute failured, error code : %d .") \
     X(IDS_NO_CURRENT_FRAME, 162, "There is no current frame to draw into. Please insert a frame or some frames first.") \
     X(IDS_DELETE_SYMBOL, 175, "Delete Symbol") \
     X(IDS_SYMBOL_IN_USE, 176, "Can not delete this symbol '%s', because it is used in the movie or other symbols in the library.") \
     X(IDS_IMAGE_IN_USE_AS_FILL, 178, "Can not delete image '%s', because it is used by other symbol(s) as fill style.") \
     X(IDS_INSTANCE_INSIDE_ITSELF, 179, "Can not create instance of '%s' inside itself.") \
+    X(IDS_PUBLISH, 181, "Publish") \
+    X(IDS_PUBLISH_FILTER, 182, "All formats(*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*||") \
+    X(IDS_EXPORT_PROJECTOR, 187, "Export Projector") \
+    X(IDS_MOVIE_FILTER, 188, "Flash Movie(*.swf)|*.swf||") \
+    X(IDS_PROJECTOR_FILTER, 189, "Flash Projector(*.exe)|*.exe||") \
+    X(IDS_OPEN_FLASH_MOVIE, 190, "Open Flash Movie") \
     X(IDS_NO_KEYFRAME_TO_DRAW_INTO, 233, "There is no current frame to draw into. Also check that current frame is not an interpolated frame.") \
+    X(IDS_PROJECTOR_FAILED, 20851, "The projector could not be made at \"%s\":\n%s") \
+    X(IDS_NO_TEMPORARY_FILE, 20852, "No temporary file could be made in \"%s\".") \
+    X(IDS_REPLACE_PUBLISHED_MOVIE, 20853, "\"%s\" already exists.\nDo you want to replace it?") \
+    X(IDS_PAGE_WRITE_FAILED, 20854, "The page could not be written to \"%s\":\n%s") \
+    X(IDS_OPEN_WITH, 20855, "Open With") \
+    X(IDS_PROGRAM_NOT_STARTED, 20856, "\"%s\" could not be started to open \"%s\".") \
     X(IDS_FAILED_TO_CREATE_IMAGE, 20871, "Failed to create image!")
 
 KESTRAVA_STRING_TABLE(Editing, EDITING_STRINGS)

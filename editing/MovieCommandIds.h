@@ -68,5 +68,7 @@ constexpr UINT ID_MOVIE_STEP_FORWARD = 33047;
 constexpr UINT ID_MOVIE_STEP_BACKWARD = 33048;
 constexpr UINT ID_MOVIE_LOOP_PLAYBACK = 33188;
 constexpr UINT ID_MOVIE_PLAY_ALL_SCENES = 33052;
+// Test Movie's second id, which no menu shows.
+constexpr UINT ID_TEST_MOVIE_SECOND = 32991;
 // Window > Timeline.
 constexpr UINT ID_MOVIE_WINDOW_TIMELINE = 32857;

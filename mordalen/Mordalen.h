@@ -70,6 +70,9 @@ const char* GetLastMovieFileError();
 // program folder) appended, written to exePath. 1 on success, 0 when a file
 // cannot be read or written.
 int MakeProjectorFile(const char* swfPath, const char* exePath);
+// Why the last MakeProjectorFile call on this thread failed (which file, what
+// went wrong); empty after a success. Valid until the next call on the thread.
+const char* GetLastProjectorError();
 
 // A new sound object; FreeSoundObject frees one.
 CSoundObject* NewSoundObject();

@@ -97,10 +97,19 @@ int LastSeparator(const CString& path)
     return path.ReverseFind('/');
 }
 
+// The program folder that tests set; empty when the executable's own.
+CString& AppDirOverride()
+{
+    static CString folder;
+    return folder;
+}
+
 } // namespace
 
 CString GetAppDir()
 {
+    if (!AppDirOverride().IsEmpty())
+        return AppDirOverride();
     static const CString dir = [] {
         QString app = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
         if (!app.isEmpty())
@@ -127,6 +136,11 @@ void SetTempRootForTesting(const CString& root)
     std::lock_guard<std::mutex> lock(g_tempMutex);
     g_tempRoot = root;
     g_tempDir.Empty();
+}
+
+void SetAppDirForTesting(const CString& folder)
+{
+    AppDirOverride() = folder;
 }
 
 CString MakeAppPath(const char* fileName, const char* folder)

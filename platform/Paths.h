@@ -52,3 +52,7 @@ void Utf8ToAnsiInPlace(char** text);
 // Tests point the temporary folder's parent elsewhere; empty restores the
 // system's temporary folder. Clears the cached folder.
 void SetTempRootForTesting(const CString& root);
+// Tests point the program folder at the built program's folder (where the
+// projector's player and the class files lie); empty restores the
+// executable's own. Set it before any other thread asks.
+void SetAppDirForTesting(const CString& folder);

@@ -24,6 +24,8 @@ constexpr UINT ID_EXPORT = 32897;
 constexpr UINT ID_EXPORT_PROJECTOR = 32751;
 constexpr UINT ID_FAST_EXPORT = 32753;
 constexpr UINT ID_PREVIEW = 32902;
+constexpr UINT ID_PREVIEW_DEFAULT_PLAYER = 32737;
+constexpr UINT ID_PREVIEW_IN_BROWSER = 32739;
 constexpr UINT ID_PUBLISH_SETTINGS = 32743;
 constexpr UINT ID_PUBLISH = 32904;
 constexpr UINT ID_TOOLBAR_UNDO = 32884;
@@ -34,6 +36,8 @@ constexpr UINT ID_EDIT_CUT = 57635;
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_PASTE = 57637;
 constexpr UINT ID_TEST_MOVIE = 33049;
+constexpr UINT ID_TEST_SCENE = 33050;
+constexpr UINT ID_CREATE_PROJECTOR = 32851;
 constexpr UINT ID_SUBSTITUTE_MISSING_FONTS = 32849;
 // The Modify menu: Convert to Symbol goes to the stage; the others are the
 // arranging commands that the Align pane shares.

@@ -16,14 +16,10 @@
 #include "platform/ui/WinApp.h"
 #include "resources/AppCommands.h"
 #include "script/ActionContext.h"
-#include "script/CompilerInfPanel.h"
 #include "stage/DrawView.h"
 #include "stage/StageGlobals.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/panes/GridPane.h"
-#include "swf/CompilerSetup.h"
-#include "swf/ui/ExportMovie.h"
-#include "swf/ui/PreviewDlg.h"
 #include "swf/ui/PublishSettingsPane.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
@@ -60,6 +56,7 @@ CUntitledFrame::CUntitledFrame()
 {
     SetActionContextNotifier(NotifyActionContextChanged);
     AddCommandHandlers();
+    AddExportCommandHandlers();
 }
 
 CUntitledFrame::~CUntitledFrame()
@@ -68,6 +65,7 @@ CUntitledFrame::~CUntitledFrame()
     ForgetCurrentViews(m_stage, m_timelineView, m_layerView);
     if (m_stage)
         m_stage->StopPlayback();
+    DeleteTemporaryFiles();
 }
 
 void CUntitledFrame::OnCreateClient()
@@ -181,8 +179,6 @@ void CUntitledFrame::AddCommandHandlers()
         if (pane.exec() == QDialog::Accepted && document)
             document->SetModifiedFlag();
     });
-    OnCommand(ID_TEST_MOVIE, [this] { TestMovie(); });
-    OnUpdateCommand(ID_TEST_MOVIE, [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() != nullptr); });
     OnCommand(ID_SUBSTITUTE_MISSING_FONTS, [this] {
         CUntitledDoc* document = GetMovieDocument();
         if (document && Hooks().substituteMissingFonts) {
@@ -408,28 +404,6 @@ void CUntitledFrame::OnOptions()
 {
     if (Hooks().showOptions)
         Hooks().showOptions(*this);
-}
-
-bool CUntitledFrame::TestMovie()
-{
-    CUntitledDoc* document = GetMovieDocument();
-    if (!document)
-        return false;
-    // A text being typed is part of what is written.
-    EndStageEdit();
-    RedrawStage(true);
-    CMovieModel* movie = document->GetMovie();
-    // The compiler pane shows this build's messages and leads back through
-    // this frame.
-    if (CCompilerInfPanel* pane = GetCompilerInfPanel()) {
-        pane->BindActiveFrame();
-        pane->ClearMessages();
-    }
-    // A test build: the compiler sends trace output to the player's host,
-    // which shows it in the Output pane.
-    return RunTestMovie(MakeTestMoviePath(document->GetPathName()), [movie](const CString& path) {
-        return ExportMovie(movie, path.GetString(), nullptr, 1, GetOmitTraceWhileRelease()) != FALSE;
-    });
 }
 
 void CUntitledFrame::OnUndoSteps(unsigned steps)

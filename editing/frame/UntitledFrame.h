@@ -13,6 +13,7 @@
 #include "editing/frame/ChildFrame.h"
 
 #include <functional>
+#include <vector>
 
 class CDrawView;
 class CLayerView;
@@ -68,9 +69,56 @@ public:
     bool AreTipsAtTopOfMouse() const;
 
     void OnOptions();
-    // Exports the movie as a test build and plays it in the preview window;
-    // false when there is no movie or the export failed.
+
+    // ---- Writing the movie out: export, test, preview, publish, projector ----
+
+    // What the frame's last confirmed export dialog chose.
+    enum ExportKind { NoExport = 0, SwfExport = 1, ProjectorExport = 2 };
+
+    // The whole movie as an SWF at the path (the test flag makes a test
+    // build, whose traces reach the Output pane); false when the export
+    // failed or was cancelled.
+    bool WriteMovieSwf(CMovieModel* movie, const CString& path, int testFlag);
+    // One scene as an SWF, without the test build.
+    bool WriteSceneSwf(CMovieModel* movie, CTimelineModel* scene, const CString& path);
+    // The test and preview files: "~" + the project's title beside a saved
+    // project, else "~preview" + the first free counter in the temporary
+    // folder.
+    CString MakePreviewSwf() const;
+    CString MakePreviewHtml() const;
+    // Where Publish writes: beside a saved project, else the page chosen in
+    // a save dialog with the SWF of the same name beside it (asking before
+    // an existing SWF is replaced); false when the user cancels.
+    bool GetPublishPaths(CString& swfPath, CString& pagePath);
+    CString BuildHtmlPage(const CString& swfPath) const;
+    // Writes the page; false, after telling the user why, when it cannot.
+    bool WriteHtmlFile(const CString& swfPath, const CString& pagePath) const;
+    // Writes the SWF and the page, then opens the page in the desktop's
+    // program for it; false as soon as a write fails.
+    bool PublishAndOpen(const CString& swfPath, const CString& pagePath);
+    // Exports a test build (or the current scene) and plays it in the
+    // preview window; false when there is no movie or the export failed.
     bool TestMovie();
+    bool TestScene();
+    // The last export again, without a dialog; 0 when there was none or it
+    // failed.
+    int FastExport();
+    // Ask for the file, then write the SWF or the projector; 0 when
+    // cancelled or failed.
+    int ExportMovieAs();
+    int ExportProjectorAs();
+    // Writes the preview SWF and opens it in the desktop's player.
+    bool PreviewInDefaultPlayer();
+    void OnPreviewInBrowser();
+    void OnPublish();
+    // Packs any SWF file the user picks into a projector.
+    void OnCreateProjector();
+
+    ExportKind GetLastExportKind() const { return m_lastExportKind; }
+    const CString& GetLastExportPath() const { return m_lastExportPath; }
+    // The files this frame made for tests and previews, deleted with it.
+    const std::vector<CString>& GetTemporaryFiles() const { return m_temporaryFiles; }
+
     // Undo or redo this many steps (one more when an in-place
     // text edit was ended first).
     void OnUndoSteps(unsigned steps);
@@ -93,6 +141,22 @@ protected:
 
 private:
     void AddCommandHandlers();
+    void AddExportCommandHandlers();
+    // Ends the in-place text edit and rebuilds the stage, so that a text
+    // being typed is part of what is written.
+    void PrepareToWrite();
+    // The default name of the export dialogs: the document's title without
+    // the project extension.
+    CString DefaultExportName() const;
+    // Asks where Export Movie or Export Projector writes and keeps the
+    // answer for Fast Export; false when the user cancels.
+    bool ChooseExport(ExportKind kind);
+    // Writes the movie to a new temporary SWF and packs it into a projector
+    // at the path; the temporary file goes in every case.
+    int WriteProjector(const CString& exePath);
+    bool RunTest(const std::function<bool(CMovieModel*, const CString&)>& write);
+    void AddTemporaryFile(const CString& path);
+    void DeleteTemporaryFiles();
     // Sends a command to a view or pane as its own (WM_COMMAND).
     static void Forward(CCmdTarget* target, UINT id);
     // The view of the three that commands go to first.
@@ -105,6 +169,9 @@ private:
     CTimeLineView* m_timelineView = nullptr;
     CDrawView* m_stage = nullptr;
     CView* m_activeView = nullptr;
+    CString m_lastExportPath;
+    ExportKind m_lastExportKind = NoExport;
+    std::vector<CString> m_temporaryFiles;
 };
 
 // The main window's active frame when it is a movie frame, else null.

@@ -2,9 +2,22 @@
 #include "mordalen/projector/ProjectorFile.h"
 #include "platform/Paths.h"
 
+#include <string>
+
+namespace {
+
+thread_local std::string t_lastProjectorError;
+
+} // namespace
+
 int MakeProjectorFile(const char* swfPath, const char* exePath)
 {
-    std::string error;
+    t_lastProjectorError.clear();
     return WriteProjectorFile(swfPath, exePath, MakeAppPath("kestrava-player").GetString(),
-                              MakeAppPath("Player").GetString(), error);
+                              MakeAppPath("Player").GetString(), t_lastProjectorError);
+}
+
+const char* GetLastProjectorError()
+{
+    return t_lastProjectorError.c_str();
 }

@@ -6,10 +6,20 @@
 #include "platform/ui/WinApp.h"
 
 #include <QFileDialog>
+#include <QStringList>
 
 #include <algorithm>
-#include <QFileInfo>
-#include <QStringList>
+#include <utility>
+
+namespace {
+
+FileDialogHandler& DialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+} // namespace
 
 QString QtFileFilter(const CString& filter)
 {
@@ -45,13 +55,36 @@ void InstallSaveAsDialog()
                 docTemplate->GetDocString(extension, CMultiDocTemplate::filterExt);
             }
         }
-        const QString filter = extension.IsEmpty()
-                                   ? QString()
-                                   : QtFileFilter(name + "|*" + extension + "||");
-        QString path = QFileDialog::getSaveFileName(AfxGetMainWnd(), QString(),
-                                                    (document.GetTitle() + extension).ToQString(), filter);
-        if (!path.isEmpty() && !extension.IsEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += extension.ToQString();
-        return CString::FromQString(path);
+        CFileDialogRequest request;
+        request.save = true;
+        request.parent = AfxGetMainWnd();
+        if (!extension.IsEmpty()) {
+            request.filter = name + "|*" + extension + "||";
+            request.defaultExtension = extension.Mid(1);
+        }
+        request.defaultName = document.GetTitle() + extension;
+        return ShowFileDialog(request);
     });
+}
+
+CString ShowFileDialog(const CFileDialogRequest& request)
+{
+    if (DialogHandler())
+        return DialogHandler()(request);
+    QFileDialog dialog(request.parent, request.title.ToQString(), QString(), QtFileFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Added before the dialog asks about replacing, so that the question
+    // names the file that is written.
+    dialog.setDefaultSuffix(request.defaultExtension.ToQString());
+    if (!request.defaultName.IsEmpty())
+        dialog.selectFile(request.defaultName.ToQString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return CString();
+    return CString::FromQString(dialog.selectedFiles().constFirst());
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    return std::exchange(DialogHandler(), std::move(handler));
 }

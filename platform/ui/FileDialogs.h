@@ -8,6 +8,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 // "Kestrava Project(*.kvp)|*.kvp|All Files (*.*)|*.*||" becomes
 // "Kestrava Project (*.kvp);;All Files (*)".
 QString QtFileFilter(const CString& filter);
@@ -15,3 +19,28 @@ QString QtFileFilter(const CString& filter);
 // Makes documents without a path ask for one with a save dialog offering
 // their template's file type.
 void InstallSaveAsDialog();
+
+// What an open or save dialog asks, as the framework's file dialog took it.
+struct CFileDialogRequest
+{
+    bool save = false;
+    QWidget* parent = nullptr;
+    CString title;
+    // "name|patterns|...||"
+    CString filter;
+    // Without its period; a save dialog adds it to a name typed without one.
+    CString defaultExtension;
+    // The name proposed in the dialog's current folder, or a full path.
+    CString defaultName;
+};
+
+// Shows the dialog and returns the chosen path, empty when it was cancelled.
+// An open dialog takes only a file that exists; a save dialog asks before
+// replacing one.
+CString ShowFileDialog(const CFileDialogRequest& request);
+
+// Tests answer the dialogs instead of showing them: the handler gets each
+// request and returns the path (empty for Cancel). An empty handler restores
+// the dialogs; the previous handler is returned.
+using FileDialogHandler = std::function<CString(const CFileDialogRequest&)>;
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);

@@ -212,11 +212,12 @@ void DestroyPreview()
     g_preview = nullptr;
 }
 
-CString MakeTestMoviePath(const CString& projectPath)
+CString MakeTestMoviePath(const CString& projectPath, const char* extension)
 {
     if (projectPath.IsEmpty() || !FolderTakesFiles(GetPathFolder(projectPath.GetString()).GetString()))
-        return MakeUniqueTempPath(nullptr, "~preview", "swf");
-    return GetPathFolder(projectPath.GetString()) + "/~" + GetPathTitleOrName(projectPath.GetString()) + ".swf";
+        return MakeUniqueTempPath(nullptr, "~preview", extension);
+    const CString title = GetPathTitleOrName(GetPathFileName(projectPath.GetString()).GetString());
+    return GetPathFolder(projectPath.GetString()) + "/~" + title + "." + extension;
 }
 
 bool RunTestMovie(const CString& path, const std::function<bool(const CString&)>& exportTo)

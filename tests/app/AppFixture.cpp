@@ -3,6 +3,7 @@
 #include "model/document/UntitledDoc.h"
 #include "support/TestData.h"
 
+#include <QAction>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
@@ -54,4 +55,14 @@ CString AppFixture::WriteFile(const char* name, const QByteArray& bytes) const
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return path;
+}
+
+bool AppFixture::Run(UINT id)
+{
+    m_frame->UpdateCommandUI();
+    QAction* action = m_frame->CommandAction(id);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
 }

@@ -30,6 +30,9 @@ protected:
     // A file of the given bytes at folder/name.
     CString WriteFile(const char* name, const QByteArray& bytes) const;
     CString PathOf(const char* name) const;
+    // The menu item or toolbar button as the user picks it; false, without
+    // running it, when it is missing or its update rule disables it.
+    bool Run(UINT id);
 
     std::string m_folder;
     CMainApp* m_app = nullptr;

@@ -247,7 +247,7 @@ TEST_F(MainFrame, CommandsWithoutHandlersArePresentAndDisabled)
 {
     m_app->OnNewProject();
     m_frame->UpdateCommandUI();
-    for (UINT id : {ID_EXPORT_MOVIE, ID_IMPORT, ID_CUSTOMIZE}) {
+    for (UINT id : {ID_IMPORT, ID_CUSTOMIZE}) {
         QAction* action = m_frame->CommandAction(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;

@@ -4,8 +4,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "resources/AppCommands.h"
+#include "support/StandInPlayer.h"
 #include "swf/ui/PreviewDlg.h"
-#include "swf/ui/ShockwaveFlash.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Takes the movie without starting a web engine.
-class CStandInPlayer : public CShockwaveflash
-{
-public:
-    using CShockwaveflash::CShockwaveflash;
-    void SetMovie(const CString&) override {}
-    void Play() override {}
-    void Stop() override {}
-};
 
 class TestMovieFolder : public AppFixture
 {

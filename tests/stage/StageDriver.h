@@ -11,7 +11,6 @@
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -74,17 +73,6 @@ protected:
         Move(x, y);
         Press(x, y);
         Release(x, y);
-    }
-    // The command through the main frame's action, as the menu gives it;
-    // false when it is disabled.
-    bool Run(UINT id)
-    {
-        m_frame->UpdateCommandUI();
-        QAction* action = m_frame->CommandAction(id);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
     }
     // The key as the user types it, on the stage that has the focus.
     void Key(char key)

@@ -3,16 +3,14 @@
 
 #include "mordalen/projector/ProjectorFile.h"
 #include "player/SwfTestMovie.h"
+#include "support/ProjectorRun.h"
 #include "support/RequireInstalled.h"
 #include "support/TestData.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -39,24 +37,9 @@ TEST(Projector, RunsTheAttachedMovieAndPrintsItsTrace)
     // The movie is inside: the projector runs without the SWF file.
     QFile::remove(swf.fileName());
 
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (getuid() == 0)
-        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The projector unpacks into a temporary folder that the kill below
-    // leaves behind: keep it inside the test's own folder.
-    environment.insert("TMPDIR", folder);
-    run.setProcessEnvironment(environment);
-    run.start(projector, {});
-    ASSERT_TRUE(run.waitForStarted(10000));
-    QString output;
-    while (!output.contains('\n') && run.state() == QProcess::Running && run.waitForReadyRead(60000))
-        output += QString::fromUtf8(run.readAllStandardOutput());
-    const bool ranOn = run.state() == QProcess::Running;
-    run.kill();
-    run.waitForFinished(10000);
-    EXPECT_TRUE(ranOn) << run.readAllStandardError().toStdString();
-    EXPECT_EQ(output, "projector says hi\n");
+    const CProjectorRun run = RunProjectorToFirstLine(projector, folder);
+    EXPECT_TRUE(run.ranOn) << run.errors.toStdString();
+    EXPECT_EQ(run.output, "projector says hi\n");
 }
 
 } // namespace
