@@ -10,6 +10,8 @@
 #include <vector>
 
 class CDisplayItem;
+class CElementInst;
+class CFrameModel;
 class CSelEntry;
 class CPointD;
 
@@ -55,6 +57,9 @@ CSelEntry* PruneSelection();
 // edited on the stage. The new head.
 CSelEntry* RemoveTextsFromSelection();
 
+// A copy of the element added to the record, with a shape of its own when it
+// shows one, so that editing the copy leaves the original's shape alone.
+CElementInst* AddElementCopy(CFrameModel& record, const CElementInst& source);
 // Moves the selected elements by (dx, dy) client pixels (divided by the zoom
 // each item was drawn with); with Ctrl held, copies move and the originals
 // stay. The frames become keyframes so that a tween rebuild keeps the move.

@@ -25,19 +25,6 @@ double ItemZoom(const CDisplayItem& item)
     return item.m_view.zoom > 0 ? item.m_view.zoom : 1.0;
 }
 
-// A copy of the element on its record, with a shape of its own when it shows
-// one, so that editing the copy leaves the original's shape alone.
-CElementInst* AddCopy(CFrameModel& record, const CElementInst& source)
-{
-    CElementInst* copy = record.AddElement(source.Clone());
-    CMovieModel* movie = GetCurrentMovie();
-    CElementRef* ref = copy->GetRefs().GetHead();
-    if (movie && ref && ref->m_kind == CElementRef::Shape)
-        if (const CShapeModel* shape = movie->FindShape(ref->m_id))
-            ref->m_id = movie->AddShape(shape->Clone());
-    return copy;
-}
-
 // The matrix and translation that take an element's padded box (the frame
 // the stage drew) onto four dragged corners (top-left, top-right,
 // bottom-right, bottom-left, timeline units): the linear part from two
@@ -102,6 +89,17 @@ bool MovedEnough(const CSelEntry& entry)
 
 } // namespace
 
+CElementInst* AddElementCopy(CFrameModel& record, const CElementInst& source)
+{
+    CElementInst* copy = record.AddElement(source.Clone());
+    CMovieModel* movie = GetCurrentMovie();
+    CElementRef* ref = copy->GetRefs().GetHead();
+    if (movie && ref && ref->m_kind == CElementRef::Shape)
+        if (const CShapeModel* shape = movie->FindShape(ref->m_id))
+            ref->m_id = movie->AddShape(shape->Clone());
+    return copy;
+}
+
 void MoveSelection(double dx, double dy)
 {
     MoveSelection(dx, dy, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
@@ -116,7 +114,7 @@ void MoveSelection(double dx, double dy, bool copy)
     for (const CSelectionTarget& moved : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
         if (!moved.IsResolved())
             continue;
-        CElementInst* element = copy ? AddCopy(*moved.record, *moved.element) : moved.element;
+        CElementInst* element = copy ? AddElementCopy(*moved.record, *moved.element) : moved.element;
         const double zoom = ItemZoom(*moved.item);
         element->m_translateX = moved.element->m_translateX + dx / zoom;
         element->m_translateY = moved.element->m_translateY + dy / zoom;

@@ -33,6 +33,10 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
+    OnCommand(ID_STAGE_UNGROUP, [this] { OnModifyUngroup(); });
+    OnUpdateCommand(ID_STAGE_UNGROUP, [this](CCmdUI& ui) { ui.Enable(OnUpdateModifyUngroup()); });
+    OnCommand(ID_STAGE_BREAK_APART, [this] { OnModifyBreakApart(); });
+    OnUpdateCommand(ID_STAGE_BREAK_APART, [this](CCmdUI& ui) { ui.Enable(OnUpdateModifyBreakApart()); });
     OnCommand(ID_STAGE_REPLACE_SYMBOL, [this] { OnReplaceSymbol(); });
     OnUpdateCommand(ID_STAGE_REPLACE_SYMBOL, [this](CCmdUI& ui) { ui.Enable(OnUpdateReplaceSymbol()); });
     OnCommand(ID_STAGE_CREATE_EFFECT, [this] { OnCreateEffect(); });

@@ -429,6 +429,7 @@ public:
     // Owned as a child widget; never shown.
     CStageTextEdit* m_richEdit = nullptr;
     void RegisterTextCommands();
+    // Moves the selection by (dx, dy) units whatever the zoom.
     void NudgeSelection(int dx, int dy);
 
     // Playback and symbols
@@ -438,6 +439,13 @@ public:
     void OnPlaybackTick();
     void OnEditSymbol();
     void OnModifyGroup();
+    // UnGroup takes the one selected group apart into the current layer's
+    // frame at the playhead; Break Apart takes apart every selected group
+    // and text. Each is one undo step.
+    void OnModifyUngroup();
+    bool OnUpdateModifyUngroup() const;
+    void OnModifyBreakApart();
+    bool OnUpdateModifyBreakApart() const;
     // Opens the symbol the double-clicked item shows.
     void EditSymbolOfItem(CDisplayItem* item);
     // Shows the timeline that became current; nothing for null.

@@ -29,9 +29,7 @@ namespace {
 using E = CCommandMenuEntry;
 
 // Menu 309. Config Effect... is never offered here. Without a handler an
-// entry shows disabled: UnGroup (CDrawView::OnModifyUngroup), Break Apart
-// (CDrawView::OnModifyBreakApart) and Locate in Library
-// (CDrawView::OnLocateInLibrary).
+// entry shows disabled: Locate in Library (CDrawView::OnLocateInLibrary).
 const CCommandMenuEntry kStageMenu[] = {
     {E::Item, ID_STAGE_CUT, "Cu&t"},
     {E::Item, ID_STAGE_COPY, "&Copy"},

@@ -232,6 +232,39 @@ double CElementInst::GetStrokeFactor() const
     return std::sqrt((u * u + v * v) / 2.0);
 }
 
+void CElementInst::TakeOuterPlacement(const CElementInst& outer, double originX, double originY)
+{
+    const CPointD at = outer.MapPoint(m_translateX - originX, m_translateY - originY);
+    m_translateX = at.x;
+    m_translateY = at.y;
+    const bool outerLinear = outer.m_scaleX != 1.0 || outer.m_scaleY != 1.0
+        || (outer.m_matrixOn && (outer.m_a != 1.0 || outer.m_b != 0.0 || outer.m_c != 0.0 || outer.m_d != 1.0));
+    if (outerLinear) {
+        // The own scales stay; the matrix becomes the outer map after it.
+        double x1 = m_matrixOn ? m_a : 1.0, y1 = m_matrixOn ? m_b : 0.0;
+        double x2 = m_matrixOn ? -m_c : 0.0, y2 = m_matrixOn ? m_d : 1.0;
+        outer.MapVector(&x1, &y1);
+        outer.MapVector(&x2, &y2);
+        m_a = x1, m_b = y1, m_c = -x2, m_d = y2;
+        m_matrixOn = 1;
+    }
+    if (outer.m_colorEffectOn) {
+        if (!m_colorEffectOn) {
+            m_color = outer.m_color;
+        } else {
+            // The own effect applies first, the outer one to its result.
+            auto inner = CColorValues::Channels(m_color);
+            const auto outerValues = CColorValues::Channels(outer.m_color);
+            for (int i = 0; i < 4; ++i) {
+                *inner[i] = *inner[i] * *outerValues[i] / 100;
+                *inner[i + 4] = *inner[i + 4] * *outerValues[i] / 100 + *outerValues[i + 4];
+            }
+        }
+        m_colorEffectOn = 1;
+    }
+    m_displayValid = false;
+}
+
 void CElementInst::DetachGuide()
 {
     m_guideAttached = 0;

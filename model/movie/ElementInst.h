@@ -106,6 +106,10 @@ public:
     CPointD MapPoint(double x, double y) const;
     // How much the transform widens strokes.
     double GetStrokeFactor() const;
+    // The element lay in the timeline of `outer`, whose origin is at
+    // (originX, originY): it takes on the outer transform and colour effect,
+    // so that it looks the same placed where `outer` is.
+    void TakeOuterPlacement(const CElementInst& outer, double originX, double originY);
 
     bool IsEffectEmpty() const { return m_effect.IsEmpty(); }
     void ClearEffect() { m_effect.Reset(); }

@@ -328,9 +328,9 @@ TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
         }
         return text;
     };
-    auto graphic = [this] {
+    auto symbol = [this](int kind) {
         auto* element = new CElementInst;
-        element->AddRef(CElementRef::Graphic, 1);
+        element->AddRef(kind, 1);
         return Layer()->GetFrame(1)->AddElement(element);
     };
     EXPECT_EQ(states(), "00000 00 000 000 001 0");
@@ -340,18 +340,20 @@ TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
     EXPECT_EQ(states(), "11001 11 000 100 001 0") << "a shape";
     ASSERT_TRUE(CopySelectionToClipboard());
     EXPECT_EQ(states(), "11111 11 000 100 001 0") << "copied";
-    const CElementInst* symbol = graphic();
-    Select({shape, symbol});
+    const CElementInst* graphic = symbol(CElementRef::Graphic);
+    Select({shape, graphic});
     EXPECT_EQ(states(), "11111 11 100 100 001 0") << "two elements";
-    Select({symbol});
+    Select({graphic});
     EXPECT_EQ(states(), "11111 11 000 100 001 1") << "a graphic";
+    Select({symbol(CElementRef::Group)});
+    EXPECT_EQ(states(), "11111 11 011 100 001 1") << "a group";
 
     Select({shape});
     std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());
     for (QAction* action : menu->actions())
         if (action->text() == "&Delete")
             action->trigger();
-    EXPECT_EQ(Count(*Layer(), 1), 1);
+    EXPECT_EQ(Count(*Layer(), 1), 2) << "the graphic and the group stay";
     EXPECT_EQ(m_journal.back(), "AddHistory201");
 }
 

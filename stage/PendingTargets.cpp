@@ -1,4 +1,0 @@
-#include "stage/DrawView.h"
-
-// Nudging.
-void CDrawView::NudgeSelection(int, int) {}

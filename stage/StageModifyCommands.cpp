@@ -1,0 +1,124 @@
+// The stage's UnGroup and Break Apart, and the arrow-key nudge.
+
+#include "stage/DrawView.h"
+
+#include "editing/BreakApartCommands.h"
+#include "editing/ClipboardCommands.h"
+#include "editing/CommandLayer.h"
+#include "editing/FrameCommands.h"
+#include "editing/PaneCommands.h"
+#include "editing/SelectionCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <memory>
+#include <vector>
+
+bool CDrawView::OnUpdateModifyUngroup() const
+{
+    const CSelEntry* head = GetSelectionList();
+    const CLayerModel* layer = GetCurrentLayer();
+    if (!head || head->GetNext() || !layer || !HasFrameAtPlayhead())
+        return false;
+    const CElementInst* element = FindElementOnFrame(layer->m_id, GetCurrentFrame(), head->m_elementId);
+    return element && element->GetKind() == CElementRef::Group;
+}
+
+void CDrawView::OnModifyUngroup()
+{
+    // Break Apart does the same to a selection of one group.
+    const CSelEntry* head = GetSelectionList();
+    const CElementInst* selected = head && !head->GetNext() ? GetSelectionEntryElement(head) : nullptr;
+    if (selected && selected->GetKind() == CElementRef::Group)
+        OnModifyBreakApart();
+}
+
+namespace {
+
+// A selected element as it was before anything changed, and where it was.
+struct CBrokenElement
+{
+    int layerId, frame, elementId;
+    std::unique_ptr<CElementInst> element;
+};
+
+} // namespace
+
+bool CDrawView::OnUpdateModifyBreakApart() const
+{
+    const CSelEntry* head = GetSelectionList();
+    if (!head)
+        return false;
+    for (const CSelEntry* e = head; e; e = e->GetNext())
+        if (const CElementInst* element = GetSelectionEntryElement(e))
+            if (element->GetKind() != CElementRef::Group && element->GetKind() != CElementRef::Text)
+                return false;
+    return true;
+}
+
+void CDrawView::OnModifyBreakApart()
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    CLayerModel* layer = GetCurrentLayer();
+    if (!timeline || !layer)
+        return;
+    // Copies first: making a keyframe rebuilds the tweens, which may replace
+    // the elements the entries resolve to.
+    std::vector<CBrokenElement> selected;
+    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+        if (const CElementInst* element = GetSelectionEntryElement(e))
+            selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, std::unique_ptr<CElementInst>(element->Clone())});
+    std::vector<int> ids;
+    std::vector<const CBrokenElement*> replaced;
+    CFrameModel* receiver = nullptr;
+    for (const CBrokenElement& broken : selected) {
+        const int kind = broken.element->GetKind();
+        if (kind == CElementRef::Group && HasFrameAtPlayhead() && FindGroupTimeline(*broken.element)) {
+            receiver = EnsureKeyFrameAtPlayhead();
+            PlaceGroupContent(*broken.element, *receiver, &ids);
+            receiver->m_dirty = true;
+            layer->UpdateTweens();
+            replaced.push_back(&broken);
+        }
+    }
+    // What could not be taken apart (nowhere to place it) stays.
+    if (replaced.empty())
+        return;
+    timeline->ClearSelection();
+    for (const CBrokenElement* broken : replaced)
+        timeline->AddSelection(new CSelEntry(broken->layerId, broken->frame, broken->elementId, false));
+    DeleteSelection();
+    RedrawTimeline();
+    if (!ids.empty()) {
+        m_rebuildDisplay = true;
+        SelectElements(receiver->m_layerId, receiver->m_number, ids.data(), int(ids.size()));
+    }
+    KeepSelectionPointers();
+    InvalidateCurrentTimeline();
+    Redraw();
+    RebuildMovieExplorer();
+    RefreshColorMixerFromSelection();
+    UpdatePanesForSelection(GetSelectionList(), 3);
+    AddHistory(UNDO_CAPTION_UNGROUP);
+}
+
+void CDrawView::NudgeSelection(int dx, int dy)
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    if (!timeline || !GetSelectionList())
+        return;
+    // The move is in client pixels: at the current zoom they make one unit.
+    MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
+    m_rebuildDisplay = true;
+    EnsureKeyFrameAtPlayhead();
+    KeepSelectionPointers();
+    Redraw();
+    UpdateTransformPaneValues();
+    RedrawTimeline();
+    AddHistory(UNDO_CAPTION_MOVE);
+}

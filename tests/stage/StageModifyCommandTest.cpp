@@ -1,0 +1,276 @@
+// The stage's UnGroup and Break Apart and the arrow-key nudge on a real view
+// over a movie document whose undo steps are recorded: what the stage shows
+// before and after, where the new elements land and what stays selected.
+
+#include "StageViewFixture.h"
+
+#include "LayerBuilder.h"
+#include "ShapeBuilder.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/MovieCommandIds.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/DrawView.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class StageModifyCommands : public StageViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        StageViewFixture::SetUp();
+        BuildLayer(*Layer(), "E....");
+    }
+
+    CLayerModel* Layer() const { return GetCurrentTimeline()->GetLayers().GetHead(); }
+    CFrameModel* Frame() const { return Layer()->GetFrame(1); }
+    CElementInst* Box(double l, double t, double r, double b, int color)
+    {
+        const int fill = m_movie->GetFillStyles().AddSolid(color, 100);
+        return PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(l, t, r, b, fill)));
+    }
+    void Select(const std::vector<const CElementInst*>& elements)
+    {
+        CTimelineModel* timeline = GetCurrentTimeline();
+        timeline->ClearSelection();
+        for (const CElementInst* e : elements)
+            timeline->AddSelection(new CSelEntry(e->m_layerId, e->m_frameNumber, e->m_elementId, e == elements.front()));
+    }
+    // The elements selected are grouped by the stage's Group; the group.
+    CElementInst* Group(const std::vector<const CElementInst*>& elements)
+    {
+        Select(elements);
+        m_view->OnModifyGroup();
+        CElementInst* group = GetSelectionEntryElement(GetSelectionList());
+        EXPECT_TRUE(group && group->GetKind() == CElementRef::Group);
+        return group;
+    }
+    QImage Stage()
+    {
+        GetCurrentTimeline()->ClearSelection();
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+        return m_view->GetSurface().copy();
+    }
+    std::vector<int> SelectedIds() const
+    {
+        std::vector<int> ids;
+        for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+            ids.push_back(e->m_elementId);
+        return ids;
+    }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        EXPECT_TRUE(m_view->OnCmdMsg(id, &ui));
+        return ui.m_enabled;
+    }
+};
+
+// Pixels that differ by more than the rounding of the colour effects.
+int CountDifferentPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3
+                || std::abs(qBlue(p) - qBlue(q)) > 3)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(StageModifyCommands, UngroupKeepsTheLookOfATransformedTintedGroup)
+{
+    CElementInst* back = Box(1900, 1900, 2000, 1980, 0x2060C0);
+    CElementInst* front = Box(1950, 1940, 2040, 2030, 0xC04020);
+    // The inner element has a transform and a colour effect of its own.
+    front->m_scaleX = 0.8;
+    front->m_matrixOn = 1;
+    front->m_a = 0.9, front->m_b = 0.3, front->m_c = -0.2, front->m_d = 1.1;
+    front->m_colorEffectOn = 1;
+    front->m_color.greenMultiplier = 50;
+    front->m_color.blueOffset = 60;
+    CElementInst* group = Group({back, front});
+    group->m_scaleX = 1.4, group->m_scaleY = 0.7;
+    group->m_matrixOn = 1;
+    group->m_a = 0.8, group->m_b = 0.5, group->m_c = 0.3, group->m_d = 0.9;
+    group->m_translateX += 30, group->m_translateY -= 20;
+    group->m_colorEffectOn = 1;
+    group->m_color.redMultiplier = 70;
+    group->m_color.redOffset = 40;
+    group->m_color.greenOffset = -30;
+    group->InvalidateDisplayItem();
+    const int groupId = group->m_elementId;
+    Select({group});
+    const QImage before = Stage();
+
+    Select({group});
+    ASSERT_TRUE(Enabled(ID_STAGE_UNGROUP));
+    m_journal.clear();
+    ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_UNGROUP, nullptr));
+
+    EXPECT_EQ(Steps(UNDO_CAPTION_UNGROUP), 1);
+    EXPECT_EQ(Frame()->FindElement(groupId), nullptr);
+    ASSERT_EQ(Frame()->GetElementCount(), 2);
+    EXPECT_EQ(SelectedIds().size(), 2u);
+    const QImage after = Stage();
+    // A group is a single colour before the change, so the test would pass
+    // on an empty stage: both colours must show.
+    EXPECT_GT(CountDifferentPixels(before, QImage(before.size(), before.format())), 1000);
+    EXPECT_LE(CountDifferentPixels(before, after), 40) << "the ungrouped elements look as the group did";
+}
+
+TEST_F(StageModifyCommands, UngroupOfAMovedGroupShiftsItsElementsAndKeepsTheirOrder)
+{
+    const CElementInst* back = Box(1900, 1900, 1950, 1950, 0x102030);
+    const CElementInst* front = Box(1940, 1940, 1990, 1990, 0x405060);
+    const int backShape = back->GetFirstRef()->m_id, frontShape = front->GetFirstRef()->m_id;
+    CElementInst* group = Group({back, front});
+    const double shiftX = 100, shiftY = -50;
+    group->m_translateX += shiftX, group->m_translateY += shiftY;
+    Select({group});
+    m_view->OnModifyUngroup();
+
+    ASSERT_EQ(Frame()->GetElementCount(), 2);
+    const CElementInst* newFront = Frame()->GetElements().GetHead();
+    const CElementInst* newBack = newFront->GetNext();
+    // The boxes' own origins lie at 0: the translation is where they moved.
+    EXPECT_DOUBLE_EQ(newFront->m_translateX, shiftX);
+    EXPECT_DOUBLE_EQ(newFront->m_translateY, shiftY);
+    EXPECT_EQ(newFront->m_matrixOn, 0);
+    EXPECT_EQ(newFront->m_colorEffectOn, 0);
+    // The new elements have shapes of their own: editing them leaves the
+    // group's symbol alone.
+    EXPECT_NE(newFront->GetFirstRef()->m_id, frontShape);
+    EXPECT_NE(newBack->GetFirstRef()->m_id, backShape);
+    EXPECT_EQ(m_movie->FindShape(newFront->GetFirstRef()->m_id)->m_left, 1940);
+    EXPECT_EQ(m_movie->FindShape(newBack->GetFirstRef()->m_id)->m_left, 1900);
+}
+
+TEST_F(StageModifyCommands, UngroupIsEnabledForOneSelectedGroupOnly)
+{
+    const CElementInst* box = Box(1900, 1900, 1950, 1950, 0x102030);
+    const CElementInst* group = Group({Box(1960, 1960, 1990, 1990, 0x405060)});
+    const int groupId = group->m_elementId;
+    struct Case
+    {
+        const char* what;
+        std::vector<const CElementInst*> selection;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"nothing", {}, false}, Case{"a shape", {box}, false},
+                          Case{"a group", {group}, true}, Case{"a group and a shape", {group, box}, false}}) {
+        Select(c.selection);
+        EXPECT_EQ(Enabled(ID_STAGE_UNGROUP), c.enabled) << c.what;
+    }
+    // Two entries: nothing changes even when the command comes.
+    Select({group, box});
+    m_view->OnModifyUngroup();
+    EXPECT_NE(Frame()->FindElement(groupId), nullptr);
+    EXPECT_EQ(Frame()->GetElementCount(), 2);
+    EXPECT_EQ(Steps(UNDO_CAPTION_UNGROUP), 0);
+}
+
+TEST_F(StageModifyCommands, BreakApartTakesApartEverySelectedGroup)
+{
+    CElementInst* first = Group({Box(1900, 1900, 1920, 1920, 0x102030), Box(1930, 1900, 1950, 1920, 0x203040)});
+    CElementInst* second = Group({Box(1900, 1960, 1920, 1980, 0x304050)});
+    const int firstId = first->m_elementId, secondId = second->m_elementId;
+    Select({first, second});
+    ASSERT_TRUE(Enabled(ID_STAGE_BREAK_APART));
+    m_journal.clear();
+    ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_BREAK_APART, nullptr));
+
+    EXPECT_EQ(Frame()->FindElement(firstId), nullptr);
+    EXPECT_EQ(Frame()->FindElement(secondId), nullptr);
+    EXPECT_EQ(Frame()->GetElementCount(), 3);
+    EXPECT_EQ(SelectedIds().size(), 3u);
+    EXPECT_EQ(Steps(UNDO_CAPTION_UNGROUP), 1);
+}
+
+TEST_F(StageModifyCommands, BreakApartWithoutAFrameAtThePlayheadKeepsTheSelection)
+{
+    CElementInst* group = Group({Box(1900, 1900, 1920, 1920, 0x102030)});
+    const int groupId = group->m_elementId;
+    Select({group});
+    // The layer has five frames: nothing can be placed at the tenth.
+    GetCurrentTimeline()->SetCurrentFrame(10);
+    m_journal.clear();
+    m_view->OnModifyBreakApart();
+
+    EXPECT_NE(Frame()->FindElement(groupId), nullptr);
+    EXPECT_EQ(Frame()->GetElementCount(), 1);
+    EXPECT_EQ(SelectedIds(), std::vector<int>{groupId});
+    EXPECT_EQ(Steps(UNDO_CAPTION_UNGROUP), 0);
+}
+
+TEST_F(StageModifyCommands, BreakApartIsEnabledWhenEverySelectedElementIsAGroupOrText)
+{
+    const CElementInst* box = Box(1900, 1900, 1950, 1950, 0x102030);
+    const CElementInst* group = Group({Box(1960, 1960, 1990, 1990, 0x405060)});
+    auto* text = new CElementInst;
+    text->AddRef(CElementRef::Text, 1);
+    const CElementInst* textElement = Frame()->AddElement(text);
+    auto* graphic = new CElementInst;
+    graphic->AddRef(CElementRef::Graphic, 1);
+    const CElementInst* graphicElement = Frame()->AddElement(graphic);
+    struct Case
+    {
+        const char* what;
+        std::vector<const CElementInst*> selection;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"nothing", {}, false}, Case{"a group", {group}, true},
+                          Case{"a group and a text", {group, textElement}, true},
+                          Case{"a group and a shape", {group, box}, false},
+                          Case{"a graphic", {graphicElement}, false}}) {
+        Select(c.selection);
+        EXPECT_EQ(Enabled(ID_STAGE_BREAK_APART), c.enabled) << c.what;
+    }
+}
+
+TEST_F(StageModifyCommands, ArrowKeysMoveTheSelectionByOneUnitWhateverTheZoom)
+{
+    CElementInst* box = Box(1900, 1900, 1950, 1950, 0x102030);
+    const int id = box->m_elementId;
+    m_view->setFocus();
+    struct Case
+    {
+        int zoomPercent;
+        Qt::Key key;
+        double dx, dy;
+    };
+    for (const Case& c : {Case{100, Qt::Key_Left, -1, 0}, Case{200, Qt::Key_Up, 0, -1},
+                          Case{50, Qt::Key_Right, 1, 0}, Case{400, Qt::Key_Down, 0, 1}}) {
+        m_view->SetZoomPercent(c.zoomPercent);
+        Select({Frame()->FindElement(id)});
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+        const CElementInst* element = Frame()->FindElement(id);
+        const double x = element->m_translateX, y = element->m_translateY;
+        m_journal.clear();
+        QTest::keyClick(m_view.get(), c.key);
+        element = Frame()->FindElement(id);
+        EXPECT_DOUBLE_EQ(element->m_translateX - x, c.dx) << c.zoomPercent;
+        EXPECT_DOUBLE_EQ(element->m_translateY - y, c.dy) << c.zoomPercent;
+        EXPECT_EQ(Steps(UNDO_CAPTION_MOVE), 1) << c.zoomPercent;
+    }
+}
+
+} // namespace
