@@ -5,8 +5,9 @@
 // is up and idle, so the hand-over's answer ends the run.
 //
 // Beside the wall time, each run reports the started process's own CPU time
-// (user and system) and its peak resident memory, from wait4 once it has been
-// killed; at the end the program prints the ratios of the real program to
+// (user and system), from wait4 once it has been killed, and its peak
+// resident memory, read before (wait4's figure would include this process's
+// own memory, which the started one shares until its exec); at the end the program prints the ratios of the real program to
 // the bare window. Processes the started program starts itself are not
 // counted.
 //
@@ -14,6 +15,7 @@
 // for the started program).
 
 #include "app/SingleInstance.h"
+#include "benchmarks/support/PeakMemory.h"
 #include "model/document/UntitledDoc.h"
 
 #include <benchmark/benchmark.h>
@@ -119,11 +121,11 @@ void StartToIdle(benchmark::State& state, const std::string& key, const char* ex
         }
         state.PauseTiming();
         usage.wallSeconds += static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        usage.peakBytes = std::max(usage.peakBytes, StatusBytes("VmHWM", "/proc/" + std::to_string(child) + "/status"));
         ::kill(child, SIGKILL);
         rusage resources{};
         ::wait4(child, nullptr, 0, &resources);
         usage.cpuSeconds += Seconds(resources.ru_utime) + Seconds(resources.ru_stime);
-        usage.peakBytes = std::max(usage.peakBytes, static_cast<double>(resources.ru_maxrss) * 1024);
         ++usage.runs;
         state.ResumeTiming();
     }
