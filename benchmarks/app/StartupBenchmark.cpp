@@ -1,25 +1,92 @@
 // Start-up of the real program, from the process start to an idle main
-// window: each run starts kestrava with a fresh profile and hands it a small
-// project the way a second start would; the program takes hand-overs once
-// its window is up and idle, so the hand-over's answer ends the run.
+// window, beside a bare Qt main window started and timed the same way: each
+// run starts the program with a fresh profile and hands it a small project
+// the way a second start would; the program takes hand-overs once its window
+// is up and idle, so the hand-over's answer ends the run.
+//
+// Beside the wall time, each run reports the started process's own CPU time
+// (user and system), from wait4 once it has been killed, and its peak
+// resident memory, read before (wait4's figure would include this process's
+// own memory, which the started one shares until its exec); at the end the program prints the ratios of the real program to
+// the bare window. Processes the started program starts itself are not
+// counted.
 //
 // Runs on the display it is given (xvfb-run, or QT_QPA_PLATFORM=offscreen
 // for the started program).
 
 #include "app/SingleInstance.h"
+#include "benchmarks/support/PeakMemory.h"
 #include "model/document/UntitledDoc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <string>
+
+extern char** environ;
 
 namespace {
 
-void BM_StartToIdleMainWindow(benchmark::State& state)
+struct Usage
 {
+    double cpuSeconds = 0;
+    double peakBytes = 0;
+    double wallSeconds = 0;
+    int runs = 0;
+};
+
+std::map<std::string, Usage>& Totals()
+{
+    static std::map<std::string, Usage> totals;
+    return totals;
+}
+
+double Seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// True once the started process listens on the name; false when it ended first.
+bool WaitUntilListening(pid_t child, const QString& name)
+{
+    for (;;) {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(1000))
+            return true;
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+            return false;
+        QThread::usleep(500);
+    }
+}
+
+void StartToIdle(benchmark::State& state, const std::string& key, const char* executable, bool passName)
+{
+    // The started program's temporary folder is the run's own, so that its
+    // lock and socket meet no other instance; the next benchmark starts from
+    // the folder this one was given.
+    const QByteArray givenTemporary = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&givenTemporary] {
+        if (givenTemporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", givenTemporary);
+    });
     QTemporaryDir folder;
     const CString project = CString::FromQString(folder.filePath("start.kvp"));
     {
@@ -28,28 +95,72 @@ void BM_StartToIdleMainWindow(benchmark::State& state)
         document.OnSaveDocument(project);
     }
     qputenv("TMPDIR", folder.path().toUtf8());
+    const QString name = CSingleInstance::DefaultName();
+    const std::string nameArgument = name.toStdString();
+    Usage& total = Totals()[key];
+    total = {};
+    Usage usage;
     int run = 0;
     for (auto _ : state) {
         const QString config = folder.filePath(QStringLiteral("config%1").arg(run++));
         QDir().mkpath(config);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TMPDIR", folder.path());
-        environment.insert("XDG_CONFIG_HOME", config);
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(KESTRAVA_EXECUTABLE, {});
-        if (!program.waitForStarted(10000) ||
-            !CSingleInstance::HandOver(CSingleInstance::DefaultName(), {project}, 60000)) {
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        char* arguments[] = {const_cast<char*>(executable), passName ? const_cast<char*>(nameArgument.c_str()) : nullptr,
+                             nullptr};
+        QElapsedTimer wall;
+        wall.start();
+        pid_t child = 0;
+        if (::posix_spawn(&child, executable, nullptr, nullptr, arguments, environ) != 0 ||
+            !WaitUntilListening(child, name) || !CSingleInstance::HandOver(name, {project}, 60000)) {
             state.SkipWithError("the program did not start");
+            if (child > 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
             break;
         }
         state.PauseTiming();
-        program.kill();
-        program.waitForFinished(5000);
+        usage.wallSeconds += static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        usage.peakBytes = std::max(usage.peakBytes, StatusBytes("VmHWM", "/proc/" + std::to_string(child) + "/status"));
+        ::kill(child, SIGKILL);
+        rusage resources{};
+        ::wait4(child, nullptr, 0, &resources);
+        usage.cpuSeconds += Seconds(resources.ru_utime) + Seconds(resources.ru_stime);
+        ++usage.runs;
         state.ResumeTiming();
     }
+    if (usage.runs == 0)
+        return;
+    state.counters["cpu_ms"] = usage.cpuSeconds * 1000 / usage.runs;
+    state.counters["peak_MB"] = usage.peakBytes / (1024 * 1024);
+    total = usage;
+}
+
+void BM_StartToIdleMainWindow(benchmark::State& state)
+{
+    StartToIdle(state, "program", KESTRAVA_EXECUTABLE, false);
 }
 BENCHMARK(BM_StartToIdleMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_BareQtMainWindow(benchmark::State& state)
+{
+    StartToIdle(state, "bare", BARE_MAIN_WINDOW_EXECUTABLE, true);
+}
+BENCHMARK(BM_BareQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The real program against the bare window, from the same run.
+void PrintRatios()
+{
+    const auto program = Totals().find("program");
+    const auto bare = Totals().find("bare");
+    if (program == Totals().end() || bare == Totals().end() || program->second.runs == 0 || bare->second.runs == 0)
+        return;
+    const Usage& p = program->second;
+    const Usage& b = bare->second;
+    std::printf("program / bare main window: wall %.2f, cpu %.2f, peak memory %.2f\n",
+                (p.wallSeconds / p.runs) / (b.wallSeconds / b.runs), (p.cpuSeconds / p.runs) / (b.cpuSeconds / b.runs),
+                p.peakBytes / b.peakBytes);
+}
 
 } // namespace
 
@@ -59,5 +170,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintRatios();
     return 0;
 }

@@ -12,10 +12,11 @@ inline void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The field of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when absent.
-inline double StatusBytes(const std::string& field)
+// The field of /proc/self/status ("VmRSS", "VmHWM"), or of another process's
+// status file, in bytes; 0 when absent.
+inline double StatusBytes(const std::string& field, const std::string& statusFile = "/proc/self/status")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(statusFile);
     std::string line;
     while (std::getline(status, line)) {
         if (line.compare(0, field.size() + 1, field + ":") == 0)

@@ -1,46 +1,10 @@
 #include "swf/ui/RufflePlayerView.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUrl>
+#include "swf/ui/PlayerPage.h"
+
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <utility>
-
-namespace {
-
-constexpr char kEventPrefix[] = "kestrava:";
-
-} // namespace
-
-// Hands the page's event lines to the view; the page's other console output
-// is Ruffle's own log.
-class CRufflePlayerView::CPlayerPage : public QWebEnginePage
-{
-public:
-    explicit CPlayerPage(CRufflePlayerView* owner) : QWebEnginePage(owner), m_owner(owner) {}
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
-    {
-        if (!message.startsWith(QLatin1String(kEventPrefix)))
-            return;
-        const QJsonObject event = QJsonDocument::fromJson(message.mid(int(sizeof(kEventPrefix)) - 1).toUtf8()).object();
-        m_owner->OnPageEvent(event.value("kind").toString(), event.value("a").toString(), event.value("b").toString());
-    }
-
-    // Links in a movie never open pages inside the player.
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        return !isMainFrame || url.isLocalFile();
-    }
-
-private:
-    CRufflePlayerView* m_owner;
-};
 
 CRufflePlayerView::CRufflePlayerView(const QString& playerFolder, QWidget* parent)
     : QWidget(parent)
@@ -54,17 +18,11 @@ CRufflePlayerView::~CRufflePlayerView() = default;
 
 void CRufflePlayerView::EnsurePage()
 {
-    if (m_view)
+    if (m_page)
         return;
     // The web engine starts with the first movie, not with the widget.
-    m_view = new QWebEngineView(this);
-    m_page = new CPlayerPage(this);
-    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    m_page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    m_view->setPage(m_page);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    layout()->addWidget(m_view);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    PlayerPageHooks hooks;
+    hooks.loadFinished = [this](bool ok) {
         m_pageReady = ok;
         if (!ok) {
             if (onError)
@@ -72,29 +30,38 @@ void CRufflePlayerView::EnsurePage()
             return;
         }
         for (const QString& script : std::exchange(m_pendingScripts, {}))
-            m_page->runJavaScript(script);
-    });
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) {
-                m_pageReady = false;
-                if (onError)
-                    onError(QStringLiteral("The player's page process ended (exit code %1)").arg(exitCode));
-            });
-    m_page->load(QUrl::fromLocalFile(m_playerFolder + QStringLiteral("/player.html")));
+            m_page->RunJavaScript(script);
+    };
+    hooks.processEnded = [this](int exitCode) {
+        m_pageReady = false;
+        if (onError)
+            onError(QStringLiteral("The player's page process ended (exit code %1)").arg(exitCode));
+    };
+    hooks.event = [this](const QString& kind, const QString& a, const QString& b) { OnPageEvent(kind, a, b); };
+    QString error;
+    m_page = CreatePlayerPage(this, m_playerFolder + QStringLiteral("/player.html"), std::move(hooks), &error);
+    if (!m_page) {
+        if (onError)
+            onError(error);
+        return;
+    }
+    layout()->addWidget(m_page->Widget());
 }
 
 void CRufflePlayerView::RunScript(const QString& script)
 {
     EnsurePage();
+    if (!m_page)
+        return;
     if (m_pageReady)
-        m_page->runJavaScript(script);
+        m_page->RunJavaScript(script);
     else
         m_pendingScripts.append(script);
 }
 
 void CRufflePlayerView::Load(const QByteArray& movie, const QString& scale, bool menu)
 {
-    if (movie.isEmpty() && !m_view)
+    if (movie.isEmpty() && !m_page)
         return; // nothing shown yet, nothing to clear
     RunScript(QStringLiteral("kestravaLoad('%1', '%2', %3);")
                   .arg(QString::fromLatin1(movie.toBase64()), scale, menu ? QStringLiteral("true") : QStringLiteral("false")));
@@ -102,13 +69,13 @@ void CRufflePlayerView::Load(const QByteArray& movie, const QString& scale, bool
 
 void CRufflePlayerView::Play()
 {
-    if (m_view)
+    if (m_page)
         RunScript(QStringLiteral("kestravaPlay();"));
 }
 
 void CRufflePlayerView::Stop()
 {
-    if (m_view)
+    if (m_page)
         RunScript(QStringLiteral("kestravaStop();"));
 }
 

@@ -3,7 +3,8 @@
 // The web view that plays SWF movies with Ruffle: the host page and Ruffle's
 // files come from a player folder; only local content is ever loaded (the
 // movie's bytes are handed to the page). Qt alone, so that the projector's
-// player program needs nothing but the Qt run-time.
+// player program needs nothing but the Qt run-time. The page, and with it the
+// web engine, comes with the first movie (see PlayerPage.h).
 //
 // The player's trace output arrives through the FSCommand handler as the
 // command "trace".
@@ -12,8 +13,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QWebEngineView;
+class CPlayerPage;
 
 class CRufflePlayerView : public QWidget
 {
@@ -26,7 +28,7 @@ public:
     void Load(const QByteArray& movie, const QString& scale, bool menu);
     void Play();
     void Stop();
-    bool HasPage() const { return m_view != nullptr; }
+    bool HasPage() const { return m_page != nullptr; }
 
     std::function<void(const QString& command, const QString& args)> onFSCommand;
     std::function<void(int width, int height)> onLoaded;
@@ -34,14 +36,12 @@ public:
     std::function<void(const QString& text)> onError;
 
 private:
-    class CPlayerPage;
     void EnsurePage();
     void RunScript(const QString& script);
     void OnPageEvent(const QString& kind, const QString& a, const QString& b);
 
     QString m_playerFolder;
-    QWebEngineView* m_view = nullptr;
-    CPlayerPage* m_page = nullptr;
+    std::unique_ptr<CPlayerPage> m_page;
     bool m_pageReady = false;
     QStringList m_pendingScripts;
 };

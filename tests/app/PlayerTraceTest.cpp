@@ -19,9 +19,19 @@
 #include <QFile>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
+
+// Whether the process has loaded the web engine's library.
+bool WebEngineLoaded()
+{
+    void* library = ::dlopen("libQt6WebEngineCore.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (library)
+        ::dlclose(library);
+    return library != nullptr;
+}
 
 class PlayerTrace : public AppFixture
 {
@@ -41,9 +51,12 @@ protected:
     }
 };
 
+// The first test of its process, so the movie is the program's first: the
+// main window comes up without the web engine, which the movie then loads.
 TEST_F(PlayerTrace, MovieTraceReachesTheOutputPane)
 {
     KESTRAVA_REQUIRE_INSTALLED(CShockwaveflash::IsPlayerInstalled(), "Ruffle is not in the program folder: run scripts/setup.sh");
+    EXPECT_FALSE(WebEngineLoaded());
     CSwfTestMovie movie(QSize(200, 100), 12);
     movie.DoAction(CSwfTestMovie::TraceAction(QStringLiteral("hi")));
     movie.ShowFrame();
@@ -59,6 +72,7 @@ TEST_F(PlayerTrace, MovieTraceReachesTheOutputPane)
     QTest::qWaitFor([&] { return output->GetText().contains("hi"); }, 120000);
     EXPECT_EQ(output->GetText().split('\n').first(), "hi");
     EXPECT_TRUE(m_frame->IsPaneOpen(IDP_OUTPUT));
+    EXPECT_TRUE(WebEngineLoaded());
     // Closing the preview deletes its test file.
     FindPreviewDlg()->close();
     EXPECT_FALSE(QFile::exists(path.ToQString()));
