@@ -3,6 +3,7 @@
 
 #include "stage/DrawView.h"
 
+#include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 namespace {
@@ -29,40 +29,6 @@ bool NearPivot(const CDisplayItem& item, int x, int y, int reach)
 {
     return x >= item.m_pivotX - reach && x <= item.m_pivotX + reach && y >= item.m_pivotY - reach &&
            y <= item.m_pivotY + reach;
-}
-
-// The items of the selectable layers, top layer first, in list order.
-std::vector<CDisplayItem*> SelectableItems(const CTimelineModel& timeline)
-{
-    std::vector<CDisplayItem*> items;
-    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        if (layer->IsVisible() && layer->IsEditable())
-            layer->ForEachDisplayItem([&items](CDisplayItem& item) {
-                items.push_back(&item);
-                return false;
-            });
-    return items;
-}
-
-// The item whose element id follows the given one most closely (forward)
-// or precedes it (backward); without one, the lowest (highest) id. Ids
-// compare unsigned; the first found wins a tie.
-CDisplayItem* NeighbourItem(const std::vector<CDisplayItem*>& items, const int* elementId, bool forward)
-{
-    auto id = [](const CDisplayItem* item) { return static_cast<uint32_t>(item->m_elementId); };
-    auto better = [forward](uint32_t a, uint32_t b) { return forward ? a < b : a > b; };
-    CDisplayItem* found = nullptr;
-    if (elementId) {
-        const uint32_t from = static_cast<uint32_t>(*elementId);
-        for (CDisplayItem* item : items)
-            if (better(from, id(item)) && (!found || better(id(item), id(found))))
-                found = item;
-    }
-    if (!found)
-        for (CDisplayItem* item : items)
-            if (!found || better(id(item), id(found)))
-                found = item;
-    return found;
 }
 
 void SelectOnly(CTimelineModel& timeline, const CDisplayItem& item)
@@ -205,11 +171,11 @@ void CDrawView::CycleSelectionBy(bool backwards)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    const std::vector<CDisplayItem*> items = SelectableItems(*timeline);
+    const int itemCount = CountDisplayItems();
     std::vector<CSelEntry*> entries;
     for (CSelEntry* e = timeline->ResolveSelection().GetHead(); e; e = e->GetNext())
         entries.push_back(e);
-    if (items.empty() || (items.size() == 1 && !entries.empty()))
+    if (itemCount == 0 || (itemCount == 1 && !entries.empty()))
         return;
     if (entries.size() >= 2) {
         // The primary mark moves one entry on, wrapping at the ends.
@@ -223,9 +189,19 @@ void CDrawView::CycleSelectionBy(bool backwards)
         for (CSelEntry* e : entries)
             e->m_primary = e == entries[target];
     } else {
-        const int* current = entries.empty() ? nullptr : &entries.front()->m_elementId;
-        if (CDisplayItem* item = NeighbourItem(items, current, !backwards))
-            SelectOnly(*timeline, *item);
+        int layerId = 0, frame = 0, elementId = 0;
+        bool found;
+        if (entries.empty())
+            found = backwards ? GetLastDisplayItem(&layerId, &frame, &elementId)
+                              : GetFirstDisplayItem(&layerId, &frame, &elementId);
+        else {
+            elementId = entries.front()->m_elementId;
+            found = backwards ? GetPrevDisplayItem(&layerId, &frame, &elementId)
+                              : GetNextDisplayItem(&layerId, &frame, &elementId);
+        }
+        if (found)
+            if (const CDisplayItem* item = FindDisplayItemById(layerId, frame, elementId))
+                SelectOnly(*timeline, *item);
     }
     m_selection = timeline->ResolveSelection().GetHead();
     Redraw();
