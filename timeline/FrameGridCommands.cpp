@@ -1,12 +1,14 @@
-// The frame grid's commands on the selected frame blocks: cut, copy and
-// paste of frames, Remove Frames, Clear Keyframe and Convert to Blank
-// Keyframe, their update rules, and the context menu that offers them.
+// The frame grid's commands on the selected frame blocks: inserting frames
+// and keyframes, converting, clearing and removing them, cut, copy and paste
+// of frames, motion tweens, their update rules, and the context menu that
+// offers them.
 
 #include "timeline/TimeLineView.h"
 
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/FrameClipboard.h"
+#include "editing/PaneCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
 #include "model/movie/FrameModel.h"
@@ -141,10 +143,12 @@ void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
 
 void CTimeLineView::AddFrameCommands()
 {
-    // Carried out by the timeline still to come; recorded meanwhile.
-    for (UINT id : {ID_MOVIE_INSERT_FRAME, ID_MOVIE_INSERT_KEYFRAME, ID_MOVIE_INSERT_BLANK_KEYFRAME,
-                    ID_MOVIE_CONVERT_TO_KEYFRAME, ID_MOVIE_CREATE_MOTION_TWEEN, ID_MOVIE_REMOVE_MOTION_TWEEN})
-        OnCommand(id, [this, id] { m_receivedCommands.push_back(id); });
+    OnCommand(ID_MOVIE_INSERT_FRAME, [this] { OnInsertFrame(); });
+    OnCommand(ID_MOVIE_INSERT_KEYFRAME, [this] { OnInsertKeyframe(); });
+    OnCommand(ID_MOVIE_INSERT_BLANK_KEYFRAME, [this] { OnInsertBlankKeyframe(); });
+    OnCommand(ID_MOVIE_CONVERT_TO_KEYFRAME, [this] { OnConvertToKeyframe(); });
+    OnCommand(ID_MOVIE_CREATE_MOTION_TWEEN, [this] { OnCreateMotionTween(); });
+    OnCommand(ID_MOVIE_REMOVE_MOTION_TWEEN, [this] { OnRemoveMotionTween(); });
     OnCommand(ID_MOVIE_REMOVE_FRAMES, [this] { OnRemoveFrames(); });
     OnCommand(ID_MOVIE_CLEAR_KEYFRAME, [this] { OnClearKeyframe(); });
     OnCommand(ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME, [this] { OnConvertToBlankKeyframe(); });
@@ -250,28 +254,112 @@ void CTimeLineView::OnClearKeyframe()
     FinishRemoval(UNDO_CAPTION_CLEAR_KEYFRAME);
 }
 
-void CTimeLineView::OnConvertToBlankKeyframe()
+void CTimeLineView::FinishRemoval(int captionId)
+{
+    DeleteUnusedShapes();
+    FinishFrameCommand(captionId, true);
+}
+
+void CTimeLineView::FinishFrameCommand(int captionId, bool rebuildExplorer)
+{
+    RedrawStage(true);
+    if (rebuildExplorer)
+        RebuildMovieExplorer();
+    ShowFrameProperties();
+    Refresh();
+    AddHistory(captionId);
+}
+
+template <class Operation>
+bool CTimeLineView::RunKeyframeOperation(Operation operation)
 {
     CTimelineLayout* layout = RebuildCurrentLayout();
     if (!layout)
-        return;
-    ClearSelection();
+        return false;
     int lastFrame = 0;
-    if (!ForEachBlock(*layout, [&lastFrame](CLayerModel& layer, int first, int last) {
+    if (!ForEachBlock(*layout, [&](CLayerModel& layer, int first, int last) {
+            if (first == last)
+                operation(layer, first, 0);
+            else
+                for (int n = first; n <= last; ++n)
+                    operation(layer, n, 1);
+            lastFrame = std::max(lastFrame, last);
+        }))
+        return false;
+    SetCurrentAndSelectedFrame(*layout, lastFrame);
+    return true;
+}
+
+void CTimeLineView::OnInsertFrame()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    int lastFrame = 0;
+    if (!layout || !ForEachBlock(*layout, [&lastFrame](CLayerModel& layer, int first, int last) {
             for (int n = first; n <= last; ++n)
-                layer.ConvertToBlankKeyFrame(n);
+                layer.InsertFrame(n);
             lastFrame = std::max(lastFrame, last);
         }))
         return;
     SetCurrentAndSelectedFrame(*layout, lastFrame);
-    FinishRemoval(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+    FinishFrameCommand(UNDO_CAPTION_INSERT_FRAME, false);
 }
 
-void CTimeLineView::FinishRemoval(int captionId)
+void CTimeLineView::OnInsertKeyframe()
 {
-    DeleteUnusedShapes();
-    RedrawStage(true);
-    RebuildMovieExplorer();
-    Refresh();
-    AddHistory(captionId);
+    if (RunKeyframeOperation([](CLayerModel& layer, int n, int mode) { layer.InsertKeyFrame(n, mode); }))
+        FinishFrameCommand(UNDO_CAPTION_INSERT_KEYFRAME, true);
+}
+
+void CTimeLineView::OnInsertBlankKeyframe()
+{
+    if (RunKeyframeOperation([](CLayerModel& layer, int n, int mode) { layer.InsertBlankKeyFrame(n, mode); }))
+        FinishFrameCommand(UNDO_CAPTION_INSERT_BLANK_KEYFRAME, true);
+}
+
+void CTimeLineView::OnConvertToKeyframe()
+{
+    if (RunKeyframeOperation([](CLayerModel& layer, int n, int) { layer.ConvertToKeyFrame(n); }))
+        FinishFrameCommand(UNDO_CAPTION_CONVERT_TO_KEYFRAME, true);
+}
+
+void CTimeLineView::OnConvertToBlankKeyframe()
+{
+    ClearSelection();
+    if (RunKeyframeOperation([](CLayerModel& layer, int n, int) { layer.ConvertToBlankKeyFrame(n); }))
+        FinishRemoval(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+}
+
+void CTimeLineView::OnCreateMotionTween()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n) {
+                const CFrameModel* record = layer.GetFrame(n);
+                if (!record || record->m_tweenState != 0)
+                    continue;
+                // A keyframe that ends the tween before it stays its end.
+                const CFrameModel* before = n > 1 ? layer.GetFrame(n - 1) : nullptr;
+                if (record->IsKeyFrame() && before && before->m_tweenState != 0)
+                    continue;
+                layer.CreateMotionTween(n);
+            }
+        }))
+        return;
+    FinishFrameCommand(UNDO_CAPTION_CREATE_MOTION_TWEEN, false);
+}
+
+void CTimeLineView::OnRemoveMotionTween()
+{
+    CTimelineLayout* layout = RebuildCurrentLayout();
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n) {
+                const CFrameModel* record = layer.GetFrame(n);
+                if (!record)
+                    break;
+                if (record->m_tweenState != 0)
+                    layer.RemoveMotionTween(n);
+            }
+        }))
+        return;
+    FinishFrameCommand(UNDO_CAPTION_REMOVE_MOTION_TWEEN, false);
 }

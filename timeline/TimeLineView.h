@@ -49,6 +49,12 @@ public:
     void OnRemoveFrames();
     void OnClearKeyframe();
     void OnConvertToBlankKeyframe();
+    void OnInsertFrame();
+    void OnInsertKeyframe();
+    void OnInsertBlankKeyframe();
+    void OnConvertToKeyframe();
+    void OnCreateMotionTween();
+    void OnRemoveMotionTween();
     // The context menu (menu 265), each entry enabled by its update rule;
     // the caller owns the menu.
     QMenu* CreateFrameMenu();
@@ -59,9 +65,6 @@ public:
     int m_refreshCount = 0;
     int m_scrollBarUpdates = 0;
     int m_cellPaints = 0;
-    // The forwarded frame commands (Insert Frame ... Remove Motion Tween) in
-    // the order they arrived.
-    std::vector<UINT> m_receivedCommands;
     // 0 none, 1 a selection rectangle, 2 selected frames moved.
     int m_dragMode = 0;
 
@@ -86,6 +89,15 @@ private:
     // After frames or keyframe content left: the shapes nothing shows are
     // freed, the views repainted and the step recorded.
     void FinishRemoval(int captionId);
+    // Runs operation(layer, frame, mode) over the selected blocks: once with
+    // mode 0 on a block of one frame, else on every frame with mode 1; the
+    // playhead goes to the last frame processed. False when no block lay on
+    // a layer.
+    template <class Operation>
+    bool RunKeyframeOperation(Operation operation);
+    // The stage, the frame panel and the grid follow a change of frames;
+    // the step is recorded.
+    void FinishFrameCommand(int captionId, bool rebuildExplorer);
     // Every dragged row lands on a row of its own kind (folder or not).
     bool CanDropRows(int targetRow) const;
 

@@ -16,6 +16,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
@@ -61,6 +62,13 @@ protected:
         m_frame->SyncActiveChild();
     }
     bool Run(UINT id) { return m_frame->ExecuteCommand(id); }
+    // The frame commands act on the selected cells: frame 1 of the top row.
+    static void SelectFirstCell()
+    {
+        CTimelineLayout& layout = GetCurrentTimeline()->GetLayout();
+        layout.Rebuild(GetCurrentTimeline());
+        layout.SelectCell(1, 1);
+    }
 };
 
 TEST_F(MovieFrame, LaysOutLayersBesideTimelineAboveTheStage)
@@ -122,10 +130,11 @@ TEST_F(MovieFrame, ActivationMakesItsViewsCurrentAndClosingForgetsThem)
     EXPECT_NE(static_cast<const void*>(GetCurrentStageView()), closedStage);
 
     // Commands still route to the remaining frame's views.
-    const int before = first->GetTimelineView()->m_receivedCommands.size();
+    SelectFirstCell();
+    const int before = GetCurrentTimeline()->GetFrameCount();
     first->GetStage()->setFocus();
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_KEYFRAME));
-    EXPECT_EQ(static_cast<int>(first->GetTimelineView()->m_receivedCommands.size()), before + 1);
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_FRAME));
+    EXPECT_EQ(GetCurrentTimeline()->GetFrameCount(), before + 1);
     const int redraws = first->GetStage()->GetRedrawCount();
     RedrawStage(true);
     EXPECT_EQ(first->GetStage()->GetRedrawCount(), redraws + 1);
@@ -149,10 +158,14 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
     EXPECT_EQ(frame->GetLayerView()->m_receivedCommands,
               (std::vector<UINT>{ID_MOVIE_INSERT_LAYER, ID_LAYER_INSERT_FOLDER}));
+    // The frame commands act on the timeline's frame selection.
+    const int undoSteps = frame->GetMovieDocument()->GetHistoryIndex();
+    SelectFirstCell();
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_FRAME));
+    EXPECT_EQ(GetCurrentTimeline()->GetFrameCount(), 2);
     EXPECT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
-    EXPECT_EQ(frame->GetTimelineView()->m_receivedCommands,
-              (std::vector<UINT>{ID_MOVIE_INSERT_FRAME, ID_MOVIE_CREATE_MOTION_TWEEN}));
+    EXPECT_NE(GetCurrentLayer()->GetFrame(1)->m_tweenState, 0);
+    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 2);
     const int scenes = frame->GetMoviesBarWindow()->m_newSceneCount;
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);

@@ -164,6 +164,73 @@ TEST_F(FrameGrid, CutFramesEmptiesTheRangeAsOneUndoStep)
     EXPECT_EQ(Pattern(*Row(1)), "K.K.");
 }
 
+// The insert, convert and tween commands on a selection of row 1, each one
+// undo step that an undo takes back; the playhead goes to the block's end.
+TEST_F(FrameGrid, InsertConvertAndTweenCommandsChangeTheSelectedFramesAsOneUndoStep)
+{
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        int first, last;
+        const char* pattern;
+        int caption;
+        int tweenedKeyframe;   // 0: no tween expected
+    };
+    const Case cases[] = {
+        {"insert frame", ID_MOVIE_INSERT_FRAME, 2, 2, "K..K.", UNDO_CAPTION_INSERT_FRAME, 0},
+        {"insert frames over a block", ID_MOVIE_INSERT_FRAME, 2, 3, "K...K.", UNDO_CAPTION_INSERT_FRAME, 0},
+        {"keyframe on an in-between frame", ID_MOVIE_INSERT_KEYFRAME, 2, 2, "KKK.", UNDO_CAPTION_INSERT_KEYFRAME, 0},
+        {"keyframe on a keyframe takes the next frame", ID_MOVIE_INSERT_KEYFRAME, 3, 3, "K.KK",
+         UNDO_CAPTION_INSERT_KEYFRAME, 0},
+        {"keyframes over a block, each frame", ID_MOVIE_INSERT_KEYFRAME, 1, 2, "KKK.", UNDO_CAPTION_INSERT_KEYFRAME, 0},
+        {"blank keyframe", ID_MOVIE_INSERT_BLANK_KEYFRAME, 2, 2, "KEK.", UNDO_CAPTION_INSERT_BLANK_KEYFRAME, 0},
+        {"convert to keyframe", ID_MOVIE_CONVERT_TO_KEYFRAME, 4, 4, "K.KK", UNDO_CAPTION_CONVERT_TO_KEYFRAME, 0},
+        {"create motion tween", ID_MOVIE_CREATE_MOTION_TWEEN, 1, 2, "K.K.", UNDO_CAPTION_CREATE_MOTION_TWEEN, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildLayer(*Row(1), "K.K.");
+        Baseline();
+        Drag(1, c.first, 1, c.last);
+        m_journal.clear();
+        ASSERT_TRUE(Run(c.command));
+        EXPECT_EQ(Pattern(*Row(1)), c.pattern);
+        ASSERT_FALSE(m_journal.empty());
+        EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(c.caption));
+        if (c.command != ID_MOVIE_CREATE_MOTION_TWEEN)
+            EXPECT_EQ(GetCurrentFrame(), c.last);
+        if (c.tweenedKeyframe)
+            EXPECT_NE(Row(1)->GetFrame(c.tweenedKeyframe)->m_tweenState, 0);
+        UndoLastStep();
+        EXPECT_EQ(Pattern(*Row(1)), "K.K.");
+        EXPECT_EQ(Row(1)->GetFrame(1)->m_tweenState, 0);
+    }
+}
+
+TEST_F(FrameGrid, RemoveMotionTweenTakesTheTweenOffAndAFolderRowChangesNothing)
+{
+    BuildLayer(*Row(1), "K.K.");
+    Row(1)->CreateMotionTween(1);
+    Baseline();
+    Drag(1, 1, 1, 2);
+    m_journal.clear();
+    ASSERT_TRUE(Run(ID_MOVIE_REMOVE_MOTION_TWEEN));
+    EXPECT_EQ(Row(1)->GetFrame(1)->m_tweenState, 0);
+    EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(UNDO_CAPTION_REMOVE_MOTION_TWEEN));
+
+    Row(2)->m_type = CLayerModel::Folder;
+    Click(2, 1);
+    m_journal.clear();
+    for (UINT command : {ID_MOVIE_INSERT_FRAME, ID_MOVIE_INSERT_KEYFRAME, ID_MOVIE_INSERT_BLANK_KEYFRAME,
+                         ID_MOVIE_CONVERT_TO_KEYFRAME, ID_MOVIE_CREATE_MOTION_TWEEN})
+        Run(command);
+    EXPECT_EQ(std::count_if(m_journal.begin(), m_journal.end(),
+                            [](const std::string& line) { return line.rfind("AddHistory", 0) == 0; }),
+              0)
+        << "no step without a frame changed";
+}
+
 TEST_F(FrameGrid, DraggedFramesMoveAsOneUndoStepAndOntoAFolderRowAreRefused)
 {
     BuildLayer(*Row(1), "K.K.");
