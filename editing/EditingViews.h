@@ -84,6 +84,8 @@ public:
     // Selects again the tool whose button is down (the first fit of a
     // stage), so that the movie and the stage take the pane's tool.
     virtual void ReapplyActiveTool() = 0;
+    // The lock button shows the keep-tool flag; nothing else changes.
+    virtual void ShowKeepTool(bool keep) = 0;
 };
 
 // The timeline view (CTimeLineView).

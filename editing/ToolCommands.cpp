@@ -131,6 +131,22 @@ void ToggleKeepToolMode()
     SetKeepToolMode(!GetWorkspace().m_toolSettings.m_keepTool);
 }
 
+void SyncKeepToolMode()
+{
+    CToolsPaneBase* tools = GetEditingPanes().tools;
+    if (const CMovieModel* movie = GetCurrentMovie()) {
+        const bool keep = movie->m_toolSettings.m_keepTool;
+        // The workspace's flag follows too: the lock toggles from it.
+        GetWorkspace().SetToolLocked(keep);
+        if (CStageViewBase* stage = GetCurrentStageView())
+            stage->m_keepTool = keep;
+        if (tools)
+            tools->ShowKeepTool(keep);
+    }
+    if (tools)
+        tools->PressButton(TransformToolButton);
+}
+
 void ResetToolsForNewMovie()
 {
     ForgetColorMixerBitmap();

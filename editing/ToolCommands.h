@@ -68,6 +68,9 @@ void SetKeepToolMode(bool keep);
 // stage and the movie take its new value even when a stage made after the
 // flag was set still holds the old one.
 void ToggleKeepToolMode();
+// A movie window became active: the stage and the tools pane's lock take
+// the movie's keep-tool flag, and the Transform tool is chosen.
+void SyncKeepToolMode();
 // Corner radius of the rounded rectangle, sides of the polygon, points of
 // the star.
 void SetShapeToolParam1(int value);

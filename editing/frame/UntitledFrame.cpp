@@ -5,6 +5,7 @@
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/PlayheadCommands.h"
+#include "editing/ToolCommands.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/OptionAccessors.h"
@@ -122,6 +123,7 @@ void CUntitledFrame::OnChildActivate()
         SetActionContext(0);
         // The Actions pane shows the script of this movie's selection.
         NotifyActionContextChanged();
+        SyncKeepToolMode();
         SetStageFullRepaint();
         if (CTimelineModel* timeline = GetCurrentTimeline(); timeline && !timeline->GetSelection().IsEmpty())
             GetSelection();

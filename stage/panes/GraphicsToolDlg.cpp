@@ -340,6 +340,11 @@ void CGraphicsToolDlg::ToggleKeepTool()
     SetKeepToolMode(lock->isChecked());
 }
 
+void CGraphicsToolDlg::ShowKeepTool(bool keep)
+{
+    ToolButton(LockToolButton)->setChecked(keep);
+}
+
 void CGraphicsToolDlg::SetDrawAs(int mode)
 {
     m_drawAsShape->setChecked(mode == 0);

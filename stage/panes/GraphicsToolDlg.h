@@ -59,6 +59,7 @@ public:
     void OnDrawAsGraphic() { SetDrawAs(1); }
     void EnablePane(bool enable);
     void ReapplyActiveTool() override;
+    void ShowKeepTool(bool keep) override;
     // The shape button was held down: the fly-out opens beside it.
     void OnShapeButtonMenu();
 

@@ -427,6 +427,7 @@ TEST_F(CurrentStyles, TheBitmapGridFollowsTheMoviesBitmaps)
         void PressButton(int id) override { pressed.push_back(id); }
         void SelectShapeKind(int) override {}
         void ReapplyActiveTool() override {}
+        void ShowKeepTool(bool) override {}
         std::vector<int> pressed;
     } tools;
     CEditingPanes panes = GetEditingPanes();

@@ -440,6 +440,24 @@ TEST_F(MovieFrame, ToolsPaneAndGridDialogServeTheMovie)
     ResetToolsForNewMovie();
     EXPECT_EQ(GetCurrentMovie()->m_toolSettings.m_tool, ToolTransform);
 
+    // Each movie keeps its own keep-tool flag: activating its window hands it
+    // to the stage and the lock button, and picks the Transform tool.
+    QAbstractButton* lock = tools->GetButton(LockToolButton);
+    tools->PressButton(LockToolButton);
+    ASSERT_TRUE(frame->GetStage()->m_keepTool);
+    CUntitledFrame* second = NewMovieFrame();
+    ASSERT_NE(second, nullptr);
+    second->ActivateFrame();
+    EXPECT_FALSE(second->GetStage()->m_keepTool);
+    EXPECT_FALSE(lock->isChecked());
+    tools->PressButton(TransformToolButton + 1);
+    frame->ActivateFrame();
+    EXPECT_TRUE(frame->GetStage()->m_keepTool);
+    EXPECT_TRUE(lock->isChecked());
+    EXPECT_TRUE(tools->GetButton(TransformToolButton)->isChecked());
+    tools->PressButton(LockToolButton);
+    EXPECT_FALSE(GetCurrentMovie()->m_toolSettings.m_keepTool) << "the lock toggles from the shown state";
+
     // Edit Grid Settings opens the grid dialog on the current settings.
     int shownWidth = -1;
     QTimer::singleShot(0, [&shownWidth] {
