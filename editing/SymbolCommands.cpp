@@ -239,10 +239,8 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name)
     layer->UpdateTweens();
 }
 
-int WrapSelectionInSymbol(int elementKind, const CString& name, CElementInst** placed)
+int WrapSelectionInSymbol(int elementKind, const CString& name)
 {
-    if (placed)
-        *placed = nullptr;
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline || !GetSelectionList())
         return -1;
@@ -250,8 +248,9 @@ int WrapSelectionInSymbol(int elementKind, const CString& name, CElementInst** p
     const int symbolId = ConvertToSymbol(elementKind, name, &x, &y);
     if (symbolId < 0)
         return -1;
-    // On the keyframe that holds the artwork when the playhead stands on an
-    // in-between frame, so that the frames before it keep showing it.
+    // On the keyframe that holds the artwork, also when the playhead stands
+    // on an in-between frame: every frame that showed the artwork shows the
+    // instance.
     CElementInst* instance = PlaceLibraryItem(symbolId, x, y, true);
     if (!instance) {
         // Without a frame at the playhead the placement fails silently.
@@ -261,8 +260,6 @@ int WrapSelectionInSymbol(int elementKind, const CString& name, CElementInst** p
     }
     DeleteSelection();
     SelectElements(instance->m_layerId, timeline->GetCurrentFrame(), &instance->m_elementId, 1);
-    if (placed)
-        *placed = instance;
     return symbolId;
 }
 

@@ -26,8 +26,7 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name);
 // keyframe at the playhead, as the only selected element. The selected
 // elements go only once the instance stands in for them: when it cannot be
 // placed (the user is told) they stay, and so does the new symbol. The
-// library id, -1 when nothing was made; placed (may be null) receives the
-// instance or null.
-int WrapSelectionInSymbol(int elementKind, const CString& name, CElementInst** placed);
+// library id, -1 when nothing was made.
+int WrapSelectionInSymbol(int elementKind, const CString& name);
 // A new empty symbol, opened for editing as the only level after the scene.
 void CreateSymbol(int elementKind, const CString& name);

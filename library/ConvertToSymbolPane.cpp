@@ -218,7 +218,7 @@ bool CConvertToSymbolPane::WrapSelection(int elementKind, const CString& name)
     double scrollX = 0, scrollY = 0, originX = 0, originY = 0, zoom = 1;
     int rulerWidth = 0;
     const bool haveViewport = GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth);
-    const bool made = WrapSelectionInSymbol(elementKind, name, nullptr) >= 0;
+    const bool made = WrapSelectionInSymbol(elementKind, name) >= 0;
     RedrawTimeline();
     if (haveViewport)
         SetCurrentViewport(scrollX, scrollY, originX, originY, zoom, rulerWidth);

@@ -20,7 +20,7 @@
 
 void CDrawView::OnModifyGroup()
 {
-    if (WrapSelectionInSymbol(CElementRef::Group, CString(), nullptr) < 0)
+    if (WrapSelectionInSymbol(CElementRef::Group, CString()) < 0)
         return;
     KeepSelectionPointers();
     InvalidateCurrentTimeline();
