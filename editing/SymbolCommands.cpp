@@ -1,7 +1,11 @@
 #include "editing/SymbolCommands.h"
 
+#include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
+#include "editing/EditingStrings.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
@@ -11,6 +15,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineKinds.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 #include <limits>
@@ -232,6 +237,30 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name)
     }
     keyframe->m_dirty = true;
     layer->UpdateTweens();
+}
+
+int WrapSelectionInSymbol(int elementKind, const CString& name)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline || !GetSelectionList())
+        return -1;
+    double x = 0, y = 0;
+    const int symbolId = ConvertToSymbol(elementKind, name, &x, &y);
+    if (symbolId < 0)
+        return -1;
+    // On the keyframe that holds the artwork, also when the playhead stands
+    // on an in-between frame: every frame that showed the artwork shows the
+    // instance.
+    CElementInst* instance = PlaceLibraryItem(symbolId, x, y, true);
+    if (!instance) {
+        // Without a frame at the playhead the placement fails silently.
+        if (!HasFrameAtPlayhead())
+            AfxMessageBox(IDS_NO_CURRENT_FRAME, MB_ICONERROR);
+        return symbolId;
+    }
+    DeleteSelection();
+    SelectElements(instance->m_layerId, timeline->GetCurrentFrame(), &instance->m_elementId, 1);
+    return symbolId;
 }
 
 void CreateSymbol(int elementKind, const CString& name)

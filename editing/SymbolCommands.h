@@ -21,5 +21,12 @@ int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* la
 // The first selected instance shows a copy of its symbol, stored as a new
 // symbol of the kind (3, 4 or 8) with the name.
 void DuplicateSelectedSymbol(int elementKind, const CString& name);
+// Wraps the selection into a new symbol of the kind (ConvertToSymbol) and
+// puts one instance of it where the selection was, on the current layer's
+// keyframe at the playhead, as the only selected element. The selected
+// elements go only once the instance stands in for them: when it cannot be
+// placed (the user is told) they stay, and so does the new symbol. The
+// library id, -1 when nothing was made.
+int WrapSelectionInSymbol(int elementKind, const CString& name);
 // A new empty symbol, opened for editing as the only level after the scene.
 void CreateSymbol(int elementKind, const CString& name);

@@ -30,7 +30,7 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     setMinimumSize(0, 0);
     m_tipTimer.setSingleShot(true);
     connect(&m_tipTimer, &QTimer::timeout, this, [this] { ShowTip(); });
-    OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { m_receivedCommands.push_back(ID_MOVIE_CONVERT_TO_SYMBOL); });
+    OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { OnConvertToSymbol(); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
     OnCommand(ID_STAGE_UNGROUP, [this] { OnModifyUngroup(); });

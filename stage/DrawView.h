@@ -29,7 +29,6 @@
 #include <QTimer>
 
 #include <memory>
-#include <vector>
 
 class CDisplayItem;
 class CElementInst;
@@ -114,8 +113,6 @@ public:
     int GetRedrawCount() const { return m_redrawCount; }
     // The last period that playback started with.
     int GetPlayPeriod() const { return m_playPeriod; }
-    // Commands forwarded by the frame (Convert to Symbol), in order.
-    std::vector<UINT> m_receivedCommands;
 
     // What a paint keeps besides the refresh state.
     bool m_optionsApplied = false;
@@ -450,6 +447,8 @@ public:
     void EditSymbolOfItem(CDisplayItem* item);
     // Shows the timeline that became current; nothing for null.
     void ShowTimeline(CTimelineModel* timeline);
+    // Runs the Convert to Symbol dialog on the selection.
+    void OnConvertToSymbol();
     // Runs the Replace Symbol dialog on the primary selected instance.
     void OnReplaceSymbol();
     bool OnUpdateReplaceSymbol() const;

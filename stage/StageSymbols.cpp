@@ -1,11 +1,9 @@
 #include "stage/DrawView.h"
 
-#include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
-#include "editing/LibraryItemCommands.h"
-#include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
+#include "library/ConvertToSymbolPane.h"
 #include "library/ReplaceSymbolPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
@@ -22,20 +20,8 @@
 
 void CDrawView::OnModifyGroup()
 {
-    CTimelineModel* timeline = CurrentTimeline();
-    if (!timeline || !GetSelectionList())
+    if (WrapSelectionInSymbol(CElementRef::Group, CString()) < 0)
         return;
-    double x = 0, y = 0;
-    const int symbolId = ConvertToSymbol(CElementRef::Group, CString(), &x, &y);
-    if (symbolId < 0)
-        return;
-    // The artwork goes only once its group stands in for it: a failed
-    // placement leaves the selection where it was.
-    CElementInst* group = PlaceLibraryItem(symbolId, x, y, true);
-    if (group) {
-        DeleteSelection();
-        SelectElements(group->m_layerId, timeline->GetCurrentFrame(), &group->m_elementId, 1);
-    }
     KeepSelectionPointers();
     InvalidateCurrentTimeline();
     RedrawTimeline();
@@ -96,6 +82,15 @@ void CDrawView::ShowTimeline(CTimelineModel* timeline)
     RedrawLayers();
     RedrawTimeline();
     AddHistory(UNDO_CAPTION_SHOW_TIMELINE);
+}
+
+void CDrawView::OnConvertToSymbol()
+{
+    // Modal without a parent; the dialog records its own step.
+    CConvertToSymbolPane pane(nullptr);
+    pane.RunModal();
+    KeepSelectionPointers();
+    UpdatePanesForSelection(GetSelectionList(), 3);
 }
 
 bool CDrawView::OnUpdateReplaceSymbol() const

@@ -5,6 +5,7 @@
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "editing/frame/UntitledFrame.h"
+#include "library/ConvertToSymbolPane.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/HistoryFile.h"
@@ -225,8 +226,16 @@ TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASele
     GetCurrentTimeline()->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
     m_frame->UpdateCommandUI();
     EXPECT_TRUE(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled());
+    // The frame hands the command to the stage, which opens the dialog.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* pane = dynamic_cast<CConvertToSymbolPane*>(QApplication::activeModalWidget());
+        ASSERT_NE(pane, nullptr);
+        opened = true;
+        pane->reject();
+    });
     EXPECT_TRUE(Run(ID_MOVIE_CONVERT_TO_SYMBOL));
-    EXPECT_EQ(frame->GetStage()->m_receivedCommands, (std::vector<UINT>{ID_MOVIE_CONVERT_TO_SYMBOL}));
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MovieFrame, TheEditMenusCutCopyAndPasteRunOnTheStage)

@@ -84,21 +84,15 @@ TEST_F(DrawingEndToEnd, ShapesDrawnWithTheMousePlayWhereTheyWereDrawn)
     const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     const QImage& shot = played.screenshot;
-    const QRgb background = shot.pixel(350, 250);
-    const struct {
-        const char* what;
-        int x, y;
-        bool painted;
-    } samples[] = {
-        {"inside the rectangle", 60, 50, true},     {"above the rectangle", 60, 12, false},
-        {"left of the rectangle", 12, 50, false},   {"inside the oval", 160, 50, true},
-        {"outside the oval's corner", 124, 24, false}, {"the star's centre", 60, 150, true},
-        {"beyond the star's point", 108, 150, false}, {"on the pencil stroke", 160, 120, true},
-        {"off the pencil stroke", 160, 128, false},   {"on the pen path", 160, 160, true},
-        {"the pen path's corner", 200, 180, true},    {"inside the pen path's bend", 170, 185, false},
-    };
-    for (const auto& s : samples)
-        EXPECT_EQ(!ColorNear(shot, s.x, s.y, background, 40), s.painted) << s.what;
+    ExpectPainted(shot, shot.pixel(350, 250),
+                  {
+                      {"inside the rectangle", 60, 50, true},        {"above the rectangle", 60, 12, false},
+                      {"left of the rectangle", 12, 50, false},      {"inside the oval", 160, 50, true},
+                      {"outside the oval's corner", 124, 24, false}, {"the star's centre", 60, 150, true},
+                      {"beyond the star's point", 108, 150, false},  {"on the pencil stroke", 160, 120, true},
+                      {"off the pencil stroke", 160, 128, false},    {"on the pen path", 160, 160, true},
+                      {"the pen path's corner", 200, 180, true},     {"inside the pen path's bend", 170, 185, false},
+                  });
 }
 
 } // namespace

@@ -147,20 +147,15 @@ TEST_F(SelectionEndToEnd, RubberBandRotateAndAlignPlayWhereTheStageShowsThem)
     const QRgb background = shot.pixel(350, 250);
     for (const Box& b : boxes) {
         const int cx = int((b.left + b.right) / 2), cy = int((b.top + b.bottom) / 2);
-        const struct {
-            const char* what;
-            int x, y;
-            bool painted;
-        } samples[] = {
-            {"the centre", cx, cy, true},
-            {"above the top", cx, int(b.top) - 4, false},
-            {"below the bottom", cx, int(b.bottom) + 4, false},
-            {"left of the left edge", int(b.left) - 4, cy, false},
-            {"right of the right edge", int(b.right) + 4, cy, false},
-        };
-        for (const auto& s : samples)
-            EXPECT_EQ(!ColorNear(shot, s.x, s.y, background, 40), s.painted)
-                << s.what << " of the box " << b.left << "," << b.top << " - " << b.right << "," << b.bottom;
+        SCOPED_TRACE(testing::Message() << "the box " << b.left << "," << b.top << " - " << b.right << "," << b.bottom);
+        ExpectPainted(shot, background,
+                      {
+                          {"the centre", cx, cy, true},
+                          {"above the top", cx, int(b.top) - 4, false},
+                          {"below the bottom", cx, int(b.bottom) + 4, false},
+                          {"left of the left edge", int(b.left) - 4, cy, false},
+                          {"right of the right edge", int(b.right) + 4, cy, false},
+                      });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
 #include "stage/DrawView.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,7 +190,10 @@ TEST_F(StageSymbols, AGroupThatCannotBePlacedKeepsTheArtwork)
     ASSERT_EQ(GetCurrentLayer(), shortLayer);
     const int groupsBefore = m_movie->GetTimelineList(CTimelineModel::Group)->GetCount();
 
+    CMessageBoxCapture boxes;
     m_view->OnModifyGroup();
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<CString>{"There is no current frame to draw into. Please insert a frame or some frames first."});
     ASSERT_GT(m_movie->GetTimelineList(CTimelineModel::Group)->GetCount(), groupsBefore) << "the group was made";
     EXPECT_EQ(ElementCount(), 2) << "the boxes stay";
     EXPECT_EQ(shortLayer->GetFrame(1)->GetElementCount(), 0);

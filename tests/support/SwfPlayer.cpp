@@ -178,3 +178,9 @@ SwfPlayResult PlaySwf(const QString& path, const SwfPlayOptions& options)
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << QColor(actual).name().toStdString()
                                          << ", expected " << QColor(expected).name().toStdString();
 }
+
+void ExpectPainted(const QImage& shot, QRgb background, const std::vector<PaintSample>& samples)
+{
+    for (const PaintSample& s : samples)
+        EXPECT_EQ(!ColorNear(shot, s.x, s.y, background, 40), s.painted) << s.what;
+}

@@ -62,6 +62,18 @@ struct SwfPlayResult
 // within the tolerance on each channel; says what it is when not.
 ::testing::AssertionResult ColorNear(const QImage& image, int x, int y, QRgb expected, int tolerance = 12);
 
+// A stage pixel of a played movie and whether something is painted there,
+// that is, whether it differs from the background.
+struct PaintSample
+{
+    const char* what;
+    int x, y;
+    bool painted;
+};
+// Checks each sample against the background colour (within 40 on each
+// channel), naming the sample that fails.
+void ExpectPainted(const QImage& shot, QRgb background, const std::vector<PaintSample>& samples);
+
 // Empty when the player can run here; otherwise why not (node, the npm
 // packages of tests/player or Chromium missing).
 QString SwfPlayerUnavailableReason();
