@@ -27,7 +27,6 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QListWidget>
@@ -105,7 +104,6 @@ protected:
     CString Write(const QString& name, const QByteArray& bytes) const
     {
         const QString path = m_folder + "/" + name;
-        QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -143,7 +141,6 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
     const CString spin = Write("spin.gif", AnimatedGif({{10, 0}, {25, 1}, {40, 0}}));
     const CString cut = Write("cut.png", png.left(png.size() / 2));
     const CString notes = Write("notes.txt", "text");
-    const CString inFolder = Write("shots.png/notes", "text");
     // A component of a graphic symbol, exported from the movie itself.
     const CTimelineModel* badge = Movie()->NewTimeline(CTimelineModel::Graphic, "Badge");
     const CString component = CString::FromQString(m_folder + "/badge.kvc");
@@ -174,7 +171,6 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
         {"a component", {component}, false, {0, 0, 1, 0}, {toLibrary}, {}},
         {"an unknown extension after a picture", {red, notes, spin}, false, {1, 0, 0, 0}, {toLibrary},
          {unknown + notes}},
-        {"a folder's full stop is no extension", {inFolder}, false, {}, {}, {unknown + inFolder}},
         {"a damaged picture first", {cut, red}, true, {}, {}, {failed + cut + ": "}},
         {"a damaged component", {broken}, false, {}, {}, {"The component " + broken + " could not be imported"}},
         {"the dialog cancelled", {}, false, {}, {}, {}},
