@@ -9,7 +9,6 @@
     X(IDS_APP_TITLE, 57344, "Kestrava") \
     X(IDS_MOVIE_DOC, 129, "\nMovie \nMovie \nKestrava Project (.kvp)\n.kvp\nMDI.Document\nUntitled Document") \
     X(IDS_SCRIPT_DOC, 130, "\nScript \nScript \nAction Script (.as)\n.as\nMDI.Document\nScript Document") \
-    X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension.Please change the file extension to one of the recognizable format.") \
     X(IDS_SPLASH_SCRIPT_TEMPLATE, 134, "Loading script document template...") \
     X(IDS_SPLASH_MOVIE_TEMPLATE, 135, "Loading movie document template...") \
     X(IDS_SPLASH_SCRIPT_TEMPLATE_2, 136, "Loading script document template...") \

@@ -4,6 +4,7 @@
 #include "app/ImportSwf.h"
 #include "app/MissingFonts.h"
 #include "app/MainFrame.h"
+#include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/Workspace.h"
 #include "model/document/UntitledDoc.h"

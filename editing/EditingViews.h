@@ -52,6 +52,8 @@ public:
     // The Eyedropper became the tool: the stage captures the mouse to pick
     // a colour and returns to this tool afterwards.
     virtual void BeginColorPick(int returnToolType, int returnToolSubKind) = 0;
+    // The size of the client area in pixels.
+    virtual void GetClientSize(int* width, int* height) const = 0;
 
     // Refresh state the command layer sets before Redraw.
     bool m_rebuildDisplay = false;
@@ -136,6 +138,9 @@ public:
     virtual void ImportToStage() = 0;
     virtual void ImportToLibrary() = 0;
     virtual void NewSymbol() = 0;
+    // Selects the row of the item (item type: element kind 2, 3, 4, 7 or 8
+    // with a library id, 5 sound, 6 bitmap); false when the pane has none.
+    virtual bool SelectItem(int itemType, int itemId) = 0;
 };
 
 // The Movie Explorer (CMovieexplorer).

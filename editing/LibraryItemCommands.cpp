@@ -345,21 +345,21 @@ CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CEle
     return element;
 }
 
-void PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
+bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
 {
     CMovieModel* movie = GetCurrentMovie();
     CTimelineModel* timeline = GetCurrentTimeline();
     double scrollX = 0, scrollY = 0, originX = 0, originY = 0, zoom = 1;
     int rulerWidth = 0;
     if (!movie || !timeline || !GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth))
-        return;
+        return false;
     const double x = (viewX - rulerWidth) / zoom + originX;
     const double y = (viewY - rulerWidth) / zoom + originY;
     if (itemKind == CElementRef::Sound) {
         SetFrameSound(id);
     } else if (itemKind == CElementRef::Bitmap) {
         if (!PlaceBitmapShape(*movie, id, x, y))
-            return;
+            return false;
     } else {
         const CElementInst* entry = movie->FindLibrarySymbol(id);
         const CTimelineModel* dropped = entry ? EntryTimeline(*movie, *entry) : nullptr;
@@ -368,11 +368,11 @@ void PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
             && dropped->ContainsSymbol(currentKind, timeline->m_id, *movie)) {
             AfxMessageBox(FormatResString(IDS_INSTANCE_INSIDE_ITSELF, entry->m_itemName.GetString()).GetString(),
                           MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
         CElementInst* element = PlaceLibraryItem(id, x, y, false);
         if (!element)
-            return;
+            return false;
         SelectPlacedElement(*element);
     }
     InvalidateCurrentTimeline();
@@ -384,6 +384,7 @@ void PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
         tools->PressButton(kTransformToolButton);
     UpdatePanesForSelection(GetSelectionList(), 3);
     AddHistory(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
+    return true;
 }
 
 void AddLibraryFolder(CLibFolder* folder)

@@ -33,8 +33,8 @@ CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CEle
 // A library item dropped on the stage at a point in view pixels: symbols
 // and texts (library id) are placed and selected, a sound (sound id) becomes
 // the frame's sound, a bitmap (bitmap id) a rectangle filled with it. Records
-// the undo step when something was placed.
-void PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY);
+// the undo step when something was placed, and then returns true.
+bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY);
 
 // The library folder tree; the Library pane shows the movie again after the
 // first two.

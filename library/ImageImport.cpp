@@ -6,6 +6,7 @@
 #include "swf/import/SwfImportStrings.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/StringTable.h"
 #include "platform/ui/WorkStarter.h"
 
 #include <QFile>
@@ -101,8 +102,8 @@ void ImportImageThreadProc(CImportImageWork& work)
     const size_t first = items.size();
     CString error;
     if (LoadImageFile(work.m_path, items, *work.m_info, &error) < 1) {
-        work.SetText(error);
-        ShowStringMessage(MB_OK | MB_ICONERROR, IDS_FAILED_TO_IMPORT_FILE);
+        // The user learns which file and why, not only that it failed.
+        AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + error).GetString(), MB_OK | MB_ICONERROR);
         work.Fail();
         return;
     }

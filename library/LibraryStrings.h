@@ -4,9 +4,12 @@
 
 #include "platform/StringList.h"
 
-// The import titles, then the Convert to Symbol dialog's messages and its
-// texts.
+// The import's messages and titles, then the Convert to Symbol dialog's
+// messages and its texts.
 #define LIBRARY_STRINGS(X) \
+    X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension.Please change the file extension to one of the recognizable format.") \
+    X(IDS_IMPORT_FILTER, 144, "All Formats |*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png;*.mp3;*.wav;*.kvc|Image Files (*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png|Sound Files (*.mp3;*.wav)|*.mp3;*.wav|Movie Component Files(*.kvc)|*.kvc|All Files (*.*)|*.*||") \
+    X(IDS_IMPORT, 145, "Import") \
     X(IDS_IMPORT_IMAGE, 3109, "Import Image") \
     X(IDS_SYMBOL_NAME_EMPTY, 160, "There is no name.Would you like to use the default name?") \
     X(IDS_SYMBOL_NAME_TAKEN, 161, "The name \"%s\" is already taken. Please use a different name.") \

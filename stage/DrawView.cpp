@@ -39,6 +39,8 @@ CDrawView::CDrawView(QWidget* parent) : CView(parent)
     OnUpdateCommand(ID_STAGE_BREAK_APART, [this](CCmdUI& ui) { ui.Enable(OnUpdateModifyBreakApart()); });
     OnCommand(ID_STAGE_REPLACE_SYMBOL, [this] { OnReplaceSymbol(); });
     OnUpdateCommand(ID_STAGE_REPLACE_SYMBOL, [this](CCmdUI& ui) { ui.Enable(OnUpdateReplaceSymbol()); });
+    OnCommand(ID_STAGE_LOCATE_IN_LIBRARY, [this] { OnLocateInLibrary(); });
+    OnUpdateCommand(ID_STAGE_LOCATE_IN_LIBRARY, [this](CCmdUI& ui) { ui.Enable(OnUpdateLocateInLibrary()); });
     OnCommand(ID_STAGE_CREATE_EFFECT, [this] { OnCreateEffect(); });
     OnUpdateCommand(ID_STAGE_CREATE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateCreateEffect()); });
     OnCommand(ID_STAGE_REMOVE_EFFECT, [this] { OnRemoveEffect(); });

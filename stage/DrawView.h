@@ -103,6 +103,11 @@ public:
         m_fillHandles.Clear();
     }
     void BeginColorPick(int returnToolType, int returnToolSubKind) override;
+    void GetClientSize(int* width, int* height) const override
+    {
+        *width = ClientSize().width();
+        *height = ClientSize().height();
+    }
     // Off hides a tip shown.
     void EnableTips(bool enable) override;
     void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
@@ -452,6 +457,10 @@ public:
     // Runs the Replace Symbol dialog on the primary selected instance.
     void OnReplaceSymbol();
     bool OnUpdateReplaceSymbol() const;
+    // Selects the primary selected instance's library symbol in the Library
+    // pane; for exactly one selected element that is not a plain shape.
+    void OnLocateInLibrary();
+    bool OnUpdateLocateInLibrary() const;
 
     // Effects: the wizard of the program folder's effects on the selected
     // instance, the frames it needs made, and the selection's effects

@@ -28,8 +28,7 @@ namespace {
 
 using E = CCommandMenuEntry;
 
-// Menu 309. Config Effect... is never offered here. Without a handler an
-// entry shows disabled: Locate in Library (CDrawView::OnLocateInLibrary).
+// Menu 309. Config Effect... is never offered here.
 const CCommandMenuEntry kStageMenu[] = {
     {E::Item, ID_STAGE_CUT, "Cu&t"},
     {E::Item, ID_STAGE_COPY, "&Copy"},

@@ -93,14 +93,38 @@ void CDrawView::OnConvertToSymbol()
     UpdatePanesForSelection(GetSelectionList(), 3);
 }
 
-bool CDrawView::OnUpdateReplaceSymbol() const
+namespace {
+
+// Exactly one element is selected and it is not a plain shape.
+bool OneSymbolSelected()
 {
-    const CMovieModel* movie = GetCurrentMovie();
     const CSelEntry* head = GetSelectionList();
-    if (!movie || !head || head->GetNext() || movie->GetLibrarySymbols().GetCount() < 2)
+    if (!head || head->GetNext())
         return false;
     const CElementInst* element = GetSelectionEntryElement(head);
     return element && !element->IsShape();
+}
+
+} // namespace
+
+bool CDrawView::OnUpdateReplaceSymbol() const
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    return movie && movie->GetLibrarySymbols().GetCount() >= 2 && OneSymbolSelected();
+}
+
+bool CDrawView::OnUpdateLocateInLibrary() const
+{
+    return OneSymbolSelected();
+}
+
+void CDrawView::OnLocateInLibrary()
+{
+    const CElementInst* element = GetPrimarySelectedElement();
+    const CElementInst* symbol = element ? FindLibrarySymbolFor(*element) : nullptr;
+    CLibraryPaneBase* library = GetEditingPanes().library;
+    if (symbol && symbol->GetFirstRef() && library)
+        library->SelectItem(symbol->GetFirstRef()->m_kind, symbol->m_elementId);
 }
 
 void CDrawView::OnReplaceSymbol()

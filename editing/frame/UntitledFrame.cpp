@@ -227,8 +227,18 @@ void CUntitledFrame::AddCommandHandlers()
                     ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME})
         OnUpdateCommand(id, hasLayer);
 
-    // Import stays without a handler (so disabled) until the Library pane can
-    // import: an enabled command that does nothing would tell the user nothing.
+    // Import is the Library pane's.
+    auto importToStage = [] {
+        if (CLibraryPaneBase* library = GetEditingPanes().library)
+            library->ImportToStage();
+    };
+    OnCommand(ID_IMPORT_TO_STAGE, importToStage);
+    OnCommand(ID_IMPORT, importToStage);
+    OnCommand(ID_IMPORT_TO_LIBRARY, [] {
+        if (CLibraryPaneBase* library = GetEditingPanes().library)
+            library->ImportToLibrary();
+    });
+    OnUpdateCommand(ID_IMPORT_TO_LIBRARY, [this](CCmdUI& ui) { ui.Enable(GetMovie() != nullptr); });
 
     // Cut, Copy and Paste are the stage's own.
     OnCommand(ID_EDIT_CUT, [this] {

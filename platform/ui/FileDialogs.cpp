@@ -67,21 +67,31 @@ void InstallSaveAsDialog()
     });
 }
 
-CString ShowFileDialog(const CFileDialogRequest& request)
+std::vector<CString> ShowFileDialogs(const CFileDialogRequest& request)
 {
     if (DialogHandler())
         return DialogHandler()(request);
     QFileDialog dialog(request.parent, request.title.ToQString(), QString(), QtFileFilter(request.filter));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.save           ? QFileDialog::AnyFile
+                       : request.multiSelect ? QFileDialog::ExistingFiles
+                                             : QFileDialog::ExistingFile);
     // Added before the dialog asks about replacing, so that the question
     // names the file that is written.
     dialog.setDefaultSuffix(request.defaultExtension.ToQString());
     if (!request.defaultName.IsEmpty())
         dialog.selectFile(request.defaultName.ToQString());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return CString();
-    return CString::FromQString(dialog.selectedFiles().constFirst());
+    std::vector<CString> paths;
+    if (dialog.exec() == QDialog::Accepted)
+        for (const QString& path : dialog.selectedFiles())
+            paths.push_back(CString::FromQString(path));
+    return paths;
+}
+
+CString ShowFileDialog(const CFileDialogRequest& request)
+{
+    const std::vector<CString> paths = ShowFileDialogs(request);
+    return paths.empty() ? CString() : paths.front();
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -32,15 +33,19 @@ struct CFileDialogRequest
     CString defaultExtension;
     // The name proposed in the dialog's current folder, or a full path.
     CString defaultName;
+    // An open dialog that takes several files at once.
+    bool multiSelect = false;
 };
 
-// Shows the dialog and returns the chosen path, empty when it was cancelled.
-// An open dialog takes only a file that exists; a save dialog asks before
-// replacing one.
+// Shows the dialog and returns the chosen paths in the dialog's order, none
+// when it was cancelled. An open dialog takes only files that exist; a save
+// dialog asks before replacing one.
+std::vector<CString> ShowFileDialogs(const CFileDialogRequest& request);
+// The one chosen path, empty when the dialog was cancelled.
 CString ShowFileDialog(const CFileDialogRequest& request);
 
 // Tests answer the dialogs instead of showing them: the handler gets each
-// request and returns the path (empty for Cancel). An empty handler restores
+// request and returns the paths (none for Cancel). An empty handler restores
 // the dialogs; the previous handler is returned.
-using FileDialogHandler = std::function<CString(const CFileDialogRequest&)>;
+using FileDialogHandler = std::function<std::vector<CString>(const CFileDialogRequest&)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);

@@ -1,6 +1,7 @@
 #include "swf/import/SoundImportWork.h"
 
 #include "platform/Messages.h"
+#include "platform/StringTable.h"
 #include "swf/import/SwfImportFormats.h"
 
 CImportSoundWork::CImportSoundWork(CSoundObject* sound, const SoundSettings* settings, const CString& path,
@@ -26,6 +27,7 @@ void ImportSoundThreadProc(CProgressWork& work)
     // tell.
     if (work.IsStopped())
         work.Cancel();
-    ShowStringMessage(MB_OK, IDS_FAILED_TO_IMPORT_FILE);
+    // The sound library gives no reason; the path tells which file failed.
+    AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + soundWork.GetPath()).GetString(), MB_OK);
     work.Fail();
 }

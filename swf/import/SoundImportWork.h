@@ -20,6 +20,7 @@ public:
     int RunJob();
 
     CSoundObject* GetSound() const { return m_sound; }
+    const CString& GetPath() const { return m_path; }
 
 private:
     CSoundObject* m_sound;
@@ -27,6 +28,7 @@ private:
     CString m_path;
 };
 
-// The job: the import, then Done; a failure shows message 133 and ends the
-// work with Fail. A stop request during the encoding ends it quietly.
+// The job: the import, then Done; a failure shows message 133 with the path
+// and ends the work with Fail. A stop request during the encoding ends it
+// quietly.
 void ImportSoundThreadProc(CProgressWork& work);

@@ -247,12 +247,13 @@ TEST_F(MainFrame, CommandsWithoutHandlersArePresentAndDisabled)
 {
     m_app->OnNewProject();
     m_frame->UpdateCommandUI();
-    for (UINT id : {ID_IMPORT, ID_CUSTOMIZE}) {
+    for (UINT id : {ID_CUSTOMIZE}) {
         QAction* action = m_frame->CommandAction(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;
     }
-    for (UINT id : {ID_FILE_SAVE, ID_SAVE_ALL, ID_CLOSE_ALL, ID_NEW_PROJECT, ID_VIEW_OUTPUT, ID_OPTIONS, ID_TEST_MOVIE})
+    for (UINT id : {ID_FILE_SAVE, ID_SAVE_ALL, ID_CLOSE_ALL, ID_NEW_PROJECT, ID_VIEW_OUTPUT, ID_OPTIONS, ID_TEST_MOVIE,
+                    ID_IMPORT, ID_IMPORT_TO_STAGE, ID_IMPORT_TO_LIBRARY})
         EXPECT_TRUE(m_frame->CommandAction(id)->isEnabled()) << id;
 }
 

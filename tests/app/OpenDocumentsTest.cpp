@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "editing/frame/UntitledFrame.h"
+#include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"

@@ -44,8 +44,15 @@ struct FakeStage : CStageViewBase
     {
         m_journal.push_back(m_name + ".BeginColorPick " + std::to_string(type) + "/" + std::to_string(subKind));
     }
+    void GetClientSize(int* width, int* height) const override
+    {
+        *width = m_clientWidth;
+        *height = m_clientHeight;
+    }
     Journal& m_journal;
     std::string m_name;
+    int m_clientWidth = 640;
+    int m_clientHeight = 480;
 };
 
 struct FakeTimeline : CTimelineViewBase
@@ -78,6 +85,11 @@ struct FakeLibrary : CLibraryPaneBase
     void ImportToStage() override { m_journal.push_back("library.ImportToStage"); }
     void ImportToLibrary() override { m_journal.push_back("library.ImportToLibrary"); }
     void NewSymbol() override { m_journal.push_back("library.NewSymbol"); }
+    bool SelectItem(int itemType, int itemId) override
+    {
+        m_journal.push_back("library.SelectItem " + std::to_string(itemType) + "/" + std::to_string(itemId));
+        return true;
+    }
     Journal& m_journal;
     CMovieModel* m_movie = nullptr;
 };

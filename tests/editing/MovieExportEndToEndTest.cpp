@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -36,10 +37,10 @@ protected:
         SetPreviewPlayerFactory([](QWidget* parent) { return new CStandInPlayer(parent); });
         SetFileDialogHandler([this](const CFileDialogRequest&) {
             if (m_answers.empty())
-                return CString();
+                return std::vector<CString>();
             const CString answer = m_answers.front();
             m_answers.pop_front();
-            return answer;
+            return answer.IsEmpty() ? std::vector<CString>() : std::vector<CString>{answer};
         });
     }
     void TearDown() override

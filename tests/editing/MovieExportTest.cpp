@@ -38,6 +38,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -134,10 +135,10 @@ protected:
         SetFileDialogHandler([this](const CFileDialogRequest& request) {
             m_dialogs.push_back(request);
             if (m_answers.empty())
-                return CString();
+                return std::vector<CString>();
             const CString answer = m_answers.front();
             m_answers.pop_front();
-            return answer;
+            return answer.IsEmpty() ? std::vector<CString>() : std::vector<CString>{answer};
         });
         SetShellOpenHandler([this](const CString& program, const CString& path) {
             m_opened.push_back(program.IsEmpty() ? path : program + " " + path);

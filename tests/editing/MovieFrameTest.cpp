@@ -20,6 +20,7 @@
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogs.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 #include "stage/DrawView.h"
@@ -177,6 +178,19 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_EQ(library->m_newSymbolCount, 2);
     // Activation showed the frame's movie in the Library pane.
     EXPECT_EQ(library->GetMovie(), frame->GetMovie());
+    // The three import commands open the pane's import dialog; cancelled,
+    // they change nothing.
+    std::vector<CString> titles;
+    SetFileDialogHandler([&titles](const CFileDialogRequest& request) {
+        titles.push_back(request.title);
+        return std::vector<CString>();
+    });
+    EXPECT_TRUE(Run(ID_IMPORT));
+    EXPECT_TRUE(Run(ID_IMPORT_TO_STAGE));
+    EXPECT_TRUE(Run(ID_IMPORT_TO_LIBRARY));
+    SetFileDialogHandler({});
+    EXPECT_EQ(titles, (std::vector<CString>{"Import", "Import", "Import"}));
+    EXPECT_FALSE(frame->GetMovieDocument()->IsModified());
 }
 
 TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASelection)

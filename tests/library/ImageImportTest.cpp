@@ -175,7 +175,10 @@ TEST(LibraryImageImport, FileWithoutPictureShowsTheMessageAndFails)
         CImageFrameInfo info;
         EXPECT_FALSE(RunImageImport(c.path.c_str(), items, info)) << c.what;
         EXPECT_TRUE(items.empty()) << c.what;
-        EXPECT_EQ(boxes.Texts(), std::vector<CString>{"Failed to import this file."}) << c.what;
+        // The message names the file and the reason.
+        ASSERT_EQ(boxes.Texts().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.Texts()[0].Find("Failed to import this file.\n\n" + CString(c.path.c_str()) + ": "), 0)
+            << boxes.Texts()[0].Str();
     }
 }
 

@@ -69,7 +69,7 @@ TEST(LibrarySoundImport, UnreadableFileIsToldOnce)
     EXPECT_FALSE(ImportSound(&sound, nullptr, path.c_str()));
     EXPECT_EQ(sound.m_work, nullptr);
     ASSERT_EQ(capture.Texts().size(), 1u);
-    EXPECT_EQ(capture.Texts()[0], LoadResString(133));
+    EXPECT_EQ(capture.Texts()[0], LoadResString(133) + "\n\n" + path.c_str());
 }
 
 TEST(LibrarySoundImport, CancelStopsTheEncodingQuietly)

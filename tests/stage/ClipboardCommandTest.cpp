@@ -344,9 +344,9 @@ TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
     Select({shape, graphic});
     EXPECT_EQ(states(), "11111 11 100 100 001 0") << "two elements";
     Select({graphic});
-    EXPECT_EQ(states(), "11111 11 000 100 001 1") << "a graphic";
+    EXPECT_EQ(states(), "11111 11 000 101 001 1") << "a graphic";
     Select({symbol(CElementRef::Group)});
-    EXPECT_EQ(states(), "11111 11 011 100 001 1") << "a group";
+    EXPECT_EQ(states(), "11111 11 011 101 001 1") << "a group";
 
     Select({shape});
     std::unique_ptr<QMenu> menu(m_view->CreateEditMenu());

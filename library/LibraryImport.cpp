@@ -1,0 +1,178 @@
+// The Library pane's import: files chosen in one open dialog become sounds,
+// bitmaps (and a movie clip for an animated picture) or the items of a
+// component; Import to Stage also places a picture on the stage.
+
+#include "library/LibraryPane.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
+#include "editing/ImageCommands.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/SymbolCommands.h"
+#include "library/ImageImport.h"
+#include "library/LibraryStrings.h"
+#include "library/SoundImport.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/BitmapItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SoundItem.h"
+#include "model/movie/TimelineModel.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/StringTable.h"
+#include "platform/ui/FileDialogs.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <memory>
+
+namespace {
+
+enum class ImportKind { Sound, Image, Component, Unknown };
+
+ImportKind KindOfFile(const CString& path)
+{
+    // The file name's own extension: a full stop in a folder name is none.
+    const CString extension = GetPathExtension(GetPathFileName(path), TRUE);
+    for (const char* sound : {"mp3", "wav"})
+        if (extension == sound)
+            return ImportKind::Sound;
+    for (const char* image : {"bmp", "jpe", "jpeg", "jpg", "gif", "png"})
+        if (extension == image)
+            return ImportKind::Image;
+    return extension == "kvc" ? ImportKind::Component : ImportKind::Unknown;
+}
+
+} // namespace
+
+void CLibrary::ImportToStage()
+{
+    std::vector<CString> files;
+    PromptImportFiles(files);
+    ImportFiles(files, true);
+    RecordImport();
+}
+
+void CLibrary::ImportToLibrary()
+{
+    std::vector<CString> files;
+    PromptImportFiles(files);
+    ImportFiles(files, false);
+    RecordImport();
+}
+
+void CLibrary::RecordImport()
+{
+    // Nothing imported (the dialog cancelled, the first file failed) changes
+    // nothing, so it leaves no step and no modified movie.
+    if (!m_importUnrecorded)
+        return;
+    m_importUnrecorded = false;
+    AddHistory(UNDO_CAPTION_IMPORT_TO_LIBRARY);
+    RefreshMovieExplorer();
+}
+
+void CLibrary::PromptImportFiles(std::vector<CString>& files)
+{
+    CFileDialogRequest request;
+    request.parent = this;
+    request.title = LoadResString(IDS_IMPORT);
+    request.filter = LoadResString(IDS_IMPORT_FILTER);
+    request.multiSelect = true;
+    for (const CString& path : ShowFileDialogs(request))
+        files.push_back(path);
+}
+
+bool CLibrary::ImportFiles(const std::vector<CString>& files, bool toStage)
+{
+    if (!GetCurrentMovie())
+        return false;
+    for (const CString& path : files)
+        if (!ImportFile(path, toStage))
+            return false;
+    return true;
+}
+
+bool CLibrary::ImportFile(const CString& path, bool toStage)
+{
+    switch (KindOfFile(path)) {
+    case ImportKind::Sound:
+        return ImportSoundFile(path);
+    case ImportKind::Image:
+        return ImportImageFile(path, toStage);
+    case ImportKind::Component:
+        return ImportComponentFile(path);
+    case ImportKind::Unknown:
+        break;
+    }
+    // Several files may have been chosen: the path tells which one.
+    AfxMessageBox((LoadResString(IDS_UNKNOWN_EXTENSION) + "\n\n" + path).GetString());
+    return false;
+}
+
+bool CLibrary::ImportSoundFile(const CString& path)
+{
+    auto sound = std::make_unique<CSoundItem>();
+    sound->InitFromFile(path);
+    if (!ImportSound(sound->GetInstance(), sound->GetFormat(), path))
+        return false;
+    if (AddSoundToMovie(sound.get()) <= 0)
+        return false;
+    sound.release();
+    m_importUnrecorded = true;
+    RefreshLibraryPane();
+    return true;
+}
+
+bool CLibrary::ImportImageFile(const CString& path, bool toStage)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    BitmapItemList items;
+    CImageFrameInfo info;
+    if (!movie || !RunImageImport(path, items, info) || items.empty())
+        return false;
+    const bool animated = items.size() > 1;
+    items.front()->SetNameAndPath(GetPathFileName(path), path);
+    std::vector<CBitmapItem*> bitmaps;
+    for (std::unique_ptr<CBitmapItem>& item : items) {
+        movie->AddBitmap(item.get());
+        bitmaps.push_back(item.release());
+    }
+    m_importUnrecorded = true;
+    RefreshColorMixerBitmaps();
+    RefreshLibraryPane();
+    ClearSelection();
+    if (CColorMixerBase* mixer = GetEditingPanes().colorMixer)
+        mixer->UpdateFillType();
+
+    int itemId = bitmaps.front()->m_id;
+    int itemType = CElementRef::Bitmap;
+    if (animated) {
+        // The model has told the user when it has no room for the clip.
+        const CTimelineModel* clip = CreateClipFromImageFrames(bitmaps, *movie, info.delays);
+        if (!clip)
+            return false;
+        itemId = AddSymbolToMovie(NewSymbolInstance(CElementRef::MovieClip, clip->m_id, 0, 0));
+        itemType = CElementRef::MovieClip;
+    }
+    CStageViewBase* stage = GetCurrentStageView();
+    if (toStage && stage) {
+        int width = 0, height = 0;
+        stage->GetClientSize(&width, &height);
+        // Placing records the step, which holds the import too.
+        if (PlaceLibraryItemOnStage(itemId, itemType, width / 2, height / 2))
+            m_importUnrecorded = false;
+    }
+    return true;
+}
+
+bool CLibrary::ImportComponentFile(const CString& path)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    // The reader tells the user why a file was not imported.
+    if (!movie || movie->ImportComponent(path.GetString(), nullptr, nullptr) != 1)
+        return false;
+    m_importUnrecorded = true;
+    RefreshLibraryPane();
+    return true;
+}
