@@ -193,6 +193,20 @@ public:
     virtual void ShowTweenSettings(bool tween, int moveKind, int moveEase, int rotateKind, int rotateEase, int turns,
                                    int scaleKind, int scaleEase, int colorKind, int colorEase) = 0;
     virtual void ShowFrameSound(const CFrameSound& sound) = 0;
+
+    // The tween settings as the panel's lists and edits hold them.
+    struct CTweenSettings
+    {
+        int moveKind = 1, moveEase = 0, rotateKind = 1, rotateEase = 0, turns = 0;
+        int scaleKind = 1, scaleEase = 0, colorKind = 1, colorEase = 0;
+    };
+    virtual CTweenSettings ReadTweenSettings() const = 0;
+    // Ticks or clears the motion-tween box.
+    virtual void SetTweenBox(bool ticked) = 0;
+    // The sound the Sound list names; 0 for none.
+    virtual int GetSelectedSoundId() const = 0;
+    // The tween controls follow the box.
+    virtual void UpdateTweenControls() = 0;
 };
 
 // The notification that a docking pane is about to be shown (wParam

@@ -5,8 +5,13 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/SelEntry.h"
 #include "resources/AppCommands.h"
+
+#include <algorithm>
 
 void SetPropertiesPaneMode(int mode)
 {
@@ -38,6 +43,65 @@ void ShowFrameProperties()
     panel->ShowTweenSettings(key->IsTweened(), key->m_moveMode, key->m_moveEase, key->m_rotateMode, key->m_rotateEase,
                              key->m_rotations, key->m_scaleMode, key->m_scaleEase, key->m_colorMode, key->m_colorEase);
     panel->ShowFrameSound(key->m_sound);
+}
+
+namespace {
+
+// The panel's settings (or no tween) go to the keyframe.
+void ApplyTweenToKeyFrame(CFramePropertiesBase& panel, bool tween, CLayerModel& layer, CFrameModel& key)
+{
+    panel.SetTweenBox(tween);
+    if (tween) {
+        const CFramePropertiesBase::CTweenSettings s = panel.ReadTweenSettings();
+        key.m_moveMode = s.moveKind;
+        key.m_moveEase = s.moveEase;
+        key.m_rotateMode = s.rotateKind;
+        key.m_rotateEase = s.rotateEase;
+        key.m_rotations = s.turns;
+        key.m_scaleMode = s.scaleKind;
+        key.m_scaleEase = s.scaleEase;
+        key.m_colorMode = s.colorKind;
+        key.m_colorEase = s.colorEase;
+        // The sound goes to this keyframe, wherever the playhead stands.
+        const int soundId = panel.GetSelectedSoundId();
+        if (soundId && GetCurrentMovie() && GetCurrentMovie()->FindSound(soundId))
+            key.m_sound.Set(soundId, key.m_sound.m_sync, key.m_sound.m_loops, key.m_sound.m_effect);
+    }
+    key.m_tweenState = tween ? 1 : 0;
+    key.m_dirty = true;
+    layer.UpdateTweens();
+    panel.UpdateTweenControls();
+}
+
+} // namespace
+
+bool ApplyFramePropertiesToSelection(bool tween, const CTimelineLayout& layout)
+{
+    CFramePropertiesBase* panel = GetEditingPanes().frameProperties;
+    if (!panel)
+        return false;
+    for (const CFrameBlock& range : layout.GetFrameSelection()) {
+        CLayerModel* layer = FindLayer(layout.GetRowLayerId(range.row));
+        if (!layer)
+            return false;
+        const int first = std::min(range.firstFrame, range.lastFrame);
+        const int last = std::max(range.firstFrame, range.lastFrame);
+        for (int n = first; n <= last; ++n) {
+            CFrameModel* record = layer->GetFrame(n);
+            if (!record)
+                break;
+            CFrameModel* key = record;
+            if (n == first) {
+                key = FindKeyFrameAtOrBefore(layer->GetFrames().GetHead(), record);
+                if (!key)
+                    break;
+            } else if (!record->IsKeyFrame()) {
+                continue;
+            }
+            ApplyTweenToKeyFrame(*panel, tween, *layer, *key);
+        }
+    }
+    return true;
 }
 
 void UpdateTransformPaneValues()

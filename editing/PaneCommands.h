@@ -4,6 +4,8 @@
 // the selected frame change. UpdatePanesForSelection and EnableTransformPane
 // are declared with the other refreshers in CommandLayer.h.
 
+class CTimelineLayout;
+
 // Properties pane modes: which panel it shows.
 enum PropertiesPaneMode {
     PropertiesMovie = 1,
@@ -19,5 +21,11 @@ void SetPropertiesPaneMode(int mode);
 // The frame panel for the current layer's record at the timeline's selected
 // frame: disabled without one, else the owning keyframe's tween and sound.
 void ShowFrameProperties();
+// The frame panel's tween settings (tween on) or none (off) go to the
+// keyframes of the layout's selected frames: the keyframe that holds a
+// range's first frame, and the keyframes after it in the range. The panel's
+// sound goes to those keyframes too. False without a panel, or at a range
+// whose row has no layer.
+bool ApplyFramePropertiesToSelection(bool tween, const CTimelineLayout& layout);
 // The Transform pane's fields from the selection.
 void UpdateTransformPaneValues();

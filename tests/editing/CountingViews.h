@@ -207,8 +207,16 @@ struct FakeFrameProperties : CFramePropertiesBase
         m_journal.push_back("frame.Tween");
     }
     void ShowFrameSound(const CFrameSound&) override { m_journal.push_back("frame.Sound"); }
+    CTweenSettings ReadTweenSettings() const override { return m_chosen; }
+    void SetTweenBox(bool ticked) override { m_boxTicked = ticked; }
+    int GetSelectedSoundId() const override { return m_chosenSound; }
+    void UpdateTweenControls() override { m_journal.push_back("frame.TweenControls"); }
     Journal& m_journal;
     std::vector<int> m_tween;
+    // What the user chose in the panel.
+    CTweenSettings m_chosen;
+    int m_chosenSound = 0;
+    bool m_boxTicked = false;
 };
 
 // The main frame's side of the Properties pane: its mode and the panel

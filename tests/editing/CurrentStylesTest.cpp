@@ -20,6 +20,8 @@
 #include "model/movie/LineStyle.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/SoundItem.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
 #include "model/text/TextGlyph.h"
@@ -541,6 +543,42 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
     for (int mode : {0, 5})
         SetPropertiesPaneMode(mode);
     EXPECT_TRUE(m_journal.empty());
+}
+
+// The panel's settings go to the keyframe that holds each range's first
+// frame and to the keyframes inside the range, not to the playhead's.
+TEST_F(CurrentStyles, TheFramePanelsTweenGoesToTheKeyframesOfTheSelectedFrames)
+{
+    CLayerModel* layer = GetCurrentLayer();
+    BuildLayer(*layer, "K..K..K..", 1);
+    const int soundId = Movie()->AddSound(new CSoundItem);
+    m_panes.frameProperties.m_chosen.moveKind = 2;
+    m_panes.frameProperties.m_chosen.turns = 3;
+    m_panes.frameProperties.m_chosen.colorEase = -20;
+    m_panes.frameProperties.m_chosenSound = soundId;
+    SetCurrentFrame(8);
+    CTimelineLayout layout;
+    layout.Rebuild(GetCurrentTimeline());
+    layout.SelectCell(1, 2);
+    layout.AddFrameRange(0, 1, 1, 2, 5);
+    ASSERT_TRUE(ApplyFramePropertiesToSelection(true, layout));
+    for (int n : {1, 4}) {
+        const CFrameModel* key = layer->GetFrame(n);
+        EXPECT_TRUE(key->IsTweened()) << n;
+        EXPECT_EQ(key->m_moveMode, 2) << n;
+        EXPECT_EQ(key->m_rotations, 3) << n;
+        EXPECT_EQ(key->m_colorEase, -20) << n;
+        EXPECT_EQ(key->m_sound.m_soundId, soundId) << n;
+    }
+    EXPECT_FALSE(layer->GetFrame(7)->IsTweened()) << "outside the range, though at the playhead";
+    EXPECT_EQ(layer->GetFrame(7)->m_sound.m_soundId, 0);
+    EXPECT_TRUE(m_panes.frameProperties.m_boxTicked);
+    EXPECT_TRUE(Logged("frame.TweenControls"));
+
+    ASSERT_TRUE(ApplyFramePropertiesToSelection(false, layout));
+    EXPECT_FALSE(layer->GetFrame(1)->IsTweened());
+    EXPECT_FALSE(layer->GetFrame(4)->IsTweened());
+    EXPECT_FALSE(m_panes.frameProperties.m_boxTicked);
 }
 
 TEST_F(CurrentStyles, TheFramePanelShowsTheKeyframeOfTheSelectedFrame)

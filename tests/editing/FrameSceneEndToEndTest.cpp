@@ -1,5 +1,5 @@
 // A two-scene movie with a symbol and a motion tween, built through the
-// frame, scene and symbol commands, exported and played in an independent
+// frame, scene and symbol commands and the timeline's frame commands, exported and played in an independent
 // player: the tween's frames and the scripts' traces agree with the model.
 
 #include "EditingFixture.h"
@@ -12,11 +12,16 @@
 #include "editing/SymbolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "swf/export/CompilerReports.h"
 #include "swf/ui/ExportMovie.h"
+#include "timeline/TimeLineView.h"
 #include "support/SwfPlayer.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +75,31 @@ TEST_F(FrameSceneEndToEnd, ATweenedSymbolAndTwoScenesPlayAsBuilt)
     GoToEditPathLevel(first->m_name);
     ASSERT_EQ(GetCurrentTimeline(), first);
 
-    // Scene 1: ten frames, the ball tweened from x 50 to x 350.
+    // Scene 1: ten frames, the ball tweened from x 50 to x 350, through
+    // the timeline's frame commands and the selection's move.
+    CTimeLineView timeline;
+    SetCurrentViews(&m_stage, &timeline, &m_layers);
+    CTimelineLayout& layout = first->GetLayout();
+    auto selectFrames = [&](int from, int to) {
+        layout.Rebuild(first);
+        layout.SelectCell(1, from);
+        layout.AddFrameRange(0, 1, 1, from, to);
+    };
     CLayerModel* layer = GetCurrentLayer();
-    layer->InsertFrames(2, 9);
+    selectFrames(2, 10);
+    ASSERT_TRUE(timeline.OnCmdMsg(ID_MOVIE_INSERT_FRAME, nullptr));
+    ASSERT_EQ(first->GetFrameCount(), 10);
     SetCurrentFrame(1);
     ASSERT_NE(PlaceLibraryItem(ballId, 50, 150, false), nullptr);
-    MakeKeyFrameAt(layer->m_id, 10);
+    selectFrames(10, 10);
+    ASSERT_TRUE(timeline.OnCmdMsg(ID_MOVIE_CONVERT_TO_KEYFRAME, nullptr));
+    // The end position as the Transform pane would type it.
     layer->GetFrame(10)->GetElements().GetHead()->m_translateX = 350;
     SetCurrentFrame(10);
     MarkCurrentTweenDirty();
-    layer->CreateMotionTween(1);
+    selectFrames(1, 1);
+    ASSERT_TRUE(timeline.OnCmdMsg(ID_MOVIE_CREATE_MOTION_TWEEN, nullptr));
+    SetCurrentViews(&m_stage, &m_timeline, &m_layers);
     layer->GetFrame(1)->m_actions = "trace(\"first\");";
     layer->GetFrame(10)->m_actions = "trace(\"first ends\");";
 

@@ -160,14 +160,6 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
     EXPECT_EQ(frame->GetLayerView()->m_receivedCommands,
               (std::vector<UINT>{ID_MOVIE_INSERT_LAYER, ID_LAYER_INSERT_FOLDER}));
-    // The frame commands act on the timeline's frame selection.
-    const int undoSteps = frame->GetMovieDocument()->GetHistoryIndex();
-    SelectFirstCell();
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_FRAME));
-    EXPECT_EQ(GetCurrentTimeline()->GetFrameCount(), 2);
-    EXPECT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
-    EXPECT_NE(GetCurrentLayer()->GetFrame(1)->m_tweenState, 0);
-    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 2);
     const int scenes = frame->GetMoviesBarWindow()->m_newSceneCount;
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);
@@ -191,6 +183,15 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     SetFileDialogHandler({});
     EXPECT_EQ(titles, (std::vector<CString>{"Import", "Import", "Import"}));
     EXPECT_FALSE(frame->GetMovieDocument()->IsModified());
+
+    // The frame commands act on the timeline's frame selection.
+    const int undoSteps = frame->GetMovieDocument()->GetHistoryIndex();
+    SelectFirstCell();
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_FRAME));
+    EXPECT_EQ(GetCurrentTimeline()->GetFrameCount(), 2);
+    EXPECT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
+    EXPECT_NE(GetCurrentLayer()->GetFrame(1)->m_tweenState, 0);
+    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 2);
 }
 
 TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASelection)

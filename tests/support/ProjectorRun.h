@@ -33,7 +33,9 @@ inline CProjectorRun RunProjectorToFirstLine(const QString& projector, const QSt
         result.errors = run.errorString();
         return result;
     }
-    while (!result.output.contains('\n') && run.state() == QProcess::Running && run.waitForReadyRead(60000))
+    // The web engine can take minutes to start on a loaded machine; the wait
+    // ends as soon as the line comes.
+    while (!result.output.contains('\n') && run.state() == QProcess::Running && run.waitForReadyRead(240000))
         result.output += QString::fromUtf8(run.readAllStandardOutput());
     result.ranOn = run.state() == QProcess::Running;
     run.kill();
