@@ -16,6 +16,8 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/FileDialogs.h"
+#include "resources/AppCommands.h"
 #include "editing/MovieCommandIds.h"
 #include "model/movie/SelEntry.h"
 #include "stage/DrawView.h"
@@ -375,9 +377,13 @@ TEST_F(TextEndToEnd, ATextBrokenApartPlaysItsGlyphsWhereTheStageDrewTheText)
     EXPECT_NEAR(glyphInk.right(), textInk.right(), 1);
     EXPECT_NEAR(glyphInk.bottom(), textInk.bottom(), 1);
 
-    CUntitledDoc reopened;
-    const std::string swf = SaveReopenAndExport("broken", reopened);
-    const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
+    // File > Export Movie, its file dialog answered.
+    const CString swf = PathOf("broken.swf");
+    const FileDialogHandler previous = SetFileDialogHandler([&](const CFileDialogRequest&) { return swf; });
+    const bool exported = Run(ID_EXPORT_MOVIE);
+    SetFileDialogHandler(previous);
+    ASSERT_TRUE(exported);
+    const SwfPlayResult played = PlaySwf(swf.ToQString());
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     const QImage& shot = played.screenshot;
     const QRect inPlayer = InkBounds(shot, area, shot.pixel(390, 290));
