@@ -91,7 +91,10 @@ void CDrawView::OnModifyBreakApart()
             layer->UpdateTweens();
             receiverLayer = receiver->m_layerId, receiverFrame = receiver->m_number;
             replaced.push_back(&broken);
-        } else if (const CTextField* text = kind == CElementRef::Text ? FindText(element.GetFirstRef()->m_id) : nullptr) {
+        } else if (kind == CElementRef::Text) {
+            const CTextField* text = FindText(element.GetFirstRef()->m_id);
+            if (!text)
+                continue;
             for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
                 CElementInst* placed = AddOutlineElement(*glyph, element, element.m_translateX, element.m_translateY);
                 if (!placed)

@@ -181,6 +181,16 @@ protected:
     {
         return m_movie->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
     }
+    // The shape inside the graphic symbol the element shows; null for none.
+    const CShapeModel* GraphicShape(const CElementInst& element) const
+    {
+        const CTimelineModel* symbol = m_movie->FindTimeline(CTimelineModel::Graphic, element.GetFirstRef()->m_id);
+        const CLayerModel* layer = symbol ? symbol->GetLayers().GetHead() : nullptr;
+        const CFrameModel* frame = layer ? layer->GetFrame(1) : nullptr;
+        const CElementInst* content = frame ? frame->GetElements().GetHead() : nullptr;
+        return content && content->GetKind() == CElementRef::Shape ? m_movie->FindShape(content->GetFirstRef()->m_id)
+                                                                    : nullptr;
+    }
     int Counts() const
     {
         return m_movie->GetShapes().GetCount() * 10000 + m_movie->GetLibrarySymbols().GetCount() * 100
@@ -274,9 +284,8 @@ TEST_F(OutlineElement, ASubscriptGlyphIsHalvedInItsGraphicOnly)
         // the position (5, 7).
         EXPECT_DOUBLE_EQ(placed->m_translateX, 8.5);
         EXPECT_DOUBLE_EQ(placed->m_translateY, 12);
-        const CTimelineModel* symbol = m_movie->FindTimeline(CTimelineModel::Graphic, placed->GetFirstRef()->m_id);
-        const CShapeModel* shape =
-            m_movie->FindShape(symbol->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead()->GetFirstRef()->m_id);
+        const CShapeModel* shape = GraphicShape(*placed);
+        ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->m_right - shape->m_left, 5);
         EXPECT_EQ(shape->m_bottom - shape->m_top, 6);
     }
