@@ -23,36 +23,17 @@ bool IsDrawingMode(int mode)
     return mode == DrawShapesPlain || mode == DrawShapesAsGraphics;
 }
 
-// A new graphic symbol holding the shape at its registration point; the
-// instance of it to place at (x, y), null when the movie has no room.
-CElementInst* WrapInGraphicSymbol(CMovieModel& movie, int shapeId, double x, double y)
-{
-    auto entry = std::unique_ptr<CElementInst>(NewGraphicInstance(0, 0));
-    CTimelineModel* timeline = movie.NewTimeline(CTimelineModel::Graphic, entry->m_itemName);
-    if (!timeline)
-        return nullptr;
-    entry->GetRefs().GetHead()->m_id = timeline->m_id;
-    CElementInst* stored = entry.release();
-    movie.AddLibrarySymbol(stored);
-    RefreshLibraryPane();
-    timeline->m_name = stored->m_itemName;
-    CLayerModel* layer = timeline->GetLayers().GetHead();
-    CFrameModel* first = layer ? layer->GetFrame(1) : nullptr;
-    if (first)
-        first->AddElement(NewShapeInstance(shapeId, SymbolRegistration, SymbolRegistration, SymbolRegistration,
-                                           SymbolRegistration));
-    return NewSymbolInstance(CElementRef::Graphic, timeline->m_id, x, y);
-}
-
 // Places an element for the stored shape into the keyframe, as the drawing
 // mode says.
 CElementInst* PlaceShape(CFrameModel& keyframe, int shapeId, double x, double y, int drawingMode)
 {
-    CMovieModel* movie = GetCurrentMovie();
-    if (shapeId < 0 || !movie)
-        return nullptr;
-    CElementInst* element = drawingMode == DrawShapesPlain ? NewShapeElement(shapeId, x, y, 0, 0)
-                                                           : WrapInGraphicSymbol(*movie, shapeId, x, y);
+    CElementInst* element = nullptr;
+    if (drawingMode == DrawShapesPlain) {
+        if (shapeId >= 0 && GetCurrentMovie())
+            element = NewShapeElement(shapeId, x, y, 0, 0);
+    } else if (const CElementInst* entry = AddShapeGraphicSymbol(shapeId)) {
+        element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, x, y);
+    }
     if (!element)
         return nullptr;
     keyframe.AddElement(element);
@@ -121,6 +102,28 @@ CElementInst* NewGraphicInstance(double x, double y)
 CElementInst* NewSymbolInstance(int kind, int symbolId, double x, double y)
 {
     return NewElement(kind, symbolId, x, y);
+}
+
+CElementInst* AddShapeGraphicSymbol(int shapeId)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (shapeId < 0 || !movie)
+        return nullptr;
+    auto entry = std::unique_ptr<CElementInst>(NewGraphicInstance(0, 0));
+    CTimelineModel* timeline = movie->NewTimeline(CTimelineModel::Graphic, entry->m_itemName);
+    if (!timeline)
+        return nullptr;
+    entry->GetFirstRef()->m_id = timeline->m_id;
+    CElementInst* stored = entry.release();
+    movie->AddLibrarySymbol(stored);
+    RefreshLibraryPane();
+    timeline->m_name = stored->m_itemName;
+    CLayerModel* layer = timeline->GetLayers().GetHead();
+    CFrameModel* first = layer ? layer->GetFrame(1) : nullptr;
+    if (first)
+        first->AddElement(NewShapeInstance(shapeId, SymbolRegistration, SymbolRegistration, SymbolRegistration,
+                                           SymbolRegistration));
+    return stored;
 }
 
 CElementInst* AddPrimitiveShape(int kind, double x1, double y1, double x2, double y2, int drawingMode)

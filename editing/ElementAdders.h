@@ -24,6 +24,11 @@ CElementInst* NewShapeInstance(int shapeId, double x, double y, double originX, 
 CElementInst* NewGraphicInstance(double x, double y);
 CElementInst* NewSymbolInstance(int kind, int symbolId, double x, double y);
 
+// A new graphic symbol in the library holding the stored shape with its
+// centre on the symbol's registration point; the library entry, null
+// without a movie or room for the symbol.
+CElementInst* AddShapeGraphicSymbol(int shapeId);
+
 // A line from (x1, y1) to (x2, y2), or an oval or rectangle in that box
 // (corners given with x1 <= x2 and y1 <= y2), at least 2 units each way.
 CElementInst* AddPrimitiveShape(int kind, double x1, double y1, double x2, double y2, int drawingMode);

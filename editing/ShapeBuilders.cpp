@@ -11,11 +11,6 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-// The shape's frame: bounds, styles, reference points, the corners of its
-// fill box (one tile from the top-left for a tiled bitmap fill) and its
-// envelope ellipse.
 CShapeModel* NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleId)
 {
     auto* shape = new CShapeModel;
@@ -54,7 +49,7 @@ CShapeModel* NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleI
     return shape;
 }
 
-CShapePart* AddPart(CShapeModel& shape, const CPointD& start, bool filled, int fillSlot)
+CShapePart* AddShapePart(CShapeModel& shape, const CPointD& start, bool filled, int fillSlot)
 {
     auto* part = shape.AddPart(new CShapePart);
     part->m_start = start;
@@ -63,7 +58,6 @@ CShapePart* AddPart(CShapeModel& shape, const CPointD& start, bool filled, int f
     return part;
 }
 
-// Stores the shape in the current movie; without one the shape is freed.
 int StoreShape(CShapeModel* built)
 {
     std::unique_ptr<CShapeModel> shape(built);
@@ -72,8 +66,6 @@ int StoreShape(CShapeModel* built)
         return -1;
     return movie->AddShape(shape.release());
 }
-
-} // namespace
 
 CShapeBox CentredShapeBox(double w, double h)
 {
@@ -85,7 +77,7 @@ CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId)
 {
     CShapeModel* shape = NewShapeInBox(box, lineStyleId, 0);
     shape->m_fillGeometry.second = CPointD(box.x0, box.y0);
-    AddPart(*shape, CPointD(box.x0, box.y0), false, 0)
+    AddShapePart(*shape, CPointD(box.x0, box.y0), false, 0)
         ->AddEdge(CShapeEdge::NewLine(box.x0, box.y0, box.x1, box.y1));
     return shape;
 }
@@ -93,7 +85,7 @@ CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId)
 CShapeModel* BuildRectangleShape(const CShapeBox& box, int lineStyleId, int fillStyleId)
 {
     CShapeModel* shape = NewShapeInBox(box, lineStyleId, fillStyleId);
-    CShapePart* part = AddPart(*shape, CPointD(box.x0, box.y0), true, fillStyleId);
+    CShapePart* part = AddShapePart(*shape, CPointD(box.x0, box.y0), true, fillStyleId);
     const CPointD corners[5] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}};
     for (int i = 0; i < 4; ++i)
         part->AddEdge(CShapeEdge::NewLine(corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y));
@@ -104,7 +96,7 @@ CShapeModel* BuildOvalShape(const CShapeBox& box, int lineStyleId, int fillStyle
 {
     CShapeModel* shape = NewShapeInBox(box, lineStyleId, fillStyleId);
     const CFillGeometry& g = shape->m_fillGeometry;
-    CShapePart* part = AddPart(*shape, CPointD(g.ellipseX[0], g.ellipseY[0]), true, fillStyleId);
+    CShapePart* part = AddShapePart(*shape, CPointD(g.ellipseX[0], g.ellipseY[0]), true, fillStyleId);
     for (int i = 1; i < 16; i += 2) {
         const int end = (i + 1) % 16;
         part->AddEdge(CShapeEdge::NewCurve(g.ellipseX[i], g.ellipseY[i], g.ellipseX[end], g.ellipseY[end]));
@@ -118,7 +110,7 @@ CShapeModel* BuildPathShape(const CShapeBox& box, int fillStyleId, int lineStyle
     CShapeModel* shape = NewShapeInBox(box, lineStyleId, filled ? fillStyleId : 0);
     if (count <= 0)
         return shape;
-    CShapePart* part = AddPart(*shape, points[0], filled, 0);
+    CShapePart* part = AddShapePart(*shape, points[0], filled, 0);
     int i = 1;
     if (count % 2 == 0) {
         part->AddEdge(CShapeEdge::NewLine(points[0].x, points[0].y, points[1].x, points[1].y));

@@ -9,6 +9,7 @@
 #include "model/geometry/PointD.h"
 
 class CShapeModel;
+class CShapePart;
 
 // What every builder is given: the two corners of the shape's box, its
 // centre and its bounds. The radii of the shape's envelope ellipse are the
@@ -23,6 +24,17 @@ struct CShapeBox
 // The box of a w by h shape centred on (0, 0), its corners in the order
 // of the sizes' signs.
 CShapeBox CentredShapeBox(double w, double h);
+
+// A shape without parts: bounds, styles, reference points, the corners of
+// its fill box (one tile from the top-left for a tiled bitmap fill) and its
+// envelope ellipse.
+CShapeModel* NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleId);
+// A new last part of the shape from the start point, its second fill slot
+// given, the first 0.
+CShapePart* AddShapePart(CShapeModel& shape, const CPointD& start, bool filled, int fillSlot);
+// Stores the built shape in the current movie: its id, or -1 with the shape
+// freed when there is no movie.
+int StoreShape(CShapeModel* built);
 
 // One straight edge from (x0, y0) to (x1, y1), not filled.
 CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId);

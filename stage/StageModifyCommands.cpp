@@ -1,4 +1,5 @@
-// The stage's UnGroup and Break Apart, and the arrow-key nudge.
+// The stage's UnGroup and Break Apart (of groups and texts), and the
+// arrow-key nudge.
 
 #include "stage/DrawView.h"
 
@@ -6,6 +7,7 @@
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/FrameCommands.h"
+#include "editing/OutlineElements.h"
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -14,6 +16,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <memory>
@@ -75,14 +78,31 @@ void CDrawView::OnModifyBreakApart()
             selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, std::unique_ptr<CElementInst>(element->Clone())});
     std::vector<int> ids;
     std::vector<const CBrokenElement*> replaced;
-    CFrameModel* receiver = nullptr;
+    int receiverLayer = 0, receiverFrame = 0;
     for (const CBrokenElement& broken : selected) {
-        const int kind = broken.element->GetKind();
-        if (kind == CElementRef::Group && HasFrameAtPlayhead() && FindGroupTimeline(*broken.element)) {
-            receiver = EnsureKeyFrameAtPlayhead();
-            PlaceGroupContent(*broken.element, *receiver, &ids);
+        const CElementInst& element = *broken.element;
+        const int kind = element.GetKind();
+        if (!HasFrameAtPlayhead())
+            continue;
+        if (kind == CElementRef::Group && FindGroupTimeline(element)) {
+            CFrameModel* receiver = EnsureKeyFrameAtPlayhead();
+            PlaceGroupContent(element, *receiver, &ids);
             receiver->m_dirty = true;
             layer->UpdateTweens();
+            receiverLayer = receiver->m_layerId, receiverFrame = receiver->m_number;
+            replaced.push_back(&broken);
+        } else if (kind == CElementRef::Text) {
+            const CTextField* text = FindText(element.GetFirstRef()->m_id);
+            if (!text)
+                continue;
+            for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
+                CElementInst* placed = AddOutlineElement(*glyph, element, element.m_translateX, element.m_translateY);
+                if (!placed)
+                    continue;
+                placed->InvalidateDisplayItem();
+                ids.push_back(placed->m_elementId);
+                receiverLayer = placed->m_layerId, receiverFrame = placed->m_frameNumber;
+            }
             replaced.push_back(&broken);
         }
     }
@@ -96,7 +116,7 @@ void CDrawView::OnModifyBreakApart()
     RedrawTimeline();
     if (!ids.empty()) {
         m_rebuildDisplay = true;
-        SelectElements(receiver->m_layerId, receiver->m_number, ids.data(), int(ids.size()));
+        SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
     }
     KeepSelectionPointers();
     InvalidateCurrentTimeline();

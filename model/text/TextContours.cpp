@@ -27,7 +27,7 @@ uint8_t BaseKind(uint8_t kind)
 
 void CTextGlyph::BuildContours(CModelList<CPathContour>& out) const
 {
-    const CPointD origin(m_x + m_offsetX, m_y + m_offsetY);
+    const CPointD origin = GetOutlineOrigin();
     auto place = [&origin](const CPointD& p) { return CPointD(p.x + origin.x, p.y + origin.y); };
     const int colorWord = int((uint32_t(m_alpha) << 24) | (m_color & 0xFFFFFF));
     const size_t n = std::min(m_cubicPoints.size(), m_cubicKinds.size());

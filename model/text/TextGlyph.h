@@ -93,8 +93,11 @@ public:
     // lies the face's ascent below the glyph's top.
     int LoadOutlineWith(CGlyphFontLoader& loader);
 
-    // One contour per figure of the cubic outline, placed at the glyph's
-    // position plus its outline offsets, appended to out.
+    // Where the glyph's outline points are drawn from: its position plus its
+    // outline offsets.
+    CPointD GetOutlineOrigin() const { return CPointD(m_x + m_offsetX, m_y + m_offsetY); }
+    // One contour per figure of the cubic outline, placed at the outline
+    // origin, appended to out.
     void BuildContours(CModelList<CPathContour>& out) const;
     // Fills the outline given in screen points (one per cubic point) in the
     // glyph's colour, clipped to the rectangle; white is drawn as 0x003399

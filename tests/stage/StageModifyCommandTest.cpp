@@ -1,6 +1,7 @@
-// The stage's UnGroup and Break Apart and the arrow-key nudge on a real view
-// over a movie document whose undo steps are recorded: what the stage shows
-// before and after, where the new elements land and what stays selected.
+// The stage's UnGroup and Break Apart (of groups and texts) and the
+// arrow-key nudge on a real view over a movie document whose undo steps are
+// recorded: what the stage shows before and after, where the new elements
+// land and what stays selected.
 
 #include "StageViewFixture.h"
 
@@ -10,19 +11,27 @@
 #include "editing/CommandLayer.h"
 #include "editing/MovieCommandIds.h"
 #include "model/document/CurrentMovie.h"
+#include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextField.h"
+#include "mordalen/fonts/SystemFontList.h"
 #include "stage/DrawView.h"
+#include "support/RequireInstalled.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +81,39 @@ protected:
         for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
             ids.push_back(e->m_elementId);
         return ids;
+    }
+    // A laid-out text of the characters in the face at the size, stored in
+    // the movie and shown by a new element at (x, y), recorded as an undo
+    // step of its own.
+    CElementInst* Text(const char* characters, int size, double x, double y, int charPosition = CTextGlyph::Normal)
+    {
+        auto* text = new CTextField;
+        text->m_right = 600;
+        text->m_bottom = 100;
+        for (const char* c = characters; *c; ++c) {
+            CTextGlyph* g = text->GetGlyphs().Append(new CTextGlyph("Liberation Sans", size));
+            g->m_character[0] = *c;
+            g->m_italic = 0;
+            g->m_weight = 400;
+            g->m_color = 0x2040A0;
+            g->m_charPosition = charPosition;
+        }
+        LayoutTextField(*text);
+        auto* element = new CElementInst;
+        element->AddRef(CElementRef::Text, GetCurrentMovie()->AddText(text));
+        element->m_translateX = x;
+        element->m_translateY = y;
+        element->m_boundsBottomRight = CPointD(text->m_right, text->m_bottom);
+        Frame()->AddElement(element);
+        AddHistory(UNDO_CAPTION_NEW_TEXT);
+        return element;
+    }
+    std::vector<const CElementInst*> Elements() const
+    {
+        std::vector<const CElementInst*> elements;
+        for (const CElementInst* e = Frame()->GetElements().GetHead(); e; e = e->GetNext())
+            elements.push_back(e);
+        return elements;
     }
     bool Enabled(UINT id)
     {
@@ -218,6 +260,122 @@ TEST_F(StageModifyCommands, BreakApartWithoutAFrameAtThePlayheadKeepsTheSelectio
     EXPECT_EQ(Frame()->GetElementCount(), 1);
     EXPECT_EQ(SelectedIds(), std::vector<int>{groupId});
     EXPECT_EQ(Steps(UNDO_CAPTION_UNGROUP), 0);
+}
+
+// Each visible glyph of a text becomes a graphic symbol that shows where
+// the glyph showed, also in a scaled and turned text; the text's own glyphs
+// stay as they were, and undo and redo go between the text and the glyphs.
+// Pixels that one picture inks solidly (more than half way from the other
+// picture's empty stage to full colour) where the other leaves the empty
+// stage nearly untouched: smoothed and unsmoothed edges of the same outline
+// are neither, a shifted or missing outline is.
+int CountInkMismatches(const QImage& empty, const QImage& a, const QImage& b)
+{
+    const auto coverage = [&empty](const QImage& image, int x, int y) {
+        const QRgb p = image.pixel(x, y), q = empty.pixel(x, y);
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    };
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int ca = coverage(a, x, y), cb = coverage(b, x, y);
+            count += (ca > 100 && cb < 25) || (cb > 100 && ca < 25);
+        }
+    return count;
+}
+
+TEST_F(StageModifyCommands, BreakApartOfATextMakesAGraphicPerGlyphWhereTheGlyphsShowed)
+{
+    KESTRAVA_REQUIRE_INSTALLED(CSystemFontList::GetInstance()->FindFont("Liberation Sans"),
+                               "Liberation Sans is not installed");
+    struct Case
+    {
+        const char* name;
+        double scaleX, scaleY, a, b, c, d;
+    };
+    const double turn = 0.3;
+    for (const Case& k : {Case{"plain", 1, 1, 1, 0, 0, 1},
+                          Case{"scaled and turned", 1.3, 0.8, std::cos(turn), std::sin(turn), std::sin(turn),
+                               std::cos(turn)}}) {
+        SCOPED_TRACE(k.name);
+        Frame()->GetElements().DeleteAll();
+        const QImage empty = Stage();
+        CElementInst* text = Text("Bo ij", 48, 1900, 1900);
+        text->m_scaleX = k.scaleX, text->m_scaleY = k.scaleY;
+        text->m_matrixOn = k.a != 1;
+        text->m_a = k.a, text->m_b = k.b, text->m_c = k.c, text->m_d = k.d;
+        text->InvalidateDisplayItem();
+        AddHistory(UNDO_CAPTION_NEW_TEXT);
+        GetCurrentTimeline()->SetCurrentFrame(1);
+        const int textId = text->m_elementId;
+        const CTextField* field = FindText(text->GetFirstRef()->m_id);
+        std::vector<std::vector<CPointD>> glyphPoints;
+        for (const CTextGlyph* g = field->GetGlyphs().GetHead(); g; g = g->GetNext())
+            glyphPoints.push_back(g->m_quadPoints);
+        const QImage before = Stage();
+
+        Select({text});
+        ASSERT_TRUE(Enabled(ID_STAGE_BREAK_APART));
+        m_journal.clear();
+        ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_BREAK_APART, nullptr));
+
+        EXPECT_EQ(Frame()->FindElement(textId), nullptr);
+        // B, o, i and j: the space gives nothing.
+        ASSERT_EQ(Elements().size(), 4u);
+        for (const CElementInst* e : Elements()) {
+            EXPECT_EQ(e->GetKind(), CElementRef::Graphic);
+            EXPECT_EQ(e->m_scaleX, k.scaleX);
+        }
+        EXPECT_EQ(SelectedIds().size(), 4u);
+        EXPECT_EQ(Steps(UNDO_CAPTION_UNGROUP), 1);
+        int g = 0;
+        for (const CTextGlyph* glyph = field->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext(), ++g)
+            EXPECT_EQ(glyph->m_quadPoints.size(), glyphPoints[size_t(g)].size()) << "the text keeps its glyphs";
+        const QImage after = Stage();
+        const int ink = CountDifferentPixels(empty, before);
+        EXPECT_GT(ink, 1000) << "the text shows";
+        // Turned edges round differently; a glyph out of place mismatches
+        // nearly all its ink.
+        EXPECT_LE(CountInkMismatches(empty, before, after), ink / 20) << "the glyphs show where the text did";
+
+        UndoAndRefresh(m_document.get(), 1);
+        ASSERT_EQ(Elements().size(), 1u);
+        EXPECT_EQ(Elements()[0]->GetKind(), CElementRef::Text);
+        EXPECT_EQ(CountDifferentPixels(before, Stage()), 0) << "undo shows the text again";
+        RedoAndRefresh(m_document.get(), 1);
+        EXPECT_EQ(Elements().size(), 4u);
+        EXPECT_EQ(CountDifferentPixels(after, Stage()), 0) << "redo shows the glyphs again";
+    }
+}
+
+// A subscript glyph's graphic is halved; the text that other instances and
+// undo still show keeps its glyph's points as they were.
+TEST_F(StageModifyCommands, BreakApartOfASubscriptLeavesTheTextsGlyphsAsTheyWere)
+{
+    KESTRAVA_REQUIRE_INSTALLED(CSystemFontList::GetInstance()->FindFont("Liberation Sans"),
+                               "Liberation Sans is not installed");
+    CElementInst* text = Text("x", 40, 1900, 1900, CTextGlyph::Subscript);
+    GetCurrentTimeline()->SetCurrentFrame(1);
+    const CTextField* field = FindText(text->GetFirstRef()->m_id);
+    const std::vector<CPointD> points = field->GetGlyphs().GetHead()->m_quadPoints;
+    ASSERT_FALSE(points.empty());
+    double left = points[0].x, right = points[0].x;
+    for (const CPointD& p : points)
+        left = std::min(left, p.x), right = std::max(right, p.x);
+    Select({text});
+    m_view->OnModifyBreakApart();
+
+    const std::vector<CPointD>& kept = field->GetGlyphs().GetHead()->m_quadPoints;
+    ASSERT_EQ(kept.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_TRUE(kept[i].IsEqual(points[i])) << i;
+    ASSERT_EQ(Elements().size(), 1u);
+    const CTimelineModel* symbol = m_movie->FindTimeline(CTimelineModel::Graphic, Elements()[0]->GetFirstRef()->m_id);
+    ASSERT_NE(symbol, nullptr);
+    const CShapeModel* shape =
+        m_movie->FindShape(symbol->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead()->GetFirstRef()->m_id);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_DOUBLE_EQ(shape->m_right - shape->m_left, (right - left) / 2) << "the graphic is half the glyph";
 }
 
 TEST_F(StageModifyCommands, BreakApartIsEnabledWhenEverySelectedElementIsAGroupOrText)

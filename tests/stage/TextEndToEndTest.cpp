@@ -1,7 +1,8 @@
 // Texts typed with the real application's text tool: committed, saved and
 // opened again, exported and played in an independent player, where their
 // glyphs show where the stage drew them, a word made bigger shows taller,
-// and a dynamic text's variable is what a frame script reads.
+// a dynamic text's variable is what a frame script reads, and a text broken
+// apart plays its glyph graphics where the stage drew the text.
 
 #include "../app/AppFixture.h"
 #include "FixedTextPanel.h"
@@ -15,6 +16,10 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/FileDialogs.h"
+#include "resources/AppCommands.h"
+#include "editing/MovieCommandIds.h"
+#include "model/movie/SelEntry.h"
 #include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
 
@@ -22,10 +27,15 @@
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -42,6 +52,21 @@ QRect InkBounds(const QImage& image, const QRect& area, QRgb background)
         for (int x = area.left(); x <= area.right(); ++x)
             if (differs(image.pixel(x, y)))
                 ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The pixels of an image area that differ from its background, as points
+// relative to the area's top-left corner.
+std::vector<QPoint> InkPixels(const QImage& image, const QRect& area, QRgb background)
+{
+    std::vector<QPoint> ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(background)) > 40 || std::abs(qGreen(pixel) - qGreen(background)) > 40
+                || std::abs(qBlue(pixel) - qBlue(background)) > 40)
+                ink.push_back(QPoint(x, y) - area.topLeft());
+        }
     return ink;
 }
 
@@ -159,6 +184,32 @@ protected:
         const QPoint offset = Client(0, 0);
         const QRgb background = surface.pixel(Client(area.right(), area.bottom()));
         return InkBounds(surface, area.translated(offset), background).translated(-offset);
+    }
+
+    // Opens the stage's context menu at the stage point and picks the
+    // entry, as the user does; false when it is missing or disabled.
+    bool PickFromContextMenu(double x, double y, const QString& entry)
+    {
+        bool picked = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (QAction* action : menu->actions())
+                if (action->text() == entry && action->isEnabled()) {
+                    picked = true;
+                    action->trigger();
+                }
+            menu->close();
+        });
+        poll.start();
+        const QPoint p = Client(x, y);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, p, m_stage->mapToGlobal(p));
+        QApplication::sendEvent(m_stage, &event);
+        return picked;
     }
 
     FixedTextPanel m_panel;
@@ -291,6 +342,69 @@ TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
     const QRect inPlayer = InkBounds(played.screenshot, area, played.screenshot.pixel(350, 250));
     EXPECT_NEAR(inPlayer.height(), onStage.height(), 4);
     EXPECT_NEAR(inPlayer.width(), onStage.width(), 12);
+}
+
+// A typed text taken apart through the stage's context menu becomes one
+// graphic per glyph that the stage shows where it showed the text; the
+// exported movie plays ink where the stage drew the glyphs.
+TEST_F(TextEndToEnd, ATextBrokenApartPlaysItsGlyphsWhereTheStageDrewTheText)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    OpenMovie();
+    const QRect box(QPoint(20, 20), QPoint(300, 120));
+    TypeNewText(box, "Ko g");
+    CommitBy(390, 290);
+    const QRect area = box.adjusted(-10, -10, 10, 10);
+    const QRect textInk = StageInk(area);
+    ASSERT_FALSE(textInk.isEmpty());
+    const QImage textPicture = m_stage->GetSurface().copy();
+
+    QTest::keyClick(m_stage, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_NE(GetSelectionList(), nullptr);
+    ASSERT_TRUE(PickFromContextMenu(390, 290, "&Break Apart"));
+    const CFrameModel* frame = Document()->GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+    int graphics = 0, selected = 0;
+    for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
+        graphics += e->GetFirstRef()->m_kind == CElementRef::Graphic;
+    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+        ++selected;
+    EXPECT_EQ(frame->GetElementCount(), 3) << "K, o and g; the space gives nothing";
+    EXPECT_EQ(graphics, 3);
+    EXPECT_EQ(selected, 3) << "the glyphs are selected";
+    const QRect glyphInk = StageInk(area);
+    EXPECT_NEAR(glyphInk.left(), textInk.left(), 1);
+    EXPECT_NEAR(glyphInk.top(), textInk.top(), 1);
+    EXPECT_NEAR(glyphInk.right(), textInk.right(), 1);
+    EXPECT_NEAR(glyphInk.bottom(), textInk.bottom(), 1);
+
+    // File > Export Movie, its file dialog answered.
+    const CString swf = PathOf("broken.swf");
+    const FileDialogHandler previous = SetFileDialogHandler([&](const CFileDialogRequest&) { return swf; });
+    const bool exported = Run(ID_EXPORT_MOVIE);
+    SetFileDialogHandler(previous);
+    ASSERT_TRUE(exported);
+    const SwfPlayResult played = PlaySwf(swf.ToQString());
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    const QImage& shot = played.screenshot;
+    const QRect inPlayer = InkBounds(shot, area, shot.pixel(390, 290));
+    ASSERT_FALSE(inPlayer.isEmpty()) << "the glyphs play";
+    EXPECT_NEAR(inPlayer.left(), textInk.left(), 1);
+    EXPECT_NEAR(inPlayer.top(), textInk.top(), 1);
+    EXPECT_NEAR(inPlayer.right(), textInk.right(), 1);
+    EXPECT_NEAR(inPlayer.bottom(), textInk.bottom(), 1);
+    // Pixel by pixel: most of the text's ink on the stage is ink in the
+    // player too (edges may round either way), and the player draws little
+    // ink where the stage had none (the hole of the "o" stays open).
+    const QPoint offset = Client(0, 0);
+    const std::vector<QPoint> stageInk =
+        InkPixels(textPicture, area.translated(offset), textPicture.pixel(Client(390, 290)));
+    const std::vector<QPoint> playerInk = InkPixels(shot, area, shot.pixel(390, 290));
+    const auto shared = std::count_if(stageInk.begin(), stageInk.end(), [&](const QPoint& p) {
+        return std::find(playerInk.begin(), playerInk.end(), p) != playerInk.end();
+    });
+    ASSERT_GT(stageInk.size(), 200u);
+    EXPECT_GT(double(shared), 0.85 * double(stageInk.size()));
+    EXPECT_LT(double(playerInk.size() - size_t(shared)), 0.15 * double(stageInk.size()));
 }
 
 } // namespace
