@@ -14,6 +14,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextFieldPanel.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -22,6 +23,17 @@
 #include <QMouseEvent>
 
 namespace {
+
+// The text panel shows a selected text element; its caption names the
+// text's library item. An element without its text shows nothing.
+void ShowTextElementInPanel(const CElementInst& element)
+{
+    const CTextField* text = FindText(element.GetFirstRef()->m_id);
+    if (!text)
+        return;
+    const CElementInst* symbol = FindLibrarySymbolFor(element);
+    ShowTextFieldInPanel(*text, element.m_instanceName, symbol ? symbol->m_itemName : CString());
+}
 
 bool IsDrawingTool(int type)
 {
@@ -173,8 +185,11 @@ void CDrawView::OnLButtonUp(int x, int y)
         return;
     }
     FinishDrag(x, y);
-    if (!m_textEditor)
-        UpdatePanesForSelection(GetSelectionList(), 3);
+    if (m_textEditor)
+        return;
+    if (const CElementInst* element = GetSelectedText())
+        ShowTextElementInPanel(*element);
+    UpdatePanesForSelection(GetSelectionList(), 3);
 }
 
 void CDrawView::OnLButtonDblClk(int x, int y)

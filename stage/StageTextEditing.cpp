@@ -3,6 +3,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/ElementAdders.h"
 #include "editing/SelectionCommands.h"
+#include "editing/TextFromEditor.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/geometry/DisplayItem.h"
@@ -150,14 +151,7 @@ void CDrawView::StoreEditedText()
     CTimelineModel* timeline = GetCurrentTimeline();
     CElementInst* selected = nullptr;
     if (editor.m_editedText && editor.m_editedText->m_id != -1) {
-        CTextField& text = *editor.m_editedText;
-        text.GetGlyphs().DeleteAll();
-        editor.GiveGlyphs(text.GetGlyphs());
-        text.m_left = 0;
-        text.m_top = 0;
-        text.m_right = editor.m_boxRight - editor.m_boxLeft;
-        text.m_bottom = editor.m_boxBottom - editor.m_boxTop;
-        LayoutTextField(text);
+        CTextField& text = *UpdateTextFromEditor(editor);
         if (editor.m_editedElement) {
             editor.m_editedElement->InvalidateDisplayItem();
             editor.m_editedElement->m_instanceName = editor.m_instanceName;
@@ -165,9 +159,7 @@ void CDrawView::StoreEditedText()
         InvalidateTextInstances(text.m_id);
         selected = editor.m_editedElement;
     } else if (editor.m_textType == CTextField::Dynamic || editor.GetGlyphs()) {
-        std::unique_ptr<CTextField> text = MakeTextFieldFromEditor(editor);
-        LayoutTextField(*text);
-        selected = AddTextElement(std::move(text), editor.m_translateX, editor.m_translateY);
+        selected = AddTextElement(BuildTextFromEditor(editor), editor.m_translateX, editor.m_translateY);
         if (selected)
             selected->m_instanceName = editor.m_instanceName;
         RebuildMovieExplorer();

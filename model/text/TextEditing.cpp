@@ -512,14 +512,21 @@ void CTextEditor::UpdatePanelFromCaret()
     ShowTextAttributesInPanel(CollectAttributes(first, last));
     if (first->m_textKind != CTextField::Html)
         return;
-    CString url = first->m_url;
-    int target = first->m_linkTarget;
+    CString url;
+    int target = 0;
+    CollectLink(first, last, &url, &target);
+    ShowTextLink(url, target);
+}
+
+void CTextEditor::CollectLink(const CTextGlyph* first, const CTextGlyph* last, CString* url, int* target)
+{
+    *url = first->m_url;
+    *target = first->m_linkTarget;
     for (const CTextGlyph* g = first; g != last && g->GetNext();) {
         g = g->GetNext();
-        if (g->m_url != url)
-            url.Empty();
-        if (g->m_linkTarget != target)
-            target = kMixedTextValue;
+        if (g->m_url != *url)
+            url->Empty();
+        if (g->m_linkTarget != *target)
+            *target = kMixedTextValue;
     }
-    ShowTextLink(url, target);
 }

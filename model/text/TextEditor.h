@@ -202,6 +202,9 @@ public:
     void UpdatePanelFromCaret();
     // The attributes of the glyphs [first, last], mixed where they differ.
     static CTextAttributes CollectAttributes(const CTextGlyph* first, const CTextGlyph* last);
+    // The link of the glyphs [first, last]: the URL when all share it, else
+    // empty; the target, or kMixedTextValue when they differ.
+    static void CollectLink(const CTextGlyph* first, const CTextGlyph* last, CString* url, int* target);
 
     // Attribute setters: each stores the value as the editor's default and
     // in the edited text, then applies it to the glyphs in its scope (the

@@ -39,3 +39,27 @@ void SetTextPanelColorSwatch(COLORREF color)
     if (g_textPanel)
         g_textPanel->SetColorSwatch(color);
 }
+
+void ShowTextInstanceName(const CString& name)
+{
+    if (g_textPanel)
+        g_textPanel->ShowInstanceName(name);
+}
+
+void ShowTextOptions(const CTextOptions& options)
+{
+    if (g_textPanel)
+        g_textPanel->ShowOptions(options);
+}
+
+void ShowTextPanelCaption(const CString& text)
+{
+    if (g_textPanel)
+        g_textPanel->ShowCaption(text);
+}
+
+void GetCurrentTextSettings(CTextOptions* options)
+{
+    if (g_textPanel)
+        g_textPanel->GetCurrentSettings(options);
+}

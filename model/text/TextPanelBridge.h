@@ -1,9 +1,10 @@
 #pragma once
 
-// What the text editor asks of the text panel and shows in it: the
-// attributes new characters take, and the attributes of the text at the
-// caret. The panel registers itself here; without one, new characters take
-// the attributes the caller gives as defaults and nothing is shown.
+// What the text editor and the stage ask of the text panel and show in it:
+// the attributes new characters take, the options a stored dynamic or HTML
+// text takes, and the attributes, options, link and name of the text at the
+// caret or of a selected text. The panel registers itself here; without one,
+// the callers keep the values they give as defaults and nothing is shown.
 
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -37,6 +38,20 @@ struct CTextAttributes
     bool operator==(const CTextAttributes&) const = default;
 };
 
+// The edit-field options of a dynamic or HTML text.
+struct CTextOptions
+{
+    uint8_t selectable = 0;
+    uint8_t showBorder = 0;
+    uint8_t editable = 0;
+    // CTextField::LineType.
+    uint8_t style = 1;
+    int maxChars = 0;
+    CString variableName;
+
+    bool operator==(const CTextOptions&) const = default;
+};
+
 class CTextPanelBridge
 {
 public:
@@ -51,6 +66,14 @@ public:
     // The colour swatch takes the colour (when it differs) and is repainted
     // at once; a panel without a swatch has nothing to show.
     virtual void SetColorSwatch(COLORREF) {}
+    // The instance-name edit; the option toggles (repainted), style,
+    // max-characters and variable-name edits; the caption label (repainted).
+    // A panel without such a control has nothing to show.
+    virtual void ShowInstanceName(const CString&) {}
+    virtual void ShowOptions(const CTextOptions&) {}
+    virtual void ShowCaption(const CString&) {}
+    // The option controls; a panel without them leaves *options as given.
+    virtual void GetCurrentSettings(CTextOptions*) {}
 };
 
 // The panel in use, or null; the panel unregisters itself before it goes.
@@ -62,3 +85,8 @@ void ReadTextPanelAttributes(CTextAttributes* attributes);
 void ShowTextAttributesInPanel(const CTextAttributes& attributes);
 void ShowTextLink(const CString& url, int target);
 void SetTextPanelColorSwatch(COLORREF color);
+void ShowTextInstanceName(const CString& name);
+void ShowTextOptions(const CTextOptions& options);
+void ShowTextPanelCaption(const CString& text);
+// The panel's options; without a panel *options is left as given.
+void GetCurrentTextSettings(CTextOptions* options);

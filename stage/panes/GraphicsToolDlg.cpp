@@ -3,6 +3,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
+#include "model/text/TextPanelBridge.h"
 #include "panels/NumberEdit.h"
 #include "panels/ShowMenuButton.h"
 #include "panels/SliderStatic.h"
@@ -253,8 +254,12 @@ void CGraphicsToolDlg::OnTool(int buttonId)
     const bool shape = buttonId == ShapeToolButton;
     if (shape)
         subKind = RectangleToolSubKind + m_shapeKind - 1;
-    ShowShapeOptions(type == ToolDrawing && subKind != TextToolSubKind);
+    const bool text = type == ToolDrawing && subKind == TextToolSubKind;
+    ShowShapeOptions(type == ToolDrawing && !text);
     SetActiveButton(buttonId - FirstToolButton + 1);
+    // A new box starts without the name of the text shown last.
+    if (text)
+        ShowTextInstanceName(CString());
     // Transform and Reshape work on the selection; the Eyedropper only picks
     // a colour, so the stage keeps its picture too.
     const bool keepsSelection = type == ToolTransform || type == ToolReshape || type == ToolEyedropper;

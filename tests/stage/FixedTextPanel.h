@@ -1,8 +1,9 @@
 #pragma once
 
 // The text panel's choice for new characters in the stage's end-to-end
-// tests: a font with fixed metrics, at 40 points. It remembers what the
-// editor last showed, as the real panel does.
+// tests: a font with fixed metrics, at 40 points; and the options a stored
+// dynamic text takes, as the user set them in the panel. It remembers what
+// the editor last showed, as the real panel does.
 
 #include "model/text/TextPanelBridge.h"
 
@@ -16,6 +17,8 @@ public:
     }
     void ShowAttributes(const CTextAttributes& attributes) override { m_shown = attributes; }
     void ShowLink(const CString&, int) override {}
+    void GetCurrentSettings(CTextOptions* options) override { *options = m_options; }
 
     CTextAttributes m_shown;
+    CTextOptions m_options;
 };

@@ -5,6 +5,7 @@
 #include "editing/EditingFixture.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/PaneCommands.h"
 #include "editing/ElementAdders.h"
 #include "editing/SelectionCommands.h"
 #include "model/geometry/DisplayItem.h"
@@ -12,8 +13,10 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
+#include "model/text/TextFieldPanel.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "stage/DrawView.h"
 #include "stage/StageInput.h"
@@ -37,17 +40,35 @@ namespace {
 
 constexpr const char* kFont = "Liberation Sans";
 
-// The panel gives new characters a known font.
+// The panel gives new characters a known font and stored texts the options
+// the test sets; it keeps what it was last shown.
 class FixedPanel : public CTextPanelBridge
 {
 public:
     void ReadAttributes(CTextAttributes* attributes) override
     {
         attributes->fontName = kFont;
-        attributes->fontSize = 20;
+        attributes->fontSize = m_fontSize;
     }
-    void ShowAttributes(const CTextAttributes&) override {}
-    void ShowLink(const CString&, int) override {}
+    void ShowAttributes(const CTextAttributes& attributes) override { m_attributes = attributes; }
+    void ShowLink(const CString& url, int target) override
+    {
+        m_url = url;
+        m_target = target;
+    }
+    void ShowInstanceName(const CString& name) override { m_name = name; }
+    void ShowOptions(const CTextOptions& options) override { m_options = options; }
+    void ShowCaption(const CString& text) override { m_caption = text; }
+    void GetCurrentSettings(CTextOptions* options) override { *options = m_settings; }
+
+    int m_fontSize = 20;
+    CTextOptions m_settings;
+    CTextAttributes m_attributes;
+    CString m_url;
+    int m_target = -2;
+    CString m_name = "(not shown)";
+    CTextOptions m_options;
+    CString m_caption = "(not shown)";
 };
 
 // A clipboard that keeps the text in the test.
@@ -401,6 +422,133 @@ TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
     EXPECT_EQ(TextOf(text->GetGlyphs().GetHead()), "older");
     EXPECT_EQ(Elements().size(), 1u);
     EXPECT_EQ(Steps(249), 1);
+}
+
+// A dynamic or HTML text takes its edit-field options and variable name from
+// the panel when it is stored, new or edited again; a static text keeps the
+// editor's own.
+TEST_F(StageText, StoredDynamicAndHtmlTextsTakeTheirOptionsFromThePanel)
+{
+    const CTextOptions first{1, 1, 0, CTextField::SingleLine, 40, "score"};
+    const CTextOptions second{0, 1, 1, CTextField::Password, 12, "lives"};
+    for (int type : {int(CTextField::Static), int(CTextField::Dynamic), int(CTextField::Html)}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        m_panel = FixedPanel();
+        m_panel.m_settings = first;
+        OpenNewBox();
+        CTextEditor& editor = *m_view->m_textEditor;
+        editor.SetTextType(type);
+        editor.m_variableName = "own";
+        const CTextOptions own{editor.m_selectable, editor.m_showBorder, editor.m_editable, editor.m_style, 0, "own"};
+        Type("ab");
+        ASSERT_TRUE(m_view->EndTextEditing());
+        ASSERT_EQ(Elements().size(), 1u);
+        CElementInst* element = Elements().front();
+        CTextField* text = TextOfElement(element);
+        EXPECT_EQ(GetTextOptions(*text), type == CTextField::Static ? own : first) << "a new text";
+
+        m_panel.m_settings = second;
+        SelectTool(ToolTransform, 0, false, false);
+        m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+        ASSERT_TRUE(m_view->IsEditingExistingText());
+        Type("c");
+        ASSERT_TRUE(m_view->EndTextEditing());
+        EXPECT_EQ(GetTextOptions(*text), type == CTextField::Static ? own : second) << "the text edited again";
+    }
+}
+
+// Without a panel a dynamic text keeps the options the editor holds.
+TEST_F(StageText, WithoutAPanelADynamicTextKeepsTheEditorsOptions)
+{
+    SetTextPanelBridge(nullptr);
+    OpenNewBox();
+    CTextEditor& editor = *m_view->m_textEditor;
+    editor.SetTextType(CTextField::Dynamic);
+    editor.SetSelectable(1);
+    editor.SetShowBorder(1);
+    editor.SetStyle(CTextField::Password);
+    editor.m_variableName = "own";
+    ASSERT_TRUE(m_view->EndTextEditing());
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(GetTextOptions(*TextOfElement(Elements().front())),
+              (CTextOptions{1, 1, 0, CTextField::Password, 0, "own"}));
+}
+
+// A click that selects a text element shows it in the panel: its name, its
+// options, its link, its attributes (a size its characters do not share is
+// mixed) and the name of its library item.
+TEST_F(StageText, SelectingATextShowsItInThePanel)
+{
+    OpenNewBox();
+    Type("ab");
+    m_panel.m_fontSize = 30;
+    Type("cd");
+    ASSERT_TRUE(m_view->EndTextEditing());
+    CElementInst* element = Elements().front();
+    element->m_instanceName = "title";
+    CElementInst* item = element->Clone();
+    item->m_itemName = "Greeting";
+    GetCurrentMovie()->AddLibrarySymbol(item);
+    ClearSelection();
+    m_view->Redraw();
+
+    SelectTool(ToolTransform, 0, false, false);
+    Click(InsideText(element));
+    ASSERT_EQ(GetSelectedText(), element);
+    EXPECT_EQ(m_panel.m_name, "title");
+    EXPECT_EQ(m_panel.m_options, GetTextOptions(*TextOfElement(element)));
+    EXPECT_EQ(m_panel.m_url, "");
+    EXPECT_EQ(m_panel.m_attributes.fontSize, kMixedTextValue);
+    EXPECT_EQ(m_panel.m_attributes.fontName, kFont) << "the font every character has";
+    EXPECT_EQ(m_panel.m_caption, "Greeting");
+    EXPECT_EQ(m_panes.propertiesHost.m_mode, PropertiesText);
+}
+
+// An empty dynamic text shows its stored settings; an emptied static text
+// has nothing to show, but the panes still follow the selection.
+TEST_F(StageText, AnEmptyTextShowsItsSettingsOnlyWhenDynamic)
+{
+    struct Case
+    {
+        const char* name;
+        bool dynamic;
+    };
+    for (const Case c : {Case{"empty dynamic", true}, Case{"emptied static", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_panel = FixedPanel();
+        m_panel.m_settings = CTextOptions{1, 0, 1, CTextField::Multiline, 8, "score"};
+        if (c.dynamic) {
+            OpenNewBox();
+            m_view->m_textEditor->SetTextType(CTextField::Dynamic);
+        } else {
+            CElementInst* element = PlaceText("ab");
+            SelectTool(ToolTransform, 0, false, false);
+            m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+            QTest::keyClick(m_view.get(), Qt::Key_End);
+            QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+            QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+        }
+        ASSERT_TRUE(m_view->EndTextEditing());
+        ASSERT_EQ(Elements().size(), 1u);
+        ASSERT_EQ(TextOfElement(Elements().front())->GetGlyphs().GetHead(), nullptr);
+        ASSERT_EQ(GetSelectedText(), Elements().front()) << "the stored text is selected";
+        m_panes.propertiesHost.m_mode = PropertiesMovie;
+
+        m_view->OnLButtonUp(Client(500, 400).x(), Client(500, 400).y());
+        if (c.dynamic) {
+            EXPECT_EQ(m_panel.m_options, m_panel.m_settings);
+            EXPECT_EQ(m_panel.m_attributes.fontSize, TextOfElement(Elements().front())->m_fontSize);
+            EXPECT_EQ(m_panel.m_name, "");
+        } else {
+            EXPECT_EQ(m_panel.m_name, "(not shown)");
+            EXPECT_EQ(m_panel.m_caption, "(not shown)");
+        }
+        EXPECT_EQ(m_panes.propertiesHost.m_mode, PropertiesText);
+    }
 }
 
 TEST_F(StageText, CutAndPasteTakeStates)

@@ -319,9 +319,10 @@ TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
     KESTRAVA_REQUIRE_SWF_PLAYER();
     OpenMovie();
     TypeNewText(QRect(QPoint(20, 20), QPoint(300, 100)), "HELLO");
-    // The panel's type combo, and the variable name it keeps for the text.
+    // The panel's type combo, and the variable name typed in the panel,
+    // which the text takes when it is stored.
     m_stage->m_textEditor->SetTextType(CTextField::Dynamic);
-    m_stage->m_textEditor->m_variableName = "greeting";
+    m_panel.m_options.variableName = "greeting";
     CommitBy(350, 250);
     const QRect area(10, 10, 330, 150);
     const QRect onStage = StageInk(area);

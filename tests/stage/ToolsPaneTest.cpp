@@ -14,6 +14,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextPanelBridge.h"
 #include "panels/NumberEdit.h"
 #include "panels/SliderStatic.h"
 #include "platform/MessageBox.h"
@@ -121,6 +122,28 @@ TEST_F(ToolsPane, EachButtonSelectsItsTool)
     ResetToolsForNewMovie();
     EXPECT_EQ(Settings().m_tool, ToolTransform);
     EXPECT_EQ(CheckedToolButtons(), std::vector<int>{1088});
+}
+
+// Only the Text tool empties the text panel's instance name, so that a new
+// box does not take the name of the text shown last.
+TEST_F(ToolsPane, TheTextToolEmptiesTheInstanceName)
+{
+    struct NamePanel : CTextPanelBridge
+    {
+        void ReadAttributes(CTextAttributes*) override {}
+        void ShowAttributes(const CTextAttributes&) override {}
+        void ShowLink(const CString&, int) override {}
+        void ShowInstanceName(const CString& name) override { m_name = name; }
+        CString m_name;
+    } panel;
+    SetTextPanelBridge(&panel);
+    for (int button : {1088, 1090, 1095}) {
+        SCOPED_TRACE(button);
+        panel.m_name = "title";
+        Click(button);
+        EXPECT_EQ(panel.m_name, button == 1095 ? "" : "title");
+    }
+    SetTextPanelBridge(nullptr);
 }
 
 TEST_F(ToolsPane, TooltipsNameTheToolAndItsKey)

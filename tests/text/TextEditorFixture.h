@@ -64,17 +64,42 @@ public:
     CFakeTextPanel() { SetTextPanelBridge(this); }
     ~CFakeTextPanel() override { SetTextPanelBridge(nullptr); }
     void ReadAttributes(CTextAttributes* attributes) override { *attributes = m_read; }
-    void ShowAttributes(const CTextAttributes& attributes) override { m_shown.push_back(attributes); }
+    void ShowAttributes(const CTextAttributes& attributes) override
+    {
+        m_shown.push_back(attributes);
+        m_calls.push_back("attributes");
+    }
     void ShowLink(const CString& url, int target) override
     {
         m_url = url;
         m_target = target;
+        m_calls.push_back("link");
+    }
+    void ShowInstanceName(const CString& name) override
+    {
+        m_name = name;
+        m_calls.push_back("name");
+    }
+    void ShowOptions(const CTextOptions& options) override
+    {
+        m_options = options;
+        m_calls.push_back("options");
+    }
+    void ShowCaption(const CString& text) override
+    {
+        m_caption = text;
+        m_calls.push_back("caption");
     }
 
     CTextAttributes m_read;
     std::vector<CTextAttributes> m_shown;
     CString m_url;
     int m_target = -2;
+    CString m_name;
+    CTextOptions m_options;
+    CString m_caption;
+    // What was shown, in order.
+    std::vector<std::string> m_calls;
 };
 
 class CFakeEditorHost : public CTextEditorHost
