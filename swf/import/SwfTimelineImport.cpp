@@ -331,8 +331,10 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         while (layer.GetFrameCount() < record.m_frameCount)
             layer.AppendFrame(false);
         const CFrameModel* end = layer.GetLastFrame();
-        if (end && layer.GetFrameCount() > 1 && end->IsEmpty() && end->m_label.IsEmpty() && end->m_actions.IsEmpty()
-            && end->m_sound.IsEmpty())
+        // An empty keyframe that ends the layer shows what the layer's end
+        // shows; a plain frame at the end shows its keyframe.
+        if (end && layer.GetFrameCount() > 1 && end->IsKeyFrame() && end->IsEmpty() && end->m_label.IsEmpty()
+            && end->m_actions.IsEmpty() && end->m_sound.IsEmpty())
             layer.RemoveFrame(layer.GetFrameCount());
         layer.RenumberFrames();
         layer.UpdateTweens();
