@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +66,30 @@ CSwfBuffer WithEnd(CSwfBuffer a)
 {
     a.WriteU8(0);
     return a;
+}
+
+// PlaceObject2 of a named instance of the sprite at depth 1, with clip
+// events that each trace their text.
+CSwfBuffer PlaceWithEvents(uint16_t id, const char* name, const std::vector<std::pair<uint32_t, const char*>>& events)
+{
+    CSwfBuffer place;
+    place.WriteU8(0x80 | 0x20 | 0x02);   // clip actions, name, character
+    place.WriteU16(1);
+    place.WriteU16(id);
+    place.WriteString(name);
+    uint32_t all = 0;
+    for (const auto& event : events)
+        all |= event.first;
+    place.WriteU16(0);
+    place.WriteU32(all);
+    for (const auto& [flag, text] : events) {
+        const CSwfBuffer actions = Trace(text);
+        place.WriteU32(flag);
+        place.WriteU32(static_cast<uint32_t>(actions.Bytes().size()));
+        place.WriteBytes(actions.Bytes().data(), actions.Bytes().size());
+    }
+    place.WriteU32(0);
+    return place;
 }
 
 // Traces the expression name.property.
@@ -224,23 +249,7 @@ std::vector<CRoundTripCase> Cases()
         CSwfBuffer end;
         end.WriteU16(0);
         file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
-        CSwfBuffer place;
-        place.WriteU8(0x80 | 0x20 | 0x02);   // clip actions, name, character
-        place.WriteU16(1);
-        place.WriteU16(1);
-        place.WriteString("mc");
-        const struct { uint32_t flag; const char* text; } events[] = {
-            {0x40000, "construct"}, {0x200, "initialize"}, {0x1, "load"}};
-        place.WriteU16(0);
-        place.WriteU32(0x40201);
-        for (const auto& e : events) {
-            CSwfBuffer actions = Trace(e.text);
-            place.WriteU32(e.flag);
-            place.WriteU32(static_cast<uint32_t>(actions.Bytes().size()));
-            place.WriteBytes(actions.Bytes().data(), actions.Bytes().size());
-        }
-        place.WriteU32(0);
-        file.AddTag(kTagPlaceObject2, place);
+        file.AddTag(kTagPlaceObject2, PlaceWithEvents(1, "mc", {{0x40000, "construct"}, {0x200, "initialize"}, {0x1, "load"}}));
         file.AddShowFrame();
         cases.push_back({"clip events of SWF 7 in SWF 6", file.Build(), {"initialize", "construct", "load"}});
     }
@@ -390,19 +399,7 @@ std::vector<CRoundTripCase> Cases()
         frames.WriteU16(1 << 6);
         frames.WriteU16(0);
         file.AddTag(kTagDefineSprite, Sprite(2, 2, frames));
-        CSwfBuffer place;
-        place.WriteU8(0x80 | 0x20 | 0x02);   // clip actions, name, character
-        place.WriteU16(1);
-        place.WriteU16(1);
-        place.WriteString("mc");
-        const CSwfBuffer load = Trace("load");
-        place.WriteU16(0);
-        place.WriteU32(1);
-        place.WriteU32(1);
-        place.WriteU32(static_cast<uint32_t>(load.Bytes().size()));
-        place.WriteBytes(load.Bytes().data(), load.Bytes().size());
-        place.WriteU32(0);
-        file.AddTag(kTagPlaceObject2, place);
+        file.AddTag(kTagPlaceObject2, PlaceWithEvents(1, "mc", {{0x1, "load"}}));
         file.AddTag(kTagDoAction, Actions(Join({PushString("mc"), Op(ActGetVariable), PushString("v"),
                                                 PushString("kept"), Op(ActSetMember)})));
         file.AddShowFrame();
