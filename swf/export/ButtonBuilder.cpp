@@ -61,6 +61,24 @@ void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8
 {
     used = 1;
     const int kind = element->GetKind();
+    std::vector<std::unique_ptr<CPlaceDesc>> shapes;
+    if (PlaceGraphicShapes(*element, shapes)) {
+        // The shapes come top first.
+        int depth = relativeDepth;
+        for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+            if ((*it)->m_characterId <= 0)
+                continue;
+            CButtonRecordDesc record;
+            record.m_stateFlags = flags;
+            record.m_characterId = uint16_t((*it)->m_characterId);
+            record.m_matrix = *(*it)->m_matrix;
+            if ((*it)->m_colorXform)
+                record.m_colorXform = *(*it)->m_colorXform;
+            records.emplace_back(depth++, record);
+        }
+        used = depth - relativeDepth;
+        return;
+    }
     int character = 0;
     switch (kind) {
     case CElementRef::Shape:

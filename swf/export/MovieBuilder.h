@@ -73,10 +73,10 @@ public:
     std::unique_ptr<CLayerDesc> BuildLayer(CLayerModel* layer, int share, CEffectOutput* output);
     std::unique_ptr<CFrameDesc> BuildFrame(CFrameModel* record, int share, CEffectOutput* output);
     std::unique_ptr<CPlaceDesc> BuildPlacement(CElementInst* element, CEffectOutput* output);
-    // A graphic of one still frame of shapes goes in as its shapes: as a
-    // sprite it would be an instance to players, taking an automatic
-    // instanceN name and showing in a for-in over its parent. Returns
-    // whether the element went in so.
+    // A graphic of one still frame of shapes goes in as its shapes, top
+    // first: as a sprite it would be an instance to players, taking an
+    // automatic instanceN name and showing in a for-in over its parent.
+    // Returns whether the element went in so.
     bool PlaceGraphicShapes(const CElementInst& element, std::vector<std::unique_ptr<CPlaceDesc>>& places);
     std::unique_ptr<CMatrixDesc> BuildMatrix(const CElementInst& element) const;
     std::unique_ptr<CColorXformDesc> BuildColorXform(const CElementInst& element) const;

@@ -388,6 +388,32 @@ std::vector<CRoundTripCase> Cases()
                          2, {{105, 55}, {155, 55}, {95, 55}, {145, 45}}});
     }
     {
+        // A button takes an automatic name; the shapes of its states take
+        // none.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, SquareShape(1, 200, 0, 0, 255, 255));
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(2, 1, end));
+        CSwfBuffer button;
+        button.WriteU16(3);
+        button.WriteU8(0);    // no menu tracking
+        button.WriteU16(0);   // no actions
+        button.WriteU8(0x0F);   // all states
+        button.WriteU16(1);
+        button.WriteU16(1);
+        button.WriteMatrix(Translation(0, 0));
+        button.WriteColorXform(CColorXformDesc(), true);
+        button.WriteU8(0);
+        file.AddTag(kTagDefineButton2, button);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(3, 1, 2000, 1000));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 100, 0));
+        file.AddTag(kTagDoAction, Actions(Join({TraceMember("instance1", "_x"), TraceMember("instance2", "_x"),
+                                                TraceMember("instance3", "_x")})));
+        file.AddShowFrame();
+        cases.push_back({"a button of shapes", file.Build(), {"100", "5", "undefined"}, 1, {{105, 55}, {95, 55}}});
+    }
+    {
         // A tag that moves a clip and names another sprite keeps the clip:
         // its variables stay and its load event does not come again.
         CSwfTestFile file(6);
