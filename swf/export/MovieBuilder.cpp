@@ -287,7 +287,7 @@ std::unique_ptr<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int s
     frame->m_places.reserve(size_t(count));
     int index = 0;
     for (CElementInst* element = record->GetElements().GetHead(); element; element = element->GetNext()) {
-        if (!PlaceGraphicShapes(*element, frame->m_places))
+        if (!PlaceGraphicShapes(*element, m_layers.back()->m_type == CLayerModel::Mask, frame->m_places))
             frame->m_places.push_back(BuildPlacement(element, output));
         // A text is seen only with a step of the bar: steps of 0 set none.
         if (const int step = SplitShare(share, count, index); m_work && step > 0) {
@@ -347,13 +347,16 @@ std::unique_ptr<CPlaceDesc> CMovieBuilder::BuildPlacement(CElementInst* element,
     return place;
 }
 
-bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, std::vector<std::unique_ptr<CPlaceDesc>>& places)
+bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
+                                      std::vector<std::unique_ptr<CPlaceDesc>>& places)
 {
     if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty() || !element.m_instanceName.IsEmpty())
         return false;
     CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::Graphic, RefId(element));
     const CFrameModel* frame = StillShapesFrame(timeline);
-    if (!frame)
+    // Masks of their own would clip one inside the other: a mask shows the
+    // shapes of a graphic together only as one sprite.
+    if (!frame || (mask && frame->GetElementCount() > 1))
         return false;
     const std::unique_ptr<CMatrixDesc> parent = BuildMatrix(element);
     const std::unique_ptr<CColorXformDesc> xform = BuildColorXform(element);

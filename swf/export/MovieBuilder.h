@@ -76,8 +76,9 @@ public:
     // A graphic of one still frame of shapes goes in as its shapes, top
     // first: as a sprite it would be an instance to players, taking an
     // automatic instanceN name and showing in a for-in over its parent.
+    // In a mask layer (mask set) only a graphic of one shape goes in so.
     // Returns whether the element went in so.
-    bool PlaceGraphicShapes(const CElementInst& element, std::vector<std::unique_ptr<CPlaceDesc>>& places);
+    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::vector<std::unique_ptr<CPlaceDesc>>& places);
     std::unique_ptr<CMatrixDesc> BuildMatrix(const CElementInst& element) const;
     std::unique_ptr<CColorXformDesc> BuildColorXform(const CElementInst& element) const;
 

@@ -92,6 +92,43 @@ CSwfBuffer PlaceWithEvents(uint16_t id, const char* name, const std::vector<std:
     return place;
 }
 
+// A DefineShape3 of two red squares size twips wide, the second at x =
+// 2 * size, each with a fill style of its own.
+CSwfBuffer TwoSquaresShape(uint16_t id, int32_t size)
+{
+    CSwfBuffer s;
+    s.WriteU16(id);
+    s.WriteRect(0, 3 * size, 0, size);
+    s.WriteU8(2);   // two fill styles
+    for (int i = 0; i < 2; ++i)
+        s.WriteBytes("\x00\xFF\x00\x00\xFF", 5);
+    s.WriteU8(0);   // no line style
+    s.WriteBits(2, 4);   // fill bits
+    s.WriteBits(0, 4);   // line bits
+    const int bits = SignedBitsNeeded(3 * size);
+    for (int fill = 1; fill <= 2; ++fill) {
+        // Style change: move to the square's corner, fill 0 = fill.
+        s.WriteBits(0, 1);
+        s.WriteBits(0x03, 5);
+        s.WriteBits(static_cast<uint32_t>(bits), 5);
+        s.WriteSignedBits((fill - 1) * 2 * size, bits);
+        s.WriteSignedBits(0, bits);
+        s.WriteBits(static_cast<uint32_t>(fill), 2);
+        const int32_t deltas[4][2] = {{size, 0}, {0, size}, {-size, 0}, {0, -size}};
+        for (const auto& d : deltas) {
+            s.WriteBits(1, 1);   // edge
+            s.WriteBits(1, 1);   // straight
+            s.WriteBits(static_cast<uint32_t>(bits - 2), 4);
+            s.WriteBits(0, 1);   // not general
+            s.WriteBits(d[0] == 0 ? 1 : 0, 1);
+            s.WriteSignedBits(d[0] == 0 ? d[1] : d[0], bits);
+        }
+    }
+    s.WriteBits(0, 6);   // end
+    s.FlushBits();
+    return s;
+}
+
 // Traces the expression name.property.
 ActionBytes TraceMember(const std::string& name, const std::string& property)
 {
@@ -412,6 +449,22 @@ std::vector<CRoundTripCase> Cases()
                                                 TraceMember("instance3", "_x")})));
         file.AddShowFrame();
         cases.push_back({"a button of shapes", file.Build(), {"100", "5", "undefined"}, 1, {{105, 55}, {95, 55}}});
+    }
+    {
+        // A mask of two shapes shows what it masks through both.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, TwoSquaresShape(1, 200));
+        file.AddTag(kTagDefineShape3, SquareShape(2, 2000, 0, 0, 255, 255));
+        CSwfBuffer mask;
+        mask.WriteU8(0x46);   // clip depth, matrix, character
+        mask.WriteU16(1);
+        mask.WriteU16(1);
+        mask.WriteMatrix(Translation(0, 0));
+        mask.WriteU16(2);
+        file.AddTag(kTagPlaceObject2, mask);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 0, 0));
+        file.AddShowFrame();
+        cases.push_back({"a mask of two shapes", file.Build(), {}, 1, {{5, 5}, {25, 5}, {15, 5}}});
     }
     {
         // A tag that moves a clip and names another sprite keeps the clip:
