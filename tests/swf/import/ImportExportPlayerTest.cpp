@@ -157,12 +157,12 @@ CMatrixDesc Translation(int32_t x, int32_t y)
     return matrix;
 }
 
+// A DoAction body of the code and ActionEnd.
 CSwfBuffer Actions(const ActionBytes& code)
 {
     CSwfBuffer a;
     a.WriteBytes(code.data(), code.size());
-    a.WriteU8(0);
-    return a;
+    return WithEnd(a);
 }
 
 struct CRoundTripCase
