@@ -427,19 +427,21 @@ size_t CScriptBuilder::ForIn(size_t i, size_t end, Stack& stack, StmtList& out)
 
     StmtPtr s = NewStmt(StmtKind::ForIn);
     s->expr = object;
-    if (body.empty())
-        throw CStructureError("a for-in loop that stores its key nowhere");
-    Stmt& first = *body.front();
-    if (first.kind == StmtKind::Var && IsName(first.expr, kForInKey)) {
+    const Stmt* first = body.empty() ? nullptr : body.front();
+    if (first && first->kind == StmtKind::Var && IsName(first->expr, kForInKey)) {
         s->isVar = true;
-        s->target = MakeName(first.name);
-    } else if (first.kind == StmtKind::Expression && first.expr->kind == ExprKind::Assign && first.expr->text == "=" &&
-               IsName(first.expr->args[1], kForInKey)) {
-        s->target = first.expr->args[0];
+        s->target = MakeName(first->name);
+        body.erase(body.begin());
+    } else if (first && first->kind == StmtKind::Expression && first->expr->kind == ExprKind::Assign &&
+               first->expr->text == "=" && IsName(first->expr->args[1], kForInKey)) {
+        s->target = first->expr->args[0];
+        body.erase(body.begin());
     } else {
-        throw CStructureError("a for-in loop that stores its key nowhere");
+        // Hand-made loops read the key from its register: the loop's own
+        // variable takes the register's name in the body.
+        s->isVar = true;
+        s->target = MakeName(kForInKey);
     }
-    body.erase(body.begin());
     s->body = std::move(body);
     if (!SameStack(copy, stack))
         throw CStructureError("a for-in loop that leaves values on the stack");

@@ -30,12 +30,15 @@ void ReadClipActions(CSwfStream& tag, int swfVersion, std::vector<uint8_t>& out)
     }
 }
 
-// The dictionary id of the character a tag places; 0 for one the
-// description lacks and for a sound, which players do not place.
-int PlacedId(uint16_t swfId, const CSwfReadContext& context)
+// The dictionary id and kind of the character a tag places; 0 and -1 for
+// one the description lacks and for a sound, which players do not place.
+void SetPlacedCharacter(uint16_t swfId, const CSwfReadContext& context, CSwfPlaceTag& place)
 {
     const CCharacterDesc* character = context.FindCharacter(swfId);
-    return character && character->m_kind != kSoundCharacter ? context.FindId(swfId) : 0;
+    if (character && character->m_kind != kSoundCharacter) {
+        place.m_characterId = context.FindId(swfId);
+        place.m_characterKind = character->m_kind;
+    }
 }
 
 } // namespace
@@ -45,7 +48,7 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     CSwfPlaceTag place;
     if (placeVersion == 1) {
         place.m_hasCharacter = true;
-        place.m_characterId = PlacedId(tag.ReadU16(), context);
+        SetPlacedCharacter(tag.ReadU16(), context, place);
         place.m_depth = tag.ReadU16();
         place.m_matrix = ReadMatrix(tag);
         // The colour transform is optional: present when bytes remain.
@@ -64,7 +67,7 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     if ((flags3 & 0x08) || (hasImage && !place.m_hasCharacter))
         tag.ReadString();   // class name
     if (place.m_hasCharacter)
-        place.m_characterId = PlacedId(tag.ReadU16(), context);
+        SetPlacedCharacter(tag.ReadU16(), context, place);
     if (flags & 0x04)
         place.m_matrix = ReadMatrix(tag);
     if (flags & 0x08)

@@ -29,8 +29,16 @@ void CSwfTimeline::Place(CSwfPlaceTag& tag)
         state = CDepthState();
         state.m_clipActions = std::move(tag.m_clipActions);
     }
-    if (tag.m_hasCharacter)
+    // A tag that moves an object and names another character does not turn
+    // a clip or a button into something else, nor anything into one: players
+    // keep the instance with its variables.
+    const auto isInstance = [](int kind) { return kind == kSpriteCharacter || kind == kButtonCharacter; };
+    const bool swap = !tag.m_move || !occupied
+        || (!isInstance(state.m_characterKind) && !isInstance(tag.m_characterKind));
+    if (tag.m_hasCharacter && swap) {
         state.m_characterId = tag.m_characterId;
+        state.m_characterKind = tag.m_characterKind;
+    }
     if (tag.m_matrix)
         state.m_matrix = tag.m_matrix;
     if (tag.m_colorXform)

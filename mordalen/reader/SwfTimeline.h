@@ -24,6 +24,7 @@ struct CSwfPlaceTag
     bool m_move = false;
     bool m_hasCharacter = false;
     int m_characterId = 0;          // dictionary id; 0 for a character the description lacks
+    int m_characterKind = -1;       // the character's kind; -1 for none
     // Held by value: a tag is read for every placement, so no allocation each.
     std::optional<CMatrixDesc> m_matrix;
     std::optional<CColorXformDesc> m_colorXform;
@@ -57,6 +58,7 @@ private:
     struct CDepthState
     {
         int m_characterId = 0;
+        int m_characterKind = -1;
         CString m_name;
         std::optional<CMatrixDesc> m_matrix;
         std::optional<CColorXformDesc> m_colorXform;

@@ -44,24 +44,6 @@ int TimelineKindOf(int elementKind)
     }
 }
 
-CMatrixDesc Compose(const CMatrixDesc& child, const CMatrixDesc& parent)
-{
-    const double a = child.m_scaleX;
-    const double b = child.m_rotateSkew0;
-    const double c = child.m_rotateSkew1;
-    const double d = child.m_scaleY;
-    const double x = child.m_translateX;
-    const double y = child.m_translateY;
-    CMatrixDesc m;
-    m.m_scaleX = float(a * parent.m_scaleX + b * parent.m_rotateSkew1);
-    m.m_rotateSkew0 = float(a * parent.m_rotateSkew0 + b * parent.m_scaleY);
-    m.m_rotateSkew1 = float(c * parent.m_scaleX + d * parent.m_rotateSkew1);
-    m.m_scaleY = float(c * parent.m_rotateSkew0 + d * parent.m_scaleY);
-    m.m_translateX = int32_t(x * parent.m_scaleX + y * parent.m_rotateSkew1 + parent.m_translateX);
-    m.m_translateY = int32_t(x * parent.m_rotateSkew0 + y * parent.m_scaleY + parent.m_translateY);
-    return m;
-}
-
 // The elements of a frame from the bottom up.
 std::vector<CElementInst*> BottomUp(const CFrameModel& frame)
 {
@@ -79,6 +61,24 @@ void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8
 {
     used = 1;
     const int kind = element->GetKind();
+    std::vector<std::unique_ptr<CPlaceDesc>> shapes;
+    if (PlaceGraphicShapes(*element, false, shapes)) {
+        // The shapes come top first.
+        int depth = relativeDepth;
+        for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+            if ((*it)->m_characterId <= 0)
+                continue;
+            CButtonRecordDesc record;
+            record.m_stateFlags = flags;
+            record.m_characterId = uint16_t((*it)->m_characterId);
+            record.m_matrix = *(*it)->m_matrix;
+            if ((*it)->m_colorXform)
+                record.m_colorXform = *(*it)->m_colorXform;
+            records.emplace_back(depth++, record);
+        }
+        used = depth - relativeDepth;
+        return;
+    }
     int character = 0;
     switch (kind) {
     case CElementRef::Shape:
@@ -208,7 +208,7 @@ void CMovieBuilder::FlattenHitArea(const CElementInst& element, std::vector<CBut
             continue;
         for (CElementInst* child = first->GetElements().GetHead(); child; child = child->GetNext()) {
             const int kind = child->GetKind();
-            const CMatrixDesc matrix = Compose(*BuildMatrix(*child), parent);
+            const CMatrixDesc matrix = ComposeMatrix(*BuildMatrix(*child), parent);
             if (IsSpriteKind(kind)) {
                 FlattenHitArea(*child, records, matrix);
                 continue;

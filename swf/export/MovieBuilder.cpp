@@ -72,7 +72,47 @@ int RefId(const CElementInst& element)
 
 constexpr int kButtonMapKind = 3;
 
+// The frame of a graphic that shows one still frame of plain shapes and
+// nothing else; null for any other timeline.
+const CFrameModel* StillShapesFrame(const CTimelineModel* timeline)
+{
+    if (!timeline || !timeline->m_initScript.IsEmpty())
+        return nullptr;
+    const CFrameModel* still = nullptr;
+    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (!IsExportedLayer(*layer) || layer->GetFrames().IsEmpty())
+            continue;
+        const CFrameModel* frame = layer->GetFrames().GetHead();
+        if (still || layer->m_type != CLayerModel::Normal || layer->GetFrameCount() != 1 || !frame->IsKeyFrame()
+            || !frame->m_actions.IsEmpty() || !frame->m_label.IsEmpty() || frame->m_sound.m_soundId > 0)
+            return nullptr;
+        for (const CElementInst* element = frame->GetElements().GetHead(); element; element = element->GetNext())
+            if (element->GetKind() != CElementRef::Shape || !element->IsEffectEmpty() || element->m_colorEffectOn)
+                return nullptr;
+        still = frame;
+    }
+    return still;
+}
+
 } // namespace
+
+CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent)
+{
+    const double a = child.m_scaleX;
+    const double b = child.m_rotateSkew0;
+    const double c = child.m_rotateSkew1;
+    const double d = child.m_scaleY;
+    const double x = child.m_translateX;
+    const double y = child.m_translateY;
+    CMatrixDesc m;
+    m.m_scaleX = float(a * parent.m_scaleX + b * parent.m_rotateSkew1);
+    m.m_rotateSkew0 = float(a * parent.m_rotateSkew0 + b * parent.m_scaleY);
+    m.m_rotateSkew1 = float(c * parent.m_scaleX + d * parent.m_rotateSkew1);
+    m.m_scaleY = float(c * parent.m_rotateSkew0 + d * parent.m_scaleY);
+    m.m_translateX = int32_t(x * parent.m_scaleX + y * parent.m_rotateSkew1 + parent.m_translateX);
+    m.m_translateY = int32_t(x * parent.m_rotateSkew0 + y * parent.m_scaleY + parent.m_translateY);
+    return m;
+}
 
 CMovieBuilder::CMovieBuilder(CMovieModel* movie, CExportMovieWork* work)
     : m_movie(movie), m_work(work), m_programFolder(GetAppDir())
@@ -247,7 +287,8 @@ std::unique_ptr<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int s
     frame->m_places.reserve(size_t(count));
     int index = 0;
     for (CElementInst* element = record->GetElements().GetHead(); element; element = element->GetNext()) {
-        frame->m_places.push_back(BuildPlacement(element, output));
+        if (!PlaceGraphicShapes(*element, m_layers.back()->m_type == CLayerModel::Mask, frame->m_places))
+            frame->m_places.push_back(BuildPlacement(element, output));
         // A text is seen only with a step of the bar: steps of 0 set none.
         if (const int step = SplitShare(share, count, index); m_work && step > 0) {
             CString text;
@@ -304,6 +345,32 @@ std::unique_ptr<CPlaceDesc> CMovieBuilder::BuildPlacement(CElementInst* element,
     if (element->GetKind() != CElementRef::Shape)
         place->m_instanceName = element->m_instanceName;
     return place;
+}
+
+bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
+                                      std::vector<std::unique_ptr<CPlaceDesc>>& places)
+{
+    if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty() || !element.m_instanceName.IsEmpty())
+        return false;
+    CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::Graphic, RefId(element));
+    const CFrameModel* frame = StillShapesFrame(timeline);
+    // Masks of their own would clip one inside the other: a mask shows the
+    // shapes of a graphic together only as one sprite.
+    if (!frame || (mask && frame->GetElementCount() > 1))
+        return false;
+    const std::unique_ptr<CMatrixDesc> parent = BuildMatrix(element);
+    const std::unique_ptr<CColorXformDesc> xform = BuildColorXform(element);
+    m_timelines.push_back(timeline);
+    for (const CElementInst* shape = frame->GetElements().GetHead(); shape; shape = shape->GetNext()) {
+        auto place = std::make_unique<CPlaceDesc>();
+        place->m_characterId = DefineShape(RefId(*shape), 1);
+        place->m_matrix = std::make_unique<CMatrixDesc>(ComposeMatrix(*BuildMatrix(*shape), *parent));
+        if (xform)
+            place->m_colorXform = std::make_unique<CColorXformDesc>(*xform);
+        places.push_back(std::move(place));
+    }
+    m_timelines.pop_back();
+    return true;
 }
 
 std::unique_ptr<CMatrixDesc> CMovieBuilder::BuildMatrix(const CElementInst& element) const

@@ -44,6 +44,9 @@ class CTextField;
 class CTimelineModel;
 struct CSoundInfoDesc;
 
+// The matrix that places through child and then through parent.
+CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent);
+
 class CMovieBuilder
 {
 public:
@@ -70,6 +73,12 @@ public:
     std::unique_ptr<CLayerDesc> BuildLayer(CLayerModel* layer, int share, CEffectOutput* output);
     std::unique_ptr<CFrameDesc> BuildFrame(CFrameModel* record, int share, CEffectOutput* output);
     std::unique_ptr<CPlaceDesc> BuildPlacement(CElementInst* element, CEffectOutput* output);
+    // A graphic of one still frame of shapes goes in as its shapes, top
+    // first: as a sprite it would be an instance to players, taking an
+    // automatic instanceN name and showing in a for-in over its parent.
+    // In a mask layer (mask set) only a graphic of one shape goes in so.
+    // Returns whether the element went in so.
+    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::vector<std::unique_ptr<CPlaceDesc>>& places);
     std::unique_ptr<CMatrixDesc> BuildMatrix(const CElementInst& element) const;
     std::unique_ptr<CColorXformDesc> BuildColorXform(const CElementInst& element) const;
 

@@ -540,6 +540,11 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
         .Label("head").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)})).BranchTo(ActIf, "exit")
         .Add(Join({PushString("k"), Record(ActPush, {4, 0}), Op(ActSetVariable), traceVariable("k")})).BranchTo(ActJump, "head")
         .Label("exit").Finish();
+    // A for-in loop whose body reads the key from the register it is in.
+    const ActionBytes forInRegister = CActionAssembler().Add(Join({PushString("o"), Op(ActGetVariable), Op(ActEnumerate2)}))
+        .Label("head").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)})).BranchTo(ActIf, "exit")
+        .Add(Join({Record(ActPush, {4, 0}), Op(ActTrace)})).BranchTo(ActJump, "head")
+        .Label("exit").Add(Op(ActEnd)).Finish();
     // function f(flag) { if (flag) <SetTarget "m"> trace(_target); <SetTarget ""> trace(_target); }
     const ActionBytes targetInIf = CActionAssembler().Add(Join({PushString("flag"), Op(ActGetVariable), Op(ActNot)}))
         .BranchTo(ActIf, "skip").Add(setTarget("m"))
@@ -550,6 +555,7 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
     const struct { const char* name; ActionBytes code; const char* traces; } cases[] = {
         {"with", loop(with(Join({PushString("o"), Op(ActGetVariable)}), traceVariable("v")), {}), "w|a|w"},
         {"for-in", loop(forIn, {}), "v|a|v"},
+        {"for-in with its key in a register", forInRegister, "v"},
         {"tellTarget", loop(Join({setTarget("m"), traceVariable("_target"), setTarget("")}), {}), "/m|a|/m"},
         {"ifFrameLoaded", loop(Join({Record(ActWaitForFrame, {0, 0, 2}), trace("loaded")}), {}), "loaded|a|loaded"},
         // The target holds from pass to pass and after the loop; a value read

@@ -6,6 +6,8 @@
 #include "../../mordalen/reader/SwfTestFile.h"
 #include "../../mordalen/writer/WriterFixtures.h"
 
+#include "mordalen/ActionCodes.h"
+
 #include "model/document/OptionAccessors.h"
 #include "model/document/Workspace.h"
 #include "model/movie/MovieModel.h"
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,12 +68,111 @@ CSwfBuffer WithEnd(CSwfBuffer a)
     return a;
 }
 
+// PlaceObject2 of a named instance of the sprite at depth 1, with clip
+// events that each trace their text.
+CSwfBuffer PlaceWithEvents(uint16_t id, const char* name, const std::vector<std::pair<uint32_t, const char*>>& events)
+{
+    CSwfBuffer place;
+    place.WriteU8(0x80 | 0x20 | 0x02);   // clip actions, name, character
+    place.WriteU16(1);
+    place.WriteU16(id);
+    place.WriteString(name);
+    uint32_t all = 0;
+    for (const auto& event : events)
+        all |= event.first;
+    place.WriteU16(0);
+    place.WriteU32(all);
+    for (const auto& [flag, text] : events) {
+        const CSwfBuffer actions = Trace(text);
+        place.WriteU32(flag);
+        place.WriteU32(static_cast<uint32_t>(actions.Bytes().size()));
+        place.WriteBytes(actions.Bytes().data(), actions.Bytes().size());
+    }
+    place.WriteU32(0);
+    return place;
+}
+
+// A DefineShape3 of two red squares size twips wide, the second at x =
+// 2 * size, each with a fill style of its own.
+CSwfBuffer TwoSquaresShape(uint16_t id, int32_t size)
+{
+    CSwfBuffer s;
+    s.WriteU16(id);
+    s.WriteRect(0, 3 * size, 0, size);
+    s.WriteU8(2);   // two fill styles
+    for (int i = 0; i < 2; ++i)
+        s.WriteBytes("\x00\xFF\x00\x00\xFF", 5);
+    s.WriteU8(0);   // no line style
+    s.WriteBits(2, 4);   // fill bits
+    s.WriteBits(0, 4);   // line bits
+    const int bits = SignedBitsNeeded(3 * size);
+    for (int fill = 1; fill <= 2; ++fill) {
+        // Style change: move to the square's corner, fill 0 = fill.
+        s.WriteBits(0, 1);
+        s.WriteBits(0x03, 5);
+        s.WriteBits(static_cast<uint32_t>(bits), 5);
+        s.WriteSignedBits((fill - 1) * 2 * size, bits);
+        s.WriteSignedBits(0, bits);
+        s.WriteBits(static_cast<uint32_t>(fill), 2);
+        const int32_t deltas[4][2] = {{size, 0}, {0, size}, {-size, 0}, {0, -size}};
+        for (const auto& d : deltas) {
+            s.WriteBits(1, 1);   // edge
+            s.WriteBits(1, 1);   // straight
+            s.WriteBits(static_cast<uint32_t>(bits - 2), 4);
+            s.WriteBits(0, 1);   // not general
+            s.WriteBits(d[0] == 0 ? 1 : 0, 1);
+            s.WriteSignedBits(d[0] == 0 ? d[1] : d[0], bits);
+        }
+    }
+    s.WriteBits(0, 6);   // end
+    s.FlushBits();
+    return s;
+}
+
+// Traces the expression name.property.
+ActionBytes TraceMember(const std::string& name, const std::string& property)
+{
+    return Join({PushString(name), Op(ActGetVariable), PushString(property), Op(ActGetMember), Op(ActTrace)});
+}
+
+// Traces the name of each member of the variable's value: for (k in v) trace(k).
+ActionBytes TraceMembers(const std::string& variable)
+{
+    return CActionAssembler()
+        .Add(Join({PushString(variable), Op(ActGetVariable), Op(ActEnumerate2)}))
+        .Label("next").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)}))
+        .BranchTo(ActIf, "done")
+        .Add(Join({PushString("k"), Record(ActPush, {4, 0}), Op(ActSetVariable), PushString("k"), Op(ActGetVariable),
+                   Op(ActTrace)}))
+        .BranchTo(ActJump, "next")
+        .Label("done").Finish();
+}
+
+CMatrixDesc Translation(int32_t x, int32_t y)
+{
+    CMatrixDesc matrix;
+    matrix.m_scaleX = matrix.m_scaleY = 1.0f;
+    matrix.m_translateX = x;
+    matrix.m_translateY = y;
+    return matrix;
+}
+
+// A DoAction body of the code and ActionEnd.
+CSwfBuffer Actions(const ActionBytes& code)
+{
+    CSwfBuffer a;
+    a.WriteBytes(code.data(), code.size());
+    return WithEnd(a);
+}
+
 struct CRoundTripCase
 {
     const char* name;
     std::vector<uint8_t> bytes;
     QStringList traces;   // what the original prints
     int frames = 3;
+    // Stage pixels that must show the same colour after the round trip.
+    std::vector<QPoint> probes = {};
 };
 
 std::vector<CRoundTripCase> Cases();
@@ -131,6 +233,9 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
         const SwfPlayResult played = PlaySwf(QString::fromStdString(again), options);
         EXPECT_TRUE(played.error.isEmpty()) << c.name << ": " << played.error.toStdString();
         EXPECT_EQ(played.traces, original.traces) << c.name << ": " << played.traces.join(" | ").toStdString();
+        for (const QPoint& probe : c.probes)
+            EXPECT_TRUE(ColorNear(played.screenshot, probe.x(), probe.y(), original.screenshot.pixel(probe)))
+                << c.name << " at " << probe.x() << ", " << probe.y();
     }
 }
 
@@ -181,23 +286,7 @@ std::vector<CRoundTripCase> Cases()
         CSwfBuffer end;
         end.WriteU16(0);
         file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
-        CSwfBuffer place;
-        place.WriteU8(0x80 | 0x20 | 0x02);   // clip actions, name, character
-        place.WriteU16(1);
-        place.WriteU16(1);
-        place.WriteString("mc");
-        const struct { uint32_t flag; const char* text; } events[] = {
-            {0x40000, "construct"}, {0x200, "initialize"}, {0x1, "load"}};
-        place.WriteU16(0);
-        place.WriteU32(0x40201);
-        for (const auto& e : events) {
-            CSwfBuffer actions = Trace(e.text);
-            place.WriteU32(e.flag);
-            place.WriteU32(static_cast<uint32_t>(actions.Bytes().size()));
-            place.WriteBytes(actions.Bytes().data(), actions.Bytes().size());
-        }
-        place.WriteU32(0);
-        file.AddTag(kTagPlaceObject2, place);
+        file.AddTag(kTagPlaceObject2, PlaceWithEvents(1, "mc", {{0x40000, "construct"}, {0x200, "initialize"}, {0x1, "load"}}));
         file.AddShowFrame();
         cases.push_back({"clip events of SWF 7 in SWF 6", file.Build(), {"initialize", "construct", "load"}});
     }
@@ -300,6 +389,132 @@ std::vector<CRoundTripCase> Cases()
         file.AddTag(kTagDoAction, a);
         file.AddShowFrame();
         cases.push_back({"unstructured branches around blocks and targets", file.Build(), {"/m", "w", "/m", "/m", "/"}});
+    }
+    {
+        // Unnamed clips take the names instance1, instance2... in the order
+        // players make them; shapes, named clips and the tags that move a
+        // clip take none. The shapes are seen where they were.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, SquareShape(1, 200, 255, 0, 0, 255));
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(2, 1, end));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 2000, 1000));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 100, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 3, 3000, 1000));
+        CSwfBuffer named;
+        named.WriteU8(0x26);   // name, matrix, character
+        named.WriteU16(4);
+        named.WriteU16(2);
+        named.WriteMatrix(Translation(0, 0));
+        named.WriteString("named");
+        file.AddTag(kTagPlaceObject2, named);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 5, 200, 0));
+        file.AddTag(kTagDoAction, Actions(Join({TraceMember("instance1", "_x"), TraceMember("instance2", "_x"),
+                                                TraceMember("instance3", "_x"), TraceMembers("_root")})));
+        file.AddShowFrame();
+        CSwfBuffer move;
+        move.WriteU8(0x05);   // move, matrix
+        move.WriteU16(2);
+        move.WriteMatrix(Translation(300, 0));
+        file.AddTag(kTagPlaceObject2, move);
+        file.AddTag(kTagDoAction, Actions(Join({TraceMember("instance1", "_x"), TraceMember("instance3", "_x")})));
+        file.AddShowFrame();
+        cases.push_back({"automatic instance names", file.Build(),
+                         {"5", "10", "undefined", "$version", "instance2", "named", "instance1", "15", "undefined"},
+                         2, {{105, 55}, {155, 55}, {95, 55}, {145, 45}}});
+    }
+    {
+        // A button takes an automatic name; the shapes of its states take
+        // none.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, SquareShape(1, 200, 0, 0, 255, 255));
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(2, 1, end));
+        CSwfBuffer button;
+        button.WriteU16(3);
+        button.WriteU8(0);    // no menu tracking
+        button.WriteU16(0);   // no actions
+        button.WriteU8(0x0F);   // all states
+        button.WriteU16(1);
+        button.WriteU16(1);
+        button.WriteMatrix(Translation(0, 0));
+        button.WriteColorXform(CColorXformDesc(), true);
+        button.WriteU8(0);
+        file.AddTag(kTagDefineButton2, button);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(3, 1, 2000, 1000));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 100, 0));
+        file.AddTag(kTagDoAction, Actions(Join({TraceMember("instance1", "_x"), TraceMember("instance2", "_x"),
+                                                TraceMember("instance3", "_x")})));
+        file.AddShowFrame();
+        cases.push_back({"a button of shapes", file.Build(), {"100", "5", "undefined"}, 1, {{105, 55}, {95, 55}}});
+    }
+    {
+        // A mask of two shapes shows what it masks through both.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, TwoSquaresShape(1, 200));
+        file.AddTag(kTagDefineShape3, SquareShape(2, 2000, 0, 0, 255, 255));
+        CSwfBuffer mask;
+        mask.WriteU8(0x46);   // clip depth, matrix, character
+        mask.WriteU16(1);
+        mask.WriteU16(1);
+        mask.WriteMatrix(Translation(0, 0));
+        mask.WriteU16(2);
+        file.AddTag(kTagPlaceObject2, mask);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 0, 0));
+        file.AddShowFrame();
+        cases.push_back({"a mask of two shapes", file.Build(), {}, 1, {{5, 5}, {25, 5}, {15, 5}}});
+    }
+    {
+        // A tag that moves a clip and names another sprite keeps the clip:
+        // its variables stay and its load event does not come again.
+        CSwfTestFile file(6);
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, end));
+        CSwfBuffer frames;
+        frames.WriteU16(1 << 6);
+        frames.WriteU16(1 << 6);
+        frames.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(2, 2, frames));
+        file.AddTag(kTagPlaceObject2, PlaceWithEvents(1, "mc", {{0x1, "load"}}));
+        file.AddTag(kTagDoAction, Actions(Join({PushString("mc"), Op(ActGetVariable), PushString("v"),
+                                                PushString("kept"), Op(ActSetMember)})));
+        file.AddShowFrame();
+        CSwfBuffer replace;
+        replace.WriteU8(0x07);   // move, character, matrix
+        replace.WriteU16(1);
+        replace.WriteU16(2);
+        replace.WriteMatrix(Translation(200, 0));
+        file.AddTag(kTagPlaceObject2, replace);
+        file.AddTag(kTagDoAction, Actions(Join({TraceMember("mc", "v"), TraceMember("mc", "_totalframes"),
+                                                TraceMember("mc", "_x")})));
+        file.AddShowFrame();
+        cases.push_back({"a clip moved with another character", file.Build(), {"load", "kept", "1", "10"}, 2});
+    }
+    {
+        // A value that one DoAction leaves on the stack is there for the
+        // next one of the frame, not for the next frame.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDoAction, Actions(PushString("left")));
+        file.AddTag(kTagDoAction, Actions(Op(ActTrace)));
+        file.AddShowFrame();
+        file.AddTag(kTagDoAction, Actions(Op(ActTrace)));
+        file.AddShowFrame();
+        cases.push_back({"a value left on the stack", file.Build(), {"left", "undefined"}, 2});
+    }
+    {
+        // Names in SWF 6 are case-insensitive, built-in ones included.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDoAction,
+                    Actions(Join({PushString("tHiS"), Op(ActGetVariable), Op(ActTrace), PushString("_ROOT"),
+                                  Op(ActGetVariable), Op(ActTrace), PushString("v"), PushString("x"), Op(ActSetVariable),
+                                  PushString("V"), Op(ActGetVariable), Op(ActTrace), PushString("THIS"),
+                                  Op(ActGetVariable), PushString("W"), PushString("y"), Op(ActSetMember),
+                                  TraceMember("_Root", "w")})));
+        file.AddShowFrame();
+        cases.push_back({"names of SWF 6 in any case", file.Build(), {"_level0", "_level0", "x", "y"}, 1});
     }
     return cases;
 }

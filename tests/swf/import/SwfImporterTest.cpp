@@ -122,6 +122,8 @@ TEST_F(CImportTest, FramesBecomeKeyframesAndEveryPlacementIsKept)
     auto bitmap = std::make_unique<CBitmapDesc>();
     bitmap->m_image = std::make_unique<QImage>(2, 2, QImage::Format_RGB32);
     const int picture = AddCharacter(*movie, std::move(bitmap));
+    // A layer whose one keyframe runs to the end keeps its frames.
+    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0], kLayerNormal, 3), 1), square);
     CLayerDesc& layer = AddLayer(*movie->m_scenes[0], kLayerNormal, 6);
     CFrameDesc& first = AddFrame(layer, 1);
     first.m_label = "start";
@@ -161,6 +163,8 @@ TEST_F(CImportTest, FramesBecomeKeyframesAndEveryPlacementIsKept)
     EXPECT_TRUE(bottom->GetFrame(4)->IsKeyFrame());
     EXPECT_TRUE(bottom->GetFrame(4)->IsEmpty());
     EXPECT_FALSE(bottom->GetFrame(5)->IsKeyFrame());
+    ASSERT_NE(bottom->GetNext(), nullptr);
+    EXPECT_EQ(bottom->GetNext()->GetFrameCount(), 3);
     EXPECT_EQ(m_movie->GetCurrentTimeline(), &Scene());
     // After the dictionary and the shape the conversion added.
     EXPECT_EQ(Scene().m_id, 4);
