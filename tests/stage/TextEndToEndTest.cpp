@@ -380,7 +380,7 @@ TEST_F(TextEndToEnd, ATextBrokenApartPlaysItsGlyphsWhereTheStageDrewTheText)
 
     // File > Export Movie, its file dialog answered.
     const CString swf = PathOf("broken.swf");
-    const FileDialogHandler previous = SetFileDialogHandler([&](const CFileDialogRequest&) { return swf; });
+    const FileDialogHandler previous = SetFileDialogHandler([&](const CFileDialogRequest&) { return std::vector<CString>{swf}; });
     const bool exported = Run(ID_EXPORT_MOVIE);
     SetFileDialogHandler(previous);
     ASSERT_TRUE(exported);
