@@ -1,6 +1,7 @@
 #include "editing/ElementAdders.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/LibraryItemCommands.h"
 #include "editing/ShapeBuilders.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/ShapeModel.h"
@@ -203,15 +204,16 @@ CElementInst* AddClosedPathElement(int count, const CPointD* points, int drawing
 
 CElementInst* AddTextElement(std::unique_ptr<CTextField> text, double x, double y)
 {
-    CFrameModel* keyframe = DrawingKeyFrame(DrawShapesPlain);
     CMovieModel* movie = GetCurrentMovie();
-    if (!keyframe || !movie || !text)
+    if (!movie || !text)
         return nullptr;
     const int width = text->m_right - text->m_left, height = text->m_bottom - text->m_top;
     const int textId = movie->AddText(text.release());
-    CElementInst* element = keyframe->AddElement(NewElement(CElementRef::Text, textId, x, y));
-    element->m_boundsBottomRight = CPointD(width, height);
-    if (CLayerModel* layer = GetCurrentLayer())
-        layer->UpdateTweens();
-    return element;
+    // The text is a library item ("Symbol n"), placed on the playhead's
+    // frame, which becomes a keyframe.
+    CElementInst* entry = NewElement(CElementRef::Text, textId, 0, 0);
+    entry->m_boundsBottomRight = CPointD(width, height);
+    const int libraryId = movie->AddLibrarySymbol(entry);
+    RefreshLibraryPane();
+    return PlaceLibraryItem(libraryId, x, y, false);
 }

@@ -45,7 +45,9 @@ CElementInst* AddStrokeElement(int count, const CPointD* points, bool filled, in
 CElementInst* AddPolygonElement(int count, const CPointD* vertices, int drawingMode);
 // A filled closed quadratic point list (the rounded rectangle).
 CElementInst* AddClosedPathElement(int count, const CPointD* points, int drawingMode);
-// The text, stored in the current movie, shown by a new element placed with
-// the text's top-left corner at (x, y); null with nothing stored when the
-// current layer has no keyframe at or before the playhead.
+// The text, stored in the current movie with a library entry of its own,
+// shown by a new element placed with the text's top-left corner at (x, y) on
+// the current layer's frame at the playhead, which becomes a keyframe. Null
+// without a movie, or without a frame at the playhead (the text and its
+// entry stay in the library).
 CElementInst* AddTextElement(std::unique_ptr<CTextField> text, double x, double y);

@@ -10,6 +10,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,36 @@ TEST_F(ElementAdders, DrawingModeOneWrapsEachShapeInAGraphicSymbol)
     EXPECT_EQ(content->m_translateX, 2000);
     EXPECT_EQ(content->m_registrationY, 2000);
     EXPECT_EQ(m_panes.library.m_movie, movie) << "the library pane was rebuilt";
+}
+
+// A new text is a library item of its own, placed on the playhead's frame,
+// which becomes a keyframe.
+TEST_F(ElementAdders, ATextGoesIntoTheLibraryAndOntoThePlayheadsFrame)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CLayerModel* layer = GetCurrentLayer();
+    layer->InsertFrames(2, 3);
+    SetCurrentFrame(3);
+    const int symbols = movie->GetLibrarySymbols().GetCount();
+    auto text = std::make_unique<CTextField>();
+    text->m_right = 120;
+    text->m_bottom = 30;
+    CElementInst* placed = AddTextElement(std::move(text), 40, 50);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->GetKind(), CElementRef::Text);
+    EXPECT_EQ(placed->m_frameNumber, 3);
+    EXPECT_TRUE(layer->GetFrame(3)->IsKeyFrame());
+    EXPECT_EQ(placed->m_boundsBottomRight.x, 120);
+    ASSERT_EQ(movie->GetLibrarySymbols().GetCount(), symbols + 1);
+    const CElementInst* entry = movie->GetLibrarySymbols().GetTail();
+    EXPECT_EQ(CString(entry->m_itemName).Left(7), "Symbol ");
+    EXPECT_EQ(FindLibrarySymbolFor(*placed), entry);
+    EXPECT_EQ(m_panes.library.m_movie, movie) << "the library pane was rebuilt";
+
+    // Past the layer's end nothing is placed; the stored text stays listed.
+    SetCurrentFrame(9);
+    EXPECT_FALSE(AddTextElement(std::make_unique<CTextField>(), 0, 0));
+    EXPECT_EQ(movie->GetLibrarySymbols().GetCount(), symbols + 2);
 }
 
 TEST_F(ElementAdders, RefusedInputAddsNothingToTheMovie)

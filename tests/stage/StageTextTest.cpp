@@ -488,9 +488,10 @@ TEST_F(StageText, SelectingATextShowsItInThePanel)
     ASSERT_TRUE(m_view->EndTextEditing());
     CElementInst* element = Elements().front();
     element->m_instanceName = "title";
-    CElementInst* item = element->Clone();
+    // The new text's library item, renamed.
+    CElementInst* item = FindLibrarySymbolFor(*element);
+    ASSERT_NE(item, nullptr);
     item->m_itemName = "Greeting";
-    GetCurrentMovie()->AddLibrarySymbol(item);
     ClearSelection();
     m_view->Redraw();
 
