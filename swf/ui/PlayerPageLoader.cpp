@@ -3,7 +3,10 @@
 
 #include "swf/ui/PlayerPage.h"
 
+#include "platform/Paths.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -13,8 +16,17 @@ using CreateFunction = CPlayerPage* (*)(QWidget*, const QString&, PlayerPageHook
 
 constexpr char kModuleName[] = "libswf_webplayer.so";
 
-// Found through this program's own library path (its run path), as its
-// shared libraries are.
+// The module sits beside the program's own shared libraries. It is opened by
+// its full path: a bare name would be looked up through the run path of the
+// caller of dlopen, which a sanitizer's interceptor replaces with its own.
+QByteArray ModulePath()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&GetAppDir), &info) && info.dli_fname)
+        return QFile::encodeName(QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + '/' + kModuleName);
+    return kModuleName;
+}
+
 CreateFunction LoadModule(QString* error)
 {
     static CreateFunction create = nullptr;
@@ -27,7 +39,7 @@ CreateFunction LoadModule(QString* error)
             *error = QStringLiteral("The player needs the application's shared OpenGL contexts");
         return nullptr;
     }
-    void* module = ::dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(ModulePath().constData(), RTLD_NOW | RTLD_LOCAL);
     if (module)
         create = reinterpret_cast<CreateFunction>(::dlsym(module, "KestravaCreatePlayerPage"));
     if (!create && error)
