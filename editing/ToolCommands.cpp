@@ -135,11 +135,9 @@ void SyncKeepToolMode()
 {
     CToolsPaneBase* tools = GetEditingPanes().tools;
     if (const CMovieModel* movie = GetCurrentMovie()) {
-        const bool keep = movie->m_toolSettings.m_keepTool;
         // The workspace's flag follows too: the lock toggles from it.
-        GetWorkspace().SetToolLocked(keep);
-        if (CStageViewBase* stage = GetCurrentStageView())
-            stage->m_keepTool = keep;
+        const bool keep = movie->m_toolSettings.m_keepTool;
+        SetKeepToolMode(keep);
         if (tools)
             tools->ShowKeepTool(keep);
     }

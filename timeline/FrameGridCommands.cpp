@@ -271,7 +271,7 @@ void CTimeLineView::FinishFrameCommand(int captionId, bool rebuildExplorer)
 }
 
 template <class Operation>
-bool CTimeLineView::RunKeyframeOperation(Operation operation)
+bool CTimeLineView::RunOnSelectedFrames(Operation operation)
 {
     CTimelineLayout* layout = RebuildCurrentLayout();
     if (!layout)
@@ -292,40 +292,32 @@ bool CTimeLineView::RunKeyframeOperation(Operation operation)
 
 void CTimeLineView::OnInsertFrame()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
-    int lastFrame = 0;
-    if (!layout || !ForEachBlock(*layout, [&lastFrame](CLayerModel& layer, int first, int last) {
-            for (int n = first; n <= last; ++n)
-                layer.InsertFrame(n);
-            lastFrame = std::max(lastFrame, last);
-        }))
-        return;
-    SetCurrentAndSelectedFrame(*layout, lastFrame);
-    FinishFrameCommand(UNDO_CAPTION_INSERT_FRAME, false);
+    if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.InsertFrame(n); }))
+        FinishFrameCommand(UNDO_CAPTION_INSERT_FRAME, false);
 }
 
 void CTimeLineView::OnInsertKeyframe()
 {
-    if (RunKeyframeOperation([](CLayerModel& layer, int n, int mode) { layer.InsertKeyFrame(n, mode); }))
+    if (RunOnSelectedFrames([](CLayerModel& layer, int n, int mode) { layer.InsertKeyFrame(n, mode); }))
         FinishFrameCommand(UNDO_CAPTION_INSERT_KEYFRAME, true);
 }
 
 void CTimeLineView::OnInsertBlankKeyframe()
 {
-    if (RunKeyframeOperation([](CLayerModel& layer, int n, int mode) { layer.InsertBlankKeyFrame(n, mode); }))
+    if (RunOnSelectedFrames([](CLayerModel& layer, int n, int mode) { layer.InsertBlankKeyFrame(n, mode); }))
         FinishFrameCommand(UNDO_CAPTION_INSERT_BLANK_KEYFRAME, true);
 }
 
 void CTimeLineView::OnConvertToKeyframe()
 {
-    if (RunKeyframeOperation([](CLayerModel& layer, int n, int) { layer.ConvertToKeyFrame(n); }))
+    if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.ConvertToKeyFrame(n); }))
         FinishFrameCommand(UNDO_CAPTION_CONVERT_TO_KEYFRAME, true);
 }
 
 void CTimeLineView::OnConvertToBlankKeyframe()
 {
     ClearSelection();
-    if (RunKeyframeOperation([](CLayerModel& layer, int n, int) { layer.ConvertToBlankKeyFrame(n); }))
+    if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.ConvertToBlankKeyFrame(n); }))
         FinishRemoval(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
 }
 

@@ -94,7 +94,7 @@ private:
     // playhead goes to the last frame processed. False when no block lay on
     // a layer.
     template <class Operation>
-    bool RunKeyframeOperation(Operation operation);
+    bool RunOnSelectedFrames(Operation operation);
     // The stage, the frame panel and the grid follow a change of frames;
     // the step is recorded.
     void FinishFrameCommand(int captionId, bool rebuildExplorer);
