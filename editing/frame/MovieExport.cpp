@@ -222,12 +222,10 @@ bool CUntitledFrame::RunTest(const std::function<bool(CMovieModel*, const CStrin
     if (!movie)
         return false;
     const CString path = MakePreviewSwf();
-    if (!RunTestMovie(path, [&](const CString& target) { return write(movie, target); }))
-        return false;
     // The preview deletes its file when it closes; this frame does when the
-    // movie closes first.
+    // movie closes first, also after a failed write.
     AddTemporaryFile(path);
-    return true;
+    return RunTestMovie(path, [&](const CString& target) { return write(movie, target); });
 }
 
 bool CUntitledFrame::TestMovie()
@@ -297,9 +295,9 @@ int CUntitledFrame::ExportProjectorAs()
 bool CUntitledFrame::PreviewInDefaultPlayer()
 {
     const CString path = MakePreviewSwf();
+    AddTemporaryFile(path);
     if (!WriteMovieSwf(GetMovie(), path, 0))
         return false;
-    AddTemporaryFile(path);
     const int result = ShellOpenFile(path);
     if (result > 32)
         return true;

@@ -214,8 +214,10 @@ void DestroyPreview()
 
 CString MakeTestMoviePath(const CString& projectPath, const char* extension)
 {
+    // Made at once, so that another running program cannot take the same
+    // name before this one has written its movie there.
     if (projectPath.IsEmpty() || !FolderTakesFiles(GetPathFolder(projectPath.GetString()).GetString()))
-        return MakeUniqueTempPath(nullptr, "~preview", extension);
+        return CreateUniqueTempFile(nullptr, "~preview", extension);
     const CString title = GetPathTitleOrName(GetPathFileName(projectPath.GetString()).GetString());
     return GetPathFolder(projectPath.GetString()) + "/~" + title + "." + extension;
 }

@@ -82,7 +82,8 @@ void SetPreviewPlayerFactory(std::function<CShockwaveflash*(QWidget*)> makePlaye
 
 // The test file of a movie: "~" + the project's title + ".swf" next to a
 // saved project, else "~preview" + the first free counter in the temporary
-// folder. The preview page takes the same name with "html".
+// folder, where the file is made empty at once to hold the name. The preview
+// page takes the same name with "html".
 CString MakeTestMoviePath(const CString& projectPath, const char* extension = "swf");
 // Test Movie: stops the preview, empties the Output pane, has exportTo write
 // the test file and shows it; false when the export failed.

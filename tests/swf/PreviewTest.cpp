@@ -160,6 +160,8 @@ TEST_F(Preview, TestMovieEmptiesTheOutputExportsAndShows)
     EXPECT_EQ(path, CString(m_folder.c_str()) + "/~My Movie.swf");
     const CString temporary = MakeTestMoviePath(CString());
     EXPECT_TRUE(GetPathFileName(temporary.GetString()).Find("~preview") == 0) << temporary.GetString();
+    // The name is held by an empty file until the movie is written there.
+    EXPECT_TRUE(QFile::remove(temporary.ToQString()));
 
     EXPECT_FALSE(RunTestMovie(path, [](const CString&) { return false; }));
     EXPECT_EQ(m_output, QStringList{"<cleared>"});
