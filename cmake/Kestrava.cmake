@@ -1,9 +1,15 @@
 # The tests' own code needs no full optimisation: in an optimised build it
-# is compiled for debugging (-Og -g1), which takes half the time of -O2 -g on
-# the large GoogleTest bodies; the code under test keeps the build's flags.
+# is compiled for debugging (-Og, and line tables where the build keeps debug
+# information), which takes half the time of -O2 -g on the large GoogleTest
+# bodies; the code under test keeps the build's flags.
 function(kestrava_light_test_code target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${target} PRIVATE -Og -g1)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    if(" ${CMAKE_CXX_FLAGS_${config}} " MATCHES " -g")
+      target_compile_options(${target} PRIVATE -Og -g1)
+    else()
+      target_compile_options(${target} PRIVATE -Og)
+    endif()
   endif()
 endfunction()
 

@@ -2,7 +2,10 @@
 # Builds and runs every test twice: a normal build, and a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer. With clang present, the
 # fuzz targets are built too and run over their corpora. All three are unity
-# builds: a third of the compiles, which is most of a cold run's time.
+# builds (a third of the compiles, which is most of a cold run's time) and keep
+# no more debug information than a failure's stack needs: none in the
+# optimised builds, line tables in the sanitizer build. Debug information was
+# half of the compile time and most of the link time of a cold run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -28,11 +31,14 @@ run() {
 }
 
 echo "== normal build"
-run "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
+run "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 echo "== sanitizer build"
-run "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_SANITIZE=ON -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
+run "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
 if command -v clang++ >/dev/null 2>&1 && [ -n "$(find "$root/fuzz" -mindepth 2 -name CMakeLists.txt -print -quit)" ]; then
   echo "== fuzz targets"
-  CC=clang CXX=clang++ run "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_FUZZERS=ON \
+  CC=clang CXX=clang++ run "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_FUZZERS=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -g1 -DNDEBUG" \
     -DKESTRAVA_APP=OFF -DKESTRAVA_BENCHMARKS=OFF
 fi
