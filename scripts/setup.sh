@@ -12,7 +12,6 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libdeflate-dev
   libmp3lame-dev libmpg123-dev
   libqscintilla2-qt6-dev qt6-multimedia-dev fonts-liberation2
-  clang libclang-rt-14-dev
   chromium xvfb xauth
 )
 # Node.js may come from elsewhere on a machine; Debian's packages only when
