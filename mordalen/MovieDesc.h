@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 struct CMovieHeaderDesc
@@ -35,6 +36,9 @@ struct CMovieHeaderDesc
     int32_t m_soundBitRate = 96;             // kbit/s
     int32_t m_soundChannels = 2;
     int32_t m_jpegQuality = 95;              // 0-100
+    // Storage of the shapes' arrays (see CShapeDesc), released at once when
+    // the description goes; declared before the dictionary, it outlives it.
+    std::pmr::monotonic_buffer_resource m_arena;
     // The character id of a record is its index + 1. Deleted last first.
     std::vector<std::unique_ptr<CCharacterDesc>> m_dictionary;
 };

@@ -7,6 +7,7 @@
 #include "mordalen/MatrixDesc.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 struct CLineStyleDesc
@@ -82,13 +83,22 @@ struct CPathPointDesc
 };
 static_assert(sizeof(CPathPointDesc) == 12);
 
+// The arrays take their storage from the given resource: the reader and the
+// builder pass the arena of the description whose dictionary will hold the
+// shape, so that a movie of many shapes is freed at once, not array by array.
+// Such a shape must not outlive that description; a copy of it takes the
+// heap again.
 class CShapeDesc : public CCharacterDesc
 {
 public:
-    CShapeDesc() : CCharacterDesc(kShapeCharacter) {}
+    explicit CShapeDesc(std::pmr::memory_resource* arena = std::pmr::get_default_resource())
+        : CCharacterDesc(kShapeCharacter), m_lineStyles(arena), m_fillStyles(arena), m_styleChanges(arena),
+          m_points(arena)
+    {
+    }
 
-    std::vector<CLineStyleDesc> m_lineStyles;
-    std::vector<CFillStyleDesc> m_fillStyles;
-    std::vector<CStyleChangeDesc> m_styleChanges;
-    std::vector<CPathPointDesc> m_points;
+    std::pmr::vector<CLineStyleDesc> m_lineStyles;
+    std::pmr::vector<CFillStyleDesc> m_fillStyles;
+    std::pmr::vector<CStyleChangeDesc> m_styleChanges;
+    std::pmr::vector<CPathPointDesc> m_points;
 };

@@ -2,7 +2,9 @@
 
 // Timelines of a movie description: a sprite (scene, symbol or ActionScript 2
 // class) holds layers, a layer holds frame records, a frame record holds
-// placements. Each record owns what it holds.
+// placements. Each record owns what it holds; frames and placements are held
+// by value, as there are many of them: a pointer or reference to one is good
+// only until its vector grows.
 
 #include "mordalen/CharacterDesc.h"
 #include "mordalen/MatrixDesc.h"
@@ -10,14 +12,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct CPlaceDesc
 {
     int32_t m_characterId = 0;     // 0: none
     CString m_instanceName;
-    std::unique_ptr<CMatrixDesc> m_matrix;           // null: none
-    std::unique_ptr<CColorXformDesc> m_colorXform;   // null: none
+    std::optional<CMatrixDesc> m_matrix;
+    std::optional<CColorXformDesc> m_colorXform;
     // ActionScript text of the clip-event handlers: filled by FillActionTexts.
     CString m_actionText;
     // Compiled clip-event handlers: CLIPACTIONRECORDs (see Mordalen.h).
@@ -29,7 +32,7 @@ struct CFrameDesc
 {
     int32_t m_inBetween = 0;       // 1 for a tweened in-between frame
     int32_t m_frameNumber = 1;     // within the timeline, from 1
-    std::vector<std::unique_ptr<CPlaceDesc>> m_places;   // lowest first
+    std::vector<CPlaceDesc> m_places;                     // lowest first
     std::unique_ptr<CSoundInfoDesc> m_sound;              // null: none
     CString m_label;
     // ActionScript text of the frame actions: filled by FillActionTexts.
@@ -54,7 +57,7 @@ struct CLayerDesc
     CString m_name;
     int32_t m_flags = kLayerNormal;
     int32_t m_frameCount = 0;      // frame records of the model layer
-    std::vector<std::unique_ptr<CFrameDesc>> m_frames;   // in frame order
+    std::vector<CFrameDesc> m_frames;   // in frame order
 };
 
 // What a sprite is (its symbol flag).

@@ -7,6 +7,7 @@
 // read without texts, read with every script turned into text (in parallel),
 // beside a plain read of the same file.
 
+#include "benchmarks/support/PlainRead.h"
 #include "benchmarks/support/PrivateFolder.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/decompiler/Decompiler.h"
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,12 +87,11 @@ const std::string& ScriptedMoviePath()
         auto layer = std::make_unique<CLayerDesc>();
         layer->m_frameCount = kScriptFrames;
         for (int i = 1; i <= kScriptFrames; ++i) {
-            auto frame = std::make_unique<CFrameDesc>();
-            frame->m_frameNumber = i;
-            frame->m_actionBytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
-            std::memcpy(frame->m_actionBytes.get(), program.data(), program.size());
-            frame->m_actionSize = static_cast<int32_t>(program.size());
-            layer->m_frames.push_back(std::move(frame));
+            CFrameDesc& frame = layer->m_frames.emplace_back();
+            frame.m_frameNumber = i;
+            frame.m_actionBytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
+            std::memcpy(frame.m_actionBytes.get(), program.data(), program.size());
+            frame.m_actionSize = static_cast<int32_t>(program.size());
         }
         scene->m_layers.push_back(std::move(layer));
         movie.m_scenes.push_back(std::move(scene));
@@ -141,8 +140,7 @@ void BM_PlainReadOfScriptedMovie(benchmark::State& state)
 {
     const std::string& path = ScriptedMoviePath();
     for (auto _ : state) {
-        std::ifstream file(path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<char> bytes = ReadWholeFile(path);
         benchmark::DoNotOptimize(bytes.data());
     }
     SetFileBytes(state);

@@ -4,6 +4,7 @@
 #include "benchmarks/support/ShapeGrid.h"
 #include "mordalen/Mordalen.h"
 
+#include "benchmarks/support/PlainRead.h"
 #include "benchmarks/support/PrivateFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -94,17 +95,27 @@ void BM_WriteMovieFile(benchmark::State& state)
     ReportRate(state, path);
 }
 
-// Reads the large movie's file over and over. The importer frees each
-// description it reads; that free is timed only with timeFree.
-void ReadMovie(benchmark::State& state, bool timeFree)
+// The large movie's file for the reads, compressed or not by the argument;
+// empty, with the error set, when it could not be written.
+std::string WriteLargeMovie(benchmark::State& state)
 {
     const bool compress = state.range(0) != 0;
     const auto movie = MakeLargeMovie(compress);
     const std::string path = MoviePath(compress);
     if (WriteMovieFile(movie.get(), path.c_str(), nullptr) != 1) {
         state.SkipWithError("the write failed");
-        return;
+        return {};
     }
+    return path;
+}
+
+// Reads the large movie's file over and over. The importer frees each
+// description it reads; that free is timed only with timeFree.
+void ReadMovie(benchmark::State& state, bool timeFree)
+{
+    const std::string path = WriteLargeMovie(state);
+    if (path.empty())
+        return;
     for (auto _ : state) {
         CMovieDesc* read = nullptr;
         if (ReadMovieFile(&read, path.c_str(), nullptr) != 1) {
@@ -130,10 +141,24 @@ void BM_ReadAndFreeMovieFile(benchmark::State& state)
     ReadMovie(state, true);
 }
 
+// The limit the reads are measured against: the same file's bytes read whole.
+void BM_PlainReadOfMovieFile(benchmark::State& state)
+{
+    const std::string path = WriteLargeMovie(state);
+    if (path.empty())
+        return;
+    for (auto _ : state) {
+        const std::vector<char> bytes = ReadWholeFile(path);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    ReportRate(state, path);
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndFreeMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfMovieFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

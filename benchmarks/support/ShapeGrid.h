@@ -13,17 +13,16 @@ inline std::unique_ptr<CSpriteDesc> MakeShapeGrid(int layers, int frames, int la
     for (int layer = 0; layer < layers; ++layer) {
         auto layerDesc = std::make_unique<CLayerDesc>();
         layerDesc->m_frameCount = frames;
+        layerDesc->m_frames.reserve(size_t(frames));
         for (int frame = 1; frame <= frames; ++frame) {
-            auto frameDesc = std::make_unique<CFrameDesc>();
-            frameDesc->m_frameNumber = frame;
-            auto place = std::make_unique<CPlaceDesc>();
-            place->m_characterId = (frame - 1) * layers + layer + 1;
-            place->m_matrix = std::make_unique<CMatrixDesc>();
-            place->m_matrix->m_scaleX = place->m_matrix->m_scaleY = 1.0f;
-            place->m_matrix->m_translateX = frame * 7 % 8000;
-            place->m_matrix->m_translateY = layer * layerHeight;
-            frameDesc->m_places.push_back(std::move(place));
-            layerDesc->m_frames.push_back(std::move(frameDesc));
+            CFrameDesc& frameDesc = layerDesc->m_frames.emplace_back();
+            frameDesc.m_frameNumber = frame;
+            CPlaceDesc& place = frameDesc.m_places.emplace_back();
+            place.m_characterId = (frame - 1) * layers + layer + 1;
+            CMatrixDesc& matrix = place.m_matrix.emplace();
+            matrix.m_scaleX = matrix.m_scaleY = 1.0f;
+            matrix.m_translateX = frame * 7 % 8000;
+            matrix.m_translateY = layer * layerHeight;
         }
         scene->m_layers.push_back(std::move(layerDesc));
     }

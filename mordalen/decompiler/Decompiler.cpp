@@ -52,9 +52,9 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfV
     std::vector<std::pair<int32_t, CFrameDesc*>> frames;
     for (auto& layer : sprite.m_layers) {
         for (auto& frame : layer->m_frames) {
-            frames.emplace_back(frame->m_frameNumber, frame.get());
-            for (auto& place : frame->m_places)
-                AddJob(jobs, ScriptJob::Clip, place->m_actionBytes, place->m_actionSize, place->m_actionText);
+            frames.emplace_back(frame.m_frameNumber, &frame);
+            for (auto& place : frame.m_places)
+                AddJob(jobs, ScriptJob::Clip, place.m_actionBytes, place.m_actionSize, place.m_actionText);
         }
     }
     std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

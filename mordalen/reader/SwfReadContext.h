@@ -28,6 +28,8 @@ public:
 
     int GetSwfVersion() const { return m_swfVersion; }
     CMovieHeaderDesc& GetHeader() { return m_header; }
+    // Where the records of the movie keep their arrays.
+    std::pmr::memory_resource* GetArena() const { return &m_header.m_arena; }
 
     // Whether the file's id is still free: a second definition of an id is
     // ignored, as players do.

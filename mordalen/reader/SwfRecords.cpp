@@ -15,12 +15,22 @@ double AxisAngle(double y, double x)
     return std::atan2(y, x) * kDegreesPerRadian;
 }
 
+// The length of the axis (along, across); the square root only where the
+// axis turns (most matrices do not), and sqrt(a * a) is |a| exactly for the
+// float values a matrix holds.
+double ScaleFactor(double along, double across)
+{
+    if (std::fabs(along) < 1e-6)
+        return std::fabs(across);
+    return across == 0 ? std::fabs(along) : std::sqrt(along * along + across * across);
+}
+
 // Fills the four leading doubles of a matrix record from its SWF values.
 void Decompose(CMatrixDesc& m)
 {
     double a = m.m_scaleX, b = m.m_rotateSkew0, c = m.m_rotateSkew1, d = m.m_scaleY;
-    m.m_scaleFactorX = std::fabs(a) < 1e-6 ? std::fabs(b) : std::sqrt(a * a + b * b);
-    m.m_scaleFactorY = std::fabs(d) < 1e-6 ? std::fabs(c) : std::sqrt(d * d + c * c);
+    m.m_scaleFactorX = ScaleFactor(a, b);
+    m.m_scaleFactorY = ScaleFactor(d, c);
     m.m_angleX = AxisAngle(b, a);
     m.m_angleY = AxisAngle(-c, d);
 }

@@ -2,34 +2,6 @@
 
 #include <cstring>
 
-const uint8_t* CSwfStream::ReadBytes(size_t count)
-{
-    AlignBits();
-    if (count > GetRemaining())
-        Fail(kEndOfData);
-    const uint8_t* bytes = m_data + m_pos;
-    m_pos += count;
-    return bytes;
-}
-
-uint8_t CSwfStream::ReadU8()
-{
-    return *ReadBytes(1);
-}
-
-uint16_t CSwfStream::ReadU16()
-{
-    const uint8_t* b = ReadBytes(2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-uint32_t CSwfStream::ReadU32()
-{
-    const uint8_t* b = ReadBytes(4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16)
-        | (static_cast<uint32_t>(b[3]) << 24);
-}
-
 std::string_view CSwfStream::ReadString()
 {
     AlignBits();

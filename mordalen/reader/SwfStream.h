@@ -34,13 +34,31 @@ public:
     const uint8_t* GetCurrent() const { return m_data + m_pos; }
 
     // Byte reads start at the next whole byte, as SWF's byte-aligned types do.
-    uint8_t ReadU8();
-    uint16_t ReadU16();
+    // Inline: every tag header, style and placement is read through them.
+    uint8_t ReadU8() { return *ReadBytes(1); }
+    uint16_t ReadU16()
+    {
+        const uint8_t* b = ReadBytes(2);
+        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    }
     int16_t ReadS16() { return static_cast<int16_t>(ReadU16()); }
-    uint32_t ReadU32();
+    uint32_t ReadU32()
+    {
+        const uint8_t* b = ReadBytes(4);
+        return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8)
+            | (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    }
     // A null-terminated string; the terminator must lie inside the data.
     std::string_view ReadString();
-    const uint8_t* ReadBytes(size_t count);
+    const uint8_t* ReadBytes(size_t count)
+    {
+        AlignBits();
+        if (count > GetRemaining())
+            Fail(kEndOfData);
+        const uint8_t* bytes = m_data + m_pos;
+        m_pos += count;
+        return bytes;
+    }
     void Skip(size_t count) { ReadBytes(count); }
     // The next count bytes as a stream of their own; this one moves past them.
     CSwfStream ReadSub(size_t count);

@@ -59,13 +59,11 @@ void CSwfTimeline::Remove(int depth)
 
 CFrameDesc& CSwfTimeline::ControlFrame()
 {
-    if (!m_controlFrame) {
-        auto frame = std::make_unique<CFrameDesc>();
-        frame->m_frameNumber = m_frame;
-        m_controlFrame = frame.get();
-        m_controlLayer->m_frames.push_back(std::move(frame));
+    if (!m_hasControlFrame) {
+        m_controlLayer->m_frames.emplace_back().m_frameNumber = m_frame;
+        m_hasControlFrame = true;
     }
-    return *m_controlFrame;
+    return m_controlLayer->m_frames.back();
 }
 
 void CSwfTimeline::SetLabel(const CString& label)
@@ -88,16 +86,14 @@ CSoundInfoDesc* CSwfTimeline::SetSound(CSoundInfoDesc info)
     return frame.m_sound.get();
 }
 
-std::unique_ptr<CPlaceDesc> CSwfTimeline::MakePlacement(const CDepthState& state) const
+CPlaceDesc CSwfTimeline::MakePlacement(const CDepthState& state) const
 {
-    auto place = std::make_unique<CPlaceDesc>();
-    place->m_characterId = state.m_characterId;
-    place->m_instanceName = state.m_name;
-    if (state.m_matrix)
-        place->m_matrix = std::make_unique<CMatrixDesc>(*state.m_matrix);
-    if (state.m_colorXform)
-        place->m_colorXform = std::make_unique<CColorXformDesc>(*state.m_colorXform);
-    AppendRaw(place->m_actionBytes, place->m_actionSize, state.m_clipActions.data(), state.m_clipActions.size());
+    CPlaceDesc place;
+    place.m_characterId = state.m_characterId;
+    place.m_instanceName = state.m_name;
+    place.m_matrix = state.m_matrix;
+    place.m_colorXform = state.m_colorXform;
+    AppendRaw(place.m_actionBytes, place.m_actionSize, state.m_clipActions.data(), state.m_clipActions.size());
     return place;
 }
 
@@ -110,15 +106,14 @@ void CSwfTimeline::ShowFrame()
         // An object that came and went within one frame leaves no trace.
         if (!shown && !entry.m_lastShown)
             continue;
-        auto frame = std::make_unique<CFrameDesc>();
-        frame->m_frameNumber = m_frame;
+        CFrameDesc& frame = entry.m_layer->m_frames.emplace_back();
+        frame.m_frameNumber = m_frame;
         if (shown)
-            frame->m_places.push_back(MakePlacement(entry.m_state));
-        entry.m_layer->m_frames.push_back(std::move(frame));
+            frame.m_places.push_back(MakePlacement(entry.m_state));
         entry.m_lastShown = shown;
     }
     m_changedDepths.clear();
-    m_controlFrame = nullptr;
+    m_hasControlFrame = false;
     ++m_frame;
 }
 

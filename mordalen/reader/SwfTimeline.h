@@ -75,13 +75,14 @@ private:
 
     CDepth& Change(int depth);
     CFrameDesc& ControlFrame();
-    std::unique_ptr<CPlaceDesc> MakePlacement(const CDepthState& state) const;
-    bool HasPendingChanges() const { return !m_changedDepths.empty() || m_controlFrame; }
+    CPlaceDesc MakePlacement(const CDepthState& state) const;
+    bool HasPendingChanges() const { return !m_changedDepths.empty() || m_hasControlFrame; }
 
     CSpriteDesc& m_sprite;
     std::map<int, CDepth> m_depths;
     std::vector<int> m_changedDepths;
     std::unique_ptr<CLayerDesc> m_controlLayer = std::make_unique<CLayerDesc>();
-    CFrameDesc* m_controlFrame = nullptr;
+    // The frame being read has a record on the control layer: its last one.
+    bool m_hasControlFrame = false;
     int m_frame = 1;
 };

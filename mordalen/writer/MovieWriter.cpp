@@ -159,9 +159,9 @@ void CMovieWriter::WriteSprite(CSwfBuffer& out, int characterId, const CSpriteDe
 {
     for (const auto& layer : sprite.m_layers)
         for (const auto& frame : layer->m_frames)
-            for (const auto& place : frame->m_places)
-                if (place->m_characterId != 0)
-                    CheckDefinedBefore(place->m_characterId, characterId);
+            for (const auto& place : frame.m_places)
+                if (place.m_characterId != 0)
+                    CheckDefinedBefore(place.m_characterId, characterId);
     const size_t tag = out.BeginTag(kTagDefineSprite);
     out.WriteU16(static_cast<uint32_t>(characterId));
     const size_t frameCountAt = out.Size();

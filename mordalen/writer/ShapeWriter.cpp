@@ -117,7 +117,7 @@ public:
     {
         m_out.WriteBits(static_cast<uint32_t>(m_fillBits), 4);
         m_out.WriteBits(static_cast<uint32_t>(m_lineBits), 4);
-        const std::vector<CPathPointDesc>& points = m_shape.m_points;
+        const auto& points = m_shape.m_points;
         for (size_t i = 0; i < points.size(); ++i) {
             const CPathPointDesc& point = points[i];
             if (point.m_kind == kPointMoveTo || point.m_styleChange != 0)
@@ -269,7 +269,7 @@ std::vector<CGradientRecordDesc> FitGradient(const std::vector<CGradientRecordDe
     return fitted;
 }
 
-CPointBounds PointBounds(const std::vector<CPathPointDesc>& points)
+CPointBounds PointBounds(std::span<const CPathPointDesc> points)
 {
     if (points.empty())
         return {};

@@ -6,6 +6,7 @@
 #include "mordalen/ShapeDesc.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CSwfBuffer;
@@ -19,7 +20,7 @@ struct CPointBounds
 };
 
 // The box around the points, control points included; all 0 without points.
-CPointBounds PointBounds(const std::vector<CPathPointDesc>& points);
+CPointBounds PointBounds(std::span<const CPathPointDesc> points);
 
 // The most gradient records a SWF 6 or 7 player reads.
 constexpr size_t kMaxGradientRecords = 8;

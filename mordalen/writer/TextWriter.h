@@ -30,7 +30,8 @@ private:
     {
         char16_t m_code = 0;
         int m_advance = 0;                   // 1024 units per em
-        std::vector<CPathPointDesc> m_points;
+        // Swapped into the glyph shape for writing: of the same kind.
+        std::pmr::vector<CPathPointDesc> m_points;
     };
     struct CFont
     {

@@ -17,20 +17,20 @@ namespace {
 
 constexpr int kMaxDepth = 65535;
 
-bool SameMatrix(const CMatrixDesc* a, const CMatrixDesc* b)
+bool SameMatrix(const std::optional<CMatrixDesc>& a, const std::optional<CMatrixDesc>& b)
 {
     if (!a || !b)
-        return a == b;
+        return a.has_value() == b.has_value();
     return a->m_scaleX == b->m_scaleX && a->m_scaleY == b->m_scaleY && a->m_rotateSkew0 == b->m_rotateSkew0 &&
            a->m_rotateSkew1 == b->m_rotateSkew1 && a->m_translateX == b->m_translateX &&
            a->m_translateY == b->m_translateY;
 }
 
-bool SameXform(const CColorXformDesc* a, const CColorXformDesc* b)
+bool SameXform(const std::optional<CColorXformDesc>& a, const std::optional<CColorXformDesc>& b)
 {
     if (!a || !b)
-        return a == b;
-    return std::memcmp(a, b, sizeof(CColorXformDesc)) == 0;
+        return a.has_value() == b.has_value();
+    return std::memcmp(&*a, &*b, sizeof(CColorXformDesc)) == 0;
 }
 
 bool SameActions(const CPlaceDesc& a, const CPlaceDesc& b)
@@ -64,14 +64,14 @@ void CTimelineWriter::FindStreams(const CSpriteDesc& sprite, CSoundStreamWriter&
     for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
         const auto& frames = sprite.m_layers[i]->m_frames;
         for (size_t k = 0; k < frames.size(); ++k) {
-            const CSoundInfoDesc* sound = frames[k]->m_sound.get();
+            const CSoundInfoDesc* sound = frames[k].m_sound.get();
             if (!sound || sound->m_soundId == 0 || sound->m_syncCode != kSoundSyncStream)
                 continue;
             // A stream plays until its layer's next record or the layer's end.
-            const int end = k + 1 < frames.size() ? frames[k + 1]->m_frameNumber : m_bands[i].m_lastFrame + 1;
+            const int end = k + 1 < frames.size() ? frames[k + 1].m_frameNumber : m_bands[i].m_lastFrame + 1;
             const auto& object = static_cast<const CSoundObject&>(
                 Character(sound->m_soundId, kSoundCharacter, "A frame sound names a character that is not a sound"));
-            if (streams.AddStream(frames[k]->m_frameNumber, end, object))
+            if (streams.AddStream(frames[k].m_frameNumber, end, object))
                 m_streamed.push_back(sound);
         }
     }
@@ -92,7 +92,7 @@ int CTimelineWriter::CountFrames(const CSpriteDesc& sprite)
     for (const auto& layer : sprite.m_layers) {
         frames = std::max(frames, layer->m_frameCount);
         for (const auto& record : layer->m_frames)
-            frames = std::max(frames, record->m_frameNumber);
+            frames = std::max(frames, record.m_frameNumber);
     }
     return frames;
 }
@@ -107,8 +107,8 @@ void CTimelineWriter::LayOutBands(const CSpriteDesc& sprite)
         band.m_baseDepth = nextDepth;
         band.m_lastFrame = layer.m_frameCount;
         for (const auto& record : layer.m_frames) {
-            band.m_span = std::max(band.m_span, static_cast<int>(record->m_places.size()));
-            band.m_lastFrame = std::max(band.m_lastFrame, record->m_frameNumber);
+            band.m_span = std::max(band.m_span, static_cast<int>(record.m_places.size()));
+            band.m_lastFrame = std::max(band.m_lastFrame, record.m_frameNumber);
         }
         nextDepth += band.m_span;
         if (nextDepth - 1 > kMaxDepth)
@@ -147,11 +147,11 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
             const auto& frames = sprite.m_layers[i]->m_frames;
             CLayerBand& band = m_bands[i];
             // Records out of frame order are not shown.
-            while (band.m_nextRecord < frames.size() && frames[band.m_nextRecord]->m_frameNumber < frame)
+            while (band.m_nextRecord < frames.size() && frames[band.m_nextRecord].m_frameNumber < frame)
                 ++band.m_nextRecord;
             records[i] = nullptr;
-            if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord]->m_frameNumber == frame) {
-                records[i] = frames[band.m_nextRecord++].get();
+            if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord].m_frameNumber == frame) {
+                records[i] = &frames[band.m_nextRecord++];
                 if (!records[i]->m_label.IsEmpty()) {
                     m_scratch.Clear();
                     m_scratch.WriteString(records[i]->m_label.Str());
@@ -187,7 +187,7 @@ void CTimelineWriter::ShowRecord(CSwfBuffer& out, const CLayerBand& band, const 
     for (int i = 0; i < band.m_span; ++i) {
         const CPlaceDesc* place = nullptr;
         if (record && i < static_cast<int>(record->m_places.size()))
-            place = record->m_places[i].get();
+            place = &record->m_places[i];
         if (place && place->m_characterId == 0)
             place = nullptr;
         if (place && (place->m_characterId < 0 || static_cast<size_t>(place->m_characterId) > m_dictionary.size()))
@@ -218,12 +218,11 @@ void CTimelineWriter::ChangeDepth(CSwfBuffer& out, int depth, const CPlaceDesc* 
     } else if (old->m_characterId == place->m_characterId && old->m_instanceName == place->m_instanceName &&
                SameActions(*old, *place)) {
         // The same instance goes on: only a changed transform is written.
-        if (!SameMatrix(old->m_matrix.get(), place->m_matrix.get()) ||
-            !SameXform(old->m_colorXform.get(), place->m_colorXform.get()))
-            Place(out, depth, *place, 0, PlaceMode::Move, old->m_colorXform != nullptr);
+        if (!SameMatrix(old->m_matrix, place->m_matrix) || !SameXform(old->m_colorXform, place->m_colorXform))
+            Place(out, depth, *place, 0, PlaceMode::Move, old->m_colorXform.has_value());
     } else if (!IsSpriteLike(old->m_characterId) && !IsSpriteLike(place->m_characterId) &&
                old->m_instanceName.IsEmpty() && place->m_instanceName.IsEmpty() && !HasActions(*place)) {
-        Place(out, depth, *place, 0, PlaceMode::Replace, old->m_colorXform != nullptr);
+        Place(out, depth, *place, 0, PlaceMode::Replace, old->m_colorXform.has_value());
     } else {
         // A new instance: names, handlers and clip timelines start afresh.
         Remove(out, depth);

@@ -61,19 +61,19 @@ void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8
 {
     used = 1;
     const int kind = element->GetKind();
-    std::vector<std::unique_ptr<CPlaceDesc>> shapes;
+    std::vector<CPlaceDesc> shapes;
     if (PlaceGraphicShapes(*element, false, shapes)) {
         // The shapes come top first.
         int depth = relativeDepth;
         for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-            if ((*it)->m_characterId <= 0)
+            if (it->m_characterId <= 0)
                 continue;
             CButtonRecordDesc record;
             record.m_stateFlags = flags;
-            record.m_characterId = uint16_t((*it)->m_characterId);
-            record.m_matrix = *(*it)->m_matrix;
-            if ((*it)->m_colorXform)
-                record.m_colorXform = *(*it)->m_colorXform;
+            record.m_characterId = uint16_t(it->m_characterId);
+            record.m_matrix = *it->m_matrix;
+            if (it->m_colorXform)
+                record.m_colorXform = *it->m_colorXform;
             records.emplace_back(depth++, record);
         }
         used = depth - relativeDepth;
@@ -101,7 +101,7 @@ void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8
     CButtonRecordDesc record;
     record.m_stateFlags = flags;
     record.m_characterId = uint16_t(character);
-    record.m_matrix = *BuildMatrix(*element);
+    record.m_matrix = BuildMatrix(*element);
     if (auto xform = BuildColorXform(*element))
         record.m_colorXform = *xform;
     if (!(flags & kButtonStateHitTest) || !IsSpriteKind(kind)) {
@@ -208,7 +208,7 @@ void CMovieBuilder::FlattenHitArea(const CElementInst& element, std::vector<CBut
             continue;
         for (CElementInst* child = first->GetElements().GetHead(); child; child = child->GetNext()) {
             const int kind = child->GetKind();
-            const CMatrixDesc matrix = ComposeMatrix(*BuildMatrix(*child), parent);
+            const CMatrixDesc matrix = ComposeMatrix(BuildMatrix(*child), parent);
             if (IsSpriteKind(kind)) {
                 FlattenHitArea(*child, records, matrix);
                 continue;

@@ -257,7 +257,7 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
         int index = 0;
         for (CFrameModel* frame = first; frame; frame = frame->GetNext()) {
             if (auto frameRecord = BuildFrame(frame, SplitShare(share, count, index), output))
-                record->m_frames.push_back(std::move(frameRecord));
+                record->m_frames.push_back(std::move(*frameRecord));
             SetStatus(IDS_CREATE_FRAME_DONE, ++index);
         }
     }
@@ -265,15 +265,15 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
     return record;
 }
 
-std::unique_ptr<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int share, CEffectOutput* output)
+std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int share, CEffectOutput* output)
 {
     if (!record->IsKeyFrame() && !record->IsTweened()) {
         if (m_work)
             m_work->StepTo(m_work->GetPos() + share);
-        return nullptr;
+        return std::nullopt;
     }
     m_frames.push_back(record);
-    auto frame = std::make_unique<CFrameDesc>();
+    std::optional<CFrameDesc> frame(std::in_place);
     frame->m_inBetween = record->IsKeyFrame() ? 0 : 1;
     frame->m_frameNumber = record->m_number;
     if (!record->m_actions.IsEmpty())
@@ -304,51 +304,51 @@ std::unique_ptr<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int s
     return frame;
 }
 
-std::unique_ptr<CPlaceDesc> CMovieBuilder::BuildPlacement(CElementInst* element, CEffectOutput* output)
+CPlaceDesc CMovieBuilder::BuildPlacement(CElementInst* element, CEffectOutput* output)
 {
-    auto place = std::make_unique<CPlaceDesc>();
+    CPlaceDesc place;
     // A stop request abandons the build; the export's job ends the work once
     // the builder is gone.
     if (m_work && m_work->IsStopped())
         throw CWorkCancel();
-    if (!element->IsEffectEmpty() && CheckEffectsRuntimeIn(m_programFolder, FALSE) && PlaceEffect(element, *place))
+    if (!element->IsEffectEmpty() && CheckEffectsRuntimeIn(m_programFolder, FALSE) && PlaceEffect(element, place))
         return place;
     const int id = RefId(*element);
     switch (element->GetKind()) {
     case CElementRef::Shape:
-        place->m_characterId = DefineShape(id, 1, output);
+        place.m_characterId = DefineShape(id, 1, output);
         break;
     case CElementRef::Group:
-        place->m_characterId = DefineGroup(id, 1);
+        place.m_characterId = DefineGroup(id, 1);
         break;
     case CElementRef::Graphic:
-        place->m_characterId = DefineGraphic(id, 1);
+        place.m_characterId = DefineGraphic(id, 1);
         break;
     case CElementRef::Button:
-        place->m_characterId = DefineButton(element, 1);
+        place.m_characterId = DefineButton(element, 1);
         break;
     case CElementRef::Text:
-        place->m_characterId = DefineText(id, 1);
+        place.m_characterId = DefineText(id, 1);
         break;
     case CElementRef::MovieClip:
-        place->m_characterId = DefineMovieClip(id, 1, output);
+        place.m_characterId = DefineMovieClip(id, 1, output);
         if (!element->m_instanceScript.IsEmpty())
-            place->m_actionBytes = CompileScript(m_timelines.back(), m_layers.empty() ? nullptr : m_layers.back(),
-                                                 m_frames.empty() ? nullptr : m_frames.back(), element,
-                                                 place->m_actionSize);
+            place.m_actionBytes = CompileScript(m_timelines.back(), m_layers.empty() ? nullptr : m_layers.back(),
+                                                m_frames.empty() ? nullptr : m_frames.back(), element,
+                                                place.m_actionSize);
         break;
     default:
         return place;
     }
-    place->m_matrix = BuildMatrix(*element);
-    place->m_colorXform = BuildColorXform(*element);
+    place.m_matrix = BuildMatrix(*element);
+    place.m_colorXform = BuildColorXform(*element);
     if (element->GetKind() != CElementRef::Shape)
-        place->m_instanceName = element->m_instanceName;
+        place.m_instanceName = element->m_instanceName;
     return place;
 }
 
 bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
-                                      std::vector<std::unique_ptr<CPlaceDesc>>& places)
+                                      std::vector<CPlaceDesc>& places)
 {
     if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty() || !element.m_instanceName.IsEmpty())
         return false;
@@ -358,22 +358,21 @@ bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
     // shapes of a graphic together only as one sprite.
     if (!frame || (mask && frame->GetElementCount() > 1))
         return false;
-    const std::unique_ptr<CMatrixDesc> parent = BuildMatrix(element);
-    const std::unique_ptr<CColorXformDesc> xform = BuildColorXform(element);
+    const CMatrixDesc parent = BuildMatrix(element);
+    const std::optional<CColorXformDesc> xform = BuildColorXform(element);
     m_timelines.push_back(timeline);
     for (const CElementInst* shape = frame->GetElements().GetHead(); shape; shape = shape->GetNext()) {
-        auto place = std::make_unique<CPlaceDesc>();
-        place->m_characterId = DefineShape(RefId(*shape), 1);
-        place->m_matrix = std::make_unique<CMatrixDesc>(ComposeMatrix(*BuildMatrix(*shape), *parent));
-        if (xform)
-            place->m_colorXform = std::make_unique<CColorXformDesc>(*xform);
+        CPlaceDesc place;
+        place.m_characterId = DefineShape(RefId(*shape), 1);
+        place.m_matrix = ComposeMatrix(BuildMatrix(*shape), parent);
+        place.m_colorXform = xform;
         places.push_back(std::move(place));
     }
     m_timelines.pop_back();
     return true;
 }
 
-std::unique_ptr<CMatrixDesc> CMovieBuilder::BuildMatrix(const CElementInst& element) const
+CMatrixDesc CMovieBuilder::BuildMatrix(const CElementInst& element) const
 {
     double originX = 0.0;
     double originY = 0.0;
@@ -387,22 +386,22 @@ std::unique_ptr<CMatrixDesc> CMovieBuilder::BuildMatrix(const CElementInst& elem
         }
     }
     const CSwfMatrix m = element.GetSwfMatrix(originX, originY);
-    auto matrix = std::make_unique<CMatrixDesc>();
-    matrix->m_scaleX = float(m.scaleX);
-    matrix->m_scaleY = float(m.scaleY);
-    matrix->m_rotateSkew0 = float(m.rotateSkew0);
-    matrix->m_rotateSkew1 = float(m.rotateSkew1);
-    matrix->m_translateX = int32_t(m.translateX * 20.0);
-    matrix->m_translateY = int32_t(m.translateY * 20.0);
+    CMatrixDesc matrix;
+    matrix.m_scaleX = float(m.scaleX);
+    matrix.m_scaleY = float(m.scaleY);
+    matrix.m_rotateSkew0 = float(m.rotateSkew0);
+    matrix.m_rotateSkew1 = float(m.rotateSkew1);
+    matrix.m_translateX = int32_t(m.translateX * 20.0);
+    matrix.m_translateY = int32_t(m.translateY * 20.0);
     return matrix;
 }
 
-std::unique_ptr<CColorXformDesc> CMovieBuilder::BuildColorXform(const CElementInst& element) const
+std::optional<CColorXformDesc> CMovieBuilder::BuildColorXform(const CElementInst& element) const
 {
     if (!element.m_colorEffectOn)
-        return nullptr;
+        return std::nullopt;
     const CColorValues& c = element.m_color;
-    auto xform = std::make_unique<CColorXformDesc>();
+    std::optional<CColorXformDesc> xform(std::in_place);
     xform->m_redMult = c.redMultiplier * 0.01;
     xform->m_greenMult = c.greenMultiplier * 0.01;
     xform->m_blueMult = c.blueMultiplier * 0.01;
@@ -420,12 +419,16 @@ int CMovieBuilder::FindCharacter(int kind, int key) const
     return found == m_characters.end() ? 0 : found->second;
 }
 
-int CMovieBuilder::AppendCharacter(std::unique_ptr<CCharacterDesc> record)
+CMovieHeaderDesc& CMovieBuilder::Header()
 {
-    // A character asked for outside a whole build starts a description.
     if (!m_description)
         BuildHeader(false);
-    auto& dictionary = m_description->m_header->m_dictionary;
+    return *m_description->m_header;
+}
+
+int CMovieBuilder::AppendCharacter(std::unique_ptr<CCharacterDesc> record)
+{
+    auto& dictionary = Header().m_dictionary;
     dictionary.push_back(std::move(record));
     return int(dictionary.size());
 }
@@ -511,7 +514,7 @@ int CMovieBuilder::DefineShape(int id, int create, CEffectOutput* output)
 {
     return Define(CElementRef::Shape, id, create, [&]() -> std::unique_ptr<CCharacterDesc> {
         const CShapeModel* shape = FindShapeIn(id, output);
-        return shape ? BuildShape(*shape, output) : nullptr;
+        return shape ? BuildShape(*shape, output, &Header().m_arena) : nullptr;
     });
 }
 

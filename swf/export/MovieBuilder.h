@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
+#include <optional>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,16 +73,17 @@ public:
     std::unique_ptr<CSpriteDesc> BuildSceneSprite(CTimelineModel* scene, int share);
     std::unique_ptr<CSpriteDesc> BuildSymbolSprite(CTimelineModel* timeline, int plain, CEffectOutput* output);
     std::unique_ptr<CLayerDesc> BuildLayer(CLayerModel* layer, int share, CEffectOutput* output);
-    std::unique_ptr<CFrameDesc> BuildFrame(CFrameModel* record, int share, CEffectOutput* output);
-    std::unique_ptr<CPlaceDesc> BuildPlacement(CElementInst* element, CEffectOutput* output);
+    // Nothing for a frame that is neither a keyframe nor tweened.
+    std::optional<CFrameDesc> BuildFrame(CFrameModel* record, int share, CEffectOutput* output);
+    CPlaceDesc BuildPlacement(CElementInst* element, CEffectOutput* output);
     // A graphic of one still frame of shapes goes in as its shapes, top
     // first: as a sprite it would be an instance to players, taking an
     // automatic instanceN name and showing in a for-in over its parent.
     // In a mask layer (mask set) only a graphic of one shape goes in so.
     // Returns whether the element went in so.
-    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::vector<std::unique_ptr<CPlaceDesc>>& places);
-    std::unique_ptr<CMatrixDesc> BuildMatrix(const CElementInst& element) const;
-    std::unique_ptr<CColorXformDesc> BuildColorXform(const CElementInst& element) const;
+    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::vector<CPlaceDesc>& places);
+    CMatrixDesc BuildMatrix(const CElementInst& element) const;
+    std::optional<CColorXformDesc> BuildColorXform(const CElementInst& element) const;
 
     // The definition family: the character id of an item, built and
     // appended when absent and create is set; 0 when absent otherwise, and
@@ -97,7 +100,10 @@ public:
     // -1 for other kinds.
     int DefineCharacter(CElementInst* element, int create);
 
-    std::unique_ptr<CShapeDesc> BuildShape(const CShapeModel& shape, CEffectOutput* output);
+    // The arrays of the shape come from the arena: that of the description
+    // whose dictionary takes the shape, or the heap for a shape of its own.
+    std::unique_ptr<CShapeDesc> BuildShape(const CShapeModel& shape, CEffectOutput* output,
+                                           std::pmr::memory_resource* arena = std::pmr::get_default_resource());
     CFillStyleDesc BuildFillStyle(const CFillStyle& style, const CShapeModel& shape);
     std::unique_ptr<CTextDesc> BuildText(const CTextField& text);
     std::unique_ptr<CBitmapDesc> BuildBitmap(const CBitmapItem& item);
@@ -127,6 +133,9 @@ private:
     };
 
     void BuildHeader(bool wholeMovie);
+    // The header of the description being built; a character asked for
+    // outside a whole build starts a description.
+    CMovieHeaderDesc& Header();
     int Progress() const;
     void SetStatus(UINT formatId, int number);
     int FindCharacter(int kind, int key) const;

@@ -152,9 +152,10 @@ CFillStyleDesc CMovieBuilder::BuildFillStyle(const CFillStyle& style, const CSha
     return record;
 }
 
-std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, CEffectOutput* output)
+std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, CEffectOutput* output,
+                                                      std::pmr::memory_resource* arena)
 {
-    auto desc = std::make_unique<CShapeDesc>();
+    auto desc = std::make_unique<CShapeDesc>(arena);
     // Style ids already turned into records, by record index; kept by the
     // builder so that their memory serves every shape.
     std::vector<int>& fillIds = m_shapeFillIds;

@@ -45,18 +45,18 @@ void CSwfImporter::FindListedScripts(const CSpriteDesc& sprite, const CString& t
         // Layer ids count from the bottom, as the import numbers them.
         const CString layer = LayerName(static_cast<int>(index) + 1);
         for (const auto& frame : sprite.m_layers[index]->m_frames) {
-            if (HasActionListing(frame->m_actionText))
+            if (HasActionListing(frame.m_actionText))
                 m_scriptWarnings += FormatResString(IDS_SCRIPT_OF_FRAME, timeline.GetString(), layer.GetString(),
-                                                    frame->m_frameNumber) + "\n";
-            for (const auto& place : frame->m_places) {
-                if (!HasActionListing(place->m_actionText))
+                                                    frame.m_frameNumber) + "\n";
+            for (const auto& place : frame.m_places) {
+                if (!HasActionListing(place.m_actionText))
                     continue;
                 const CString instance =
-                    place->m_instanceName.IsEmpty()
-                        ? FormatResString(IDS_SCRIPT_OF_UNNAMED, FormatSymbolName(place->m_characterId).GetString())
-                        : FormatResString(IDS_SCRIPT_OF_INSTANCE, place->m_instanceName.GetString());
+                    place.m_instanceName.IsEmpty()
+                        ? FormatResString(IDS_SCRIPT_OF_UNNAMED, FormatSymbolName(place.m_characterId).GetString())
+                        : FormatResString(IDS_SCRIPT_OF_INSTANCE, place.m_instanceName.GetString());
                 m_scriptWarnings += FormatResString(IDS_SCRIPT_OF_CLIP, timeline.GetString(), layer.GetString(),
-                                                    frame->m_frameNumber, instance.GetString()) + "\n";
+                                                    frame.m_frameNumber, instance.GetString()) + "\n";
             }
         }
     }

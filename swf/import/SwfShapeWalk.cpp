@@ -91,7 +91,7 @@ public:
 
     void Walk()
     {
-        const std::vector<CPathPointDesc>& points = m_shape.m_points;
+        const auto& points = m_shape.m_points;
         for (size_t i = 0; i < points.size();) {
             if (IsPenRecord(points[i])) {
                 i = TakePenRun(i);
@@ -132,7 +132,7 @@ private:
     // hole) with the styles in force.
     size_t TakePenRun(size_t i)
     {
-        const std::vector<CPathPointDesc>& points = m_shape.m_points;
+        const auto& points = m_shape.m_points;
         bool moveTo = false;
         int selection = 0;
         size_t last = i;

@@ -80,8 +80,8 @@ void CSwfImporter::CollectPlacedIds()
     auto collect = [this](const CSpriteDesc& sprite) {
         for (const auto& layer : sprite.m_layers)
             for (const auto& frame : layer->m_frames)
-                for (const auto& place : frame->m_places)
-                    m_placedIds.insert(place->m_characterId);
+                for (const auto& place : frame.m_places)
+                    m_placedIds.insert(place.m_characterId);
     };
     for (const auto& scene : m_description->m_scenes)
         collect(*scene);
@@ -295,7 +295,7 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         Poll();
         if (CTimelineModel* timeline = layer.GetTimeline())
             timeline->ClearSelection();
-        const int n = frameRecord->m_frameNumber;
+        const int n = frameRecord.m_frameNumber;
         // Frames come in order; a record out of order has no place.
         if (n <= last)
             continue;
@@ -310,9 +310,9 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         last = n;
         frame->m_keyframe = 1;
         frame->m_layerId = layer.m_id;
-        frame->m_label = frameRecord->m_label;
-        frame->m_actions = frameRecord->m_actionText;
-        if (const CSoundInfoDesc* info = frameRecord->m_sound.get()) {
+        frame->m_label = frameRecord.m_label;
+        frame->m_actions = frameRecord.m_actionText;
+        if (const CSoundInfoDesc* info = frameRecord.m_sound.get()) {
             if (const CSoundItem* sound = m_movie->FindSound(info->m_soundId); sound && sound->GetInstance()) {
                 const CSoundObject& object = *sound->GetInstance();
                 frame->m_sound.FromSwfSoundInfo(*info, static_cast<uint32_t>(std::max(object.m_sampleCount, 0)),
@@ -320,10 +320,10 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
             }
         }
         frame->DeleteElements();
-        for (const auto& place : frameRecord->m_places)
-            if (CElementInst* element = ConvertPlacement(*place, *frame))
+        for (const auto& place : frameRecord.m_places)
+            if (CElementInst* element = ConvertPlacement(place, *frame))
                 frame->GetElements().Prepend(element);
-        if (frameRecord->m_inBetween)
+        if (frameRecord.m_inBetween)
             frame->m_tweenState = 2;
         frame->m_dirty = true;
     }
@@ -363,7 +363,7 @@ CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFra
         element->m_instanceScript = place.m_actionText;
     else if (kind == CElementRef::Button)
         element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
-    ConvertMatrix(place.m_matrix.get(), *element);
+    ConvertMatrix(place.m_matrix ? &*place.m_matrix : nullptr, *element);
     if (kind == CElementRef::Text) {
         if (const CTextField* text = m_movie->FindText(id)) {
             element->m_translateX += text->m_left;

@@ -30,7 +30,7 @@ void SetBytes(CActionBytes& bytes, int32_t& size, const std::vector<uint8_t>& co
     size = static_cast<int32_t>(code.size());
 }
 
-std::unique_ptr<CLayerDesc> LayerWithFrames(int frameCount, std::unique_ptr<CFrameDesc> first)
+std::unique_ptr<CLayerDesc> LayerWithFrames(int frameCount, CFrameDesc first)
 {
     auto layer = std::make_unique<CLayerDesc>();
     layer->m_name = "Layer 1";
@@ -74,7 +74,7 @@ HandlerMovie WriteHandlerMovie(int version)
     clip->m_symbolFlag = 1;
     clip->m_name = "Symbol 1";
     SetBytes(clip->m_initActionBytes, clip->m_initActionSize, Compiled("trace('initclip');", FrameScript, version));
-    clip->m_layers.push_back(LayerWithFrames(1, std::make_unique<CFrameDesc>()));
+    clip->m_layers.push_back(LayerWithFrames(1, CFrameDesc()));
     description.m_header->m_dictionary.push_back(std::move(clip));
 
     auto button = std::make_unique<CButtonDesc>();
@@ -86,16 +86,14 @@ HandlerMovie WriteHandlerMovie(int version)
     SetBytes(button->m_actionBytes, button->m_actionSize, movie.buttonActions);
     description.m_header->m_dictionary.push_back(std::move(button));
 
-    auto frame = std::make_unique<CFrameDesc>();
-    auto clipPlace = std::make_unique<CPlaceDesc>();
-    clipPlace->m_characterId = 1;
-    clipPlace->m_instanceName = "clip";
-    SetBytes(clipPlace->m_actionBytes, clipPlace->m_actionSize, movie.clipActions);
-    frame->m_places.push_back(std::move(clipPlace));
-    auto buttonPlace = std::make_unique<CPlaceDesc>();
-    buttonPlace->m_characterId = 2;
-    buttonPlace->m_instanceName = "btn";
-    frame->m_places.push_back(std::move(buttonPlace));
+    CFrameDesc frame;
+    CPlaceDesc& clipPlace = frame.m_places.emplace_back();
+    clipPlace.m_characterId = 1;
+    clipPlace.m_instanceName = "clip";
+    SetBytes(clipPlace.m_actionBytes, clipPlace.m_actionSize, movie.clipActions);
+    CPlaceDesc& buttonPlace = frame.m_places.emplace_back();
+    buttonPlace.m_characterId = 2;
+    buttonPlace.m_instanceName = "btn";
     auto scene = std::make_unique<CSpriteDesc>();
     scene->m_name = "Scene 1";
     scene->m_layers.push_back(LayerWithFrames(3, std::move(frame)));
@@ -134,9 +132,9 @@ TEST(QuintrelHandlerPlayback, WriterAndReaderKeepTheHandlerRecords)
     const CPlaceDesc* clipPlace = nullptr;
     for (const auto& layer : read->m_scenes.at(0)->m_layers)
         for (const auto& frame : layer->m_frames)
-            for (const auto& place : frame->m_places)
-                if (place->m_instanceName == "clip")
-                    clipPlace = place.get();
+            for (const auto& place : frame.m_places)
+                if (place.m_instanceName == "clip")
+                    clipPlace = &place;
     ASSERT_NE(clipPlace, nullptr);
     EXPECT_EQ(ToHex(Bytes(clipPlace->m_actionBytes, clipPlace->m_actionSize)), ToHex(movie.clipActions));
     const CButtonDesc* button = nullptr;

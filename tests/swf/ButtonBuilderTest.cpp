@@ -203,12 +203,12 @@ TEST_F(BuilderTest, EqualEffectsOnOneItemShareASpriteDrawnWithTheEffectsOwnStyle
     const CMovieDesc& movie = *builder.BuildMovie();
     EXPECT_TRUE(builder.GetProblems().empty()) << builder.GetProblems().front().Str();
 
-    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places;
+    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0].m_places;
     ASSERT_EQ(places.size(), 3u);
     // Lowest first: x 10 and 100 share their settings, x 200 has its own.
-    EXPECT_EQ(places[0]->m_characterId, places[1]->m_characterId);
-    EXPECT_NE(places[1]->m_characterId, places[2]->m_characterId);
-    EXPECT_EQ(places[1]->m_matrix->m_translateX, 2000);
+    EXPECT_EQ(places[0].m_characterId, places[1].m_characterId);
+    EXPECT_NE(places[1].m_characterId, places[2].m_characterId);
+    EXPECT_EQ(places[1].m_matrix->m_translateX, 2000);
     int sprites = 0;
     int effectBoxes = 0;
     for (const auto& character : movie.m_header->m_dictionary) {

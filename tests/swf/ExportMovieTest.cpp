@@ -175,7 +175,7 @@ TEST_F(ExportMovieTest, PreviewsShowTheElementAloneOnAWhiteStage)
         EXPECT_EQ(movie->m_header->m_backgroundColor, 0xFFFFFFu) << c.name;
         EXPECT_NEAR(movie->m_header->m_width, c.width, 20) << c.name;
         EXPECT_NEAR(movie->m_header->m_height, c.height, 20) << c.name;
-        const auto& place = *movie->m_scenes.at(0)->m_layers.at(0)->m_frames.at(0)->m_places.at(0);
+        const auto& place = movie->m_scenes.at(0)->m_layers.at(0)->m_frames.at(0).m_places.at(0);
         EXPECT_EQ(place.m_instanceName, c.instanceName) << c.name;
         ASSERT_TRUE(place.m_matrix);
         EXPECT_NEAR(place.m_matrix->m_translateX, c.x, 20) << c.name;

@@ -40,15 +40,15 @@ TEST_F(BuilderTest, OneShapeGivesOneCharacterPlacedOnce)
     EXPECT_EQ(scene.m_symbolFlag, kSceneSprite);
     ASSERT_EQ(scene.m_layers.size(), 1u);
     ASSERT_EQ(scene.m_layers[0]->m_frames.size(), 1u);
-    const CFrameDesc& frame = *scene.m_layers[0]->m_frames[0];
+    const CFrameDesc& frame = scene.m_layers[0]->m_frames[0];
     EXPECT_EQ(frame.m_inBetween, 0);
     EXPECT_EQ(frame.m_frameNumber, 1);
     ASSERT_EQ(frame.m_places.size(), 1u);
-    EXPECT_EQ(frame.m_places[0]->m_characterId, 1);
-    ASSERT_TRUE(frame.m_places[0]->m_matrix);
-    EXPECT_EQ(frame.m_places[0]->m_matrix->m_translateX, 100);
-    EXPECT_EQ(frame.m_places[0]->m_matrix->m_translateY, 140);
-    EXPECT_EQ(frame.m_places[0]->m_colorXform, nullptr);
+    EXPECT_EQ(frame.m_places[0].m_characterId, 1);
+    ASSERT_TRUE(frame.m_places[0].m_matrix);
+    EXPECT_EQ(frame.m_places[0].m_matrix->m_translateX, 100);
+    EXPECT_EQ(frame.m_places[0].m_matrix->m_translateY, 140);
+    EXPECT_FALSE(frame.m_places[0].m_colorXform);
 }
 
 // Scene positions are exported relative to where the stage's corner lies:
@@ -59,7 +59,7 @@ TEST_F(BuilderTest, ScenePositionsAreRelativeToTheStageCorner)
     Place(FirstFrame(*m_scene), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64FF0000)), 1805, 1857);
     auto exported = [&] {
         CMovieBuilder builder(m_movie.get(), nullptr);
-        const CPlaceDesc& place = *builder.BuildMovie()->m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0];
+        const CPlaceDesc& place = builder.BuildMovie()->m_scenes[0]->m_layers[0]->m_frames[0].m_places[0];
         return std::make_pair(place.m_matrix->m_translateX, place.m_matrix->m_translateY);
     };
     m_scene->m_originX = 1800;
@@ -125,14 +125,14 @@ TEST_F(BuilderTest, KeyframesAndTweenedFramesGiveRecordsContinuationsDoNot)
     const struct { int number; int inBetween; const char* label; size_t places; } expected[] = {
         {1, 0, "", 1}, {3, 1, "", 1}, {4, 0, "end", 0}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(record.m_frames[i]->m_frameNumber, expected[i].number);
-        EXPECT_EQ(record.m_frames[i]->m_inBetween, expected[i].inBetween);
-        EXPECT_EQ(record.m_frames[i]->m_label, expected[i].label);
-        EXPECT_EQ(record.m_frames[i]->m_places.size(), expected[i].places);
+        EXPECT_EQ(record.m_frames[i].m_frameNumber, expected[i].number);
+        EXPECT_EQ(record.m_frames[i].m_inBetween, expected[i].inBetween);
+        EXPECT_EQ(record.m_frames[i].m_label, expected[i].label);
+        EXPECT_EQ(record.m_frames[i].m_places.size(), expected[i].places);
     }
     // The tweened frame's own element, at its own place, shows the same shape.
-    EXPECT_EQ(record.m_frames[1]->m_places[0]->m_characterId, 1);
-    EXPECT_EQ(record.m_frames[1]->m_places[0]->m_matrix->m_translateX, 80);
+    EXPECT_EQ(record.m_frames[1].m_places[0].m_characterId, 1);
+    EXPECT_EQ(record.m_frames[1].m_places[0].m_matrix->m_translateX, 80);
 }
 
 TEST_F(BuilderTest, ShapesAreSharedButEachButtonInstanceHasItsOwnCharacter)
@@ -156,13 +156,13 @@ TEST_F(BuilderTest, ShapesAreSharedButEachButtonInstanceHasItsOwnCharacter)
     }
     EXPECT_EQ(shapes, 1);
     EXPECT_EQ(buttons, 2);
-    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places;
+    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0].m_places;
     ASSERT_EQ(places.size(), 4u);
     // Lowest first: new elements go on top.
-    EXPECT_EQ(places[0]->m_characterId, places[1]->m_characterId);
-    EXPECT_TRUE(places[0]->m_instanceName.IsEmpty());
-    EXPECT_EQ(places[3]->m_instanceName, "b2");
-    EXPECT_NE(places[2]->m_characterId, places[3]->m_characterId);
+    EXPECT_EQ(places[0].m_characterId, places[1].m_characterId);
+    EXPECT_TRUE(places[0].m_instanceName.IsEmpty());
+    EXPECT_EQ(places[3].m_instanceName, "b2");
+    EXPECT_NE(places[2].m_characterId, places[3].m_characterId);
 }
 
 TEST_F(BuilderTest, WholeMovieTakesVersionSixOrSevenOneSceneCopiesIt)
@@ -201,9 +201,9 @@ TEST_F(BuilderTest, SymbolThatShowsItselfIsRefusedNotRecursed)
     for (const char* name : {"\"loop\"", "\"outer\"", "\"pressme\""})
         EXPECT_NE(problems.Find(name), -1) << problems.Str();
     // The clip is defined once; its own inner placement shows nothing.
-    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places;
-    const auto& loop = Character<CSpriteDesc>(movie, places[0]->m_characterId);
-    EXPECT_EQ(loop.m_layers[0]->m_frames[0]->m_places[0]->m_characterId, 0);
+    const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0].m_places;
+    const auto& loop = Character<CSpriteDesc>(movie, places[0].m_characterId);
+    EXPECT_EQ(loop.m_layers[0]->m_frames[0].m_places[0].m_characterId, 0);
 }
 
 TEST_F(BuilderTest, SceneStartFramesCountOnlyWrittenLayers)
@@ -251,7 +251,7 @@ TEST_F(BuilderTest, ASoundThatCannotBeConvertedIsReportedAndLeftOut)
     CMovieBuilder builder(m_movie.get(), nullptr);
     const CMovieDesc& movie = *builder.BuildMovie();
     EXPECT_TRUE(movie.m_header->m_dictionary.empty());
-    EXPECT_EQ(movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_sound, nullptr);
+    EXPECT_EQ(movie.m_scenes[0]->m_layers[0]->m_frames[0].m_sound, nullptr);
     ASSERT_EQ(builder.GetProblems().size(), 1u);
     EXPECT_NE(builder.GetProblems()[0].Find("\"silence\""), -1) << builder.GetProblems()[0].Str();
 }

@@ -199,7 +199,7 @@ TEST_F(TextBuilderTest, TextsAreFoundInTheBuildersMovie)
     Place(FirstFrame(*m_scene), CElementRef::Text, text.m_id)->m_instanceName = "label";
     CMovieBuilder builder(m_movie.get(), nullptr);
     const CMovieDesc& movie = *builder.BuildMovie();
-    const auto& place = *movie.m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0];
+    const auto& place = movie.m_scenes[0]->m_layers[0]->m_frames[0].m_places[0];
     ASSERT_EQ(place.m_characterId, 1);
     EXPECT_EQ(Character<CTextDesc>(movie, 1).m_paragraphs.at(0).m_runs.at(0).m_text, "t");
     EXPECT_EQ(place.m_instanceName, "label");

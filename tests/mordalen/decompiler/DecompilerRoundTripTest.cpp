@@ -148,7 +148,7 @@ std::unique_ptr<CMovieDesc> NewMovie(int version)
 }
 
 // Adds the scene of one layer holding the frames.
-void AddScene(CMovieDesc& movie, std::vector<std::unique_ptr<CFrameDesc>> frames, int frameCount)
+void AddScene(CMovieDesc& movie, std::vector<CFrameDesc> frames, int frameCount)
 {
     auto layer = std::make_unique<CLayerDesc>();
     layer->m_name = "Layer 1";
@@ -171,15 +171,14 @@ std::string WriteTo(CMovieDesc& movie, const std::string& name)
 std::string WriteMovie(const std::vector<std::vector<uint8_t>>& frames, int version, const std::string& name)
 {
     std::unique_ptr<CMovieDesc> movie = NewMovie(version);
-    std::vector<std::unique_ptr<CFrameDesc>> frameDescs;
+    std::vector<CFrameDesc> frameDescs;
     for (size_t n = 0; n < frames.size(); ++n) {
-        auto frame = std::make_unique<CFrameDesc>();
-        frame->m_frameNumber = static_cast<int32_t>(n + 1);
+        CFrameDesc& frame = frameDescs.emplace_back();
+        frame.m_frameNumber = static_cast<int32_t>(n + 1);
         if (n + 1 == frames.size())
-            frame->m_label = "end";
+            frame.m_label = "end";
         if (!frames[n].empty())
-            frame->m_actionBytes = Malloced(frames[n], frame->m_actionSize);
-        frameDescs.push_back(std::move(frame));
+            frame.m_actionBytes = Malloced(frames[n], frame.m_actionSize);
     }
     AddScene(*movie, std::move(frameDescs), static_cast<int>(frames.size()) + 1);
     return WriteTo(*movie, name);
@@ -197,8 +196,8 @@ std::map<int, std::string> ReadFrameTexts(const std::string& path)
     FillActionTexts(*read);
     for (const auto& layer : read->m_scenes.at(0)->m_layers)
         for (const auto& frame : layer->m_frames)
-            if (frame->m_actionSize > 0)
-                texts[frame->m_frameNumber] = frame->m_actionText.Str();
+            if (frame.m_actionSize > 0)
+                texts[frame.m_frameNumber] = frame.m_actionText.Str();
     return texts;
 }
 
@@ -273,7 +272,7 @@ std::string WriteHandlerMovie(const HandlerScripts& scripts, int version, const 
     clip->m_initActionBytes = Malloced(Compile(scripts.initActions, version), clip->m_initActionSize);
     auto clipLayer = std::make_unique<CLayerDesc>();
     clipLayer->m_frameCount = 1;
-    clipLayer->m_frames.push_back(std::make_unique<CFrameDesc>());
+    clipLayer->m_frames.emplace_back();
     clip->m_layers.push_back(std::move(clipLayer));
     movie->m_header->m_dictionary.push_back(std::move(clip));
 
@@ -286,18 +285,14 @@ std::string WriteHandlerMovie(const HandlerScripts& scripts, int version, const 
     button->m_actionBytes = Malloced(Compile(scripts.buttonHandlers, version, ButtonHandler), button->m_actionSize);
     movie->m_header->m_dictionary.push_back(std::move(button));
 
-    auto frame = std::make_unique<CFrameDesc>();
-    auto clipPlace = std::make_unique<CPlaceDesc>();
-    clipPlace->m_characterId = 1;
-    clipPlace->m_instanceName = "clip";
-    clipPlace->m_actionBytes = Malloced(Compile(scripts.clipHandlers, version, MovieClipHandler), clipPlace->m_actionSize);
-    frame->m_places.push_back(std::move(clipPlace));
-    auto buttonPlace = std::make_unique<CPlaceDesc>();
-    buttonPlace->m_characterId = 2;
-    buttonPlace->m_instanceName = "btn";
-    frame->m_places.push_back(std::move(buttonPlace));
-    std::vector<std::unique_ptr<CFrameDesc>> frames;
-    frames.push_back(std::move(frame));
+    std::vector<CFrameDesc> frames(1);
+    CPlaceDesc& clipPlace = frames[0].m_places.emplace_back();
+    clipPlace.m_characterId = 1;
+    clipPlace.m_instanceName = "clip";
+    clipPlace.m_actionBytes = Malloced(Compile(scripts.clipHandlers, version, MovieClipHandler), clipPlace.m_actionSize);
+    CPlaceDesc& buttonPlace = frames[0].m_places.emplace_back();
+    buttonPlace.m_characterId = 2;
+    buttonPlace.m_instanceName = "btn";
     AddScene(*movie, std::move(frames), 4);
     return WriteTo(*movie, name);
 }
@@ -319,9 +314,9 @@ HandlerScripts ReadHandlerTexts(const std::string& path)
     }
     for (const auto& layer : read->m_scenes.at(0)->m_layers)
         for (const auto& frame : layer->m_frames)
-            for (const auto& place : frame->m_places)
-                if (place->m_instanceName == "clip")
-                    texts.clipHandlers = place->m_actionText.Str();
+            for (const auto& place : frame.m_places)
+                if (place.m_instanceName == "clip")
+                    texts.clipHandlers = place.m_actionText.Str();
     return texts;
 }
 
@@ -365,9 +360,8 @@ std::string WriteClassMovie(const std::vector<CompiledClass>& classes, const std
         sprite->m_initActionBytes = Malloced(c.code, sprite->m_initActionSize);
         movie->m_header->m_dictionary.push_back(std::move(sprite));
     }
-    std::vector<std::unique_ptr<CFrameDesc>> frames;
-    frames.push_back(std::make_unique<CFrameDesc>());
-    frames.back()->m_actionBytes = Malloced(frameCode, frames.back()->m_actionSize);
+    std::vector<CFrameDesc> frames(1);
+    frames[0].m_actionBytes = Malloced(frameCode, frames[0].m_actionSize);
     AddScene(*movie, std::move(frames), 2);
     return WriteTo(*movie, name);
 }

@@ -225,7 +225,7 @@ TEST(SwfReaderMalformed, MalformedTagsAreLeftOutWithTheirReason)
                                    + ": " + c.reason)
             << c.name;
         ASSERT_EQ(movie->m_header->m_dictionary.size(), 1u) << c.name;
-        EXPECT_EQ(MainScene(*movie).m_layers.at(0)->m_frames.at(0)->m_places.at(0)->m_characterId, 1) << c.name;
+        EXPECT_EQ(MainScene(*movie).m_layers.at(0)->m_frames.at(0).m_places.at(0).m_characterId, 1) << c.name;
 
         // Without the good tags nothing is left to read.
         EXPECT_EQ(ReadBytes(FileWithTag(c.code, *c.body)), kSwfReadFailed) << c.name;
@@ -369,7 +369,7 @@ TEST(SwfReaderMalformed, TagsCutShortTheWayRealFilesAreStillRead)
     EXPECT_EQ(CharacterAt<CSpriteDesc>(*movie, 1, kSpriteCharacter).m_layers.size(), 1u);
     EXPECT_EQ(CharacterAt<CButtonDesc>(*movie, 2, kButtonCharacter).m_records.size(), 1u);
     EXPECT_TRUE(CharacterAt<CTextDesc>(*movie, 3, kTextCharacter).m_paragraphs.empty());
-    const CFrameDesc& frame = *MainScene(*movie).m_layers.at(0)->m_frames.at(0);
+    const CFrameDesc& frame = MainScene(*movie).m_layers.at(0)->m_frames.at(0);
     ASSERT_EQ(frame.m_actionSize, 2);
     EXPECT_EQ(frame.m_actionBytes[1], 0);
 }
@@ -510,7 +510,7 @@ TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)
 
     // The writer's reason too: a placement of a character the dictionary
     // lacks.
-    movie->m_scenes[0]->m_layers[0]->m_frames[0]->m_places[0]->m_characterId = 999;
+    movie->m_scenes[0]->m_layers[0]->m_frames[0].m_places[0].m_characterId = 999;
     CProgressWork writeWork(nullptr, nullptr, 0, 100, TRUE);
     const std::string path = TestSwfPath("refused.swf");
     EXPECT_EQ(WriteMovieFile(movie.get(), path.c_str(), &writeWork), -1);

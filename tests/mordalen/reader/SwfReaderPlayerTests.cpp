@@ -38,8 +38,8 @@ std::vector<int> PlacedCharacters(const CMovieDesc& movie)
     std::vector<int> ids;
     for (const auto& layer : MainScene(movie).m_layers)
         if (!layer->m_frames.empty())
-            for (const auto& place : layer->m_frames[0]->m_places)
-                ids.push_back(place->m_characterId);
+            for (const auto& place : layer->m_frames[0].m_places)
+                ids.push_back(place.m_characterId);
     return ids;
 }
 

@@ -47,9 +47,9 @@ void ExpectSameMatrix(const CMatrixDesc& a, const CMatrixDesc& b)
     EXPECT_EQ(a.m_translateY, b.m_translateY);
 }
 
-void ExpectSameXform(const CColorXformDesc* a, const CColorXformDesc* b)
+void ExpectSameXform(const std::optional<CColorXformDesc>& a, const std::optional<CColorXformDesc>& b)
 {
-    ASSERT_EQ(a == nullptr, b == nullptr);
+    ASSERT_EQ(a.has_value(), b.has_value());
     if (!a)
         return;
     EXPECT_NEAR(a->m_redMult, b->m_redMult, 1.0 / 256);
@@ -110,21 +110,21 @@ void ExpectSameLayers(const CSpriteDesc& a, const CSpriteDesc& b)
         EXPECT_EQ(la.m_frameCount, lb.m_frameCount) << l;
         ASSERT_EQ(la.m_frames.size(), lb.m_frames.size()) << l;
         for (size_t f = 0; f < la.m_frames.size(); ++f) {
-            const CFrameDesc& fa = *la.m_frames[f];
-            const CFrameDesc& fb = *lb.m_frames[f];
+            const CFrameDesc& fa = la.m_frames[f];
+            const CFrameDesc& fb = lb.m_frames[f];
             EXPECT_EQ(fa.m_frameNumber, fb.m_frameNumber);
             EXPECT_EQ(fa.m_label, fb.m_label);
             EXPECT_EQ(Bytes(fa.m_actionBytes, fa.m_actionSize), Bytes(fb.m_actionBytes, fb.m_actionSize));
             ExpectSameSoundInfo(fa.m_sound.get(), fb.m_sound.get());
             ASSERT_EQ(fa.m_places.size(), fb.m_places.size()) << l << " " << f;
             for (size_t p = 0; p < fa.m_places.size(); ++p) {
-                const CPlaceDesc& pa = *fa.m_places[p];
-                const CPlaceDesc& pb = *fb.m_places[p];
+                const CPlaceDesc& pa = fa.m_places[p];
+                const CPlaceDesc& pb = fb.m_places[p];
                 EXPECT_EQ(pa.m_characterId, pb.m_characterId);
                 EXPECT_EQ(pa.m_instanceName, pb.m_instanceName);
                 ASSERT_TRUE(pa.m_matrix && pb.m_matrix);
                 ExpectSameMatrix(*pa.m_matrix, *pb.m_matrix);
-                ExpectSameXform(pa.m_colorXform.get(), pb.m_colorXform.get());
+                ExpectSameXform(pa.m_colorXform, pb.m_colorXform);
                 EXPECT_EQ(Bytes(pa.m_actionBytes, pa.m_actionSize), Bytes(pb.m_actionBytes, pb.m_actionSize));
             }
         }
@@ -221,7 +221,7 @@ std::unique_ptr<CMovieDesc> SampleMovie()
     CPlaceDesc& masked = AddPlace(AddFrame(AddLayer(scene, kLayerMasked, 3), 1), 1, 10, 5);
     masked.m_matrix->m_rotateSkew0 = 0.5f;
     masked.m_matrix->m_rotateSkew1 = -0.5f;
-    masked.m_colorXform = std::make_unique<CColorXformDesc>();
+    masked.m_colorXform.emplace();
     masked.m_colorXform->m_greenAdd = 30;
     CLayerDesc& clips = AddLayer(scene, kLayerNormal, 3);
     const std::vector<uint8_t> handler = ClipEventRecord(0x0800, {0x07, 0x00});
@@ -325,7 +325,7 @@ TEST(SwfReaderRoundTrip, WrittenDescriptionReadsBackEqual)
         EXPECT_EQ(buttonB.m_records[0].m_characterId, buttonA.m_records[0].m_characterId);
         EXPECT_EQ(buttonB.m_records[0].m_depth, buttonA.m_records[0].m_depth);
         ExpectSameMatrix(buttonB.m_records[0].m_matrix, buttonA.m_records[0].m_matrix);
-        ExpectSameXform(&buttonB.m_records[0].m_colorXform, &buttonA.m_records[0].m_colorXform);
+        ExpectSameXform(buttonB.m_records[0].m_colorXform, buttonA.m_records[0].m_colorXform);
         EXPECT_EQ(Bytes(buttonB.m_actionBytes, buttonB.m_actionSize), Bytes(buttonA.m_actionBytes, buttonA.m_actionSize));
         for (size_t slot = 0; slot < 4; ++slot)
             ExpectSameSoundInfo(&buttonB.m_stateSounds[slot], &buttonA.m_stateSounds[slot]);

@@ -375,3 +375,29 @@ TEST(SwfReaderShape, EdgesOfEveryWidthReadBackExactly)
                     expected[i].m_kind);
     }
 }
+
+TEST(SwfReaderShape, ACopyOfAShapeKeepsItsArraysAfterTheDescriptionGoes)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 10, 20, 30, 255));
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const CShapeDesc& read = CharacterAt<CShapeDesc>(*movie, 0, kShapeCharacter);
+    const std::vector<CPathPointDesc> points(read.m_points.begin(), read.m_points.end());
+    ASSERT_FALSE(points.empty());
+    const CShapeDesc copy = read;
+    movie.reset();
+
+    // The read shape's arrays went with the description's arena; the copy's
+    // are on the heap.
+    EXPECT_EQ(copy.m_points.get_allocator().resource(), std::pmr::get_default_resource());
+    EXPECT_EQ(copy.m_fillStyles.get_allocator().resource(), std::pmr::get_default_resource());
+    ASSERT_EQ(copy.m_points.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(copy.m_points[i].m_x, points[i].m_x) << i;
+        EXPECT_EQ(copy.m_points[i].m_y, points[i].m_y) << i;
+        EXPECT_EQ(copy.m_points[i].m_kind, points[i].m_kind) << i;
+    }
+    ASSERT_EQ(copy.m_fillStyles.size(), 1u);
+    EXPECT_EQ(copy.m_fillStyles[0].m_green, 20);
+}

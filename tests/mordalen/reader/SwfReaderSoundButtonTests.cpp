@@ -91,7 +91,7 @@ TEST(SwfReaderSound, EventSoundsAndTheirStartsOnFrames)
     const CLayerDesc& layer = TopLayer(*movie);
     ASSERT_EQ(layer.m_frames.size(), 2u);
     EXPECT_EQ(layer.m_frameCount, 2);
-    const CSoundInfoDesc& first = *layer.m_frames[0]->m_sound;
+    const CSoundInfoDesc& first = *layer.m_frames[0].m_sound;
     EXPECT_EQ(first.m_soundId, 1);
     EXPECT_EQ(first.m_syncCode, kSoundSyncEvent);
     EXPECT_EQ(first.m_noMultiple, 1);
@@ -99,8 +99,8 @@ TEST(SwfReaderSound, EventSoundsAndTheirStartsOnFrames)
     ASSERT_EQ(first.m_envelope.size(), 2u);
     EXPECT_EQ(first.m_envelope[1].m_position, 44100);
     EXPECT_EQ(first.m_envelope[1].m_rightLevel, 0x8000);
-    const CSoundInfoDesc& second = *layer.m_frames[1]->m_sound;
-    EXPECT_EQ(layer.m_frames[1]->m_frameNumber, 2);
+    const CSoundInfoDesc& second = *layer.m_frames[1].m_sound;
+    EXPECT_EQ(layer.m_frames[1].m_frameNumber, 2);
     EXPECT_EQ(second.m_soundId, 2);
     EXPECT_EQ(second.m_syncCode, kSoundSyncStop);
     EXPECT_EQ(second.m_loopCount, 1);
@@ -108,38 +108,50 @@ TEST(SwfReaderSound, EventSoundsAndTheirStartsOnFrames)
 
 TEST(SwfReaderSound, StreamBlocksBecomeOneSoundStartedWhereTheFirstBlockIs)
 {
-    CSwfTestFile file(6);
-    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 0, 0, 0, 255));
-    CSwfBuffer head;
-    head.WriteU8(0x0F);
-    head.WriteU8(0x2F);
-    head.WriteU16(1152);
-    head.WriteU16(100);       // latency
-    file.AddTag(kTagSoundStreamHead2, head);
-    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
-    file.AddShowFrame();
-    std::vector<uint8_t> frame = Mp3Frame();
-    for (int i = 0; i < 2; ++i) {
-        CSwfBuffer block;
-        block.WriteU16(1152);
-        block.WriteU16(0);
-        block.WriteBytes(frame.data(), frame.size());
-        file.AddTag(kTagSoundStreamBlock, block);
+    // Labelled frames after the stream add frame records to the layer that
+    // holds the stream's start while the stream is still read.
+    for (int labelledFrames : {0, 40}) {
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, SquareShape(1, 100, 0, 0, 0, 255));
+        CSwfBuffer head;
+        head.WriteU8(0x0F);
+        head.WriteU8(0x2F);
+        head.WriteU16(1152);
+        head.WriteU16(100);       // latency
+        file.AddTag(kTagSoundStreamHead2, head);
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
         file.AddShowFrame();
-    }
+        std::vector<uint8_t> frame = Mp3Frame();
+        for (int i = 0; i < 2; ++i) {
+            CSwfBuffer block;
+            block.WriteU16(1152);
+            block.WriteU16(0);
+            block.WriteBytes(frame.data(), frame.size());
+            file.AddTag(kTagSoundStreamBlock, block);
+            file.AddShowFrame();
+        }
+        for (int i = 0; i < labelledFrames; ++i) {
+            CSwfBuffer label;
+            label.WriteString("f" + std::to_string(i));
+            file.AddTag(kTagFrameLabel, label);
+            file.AddShowFrame();
+        }
 
-    std::unique_ptr<CMovieDesc> movie;
-    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
-    ASSERT_EQ(movie->m_header->m_dictionary.size(), 2u);
-    const CSoundObject& stream = CharacterAt<CSoundObject>(*movie, 1, kSoundCharacter);
-    EXPECT_EQ(stream.m_sampleCount, 2304);
-    EXPECT_EQ(stream.m_seekSamples, 100);
-    EXPECT_EQ(stream.GetDataSize(), 834);
-    const CLayerDesc& layer = TopLayer(*movie);
-    ASSERT_EQ(layer.m_frames.size(), 1u);
-    EXPECT_EQ(layer.m_frames[0]->m_frameNumber, 2);
-    EXPECT_EQ(layer.m_frames[0]->m_sound->m_syncCode, kSoundSyncStream);
-    EXPECT_EQ(layer.m_frames[0]->m_sound->m_soundId, 2);
+        std::unique_ptr<CMovieDesc> movie;
+        ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk) << labelledFrames;
+        ASSERT_EQ(movie->m_header->m_dictionary.size(), 2u) << labelledFrames;
+        const CSoundObject& stream = CharacterAt<CSoundObject>(*movie, 1, kSoundCharacter);
+        EXPECT_EQ(stream.m_sampleCount, 2304) << labelledFrames;
+        EXPECT_EQ(stream.m_seekSamples, 100) << labelledFrames;
+        EXPECT_EQ(stream.GetDataSize(), 834) << labelledFrames;
+        const CLayerDesc& layer = TopLayer(*movie);
+        ASSERT_EQ(layer.m_frames.size(), 1u + labelledFrames) << labelledFrames;
+        EXPECT_EQ(layer.m_frames[0].m_frameNumber, 2) << labelledFrames;
+        ASSERT_TRUE(layer.m_frames[0].m_sound) << labelledFrames;
+        EXPECT_EQ(layer.m_frames[0].m_sound->m_syncCode, kSoundSyncStream) << labelledFrames;
+        EXPECT_EQ(layer.m_frames[0].m_sound->m_soundId, 2) << labelledFrames;
+        EXPECT_EQ(layer.m_frames.back().m_label, labelledFrames ? "f39" : "") << labelledFrames;
+    }
 }
 
 TEST(SwfReaderButton, ButtonRecordsHandlersColoursAndSounds)

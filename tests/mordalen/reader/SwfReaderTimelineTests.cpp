@@ -49,14 +49,14 @@ std::vector<std::tuple<int, int, int>> Keyframes(const CLayerDesc& layer)
 {
     std::vector<std::tuple<int, int, int>> result;
     for (const auto& frame : layer.m_frames) {
-        EXPECT_LE(frame->m_places.size(), 1u);
-        EXPECT_EQ(frame->m_inBetween, 0);
-        if (frame->m_places.empty()) {
-            result.emplace_back(frame->m_frameNumber, 0, 0);
+        EXPECT_LE(frame.m_places.size(), 1u);
+        EXPECT_EQ(frame.m_inBetween, 0);
+        if (frame.m_places.empty()) {
+            result.emplace_back(frame.m_frameNumber, 0, 0);
             continue;
         }
-        const CPlaceDesc& place = *frame->m_places[0];
-        result.emplace_back(frame->m_frameNumber, place.m_characterId,
+        const CPlaceDesc& place = frame.m_places[0];
+        result.emplace_back(frame.m_frameNumber, place.m_characterId,
                             place.m_matrix ? place.m_matrix->m_translateX : -1);
     }
     return result;
@@ -115,10 +115,10 @@ TEST(SwfReaderTimeline, EachDepthBecomesALayerWithAKeyframePerChange)
     }
     EXPECT_EQ(Keyframes(*scene.m_layers[0]), (std::vector<K>{{1, 1, 0}, {2, 1, 100}, {3, 2, 100}}));
     EXPECT_EQ(Keyframes(*scene.m_layers[1]), (std::vector<K>{{1, 2, -1}, {3, 0, 0}, {5, 1, 0}}));
-    const CPlaceDesc& boxPlace = *scene.m_layers[1]->m_frames[0]->m_places[0];
+    const CPlaceDesc& boxPlace = scene.m_layers[1]->m_frames[0].m_places[0];
     EXPECT_EQ(boxPlace.m_instanceName, "box");
     EXPECT_FALSE(boxPlace.m_colorXform);
-    const CPlaceDesc& tinted = *scene.m_layers[1]->m_frames[2]->m_places[0];
+    const CPlaceDesc& tinted = scene.m_layers[1]->m_frames[2].m_places[0];
     ASSERT_TRUE(tinted.m_colorXform);
     EXPECT_DOUBLE_EQ(tinted.m_colorXform->m_greenAdd, 40.0);
     EXPECT_TRUE(tinted.m_instanceName.IsEmpty());
@@ -154,17 +154,17 @@ TEST(SwfReaderTimeline, MasksLabelsAndFrameActions)
         EXPECT_EQ(scene.m_layers[i]->m_flags, flags[i]) << i;
     const CLayerDesc& control = *scene.m_layers[4];
     ASSERT_EQ(control.m_frames.size(), 2u);
-    EXPECT_TRUE(control.m_frames[0]->m_places.empty());
-    EXPECT_EQ(control.m_frames[0]->m_label, "start");
-    EXPECT_EQ(Bytes(control.m_frames[0]->m_actionBytes, control.m_frames[0]->m_actionSize),
+    EXPECT_TRUE(control.m_frames[0].m_places.empty());
+    EXPECT_EQ(control.m_frames[0].m_label, "start");
+    EXPECT_EQ(Bytes(control.m_frames[0].m_actionBytes, control.m_frames[0].m_actionSize),
               (std::vector<uint8_t>{0x07, 0x06, 0x00}));
-    EXPECT_EQ(control.m_frames[1]->m_frameNumber, 2);
-    EXPECT_EQ(Bytes(control.m_frames[1]->m_actionBytes, control.m_frames[1]->m_actionSize),
+    EXPECT_EQ(control.m_frames[1].m_frameNumber, 2);
+    EXPECT_EQ(Bytes(control.m_frames[1].m_actionBytes, control.m_frames[1].m_actionSize),
               (std::vector<uint8_t>{0x81, 0x02, 0x00, 0x05, 0x00, 0x00}));
     // Reading leaves the texts to whoever wants them.
-    EXPECT_TRUE(control.m_frames[1]->m_actionText.IsEmpty());
+    EXPECT_TRUE(control.m_frames[1].m_actionText.IsEmpty());
     FillActionTexts(*movie);
-    EXPECT_EQ(control.m_frames[1]->m_actionText, "gotoAndStop(6);\n");
+    EXPECT_EQ(control.m_frames[1].m_actionText, "gotoAndStop(6);\n");
 }
 
 TEST(SwfReaderTimeline, SpritesExportsInitActionsAndIdsTheDescriptionLacks)
@@ -284,7 +284,7 @@ TEST(SwfReaderTimeline, ClipActionsTakeTheDescriptionsForm)
         std::vector<uint8_t> expected = release32;
         expected.insert(expected.end(), {2, 0, 0, 0, 0x07, 0x00});
         for (const auto& frame : layer.m_frames) {
-            const CPlaceDesc& p = *frame->m_places.at(0);
+            const CPlaceDesc& p = frame.m_places.at(0);
             EXPECT_EQ(Bytes(p.m_actionBytes, p.m_actionSize), expected) << version;
         }
     }
@@ -324,7 +324,7 @@ TEST(SwfReaderTimeline, PlaceObject3SkipsWhatTheDescriptionDoesNotHold)
 
     std::unique_ptr<CMovieDesc> movie;
     ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
-    const CPlaceDesc& p = *MainScene(*movie).m_layers.at(0)->m_frames.at(0)->m_places.at(0);
+    const CPlaceDesc& p = MainScene(*movie).m_layers.at(0)->m_frames.at(0).m_places.at(0);
     EXPECT_EQ(p.m_characterId, 1);
     EXPECT_EQ(p.m_instanceName, "clip1");
     ASSERT_TRUE(p.m_matrix);

@@ -163,7 +163,7 @@ TEST_F(SwfWriterPlayerTest, PlacementsApplyMatrixAndColourTransform)
     // y' = x + y: the square leans down to the right.
     place.m_matrix->m_rotateSkew0 = 1.0f;
     // Red becomes green.
-    place.m_colorXform = std::make_unique<CColorXformDesc>();
+    place.m_colorXform.emplace();
     place.m_colorXform->m_redMult = 0.0;
     place.m_colorXform->m_greenAdd = 255.0;
     const SwfPlayResult result = Play(*movie, "transform.swf");

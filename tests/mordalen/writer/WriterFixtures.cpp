@@ -87,22 +87,20 @@ CLayerDesc& AddLayer(CSpriteDesc& sprite, int32_t flags, int32_t frameCount)
 
 CFrameDesc& AddFrame(CLayerDesc& layer, int frameNumber)
 {
-    auto frame = std::make_unique<CFrameDesc>();
-    frame->m_frameNumber = frameNumber;
-    layer.m_frames.push_back(std::move(frame));
-    return *layer.m_frames.back();
+    CFrameDesc& frame = layer.m_frames.emplace_back();
+    frame.m_frameNumber = frameNumber;
+    return frame;
 }
 
 CPlaceDesc& AddPlace(CFrameDesc& frame, int characterId, int dx, int dy)
 {
-    auto place = std::make_unique<CPlaceDesc>();
-    place->m_characterId = characterId;
-    place->m_matrix = std::make_unique<CMatrixDesc>();
-    place->m_matrix->m_scaleX = place->m_matrix->m_scaleY = 1.0f;
-    place->m_matrix->m_translateX = dx * 20;
-    place->m_matrix->m_translateY = dy * 20;
-    frame.m_places.push_back(std::move(place));
-    return *frame.m_places.back();
+    CPlaceDesc& place = frame.m_places.emplace_back();
+    place.m_characterId = characterId;
+    CMatrixDesc& matrix = place.m_matrix.emplace();
+    matrix.m_scaleX = matrix.m_scaleY = 1.0f;
+    matrix.m_translateX = dx * 20;
+    matrix.m_translateY = dy * 20;
+    return place;
 }
 
 std::unique_ptr<CSoundObject> MakeToneSound()

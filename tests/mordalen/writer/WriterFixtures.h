@@ -28,9 +28,11 @@ std::unique_ptr<CButtonDesc> MakeButton(int characterId);
 
 // A layer of the scene (appended above the others) with the given flags.
 CLayerDesc& AddLayer(CSpriteDesc& sprite, int32_t flags = kLayerNormal, int32_t frameCount = 1);
-// A frame record of the layer at this frame number.
+// A frame record of the layer at this frame number; good until the next
+// frame of the same layer.
 CFrameDesc& AddFrame(CLayerDesc& layer, int frameNumber);
-// A placement of the character, translated by (dx, dy) pixels.
+// A placement of the character, translated by (dx, dy) pixels; good until
+// the next placement in the same frame.
 CPlaceDesc& AddPlace(CFrameDesc& frame, int characterId, int dx = 0, int dy = 0);
 
 class CSoundObject;
