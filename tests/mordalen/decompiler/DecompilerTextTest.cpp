@@ -215,7 +215,9 @@ TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
               "            break;\n"
               "    }\n"
               "    break;\n"
-              "}\n");
+              "}\n"
+              "delete __next;\n"
+              "delete __stack0;\n");
 }
 
 TEST(DecompilerText, HugeAndDeepInputStaysBounded)

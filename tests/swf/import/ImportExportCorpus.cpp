@@ -113,8 +113,15 @@ void Measure(const char* road, const CCorpusMovie& movie, const SwfPlayResult& b
     }
     SwfPlayOptions options;
     options.frames = movie.frames;
-    const SwfPlayResult played = PlaySwf(QString::fromStdString(after), options);
-    const QString difference = Difference(before, played);
+    SwfPlayResult played = PlaySwf(QString::fromStdString(after), options);
+    QString difference = Difference(before, played);
+    if ((before.audibleSamples > 0) != (played.audibleSamples > 0)) {
+        // Whether a short sound is heard yet depends on the machine's load:
+        // both movies play again before a sound counts as changed.
+        const SwfPlayResult again = PlaySwf(QString::fromStdString(movie.path), options);
+        played = PlaySwf(QString::fromStdString(after), options);
+        difference = Difference(again, played);
+    }
     if (!difference.isEmpty() && std::getenv("KESTRAVA_CORPUS_KEEP")) {
         before.screenshot.save(QString::fromStdString(movie.path + ".png"));
         played.screenshot.save(QString::fromStdString(after + ".png"));

@@ -499,6 +499,41 @@ std::vector<CRoundTripCase> Cases()
         file.AddShowFrame();
         cases.push_back({"names of SWF 6 in any case", file.Build(), {"_level0", "_level0", "x", "y"}, 1});
     }
+    {
+        // Code that keeps values in registers and branches into a loop sets
+        // no variable of the timeline: a later for-in over it lists the
+        // same names.
+        CSwfTestFile file(6);
+        const auto keys = [] {
+            return CActionAssembler()
+                .Add(Join({PushString("s"), PushString(""), Op(ActSetVariable), PushString("_root"),
+                           Op(ActGetVariable), Op(ActEnumerate2)}))
+                .Label("next").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)}))
+                .BranchTo(ActIf, "done")
+                .Add(Join({PushString("s"), PushString("s"), Op(ActGetVariable), Record(ActPush, {4, 0}), Op(ActAdd2),
+                           PushString(","), Op(ActAdd2), Op(ActSetVariable)}))
+                .BranchTo(ActJump, "next")
+                .Label("done").Add(Join({PushString("s"), Op(ActGetVariable), Op(ActTrace)}))
+                .Finish();
+        };
+        const ActionBytes loop = CActionAssembler()
+                                     .Add(Join({PushString("i"), PushInt(0), Op(ActSetVariable), PushInt(1)}))
+                                     .BranchTo(ActIf, "middle")
+                                     .Label("top").Add(Join({PushString("i"), Op(ActGetVariable), Op(ActTrace)}))
+                                     .Label("middle").Add(Join({PushString("i"), PushString("i"), Op(ActGetVariable),
+                                                                Op(ActIncrement), Op(ActSetVariable)}))
+                                     .Add(Join({PushString("i"), Op(ActGetVariable), PushInt(3), Op(ActLess2)}))
+                                     .BranchTo(ActIf, "top")
+                                     .Finish();
+        file.SetFrameCount(3);
+        file.AddTag(kTagDoAction, Actions(loop));
+        file.AddShowFrame();
+        file.AddTag(kTagDoAction, Actions(keys()));
+        file.AddShowFrame();
+        file.AddTag(kTagDoAction, Actions(Join({keys(), Op(ActStop)})));
+        file.AddShowFrame();
+        cases.push_back({"registers and branches set no variables", file.Build(), {"1", "2", "s,i,$version,", "s,i,$version,"}, 3});
+    }
     return cases;
 }
 
