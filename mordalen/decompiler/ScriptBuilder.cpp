@@ -392,6 +392,56 @@ private:
 
 } // namespace
 
+namespace {
+
+void DefineInPlace(const StmtList& list, bool scopeTop);
+
+// A function statement defines its name before the code of its scope runs
+// (compilers define such functions first); the action defined it where it
+// stood. Where other code comes before it, it becomes a variable that is
+// given the function there.
+void DefineInPlace(Stmt& s, bool& leading)
+{
+    if (s.kind == StmtKind::Function) {
+        DefineInPlace(s.function->body, true);
+        if (leading)
+            return;
+        FunctionDef* literal = NewFunction();
+        *literal = *s.function;
+        literal->name.clear();
+        s.kind = StmtKind::Var;
+        s.name = s.function->name;
+        s.expr = MakeFunction(literal);
+        s.function = nullptr;
+        return;
+    }
+    if (s.kind != StmtKind::Comment)
+        leading = false;
+    if (s.init)
+        DefineInPlace(*s.init, leading);
+    DefineInPlace(s.body, false);
+    DefineInPlace(s.elseBody, false);
+    DefineInPlace(s.catchBody, false);
+    for (SwitchCase& c : s.cases)
+        DefineInPlace(c.body, false);
+}
+
+void DefineInPlace(const StmtList& list, bool scopeTop)
+{
+    bool leading = scopeTop;
+    for (Stmt* s : list)
+        if (s)
+            DefineInPlace(*s, leading);
+}
+
+} // namespace
+
+void DefineFunctionsInPlace(CDecompiledTree& tree)
+{
+    CTreeScope scope(*tree.arena);
+    DefineInPlace(tree.statements, true);
+}
+
 void DeleteMadeUpNames(CDecompiledTree& tree)
 {
     CTreeScope scope(*tree.arena);
@@ -441,6 +491,7 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
     if (pool)
         state.pool = *pool;
     tree.statements = BuildScript(state);
+    DefineFunctionsInPlace(tree);
     return tree;
 }
 

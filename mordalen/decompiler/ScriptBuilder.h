@@ -77,6 +77,11 @@ StmtList BuildScript(CDecompileState& state);
 // one script to the next).
 CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
                                     const std::vector<std::string>* pool = nullptr);
+// Turns the function statements that other code comes before in their
+// scope into variables given the function where the statement stood: the
+// actions defined the name there, while a function statement defines it
+// before its scope's code runs.
+void DefineFunctionsInPlace(CDecompiledTree& tree);
 // Outside functions a variable belongs to the timeline that runs the
 // script, where for-in lists it; the actions kept the values that the
 // decompiler names (registers, stack values, loop state) out of sight.

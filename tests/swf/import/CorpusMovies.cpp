@@ -256,23 +256,30 @@ ActionBytes BranchForm(CDraw& draw, int)
         .Finish();
 }
 
-// A switch as compilers lay it out: the value kept on the stack while the
-// cases are tested; the second case falls through into the default.
+// A switch as compilers lay it out: the value stays on the stack while each
+// case compares against a copy, and a match goes through a stub that drops
+// it; the second case falls through into the default.
 ActionBytes SwitchForm(CDraw& draw, int)
 {
     return CActionAssembler()
         .Add(PushInt(draw.Between(0, 3)))
         .Add(Join({Op(ActPushDuplicate), PushInt(1), Op(ActStrictEquals)}))
-        .BranchTo(ActIf, "one")
+        .BranchTo(ActIf, "stub one")
         .Add(Join({Op(ActPushDuplicate), PushInt(2), Op(ActStrictEquals)}))
-        .BranchTo(ActIf, "two")
+        .BranchTo(ActIf, "stub two")
         .Add(Op(ActPop))
         .BranchTo(ActJump, "other")
+        .Label("stub one")
+        .Add(Op(ActPop))
+        .BranchTo(ActJump, "one")
+        .Label("stub two")
+        .Add(Op(ActPop))
+        .BranchTo(ActJump, "two")
         .Label("one")
-        .Add(Join({Op(ActPop), TraceJoined({PushString("case one")})}))
+        .Add(TraceJoined({PushString("case one")}))
         .BranchTo(ActJump, "end")
         .Label("two")
-        .Add(Join({Op(ActPop), TraceJoined({PushString("case two")})}))
+        .Add(TraceJoined({PushString("case two")}))
         .Label("other")
         .Add(TraceJoined({PushString("fell through")}))
         .Label("end")

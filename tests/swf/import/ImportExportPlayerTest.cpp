@@ -534,6 +534,16 @@ std::vector<CRoundTripCase> Cases()
         file.AddShowFrame();
         cases.push_back({"registers and branches set no variables", file.Build(), {"1", "2", "s,i,$version,", "s,i,$version,"}, 3});
     }
+    {
+        // A function that the actions define after other code is not there
+        // before.
+        CSwfTestFile file(6);
+        const ActionBytes typeOfG = Join({PushString("g"), Op(ActGetVariable), Op(ActTypeOf), Op(ActTrace)});
+        file.AddTag(kTagDoAction, Actions(Join({typeOfG, Record(ActDefineFunction, Join({Str("g"), {0, 0}, {0, 0}})),
+                                                typeOfG})));
+        file.AddShowFrame();
+        cases.push_back({"a function defined after other code", file.Build(), {"undefined", "function"}, 1});
+    }
     return cases;
 }
 
