@@ -67,6 +67,11 @@ struct CTextRunDesc
     CString m_text;
 };
 
+// How far inside a static text's box the writer starts a line that its
+// margins and alignment put at the left side. The reader turns where a line
+// starts back into a left margin with it, so that the line stays in place.
+inline constexpr int32_t kTextSideInset = 3 * 20;
+
 struct CTextParagraphDesc
 {
     int32_t m_indent = 0;          // twips

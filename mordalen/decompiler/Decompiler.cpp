@@ -87,7 +87,9 @@ CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, cons
 {
     if (!bytes || size == 0)
         return CString();
-    return Text(decompiler::DecompileStatements(bytes, size, swfVersion, pool).statements);
+    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion, pool);
+    decompiler::DeleteMadeUpNames(tree);
+    return Text(tree.statements);
 }
 
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName)
@@ -108,6 +110,7 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
         if (decompiler::RecognizeClass(statements, className, classText))
             return CString(std::move(classText));
     }
+    decompiler::DeleteMadeUpNames(tree);
     return Text(statements);
 }
 

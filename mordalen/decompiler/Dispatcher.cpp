@@ -15,9 +15,6 @@ namespace decompiler {
 
 namespace {
 
-const char kNext[] = "__next";
-const char kTarget[] = "__target";
-
 std::string StackName(size_t index)
 {
     return kStackPrefix + std::to_string(index);

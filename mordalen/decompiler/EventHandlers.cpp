@@ -94,7 +94,9 @@ void AppendHandler(std::string& out, const char* opener, const std::vector<std::
 std::string Body(const uint8_t* actions, size_t size, int swfVersion)
 {
     std::string out;
-    decompiler::PrintStatements(decompiler::DecompileStatements(actions, size, swfVersion).statements, 1, out);
+    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(actions, size, swfVersion);
+    decompiler::DeleteMadeUpNames(tree);
+    decompiler::PrintStatements(tree.statements, 1, out);
     return out;
 }
 

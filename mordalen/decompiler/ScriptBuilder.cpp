@@ -157,7 +157,7 @@ std::string CScriptBuilder::NewTemp()
 std::string CScriptBuilder::RegisterName(int reg) const
 {
     auto it = m_registers.names.find(reg);
-    return it != m_registers.names.end() ? it->second : "__reg" + std::to_string(reg);
+    return it != m_registers.names.end() ? it->second : kRegisterPrefix + std::to_string(reg);
 }
 
 void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
@@ -330,6 +330,130 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
     }
 }
 
+namespace {
+
+bool IsMadeUpName(std::string_view name)
+{
+    for (std::string_view prefix : {kForInKey, kTempPrefix, kStackPrefix, kRegisterPrefix, kNext, kTarget})
+        if (name.substr(0, prefix.size()) == prefix)
+            return true;
+    return false;
+}
+
+// The made-up names that the statements set, outside functions, in order.
+class CMadeUpNames
+{
+public:
+    void Statements(const StmtList& list)
+    {
+        for (const Stmt* s : list)
+            if (s)
+                Statement(*s);
+    }
+    std::vector<std::string> m_names;
+
+private:
+    void Add(std::string_view name)
+    {
+        if (IsMadeUpName(name) && std::find(m_names.begin(), m_names.end(), name) == m_names.end())
+            m_names.emplace_back(name);
+    }
+    void Expression(ExprPtr e)
+    {
+        if (!e || e->kind == ExprKind::Function)
+            return;
+        if ((e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix) && e->args[0]->kind == ExprKind::Name)
+            Add(e->args[0]->text);
+        for (ExprPtr arg : e->args)
+            Expression(arg);
+    }
+    void Statement(const Stmt& s)
+    {
+        if (s.kind == StmtKind::Function)
+            return;
+        if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
+            Add(s.name);
+        if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
+            Add(s.target->text);
+        Expression(s.expr);
+        Expression(s.update);
+        Expression(s.target);
+        if (s.init)
+            Statement(*s.init);
+        Statements(s.body);
+        Statements(s.elseBody);
+        Statements(s.catchBody);
+        for (const SwitchCase& c : s.cases) {
+            Expression(c.test);
+            Statements(c.body);
+        }
+    }
+};
+
+} // namespace
+
+namespace {
+
+void DefineInPlace(const StmtList& list, bool scopeTop);
+
+// A function statement defines its name before the code of its scope runs
+// (compilers define such functions first); the action defined it where it
+// stood. Where other code comes before it, it becomes a variable that is
+// given the function there.
+void DefineInPlace(Stmt& s, bool& leading)
+{
+    if (s.kind == StmtKind::Function) {
+        DefineInPlace(s.function->body, true);
+        if (leading)
+            return;
+        FunctionDef* literal = NewFunction();
+        *literal = *s.function;
+        literal->name.clear();
+        s.kind = StmtKind::Var;
+        s.name = s.function->name;
+        s.expr = MakeFunction(literal);
+        s.function = nullptr;
+        return;
+    }
+    if (s.kind != StmtKind::Comment)
+        leading = false;
+    if (s.init)
+        DefineInPlace(*s.init, leading);
+    DefineInPlace(s.body, false);
+    DefineInPlace(s.elseBody, false);
+    DefineInPlace(s.catchBody, false);
+    for (SwitchCase& c : s.cases)
+        DefineInPlace(c.body, false);
+}
+
+void DefineInPlace(const StmtList& list, bool scopeTop)
+{
+    bool leading = scopeTop;
+    for (Stmt* s : list)
+        if (s)
+            DefineInPlace(*s, leading);
+}
+
+} // namespace
+
+void DefineFunctionsInPlace(CDecompiledTree& tree)
+{
+    CTreeScope scope(*tree.arena);
+    DefineInPlace(tree.statements, true);
+}
+
+void DeleteMadeUpNames(CDecompiledTree& tree)
+{
+    CTreeScope scope(*tree.arena);
+    CMadeUpNames names;
+    names.Statements(tree.statements);
+    for (const std::string& name : names.m_names) {
+        auto s = NewStmt();
+        s->expr = MakeUnary("delete", MakeName(name));
+        tree.statements.push_back(std::move(s));
+    }
+}
+
 StmtList BuildScript(CDecompileState& state)
 {
     const CActionList& list = state.list;
@@ -367,6 +491,7 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
     if (pool)
         state.pool = *pool;
     tree.statements = BuildScript(state);
+    DefineFunctionsInPlace(tree);
     return tree;
 }
 

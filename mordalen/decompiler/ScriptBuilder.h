@@ -33,6 +33,11 @@ inline constexpr char kTempPrefix[] = "__val";
 // The head of the comment that lists actions which did not decompile.
 inline constexpr char kListingHead[] = "These actions could not be decompiled";
 inline constexpr char kStackPrefix[] = "__stack";
+// Registers without a name of their own, and the state of the loop over
+// the parts of code whose branches form no statements.
+inline constexpr char kRegisterPrefix[] = "__reg";
+inline constexpr char kNext[] = "__next";
+inline constexpr char kTarget[] = "__target";
 
 // What the builders of one action list share.
 struct CDecompileState
@@ -72,6 +77,17 @@ StmtList BuildScript(CDecompileState& state);
 // one script to the next).
 CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
                                     const std::vector<std::string>* pool = nullptr);
+// Turns the function statements that other code comes before in their
+// scope into variables given the function where the statement stood: the
+// actions defined the name there, while a function statement defines it
+// before its scope's code runs.
+void DefineFunctionsInPlace(CDecompiledTree& tree);
+// Outside functions a variable belongs to the timeline that runs the
+// script, where for-in lists it; the actions kept the values that the
+// decompiler names (registers, stack values, loop state) out of sight.
+// Appends the deletes of those names that the script sets, for the end of
+// a script that runs on a timeline.
+void DeleteMadeUpNames(CDecompiledTree& tree);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 

@@ -51,6 +51,9 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
 
     CTextStyle style;
     int lineY = 0;
+    // Where the next glyph goes: set by a record's x offset, moved on by
+    // each glyph's advance.
+    int32_t penX = 0;
     bool newLine = true;
     CTextRunDesc* run = nullptr;
     // The closing zero byte may be missing at the end of the tag.
@@ -71,7 +74,7 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
             run = nullptr;
         }
         if (flags & 0x01)
-            tag.ReadS16();   // x offset: lines are laid out again on import
+            penX = tag.ReadS16();
         if (flags & 0x02) {
             int y = tag.ReadS16();
             if (y != lineY)
@@ -85,7 +88,9 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
         CString fontName = style.m_font ? style.m_font->m_name : CString();
         uint8_t fontStyle = style.m_font ? style.m_font->m_style : 0;
         if (newLine) {
-            text->m_paragraphs.emplace_back();
+            // Each line is a paragraph of its own; its margin puts it where
+            // it started, whatever the alignment that placed it there.
+            text->m_paragraphs.emplace_back().m_leftMargin = ClampToInt16(penX - text->m_xMin - kTextSideInset);
             run = nullptr;
             newLine = false;
         }
@@ -104,7 +109,7 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
         std::string& characters = run->m_text.Str();
         for (int i = 0; i < glyphCount; ++i) {
             size_t index = tag.ReadUBits(glyphBits);
-            tag.ReadSBits(advanceBits);
+            penX += tag.ReadSBits(advanceBits);
             // A glyph that its font does not map to a character is dropped.
             if (style.m_font && index < style.m_font->m_codes.size()) {
                 AppendUtf8(characters, style.m_font->m_codes[index]);

@@ -20,9 +20,8 @@ constexpr int kEmSquare = 1024;
 // 2 pixels below the box's top, and each line's ascent, descent and leading
 // are rounded down to whole twips and grown by half a pixel.
 constexpr int32_t kTextTopGutter = 2 * 20;
-// Lines keep 3 pixels from the box's sides; centred ones are centred in
-// the whole box.
-constexpr int32_t kTextSideInset = 3 * 20;
+// Lines keep kTextSideInset from the box's sides; centred ones are centred
+// in the whole box.
 constexpr int32_t kLineMetricPad = 10;
 
 std::string FontKeyName(const CString& name)

@@ -136,6 +136,12 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
          Join({Record(ActDefineFunction2, Join({Str("f"), {1, 0}, {3}, {0x05, 0x00}, {3}, Str("p"), {15, 0}})),
                Record(ActPush, {4, 1, 4, 2}), Op(ActAdd2), Record(ActPush, {4, 3}), Op(ActAdd2), Op(ActReturn), end}),
          "function f(p) {\n    return this + arguments + p;\n}\n", 7},
+        {"a function defined after other code, and one nested in it",
+         Join({PushString("a"), Op(ActTrace),
+               Record(ActDefineFunction, Join({Str("f"), {0, 0}, {16, 0}})), PushString("b"), Op(ActTrace),
+               Record(ActDefineFunction, Join({Str("g"), {0, 0}, {0, 0}})), Record(ActDefineFunction, Join({Str("h"), {0, 0}, {0, 0}})),
+               PushString("g"), Op(ActGetVariable), Op(ActTrace), end}),
+         "trace(\"a\");\nvar f = function () {\n    trace(\"b\");\n    var g = function () {\n    };\n};\nvar h = function () {\n};\ntrace(g);\n", 6},
         {"cast and extends",
          Join({PushString("T"), Op(ActGetVariable), PushString("o"), Op(ActGetVariable), Op(ActCastOp), Op(ActTrace),
                PushString("A"), Op(ActGetVariable), PushString("B"), Op(ActGetVariable), Op(ActExtends), end}),
@@ -215,7 +221,9 @@ TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
               "            break;\n"
               "    }\n"
               "    break;\n"
-              "}\n");
+              "}\n"
+              "delete __next;\n"
+              "delete __stack0;\n");
 }
 
 TEST(DecompilerText, HugeAndDeepInputStaysBounded)

@@ -2,6 +2,7 @@
 #include "../writer/WriterFixtures.h"
 
 #include "mordalen/Mordalen.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/sound/SoundObject.h"
 
 #include <QImage>
@@ -344,4 +345,44 @@ TEST(SwfReaderRoundTrip, WrittenDescriptionReadsBackEqual)
         EXPECT_EQ(read->m_scenes[0]->m_symbolFlag, 0);
         ExpectSameLayers(*written->m_scenes[0], *read->m_scenes[0]);
     }
+}
+
+TEST(SwfReaderRoundTrip, StaticTextLinesStayWhereTheyStart)
+{
+    // Lines of every alignment, one broken in two, and one set out by
+    // margins: written again, each glyph record starts where it did.
+    auto movie = MakeMovie(200, 100);
+    auto text = std::make_unique<CTextDesc>();
+    text->m_xMin = 10 * 20;
+    text->m_xMax = 190 * 20;
+    text->m_yMax = 100 * 20;
+    for (uint8_t alignment : {kAlignLeft, kAlignCenter, kAlignRight, kAlignRight}) {
+        CTextParagraphDesc& paragraph = text->m_paragraphs.emplace_back();
+        paragraph.m_alignment = alignment;
+        CTextRunDesc run;
+        run.m_fontName = "DejaVu Sans";
+        run.m_fontSize = 12 * 20;
+        run.m_text = alignment == kAlignCenter ? "centred words that fill more than one line of the box" : "Hi";
+        run.m_charCount = static_cast<int32_t>(std::strlen(run.m_text.Str().c_str()));
+        paragraph.m_runs.push_back(run);
+    }
+    text->m_paragraphs.back().m_leftMargin = 15 * 20;
+    text->m_paragraphs.back().m_rightMargin = 25 * 20;
+    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), AddCharacter(*movie, std::move(text)));
+    const std::string path = TestSwfPath("text.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    CMovieDesc* raw = nullptr;
+    ASSERT_EQ(ReadMovieFile(&raw, path.c_str(), nullptr), 1);
+    std::unique_ptr<CMovieDesc> read(raw);
+    const std::string again = TestSwfPath("again.swf");
+    ASSERT_EQ(WriteMovieFile(read.get(), again.c_str(), nullptr), 1);
+
+    const auto textTag = [](const CWrittenFile& file) {
+        for (const CWrittenTag& tag : file.m_tags)
+            if (tag.m_code == kTagDefineText2)
+                return tag.m_body;
+        ADD_FAILURE() << "no DefineText2";
+        return std::vector<uint8_t>();
+    };
+    EXPECT_EQ(textTag(ReadWrittenFile(again)), textTag(ReadWrittenFile(path)));
 }

@@ -35,7 +35,7 @@ std::vector<uint8_t> CSwfTestFile::Build(bool compressed, bool withEnd) const
     CSwfBuffer body;
     body.WriteRect(m_frame[0], m_frame[1], m_frame[2], m_frame[3]);
     body.WriteU16(m_frameRate);
-    body.WriteU16(1);
+    body.WriteU16(m_frameCount);
     body.Append(m_tags);
     if (withEnd)
         body.WriteU16(0);

@@ -21,6 +21,8 @@ public:
 
     void SetFrame(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
     void SetFrameRate(uint16_t rate8dot8) { m_frameRate = rate8dot8; }
+    // The header's frame count (1 unless set).
+    void SetFrameCount(uint16_t count) { m_frameCount = count; }
     void AddTag(int code, const CSwfBuffer& body, bool forceLong = false);
     void AddTag(int code, const std::vector<uint8_t>& body, bool forceLong = false);
     void AddShowFrame();
@@ -34,6 +36,7 @@ private:
     int m_version;
     int32_t m_frame[4] = {0, 11000, 0, 8000};
     uint16_t m_frameRate = 12 << 8;
+    uint16_t m_frameCount = 1;
     CSwfBuffer m_tags;
     std::vector<size_t> m_tagOffsets;
 };

@@ -2,28 +2,23 @@
 // and an export without edits: the exported movie must print the same trace
 // lines, and its scripts must compile for it.
 
+#include "ImportExportRoundTrip.h"
+
 #include "../../mordalen/decompiler/ActionAssembler.h"
 #include "../../mordalen/reader/SwfTestFile.h"
 #include "../../mordalen/writer/WriterFixtures.h"
 
 #include "mordalen/ActionCodes.h"
 
-#include "model/document/OptionAccessors.h"
-#include "model/document/Workspace.h"
-#include "model/movie/MovieModel.h"
 #include "mordalen/SwfTagCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "swf/export/CompilerReports.h"
-#include "swf/import/SwfImporter.h"
-#include "swf/ui/ExportMovie.h"
 
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -177,6 +172,8 @@ struct CRoundTripCase
 
 std::vector<CRoundTripCase> Cases();
 
+} // namespace
+
 class ImportExportPlayerTest : public ::testing::Test
 {
 protected:
@@ -184,36 +181,22 @@ protected:
     {
         KESTRAVA_REQUIRE_SWF_PLAYER();
         m_folder = MakeTestFolder();
-        SetProfileFile((m_folder + "/profile.ini").c_str());
-        const char* source = std::getenv("KESTRAVA_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        const std::string classPath = std::string(source) + "/program/Classes/FP7;" + m_folder + "/classes";
-        WriteProfileString(OPTION_SECTION, "Class Path", classPath.c_str());
+        ASSERT_TRUE(PrepareImportExport(m_folder));
     }
     void TearDown() override { SetProfileFile(CString()); }
 
     // Imports the file into a new movie and exports it; empty on failure.
     std::string ImportAndExport(const std::string& path, const char* name)
     {
-        CMovieModel imported;
-        GetWorkspace().AddMovieWithScene(&imported);
-        CSwfImporter importer(&imported, CString(path.c_str()), nullptr);
-        bool ok = importer.ReadSwf() && importer.ConvertToMovie() != nullptr;
-        importer.SetClassFolder((m_folder + "/classes").c_str());
-        ok = ok && importer.WriteClassScripts();
-        const std::string again = path + ".again.swf";
-        ok = ok && ExportMovie(&imported, again.c_str(), nullptr, 0, 0);
-        GetWorkspace().RemoveMovie(&imported);
-        for (const auto& report : CCompilerReports::TakeAll())
-            for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
-                ADD_FAILURE() << name << ": compiler: " << e->messageText.Str();
-        return ok ? again : std::string();
+        std::vector<std::string> messages;
+        const std::string again = ::ImportAndExport(path, m_folder, messages);
+        for (const std::string& message : messages)
+            ADD_FAILURE() << name << ": compiler: " << message;
+        return again;
     }
 
     std::string m_folder;
 };
-
-} // namespace
 
 TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
 {
@@ -515,6 +498,51 @@ std::vector<CRoundTripCase> Cases()
                                   TraceMember("_Root", "w")})));
         file.AddShowFrame();
         cases.push_back({"names of SWF 6 in any case", file.Build(), {"_level0", "_level0", "x", "y"}, 1});
+    }
+    {
+        // Code that keeps values in registers and branches into a loop sets
+        // no variable of the timeline: a later for-in over it lists the
+        // same names.
+        CSwfTestFile file(6);
+        const auto keys = [] {
+            return CActionAssembler()
+                .Add(Join({PushString("s"), PushString(""), Op(ActSetVariable), PushString("_root"),
+                           Op(ActGetVariable), Op(ActEnumerate2)}))
+                .Label("next").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)}))
+                .BranchTo(ActIf, "done")
+                .Add(Join({PushString("s"), PushString("s"), Op(ActGetVariable), Record(ActPush, {4, 0}), Op(ActAdd2),
+                           PushString(","), Op(ActAdd2), Op(ActSetVariable)}))
+                .BranchTo(ActJump, "next")
+                .Label("done").Add(Join({PushString("s"), Op(ActGetVariable), Op(ActTrace)}))
+                .Finish();
+        };
+        const ActionBytes loop = CActionAssembler()
+                                     .Add(Join({PushString("i"), PushInt(0), Op(ActSetVariable), PushInt(1)}))
+                                     .BranchTo(ActIf, "middle")
+                                     .Label("top").Add(Join({PushString("i"), Op(ActGetVariable), Op(ActTrace)}))
+                                     .Label("middle").Add(Join({PushString("i"), PushString("i"), Op(ActGetVariable),
+                                                                Op(ActIncrement), Op(ActSetVariable)}))
+                                     .Add(Join({PushString("i"), Op(ActGetVariable), PushInt(3), Op(ActLess2)}))
+                                     .BranchTo(ActIf, "top")
+                                     .Finish();
+        file.SetFrameCount(3);
+        file.AddTag(kTagDoAction, Actions(loop));
+        file.AddShowFrame();
+        file.AddTag(kTagDoAction, Actions(keys()));
+        file.AddShowFrame();
+        file.AddTag(kTagDoAction, Actions(Join({keys(), Op(ActStop)})));
+        file.AddShowFrame();
+        cases.push_back({"registers and branches set no variables", file.Build(), {"1", "2", "s,i,$version,", "s,i,$version,"}, 3});
+    }
+    {
+        // A function that the actions define after other code is not there
+        // before.
+        CSwfTestFile file(6);
+        const ActionBytes typeOfG = Join({PushString("g"), Op(ActGetVariable), Op(ActTypeOf), Op(ActTrace)});
+        file.AddTag(kTagDoAction, Actions(Join({typeOfG, Record(ActDefineFunction, Join({Str("g"), {0, 0}, {0, 0}})),
+                                                typeOfG})));
+        file.AddShowFrame();
+        cases.push_back({"a function defined after other code", file.Build(), {"undefined", "function"}, 1});
     }
     return cases;
 }
