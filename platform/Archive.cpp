@@ -6,15 +6,17 @@
 #include <string>
 
 CArchive::CArchive(CFile* file, unsigned mode, unsigned bufferSize)
-    : m_file(file), m_loading((mode & load) != 0), m_bufferSize(std::max(bufferSize, 512u))
+    : m_file(file), m_loading((mode & load) != 0), m_bufferSize(std::max(bufferSize, 512u)),
+      m_buffer(std::make_unique_for_overwrite<uint8_t[]>(m_bufferSize))
 {
     if (m_loading) {
-        m_load.resize(m_bufferSize);
+        m_loadNext = m_loadEnd = m_buffer.get();
         m_fileLength = m_file->GetLength();
         m_filePos = m_file->GetPosition();
+    } else {
+        m_storeNext = m_buffer.get();
+        m_storeEnd = m_storeNext + m_bufferSize;
     }
-    else
-        m_store.resize(m_bufferSize);
 }
 
 CArchive::~CArchive()
@@ -30,10 +32,16 @@ CArchive::~CArchive()
 
 void CArchive::Flush()
 {
-    if (m_loading || m_storePos == 0)
+    if (m_loading || m_storeNext == m_buffer.get())
         return;
-    m_file->Write(m_store.data(), static_cast<unsigned>(m_storePos));
-    m_storePos = 0;
+    m_file->Write(m_buffer.get(), static_cast<unsigned>(m_storeNext - m_buffer.get()));
+    m_storeNext = m_buffer.get();
+}
+
+void CArchive::MakeRoom()
+{
+    CheckStoring();
+    Flush();
 }
 
 void CArchive::Close()
@@ -44,27 +52,26 @@ void CArchive::Close()
 
 void CArchive::Abort()
 {
-    m_storePos = 0;
+    if (!m_loading)
+        m_storeNext = m_buffer.get();
     m_closed = true;
 }
 
-void CArchive::CheckStoring() const
+void CArchive::ThrowWrongMode() const
 {
-    if (m_loading)
-        throw CArchiveException(CArchiveException::readOnly);
+    throw CArchiveException(m_loading ? CArchiveException::readOnly : CArchiveException::writeOnly);
 }
 
-void CArchive::CheckLoading() const
+void CArchive::ThrowEndOfFile() const
 {
-    if (!m_loading)
-        throw CArchiveException(CArchiveException::writeOnly);
+    throw CArchiveException(CArchiveException::endOfFile, m_file->GetFilePath());
 }
 
-void CArchive::Write(const void* data, size_t count)
+void CArchive::WriteThroughFile(const void* data, size_t count)
 {
     CheckStoring();
     const auto* in = static_cast<const uint8_t*>(data);
-    if (m_storePos + count > m_bufferSize) {
+    if (count > static_cast<size_t>(m_storeEnd - m_storeNext)) {
         Flush();
         // Large blocks go straight to the file.
         while (count >= m_bufferSize) {
@@ -75,15 +82,16 @@ void CArchive::Write(const void* data, size_t count)
         }
     }
     if (count)
-        std::memcpy(m_store.data() + m_storePos, in, count);
-    m_storePos += count;
+        std::memcpy(m_storeNext, in, count);
+    m_storeNext += count;
 }
 
 void CArchive::FillBuffer()
 {
-    m_loadPos = 0;
-    m_loadEnd = m_file->Read(m_load.data(), m_bufferSize);
-    m_filePos += m_loadEnd;
+    const unsigned n = m_file->Read(m_buffer.get(), m_bufferSize);
+    m_loadNext = m_buffer.get();
+    m_loadEnd = m_loadNext + n;
+    m_filePos += n;
 }
 
 size_t CArchive::Read(void* data, size_t count)
@@ -92,7 +100,7 @@ size_t CArchive::Read(void* data, size_t count)
     auto* out = static_cast<uint8_t*>(data);
     size_t done = 0;
     while (done < count) {
-        if (m_loadPos == m_loadEnd) {
+        if (m_loadNext == m_loadEnd) {
             if (count - done >= m_bufferSize) {
                 unsigned chunk = static_cast<unsigned>(std::min<size_t>(count - done, 1u << 30));
                 unsigned n = m_file->Read(out + done, chunk);
@@ -103,12 +111,12 @@ size_t CArchive::Read(void* data, size_t count)
                 continue;
             }
             FillBuffer();
-            if (m_loadEnd == 0)
+            if (m_loadNext == m_loadEnd)
                 break;
         }
-        size_t n = std::min(count - done, m_loadEnd - m_loadPos);
-        std::memcpy(out + done, m_load.data() + m_loadPos, n);
-        m_loadPos += n;
+        size_t n = std::min(count - done, static_cast<size_t>(m_loadEnd - m_loadNext));
+        std::memcpy(out + done, m_loadNext, n);
+        m_loadNext += n;
         done += n;
     }
     return done;
@@ -117,19 +125,7 @@ size_t CArchive::Read(void* data, size_t count)
 void CArchive::ReadExact(void* data, size_t count)
 {
     if (Read(data, count) != count)
-        throw CArchiveException(CArchiveException::endOfFile, m_file->GetFilePath());
-}
-
-uint64_t CArchive::GetRemaining() const
-{
-    CheckLoading();
-    return (m_fileLength > m_filePos ? m_fileLength - m_filePos : 0) + (m_loadEnd - m_loadPos);
-}
-
-void CArchive::EnsureRemaining(uint64_t count) const
-{
-    if (GetRemaining() < count)
-        throw CArchiveException(CArchiveException::endOfFile, m_file->GetFilePath());
+        ThrowEndOfFile();
 }
 
 CArchive& CArchive::operator>>(bool& v)
@@ -140,7 +136,7 @@ CArchive& CArchive::operator>>(bool& v)
     return *this;
 }
 
-CArchive& CArchive::operator<<(const CString& s)
+CArchive& CArchive::WriteString(const CString& s)
 {
     uint32_t length = static_cast<uint32_t>(s.GetLength());
     if (length < 0xFF) {
@@ -154,7 +150,7 @@ CArchive& CArchive::operator<<(const CString& s)
     return *this;
 }
 
-CArchive& CArchive::operator>>(CString& s)
+CArchive& CArchive::ReadString(CString& s)
 {
     uint8_t shortLength = 0;
     *this >> shortLength;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 class CArchive
@@ -35,9 +36,17 @@ public:
     void Close();
     void Abort();
 
-    void Write(const void* data, size_t count);
+    void Write(const void* data, size_t count)
+    {
+        if (count && count <= static_cast<size_t>(m_storeEnd - m_storeNext)) {
+            std::memcpy(m_storeNext, data, count);
+            m_storeNext += count;
+            return;
+        }
+        WriteThroughFile(data, count);
+    }
     // Storing: the bytes stored so far, and room for that many more.
-    uint64_t GetStorePosition() const { return m_file->GetPosition() + m_storePos; }
+    uint64_t GetStorePosition() const { return m_file->GetPosition() + static_cast<uint64_t>(m_storeNext - m_buffer.get()); }
     void ReserveStore(uint64_t bytes) { m_file->Reserve(bytes); }
     // Reads up to count bytes and returns how many were read.
     size_t Read(void* data, size_t count);
@@ -45,8 +54,16 @@ public:
     void ReadExact(void* data, size_t count);
 
     // Bytes not yet read (loading only).
-    uint64_t GetRemaining() const;
-    void EnsureRemaining(uint64_t count) const;
+    uint64_t GetRemaining() const
+    {
+        CheckLoading();
+        return (m_fileLength > m_filePos ? m_fileLength - m_filePos : 0) + static_cast<uint64_t>(m_loadEnd - m_loadNext);
+    }
+    void EnsureRemaining(uint64_t count) const
+    {
+        if (GetRemaining() < count)
+            ThrowEndOfFile();
+    }
 
     CArchive& operator<<(int8_t v) { return Put(v); }
     CArchive& operator<<(uint8_t v) { return Put(v); }
@@ -60,7 +77,19 @@ public:
     CArchive& operator<<(float v) { return Put(v); }
     CArchive& operator<<(double v) { return Put(v); }
     CArchive& operator<<(bool v) { return Put(static_cast<uint8_t>(v ? 1 : 0)); }
-    CArchive& operator<<(const CString& s);
+    // Strings are most of a record's fields: a short one that fits the
+    // buffer is copied in place.
+    CArchive& operator<<(const CString& s)
+    {
+        const std::string& text = s.Str();
+        if (text.size() < 0xFF && text.size() < static_cast<size_t>(m_storeEnd - m_storeNext)) {
+            *m_storeNext = static_cast<uint8_t>(text.size());
+            std::memcpy(m_storeNext + 1, text.data(), text.size());
+            m_storeNext += 1 + text.size();
+            return *this;
+        }
+        return WriteString(s);
+    }
     CArchive& operator<<(const char* s) { return *this << CString(s); }
 
     CArchive& operator>>(int8_t& v) { return Get(v); }
@@ -76,7 +105,18 @@ public:
     CArchive& operator>>(double& v) { return Get(v); }
     // Any non-zero byte reads as true.
     CArchive& operator>>(bool& v);
-    CArchive& operator>>(CString& s);
+    CArchive& operator>>(CString& s)
+    {
+        if (m_loadNext < m_loadEnd) {
+            const uint8_t length = *m_loadNext;
+            if (length < 0xFF && length < m_loadEnd - m_loadNext) {
+                s.Str().assign(reinterpret_cast<const char*>(m_loadNext + 1), length);
+                m_loadNext += 1 + length;
+                return *this;
+            }
+        }
+        return ReadString(s);
+    }
 
     // The count form of byte arrays: 16 bits, or 0xFFFF and 32 bits.
     void WriteCount(uint32_t count);
@@ -91,42 +131,73 @@ public:
     int32_t ReadListCount(uint32_t minRecordBytes = 1);
 
 private:
+    // A field at any address of the buffer. Fields go in and out as their
+    // own type rather than as bytes: a byte copy may alias anything, so the
+    // compiler would reload the buffer position after every field of a
+    // record; a typed access leaves it in a register.
+    template <typename T>
+    struct [[gnu::packed]] Unaligned
+    {
+        T value;
+    };
+
     template <typename T>
     CArchive& Put(T value)
     {
         static_assert(std::endian::native == std::endian::little, "the archive format is little-endian");
-        if (m_storePos + sizeof(T) > m_bufferSize)
-            Flush();
-        std::memcpy(m_store.data() + m_storePos, &value, sizeof(T));
-        m_storePos += sizeof(T);
+        if (static_cast<size_t>(m_storeEnd - m_storeNext) < sizeof(T))
+            MakeRoom();
+        reinterpret_cast<Unaligned<T>*>(m_storeNext)->value = value;
+        m_storeNext += sizeof(T);
         return *this;
     }
 
     template <typename T>
     CArchive& Get(T& value)
     {
-        if (m_loadEnd - m_loadPos >= sizeof(T)) {
-            std::memcpy(&value, m_load.data() + m_loadPos, sizeof(T));
-            m_loadPos += sizeof(T);
+        if (static_cast<size_t>(m_loadEnd - m_loadNext) >= sizeof(T)) {
+            value = reinterpret_cast<const Unaligned<T>*>(m_loadNext)->value;
+            m_loadNext += sizeof(T);
         } else {
             ReadExact(&value, sizeof(T));
         }
         return *this;
     }
 
-    void CheckStoring() const;
-    void CheckLoading() const;
+    void CheckStoring() const
+    {
+        if (m_loading)
+            ThrowWrongMode();
+    }
+    void CheckLoading() const
+    {
+        if (!m_loading)
+            ThrowWrongMode();
+    }
+    [[noreturn]] void ThrowWrongMode() const;
+    [[noreturn]] void ThrowEndOfFile() const;
+    // Storing only: writes the buffer out.
+    void MakeRoom();
     void FillBuffer();
+    void WriteThroughFile(const void* data, size_t count);
+    CArchive& WriteString(const CString& s);
+    CArchive& ReadString(CString& s);
 
     CFile* m_file;
     bool m_loading;
     bool m_closed = false;
     unsigned m_bufferSize;
-    std::vector<uint8_t> m_store;
-    size_t m_storePos = 0;
-    std::vector<uint8_t> m_load;
-    size_t m_loadPos = 0;
-    size_t m_loadEnd = 0;
+    // Stored bytes not yet written, or read bytes not yet taken: left
+    // uninitialised, every byte is written before it is used.
+    std::unique_ptr<uint8_t[]> m_buffer;
+    // Storing: where the next byte goes, and the buffer's end. Loading: the
+    // next byte to take, and the end of the bytes read into the buffer. The
+    // pair of the other mode stays empty, so that its fast paths always
+    // fall through to the checks of the mode.
+    uint8_t* m_storeNext = nullptr;
+    uint8_t* m_storeEnd = nullptr;
+    uint8_t* m_loadNext = nullptr;
+    uint8_t* m_loadEnd = nullptr;
     // The file's length and our read position in it, kept here so that size
     // checks cost no system call.
     uint64_t m_fileLength = 0;

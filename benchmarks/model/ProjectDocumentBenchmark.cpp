@@ -166,12 +166,18 @@ void BM_UndoSnapshotWrite(benchmark::State& state)
 }
 
 // One undo: the snapshot read into a new movie that replaces the document's.
+// The first step of a session faults in the pages of a second movie, which
+// on a virtual machine can cost seconds at 100,000 elements; one untimed
+// step first, so that what is measured is every later step, as the plain
+// read's buffer is touched before its loop too.
 void BM_UndoReadAndSwap(benchmark::State& state)
 {
     LargeDocument& large = Large(state);
     CUntitledDoc& document = large.document;
     document.ResetHistory();
     document.AddHistory(kCaption);
+    if (!document.Undo(1) || !document.Redo(1))
+        state.SkipWithError("undo failed");
     for (auto _ : state) {
         if (!document.Undo(1))
             state.SkipWithError("undo failed");

@@ -7,10 +7,29 @@
 #include "model/document/Workspace.h"
 #include "platform/Archive.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
+
+// An undo step reads a whole movie while the old one still stands, then frees
+// the old one. When that one lies at the top of the heap, glibc would give
+// its pages back to the kernel at once and the next step would fault every
+// one of them in again: for a large movie that costs more than reading the
+// snapshot. Freed memory up to this much stays in the process instead; the
+// threshold for blocks that get pages of their own is fixed at glibc's own
+// upper bound, since setting one turns off its adjustment of the other.
+void KeepFreedHeapForUndo()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    });
+}
 
 // Every movie document alive, so that a step reaches the document of the
 // movie that changed. UI thread only, like the documents.
@@ -35,6 +54,7 @@ void CUntitledDoc::SetShellHooks(ShellHooks hooks)
 
 CUntitledDoc::CUntitledDoc() : m_movie(new CMovieModel), m_undoEnabled(GetOptionEnableUndoRedo())
 {
+    KeepFreedHeapForUndo();
     LiveDocuments().push_back(this);
 }
 

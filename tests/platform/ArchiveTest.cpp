@@ -129,6 +129,40 @@ TEST(Archive, ReadsBackThroughADiskFile)
     EXPECT_EQ(ar.GetRemaining(), 0u);
 }
 
+// Strings of every length up to past the one-byte form, through a buffer
+// small enough that each lands across its edge somewhere: the bytes are those
+// of one large buffer, and every string reads back whole.
+TEST(Archive, StringsAcrossBufferEdgesKeepTheirBytes)
+{
+    const auto writeAll = [](CArchive& ar) {
+        for (int length = 0; length < 600; ++length)
+            ar << CString(static_cast<char>('a' + length % 26), length) << uint8_t(length % 251);
+    };
+    const Bytes expected = Store(writeAll);
+    const std::string path = MakeTestFolder() + "/strings.bin";
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 512);
+        writeAll(ar);
+        ar.Close();
+    }
+    CFile file(path.c_str(), CFile::modeRead);
+    ASSERT_EQ(file.GetLength(), expected.size());
+    Bytes written(expected.size());
+    ASSERT_EQ(file.Read(written.data(), static_cast<unsigned>(written.size())), written.size());
+    EXPECT_EQ(written, expected);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load, 512);
+    for (int length = 0; length < 600; ++length) {
+        CString text("left over from before");
+        uint8_t after = 0;
+        ar >> text >> after;
+        ASSERT_EQ(text, CString(static_cast<char>('a' + length % 26), length)) << length;
+        ASSERT_EQ(after, length % 251) << length;
+    }
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+}
+
 TEST(Archive, AnyNonZeroByteIsTrue)
 {
     CMemFile file(Bytes{0x02, 0xFF, 0x00});
@@ -171,6 +205,52 @@ TEST(Archive, EveryTruncationThrowsEndOfFile)
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << cut;
         }
+    }
+}
+
+// Each mode's fast paths share one buffer with the other's: a field of the
+// wrong direction is refused, not taken from or put into that buffer.
+TEST(Archive, TheWrongDirectionIsRefused)
+{
+    const Bytes data = Store([](CArchive& ar) { ar << int32_t(1) << CString("ab") << 2.0; });
+    const std::vector<std::pair<const char*, std::function<void(CArchive&)>>> reads = {
+        {"int", [](CArchive& ar) { int32_t v; ar >> v; }},
+        {"string", [](CArchive& ar) { CString v; ar >> v; }},
+        {"double", [](CArchive& ar) { double v; ar >> v; }},
+        {"remaining", [](CArchive& ar) { ar.GetRemaining(); }},
+    };
+    for (const auto& [name, read] : reads) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar << int32_t(7);
+        try {
+            read(ar);
+            FAIL() << name << " read from a storing archive";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::writeOnly) << name;
+        }
+    }
+    const std::vector<std::pair<const char*, std::function<void(CArchive&)>>> writes = {
+        {"int", [](CArchive& ar) { ar << int32_t(9); }},
+        {"string", [](CArchive& ar) { ar << CString("xy"); }},
+        {"bytes", [](CArchive& ar) { ar.Write("xy", 2); }},
+    };
+    for (const auto& [name, write] : writes) {
+        CMemFile file(data);
+        CArchive ar(&file, CArchive::load);
+        int32_t first = 0;
+        ar >> first;
+        try {
+            write(ar);
+            FAIL() << name << " written to a loading archive";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::readOnly) << name;
+        }
+        CString text;
+        double value = 0;
+        ar >> text >> value;
+        EXPECT_EQ(text, "ab") << name;
+        EXPECT_EQ(value, 2.0) << name;
     }
 }
 
