@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTRAVA_POOL_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -38,7 +38,7 @@ void* MapChunk()
 #ifdef MADV_HUGEPAGE
     madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTRAVA_POOL_ASAN)
     // Objects in the chunk own heap memory: the leak check must see it.
     __lsan_register_root_region(chunk, kChunkBytes);
 #endif
@@ -47,7 +47,7 @@ void* MapChunk()
 
 void UnmapChunk(void* chunk)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTRAVA_POOL_ASAN)
     KESTRAVA_POOL_UNPOISON(chunk, kChunkBytes);
     __lsan_unregister_root_region(chunk, kChunkBytes);
 #endif
@@ -181,20 +181,23 @@ void CBlockPool::Give(CFreeBlock* list)
     }
 }
 
-CBlockCache::~CBlockCache()
+CBlockCache::CGuard::~CGuard()
 {
-    while (m_run != m_runEnd) {
-        CFreeBlock::Push(m_free, m_run, m_size);
-        m_run += m_size;
+    CBlockCache& cache = m_cache;
+    while (cache.m_run != cache.m_runEnd) {
+        CFreeBlock::Push(cache.m_free, cache.m_run, cache.m_size);
+        cache.m_run += cache.m_size;
+        ++cache.m_count;
     }
-    m_pool.Give(m_free);
+    cache.GiveBack(cache.m_count);
+    cache.m_keep = 1;
 }
 
-void CBlockCache::GiveBatch()
+void CBlockCache::GiveBack(int count)
 {
-    CFreeBlock* batch = nullptr;
-    for (int i = 0; i < Batch; ++i)
-        CFreeBlock::Push(batch, CFreeBlock::Pop(m_free, m_size), m_size);
-    m_count -= Batch;
-    m_pool.Give(batch);
+    CFreeBlock* given = nullptr;
+    for (int i = 0; i < count; ++i)
+        CFreeBlock::Push(given, CFreeBlock::Pop(m_free, m_size), m_size);
+    m_count -= count;
+    m_pool.Give(given);
 }

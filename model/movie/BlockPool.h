@@ -13,6 +13,14 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define KESTRAVA_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRAVA_POOL_ASAN 1
+#endif
+#endif
+
+#if defined(KESTRAVA_POOL_ASAN)
 #include <sanitizer/asan_interface.h>
 #define KESTRAVA_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define KESTRAVA_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
@@ -83,13 +91,13 @@ private:
     size_t m_issued = 0;
 };
 
-// A thread's free blocks of one pool; given back to the pool when the thread
-// ends.
+// A thread's free blocks of one pool. It is never destroyed: a guard gives
+// its blocks back when the thread ends, and objects freed after that (the
+// statics of the main thread) go straight back to the pool.
 class CBlockCache
 {
 public:
     explicit CBlockCache(CBlockPool& pool) : m_pool(pool), m_size(pool.GetBlockSize()) {}
-    ~CBlockCache();
     CBlockCache(const CBlockCache&) = delete;
     CBlockCache& operator=(const CBlockCache&) = delete;
 
@@ -109,21 +117,36 @@ public:
     void Free(void* block)
     {
         CFreeBlock::Push(m_free, block, m_size);
-        if (++m_count >= 2 * Batch)
-            GiveBatch();
+        if (++m_count >= m_keep)
+            GiveBack(m_count - m_keep / 2);
     }
 
-    // Blocks a cache takes from the pool, or gives back, at once.
+    // Blocks a cache takes from the pool at once.
     static constexpr int Batch = 256;
+
+    // Gives the cache's blocks back when its thread ends.
+    class CGuard
+    {
+    public:
+        explicit CGuard(CBlockCache& cache) : m_cache(cache) {}
+        ~CGuard();
+        CGuard(const CGuard&) = delete;
+        CGuard& operator=(const CGuard&) = delete;
+
+    private:
+        CBlockCache& m_cache;
+    };
 
 private:
     friend class CBlockPool;
-    void GiveBatch();
+    void GiveBack(int count);
 
     CBlockPool& m_pool;
     const size_t m_size;
     CFreeBlock* m_free = nullptr;
     int m_count = 0;
+    // Free blocks that make the cache give half of them back.
+    int m_keep = 2 * Batch;
     char* m_run = nullptr;
     char* m_runEnd = nullptr;
 };
@@ -158,6 +181,7 @@ private:
     static CBlockCache& Cache()
     {
         thread_local CBlockCache cache(Pool());
+        thread_local CBlockCache::CGuard guard(cache);
         return cache;
     }
 };

@@ -88,4 +88,18 @@ TEST(BlockPool, ThreadsMakingAndFreeingAtOnceShareNoBlock)
     EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
 }
 
+// Edges freed as their thread ends, after its cache went back to the pool
+// (as the main thread's statics free a movie), go back one by one.
+TEST(BlockPool, EdgesFreedAfterTheirThreadsCacheWentBackAllComeBack)
+{
+    const size_t issued = EdgePool().GetIssuedCount();
+    std::thread worker([] {
+        // Made before the thread's first edge, so destroyed after the cache.
+        thread_local std::unique_ptr<CShapePart> late;
+        late = MakeNumberedPart(kEdges / 10, 0);
+    });
+    worker.join();
+    EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
+}
+
 } // namespace
