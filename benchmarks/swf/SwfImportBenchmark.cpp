@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,7 +100,9 @@ const std::string& ImportFile(int scale)
 }
 
 // The import and the freeing of the imported movie. Counters: the file's
-// size, and the peak of memory of the first pass over the file's size.
+// size, the peak of memory of the first pass over the file's size, and the
+// milliseconds of each step of a pass: the read of the file, its conversion
+// into the movie and the freeing of the movie with the description.
 void BM_ImportSwf(benchmark::State& state)
 {
     const std::string& path = ImportFile(static_cast<int>(state.range(0)));
@@ -114,25 +117,39 @@ void BM_ImportSwf(benchmark::State& state)
     const double before = StatusBytes("VmRSS");
     ResetPeakMemory();
     double peak = 0;
+    double readMs = 0, convertMs = 0, freeMs = 0;
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     for (auto _ : state) {
         auto movie = std::make_unique<CMovieModel>();
         GetWorkspace().AddMovieWithScene(movie.get());
+        auto start = Clock::now();
         {
             CSwfImporter importer(movie.get(), CString(path), nullptr);
             if (!importer.ReadSwf()) {
                 state.SkipWithError("the read failed");
                 return;
             }
+            readMs += since(start);
+            start = Clock::now();
             importer.ConvertToMovie();
+            convertMs += since(start);
+            start = Clock::now();
+            GetWorkspace().RemoveMovie(movie.get());
+            movie.reset();
         }
-        GetWorkspace().RemoveMovie(movie.get());
-        movie.reset();
+        freeMs += since(start);
         if (peak == 0)
             peak = StatusBytes("VmHWM") - before;
     }
     const double size = static_cast<double>(std::filesystem::file_size(path));
     state.counters["MB"] = size / 1e6;
     state.counters["peak/file"] = peak / size;
+    state.counters["read ms"] = benchmark::Counter(readMs, benchmark::Counter::kAvgIterations);
+    state.counters["convert ms"] = benchmark::Counter(convertMs, benchmark::Counter::kAvgIterations);
+    state.counters["free ms"] = benchmark::Counter(freeMs, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
@@ -150,7 +167,10 @@ void BM_PlainReadOfImportFile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ImportSwf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_PlainReadOfImportFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Medians of several repetitions, since the machine may be loaded.
+BENCHMARK(BM_ImportSwf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlainReadOfImportFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // points. Every coordinate exists twice: the view copy in client pixels of
 // the stage and the model copy in stage pixels it is recomputed from.
 
+#include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
 #include "model/geometry/PointD.h"
 #include "model/geometry/ViewTransform.h"
@@ -40,7 +41,8 @@ struct CSegmentPoints
     }
 };
 
-class CPathSegment
+// Every drawn edge has one: segments come from a pool of their own.
+class CPathSegment : public CPooled<CPathSegment>
 {
 public:
     CPathSegment() = default;

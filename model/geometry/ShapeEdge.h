@@ -4,6 +4,7 @@
 // anchor, or a move-to (all three flag bytes 0xFF) that draws nothing and
 // starts the next edge at its anchor.
 
+#include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
 #include "model/movie/ModelObject.h"
 #include "model/geometry/PointD.h"
@@ -11,7 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-class CShapeEdge : public CModelObject
+// Shapes hold edges by the million: they come from a pool of their own.
+class CShapeEdge : public CModelObject, public CPooled<CShapeEdge>
 {
 public:
     // Four doubles and three flag bytes.

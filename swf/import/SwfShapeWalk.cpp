@@ -62,20 +62,20 @@ struct COpenPath
     }
 };
 
-// The same outline walked from its end back to its start.
+// The same outline walked from its end back to its start: each segment
+// keeps its kind and control and ends where the one before it began.
 void Reverse(CImportPath& path)
 {
-    std::vector<CImportSegment> reversed;
-    reversed.reserve(path.segments.size());
-    for (size_t i = path.segments.size(); i-- > 0;) {
-        CImportSegment segment = path.segments[i];
-        segment.x = i > 0 ? path.segments[i - 1].x : path.startX;
-        segment.y = i > 0 ? path.segments[i - 1].y : path.startY;
-        reversed.push_back(segment);
+    std::vector<CImportSegment>& segments = path.segments;
+    const int32_t endX = path.EndX();
+    const int32_t endY = path.EndY();
+    for (size_t i = segments.size(); i-- > 0;) {
+        segments[i].x = i > 0 ? segments[i - 1].x : path.startX;
+        segments[i].y = i > 0 ? segments[i - 1].y : path.startY;
     }
-    path.startX = path.EndX();
-    path.startY = path.EndY();
-    path.segments = std::move(reversed);
+    std::reverse(segments.begin(), segments.end());
+    path.startX = endX;
+    path.startY = endY;
 }
 
 struct CWalkedPath
@@ -329,8 +329,10 @@ bool LiesInsideBox(const CImportPath& inner, const CImportPath& outer)
 void FindHoles(std::vector<CImportPath>& parts)
 {
     std::vector<bool> alive(parts.size(), true);
-    std::vector<QPointF> polygon;
-    std::vector<size_t> holes;
+    // Kept for the thread's next shapes: an import walks shapes by the
+    // thousand.
+    thread_local std::vector<QPointF> polygon;
+    thread_local std::vector<size_t> holes;
     for (size_t a = 0; a < parts.size(); ++a) {
         if (!alive[a] || !parts[a].filled)
             continue;

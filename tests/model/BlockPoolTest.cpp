@@ -1,0 +1,105 @@
+#include "model/geometry/ShapeEdge.h"
+#include "model/geometry/ShapePart.h"
+#include "model/movie/BlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// More edges than two chunks hold, so that chunks fill, are released and
+// are taken again.
+constexpr int kEdges = 100000;
+
+// Edges whose anchors number them, so that two edges sharing a block show.
+std::unique_ptr<CShapePart> MakeNumberedPart(int count, int offset)
+{
+    auto part = std::make_unique<CShapePart>();
+    for (int i = 0; i < count; ++i)
+        part->AddEdge(CShapeEdge::NewLine(0, 0, i + offset, -i));
+    return part;
+}
+
+// The number of edges that still carry their own numbers, in order.
+int CountIntact(const CShapePart& part, int offset)
+{
+    int i = 0;
+    for (const CShapeEdge* e = part.GetEdges().GetHead(); e; e = e->GetNext(), ++i)
+        if (e->m_anchor.x != i + offset || e->m_anchor.y != -i)
+            return i;
+    return i;
+}
+
+CBlockPool& EdgePool()
+{
+    return CPooled<CShapeEdge>::Pool();
+}
+
+// Edges made on a worker and freed on another thread, as an imported movie
+// is: every block comes back and the chunks go back to the system, but for
+// the one the pool keeps in reserve.
+TEST(BlockPool, EdgesMadeOnOneThreadAndFreedOnAnotherAllComeBack)
+{
+    const size_t issued = EdgePool().GetIssuedCount();
+    const size_t chunks = EdgePool().GetChunkCount();
+    std::unique_ptr<CShapePart> part;
+    std::thread maker([&part] { part = MakeNumberedPart(kEdges, 7); });
+    maker.join();
+    EXPECT_EQ(CountIntact(*part, 7), kEdges);
+    EXPECT_GE(EdgePool().GetChunkCount(), chunks + 2);
+    std::thread freer([&part] { part.reset(); });
+    freer.join();
+    EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
+    EXPECT_LE(EdgePool().GetChunkCount(), chunks + 1);
+}
+
+// Threads that make, free and trade edges at once never hand one block to
+// two edges, and leave nothing behind.
+TEST(BlockPool, ThreadsMakingAndFreeingAtOnceShareNoBlock)
+{
+    constexpr int kThreads = 4;
+    const size_t issued = EdgePool().GetIssuedCount();
+    std::vector<std::unique_ptr<CShapePart>> kept(kThreads);
+    std::vector<int> intact(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &kept, &intact] {
+            const int offset = t * kEdges;
+            // Parts made and freed in turn mix freed blocks with new ones.
+            for (int round = 0; round < 3; ++round)
+                MakeNumberedPart(kEdges / 4, offset).reset();
+            kept[t] = MakeNumberedPart(kEdges / 2, offset);
+            intact[t] = CountIntact(*kept[t], offset);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(intact[t], kEdges / 2) << "thread " << t;
+    // Each thread frees another's part.
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &kept] { kept[(t + 1) % kThreads].reset(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
+}
+
+// Edges freed as their thread ends, after its cache went back to the pool
+// (as the main thread's statics free a movie), go back one by one.
+TEST(BlockPool, EdgesFreedAfterTheirThreadsCacheWentBackAllComeBack)
+{
+    const size_t issued = EdgePool().GetIssuedCount();
+    std::thread worker([] {
+        // Made before the thread's first edge, so destroyed after the cache.
+        thread_local std::unique_ptr<CShapePart> late;
+        late = MakeNumberedPart(kEdges / 10, 0);
+    });
+    worker.join();
+    EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
+}
+
+} // namespace
