@@ -151,17 +151,10 @@ void CSwfImporter::ImportDictionary(int share)
             continue;
         const int id = i + 1;
         switch (record->m_kind) {
-        case kShapeCharacter: {
-            auto& shape = static_cast<CShapeDesc&>(*dictionary[static_cast<size_t>(i)]);
+        case kShapeCharacter:
             AddLibrarySymbol(CElementRef::Graphic, id, record->m_exportName);
-            ImportShape(shape, id);
-            // The outline lives in the model now; placements ask the record
-            // only for its kind, so its points go before the next shape's
-            // edges are made.
-            shape.m_points.clear();
-            shape.m_points.shrink_to_fit();
+            ImportShape(static_cast<const CShapeDesc&>(*record), id);
             break;
-        }
         case kTextCharacter:
             AddLibrarySymbol(CElementRef::Text, id, CString());
             ImportText(static_cast<const CTextDesc&>(*record), id, firstStep);
