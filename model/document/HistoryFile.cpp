@@ -22,8 +22,10 @@
 
 namespace {
 
-// Snapshots run to megabytes: few large writes instead of one per 4 KB.
-constexpr unsigned ArchiveBufferBytes = 1u << 20;
+// Snapshots run to megabytes: few large writes instead of one per 4 KB. The
+// archive clears its whole buffer up front, which for a megabyte cost more
+// than the snapshot of a small movie (one is written for every new movie).
+constexpr unsigned ArchiveBufferBytes = 64u << 10;
 constexpr int CaptionChars = 250;
 
 void Report(UINT textId, const char* reason)
