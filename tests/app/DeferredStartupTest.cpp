@@ -1,20 +1,27 @@
 // Steps that start-up leaves for later still happen: the font scan on the
-// first request for the list, the removal of ended sessions' snapshots
-// beside start-up. A program of its own, so that no earlier test has asked
+// first request for the list, the Actions panel with its script editors when
+// its pane is first shown, the removal of ended sessions' snapshots beside
+// start-up. A program of its own, so that no earlier test has asked
 // for the font list in this process.
 
 #include "AppFixture.h"
 
 #include "app/SingleInstance.h"
+#include "editing/CommandLayer.h"
+#include "model/movie/FrameModel.h"
 #include "model/document/HistoryFile.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "panels/FontNameCombo.h"
 #include "platform/MessageBox.h"
 #include "platform/SingletonRegistry.h"
+#include "script/ASEdit.h"
+#include "script/ActionContext.h"
+#include "script/ActionPanel.h"
 #include "support/RequireInstalled.h"
 #include "support/TestData.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +76,32 @@ TEST_F(DeferredStartup, TheFirstFontChoiceAfterStartUpListsTheInstalledFonts)
     const CSystemFontList* fonts = CSystemFontList::GetInstance();
     KESTRAVA_REQUIRE_INSTALLED(fonts && fonts->FindFont(kInstalled), "needs the DejaVu fonts (fonts-dejavu-core)");
     EXPECT_EQ(combo.currentText(), QString::fromLatin1(kInstalled));
+}
+
+TEST_F(DeferredStartup, TheActionsPanelIsMadeWithTheCurrentScriptWhenItsPaneIsFirstShown)
+{
+    StartProgram();
+    CMainFrame* frame = m_app->GetMainFrame();
+    EXPECT_EQ(FindActionPanel(), nullptr);
+    EXPECT_TRUE(frame->findChildren<QsciScintilla*>().isEmpty()) << "a script editor made at start-up";
+
+    // The script changes while there is no panel to tell.
+    CFrameModel* keyframe = GetActiveKeyFrame();
+    ASSERT_NE(keyframe, nullptr);
+    keyframe->m_actions = "stop();";
+    NotifyActionContextChanged();
+
+    frame->ShowActionPane(false);
+    QElapsedTimer waited;
+    waited.start();
+    while (!FindActionPanel() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    CActionPanel* panel = FindActionPanel();
+    ASSERT_NE(panel, nullptr) << "showing the pane made no panel";
+    EXPECT_EQ(panel->GetActionEditor()->GetText(), CString("stop();"));
+    EXPECT_EQ(panel->GetTargetKind(), CActionPanel::KeyFrameTarget);
+    EXPECT_TRUE(panel->GetActionEditor()->isEnabled());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(DeferredStartup, SnapshotsOfAnEndedSessionAreGoneOnceTheProgramEnds)
