@@ -15,7 +15,6 @@
 #include "model/document/OptionAccessors.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
-#include "mordalen/fonts/SystemFontList.h"
 #include "platform/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
@@ -29,9 +28,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
-
-#include <chrono>
-#include <future>
 
 namespace {
 
@@ -71,25 +67,24 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
     m_splash->SetProgress(0, IDS_SPLASH_LOADING);
     m_splash->AnimateProgress(0, 50, 5);
 
-    // The font scan is the slowest step: it runs beside the others and is
-    // waited for where start-up needs the list.
-    std::future<void> fonts = std::async(std::launch::async, [] { CSystemFontList::GetInstance(); });
-
     // Snapshots that killed sessions left behind would pile up for good.
-    CHistoryFile::RemoveFoldersOfEndedSessions();
+    // Their removal waits on the disk (lock files are synced), so it runs
+    // on a thread of its own; the session locks keep it off the folder this
+    // session takes meanwhile.
+    m_sessionCleanup = std::async(std::launch::async, &CHistoryFile::RemoveFoldersOfEndedSessions);
     LoadStdProfileSettings(kRecentFileCount);
     m_splash->SetProgress(55, IDS_SPLASH_SCRIPT_TEMPLATE);
     m_splash->SetProgress(60, IDS_SPLASH_MOVIE_TEMPLATE);
     CreateTemplates();
     m_splash->SetProgress(80, IDS_SPLASH_WORKSPACE);
     if (!CreateMainFrame() || !ProcessCommandLine(arguments)) {
-        fonts.wait();
         m_splash.reset();
         return false;
     }
+    // The installed fonts are scanned on the first request for the list
+    // (CSystemFontList::GetInstance), not here: most sessions open no font
+    // list before the window is up.
     m_splash->SetProgress(90, IDS_SPLASH_FONTS);
-    while (fonts.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_splash->SetProgress(100, IDS_SPLASH_SHOW);
     m_splash->Stop();
 

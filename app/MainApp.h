@@ -8,6 +8,7 @@
 #include "platform/String.h"
 #include "platform/ui/WinApp.h"
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
     int m_lastNewKind = 1;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CSplashScreen> m_splash;
+    // Removing the snapshot folders of ended sessions, beside start-up;
+    // the application's end waits for it.
+    std::future<void> m_sessionCleanup;
 };
 
 CMainApp* GetMainApp();

@@ -10,6 +10,7 @@
 #include "platform/ui/RecentFileList.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
+#include "script/ActionPanel.h"
 #include "script/ScriptFrame.h"
 #include "swf/ui/PreviewDlg.h"
 
@@ -85,6 +86,7 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     SetPreviewHost({});
+    SetActionPanelMaker({});
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

@@ -54,7 +54,8 @@ public:
     void ShowActionPane(bool setFocus);
     void ShowOutputPane(bool setFocus);
     COutputPanel* GetOutputPanel() const { return m_outputPanel; }
-    CActionPanel* GetActionPanel() const { return m_actionPanel; }
+    // Made on first use (see ::GetActionPanel).
+    CActionPanel* GetActionPanel() const;
     CCompilerInfPanel* GetCompilerInfPanel() const { return m_compilerInfPanel; }
     void EnableCompilerInfPanel(bool enable);
 
@@ -93,6 +94,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreatePanes();
+    // The Actions panel in its host, loaded with the current context.
+    void MakeActionPanel();
     void ArrangePanes();
     void AddCommandHandlers();
     // Swaps the window shown in a pane; the old one is deleted or, for a
@@ -108,7 +111,9 @@ private:
     QToolBar* m_toolBar = nullptr;
     // Shown in pane 4009; owned by the pane.
     COutputPanel* m_outputPanel = nullptr;
-    // Shown in panes 4008 and 4013; owned by the panes.
+    // Shown in panes 4008 and 4013; owned by the panes. The Actions panel
+    // is made in its host when the pane is first shown or asked for.
+    QWidget* m_actionHost = nullptr;
     CActionPanel* m_actionPanel = nullptr;
     CCompilerInfPanel* m_compilerInfPanel = nullptr;
     QLabel* m_statusText = nullptr;

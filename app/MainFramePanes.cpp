@@ -86,9 +86,15 @@ void CMainFrame::CreatePanes()
             m_outputPanel = new COutputPanel(pane);
             window = m_outputPanel;
         } else if (spec.id == IDP_ACTION) {
-            m_actionPanel = new CActionPanel(pane);
-            SetActionPanel(m_actionPanel);
-            window = m_actionPanel;
+            m_actionHost = new QWidget(pane);
+            auto* layout = new QVBoxLayout(m_actionHost);
+            layout->setContentsMargins(0, 0, 0, 0);
+            SetActionPanelMaker([this] { MakeActionPanel(); });
+            connect(pane, &QDockWidget::visibilityChanged, this, [](bool visible) {
+                if (visible)
+                    ::GetActionPanel();
+            });
+            window = m_actionHost;
         } else if (spec.id == IDP_COMPILER_INFORMATIONS) {
             m_compilerInfPanel = new CCompilerInfPanel(pane);
             SetCompilerInfPanel(m_compilerInfPanel);
@@ -107,6 +113,23 @@ void CMainFrame::CreatePanes()
         OnCommand(spec.toggle, [this, id = spec.id] { TogglePane(id); });
         OnUpdateCommand(spec.toggle, [this, id = spec.id](CCmdUI& ui) { ui.SetCheck(IsPaneOpen(id)); });
     }
+}
+
+void CMainFrame::MakeActionPanel()
+{
+    m_actionPanel = new CActionPanel(m_actionHost);
+    m_actionHost->layout()->addWidget(m_actionPanel);
+    m_actionHost->setFocusProxy(m_actionPanel);
+    // Shown now, not on the layout's queued call: the pane is being shown.
+    m_actionPanel->show();
+    SetActionPanel(m_actionPanel);
+    m_actionPanel->LoadContext();
+    m_actionPanel->EnablePane(m_panesEnabled);
+}
+
+CActionPanel* CMainFrame::GetActionPanel() const
+{
+    return m_actionHost ? ::GetActionPanel() : nullptr;
 }
 
 void CMainFrame::ArrangePanes()

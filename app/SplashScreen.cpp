@@ -61,8 +61,9 @@ CSplashScreen::~CSplashScreen()
 
 void CSplashScreen::SetImage(const QImage& image)
 {
+    // Shared, not copied: a change the caller makes later detaches its own.
     if (m_image.isNull() && !image.isNull())
-        m_image = image.copy();
+        m_image = image;
 }
 
 void CSplashScreen::Start()

@@ -25,7 +25,7 @@ public:
     CSplashScreen(const CSplashScreen&) = delete;
     CSplashScreen& operator=(const CSplashScreen&) = delete;
 
-    // Keeps a copy of the first image it is given.
+    // Keeps the first image it is given.
     void SetImage(const QImage& image);
     // Before the first progress: whether a progress bar is drawn.
     void EnableProgressBar(bool show) { m_showProgressBar = show; }

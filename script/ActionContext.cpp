@@ -6,6 +6,6 @@
 void NotifyActionContextChanged()
 {
     // Sent, not posted: the pane has the new script before anything else
-    // refreshes.
-    SendMessage(GetActionPanel(), UWM_ACTION_CONTEXT_CHANGED, 0, 0);
+    // refreshes. A pane not made yet loads the context when it is made.
+    SendMessage(FindActionPanel(), UWM_ACTION_CONTEXT_CHANGED, 0, 0);
 }

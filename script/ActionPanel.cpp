@@ -29,11 +29,29 @@ namespace {
 
 CActionPanel* g_actionPanel = nullptr;
 
+std::function<void()>& ActionPanelMaker()
+{
+    static std::function<void()> make;
+    return make;
+}
+
 } // namespace
 
 CActionPanel* GetActionPanel()
 {
+    if (!g_actionPanel && ActionPanelMaker())
+        ActionPanelMaker()();
     return g_actionPanel;
+}
+
+CActionPanel* FindActionPanel()
+{
+    return g_actionPanel;
+}
+
+void SetActionPanelMaker(std::function<void()> make)
+{
+    ActionPanelMaker() = std::move(make);
 }
 
 void SetActionPanel(CActionPanel* panel)

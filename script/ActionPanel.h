@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CASEdit;
 class CASEventsComboBox;
 class CASTabCtr;
@@ -117,9 +119,13 @@ private:
     CMessageMap m_messageMap;
 };
 
-// The main frame's Actions pane, or null.
+// The main frame's Actions pane, or null. It is made on first use, by the
+// maker its host sets: its script editors are costly, and most sessions
+// start with the pane hidden. FindActionPanel answers without making it.
 CActionPanel* GetActionPanel();
+CActionPanel* FindActionPanel();
 void SetActionPanel(CActionPanel* panel);
+void SetActionPanelMaker(std::function<void()> make);
 // Shows the Actions pane with its Action tab (or #initClip tab) focused.
 void ShowActionPanel(bool actionTab);
 void ActionPanelGoToLine(int line, bool select);
