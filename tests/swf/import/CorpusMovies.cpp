@@ -456,7 +456,7 @@ void PlaceOnLayer(CDraw& draw, CSpriteDesc& timeline, int frames, int characterI
     CPlaceDesc& place = AddPlace(AddFrame(layer, first), characterId, x, y);
     place.m_instanceName = name.c_str();
     if (draw.Chance(25)) {
-        place.m_colorXform = std::make_unique<CColorXformDesc>();
+        place.m_colorXform.emplace();
         place.m_colorXform->m_redMult = 0.5;
         place.m_colorXform->m_blueAdd = draw.Between(0, 200);
     }
@@ -470,12 +470,14 @@ void PlaceOnLayer(CDraw& draw, CSpriteDesc& timeline, int frames, int characterI
         place.m_actionBytes = MakeActionBytes(records, place.m_actionSize);
     }
     if (first < frames && draw.Chance(50)) {
+        // The first placement goes with its frame when the layer grows.
+        const CString instanceName = place.m_instanceName;
+        const std::vector<uint8_t> actions(place.m_actionBytes.get(), place.m_actionBytes.get() + place.m_actionSize);
         const int second = draw.Between(first + 1, frames);
         CPlaceDesc& moved = AddPlace(AddFrame(layer, second), characterId, x + draw.Between(-30, 30), y);
-        moved.m_instanceName = place.m_instanceName;
-        if (place.m_actionSize > 0)
-            moved.m_actionBytes = MakeActionBytes(std::vector<uint8_t>(place.m_actionBytes.get(), place.m_actionBytes.get() + place.m_actionSize),
-                                                  moved.m_actionSize);
+        moved.m_instanceName = instanceName;
+        if (!actions.empty())
+            moved.m_actionBytes = MakeActionBytes(actions, moved.m_actionSize);
         if (second < frames && draw.Chance(30))
             AddFrame(layer, draw.Between(second + 1, frames));
     }
