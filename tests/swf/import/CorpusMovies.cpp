@@ -456,7 +456,7 @@ void PlaceOnLayer(CDraw& draw, CSpriteDesc& timeline, int frames, int characterI
     CPlaceDesc& place = AddPlace(AddFrame(layer, first), characterId, x, y);
     place.m_instanceName = name.c_str();
     if (draw.Chance(25)) {
-        place.m_colorXform = std::make_unique<CColorXformDesc>();
+        place.m_colorXform.emplace();
         place.m_colorXform->m_redMult = 0.5;
         place.m_colorXform->m_blueAdd = draw.Between(0, 200);
     }
