@@ -461,15 +461,16 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
         int registerCount = payload.U8();
         uint16_t flags = payload.U16();
         // Preloaded values take the registers from 1 in the order players
-        // load them (_global before _parent); those past the function's
-        // register count are not loaded at all.
+        // load them; those past the function's register count are not
+        // loaded at all. A main timeline has no _parent to load: the next
+        // preload takes its register.
         static const struct { uint16_t flag; const char* name; } preloads[] = {
             {0x0001, "this"}, {0x0004, "arguments"}, {0x0010, "super"},
-            {0x0040, "_root"}, {0x0100, "_global"}, {0x0080, "_parent"},
+            {0x0040, "_root"}, {0x0080, "_parent"}, {0x0100, "_global"},
         };
         int reg = 1;
         for (const auto& preload : preloads)
-            if ((flags & preload.flag) && reg < registerCount)
+            if ((flags & preload.flag) && reg < registerCount && (preload.flag != 0x0080 || m_state.childClip))
                 scope.names[reg++] = preload.name;
     }
     for (size_t k = 0; k < count && !payload.Failed(); ++k) {

@@ -36,6 +36,7 @@ struct ScriptJob
     const CString* exportName = nullptr;   // init actions only
     // Frame actions: the constant pool that the frames before left.
     std::shared_ptr<const std::vector<std::string>> pool;
+    bool childClip = false;   // frame actions of a sprite
 };
 
 void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionBytes& bytes, int32_t size,
@@ -46,7 +47,7 @@ void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionByt
         jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, nullptr});
 }
 
-void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfVersion)
+void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfVersion, bool childClip)
 {
     // Frame scripts in the order they run: by frame, then by layer.
     std::vector<std::pair<int32_t, CFrameDesc*>> frames;
@@ -65,6 +66,7 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfV
         if (jobs.size() == before)
             continue;
         jobs.back().pool = pool;
+        jobs.back().childClip = childClip;
         std::vector<std::string> left;
         if (decompiler::LastConstantPool(jobs.back().bytes, jobs.back().size, swfVersion, left))
             pool = std::make_shared<const std::vector<std::string>>(std::move(left));
@@ -74,7 +76,9 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfV
 void RunJob(const ScriptJob& job, int swfVersion)
 {
     switch (job.kind) {
-    case ScriptJob::Frame: *job.text = DecompileActions(job.bytes, job.size, swfVersion, job.pool.get()); break;
+    case ScriptJob::Frame:
+        *job.text = DecompileActions(job.bytes, job.size, swfVersion, job.pool.get(), job.childClip);
+        break;
     case ScriptJob::Clip: *job.text = DecompileClipActions(job.bytes, job.size, swfVersion); break;
     case ScriptJob::Button: *job.text = DecompileButtonActions(job.bytes, job.size, swfVersion); break;
     case ScriptJob::Init: *job.text = DecompileInitActions(job.bytes, job.size, swfVersion, *job.exportName); break;
@@ -83,11 +87,12 @@ void RunJob(const ScriptJob& job, int swfVersion)
 
 } // namespace
 
-CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool)
+CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool,
+                         bool childClip)
 {
     if (!bytes || size == 0)
         return CString();
-    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion, pool);
+    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion, pool, childClip);
     decompiler::DeleteMadeUpNames(tree);
     return Text(tree.statements);
 }
@@ -131,7 +136,7 @@ void FillActionTexts(CMovieDesc& movie)
                 auto& sprite = static_cast<CSpriteDesc&>(*character);
                 AddJob(jobs, ScriptJob::Init, sprite.m_initActionBytes, sprite.m_initActionSize, sprite.m_initActionText,
                        &sprite.m_exportName);
-                AddTimelineJobs(jobs, sprite, version);
+                AddTimelineJobs(jobs, sprite, version, true);
             } else if (character->m_kind == kButtonCharacter) {
                 auto& button = static_cast<CButtonDesc&>(*character);
                 AddJob(jobs, ScriptJob::Button, button.m_actionBytes, button.m_actionSize, button.m_actionText);
@@ -139,7 +144,7 @@ void FillActionTexts(CMovieDesc& movie)
         }
     }
     for (auto& scene : movie.m_scenes)
-        AddTimelineJobs(jobs, *scene, version);
+        AddTimelineJobs(jobs, *scene, version, false);
 
     // Scripts are independent: each worker takes the next one until none is
     // left. Every job writes only its own text.

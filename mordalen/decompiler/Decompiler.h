@@ -15,9 +15,10 @@
 struct CMovieDesc;
 
 // Frame actions or init actions: action records ending with ActionEnd. A
-// pool given is the constant pool that the scripts run before left.
+// pool given is the constant pool that the scripts run before left. The
+// actions run on a sprite's timeline (a child clip) or on the movie's.
 CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion,
-                         const std::vector<std::string>* pool = nullptr);
+                         const std::vector<std::string>* pool = nullptr, bool childClip = false);
 // The clip-event handlers of a placement in the description's form, as
 // onClipEvent(...) and on(...) blocks.
 CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion);

@@ -91,10 +91,12 @@ void AppendHandler(std::string& out, const char* opener, const std::vector<std::
     out += ") {\n" + body + "}\n";
 }
 
-std::string Body(const uint8_t* actions, size_t size, int swfVersion)
+// Clip events run on the clip, a child of the timeline it is placed on; a
+// button's actions run on that timeline, here taken for the movie's own.
+std::string Body(const uint8_t* actions, size_t size, int swfVersion, bool childClip)
 {
     std::string out;
-    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(actions, size, swfVersion);
+    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(actions, size, swfVersion, nullptr, childClip);
     decompiler::DeleteMadeUpNames(tree);
     decompiler::PrintStatements(tree.statements, 1, out);
     return out;
@@ -142,7 +144,7 @@ CString DecompileClipActions(const uint8_t* bytes, size_t size, int swfVersion)
         }
         if (flags & ~known)
             out += Comment("Unknown clip events " + std::to_string(flags & ~known) + " are left out.");
-        std::string body = Body(actions, actionSize, swfVersion);
+        std::string body = Body(actions, actionSize, swfVersion, true);
         AppendHandler(out, "onClipEvent", clipEvents, body);
         AppendHandler(out, "on", mouseEvents, body);
         at += recordSize;
@@ -174,7 +176,7 @@ CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion
         }
         if (conditions & ~known)
             out += Comment("Unknown button conditions " + std::to_string(conditions & ~known) + " are left out.");
-        AppendHandler(out, "on", events, Body(bytes + at + 4, end - at - 4, swfVersion));
+        AppendHandler(out, "on", events, Body(bytes + at + 4, end - at - 4, swfVersion, false));
         if (recordSize == 0)
             break;
         at = end;

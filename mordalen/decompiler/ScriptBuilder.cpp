@@ -482,7 +482,7 @@ StmtList BuildScript(CDecompileState& state)
 }
 
 CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
-                                    const std::vector<std::string>* pool)
+                                    const std::vector<std::string>* pool, bool childClip)
 {
     CDecompiledTree tree;
     CTreeScope scope(*tree.arena);
@@ -490,6 +490,7 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
     CDecompileState state(list, swfVersion);
     if (pool)
         state.pool = *pool;
+    state.childClip = childClip;
     tree.statements = BuildScript(state);
     DefineFunctionsInPlace(tree);
     return tree;

@@ -58,6 +58,9 @@ struct CDecompileState
     int depth = 0;
     // Where the script's own code ends (its first ActionEnd, as a rule).
     size_t scriptEnd = 0;
+    // The code runs on a clip that has a parent: only there does a
+    // function's preloaded _parent take a register.
+    bool childClip = false;
 };
 
 // The registers of one function body.
@@ -74,9 +77,10 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
 StmtList BuildScript(CDecompileState& state);
 // The statements of action records ending with ActionEnd, with their arena;
 // the code starts with the constant pool given (players keep a pool from
-// one script to the next).
+// one script to the next). The code runs on a child clip or on a movie's
+// main timeline.
 CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
-                                    const std::vector<std::string>* pool = nullptr);
+                                    const std::vector<std::string>* pool = nullptr, bool childClip = false);
 // Turns the function statements that other code comes before in their
 // scope into variables given the function where the statement stood: the
 // actions defined the name there, while a function statement defines it

@@ -592,7 +592,7 @@ TEST(DecompilerRoundTripUnstructured, PreloadsAndPoolsAsPlayersLoadThem)
     constexpr uint16_t kThis = 0x01, kParent = 0x80, kGlobal = 0x100;
     const ActionBytes none = {ActEnd};
     const struct { const char* name; ActionBytes first; ActionBytes second; const char* traces; } cases[] = {
-        // _global takes its register before _parent.
+        // The main timeline has no _parent to load: _global takes its register.
         {"_parent and _global", preloading(3, kParent | kGlobal), none, "[type Object]|undefined"},
         {"this, _parent and _global", preloading(4, kThis | kParent | kGlobal), none, "_level0|[type Object]"},
         // Registers past the function's count get no preload.

@@ -544,6 +544,43 @@ std::vector<CRoundTripCase> Cases()
         file.AddShowFrame();
         cases.push_back({"a function defined after other code", file.Build(), {"undefined", "function"}, 1});
     }
+    {
+        // A function that preloads _parent and _global, defined on a
+        // sprite's timeline and in a clip's load event: there _parent takes
+        // its register before _global (the main timeline has none to load).
+        CSwfTestFile file(7);
+        const ActionBytes body = Join({Record(ActPush, {4, 1}), Op(ActTypeOf), Op(ActTrace), Record(ActPush, {4, 2}),
+                                       Op(ActTypeOf), Op(ActTrace)});
+        const ActionBytes defineAndCall =
+            Join({Record(ActDefineFunction2, Join({Str("f"), {0, 0}, {3}, {0x80, 0x01}, {static_cast<uint8_t>(body.size()), 0}})),
+                  body, PushInt(0), PushString("f"), Op(ActCallFunction), Op(ActPop)});
+        const CSwfBuffer frameCode = Actions(Join({defineAndCall, Op(ActStop)}));
+        CSwfBuffer frame;
+        frame.WriteU16(static_cast<uint16_t>(kTagDoAction << 6 | 0x3F));
+        frame.WriteU32(static_cast<uint32_t>(frameCode.Bytes().size()));
+        frame.Append(frameCode);
+        frame.WriteU16(1 << 6);   // ShowFrame
+        frame.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, frame));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(2, 1, end));
+        const CSwfBuffer load = Actions(defineAndCall);
+        CSwfBuffer place;
+        place.WriteU8(0x80 | 0x02);   // clip actions, character
+        place.WriteU16(2);
+        place.WriteU16(2);
+        place.WriteU16(0);
+        place.WriteU32(0x1);   // load
+        place.WriteU32(0x1);
+        place.WriteU32(static_cast<uint32_t>(load.Bytes().size()));
+        place.Append(load);
+        place.WriteU32(0);
+        file.AddTag(kTagPlaceObject2, place);
+        file.AddShowFrame();
+        cases.push_back({"_parent preloaded in a child clip", file.Build(), {"movieclip", "object", "movieclip", "object"}, 1});
+    }
     return cases;
 }
 
