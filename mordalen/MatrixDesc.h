@@ -24,6 +24,14 @@ struct CMatrixDesc
 };
 static_assert(sizeof(CMatrixDesc) == 56);
 
+// Whether the two place alike: the decomposition is not compared.
+inline bool SameTransform(const CMatrixDesc& a, const CMatrixDesc& b)
+{
+    return a.m_scaleX == b.m_scaleX && a.m_scaleY == b.m_scaleY && a.m_rotateSkew0 == b.m_rotateSkew0 &&
+           a.m_rotateSkew1 == b.m_rotateSkew1 && a.m_translateX == b.m_translateX &&
+           a.m_translateY == b.m_translateY;
+}
+
 struct CColorXformDesc
 {
     // Multipliers, 1.0 = unchanged.

@@ -592,6 +592,7 @@ size_t CScriptBuilder::TellTarget(size_t i, size_t end, Stack& stack, StmtList& 
         throw CStructureError("a tellTarget without its end");
     StmtPtr s = NewStmt(StmtKind::TellTarget);
     s->expr = target;
+    const CInTarget inTarget(m_targets);
     BlockStatement(std::move(s), i + 1, bodyEnd, stack, out);
     return bodyEnd < end ? bodyEnd + 1 : end;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -141,6 +142,10 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
         return fixed(name);
     };
     const ExprPtr targetVariable = targeted ? fixed(kTarget) : nullptr;
+    // Every run is in a tellTarget block then.
+    std::optional<CInTarget> inTarget;
+    if (targeted)
+        inTarget.emplace(m_targets);
 
     std::map<size_t, StmtList> runs;
     size_t stackNames = 0;

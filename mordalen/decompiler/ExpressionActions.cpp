@@ -173,10 +173,12 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
     }
     case ActGetVariable: {
         ExprPtr name = Pop(stack);
-        if (IsString(name) && (IsIdentifier(name->text) || name->text == "this" || name->text == "super")) {
+        if (IsString(name) && (IsIdentifier(name->text) || name->text == "this" || name->text == "super")
+            && !(m_targets > 0 && IsTargetPropertyName(name->text))) {
             Push(stack, out, MakeName(name->text));
         } else {
-            // Paths and computed names: eval reads them the same way.
+            // Paths, computed names and properties' names in a tellTarget:
+            // eval reads them the same way.
             Push(stack, out, MakeBuiltinCall("eval", {name}, true));
         }
         return true;

@@ -200,7 +200,7 @@ ExprPtr CScriptBuilder::Assignment(ExprPtr target, ExprPtr value)
 
 void CScriptBuilder::StoreVariable(ExprPtr name, ExprPtr value, Stack& stack, StmtList& out)
 {
-    if (IsString(name) && IsIdentifier(name->text)) {
+    if (IsString(name) && IsIdentifier(name->text) && !(m_targets > 0 && IsTargetPropertyName(name->text))) {
         EmitExpression(stack, out, Assignment(MakeName(name->text), value));
         return;
     }

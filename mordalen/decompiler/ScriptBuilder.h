@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace decompiler {
@@ -38,6 +39,11 @@ inline constexpr char kStackPrefix[] = "__stack";
 inline constexpr char kRegisterPrefix[] = "__reg";
 inline constexpr char kNext[] = "__next";
 inline constexpr char kTarget[] = "__target";
+
+// Whether the name is that of a movie clip property (_x, _target...), in
+// any case: in a tellTarget block the compiler reads and sets such a bare
+// name as the target's property, not as a variable.
+bool IsTargetPropertyName(std::string_view name);
 
 // What the builders of one action list share.
 struct CDecompileState
@@ -202,9 +208,26 @@ private:
     bool IsContinue(long target) const;
     bool IsBranch(size_t i) const;
 
+    // Counts a tellTarget block while the code in it is read.
+    class CInTarget
+    {
+    public:
+        explicit CInTarget(int& count) : m_count(count) { ++m_count; }
+        ~CInTarget() { --m_count; }
+        CInTarget(const CInTarget&) = delete;
+        CInTarget& operator=(const CInTarget&) = delete;
+
+    private:
+        int& m_count;
+    };
+
     CDecompileState& m_state;
     CRegisterScope& m_registers;
     int m_nesting;
+    // The tellTarget blocks the code being read is in: there a variable of
+    // a property's name is read and set through eval and set, which the
+    // compiler keeps as variables.
+    int m_targets = 0;
     std::vector<Breakable> m_breakables;
 };
 

@@ -5,6 +5,8 @@
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace decompiler {
@@ -94,6 +96,18 @@ ExprPtr GetUrl2(uint8_t flags, const ExprPtr& url, const ExprPtr& window)
 }
 
 } // namespace
+
+bool IsTargetPropertyName(std::string_view name)
+{
+    for (const char* property : kProperties) {
+        const std::string_view known = property;
+        if (name.size() == known.size() && std::equal(name.begin(), name.end(), known.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return true;
+    }
+    return false;
+}
 
 bool CScriptBuilder::TimelineAction(size_t i, Stack& stack, StmtList& out)
 {

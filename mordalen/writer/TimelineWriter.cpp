@@ -21,9 +21,7 @@ bool SameMatrix(const std::optional<CMatrixDesc>& a, const std::optional<CMatrix
 {
     if (!a || !b)
         return a.has_value() == b.has_value();
-    return a->m_scaleX == b->m_scaleX && a->m_scaleY == b->m_scaleY && a->m_rotateSkew0 == b->m_rotateSkew0 &&
-           a->m_rotateSkew1 == b->m_rotateSkew1 && a->m_translateX == b->m_translateX &&
-           a->m_translateY == b->m_translateY;
+    return SameTransform(*a, *b);
 }
 
 bool SameXform(const std::optional<CColorXformDesc>& a, const std::optional<CColorXformDesc>& b)

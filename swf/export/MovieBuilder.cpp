@@ -71,6 +71,9 @@ int RefId(const CElementInst& element)
 }
 
 constexpr int kButtonMapKind = 3;
+// The map kind of the one shape that draws a graphic's shapes, keyed by
+// the graphic: no item kind has it.
+constexpr int kJoinedShapesKind = -1;
 
 // The frame of a graphic that shows one still frame of plain shapes and
 // nothing else; null for any other timeline.
@@ -352,24 +355,61 @@ bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
 {
     if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty() || !element.m_instanceName.IsEmpty())
         return false;
-    CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::Graphic, RefId(element));
+    const int graphicId = RefId(element);
+    CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::Graphic, graphicId);
     const CFrameModel* frame = StillShapesFrame(timeline);
-    // Masks of their own would clip one inside the other: a mask shows the
-    // shapes of a graphic together only as one sprite.
-    if (!frame || (mask && frame->GetElementCount() > 1))
+    if (!frame)
         return false;
     const CMatrixDesc parent = BuildMatrix(element);
     const std::optional<CColorXformDesc> xform = BuildColorXform(element);
     m_timelines.push_back(timeline);
-    for (const CElementInst* shape = frame->GetElements().GetHead(); shape; shape = shape->GetNext()) {
-        CPlaceDesc place;
-        place.m_characterId = DefineShape(RefId(*shape), 1);
-        place.m_matrix = ComposeMatrix(BuildMatrix(*shape), parent);
-        place.m_colorXform = xform;
-        places.push_back(std::move(place));
+    const int joined = frame->GetElementCount() > 1 ? DefineJoinedShapes(graphicId, *frame) : 0;
+    // Masks of their own would clip one inside the other: a mask shows the
+    // shapes of a graphic together only as one shape or one sprite.
+    if (joined == 0 && mask && frame->GetElementCount() > 1) {
+        m_timelines.pop_back();
+        return false;
     }
+    const auto place = [&](int characterId, const CElementInst& shape) {
+        CPlaceDesc& added = places.emplace_back();
+        added.m_characterId = characterId;
+        added.m_matrix = ComposeMatrix(BuildMatrix(shape), parent);
+        added.m_colorXform = xform;
+    };
+    // The joined shape has the matrix that all its shapes share.
+    if (joined)
+        place(joined, *frame->GetElements().GetHead());
+    else
+        for (const CElementInst* shape = frame->GetElements().GetHead(); shape; shape = shape->GetNext())
+            place(DefineShape(RefId(*shape), 1), *shape);
     m_timelines.pop_back();
     return true;
+}
+
+int CMovieBuilder::DefineJoinedShapes(int graphicId, const CFrameModel& frame)
+{
+    if (m_unjoinedGraphics.count(graphicId))
+        return 0;
+    // The shapes share one matrix, or one character cannot hold them.
+    std::vector<const CShapeModel*> shapes;
+    const CElementInst* first = frame.GetElements().GetHead();
+    const CMatrixDesc matrix = BuildMatrix(*first);
+    for (const CElementInst* element = first; element; element = element->GetNext()) {
+        const CMatrixDesc own = BuildMatrix(*element);
+        const CShapeModel* shape = FindMovieShape(RefId(*element));
+        if (!shape || !SameTransform(own, matrix)) {
+            m_unjoinedGraphics.insert(graphicId);
+            return 0;
+        }
+        shapes.push_back(shape);
+    }
+    std::reverse(shapes.begin(), shapes.end());
+    const int id = Define(kJoinedShapesKind, graphicId, 1, [&]() -> std::unique_ptr<CCharacterDesc> {
+        return BuildJoinedShape(shapes, &Header().m_arena);
+    });
+    if (id == 0)
+        m_unjoinedGraphics.insert(graphicId);
+    return id;
 }
 
 CMatrixDesc CMovieBuilder::BuildMatrix(const CElementInst& element) const

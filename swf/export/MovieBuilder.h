@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -79,9 +80,14 @@ public:
     // A graphic of one still frame of shapes goes in as its shapes, top
     // first: as a sprite it would be an instance to players, taking an
     // automatic instanceN name and showing in a for-in over its parent.
-    // In a mask layer (mask set) only a graphic of one shape goes in so.
-    // Returns whether the element went in so.
+    // Shapes that one character draws alike go in as that one, taking one
+    // depth as the shape they were imported from did. In a mask layer
+    // (mask set) only a graphic of one shape or one such character goes
+    // in so. Returns whether the element went in so.
     bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::vector<CPlaceDesc>& places);
+    // The character that draws the shapes of the graphic's still frame as
+    // one; 0 when one cannot draw them alike.
+    int DefineJoinedShapes(int graphicId, const CFrameModel& frame);
     CMatrixDesc BuildMatrix(const CElementInst& element) const;
     std::optional<CColorXformDesc> BuildColorXform(const CElementInst& element) const;
 
@@ -104,6 +110,10 @@ public:
     // whose dictionary takes the shape, or the heap for a shape of its own.
     std::unique_ptr<CShapeDesc> BuildShape(const CShapeModel& shape, CEffectOutput* output,
                                            std::pmr::memory_resource* arena = std::pmr::get_default_resource());
+    // The shapes, given lowest first, as one; null where one shape would
+    // draw them otherwise (a fill above a line).
+    std::unique_ptr<CShapeDesc> BuildJoinedShape(const std::vector<const CShapeModel*>& shapes,
+                                                 std::pmr::memory_resource* arena);
     CFillStyleDesc BuildFillStyle(const CFillStyle& style, const CShapeModel& shape);
     std::unique_ptr<CTextDesc> BuildText(const CTextField& text);
     std::unique_ptr<CBitmapDesc> BuildBitmap(const CBitmapItem& item);
@@ -187,6 +197,8 @@ private:
     CString m_programFolder;
     std::vector<int> m_shapeFillIds;
     std::vector<int> m_shapeLineIds;
+    // Graphics whose shapes no one character draws alike.
+    std::unordered_set<int> m_unjoinedGraphics;
     bool m_indexed = false;
     std::unordered_map<int64_t, const CElementInst*> m_symbolIndex;
     std::unordered_map<int, CShapeModel*> m_shapeIndex;

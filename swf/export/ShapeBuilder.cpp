@@ -82,6 +82,31 @@ int PartStyleId(int partId, int shapeId)
     return partId == 0 ? shapeId : partId;
 }
 
+// One shape draws all its fills below all its lines: shapes given lowest
+// first draw alike as one where no fill lies above a line.
+bool FillsBelowLines(const std::vector<const CShapeModel*>& shapes)
+{
+    bool lined = false;
+    for (const CShapeModel* shape : shapes) {
+        bool filled = false;
+        bool hasLine = false;
+        for (const CShapePart* part = shape->GetParts().GetHead(); part; part = part->GetNext()) {
+            filled = filled || PartStyleId(part->m_fillStyleId, shape->m_fillStyleId) != 0;
+            hasLine = hasLine || PartStyleId(part->m_lineStyleId, shape->m_lineStyleId) != 0;
+        }
+        if (lined && filled)
+            return false;
+        lined = lined || hasLine;
+    }
+    return true;
+}
+
+// A style index of the joined shape: the shape's own one after those before.
+uint16_t Shifted(uint16_t index, size_t before)
+{
+    return index == 0 ? 0 : uint16_t(index + before);
+}
+
 } // namespace
 
 CFillStyleDesc CMovieBuilder::BuildFillStyle(const CFillStyle& style, const CShapeModel& shape)
@@ -241,4 +266,32 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
     if (const CElementInst* symbol = FindLibrarySymbol(CElementRef::Shape, shape.m_id))
         ApplyLinkage(*desc, symbol->m_linkage);
     return desc;
+}
+
+std::unique_ptr<CShapeDesc> CMovieBuilder::BuildJoinedShape(const std::vector<const CShapeModel*>& shapes,
+                                                            std::pmr::memory_resource* arena)
+{
+    if (!FillsBelowLines(shapes))
+        return nullptr;
+    auto joined = std::make_unique<CShapeDesc>(arena);
+    for (const CShapeModel* shape : shapes) {
+        const std::unique_ptr<CShapeDesc> own = BuildShape(*shape, nullptr);
+        const size_t fills = joined->m_fillStyles.size();
+        const size_t lines = joined->m_lineStyles.size();
+        const size_t changes = joined->m_styleChanges.size();
+        // Style indexes are 16-bit.
+        if (fills + own->m_fillStyles.size() > UINT16_MAX || lines + own->m_lineStyles.size() > UINT16_MAX
+            || changes + own->m_styleChanges.size() > UINT16_MAX)
+            return nullptr;
+        joined->m_fillStyles.insert(joined->m_fillStyles.end(), own->m_fillStyles.begin(), own->m_fillStyles.end());
+        joined->m_lineStyles.insert(joined->m_lineStyles.end(), own->m_lineStyles.begin(), own->m_lineStyles.end());
+        for (const CStyleChangeDesc& change : own->m_styleChanges)
+            joined->m_styleChanges.push_back({Shifted(change.m_lineStyle, lines), Shifted(change.m_fillStyle0, fills),
+                                              Shifted(change.m_fillStyle1, fills)});
+        for (CPathPointDesc point : own->m_points) {
+            point.m_styleChange = Shifted(point.m_styleChange, changes);
+            joined->m_points.push_back(point);
+        }
+    }
+    return joined;
 }

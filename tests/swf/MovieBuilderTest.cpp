@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,4 +255,67 @@ TEST_F(BuilderTest, ASoundThatCannotBeConvertedIsReportedAndLeftOut)
     EXPECT_EQ(movie.m_scenes[0]->m_layers[0]->m_frames[0].m_sound, nullptr);
     ASSERT_EQ(builder.GetProblems().size(), 1u);
     EXPECT_NE(builder.GetProblems()[0].Find("\"silence\""), -1) << builder.GetProblems()[0].Str();
+}
+
+// A graphic of shapes goes in as one shape where one draws them alike (one
+// shape draws all its fills below all its lines, at one matrix): it then
+// takes one depth, as the shape it was imported from did.
+TEST_F(BuilderTest, GraphicShapesGoInAsOneShapeWhereOneDrawsThemAlike)
+{
+    struct Drawn
+    {
+        bool fill;
+        bool line;
+        double x;
+    };
+    const struct
+    {
+        const char* name;
+        Drawn bottom;
+        Drawn top;
+        size_t places;
+    } cases[] = {
+        {"a line above a fill", {true, false, 0}, {false, true, 0}, 1},
+        {"two fills", {true, false, 0}, {true, false, 0}, 1},
+        {"a fill above a line", {false, true, 0}, {true, false, 0}, 2},
+        {"a fill above a shape with a line", {true, true, 0}, {true, false, 0}, 2},
+        {"shapes apart", {true, false, 0}, {false, true, 30}, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        CTimelineModel* graphic = Symbol(CTimelineModel::Graphic, "g");
+        for (const Drawn& d : {c.bottom, c.top})
+            Place(FirstFrame(*graphic), CElementRef::Shape,
+                  Rect(0, 0, 10, 10, d.fill ? SolidFill(0x64FF0000) : 0, d.line ? Line(2.0f) : 0),
+                  graphic->m_registrationX + d.x, graphic->m_registrationY);
+        Place(FirstFrame(*m_scene), CElementRef::Graphic, graphic->m_id, 50, 0);
+
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const CMovieDesc& movie = *builder.BuildMovie();
+        const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0].m_places;
+        ASSERT_EQ(places.size(), c.places) << c.name;
+        if (c.places != 1)
+            continue;
+        const auto& joined = Character<CShapeDesc>(movie, places[0].m_characterId);
+        EXPECT_EQ(places[0].m_matrix->m_translateX, 1000) << c.name;
+        const size_t fills = size_t(c.bottom.fill) + size_t(c.top.fill);
+        const size_t lines = size_t(c.bottom.line) + size_t(c.top.line);
+        ASSERT_EQ(joined.m_fillStyles.size(), fills) << c.name;
+        ASSERT_EQ(joined.m_lineStyles.size(), lines) << c.name;
+        // Each shape's path selects its own styles, lowest shape first.
+        ASSERT_EQ(joined.m_styleChanges.size(), 2u) << c.name;
+        size_t fill = 0;
+        size_t line = 0;
+        for (size_t i = 0; i < 2; ++i) {
+            const Drawn& d = i == 0 ? c.bottom : c.top;
+            const CStyleChangeDesc& change = joined.m_styleChanges[i];
+            EXPECT_EQ(change.m_fillStyle1, d.fill ? ++fill : 0) << c.name << " " << i;
+            EXPECT_EQ(change.m_lineStyle, d.line ? ++line : 0) << c.name << " " << i;
+        }
+        std::vector<uint16_t> selected;
+        for (const CPathPointDesc& point : joined.m_points)
+            if (point.m_styleChange != 0)
+                selected.push_back(point.m_styleChange);
+        EXPECT_EQ(selected, (std::vector<uint16_t>{1, 2})) << c.name;
+    }
 }

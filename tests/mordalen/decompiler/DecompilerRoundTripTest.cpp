@@ -563,6 +563,13 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
                                                {static_cast<uint8_t>(targetInIf.size()), static_cast<uint8_t>(targetInIf.size() >> 8)}})),
                targetInIf, callF(true), callF(false), Op(ActEnd)}),
          "/m|/|/|/"},
+        // Properties read and set by name where the target is missing: the
+        // timeline that runs the code has them.
+        {"properties by name in a missing target",
+         loop(Join({setTarget("missing"), traceVariable("_target"), PushString("_alpha"), PushInt(50), Op(ActSetVariable),
+                    traceVariable("_alpha"), setTarget("")}),
+              traceVariable("_alpha")),
+         "/|50|a|/|50|50"},
         {"delete of a computed name",
          Join({PushString("a"), PushString("b"), Op(ActAdd2), Op(ActDelete2), Op(ActTrace), PushString("ab"), Op(ActGetVariable),
                Op(ActTypeOf), Op(ActTrace), Op(ActEnd)}),

@@ -83,6 +83,10 @@ TEST(DecompilerText, CompiledProgramsReadAsTheirSource)
          "gotoAndPlay(3);\ngotoAndStop(\"l\");\ngetURL(\"u\", \"_blank\", \"POST\");\nloadMovieNum(\"a.swf\", 2);\nunloadMovie(c);\n"
          "fscommand(\"quit\", \"x\");\nsetProperty(c, _alpha, 50);\nduplicateMovieClip(c, \"d\", 3);\nstartDrag(c, true, 0, 1, 2, 3);\n"
          "trace(getProperty(c, _x));\nifFrameLoaded (5) {\n    play();\n}\ntrace(random(3) + int(2.5) + ord(\"A\"));\nb = 3;\n"},
+        {"properties' names as variables in a tellTarget",
+         "tellTarget ('c') { trace(eval('_x')); set('_ALPHA', 50); trace(_x); } trace(_x); _alpha = 5;",
+         "tellTarget (\"c\") {\n    trace(eval(\"_x\"));\n    set(\"_ALPHA\", 50);\n    trace(getProperty(\"\", _x));\n}\n"
+         "trace(_x);\n_alpha = 5;\n"},
         {"word operators",
          "trace(a add b); trace(a eq b); trace(a ne b); trace(a lt b); trace(a ge b); trace(a instanceof B);",
          "trace(a add b);\ntrace(a eq b);\ntrace(a ne b);\ntrace(a lt b);\ntrace(a ge b);\ntrace(a instanceof B);\n"},

@@ -87,6 +87,21 @@ CSwfBuffer PlaceWithEvents(uint16_t id, const char* name, const std::vector<std:
     return place;
 }
 
+// The four straight edges of a square size twips wide, clockwise from its
+// top left corner, each delta in bits bits.
+void SquareEdges(CSwfBuffer& s, int32_t size, int bits)
+{
+    const int32_t deltas[4][2] = {{size, 0}, {0, size}, {-size, 0}, {0, -size}};
+    for (const auto& d : deltas) {
+        s.WriteBits(1, 1);   // edge
+        s.WriteBits(1, 1);   // straight
+        s.WriteBits(static_cast<uint32_t>(bits - 2), 4);
+        s.WriteBits(0, 1);   // not general
+        s.WriteBits(d[0] == 0 ? 1 : 0, 1);
+        s.WriteSignedBits(d[0] == 0 ? d[1] : d[0], bits);
+    }
+}
+
 // A DefineShape3 of two red squares size twips wide, the second at x =
 // 2 * size, each with a fill style of its own.
 CSwfBuffer TwoSquaresShape(uint16_t id, int32_t size)
@@ -109,16 +124,38 @@ CSwfBuffer TwoSquaresShape(uint16_t id, int32_t size)
         s.WriteSignedBits((fill - 1) * 2 * size, bits);
         s.WriteSignedBits(0, bits);
         s.WriteBits(static_cast<uint32_t>(fill), 2);
-        const int32_t deltas[4][2] = {{size, 0}, {0, size}, {-size, 0}, {0, -size}};
-        for (const auto& d : deltas) {
-            s.WriteBits(1, 1);   // edge
-            s.WriteBits(1, 1);   // straight
-            s.WriteBits(static_cast<uint32_t>(bits - 2), 4);
-            s.WriteBits(0, 1);   // not general
-            s.WriteBits(d[0] == 0 ? 1 : 0, 1);
-            s.WriteSignedBits(d[0] == 0 ? d[1] : d[0], bits);
-        }
+        SquareEdges(s, size, bits);
     }
+    s.WriteBits(0, 6);   // end
+    s.FlushBits();
+    return s;
+}
+
+// A DefineShape3 of a red square size twips wide at the origin, outlined
+// in blue lineWidth twips wide: one fill style and one line style.
+CSwfBuffer OutlinedSquareShape(uint16_t id, int32_t size, uint16_t lineWidth)
+{
+    CSwfBuffer s;
+    s.WriteU16(id);
+    const int32_t half = lineWidth / 2;
+    s.WriteRect(-half, size + half, -half, size + half);
+    s.WriteU8(1);
+    s.WriteBytes("\x00\xFF\x00\x00\xFF", 5);
+    s.WriteU8(1);
+    s.WriteU16(lineWidth);
+    s.WriteBytes("\x00\x00\xFF\xFF", 4);
+    s.WriteBits(1, 4);   // fill bits
+    s.WriteBits(1, 4);   // line bits
+    const int bits = SignedBitsNeeded(size);
+    // Style change: line, fill 0 and a move to the origin.
+    s.WriteBits(0, 1);
+    s.WriteBits(0x0B, 5);
+    s.WriteBits(static_cast<uint32_t>(bits), 5);
+    s.WriteSignedBits(0, bits);
+    s.WriteSignedBits(0, bits);
+    s.WriteBits(1, 1);
+    s.WriteBits(1, 1);
+    SquareEdges(s, size, bits);
     s.WriteBits(0, 6);   // end
     s.FlushBits();
     return s;
@@ -131,6 +168,13 @@ ActionBytes TraceMember(const std::string& name, const std::string& property)
 }
 
 // Traces the name of each member of the variable's value: for (k in v) trace(k).
+// trace(name.getDepth()).
+ActionBytes TraceDepth(const std::string& name)
+{
+    return Join({PushInt(0), PushString(name), Op(ActGetVariable), PushString("getDepth"), Op(ActCallMethod),
+                 Op(ActTrace)});
+}
+
 ActionBytes TraceMembers(const std::string& variable)
 {
     return CActionAssembler()
@@ -150,6 +194,31 @@ CMatrixDesc Translation(int32_t x, int32_t y)
     matrix.m_translateX = x;
     matrix.m_translateY = y;
     return matrix;
+}
+
+// PlaceObject2 of a named instance of the character at the origin.
+CSwfBuffer PlaceNamed(uint16_t id, uint16_t depth, const char* name)
+{
+    CSwfBuffer place;
+    place.WriteU8(0x26);   // name, matrix, character
+    place.WriteU16(depth);
+    place.WriteU16(id);
+    place.WriteIdentityMatrix();
+    place.WriteString(name);
+    return place;
+}
+
+// PlaceObject2 of the character at (x, y) in twips as a mask of the depths
+// up to clipDepth.
+CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
+{
+    CSwfBuffer place;
+    place.WriteU8(0x46);   // clip depth, matrix, character
+    place.WriteU16(depth);
+    place.WriteU16(id);
+    place.WriteMatrix(Translation(x, y));
+    place.WriteU16(clipDepth);
+    return place;
 }
 
 // A DoAction body of the code and ActionEnd.
@@ -385,13 +454,7 @@ std::vector<CRoundTripCase> Cases()
         file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 2000, 1000));
         file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 100, 0));
         file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 3, 3000, 1000));
-        CSwfBuffer named;
-        named.WriteU8(0x26);   // name, matrix, character
-        named.WriteU16(4);
-        named.WriteU16(2);
-        named.WriteMatrix(Translation(0, 0));
-        named.WriteString("named");
-        file.AddTag(kTagPlaceObject2, named);
+        file.AddTag(kTagPlaceObject2, PlaceNamed(2, 4, "named"));
         file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 5, 200, 0));
         file.AddTag(kTagDoAction, Actions(Join({TraceMember("instance1", "_x"), TraceMember("instance2", "_x"),
                                                 TraceMember("instance3", "_x"), TraceMembers("_root")})));
@@ -438,16 +501,42 @@ std::vector<CRoundTripCase> Cases()
         CSwfTestFile file(6);
         file.AddTag(kTagDefineShape3, TwoSquaresShape(1, 200));
         file.AddTag(kTagDefineShape3, SquareShape(2, 2000, 0, 0, 255, 255));
-        CSwfBuffer mask;
-        mask.WriteU8(0x46);   // clip depth, matrix, character
-        mask.WriteU16(1);
-        mask.WriteU16(1);
-        mask.WriteMatrix(Translation(0, 0));
-        mask.WriteU16(2);
-        file.AddTag(kTagPlaceObject2, mask);
+        file.AddTag(kTagPlaceObject2, PlaceMask(1, 1, 0, 0, 2));
         file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 0, 0));
         file.AddShowFrame();
         cases.push_back({"a mask of two shapes", file.Build(), {}, 1, {{5, 5}, {25, 5}, {15, 5}}});
+    }
+    {
+        // Shapes of a fill and a line, as a mask and as a shape, take one
+        // depth each, and no name: the clip above keeps its depth and is
+        // the only instance.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, OutlinedSquareShape(1, 400, 60));
+        file.AddTag(kTagDefineShape3, SquareShape(2, 2000, 0, 255, 0, 255));
+        CSwfBuffer end;
+        end.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(3, 1, end));
+        file.AddTag(kTagPlaceObject2, PlaceMask(1, 1, 400, 400, 2));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 0, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 3, 1600, 400));
+        file.AddTag(kTagPlaceObject2, PlaceNamed(3, 4, "c"));
+        file.AddTag(kTagDoAction, Actions(Join({TraceDepth("c"), TraceMembers("_root")})));
+        file.AddShowFrame();
+        cases.push_back({"shapes of fills and lines keep their depths", file.Build(), {"-16380", "$version", "c"}, 1,
+                         {{30, 30}, {50, 30}, {90, 30}, {80, 30}, {110, 30}}});
+    }
+    {
+        // A tellTarget whose target is missing reads properties by name in
+        // the timeline that runs the code.
+        CSwfTestFile file(6);
+        const auto traceVariable = [](const std::string& name) {
+            return Join({PushString(name), Op(ActGetVariable), Op(ActTrace)});
+        };
+        file.AddTag(kTagDoAction, Actions(Join({Record(ActSetTarget, Str("missing")), traceVariable("_target"),
+                                                traceVariable("_currentframe"), Record(ActSetTarget, Str("")),
+                                                traceVariable("_target")})));
+        file.AddShowFrame();
+        cases.push_back({"properties by name in a missing target", file.Build(), {"/", "1", "/"}, 1});
     }
     {
         // A tag that moves a clip and names another sprite keeps the clip:
