@@ -334,10 +334,16 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
 
 namespace {
 
+// The decompiler's own names: a script's names that merely start alike
+// are its own.
 bool IsMadeUpName(std::string_view name)
 {
-    for (std::string_view prefix : {kForInKey, kTempPrefix, kStackPrefix, kRegisterPrefix, kNext, kTarget})
-        if (name.substr(0, prefix.size()) == prefix)
+    for (std::string_view own : {kForInKey, kNext, kTarget})
+        if (name == own)
+            return true;
+    for (std::string_view prefix : {kTempPrefix, kStackPrefix, kRegisterPrefix})
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos)
             return true;
     return false;
 }
@@ -364,8 +370,12 @@ private:
     {
         if (!e || e->kind == ExprKind::Function)
             return;
-        if ((e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix) && e->args[0]->kind == ExprKind::Name)
-            Add(e->args[0]->text);
+        // Across changes of target the names are members of this.
+        ExprPtr target = e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix ? e->args[0] : nullptr;
+        if (target && target->kind == ExprKind::Name)
+            Add(target->text);
+        else if (target && target->kind == ExprKind::Member && IsName(target->args[0], "this"))
+            Add(target->text);
         for (ExprPtr arg : e->args)
             Expression(arg);
     }

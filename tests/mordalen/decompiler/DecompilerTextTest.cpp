@@ -83,6 +83,9 @@ TEST(DecompilerText, CompiledProgramsReadAsTheirSource)
          "gotoAndPlay(3);\ngotoAndStop(\"l\");\ngetURL(\"u\", \"_blank\", \"POST\");\nloadMovieNum(\"a.swf\", 2);\nunloadMovie(c);\n"
          "fscommand(\"quit\", \"x\");\nsetProperty(c, _alpha, 50);\nduplicateMovieClip(c, \"d\", 3);\nstartDrag(c, true, 0, 1, 2, 3);\n"
          "trace(getProperty(c, _x));\nifFrameLoaded (5) {\n    play();\n}\ntrace(random(3) + int(2.5) + ord(\"A\"));\nb = 3;\n"},
+        {"a script's names that start like the decompiler's own",
+         "__value = 1; var __next2 = 2; __reg = 3;",
+         "__value = 1;\nvar __next2 = 2;\n__reg = 3;\n"},
         {"word operators",
          "trace(a add b); trace(a eq b); trace(a ne b); trace(a lt b); trace(a ge b); trace(a instanceof B);",
          "trace(a add b);\ntrace(a eq b);\ntrace(a ne b);\ntrace(a lt b);\ntrace(a ge b);\ntrace(a instanceof B);\n"},
@@ -147,6 +150,9 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
                PushString("A"), Op(ActGetVariable), PushString("B"), Op(ActGetVariable), Op(ActExtends), end}),
          "trace(T(o));\nA.prototype = new Object();\nA.prototype.__proto__ = B.prototype;\nA.prototype.__constructor__ = B;\n",
          7},
+        {"a register of a timeline script, kept out of for-in",
+         Join({PushInt(5), Record(ActStoreRegister, {1}), Op(ActPop), Record(ActPush, {4, 1}), Op(ActTrace), end}),
+         "var __reg1;\nASSetPropFlags(this, \"__reg1\", 1);\nvar __reg1 = 5;\ntrace(__reg1);\ndelete __reg1;\n", 5},
         {"new of a member of a literal",
          Join({PushInt(0), PushString("abc"), PushString("x"), Op(ActNewMethod), Op(ActTrace), end}),
          "trace(new (\"abc\".x)());\n", 7},

@@ -349,7 +349,7 @@ std::vector<CRoundTripCase> Cases()
     {
         // Code whose branches form no statements (a jump into a loop) around
         // a with block, and a target that holds past its block and after
-        // the loop.
+        // the loop; the timeline's members after it.
         CSwfTestFile file(6);
         const auto trace = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable), Op(ActTrace)}); };
         const auto rootN = Join({PushString("_root"), Op(ActGetVariable), PushString("n")});
@@ -365,13 +365,14 @@ std::vector<CRoundTripCase> Cases()
                 .Label("middle").Add(Join({Record(ActSetTarget, Str("m")), trace("_target")}))
                 .Add(Join({rootN, rootN, Op(ActGetMember), Op(ActIncrement), Op(ActSetMember)}))
                 .Add(Join({rootN, Op(ActGetMember), PushInt(2), Op(ActLess2)})).BranchTo(ActIf, "top")
-                .Add(Join({trace("_target"), Record(ActSetTarget, Str("")), trace("_target"), Op(ActEnd)}))
+                .Add(Join({trace("_target"), Record(ActSetTarget, Str("")), trace("_target"), TraceMembers("this"), Op(ActEnd)}))
                 .Finish();
         CSwfBuffer a;
         a.WriteBytes(code.data(), code.size());
         file.AddTag(kTagDoAction, a);
         file.AddShowFrame();
-        cases.push_back({"unstructured branches around blocks and targets", file.Build(), {"/m", "w", "/m", "/m", "/"}});
+        cases.push_back({"unstructured branches around blocks and targets", file.Build(),
+                         {"/m", "w", "/m", "/m", "/", "n", "o", "$version", "m"}});
     }
     // Forms of other compilers before a for-in over the timeline in the
     // same script: the names the decompiled script needs stay out of it.
