@@ -286,6 +286,23 @@ TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
               "delete __stack0;\n");
 }
 
+// The code from a loop's head to the entry in its middle is copied for the
+// way in through the head, up to a limit; past it the code runs as a loop
+// over its parts.
+TEST(DecompilerText, LoopsEnteredInTheirMiddleCopyLittleCode)
+{
+    const auto entered = [](size_t textSize) {
+        const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+        return Text(CActionAssembler().Add(Join({PushString("go"), Op(ActGetVariable)})).BranchTo(ActIf, "middle")
+                        .Label("top").Add(trace(std::string(textSize, 'a')))
+                        .Label("middle").Add(trace("b")).Add(Join({PushString("again"), Op(ActGetVariable)}))
+                        .BranchTo(ActIf, "top").Add(Op(ActEnd)).Finish());
+    };
+    const std::string loop = "runs as a loop over its parts";
+    EXPECT_EQ(entered(400).find(loop), std::string::npos) << entered(400);
+    EXPECT_NE(entered(600).find(loop), std::string::npos) << entered(600);
+}
+
 TEST(DecompilerText, HugeAndDeepInputStaysBounded)
 {
     // Two thousand nested ifs, a value built from a hundred thousand
