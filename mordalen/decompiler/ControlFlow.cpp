@@ -1,6 +1,6 @@
-// Branches and blocks of actions as statements: loops, if and else,
-// conditional values, switch, for-in, functions, try, with, tellTarget and
-// ifFrameLoaded.
+// Branches and blocks of actions as statements: loops (those entered in
+// their middle too), if and else, conditional values, switch, for-in,
+// functions, try, with, tellTarget and ifFrameLoaded.
 
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
