@@ -1,6 +1,6 @@
-// Branches and blocks of actions as statements: loops, if and else,
-// conditional values, switch, for-in, functions, try, with, tellTarget and
-// ifFrameLoaded.
+// Branches and blocks of actions as statements: loops (those entered in
+// their middle too), if and else, conditional values, switch, for-in,
+// functions, try, with, tellTarget and ifFrameLoaded.
 
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
@@ -11,6 +11,10 @@
 namespace decompiler {
 
 namespace {
+
+// Bytes of code that may be copied in one script to give loops entered in
+// their middle a single entry; past it they run as a loop over their parts.
+constexpr size_t kMaxCopiedBytes = 512;
 
 bool IsBlockCode(uint8_t code)
 {
@@ -173,6 +177,67 @@ size_t CScriptBuilder::Loop(size_t head, size_t end, Stack& stack, StmtList& out
     return back + 1;
 }
 
+size_t CScriptBuilder::LoopEnteredInside(size_t i, size_t end, ExprPtr condition, Stack& stack, StmtList& out)
+{
+    const CActionList& list = m_state.list;
+    long entry = Target(i);
+    if (entry <= static_cast<long>(i) + 1 || entry > static_cast<long>(end))
+        return i;
+    // The outermost loop that starts after the branch and holds the entry;
+    // a jump skips all code before its head.
+    size_t head = i + 1;
+    Spend(static_cast<size_t>(entry) - head);
+    while (head < static_cast<size_t>(entry) && m_state.backEdge[head] < entry)
+        ++head;
+    if (head == static_cast<size_t>(entry) || (!condition && head != i + 1))
+        return i;
+    size_t back = static_cast<size_t>(m_state.backEdge[head]);
+    if (back >= end)
+        throw CStructureError("a loop that reaches outside its block");
+    size_t t = static_cast<size_t>(entry);
+    if (condition) {
+        // The way in through the head runs the code up to the entry first.
+        m_state.copiedBytes += list[t].offset - list[head].offset;
+        if (m_state.copiedBytes > kMaxCopiedBytes)
+            throw CStructureError("loops entered in their middle with too much code to copy");
+        StmtPtr before = NewStmt(StmtKind::If);
+        before->expr = Negate(condition);
+        Stack copy = stack;
+        Block(i + 1, head, copy, before->body);
+        Block(head, t, copy, before->body, true);
+        if (!SameStack(copy, stack))
+            throw CStructureError("a block that leaves values on the stack");
+        Emit(stack, out, std::move(before));
+    }
+    // The loop from the entry: the code to the back branch, its test, then
+    // the code from the head to the entry.
+    Stack copy = stack;
+    StmtList first, second;
+    m_breakables.push_back({static_cast<long>(back + 1), {entry}});
+    Block(t, back, copy, first);
+    ExprPtr test = list[back].code == ActIf ? Pop(copy) : nullptr;
+    Block(head, t, copy, second, true);
+    m_breakables.pop_back();
+    if (!SameStack(copy, stack))
+        throw CStructureError("a loop that leaves values on the stack");
+    StmtPtr loop = NewStmt(StmtKind::While);
+    if (test && first.empty()) {
+        loop->expr = test;
+    } else {
+        loop->expr = MakeBoolean(true);
+        loop->body = std::move(first);
+        if (test) {
+            StmtPtr leave = NewStmt(StmtKind::If);
+            leave->expr = Negate(test);
+            leave->body.push_back(NewStmt(StmtKind::Break));
+            loop->body.push_back(std::move(leave));
+        }
+    }
+    loop->body.insert(loop->body.end(), second.begin(), second.end());
+    Emit(stack, out, std::move(loop));
+    return back + 1;
+}
+
 size_t CScriptBuilder::If(size_t i, size_t end, Stack& stack, StmtList& out)
 {
     ExprPtr condition = Pop(stack);
@@ -202,6 +267,9 @@ size_t CScriptBuilder::If(size_t i, size_t end, Stack& stack, StmtList& out)
         Emit(stack, out, std::move(s));
         return i + 1;
     }
+    size_t rotated = LoopEnteredInside(i, end, condition, stack, out);
+    if (rotated != i)
+        return rotated;
     size_t t = static_cast<size_t>(target);
     long elseEnd = -1;
     if (t > i + 1 && m_state.list[t - 1].code == ActJump) {
@@ -254,7 +322,7 @@ size_t CScriptBuilder::If(size_t i, size_t end, Stack& stack, StmtList& out)
     throw CStructureError("branches that leave different values");
 }
 
-size_t CScriptBuilder::Jump(size_t i, size_t end, StmtList& out)
+size_t CScriptBuilder::Jump(size_t i, size_t end, Stack& stack, StmtList& out)
 {
     long target = Target(i);
     if (IsBreak(target)) {
@@ -262,6 +330,9 @@ size_t CScriptBuilder::Jump(size_t i, size_t end, StmtList& out)
     } else if (IsContinue(target)) {
         out.push_back(NewStmt(StmtKind::Continue));
     } else if (target > static_cast<long>(i) && target <= static_cast<long>(end)) {
+        size_t rotated = LoopEnteredInside(i, end, nullptr, stack, out);
+        if (rotated != i)
+            return rotated;
         // Over exit stubs, which only branches reach: nothing to say.
         for (size_t k = i + 1; k < static_cast<size_t>(target); ++k)
             if (!IsExitStub(static_cast<long>(k)))

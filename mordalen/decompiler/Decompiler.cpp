@@ -93,7 +93,7 @@ CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, cons
     if (!bytes || size == 0)
         return CString();
     decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion, pool, childClip);
-    decompiler::DeleteMadeUpNames(tree);
+    decompiler::HideMadeUpNames(tree);
     return Text(tree.statements);
 }
 
@@ -115,7 +115,7 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
         if (decompiler::RecognizeClass(statements, className, classText))
             return CString(std::move(classText));
     }
-    decompiler::DeleteMadeUpNames(tree);
+    decompiler::HideMadeUpNames(tree);
     return Text(statements);
 }
 

@@ -97,7 +97,7 @@ std::string Body(const uint8_t* actions, size_t size, int swfVersion, bool child
 {
     std::string out;
     decompiler::CDecompiledTree tree = decompiler::DecompileStatements(actions, size, swfVersion, nullptr, childClip);
-    decompiler::DeleteMadeUpNames(tree);
+    decompiler::HideMadeUpNames(tree);
     decompiler::PrintStatements(tree.statements, 1, out);
     return out;
 }

@@ -20,6 +20,8 @@ constexpr int kMaxExprDepth = 48;
 // copies cost their size).
 constexpr size_t kBudgetPerAction = 256;
 constexpr size_t kBaseBudget = 1 << 20;
+// The property flag that keeps a name out of for-in.
+constexpr double kDontEnum = 1;
 // How far an argument count may reach past the bottom of the stack.
 constexpr double kMaxMissingArguments = 64;
 
@@ -235,7 +237,7 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
     const CActionRecord& a = m_state.list[i];
     switch (a.code) {
     case ActIf: return If(i, end, stack, out);
-    case ActJump: return Jump(i, end, out);
+    case ActJump: return Jump(i, end, stack, out);
     case ActPushDuplicate:
         if (i + 1 < end && stack.size() > 0) {
             size_t next = Logical(i, end, stack, out);
@@ -332,10 +334,16 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
 
 namespace {
 
+// The decompiler's own names: a script's names that merely start alike
+// are its own.
 bool IsMadeUpName(std::string_view name)
 {
-    for (std::string_view prefix : {kForInKey, kTempPrefix, kStackPrefix, kRegisterPrefix, kNext, kTarget})
-        if (name.substr(0, prefix.size()) == prefix)
+    for (std::string_view own : {kForInKey, kNext, kTarget})
+        if (name == own)
+            return true;
+    for (std::string_view prefix : {kTempPrefix, kStackPrefix, kRegisterPrefix})
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos)
             return true;
     return false;
 }
@@ -362,8 +370,12 @@ private:
     {
         if (!e || e->kind == ExprKind::Function)
             return;
-        if ((e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix) && e->args[0]->kind == ExprKind::Name)
-            Add(e->args[0]->text);
+        // Across changes of target the names are members of this.
+        ExprPtr target = e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix ? e->args[0] : nullptr;
+        if (target && target->kind == ExprKind::Name)
+            Add(target->text);
+        else if (target && target->kind == ExprKind::Member && IsName(target->args[0], "this"))
+            Add(target->text);
         for (ExprPtr arg : e->args)
             Expression(arg);
     }
@@ -442,11 +454,27 @@ void DefineFunctionsInPlace(CDecompiledTree& tree)
     DefineInPlace(tree.statements, true);
 }
 
-void DeleteMadeUpNames(CDecompiledTree& tree)
+void HideMadeUpNames(CDecompiledTree& tree)
 {
     CTreeScope scope(*tree.arena);
     CMadeUpNames names;
     names.Statements(tree.statements);
+    if (names.m_names.empty())
+        return;
+    // Made before the code runs and kept out of for-in; deletable, so the
+    // deletes at the end still drop them.
+    StmtList hide;
+    std::string list;
+    for (const std::string& name : names.m_names) {
+        auto var = NewStmt(StmtKind::Var);
+        var->name = name;
+        hide.push_back(std::move(var));
+        list += (list.empty() ? "" : ",") + name;
+    }
+    auto flags = NewStmt();
+    flags->expr = MakeBuiltinCall("ASSetPropFlags", {MakeName("this"), MakeString(list), MakeNumber(kDontEnum)});
+    hide.push_back(std::move(flags));
+    tree.statements.insert(tree.statements.begin(), hide.begin(), hide.end());
     for (const std::string& name : names.m_names) {
         auto s = NewStmt();
         s->expr = MakeUnary("delete", MakeName(name));

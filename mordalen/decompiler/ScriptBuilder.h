@@ -60,6 +60,8 @@ struct CDecompileState
     // Units of work left; CStructureError when spent.
     size_t budget;
     int tempCount = 0;
+    // Bytes of code copied to give loops entered in their middle one entry.
+    size_t copiedBytes = 0;
     // Blocks open now, function bodies included.
     int depth = 0;
     // Where the script's own code ends (its first ActionEnd, as a rule).
@@ -95,9 +97,10 @@ void DefineFunctionsInPlace(CDecompiledTree& tree);
 // Outside functions a variable belongs to the timeline that runs the
 // script, where for-in lists it; the actions kept the values that the
 // decompiler names (registers, stack values, loop state) out of sight.
-// Appends the deletes of those names that the script sets, for the end of
-// a script that runs on a timeline.
-void DeleteMadeUpNames(CDecompiledTree& tree);
+// Declares the names that the script sets and hides them from for-in at
+// its start, and deletes them at its end: for a script that runs on a
+// timeline.
+void HideMadeUpNames(CDecompiledTree& tree);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 
@@ -153,8 +156,14 @@ private:
     // the stack as it found it.
     void BlockStatement(StmtPtr statement, size_t begin, size_t end, Stack& stack, StmtList& out);
     size_t Loop(size_t head, size_t end, Stack& stack, StmtList& out);
+    // A branch at i into the middle of a loop that starts after it: the
+    // loop runs from the entry, and the code from the loop's head to the
+    // entry is copied before it for the way in through the head. Null
+    // condition: a jump, which leaves no way in through the head. Returns
+    // i for branches of another shape.
+    size_t LoopEnteredInside(size_t i, size_t end, ExprPtr condition, Stack& stack, StmtList& out);
     size_t If(size_t i, size_t end, Stack& stack, StmtList& out);
-    size_t Jump(size_t i, size_t end, StmtList& out);
+    size_t Jump(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Logical(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t Switch(size_t i, size_t end, Stack& stack, StmtList& out);
     size_t ForIn(size_t i, size_t end, Stack& stack, StmtList& out);

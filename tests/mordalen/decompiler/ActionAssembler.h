@@ -97,3 +97,34 @@ private:
     std::map<std::string, size_t> m_labels;
     std::vector<std::pair<size_t, std::string>> m_fixups;
 };
+
+// a && b || c as compilers lay it out: each operand stays on the stack as
+// the result when it decides.
+inline ActionBytes AndThenOr(const ActionBytes& a, const ActionBytes& b, const ActionBytes& c)
+{
+    return CActionAssembler()
+        .Add(Join({a, Op(ActPushDuplicate), Op(ActNot)})).BranchTo(ActIf, "and")
+        .Add(Join({Op(ActPop), b})).Label("and").Add(Op(ActPushDuplicate)).BranchTo(ActIf, "or")
+        .Add(Join({Op(ActPop), c})).Label("or")
+        .Finish();
+}
+
+// switch (value) { case 1: one; break; case 2: two; default: other; } as
+// compilers lay it out: the value stays on the stack while each case
+// compares against a copy, and a match goes through a stub that drops it.
+inline ActionBytes SwitchThroughStubs(const ActionBytes& value, const ActionBytes& one, const ActionBytes& two,
+                                      const ActionBytes& other)
+{
+    return CActionAssembler()
+        .Add(value)
+        .Add(Join({Op(ActPushDuplicate), PushInt(1), Op(ActStrictEquals)})).BranchTo(ActIf, "stub one")
+        .Add(Join({Op(ActPushDuplicate), PushInt(2), Op(ActStrictEquals)})).BranchTo(ActIf, "stub two")
+        .Add(Op(ActPop)).BranchTo(ActJump, "other")
+        .Label("stub one").Add(Op(ActPop)).BranchTo(ActJump, "one")
+        .Label("stub two").Add(Op(ActPop)).BranchTo(ActJump, "two")
+        .Label("one").Add(one).BranchTo(ActJump, "end")
+        .Label("two").Add(two)
+        .Label("other").Add(other)
+        .Label("end")
+        .Finish();
+}

@@ -424,37 +424,6 @@ TEST(DecompilerRoundTripClasses, ClassFilesWrittenBackBehaveTheSame)
     }
 }
 
-TEST(DecompilerRoundTripUnstructured, HandMadeBranchesRunTheSame)
-{
-    KESTRAVA_REQUIRE_SWF_PLAYER();
-    // A jump into the middle of a loop, then a value that stays on the
-    // stack across a branch.
-    auto append = [](const std::string& name, const std::string& text) {
-        return Join({PushString(name), PushString(name), Op(ActGetVariable), PushString(text), Op(ActAdd2),
-                     Op(ActSetVariable)});
-    };
-    CActionAssembler code;
-    code.Add(Join({PushString("n"), PushInt(0), Op(ActSetVariable), PushString("s"), PushString(""), Op(ActSetVariable)}))
-        .Add(PushInt(1)).BranchTo(ActIf, "middle")
-        .Label("top").Add(append("s", "a"))
-        .Label("middle").Add(append("s", "b"))
-        .Add(Join({PushString("n"), PushString("n"), Op(ActGetVariable), Op(ActIncrement), Op(ActSetVariable)}))
-        .Add(Join({PushString("n"), Op(ActGetVariable), PushInt(3), Op(ActLess2)})).BranchTo(ActIf, "top")
-        .Add(Join({PushString("s"), Op(ActGetVariable), Op(ActTrace)}))
-        .Add(Join({PushString("x"), PushInt(5), PushString("n"), Op(ActGetVariable)})).BranchTo(ActIf, "keep")
-        .Add(Join({Op(ActPop), PushInt(6)}))
-        .Label("keep").Add(Join({Op(ActSetVariable), PushString("x"), Op(ActGetVariable), Op(ActTrace), Op(ActEnd)}));
-    for (int version : {6, 7}) {
-        SCOPED_TRACE("SWF " + std::to_string(version));
-        std::string firstPath = WriteMovie({code.Finish()}, version, "first");
-        std::string text = ReadFrameTexts(firstPath)[1];
-        EXPECT_NE(text.find("runs as a loop over its parts"), std::string::npos) << text;
-        std::string secondPath = WriteMovie({Compile(text, version)}, version, "second");
-        EXPECT_EQ(Play(firstPath, 2).join('|').toStdString(), "babab|5");
-        EXPECT_EQ(Play(secondPath, 2).join('|').toStdString(), "babab|5") << text;
-    }
-}
-
 // Frame 1 runs the setup script, frame 2 the code; the code decompiled and
 // compiled again must print the same, in SWF 6 and 7.
 void ExpectSecondFrameRunsTheSame(const std::string& setup, const ActionBytes& code, const char* traces)
@@ -505,8 +474,90 @@ TEST(DecompilerRoundTripUnstructured, CallsWhoseResultStaysOnTheStackRunOnce)
     }
 }
 
-// Hand-made code that no statement structures (a jump into the middle of a
-// loop) around block actions, targets that hold past their block, and
+TEST(DecompilerRoundTripUnstructured, HandMadeBranchesRunTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    // Two loops that overlap, a value that stays on the stack across their
+    // parts, and a for-in over the timeline among them: the names that
+    // hold the parts' state stay out of it.
+    auto append = [](const std::string& name, const std::string& text) {
+        return Join({PushString(name), PushString(name), Op(ActGetVariable), PushString(text), Op(ActAdd2),
+                     Op(ActSetVariable)});
+    };
+    const ActionBytes members = CActionAssembler().Add(Join({PushString("this"), Op(ActGetVariable), Op(ActEnumerate2)}))
+        .Label("head").Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)})).BranchTo(ActIf, "exit")
+        .Add(Join({Record(ActPush, {4, 0}), Op(ActTrace)})).BranchTo(ActJump, "head")
+        .Label("exit").Finish();
+    CActionAssembler code;
+    code.Add(Join({PushString("n"), PushInt(0), Op(ActSetVariable), PushString("s"), PushString(""), Op(ActSetVariable)}))
+        .Add(PushInt(1)).BranchTo(ActIf, "middle")
+        .Label("top").Add(append("s", "a"))
+        .Label("middle").Add(append("s", "b"))
+        .Add(Join({PushString("n"), PushString("n"), Op(ActGetVariable), Op(ActIncrement), Op(ActSetVariable)}))
+        .Add(Join({PushString("n"), Op(ActGetVariable), PushInt(3), Op(ActLess2)})).BranchTo(ActIf, "top")
+        .Add(Join({PushString("n"), Op(ActGetVariable), PushInt(4), Op(ActLess2)})).BranchTo(ActIf, "middle")
+        .Add(Join({PushString("s"), Op(ActGetVariable), Op(ActTrace)}))
+        .Add(Join({PushString("x"), PushInt(5), PushString("n"), Op(ActGetVariable)})).BranchTo(ActIf, "keep")
+        .Add(Join({Op(ActPop), PushInt(6)}))
+        .Label("keep").Add(Join({members, Op(ActSetVariable), PushString("x"), Op(ActGetVariable), Op(ActTrace), Op(ActEnd)}));
+    for (int version : {6, 7}) {
+        SCOPED_TRACE("SWF " + std::to_string(version));
+        std::string firstPath = WriteMovie({code.Finish()}, version, "first");
+        std::string text = ReadFrameTexts(firstPath)[1];
+        EXPECT_NE(text.find("runs as a loop over its parts"), std::string::npos) << text;
+        std::string secondPath = WriteMovie({Compile(text, version)}, version, "second");
+        const char* traces = "bababb|s|n|$version|5";
+        EXPECT_EQ(Play(firstPath, 2).join('|').toStdString(), traces);
+        EXPECT_EQ(Play(secondPath, 2).join('|').toStdString(), traces) << text;
+    }
+}
+
+// The layouts other compilers give &&, ||, switch and loops, and loops
+// entered in their middle: statements that run each expression as often.
+TEST(DecompilerRoundTripUnstructured, OtherCompilersLayoutsRunTheSame)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    const std::string setup = "var n = 0; function f(v) { trace('f' + v); return v; }";
+    const auto call = [](const ActionBytes& argument) {
+        return Join({argument, PushInt(1), PushString("f"), Op(ActCallFunction)});
+    };
+    const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+    const auto countN = Join({PushString("n"), PushString("n"), Op(ActGetVariable), Op(ActIncrement), Op(ActSetVariable)});
+    const auto nBelow = [](int limit) { return Join({PushString("n"), Op(ActGetVariable), PushInt(limit), Op(ActLess2)}); };
+    const struct { const char* name; ActionBytes code; const char* traces; } cases[] = {
+        {"f(1) && f(0) || f('c') on the stack",
+         Join({AndThenOr(call(PushInt(1)), call(PushInt(0)), call(PushString("c"))), Op(ActTrace), Op(ActEnd)}),
+         "f1|f0|fc|c"},
+        {"a switch on a call, through stubs",
+         Join({SwitchThroughStubs(call(PushInt(2)), trace("one"), trace("two"), trace("other")), Op(ActEnd)}),
+         "f2|two|other"},
+        {"a loop entered in its middle on a call's value",
+         CActionAssembler().Add(call(PushInt(1))).BranchTo(ActIf, "middle")
+             .Label("top").Add(trace("top"))
+             .Label("middle").Add(countN).Add(nBelow(3)).BranchTo(ActIf, "top").Add(trace("end")).Add(Op(ActEnd)).Finish(),
+         "f1|top|top|end"},
+        {"a loop entered through its head",
+         CActionAssembler().Add(call(PushInt(0))).BranchTo(ActIf, "middle")
+             .Label("top").Add(trace("top"))
+             .Label("middle").Add(countN).Add(nBelow(2)).BranchTo(ActIf, "top").Add(trace("end")).Add(Op(ActEnd)).Finish(),
+         "f0|top|top|end"},
+        {"a loop with its test after the body, continue and break",
+         CActionAssembler().BranchTo(ActJump, "test")
+             .Label("top").Add(countN).Add(Join({PushString("n"), Op(ActGetVariable), PushInt(2), Op(ActEquals2)}))
+             .BranchTo(ActIf, "test").Add(Join({PushString("n"), Op(ActGetVariable), PushInt(4), Op(ActEquals2)}))
+             .BranchTo(ActIf, "exit").Add(Join({PushString("n"), Op(ActGetVariable), Op(ActTrace)}))
+             .Label("test").Add(call(nBelow(9))).BranchTo(ActIf, "top")
+             .Label("exit").Add(trace("end")).Add(Op(ActEnd)).Finish(),
+         "ftrue|1|ftrue|ftrue|3|ftrue|end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSecondFrameRunsTheSame(setup, c.code, c.traces);
+    }
+}
+
+// Hand-made code that no statement structures (loops that overlap) around
+// block actions, targets that hold past their block, and
 // actions whose operands only a name or count computed at run time gives.
 TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranchesRunTheSame)
 {
@@ -517,7 +568,8 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
     const auto traceVariable = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable), Op(ActTrace)}); };
     const auto setTarget = [](const std::string& path) { return Record(ActSetTarget, Str(path)); };
     // B runs twice, the first time straight from the jump into the loop;
-    // C runs after the loop.
+    // C runs after the loop. The branch back into the loop's middle is never
+    // taken.
     const auto loop = [&](const ActionBytes& b, const ActionBytes& c) {
         const auto rootN = Join({PushString("_root"), Op(ActGetVariable), PushString("n")});
         return CActionAssembler().Add(PushInt(1)).BranchTo(ActIf, "middle")
@@ -525,6 +577,7 @@ TEST(DecompilerRoundTripUnstructured, BlocksTargetsAndComputedOperandsAmongBranc
             .Label("middle").Add(b)
             .Add(Join({rootN, rootN, Op(ActGetMember), Op(ActIncrement), Op(ActSetMember)}))
             .Add(Join({rootN, Op(ActGetMember), PushInt(2), Op(ActLess2)})).BranchTo(ActIf, "top")
+            .Add(PushInt(0)).BranchTo(ActIf, "middle")
             .Add(c).Add(Op(ActEnd)).Finish();
     };
     const auto with = [](const ActionBytes& object, const ActionBytes& body) {

@@ -87,6 +87,9 @@ TEST(DecompilerText, CompiledProgramsReadAsTheirSource)
          "tellTarget ('c') { trace(eval('_x')); set('_ALPHA', 50); trace(_x); } trace(_x); _alpha = 5;",
          "tellTarget (\"c\") {\n    trace(eval(\"_x\"));\n    set(\"_ALPHA\", 50);\n    trace(getProperty(\"\", _x));\n}\n"
          "trace(_x);\n_alpha = 5;\n"},
+        {"a script's names that start like the decompiler's own",
+         "__value = 1; var __next2 = 2; __reg = 3;",
+         "__value = 1;\nvar __next2 = 2;\n__reg = 3;\n"},
         {"word operators",
          "trace(a add b); trace(a eq b); trace(a ne b); trace(a lt b); trace(a ge b); trace(a instanceof B);",
          "trace(a add b);\ntrace(a eq b);\ntrace(a ne b);\ntrace(a lt b);\ntrace(a ge b);\ntrace(a instanceof B);\n"},
@@ -151,6 +154,9 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
                PushString("A"), Op(ActGetVariable), PushString("B"), Op(ActGetVariable), Op(ActExtends), end}),
          "trace(T(o));\nA.prototype = new Object();\nA.prototype.__proto__ = B.prototype;\nA.prototype.__constructor__ = B;\n",
          7},
+        {"a register of a timeline script, kept out of for-in",
+         Join({PushInt(5), Record(ActStoreRegister, {1}), Op(ActPop), Record(ActPush, {4, 1}), Op(ActTrace), end}),
+         "var __reg1;\nASSetPropFlags(this, \"__reg1\", 1);\nvar __reg1 = 5;\ntrace(__reg1);\ndelete __reg1;\n", 5},
         {"new of a member of a literal",
          Join({PushInt(0), PushString("abc"), PushString("x"), Op(ActNewMethod), Op(ActTrace), end}),
          "trace(new (\"abc\".x)());\n", 7},
@@ -184,43 +190,97 @@ TEST(DecompilerText, MalformedBytesGiveACommentNeverACrash)
         EXPECT_NE(Text(c.bytes).find(c.expected), std::string::npos) << c.name << "\n" << Text(c.bytes);
 }
 
+// The layouts other compilers give &&, ||, ?:, switch and loops, and a
+// loop entered in its middle: statements, with no made-up variable.
+TEST(DecompilerText, OtherCompilersLayoutsReadAsStatements)
+{
+    const auto get = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable)}); };
+    const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+    const struct
+    {
+        const char* name;
+        CActionAssembler code;
+        const char* expected;
+    } cases[] = {
+        {"a && b || c, the operands kept on the stack",
+         CActionAssembler().Add(Join({AndThenOr(get("a"), get("b"), get("c")), Op(ActTrace)})), "trace(a && b || c);\n"},
+        {"a || b && c assigned",
+         CActionAssembler().Add(Join({PushString("x"), get("a"), Op(ActPushDuplicate)})).BranchTo(ActIf, "or")
+             .Add(Join({Op(ActPop), get("b"), Op(ActPushDuplicate), Op(ActNot)})).BranchTo(ActIf, "or")
+             .Add(Join({Op(ActPop), get("c")})).Label("or").Add(Op(ActSetVariable)),
+         "x = a || b && c;\n"},
+        {"a && b as a condition",
+         CActionAssembler().Add(Join({get("a"), Op(ActPushDuplicate), Op(ActNot)})).BranchTo(ActIf, "and")
+             .Add(Join({Op(ActPop), get("b")})).Label("and").Add(Op(ActNot)).BranchTo(ActIf, "skip")
+             .Add(trace("both")).Label("skip"),
+         "if (a && b) {\n    trace(\"both\");\n}\n"},
+        {"c ? a : b as an argument",
+         CActionAssembler().Add(Join({get("a"), get("c")})).BranchTo(ActIf, "yes").Add(get("b")).BranchTo(ActJump, "done")
+             .Label("yes").Add(get("a")).Label("done").Add(Join({PushInt(2), PushString("f"), Op(ActCallFunction), Op(ActPop)})),
+         "f(c ? a : b, a);\n"},
+        {"switch through stubs that drop the value, with fall-through into the default",
+         CActionAssembler().Add(SwitchThroughStubs(get("v"), trace("one"), trace("two"), trace("other"))),
+         "switch (v) {\n    case 1:\n        trace(\"one\");\n        break;\n    case 2:\n        trace(\"two\");\n"
+         "    default:\n        trace(\"other\");\n}\n"},
+        {"a loop entered in its middle",
+         CActionAssembler().Add(get("go")).BranchTo(ActIf, "middle")
+             .Label("top").Add(trace("a"))
+             .Label("middle").Add(trace("b")).Add(get("again")).BranchTo(ActIf, "top").Add(trace("c")),
+         "if (!go) {\n    trace(\"a\");\n}\nwhile (true) {\n    trace(\"b\");\n    if (!again) {\n        break;\n    }\n"
+         "    trace(\"a\");\n}\ntrace(\"c\");\n"},
+        {"a while loop with its test after the body",
+         CActionAssembler().BranchTo(ActJump, "test")
+             .Label("top").Add(trace("a")).Add(get("skip")).BranchTo(ActIf, "test").Add(trace("b"))
+             .Label("test").Add(get("again")).BranchTo(ActIf, "top"),
+         "while (again) {\n    trace(\"a\");\n    if (!skip) {\n        trace(\"b\");\n    }\n}\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(CActionAssembler(c.code).Add(Op(ActEnd)).Finish(), 6), c.expected) << c.name;
+}
+
 TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
 {
-    // A jump into the middle of a loop, and a value left on the stack
-    // across the loop's parts.
+    // Two loops that overlap, and a value left on the stack across the
+    // loops' parts: the names that hold them stay out of for-in.
     CActionAssembler code;
-    code.Add(PushInt(7)).Add(PushInt(1)).BranchTo(ActIf, "middle")
+    code.Add(PushInt(7))
         .Label("top").Add(PushString("a")).Add(Op(ActTrace))
         .Label("middle").Add(PushString("b")).Add(Op(ActTrace)).Add(PushString("go")).Add(Op(ActGetVariable))
-        .BranchTo(ActIf, "top").Add(Op(ActTrace)).Add(Op(ActEnd));
+        .BranchTo(ActIf, "top").Add(PushString("again")).Add(Op(ActGetVariable)).BranchTo(ActIf, "middle")
+        .Add(Op(ActTrace)).Add(Op(ActEnd));
     EXPECT_EQ(Text(code.Finish()),
+              "var __next;\n"
+              "var __stack0;\n"
+              "ASSetPropFlags(this, \"__next,__stack0\", 1);\n"
               "// The branches of this code form no statements (a loop that reaches outside its block): it runs as a loop over its parts.\n"
               "var __next = 0;\n"
               "var __stack0;\n"
               "while (true) {\n"
               "    switch (__next) {\n"
               "        case 0:\n"
-              "            if (1) {\n"
-              "                __stack0 = 7;\n"
-              "                __next = 28;\n"
-              "                continue;\n"
-              "            }\n"
               "            __stack0 = 7;\n"
-              "            __next = 21;\n"
+              "            __next = 8;\n"
               "            continue;\n"
-              "        case 21:\n"
+              "        case 8:\n"
               "            trace(\"a\");\n"
-              "            __next = 28;\n"
+              "            __next = 15;\n"
               "            continue;\n"
-              "        case 28:\n"
+              "        case 15:\n"
               "            trace(\"b\");\n"
               "            if (go) {\n"
-              "                __next = 21;\n"
+              "                __next = 8;\n"
               "                continue;\n"
               "            }\n"
-              "            __next = 48;\n"
+              "            __next = 35;\n"
               "            continue;\n"
-              "        case 48:\n"
+              "        case 35:\n"
+              "            if (again) {\n"
+              "                __next = 15;\n"
+              "                continue;\n"
+              "            }\n"
+              "            __next = 51;\n"
+              "            continue;\n"
+              "        case 51:\n"
               "            trace(__stack0);\n"
               "            break;\n"
               "    }\n"
@@ -228,6 +288,23 @@ TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
               "}\n"
               "delete __next;\n"
               "delete __stack0;\n");
+}
+
+// The code from a loop's head to the entry in its middle is copied for the
+// way in through the head, up to a limit; past it the code runs as a loop
+// over its parts.
+TEST(DecompilerText, LoopsEnteredInTheirMiddleCopyLittleCode)
+{
+    const auto entered = [](size_t textSize) {
+        const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+        return Text(CActionAssembler().Add(Join({PushString("go"), Op(ActGetVariable)})).BranchTo(ActIf, "middle")
+                        .Label("top").Add(trace(std::string(textSize, 'a')))
+                        .Label("middle").Add(trace("b")).Add(Join({PushString("again"), Op(ActGetVariable)}))
+                        .BranchTo(ActIf, "top").Add(Op(ActEnd)).Finish());
+    };
+    const std::string loop = "runs as a loop over its parts";
+    EXPECT_EQ(entered(400).find(loop), std::string::npos) << entered(400);
+    EXPECT_NE(entered(600).find(loop), std::string::npos) << entered(600);
 }
 
 TEST(DecompilerText, HugeAndDeepInputStaysBounded)

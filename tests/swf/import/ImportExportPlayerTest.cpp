@@ -418,7 +418,7 @@ std::vector<CRoundTripCase> Cases()
     {
         // Code whose branches form no statements (a jump into a loop) around
         // a with block, and a target that holds past its block and after
-        // the loop.
+        // the loop; the timeline's members after it.
         CSwfTestFile file(6);
         const auto trace = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable), Op(ActTrace)}); };
         const auto rootN = Join({PushString("_root"), Op(ActGetVariable), PushString("n")});
@@ -434,13 +434,61 @@ std::vector<CRoundTripCase> Cases()
                 .Label("middle").Add(Join({Record(ActSetTarget, Str("m")), trace("_target")}))
                 .Add(Join({rootN, rootN, Op(ActGetMember), Op(ActIncrement), Op(ActSetMember)}))
                 .Add(Join({rootN, Op(ActGetMember), PushInt(2), Op(ActLess2)})).BranchTo(ActIf, "top")
-                .Add(Join({trace("_target"), Record(ActSetTarget, Str("")), trace("_target"), Op(ActEnd)}))
+                .Add(Join({trace("_target"), Record(ActSetTarget, Str("")), trace("_target"), TraceMembers("this"), Op(ActEnd)}))
                 .Finish();
         CSwfBuffer a;
         a.WriteBytes(code.data(), code.size());
         file.AddTag(kTagDoAction, a);
         file.AddShowFrame();
-        cases.push_back({"unstructured branches around blocks and targets", file.Build(), {"/m", "w", "/m", "/m", "/"}});
+        cases.push_back({"unstructured branches around blocks and targets", file.Build(),
+                         {"/m", "w", "/m", "/m", "/", "n", "o", "$version", "m"}});
+    }
+    // Forms of other compilers before a for-in over the timeline in the
+    // same script: the names the decompiled script needs stay out of it.
+    const auto get = [](const std::string& name) { return Join({PushString(name), Op(ActGetVariable)}); };
+    const auto set = [](const std::string& name, const ActionBytes& value) {
+        return Join({PushString(name), value, Op(ActSetVariable)});
+    };
+    const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+    const auto count = [&](const std::string& name) { return set(name, Join({get(name), Op(ActIncrement)})); };
+    const auto below = [&](const std::string& name, int limit) { return Join({get(name), PushInt(limit), Op(ActLess2)}); };
+    const auto script = [](const ActionBytes& code) {
+        CSwfTestFile file(6);
+        file.AddTag(kTagDoAction, Actions(code));
+        file.AddShowFrame();
+        return file.Build();
+    };
+    {
+        // x = 1 && 0 || "c" with the operands on the stack, and a switch
+        // whose cases go through stubs that drop the value.
+        const ActionBytes code = Join({set("x", AndThenOr(PushInt(1), PushInt(0), PushString("c"))), get("x"), Op(ActTrace),
+                                       SwitchThroughStubs(PushInt(2), trace("one"), trace("two"), trace("other")),
+                                       TraceMembers("this")});
+        cases.push_back({"logic and switch on the stack before a for-in", script(code), {"c", "two", "other", "x", "$version"}});
+    }
+    {
+        // A loop entered in its middle.
+        const ActionBytes code =
+            CActionAssembler()
+                .Add(set("i", PushInt(0))).Add(PushInt(1)).BranchTo(ActIf, "middle")
+                .Label("top").Add(trace("top"))
+                .Label("middle").Add(count("i")).Add(below("i", 3)).BranchTo(ActIf, "top")
+                .Add(TraceMembers("this"))
+                .Finish();
+        cases.push_back({"a loop entered in its middle before a for-in", script(code), {"top", "top", "i", "$version"}});
+    }
+    {
+        // Two loops that overlap, with a value kept on the stack across
+        // them: no statement makes these branches.
+        const ActionBytes code =
+            CActionAssembler()
+                .Add(Join({PushInt(7), set("n", PushInt(0))}))
+                .Label("top").Add(Join({count("n"), trace("a")}))
+                .Label("middle").Add(trace("b")).Add(below("n", 2)).BranchTo(ActIf, "top")
+                .Add(count("n")).Add(below("n", 4)).BranchTo(ActIf, "middle")
+                .Add(Join({TraceMembers("this"), Op(ActTrace)}))
+                .Finish();
+        cases.push_back({"overlapping loops before a for-in", script(code), {"a", "b", "a", "b", "b", "n", "$version", "7"}});
     }
     {
         // Unnamed clips take the names instance1, instance2... in the order
