@@ -9,6 +9,7 @@
 #include "../../mordalen/writer/WriterFixtures.h"
 
 #include "mordalen/ActionCodes.h"
+#include "mordalen/Mordalen.h"
 
 #include "mordalen/SwfTagCodes.h"
 #include "platform/MessageBox.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,7 +170,31 @@ struct CRoundTripCase
     int frames = 3;
     // Stage pixels that must show the same colour after the round trip.
     std::vector<QPoint> probes = {};
+    // Every pixel of the stage must show the same colour.
+    bool samePicture = false;
 };
+
+// Pixels whose colour differs by more than the players' anti-aliasing can.
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += ColorNear(b, x, y, a.pixel(x, y), 24) ? 0 : 1;
+    return differing;
+}
+
+// The file that the library's writer makes of the description: the form
+// of movies written by this tool and by tools that lay texts out alike.
+std::vector<uint8_t> Written(CMovieDesc& movie)
+{
+    const std::string path = TestSwfPath("written.swf");
+    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<CRoundTripCase> Cases();
 
@@ -219,6 +245,8 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
         for (const QPoint& probe : c.probes)
             EXPECT_TRUE(ColorNear(played.screenshot, probe.x(), probe.y(), original.screenshot.pixel(probe)))
                 << c.name << " at " << probe.x() << ", " << probe.y();
+        if (c.samePicture)
+            EXPECT_EQ(DifferingPixels(original.screenshot, played.screenshot), 0) << c.name;
     }
 }
 
@@ -580,6 +608,27 @@ std::vector<CRoundTripCase> Cases()
         file.AddTag(kTagPlaceObject2, place);
         file.AddShowFrame();
         cases.push_back({"_parent preloaded in a child clip", file.Build(), {"movieclip", "object", "movieclip", "object"}, 1});
+    }
+    {
+        // Lines of a static text that the writer centred or put against the
+        // right side of the box come back to the same twip, not to the
+        // whole pixel that a left margin keeps.
+        auto movie = MakeMovie(200, 100);
+        auto text = std::make_unique<CTextDesc>();
+        text->m_xMax = 107 * 20;
+        text->m_yMax = 60 * 20;
+        for (uint8_t alignment : {kAlignCenter, kAlignRight}) {
+            CTextParagraphDesc& paragraph = text->m_paragraphs.emplace_back();
+            paragraph.m_alignment = alignment;
+            CTextRunDesc run;
+            run.m_fontName = "DejaVu Sans";
+            run.m_fontSize = 19 * 20;
+            run.m_text = "Kestrel";
+            run.m_charCount = 7;
+            paragraph.m_runs.push_back(run);
+        }
+        AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), AddCharacter(*movie, std::move(text)), 5, 5);
+        cases.push_back({"static text lines centred and right-aligned", Written(*movie), {}, 1, {}, true});
     }
     return cases;
 }
