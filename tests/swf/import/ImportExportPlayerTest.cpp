@@ -630,6 +630,28 @@ std::vector<CRoundTripCase> Cases()
         AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), AddCharacter(*movie, std::move(text)), 5, 5);
         cases.push_back({"static text lines centred and right-aligned", Written(*movie), {}, 1, {}, true});
     }
+    {
+        // An HTML field drawn with the embedded glyphs of a regular font,
+        // its text bold: text that a script sets is drawn with the field's
+        // regular glyphs.
+        auto movie = MakeMovie(200, 100);
+        auto text = std::make_unique<CTextDesc>();
+        text->m_textKind = kHtmlEditText;
+        text->m_xMax = 120 * 20;
+        text->m_yMax = 30 * 20;
+        text->m_fontName = "DejaVu Sans";
+        text->m_fontHeight = 20 * 20;
+        text->m_embedRanges.push_back("Uppercase");
+        text->m_htmlFonts.push_back({"DejaVu Sans", 0});
+        text->m_text = "<p align=\"left\"><font face=\"DejaVu Sans\" size=\"20\" color=\"#000000\"><b>ABC</b></font></p>";
+        const int id = AddCharacter(*movie, std::move(text));
+        CFrameDesc& frame = AddFrame(AddLayer(*movie->m_scenes[0]), 1);
+        AddPlace(frame, id).m_instanceName = "tf";
+        const ActionBytes code = Join({PushString("tf"), Op(ActGetVariable), PushString("text"), PushString("SET"),
+                                       Op(ActSetMember), TraceMember("tf", "textWidth"), Op(ActEnd)});
+        frame.m_actionBytes = MakeActionBytes(code, frame.m_actionSize);
+        cases.push_back({"HTML field of embedded glyphs", Written(*movie), {"37"}, 1});
+    }
     return cases;
 }
 

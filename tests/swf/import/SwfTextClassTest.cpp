@@ -212,6 +212,32 @@ TEST_F(CImportTest, EditTextOptionsAlignmentAndMarginsMapLikeToLike)
     EXPECT_EQ(paragraphs.glyphs[2]->m_size, 20);
 }
 
+TEST_F(CImportTest, AnHtmlFieldKeepsItsOwnAlignmentAndFont)
+{
+    // Its paragraphs align by their tags; the field keeps its own
+    // alignment and regular font for text that a script sets.
+    auto movie = MakeMovie(400, 300);
+    auto text = std::make_unique<CTextDesc>();
+    text->m_textKind = kHtmlEditText;
+    text->m_text = "<p align=\"center\"><b>x</b></p>";
+    text->m_alignment = kAlignRight;
+    text->m_fontName = "Verdana";
+    text->m_fontStyle = 0;
+    text->m_xMax = 2000;
+    text->m_yMax = 400;
+    const int id = AddCharacter(*movie, std::move(text));
+    Import(std::move(movie));
+    const CTextField* field = m_movie->FindText(id);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_alignment, 4);
+    EXPECT_EQ(field->m_fontName, "Verdana");
+    EXPECT_EQ(field->m_weight, 400);
+    const CGlyphView v = ViewOf(field->GetGlyphs());
+    ASSERT_EQ(v.characters, "x");
+    EXPECT_EQ(v.glyphs[0]->m_alignment, 2);
+    EXPECT_EQ(v.glyphs[0]->m_weight, 700);
+}
+
 TEST_F(CImportTest, ClassSpritesAreRecognisedAndWrittenInsideTheFolder)
 {
     auto movie = MakeMovie(400, 300);
