@@ -652,6 +652,33 @@ std::vector<CRoundTripCase> Cases()
         frame.m_actionBytes = MakeActionBytes(code, frame.m_actionSize);
         cases.push_back({"HTML field of embedded glyphs", Written(*movie), {"37"}, 1});
     }
+    {
+        // HTML as people write it: the text after a closed font tag is in
+        // the field's colour again, and a paragraph without an alignment of
+        // its own is not aligned as the one before.
+        auto movie = MakeMovie(200, 100);
+        auto text = std::make_unique<CTextDesc>();
+        text->m_textKind = kHtmlEditText;
+        text->m_lineType = kMultiline;
+        text->m_xMax = 150 * 20;
+        text->m_yMax = 60 * 20;
+        text->m_fontName = "DejaVu Sans";
+        text->m_fontHeight = 14 * 20;
+        text->m_text = "<p align=\"right\"><font color=\"#FF0000\">red</font> black</p><p>left</p>";
+        const int id = AddCharacter(*movie, std::move(text));
+        CFrameDesc& frame = AddFrame(AddLayer(*movie->m_scenes[0]), 1);
+        AddPlace(frame, id).m_instanceName = "tf";
+        // The colour and alignment of the characters r, b and l.
+        ActionBytes code;
+        for (int at : {0, 4, 10})
+            for (const char* property : {"color", "align"})
+                code = Join({code, PushInt(at), PushInt(1), PushString("tf"), Op(ActGetVariable), PushString("getTextFormat"),
+                             Op(ActCallMethod), PushString(property), Op(ActGetMember), Op(ActTrace)});
+        code = Join({code, Op(ActEnd)});
+        frame.m_actionBytes = MakeActionBytes(code, frame.m_actionSize);
+        cases.push_back({"HTML of closed font tags and bare paragraphs", Written(*movie),
+                         {"16711680", "right", "0", "right", "0", "left"}, 1, {}, true});
+    }
     return cases;
 }
 

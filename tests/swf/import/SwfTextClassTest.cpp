@@ -129,6 +129,32 @@ TEST(SwfHtmlText, TextPiecesEntitiesAndStyles)
     EXPECT_EQ(b.glyphs[2]->m_italic, 1);
 }
 
+TEST(SwfHtmlText, AClosedFontAndANewParagraphEndTheirStyle)
+{
+    // The text after a closed font tag is in the font around it again; a
+    // paragraph without an alignment of its own is aligned as the field.
+    CModelList<CTextGlyph> list;
+    const CGlyphView v = ParseHtml("<p align=\"right\"><font face=\"Verdana\" size=\"20\"><font color=\"#FF0000\">"
+                                   "a</font>b</font>c</p><p>d</p>",
+                                   list);
+    ASSERT_EQ(v.characters, "abc|d");
+    const struct
+    {
+        const char* face;
+        int size;
+        COLORREF color;
+        int alignment;
+    } expected[] = {{"Verdana", 20, 0x0000FF, 4}, {"Verdana", 20, 0, 4}, {kHtmlDefaultFace, kHtmlDefaultSize, 0, 4},
+                    {kHtmlDefaultFace, kHtmlDefaultSize, 0, 4}, {kHtmlDefaultFace, kHtmlDefaultSize, 0, 1}};
+    for (size_t i = 0; i < v.glyphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(v.glyphs[i]->GetFontName(), expected[i].face);
+        EXPECT_EQ(v.glyphs[i]->m_size, expected[i].size);
+        EXPECT_EQ(v.glyphs[i]->m_color, expected[i].color);
+        EXPECT_EQ(v.glyphs[i]->m_alignment, expected[i].alignment);
+    }
+}
+
 TEST(SwfHtmlText, LinkCoversOnlyItsOwnText)
 {
     CModelList<CTextGlyph> list;
