@@ -37,6 +37,22 @@ bool SameStyle(const CTextRunDesc& run, const CTextStyle& style, const CString& 
         && run.m_alpha == style.m_color.m_alpha && run.m_fontSize == ClampToInt16(style.m_height);
 }
 
+// A line that sits where a centred or right-aligned line of its width
+// goes reads back with that alignment, so that it comes back to the very
+// twip; any other line keeps where it starts as its left margin.
+void AlignLine(CTextParagraphDesc& paragraph, int32_t boxWidth, int32_t start, int32_t width)
+{
+    if (paragraph.m_leftMargin == 0)
+        return;
+    if (start == (boxWidth - width) / 2)
+        paragraph.m_alignment = kAlignCenter;
+    else if (start == boxWidth - width - kTextSideInset)
+        paragraph.m_alignment = kAlignRight;
+    else
+        return;
+    paragraph.m_leftMargin = 0;
+}
+
 } // namespace
 
 std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, const CSwfReadContext& context,
@@ -55,7 +71,15 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
     // each glyph's advance.
     int32_t penX = 0;
     bool newLine = true;
+    // Where the open line starts and where its last glyph ends.
+    int32_t lineStart = 0;
+    int32_t lineEnd = 0;
     CTextRunDesc* run = nullptr;
+    const int32_t boxWidth = text->m_xMax - text->m_xMin;
+    const auto endLine = [&] {
+        if (!text->m_paragraphs.empty())
+            AlignLine(text->m_paragraphs.back(), boxWidth, lineStart - text->m_xMin, lineEnd - lineStart);
+    };
     // The closing zero byte may be missing at the end of the tag.
     while (!tag.AtEnd()) {
         uint8_t flags = tag.ReadU8();
@@ -90,6 +114,8 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
         if (newLine) {
             // Each line is a paragraph of its own; its margin puts it where
             // it started, whatever the alignment that placed it there.
+            endLine();
+            lineStart = penX;
             text->m_paragraphs.emplace_back().m_leftMargin = ClampToInt16(penX - text->m_xMin - kTextSideInset);
             run = nullptr;
             newLine = false;
@@ -116,8 +142,10 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
                 ++run->m_charCount;
             }
         }
+        lineEnd = penX;
         tag.AlignBits();
     }
+    endLine();
     return text;
 }
 

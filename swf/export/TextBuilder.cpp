@@ -312,6 +312,12 @@ void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
     }
 }
 
+void SetFieldFont(const CTextField& text, CTextDesc& record)
+{
+    record.m_fontName = text.m_fontName;
+    record.m_fontStyle = uint8_t((text.m_weight == 700 ? kFontBold : 0) | (text.m_italic ? kFontItalic : 0));
+}
+
 } // namespace
 
 std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
@@ -344,10 +350,13 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
     record->m_indent = uint16_t(text.m_indent * 20);
     if (text.m_kind == CTextField::Html) {
         CHtmlTextWriter(*record).Write(text);
+        // The field's own font is the format of text that a script sets; an
+        // HTML text without one takes its first font.
+        if (!text.m_fontName.IsEmpty())
+            SetFieldFont(text, *record);
         return record;
     }
-    record->m_fontName = text.m_fontName;
-    record->m_fontStyle = uint8_t((text.m_weight == 700 ? kFontBold : 0) | (text.m_italic ? kFontItalic : 0));
+    SetFieldFont(text, *record);
     CString characters;
     for (const CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext())
         characters += GlyphText(*glyph);

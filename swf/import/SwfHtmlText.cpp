@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -60,7 +61,7 @@ class CHtmlReader
 {
 public:
     CHtmlReader(const CTextGlyph& base, const CGlyphParagraphValues& values, CModelList<CTextGlyph>& glyphs)
-        : m_values(values), m_glyphs(glyphs), m_style(base.Clone())
+        : m_values(values), m_glyphs(glyphs), m_style(base.Clone()), m_baseAlignment(base.m_alignment)
     {
     }
 
@@ -93,11 +94,23 @@ private:
     {
         const QString lower = tag.toLower();
         CTextGlyph& style = *m_style;
-        if (lower.startsWith(QLatin1String("p "))) {
+        if (lower == QLatin1String("p") || lower.startsWith(QLatin1String("p "))) {
+            // A paragraph does not take the alignment of the one before.
+            style.m_alignment = m_baseAlignment;
             for (const auto& [name, value] : ReadAttributes(tag))
                 if (IsAttribute(name, "align="))
                     style.m_alignment = static_cast<uint8_t>(AlignmentOfHtml(value));
+        } else if (lower == QLatin1String("/font")) {
+            // The text after a font tag is in the font around it again.
+            if (!m_outerFonts.empty()) {
+                const COuterFont& outer = m_outerFonts.back();
+                style.SetFontName(outer.face.GetString());
+                style.m_size = outer.size;
+                style.m_color = outer.color;
+                m_outerFonts.pop_back();
+            }
         } else if (lower.startsWith(QLatin1String("font"))) {
+            m_outerFonts.push_back({CString(style.GetFontName()), style.m_size, style.m_color});
             for (const auto& [name, value] : ReadAttributes(tag)) {
                 if (IsAttribute(name, "face="))
                     style.SetFontName(value.toUtf8().constData());
@@ -177,6 +190,15 @@ private:
     CModelList<CTextGlyph>& m_glyphs;
     // The style that the tags set, carried by a glyph outside the list.
     std::unique_ptr<CTextGlyph> m_style;
+    const uint8_t m_baseAlignment;
+    // What each open font tag replaced.
+    struct COuterFont
+    {
+        CString face;
+        int size;
+        COLORREF color;
+    };
+    std::vector<COuterFont> m_outerFonts;
 };
 
 } // namespace

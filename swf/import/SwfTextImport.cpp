@@ -114,7 +114,9 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->m_italic = (record.m_fontStyle & kFontItalic) ? 1 : 0;
         text->m_color = ColorOf(record.m_red, record.m_green, record.m_blue);
         text->m_fontSize = Pixels(record.m_fontHeight);
-        text->m_alignment = record.m_textKind == kHtmlEditText ? -1 : ModelAlignment(record.m_alignment);
+        // An HTML field's paragraphs align by their own tags; its own
+        // alignment is what text set by a script takes.
+        text->m_alignment = ModelAlignment(record.m_alignment);
         text->m_leftMargin = values.leftMargin;
         text->m_rightMargin = values.rightMargin;
         text->m_indent = values.indent;

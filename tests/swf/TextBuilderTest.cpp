@@ -192,6 +192,26 @@ TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)
     }
 }
 
+TEST_F(TextBuilderTest, AnHtmlTextsOwnFontIsTheFieldsFont)
+{
+    // Bold text in a field of a regular font: the field stays regular, the
+    // HTML fonts name the bold one. Without a font of its own the field
+    // takes the first font of its text.
+    GlyphRun bold{"b"};
+    bold.font = "Verdana";
+    bold.weight = 700;
+    for (const char* own : {"Verdana", ""}) {
+        CTextField& text = NewText(CTextField::Html, {bold});
+        text.m_fontName = own;
+        text.m_weight = 400;
+        const auto record = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+        EXPECT_EQ(record->m_fontName, "Verdana") << own;
+        EXPECT_EQ(record->m_fontStyle, *own ? 0 : kFontBold) << own;
+        ASSERT_EQ(record->m_htmlFonts.size(), 1u) << own;
+        EXPECT_EQ(record->m_htmlFonts[0].m_style, kFontBold) << own;
+    }
+}
+
 TEST_F(TextBuilderTest, TextsAreFoundInTheBuildersMovie)
 {
     // The movie is nobody's current movie: its texts still export.

@@ -374,6 +374,16 @@ TEST(SwfReaderRoundTrip, StaticTextLinesStayWhereTheyStart)
     CMovieDesc* raw = nullptr;
     ASSERT_EQ(ReadMovieFile(&raw, path.c_str(), nullptr), 1);
     std::unique_ptr<CMovieDesc> read(raw);
+    // Each line is a paragraph; those that sit centred or against the right
+    // side read back so aligned, the one set out by margins by its margin.
+    std::vector<std::pair<int, bool>> lines;
+    for (const auto& character : read->m_header->m_dictionary)
+        if (character->m_kind == kTextCharacter)
+            for (const CTextParagraphDesc& paragraph : static_cast<const CTextDesc&>(*character).m_paragraphs)
+                lines.emplace_back(paragraph.m_alignment, paragraph.m_leftMargin != 0);
+    const std::vector<std::pair<int, bool>> expected = {
+        {kAlignLeft, false}, {kAlignCenter, false}, {kAlignCenter, false}, {kAlignRight, false}, {kAlignLeft, true}};
+    EXPECT_EQ(lines, expected);
     const std::string again = TestSwfPath("again.swf");
     ASSERT_EQ(WriteMovieFile(read.get(), again.c_str(), nullptr), 1);
 

@@ -9,6 +9,7 @@
 #include "../../mordalen/writer/WriterFixtures.h"
 
 #include "mordalen/ActionCodes.h"
+#include "mordalen/Mordalen.h"
 
 #include "mordalen/SwfTagCodes.h"
 #include "platform/MessageBox.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -237,7 +239,31 @@ struct CRoundTripCase
     int frames = 3;
     // Stage pixels that must show the same colour after the round trip.
     std::vector<QPoint> probes = {};
+    // Every pixel of the stage must show the same colour.
+    bool samePicture = false;
 };
+
+// Pixels whose colour differs by more than the players' anti-aliasing can.
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += ColorNear(b, x, y, a.pixel(x, y), 24) ? 0 : 1;
+    return differing;
+}
+
+// The file that the library's writer makes of the description: the form
+// of movies written by this tool and by tools that lay texts out alike.
+std::vector<uint8_t> Written(CMovieDesc& movie)
+{
+    const std::string path = TestSwfPath("written.swf");
+    EXPECT_EQ(WriteMovieFile(&movie, path.c_str(), nullptr), 1);
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<CRoundTripCase> Cases();
 
@@ -288,6 +314,8 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
         for (const QPoint& probe : c.probes)
             EXPECT_TRUE(ColorNear(played.screenshot, probe.x(), probe.y(), original.screenshot.pixel(probe)))
                 << c.name << " at " << probe.x() << ", " << probe.y();
+        if (c.samePicture)
+            EXPECT_EQ(DifferingPixels(original.screenshot, played.screenshot), 0) << c.name;
     }
 }
 
@@ -717,6 +745,76 @@ std::vector<CRoundTripCase> Cases()
         file.AddTag(kTagPlaceObject2, place);
         file.AddShowFrame();
         cases.push_back({"_parent preloaded in a child clip", file.Build(), {"movieclip", "object", "movieclip", "object"}, 1});
+    }
+    {
+        // Lines of a static text that the writer centred or put against the
+        // right side of the box come back to the same twip, not to the
+        // whole pixel that a left margin keeps.
+        auto movie = MakeMovie(200, 100);
+        auto text = std::make_unique<CTextDesc>();
+        text->m_xMax = 107 * 20;
+        text->m_yMax = 60 * 20;
+        for (uint8_t alignment : {kAlignCenter, kAlignRight}) {
+            CTextParagraphDesc& paragraph = text->m_paragraphs.emplace_back();
+            paragraph.m_alignment = alignment;
+            CTextRunDesc run;
+            run.m_fontName = "DejaVu Sans";
+            run.m_fontSize = 19 * 20;
+            run.m_text = "Kestrel";
+            run.m_charCount = 7;
+            paragraph.m_runs.push_back(run);
+        }
+        AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), AddCharacter(*movie, std::move(text)), 5, 5);
+        cases.push_back({"static text lines centred and right-aligned", Written(*movie), {}, 1, {}, true});
+    }
+    {
+        // An HTML field drawn with the embedded glyphs of a regular font,
+        // its text bold: text that a script sets is drawn with the field's
+        // regular glyphs.
+        auto movie = MakeMovie(200, 100);
+        auto text = std::make_unique<CTextDesc>();
+        text->m_textKind = kHtmlEditText;
+        text->m_xMax = 120 * 20;
+        text->m_yMax = 30 * 20;
+        text->m_fontName = "DejaVu Sans";
+        text->m_fontHeight = 20 * 20;
+        text->m_embedRanges.push_back("Uppercase");
+        text->m_htmlFonts.push_back({"DejaVu Sans", 0});
+        text->m_text = "<p align=\"left\"><font face=\"DejaVu Sans\" size=\"20\" color=\"#000000\"><b>ABC</b></font></p>";
+        const int id = AddCharacter(*movie, std::move(text));
+        CFrameDesc& frame = AddFrame(AddLayer(*movie->m_scenes[0]), 1);
+        AddPlace(frame, id).m_instanceName = "tf";
+        const ActionBytes code = Join({PushString("tf"), Op(ActGetVariable), PushString("text"), PushString("SET"),
+                                       Op(ActSetMember), TraceMember("tf", "textWidth"), Op(ActEnd)});
+        frame.m_actionBytes = MakeActionBytes(code, frame.m_actionSize);
+        cases.push_back({"HTML field of embedded glyphs", Written(*movie), {"37"}, 1});
+    }
+    {
+        // HTML as people write it: the text after a closed font tag is in
+        // the field's colour again, and a paragraph without an alignment of
+        // its own is not aligned as the one before.
+        auto movie = MakeMovie(200, 100);
+        auto text = std::make_unique<CTextDesc>();
+        text->m_textKind = kHtmlEditText;
+        text->m_lineType = kMultiline;
+        text->m_xMax = 150 * 20;
+        text->m_yMax = 60 * 20;
+        text->m_fontName = "DejaVu Sans";
+        text->m_fontHeight = 14 * 20;
+        text->m_text = "<p align=\"right\"><font color=\"#FF0000\">red</font> black</p><p>left</p>";
+        const int id = AddCharacter(*movie, std::move(text));
+        CFrameDesc& frame = AddFrame(AddLayer(*movie->m_scenes[0]), 1);
+        AddPlace(frame, id).m_instanceName = "tf";
+        // The colour and alignment of the characters r, b and l.
+        ActionBytes code;
+        for (int at : {0, 4, 10})
+            for (const char* property : {"color", "align"})
+                code = Join({code, PushInt(at), PushInt(1), PushString("tf"), Op(ActGetVariable), PushString("getTextFormat"),
+                             Op(ActCallMethod), PushString(property), Op(ActGetMember), Op(ActTrace)});
+        code = Join({code, Op(ActEnd)});
+        frame.m_actionBytes = MakeActionBytes(code, frame.m_actionSize);
+        cases.push_back({"HTML of closed font tags and bare paragraphs", Written(*movie),
+                         {"16711680", "right", "0", "right", "0", "left"}, 1, {}, true});
     }
     return cases;
 }

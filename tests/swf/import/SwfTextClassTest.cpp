@@ -129,6 +129,32 @@ TEST(SwfHtmlText, TextPiecesEntitiesAndStyles)
     EXPECT_EQ(b.glyphs[2]->m_italic, 1);
 }
 
+TEST(SwfHtmlText, AClosedFontAndANewParagraphEndTheirStyle)
+{
+    // The text after a closed font tag is in the font around it again; a
+    // paragraph without an alignment of its own is aligned as the field.
+    CModelList<CTextGlyph> list;
+    const CGlyphView v = ParseHtml("<p align=\"right\"><font face=\"Verdana\" size=\"20\"><font color=\"#FF0000\">"
+                                   "a</font>b</font>c</p><p>d</p>",
+                                   list);
+    ASSERT_EQ(v.characters, "abc|d");
+    const struct
+    {
+        const char* face;
+        int size;
+        COLORREF color;
+        int alignment;
+    } expected[] = {{"Verdana", 20, 0x0000FF, 4}, {"Verdana", 20, 0, 4}, {kHtmlDefaultFace, kHtmlDefaultSize, 0, 4},
+                    {kHtmlDefaultFace, kHtmlDefaultSize, 0, 4}, {kHtmlDefaultFace, kHtmlDefaultSize, 0, 1}};
+    for (size_t i = 0; i < v.glyphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(v.glyphs[i]->GetFontName(), expected[i].face);
+        EXPECT_EQ(v.glyphs[i]->m_size, expected[i].size);
+        EXPECT_EQ(v.glyphs[i]->m_color, expected[i].color);
+        EXPECT_EQ(v.glyphs[i]->m_alignment, expected[i].alignment);
+    }
+}
+
 TEST(SwfHtmlText, LinkCoversOnlyItsOwnText)
 {
     CModelList<CTextGlyph> list;
@@ -210,6 +236,32 @@ TEST_F(CImportTest, EditTextOptionsAlignmentAndMarginsMapLikeToLike)
     EXPECT_EQ(paragraphs.glyphs[2]->m_leftMargin, 10);
     EXPECT_EQ(paragraphs.glyphs[2]->m_alignment, 4);
     EXPECT_EQ(paragraphs.glyphs[2]->m_size, 20);
+}
+
+TEST_F(CImportTest, AnHtmlFieldKeepsItsOwnAlignmentAndFont)
+{
+    // Its paragraphs align by their tags; the field keeps its own
+    // alignment and regular font for text that a script sets.
+    auto movie = MakeMovie(400, 300);
+    auto text = std::make_unique<CTextDesc>();
+    text->m_textKind = kHtmlEditText;
+    text->m_text = "<p align=\"center\"><b>x</b></p>";
+    text->m_alignment = kAlignRight;
+    text->m_fontName = "Verdana";
+    text->m_fontStyle = 0;
+    text->m_xMax = 2000;
+    text->m_yMax = 400;
+    const int id = AddCharacter(*movie, std::move(text));
+    Import(std::move(movie));
+    const CTextField* field = m_movie->FindText(id);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_alignment, 4);
+    EXPECT_EQ(field->m_fontName, "Verdana");
+    EXPECT_EQ(field->m_weight, 400);
+    const CGlyphView v = ViewOf(field->GetGlyphs());
+    ASSERT_EQ(v.characters, "x");
+    EXPECT_EQ(v.glyphs[0]->m_alignment, 2);
+    EXPECT_EQ(v.glyphs[0]->m_weight, 700);
 }
 
 TEST_F(CImportTest, ClassSpritesAreRecognisedAndWrittenInsideTheFolder)
