@@ -85,8 +85,11 @@ CProcessLock::Result CProcessLock::TryLock()
             ::close(fd);
             continue;
         }
-        // What a process that ended left in the file goes.
-        if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, LockContents())) {
+        // Written over what a process that ended left, then cut to length:
+        // cutting to nothing first makes ext4 flush the file when it is
+        // closed, a wait on the disk again.
+        const QByteArray contents = LockContents();
+        if (!WriteAll(fd, contents) || ::ftruncate(fd, contents.size()) != 0) {
             ::close(fd);
             return Result::Failed;
         }

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -58,7 +59,10 @@ TEST(ProcessLock, TheLockOfAProcessThatEndedIsTakenOver)
     ASSERT_GE(child, 0);
     if (child == 0) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0600);
-        const char locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, "1\nchild\n", 8) == 8;
+        // Longer than what replaces it.
+        char text[300];
+        std::memset(text, 'x', sizeof text);
+        const char locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, text, sizeof text) == sizeof text;
         (void)!::write(ready[1], &locked, 1);
         ::pause();
         ::_exit(0);
@@ -75,7 +79,11 @@ TEST(ProcessLock, TheLockOfAProcessThatEndedIsTakenOver)
     ASSERT_TRUE(QFile::exists(path)) << "a killed holder cannot remove its file";
 
     ASSERT_EQ(lock.TryLock(), CProcessLock::Result::Locked);
-    EXPECT_EQ(ReadAll(path).split('\n').value(0).toLongLong(), ::getpid()) << "the dead holder's text stayed";
+    const QList<QByteArray> lines = ReadAll(path).split('\n');
+    ASSERT_EQ(lines.size(), 4) << "the dead holder's text stayed";
+    EXPECT_EQ(lines[0].toLongLong(), ::getpid());
+    EXPECT_EQ(lines[2], QSysInfo::machineHostName().toUtf8());
+    EXPECT_TRUE(lines[3].isEmpty());
 }
 
 // Qt's lock files (an older program's, or another Qt program's) and ours
