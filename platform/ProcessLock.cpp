@@ -104,8 +104,11 @@ void CProcessLock::Unlock()
     if (m_fd < 0)
         return;
     // Removed while still locked, so that no one takes over a file that is
-    // about to go.
-    ::unlink(QFile::encodeName(m_path).constData());
+    // about to go; a file that took its place (after a clean-up of the
+    // temporary folder removed ours) is another holder's.
+    const QByteArray path = QFile::encodeName(m_path);
+    if (IsFileAtPath(m_fd, path))
+        ::unlink(path.constData());
     ::close(m_fd);
     m_fd = -1;
 }

@@ -47,6 +47,24 @@ TEST(ProcessLock, OneHolderAtATimeAndTheFileGoesWithTheLock)
     EXPECT_EQ(second.TryLock(), CProcessLock::Result::Locked);
 }
 
+// A clean-up of the temporary folder may remove the file of a long-running
+// holder; another process then locks a new one there, which the first one's
+// unlock must leave.
+TEST(ProcessLock, AnUnlockLeavesTheFileOfTheNextHolder)
+{
+    const QString path = LockPath("cleaned.lock");
+    CProcessLock first(path);
+    ASSERT_EQ(first.TryLock(), CProcessLock::Result::Locked);
+    ASSERT_TRUE(QFile::remove(path));
+    CProcessLock next(path);
+    ASSERT_EQ(next.TryLock(), CProcessLock::Result::Locked);
+
+    first.Unlock();
+    EXPECT_TRUE(QFile::exists(path));
+    CProcessLock third(path);
+    EXPECT_EQ(third.TryLock(), CProcessLock::Result::Held);
+}
+
 TEST(ProcessLock, TheLockOfAProcessThatEndedIsTakenOver)
 {
     const QString path = LockPath("ended.lock");
