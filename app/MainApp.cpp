@@ -68,9 +68,8 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
     m_splash->AnimateProgress(0, 50, 5);
 
     // Snapshots that killed sessions left behind would pile up for good.
-    // Their removal waits on the disk (lock files are synced), so it runs
-    // on a thread of its own; the session locks keep it off the folder this
-    // session takes meanwhile.
+    // Their removal waits on the disk, so it runs on a thread of its own;
+    // the session locks keep it off the folder this session takes meanwhile.
     m_sessionCleanup = std::async(std::launch::async, &CHistoryFile::RemoveFoldersOfEndedSessions);
     LoadStdProfileSettings(kRecentFileCount);
     m_splash->SetProgress(55, IDS_SPLASH_SCRIPT_TEMPLATE);

@@ -33,8 +33,6 @@ CString AbsoluteArgument(const CString& argument)
 CSingleInstance::CSingleInstance(const QString& name)
     : m_name(name), m_lock(LockFilePath(name))
 {
-    // Only a lock whose process has ended is stale, however old it is.
-    m_lock.setStaleLockTime(0);
 }
 
 QString CSingleInstance::LockFilePath(const QString& name)
@@ -51,10 +49,10 @@ QString CSingleInstance::DefaultName()
 
 bool CSingleInstance::Listen()
 {
-    if (!m_lock.tryLock(0)) {
+    if (const CProcessLock::Result locked = m_lock.TryLock(); locked != CProcessLock::Result::Locked) {
         // Another instance holds the lock. When the lock itself cannot be
         // made, the program runs without the guard.
-        return m_lock.error() != QLockFile::LockFailedError;
+        return locked == CProcessLock::Result::Failed;
     }
     // A socket left behind by an instance that ended abruptly goes.
     QLocalServer::removeServer(m_name);

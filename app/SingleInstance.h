@@ -9,9 +9,9 @@
 // The record is the path's length (four bytes, big-endian) and its UTF-8
 // bytes; the answer is one byte, 1 when a document was opened.
 
+#include "platform/ProcessLock.h"
 #include "platform/String.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -71,7 +71,7 @@ private:
     QString m_name;
     // Held by the first instance for its whole life, like a named mutex;
     // a lock left by a process that died is taken over.
-    QLockFile m_lock;
+    CProcessLock m_lock;
     QLocalServer* m_server = nullptr;
     std::function<bool(const CString&)> m_receiver;
     std::function<bool()> m_gate;

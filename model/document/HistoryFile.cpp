@@ -7,13 +7,13 @@
 #include "platform/File.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/ProcessLock.h"
 #include "platform/StringTable.h"
 #include "veltharn/Veltharn.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -43,12 +43,9 @@ QString LockPathOf(const QString& sessionFolder)
     return sessionFolder + QStringLiteral(".lock");
 }
 
-// Only a lock whose process has ended is stale, however old it is.
-std::unique_ptr<QLockFile> MakeSessionLock(const QString& sessionFolder)
+std::unique_ptr<CProcessLock> MakeSessionLock(const QString& sessionFolder)
 {
-    auto lock = std::make_unique<QLockFile>(LockPathOf(sessionFolder));
-    lock->setStaleLockTime(0);
-    return lock;
+    return std::make_unique<CProcessLock>(LockPathOf(sessionFolder));
 }
 
 // This session's snapshot folder, with the lock beside it that marks the
@@ -59,7 +56,7 @@ struct SessionFolder
     std::mutex mutex;
     CString root;
     CString folder;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<CProcessLock> lock;
 };
 
 SessionFolder& Session()
@@ -102,7 +99,7 @@ CString CHistoryFile::GetFolder()
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         auto lock = MakeSessionLock(name);
-        if (QFileInfo::exists(name) || !lock->tryLock(0))
+        if (QFileInfo::exists(name) || lock->TryLock() != CProcessLock::Result::Locked)
             continue;
         session.lock = std::move(lock);
         session.folder = CString::FromQString(name);
@@ -119,11 +116,11 @@ void CHistoryFile::RemoveFoldersOfEndedSessions()
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QString sessionFolder = entry.absoluteFilePath();
         // A free lock, or none, is a session that no longer runs.
-        std::unique_ptr<QLockFile> lock = MakeSessionLock(sessionFolder);
-        if (!lock->tryLock(0))
+        std::unique_ptr<CProcessLock> lock = MakeSessionLock(sessionFolder);
+        if (lock->TryLock() != CProcessLock::Result::Locked)
             continue;
         QDir(sessionFolder).removeRecursively();
-        lock->unlock();
+        lock->Unlock();
     }
 }
 

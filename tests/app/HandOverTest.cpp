@@ -12,6 +12,10 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -104,6 +108,41 @@ TEST(HandOver, AnOldLockOfARunningInstanceStillHolds)
     lock.close();
     CSingleInstance second(ChannelName("old"));
     EXPECT_FALSE(second.Listen()) << "an hour-old lock of a live process is not stale";
+}
+
+TEST(HandOver, AKilledInstancesLockAndSocketAreTakenOver)
+{
+    const QString name = ChannelName("killed");
+    // What an instance leaves when it is killed: its lock file (nobody
+    // holds it any more) and its socket file.
+    QFile lock(CSingleInstance::LockFilePath(name));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483646\nkestrava\nsomewhere\n");
+    lock.close();
+    const QByteArray socketPath = QFile::encodeName(QDir(QDir::tempPath()).filePath(name));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(socket);
+    ASSERT_TRUE(QFile::exists(QString::fromLocal8Bit(socketPath)));
+
+    CSingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    CSingleInstance second(name);
+    EXPECT_FALSE(second.Listen()) << "the new first instance holds the lock";
+    std::vector<CString> received;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        return true;
+    });
+    SecondStart third(name, {"/x/after.kvp"});
+    ASSERT_TRUE(SpinUntil([&] { return third.finished.load(); }));
+    EXPECT_TRUE(third.handedOver);
+    EXPECT_EQ(received, (std::vector<CString>{"/x/after.kvp"}));
 }
 
 TEST(HandOver, MalformedRecordsOpenNothing)
