@@ -251,11 +251,20 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
     if (CFrameModel* first = layer->GetFrames().GetHead()) {
         record = std::make_unique<CLayerDesc>();
         record->m_flags = LayerFlagsOf(*layer);
-        record->m_frameCount = first->CountFramesFrom();
-        record->m_name = layer->m_name;
+        // The list keeps its count: walking the frames for it would cost a
+        // cache miss a frame.
         const int count = layer->GetFrameCount();
+        record->m_frameCount = count;
+        record->m_name = layer->m_name;
+        record->m_frames.reserve(size_t(count));
         int index = 0;
         for (CFrameModel* frame = first; frame; frame = frame->GetNext()) {
+            // A layer's records lie apart in memory: the next one is fetched
+            // while this one is built, its head and its element list.
+            if (const CFrameModel* next = frame->GetNext()) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->GetElements());
+            }
             if (auto frameRecord = BuildFrame(frame, SplitShare(share, count, index), output))
                 record->m_frames.push_back(std::move(*frameRecord));
             SetStatus(IDS_CREATE_FRAME_DONE, ++index);
@@ -479,6 +488,8 @@ void CMovieBuilder::IndexMovie()
     if (m_indexed)
         return;
     m_indexed = true;
+    m_shapeIndex.reserve(size_t(m_movie->GetShapes().GetCount()));
+    m_characters.reserve(size_t(m_movie->GetShapes().GetCount()));
     // The first of equal keys wins, as in the movie's own lookups.
     for (const CElementInst* symbol = m_movie->GetLibrarySymbols().GetHead(); symbol; symbol = symbol->GetNext())
         if (const CElementRef* ref = symbol->GetFirstRef())
