@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory_resource>
+#include <utility>
 #include <vector>
 
 struct CLineStyleDesc
@@ -40,8 +41,30 @@ enum FillType : uint8_t
     kFillClippedBitmap = 0x41,
 };
 
+// The gradient takes its storage from the record's allocator: in a shape's
+// fill array, that of the shape (see CShapeDesc), so that the records of a
+// movie's gradients are not freed one list at a time. A record copied or
+// moved into another array takes that array's storage.
 struct CFillStyleDesc
 {
+    using allocator_type = std::pmr::polymorphic_allocator<CGradientRecordDesc>;
+
+    CFillStyleDesc() = default;
+    explicit CFillStyleDesc(const allocator_type& allocator) : m_gradient(allocator) {}
+    CFillStyleDesc(const CFillStyleDesc& other, const allocator_type& allocator) : m_gradient(allocator)
+    {
+        *this = other;
+    }
+    CFillStyleDesc(CFillStyleDesc&& other, const allocator_type& allocator) : m_gradient(allocator)
+    {
+        *this = std::move(other);
+    }
+    CFillStyleDesc(const CFillStyleDesc&) = default;
+    CFillStyleDesc(CFillStyleDesc&&) = default;
+    // Assignment keeps the storage of the record assigned to.
+    CFillStyleDesc& operator=(const CFillStyleDesc&) = default;
+    CFillStyleDesc& operator=(CFillStyleDesc&&) = default;
+
     uint8_t m_fillType = kFillSolid;
     // Colour of a solid fill; other fills carry 0, 0, 0, 255.
     uint8_t m_red = 0;
@@ -52,7 +75,7 @@ struct CFillStyleDesc
     // The model gradient's two mode bytes, passed through unchanged.
     uint8_t m_gradientMode1 = 0;
     uint8_t m_gradientMode2 = 0;
-    std::vector<CGradientRecordDesc> m_gradient;   // in stop order
+    std::pmr::vector<CGradientRecordDesc> m_gradient;   // in stop order
     uint16_t m_bitmapId = 0;       // bitmap character of bitmap fills
 };
 

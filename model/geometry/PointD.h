@@ -1,20 +1,19 @@
 #pragma once
 
-// A point in pixels of whatever space its owner uses.
+// A point in pixels of whatever space its owner uses. A plain value, with
+// no table of virtual functions: shape edges hold two each, by the million.
 
-#include "model/movie/ModelObject.h"
+class CArchive;
 
-class CPointD : public CModelObject
+class CPointD
 {
 public:
     CPointD() = default;
     CPointD(double x, double y) : x(x), y(y) {}
-    CPointD(const CPointD&) = default;
-    CPointD& operator=(const CPointD&) = default;
 
     // Equal within 0.00001 on both axes (strictly below).
     bool IsEqual(const CPointD& other) const;
-    void Serialize(CArchive& ar, int version) override;
+    void Serialize(CArchive& ar, int version);
 
     double x = 0.0;
     double y = 0.0;

@@ -6,14 +6,15 @@
 
 #include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
-#include "model/movie/ModelObject.h"
 #include "model/geometry/PointD.h"
 
 #include <cstdint>
 #include <vector>
 
-// Shapes hold edges by the million: they come from a pool of their own.
-class CShapeEdge : public CModelObject, public CPooled<CShapeEdge>
+// Shapes hold edges by the million: they come from a pool of their own, and
+// carry no table of virtual functions (their part serializes them by their
+// own class).
+class CShapeEdge : public CPooled<CShapeEdge>
 {
 public:
     // Four doubles and three flag bytes.
@@ -36,7 +37,7 @@ public:
     bool IsEqualChain(const CShapeEdge* other) const;
     // Points from the start to the anchor, about a pixel of curve apart.
     void Flatten(double startX, double startY);
-    void Serialize(CArchive& ar, int version) override;
+    void Serialize(CArchive& ar, int version);
 
     bool IsMoveTo() const
     {

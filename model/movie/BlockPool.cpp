@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -83,8 +84,8 @@ struct CBlockPool::CChunk
     }
 };
 
-CBlockPool::CBlockPool(size_t blockSize)
-    : m_blockSize(RoundUp(blockSize < sizeof(CFreeBlock) ? sizeof(CFreeBlock) : blockSize, kBlockAlign))
+CBlockPool::CBlockPool(size_t blockSize, size_t alignment)
+    : m_blockSize(RoundUp(std::max(blockSize, sizeof(CFreeBlock)), std::max(alignment, alignof(CFreeBlock))))
 {
 }
 

@@ -56,8 +56,9 @@ class CBlockCache;
 class CBlockPool
 {
 public:
-    // Blocks of blockSize bytes, rounded up to the heap's alignment.
-    explicit CBlockPool(size_t blockSize);
+    // Blocks of blockSize bytes, rounded up to the alignment (at least a
+    // pointer's: a free block holds a link).
+    explicit CBlockPool(size_t blockSize, size_t alignment = alignof(std::max_align_t));
     CBlockPool(const CBlockPool&) = delete;
     CBlockPool& operator=(const CBlockPool&) = delete;
 
@@ -173,7 +174,9 @@ public:
     // destroyed and still give their blocks back.
     static CBlockPool& Pool()
     {
-        static CBlockPool* pool = new CBlockPool(sizeof(T));
+        // Aligned as T needs, not as the heap would: an edge of 72 bytes
+        // would take 80.
+        static CBlockPool* pool = new CBlockPool(sizeof(T), alignof(T));
         return *pool;
     }
 

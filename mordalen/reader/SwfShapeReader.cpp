@@ -2,7 +2,8 @@
 
 #include "mordalen/reader/SwfRecords.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,8 @@ namespace {
 constexpr size_t kMinFillStyleBytes = 3;
 constexpr size_t kMinLineStyleBytes = 4;
 constexpr size_t kMinGradientRecordBytes = 4;
+// Points of the scratch array kept for the thread's next shapes.
+constexpr size_t kKeptScratchPoints = 1 << 16;
 
 class CShapeParser
 {
@@ -18,11 +21,21 @@ public:
         : m_stream(stream), m_version(shapeVersion), m_context(context), m_shape(shape)
     {
     }
+    CShapeParser(const CShapeParser&) = delete;
+    CShapeParser& operator=(const CShapeParser&) = delete;
+
+    // The room of one huge shape is not kept for the rest of the thread.
+    ~CShapeParser()
+    {
+        if (m_points.size() > kKeptScratchPoints)
+            std::vector<CPathPointDesc>().swap(m_points);
+    }
 
     void Parse()
     {
         ReadStyleArrays();
         ReadRecords();
+        m_shape.m_points.assign(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_pointCount));
     }
 
 private:
@@ -40,8 +53,9 @@ private:
         // later array exactly would copy it again for every one.
         if (m_shape.m_fillStyles.empty())
             m_shape.m_fillStyles.reserve(fillCount);
+        // Read in place: the gradient takes the shape's storage.
         for (size_t i = 0; i < fillCount; ++i)
-            m_shape.m_fillStyles.push_back(ReadFillStyle());
+            ReadFillStyle(m_shape.m_fillStyles.emplace_back());
         size_t lineCount = m_stream.ReadU8();
         if (lineCount == 0xFF)
             lineCount = m_stream.ReadU16();
@@ -54,9 +68,8 @@ private:
         m_lineBits = static_cast<int>(m_stream.ReadUBits(4));
     }
 
-    CFillStyleDesc ReadFillStyle()
+    void ReadFillStyle(CFillStyleDesc& fill)
     {
-        CFillStyleDesc fill;
         fill.m_matrix = IdentityMatrix();
         uint8_t type = m_stream.ReadU8();
         switch (type) {
@@ -103,7 +116,6 @@ private:
         default:
             CSwfStream::Fail("unknown fill style type");
         }
-        return fill;
     }
 
     void ReadGradient(CFillStyleDesc& fill)
@@ -139,7 +151,8 @@ private:
                 m_stream.ReadU16();  // miter limit
             if (hasFill) {
                 // A filled stroke keeps the colour of its fill.
-                CFillStyleDesc fill = ReadFillStyle();
+                CFillStyleDesc fill;
+                ReadFillStyle(fill);
                 if (fill.m_fillType == kFillSolid)
                     color = CSwfColor{fill.m_red, fill.m_green, fill.m_blue, fill.m_alpha};
                 else if (!fill.m_gradient.empty())
@@ -167,9 +180,24 @@ private:
         return static_cast<uint16_t>(base + index);
     }
 
+    // A shape's records are mostly points: they are written through a
+    // count into the thread's scratch array, whose room is made out of line
+    // and kept from shape to shape, so that the append stays small enough to
+    // inline. Parse copies them into the shape, which so takes just their
+    // room.
     void AddPoint(uint16_t styleChange, uint8_t kind)
     {
-        m_shape.m_points.push_back(CPathPointDesc{m_x, m_y, styleChange, kind, 0});
+        if (m_pointCount == m_points.size()) [[unlikely]]
+            MakeRoomForPoints();
+        m_points[m_pointCount++] = CPathPointDesc{m_x, m_y, styleChange, kind, 0};
+    }
+
+    [[gnu::noinline]] void MakeRoomForPoints() { m_points.resize(2 * m_points.size() + 1024); }
+
+    static std::vector<CPathPointDesc>& ScratchPoints()
+    {
+        thread_local std::vector<CPathPointDesc> points;
+        return points;
     }
 
     static int32_t Add(int32_t a, int32_t b)
@@ -179,9 +207,6 @@ private:
 
     void ReadRecords()
     {
-        // A point takes at least seven bits; a curve of common artwork about
-        // 25 bits a point.
-        m_shape.m_points.reserve(std::min<size_t>(m_stream.GetBitsRemaining() / 24, 4096));
         bool started = false;
         for (;;) {
             // Some writers end the records with the data, without the
@@ -290,6 +315,8 @@ private:
     CStyleChangeDesc m_current;
     int32_t m_x = 0;
     int32_t m_y = 0;
+    std::vector<CPathPointDesc>& m_points = ScratchPoints();
+    size_t m_pointCount = 0;
 };
 
 } // namespace

@@ -18,7 +18,7 @@ uint8_t Mix(uint8_t a, uint8_t b, int num, int den)
     return static_cast<uint8_t>(a + ((b - a) * num + (b >= a ? den / 2 : -den / 2)) / den);
 }
 
-CGradientRecordDesc GradientColorAt(const std::vector<CGradientRecordDesc>& records, int ratio)
+CGradientRecordDesc GradientColorAt(std::span<const CGradientRecordDesc> records, int ratio)
 {
     if (ratio <= records.front().m_ratio)
         return records.front();
@@ -80,7 +80,7 @@ void WriteFillStyle(CSwfBuffer& out, const CFillStyleDesc& fill, bool bitmapDefi
         out.WriteU8(fill.m_fillType);
         out.WriteMatrix(fill.m_matrix);
         // A gradient that fits is written as it stands, without a copy.
-        const std::vector<CGradientRecordDesc>& records = fill.m_gradient;
+        const std::span<const CGradientRecordDesc> records = fill.m_gradient;
         if (records.size() > kMaxGradientRecords) {
             WriteGradientRecords(out, FitGradient(records));
         } else if (records.size() == 1) {
@@ -255,10 +255,10 @@ private:
 
 } // namespace
 
-std::vector<CGradientRecordDesc> FitGradient(const std::vector<CGradientRecordDesc>& records)
+std::vector<CGradientRecordDesc> FitGradient(std::span<const CGradientRecordDesc> records)
 {
     if (records.size() <= kMaxGradientRecords)
-        return records;
+        return {records.begin(), records.end()};
     std::vector<CGradientRecordDesc> fitted;
     fitted.reserve(kMaxGradientRecords);
     const int first = records.front().m_ratio;

@@ -254,11 +254,31 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
     if (CFrameModel* first = layer->GetFrames().GetHead()) {
         record = std::make_unique<CLayerDesc>();
         record->m_flags = LayerFlagsOf(*layer);
-        record->m_frameCount = first->CountFramesFrom();
-        record->m_name = layer->m_name;
+        // The list keeps its count: walking the frames for it would cost a
+        // cache miss a frame.
         const int count = layer->GetFrameCount();
+        record->m_frameCount = count;
+        record->m_name = layer->m_name;
+        record->m_frames.reserve(size_t(count));
         int index = 0;
+        if (const CFrameModel* second = first->GetNext()) {
+            __builtin_prefetch(second);
+            __builtin_prefetch(&second->GetElements());
+        }
         for (CFrameModel* frame = first; frame; frame = frame->GetNext()) {
+            // A layer's records and their elements lie apart in memory: while
+            // one record is built, the one after the next is fetched, and the
+            // next one's first element (that record came the round before).
+            if (const CFrameModel* next = frame->GetNext()) {
+                if (const CElementInst* element = next->GetElements().GetHead()) {
+                    __builtin_prefetch(element);
+                    __builtin_prefetch(&element->GetRefs());
+                }
+                if (const CFrameModel* after = next->GetNext()) {
+                    __builtin_prefetch(after);
+                    __builtin_prefetch(&after->GetElements());
+                }
+            }
             if (auto frameRecord = BuildFrame(frame, SplitShare(share, count, index), output))
                 record->m_frames.push_back(std::move(*frameRecord));
             SetStatus(IDS_CREATE_FRAME_DONE, ++index);
@@ -519,6 +539,8 @@ void CMovieBuilder::IndexMovie()
     if (m_indexed)
         return;
     m_indexed = true;
+    m_shapeIndex.reserve(size_t(m_movie->GetShapes().GetCount()));
+    m_characters.reserve(size_t(m_movie->GetShapes().GetCount()));
     // The first of equal keys wins, as in the movie's own lookups.
     for (const CElementInst* symbol = m_movie->GetLibrarySymbols().GetHead(); symbol; symbol = symbol->GetNext())
         if (const CElementRef* ref = symbol->GetFirstRef())

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -100,6 +102,28 @@ TEST(BlockPool, EdgesFreedAfterTheirThreadsCacheWentBackAllComeBack)
     });
     worker.join();
     EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
+}
+
+// A block is as large as its object and the object's alignment make it, and
+// never smaller than the link a free block holds: an edge takes no padding.
+TEST(BlockPool, BlocksTakeTheSizeAndAlignmentOfTheirObjects)
+{
+    struct Case
+    {
+        size_t size;
+        size_t alignment;
+        size_t block;
+    };
+    const Case cases[] = {
+        {72, 8, 72}, {20, 4, 24}, {4, 4, sizeof(void*)}, {72, alignof(std::max_align_t), 80}, {1, 1, sizeof(void*)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CBlockPool(c.size, c.alignment).GetBlockSize(), c.block) << c.size << " " << c.alignment;
+    EXPECT_EQ(EdgePool().GetBlockSize(), sizeof(CShapeEdge));
+    // Blocks handed out in a row keep the object's alignment.
+    const auto part = MakeNumberedPart(100, 0);
+    for (const CShapeEdge* e = part->GetEdges().GetHead(); e; e = e->GetNext())
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(e) % alignof(CShapeEdge), 0u);
 }
 
 } // namespace

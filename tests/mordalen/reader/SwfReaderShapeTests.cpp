@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace {
@@ -400,4 +402,34 @@ TEST(SwfReaderShape, ACopyOfAShapeKeepsItsArraysAfterTheDescriptionGoes)
     }
     ASSERT_EQ(copy.m_fillStyles.size(), 1u);
     EXPECT_EQ(copy.m_fillStyles[0].m_green, 20);
+}
+
+// A fill's gradient records take the storage of the array that holds the
+// fill: a shape's fills keep them in the shape's arena, and a copy of the
+// shape or of one fill takes the heap, so that it outlives the arena.
+TEST(SwfReaderShape, GradientRecordsFollowTheStorageOfTheirFill)
+{
+    auto arena = std::make_unique<std::pmr::monotonic_buffer_resource>();
+    auto shape = std::make_unique<CShapeDesc>(arena.get());
+    CFillStyleDesc fill;
+    fill.m_fillType = kFillLinearGradient;
+    fill.m_gradient = {{0, 1, 2, 3, 255}, {255, 4, 5, 6, 128}};
+    // The second fill makes the array grow: the first moves within the arena.
+    shape->m_fillStyles.push_back(fill);
+    shape->m_fillStyles.push_back(std::move(fill));
+    for (const CFillStyleDesc& held : shape->m_fillStyles)
+        EXPECT_EQ(held.m_gradient.get_allocator().resource(), arena.get());
+    const CShapeDesc copy = *shape;
+    const CFillStyleDesc fillCopy = shape->m_fillStyles[1];
+    shape.reset();
+    arena.reset();
+
+    ASSERT_EQ(copy.m_fillStyles.size(), 2u);
+    for (const CFillStyleDesc* copied : {&copy.m_fillStyles[0], &copy.m_fillStyles[1], &fillCopy}) {
+        EXPECT_EQ(copied->m_gradient.get_allocator().resource(), std::pmr::get_default_resource());
+        ASSERT_EQ(copied->m_gradient.size(), 2u);
+        EXPECT_EQ(copied->m_gradient[0].m_red, 1);
+        EXPECT_EQ(copied->m_gradient[1].m_blue, 6);
+        EXPECT_EQ(copied->m_gradient[1].m_alpha, 128);
+    }
 }

@@ -31,7 +31,7 @@ CFillStyleDesc Gradient(uint8_t type, const std::vector<CGradientRecordDesc>& re
 {
     CFillStyleDesc fill;
     fill.m_fillType = type;
-    fill.m_gradient = records;
+    fill.m_gradient.assign(records.begin(), records.end());
     fill.m_matrix.m_scaleX = fill.m_matrix.m_scaleY = scale;
     fill.m_matrix.m_translateX = tx * 20;
     fill.m_matrix.m_translateY = ty * 20;

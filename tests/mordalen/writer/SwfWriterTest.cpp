@@ -340,7 +340,7 @@ TEST(SwfWriterTest, GradientRecordsReadBackAsWritten)
     for (const auto& records : gradients) {
         CFillStyleDesc fill;
         fill.m_fillType = kFillRadialGradient;
-        fill.m_gradient = records;
+        fill.m_gradient.assign(records.begin(), records.end());
         AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, fill));
     }
     const std::string path = TestSwfPath("gradients.swf");
