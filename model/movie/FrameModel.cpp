@@ -184,10 +184,12 @@ void CFrameModel::Serialize(CArchive& ar, int version)
         return;
     }
     int32_t number, keyframe, layerId;
-    ar >> number >> keyframe >> m_tweenState >> layerId >> m_dirty;
+    uint8_t dirty;
+    ar.ReadFields(number, keyframe, m_tweenState, layerId, dirty);
     m_number = number;
     m_keyframe = keyframe;
     m_layerId = layerId;
+    m_dirty = dirty != 0;
     ar >> m_label >> m_actions;
     for (int* field : tweenFields) {
         int32_t value;

@@ -155,7 +155,7 @@ void CFrameSound::Serialize(CArchive& ar, int version)
         return;
     }
     int32_t soundId, sync, loops, effect;
-    ar >> soundId >> sync >> loops >> effect;
+    ar.ReadFields(soundId, sync, loops, effect);
     Set(soundId, sync, loops, effect);
     const int32_t count = ar.ReadListCount(8);
     m_envelope.reserve(m_envelope.size() + static_cast<size_t>(count));
