@@ -92,6 +92,19 @@ public:
         return WriteString(s);
     }
     CArchive& operator<<(const char* s) { return *this << CString(s); }
+    // A run of fixed-size fields in the order given, with one check for room
+    // in the buffer; the same bytes as the fields stored one by one.
+    template <typename... T>
+    void WriteFields(T... values)
+    {
+        static_assert(((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) && ...), "fixed-size fields only");
+        constexpr size_t bytes = (sizeof(T) + ...);
+        if (static_cast<size_t>(m_storeEnd - m_storeNext) < bytes) {
+            (Put(values), ...);
+            return;
+        }
+        ((reinterpret_cast<Unaligned<T>*>(m_storeNext)->value = values, m_storeNext += sizeof(T)), ...);
+    }
 
     CArchive& operator>>(int8_t& v) { return Get(v); }
     CArchive& operator>>(uint8_t& v) { return Get(v); }

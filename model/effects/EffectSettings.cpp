@@ -84,9 +84,8 @@ bool CEffectSettings::IsEqual(const CEffectSettings& other) const
 void CEffectSettings::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_kind) << int32_t(m_value) << int32_t(m_p1) << int32_t(m_p3) << m_p4 << int32_t(m_p5)
-           << m_p2 << m_p6 << m_p7 << int32_t(m_p8) << m_p9 << int32_t(m_p10) << int32_t(m_p11)
-           << uint8_t(m_gradient ? 1 : 0);
+        ar.WriteFields(int32_t(m_kind), int32_t(m_value), int32_t(m_p1), int32_t(m_p3), m_p4, int32_t(m_p5), m_p2,
+                       m_p6, m_p7, int32_t(m_p8), m_p9, int32_t(m_p10), int32_t(m_p11), uint8_t(m_gradient ? 1 : 0));
         if (m_gradient)
             m_gradient->Serialize(ar, version);
         for (int* p : TrailingInts(*this))

@@ -148,7 +148,7 @@ int CFrameSound::EffectOfEnvelope(const std::vector<CSoundEnvelopePoint>& envelo
 void CFrameSound::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_soundId) << int32_t(m_sync) << int32_t(m_loops) << int32_t(m_effect);
+        ar.WriteFields(int32_t(m_soundId), int32_t(m_sync), int32_t(m_loops), int32_t(m_effect));
         ar.WriteListCount(static_cast<int32_t>(m_envelope.size()));
         for (const CSoundEnvelopePoint& point : m_envelope)
             CSoundEnvPoint(point).Serialize(ar, version);

@@ -163,26 +163,40 @@ TEST(Archive, StringsAcrossBufferEdgesKeepTheirBytes)
     EXPECT_EQ(ar.GetRemaining(), 0u);
 }
 
-// Runs of fixed-size fields read in one piece, through a buffer small enough
-// that a run lands across its edge at every offset: each run reads back the
-// values written field by field, and a list count is checked against the
-// whole file, not the part of it in the buffer.
+// Runs of fixed-size fields stored and read in one piece, through a buffer
+// small enough that a run lands across its edge at every offset: the bytes
+// are those of the fields stored one by one, each run reads back its values,
+// and a list count is checked against the whole file, not the part of it in
+// the buffer.
 TEST(Archive, FieldRunsAndListCountsAcrossBufferEdges)
 {
     constexpr int Runs = 600;
-    const std::string path = MakeTestFolder() + "/runs.bin";
-    {
-        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, 512);
-        for (int i = 0; i < Runs; ++i)
-            ar << int32_t(-i) << uint8_t(i % 7) << double(i) / 8 << float(i) * 2 << int16_t(i - 300) << uint8_t(i);
+    const auto writeAll = [](CArchive& ar, bool asRuns) {
+        for (int i = 0; i < Runs; ++i) {
+            if (asRuns)
+                ar.WriteFields(int32_t(-i), uint8_t(i % 7), double(i) / 8, float(i) * 2, int16_t(i - 300), uint8_t(i));
+            else
+                ar << int32_t(-i) << uint8_t(i % 7) << double(i) / 8 << float(i) * 2 << int16_t(i - 300) << uint8_t(i);
+        }
         // A count whose records run far past the first buffer.
         ar << int32_t(300);
         for (int i = 0; i < 300; ++i)
             ar << int32_t(i);
+    };
+    const Bytes expected = Store([&](CArchive& ar) { writeAll(ar, false); });
+    const std::string path = MakeTestFolder() + "/runs.bin";
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 512);
+        writeAll(ar, true);
         ar.Close();
     }
     CFile file(path.c_str(), CFile::modeRead);
+    Bytes written(expected.size());
+    ASSERT_EQ(file.GetLength(), expected.size());
+    ASSERT_EQ(file.Read(written.data(), static_cast<unsigned>(written.size())), written.size());
+    EXPECT_EQ(written, expected);
+    file.SeekToBegin();
     CArchive ar(&file, CArchive::load, 512);
     for (int i = 0; i < Runs; ++i) {
         int32_t n = 0;
@@ -208,6 +222,8 @@ TEST(Archive, FieldRunsAndListCountsAcrossBufferEdges)
     int32_t past = 0;
     double more = 0;
     EXPECT_THROW(ar.ReadFields(past, more), CArchiveException);
+
+    EXPECT_THROW(ar.WriteFields(past, more), CArchiveException) << "a run stored in a loading archive";
 
     CMemFile storing;
     CArchive store(&storing, CArchive::store);
