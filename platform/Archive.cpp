@@ -228,10 +228,8 @@ void CArchive::ReadByteArray(std::vector<uint8_t>& bytes)
     ReadExact(bytes.data(), count);
 }
 
-int32_t CArchive::ReadListCount(uint32_t minRecordBytes)
+int32_t CArchive::CheckListCount(int32_t count, uint32_t minRecordBytes) const
 {
-    int32_t count = 0;
-    *this >> count;
     if (count < 0)
         throw CArchiveException(CArchiveException::badIndex, m_file->GetFilePath());
     EnsureRemaining(static_cast<uint64_t>(count) * std::max(minRecordBytes, 1u));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CArchive
@@ -91,6 +92,19 @@ public:
         return WriteString(s);
     }
     CArchive& operator<<(const char* s) { return *this << CString(s); }
+    // A run of fixed-size fields in the order given, with one check for room
+    // in the buffer; the same bytes as the fields stored one by one.
+    template <typename... T>
+    void WriteFields(T... values)
+    {
+        static_assert(((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) && ...), "fixed-size fields only");
+        constexpr size_t bytes = (sizeof(T) + ...);
+        if (static_cast<size_t>(m_storeEnd - m_storeNext) < bytes) {
+            (Put(values), ...);
+            return;
+        }
+        ((reinterpret_cast<Unaligned<T>*>(m_storeNext)->value = values, m_storeNext += sizeof(T)), ...);
+    }
 
     CArchive& operator>>(int8_t& v) { return Get(v); }
     CArchive& operator>>(uint8_t& v) { return Get(v); }
@@ -105,12 +119,30 @@ public:
     CArchive& operator>>(double& v) { return Get(v); }
     // Any non-zero byte reads as true.
     CArchive& operator>>(bool& v);
+    // A run of fixed-size fields in the order given, with one check that the
+    // buffer holds them all; a run that crosses the buffer's end is read
+    // field by field. Flags go through a byte: not every byte is a bool.
+    template <typename... T>
+    void ReadFields(T&... values)
+    {
+        static_assert(((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) && ...), "fixed-size fields only");
+        constexpr size_t bytes = (sizeof(T) + ...);
+        if (static_cast<size_t>(m_loadEnd - m_loadNext) >= bytes) {
+            ((values = reinterpret_cast<const Unaligned<T>*>(m_loadNext)->value, m_loadNext += sizeof(T)), ...);
+            return;
+        }
+        (Get(values), ...);
+    }
     CArchive& operator>>(CString& s)
     {
         if (m_loadNext < m_loadEnd) {
             const uint8_t length = *m_loadNext;
             if (length < 0xFF && length < m_loadEnd - m_loadNext) {
-                s.Str().assign(reinterpret_cast<const char*>(m_loadNext + 1), length);
+                // Most fields are empty: clearing costs no call.
+                if (length == 0)
+                    s.Str().clear();
+                else
+                    s.Str().assign(reinterpret_cast<const char*>(m_loadNext + 1), length);
                 m_loadNext += 1 + length;
                 return *this;
             }
@@ -128,7 +160,17 @@ public:
     // Lists: an int32 count and the records. Reading checks that the bytes
     // left can hold count records of at least minRecordBytes each.
     void WriteListCount(int32_t count) { *this << count; }
-    int32_t ReadListCount(uint32_t minRecordBytes = 1);
+    // The count of a list whose records are all in the buffer is checked
+    // without a call.
+    int32_t ReadListCount(uint32_t minRecordBytes = 1)
+    {
+        int32_t count = 0;
+        Get(count);
+        const uint64_t least = static_cast<uint64_t>(count) * (minRecordBytes ? minRecordBytes : 1u);
+        if (count >= 0 && least <= static_cast<uint64_t>(m_loadEnd - m_loadNext))
+            return count;
+        return CheckListCount(count, minRecordBytes);
+    }
 
 private:
     // A field at any address of the buffer. Fields go in and out as their
@@ -180,6 +222,7 @@ private:
     void MakeRoom();
     void FillBuffer();
     void WriteThroughFile(const void* data, size_t count);
+    int32_t CheckListCount(int32_t count, uint32_t minRecordBytes) const;
     CArchive& WriteString(const CString& s);
     CArchive& ReadString(CString& s);
 

@@ -84,9 +84,8 @@ bool CEffectSettings::IsEqual(const CEffectSettings& other) const
 void CEffectSettings::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_kind) << int32_t(m_value) << int32_t(m_p1) << int32_t(m_p3) << m_p4 << int32_t(m_p5)
-           << m_p2 << m_p6 << m_p7 << int32_t(m_p8) << m_p9 << int32_t(m_p10) << int32_t(m_p11)
-           << uint8_t(m_gradient ? 1 : 0);
+        ar.WriteFields(int32_t(m_kind), int32_t(m_value), int32_t(m_p1), int32_t(m_p3), m_p4, int32_t(m_p5), m_p2,
+                       m_p6, m_p7, int32_t(m_p8), m_p9, int32_t(m_p10), int32_t(m_p11), uint8_t(m_gradient ? 1 : 0));
         if (m_gradient)
             m_gradient->Serialize(ar, version);
         for (int* p : TrailingInts(*this))
@@ -95,7 +94,7 @@ void CEffectSettings::Serialize(CArchive& ar, int version)
     }
     int32_t kind, value, p1, p3, p5, p8, p10, p11;
     uint8_t p2, p4, p6, p9, hasGradient;
-    ar >> kind >> value >> p1 >> p3 >> p4 >> p5 >> p2 >> p6 >> m_p7 >> p8 >> p9 >> p10 >> p11 >> hasGradient;
+    ar.ReadFields(kind, value, p1, p3, p4, p5, p2, p6, m_p7, p8, p9, p10, p11, hasGradient);
     m_kind = kind, m_value = value, m_p1 = p1, m_p3 = p3, m_p5 = p5, m_p8 = p8, m_p10 = p10, m_p11 = p11;
     // Flags read as 0 or 1 whatever byte the file holds.
     m_p2 = p2 != 0, m_p4 = p4 != 0, m_p6 = p6 != 0, m_p9 = p9 != 0;

@@ -276,30 +276,37 @@ void CElementInst::DetachGuide()
 void CElementInst::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_layerId) << int32_t(m_frameNumber) << int32_t(m_elementId) << int32_t(m_sourceElementId)
-           << m_guideAttached << m_instanceName << m_itemName << m_reservedFlag << m_matrixOn;
-        ar << m_scaleX << m_scaleY << m_a << m_b << m_c << m_d << m_translateX << m_translateY << m_registrationX
-           << m_registrationY << m_transformPointX << m_transformPointY << m_colorEffectOn;
+        ar.WriteFields(int32_t(m_layerId), int32_t(m_frameNumber), int32_t(m_elementId), int32_t(m_sourceElementId),
+                       m_guideAttached);
+        ar << m_instanceName << m_itemName;
+        ar.WriteFields(m_reservedFlag, m_matrixOn, m_scaleX, m_scaleY, m_a, m_b, m_c, m_d, m_translateX,
+                       m_translateY, m_registrationX, m_registrationY, m_transformPointX, m_transformPointY,
+                       m_colorEffectOn);
         for (const int* v : CColorValues::Channels(m_color))
             ar << int32_t(*v);
-        ar << int32_t(m_color.effectAmount) << m_displayValid << int32_t(m_reservedValue) << m_instanceScript
-           << int32_t(m_guideLayerId) << int32_t(m_guideFrame) << int32_t(m_guideElementId) << m_guidePointX
-           << m_guidePointY << int32_t(m_outlineAllowance) << int32_t(m_reservedNumber);
+        ar.WriteFields(int32_t(m_color.effectAmount), uint8_t(m_displayValid ? 1 : 0), int32_t(m_reservedValue));
+        ar << m_instanceScript;
+        ar.WriteFields(int32_t(m_guideLayerId), int32_t(m_guideFrame), int32_t(m_guideElementId), m_guidePointX,
+                       m_guidePointY, int32_t(m_outlineAllowance), int32_t(m_reservedNumber));
     } else {
         int32_t ints[4];
-        ar >> ints[0] >> ints[1] >> ints[2] >> ints[3] >> m_guideAttached >> m_instanceName >> m_itemName
-            >> m_reservedFlag >> m_matrixOn;
+        ar.ReadFields(ints[0], ints[1], ints[2], ints[3], m_guideAttached);
+        ar >> m_instanceName >> m_itemName;
         m_layerId = ints[0], m_frameNumber = ints[1], m_elementId = ints[2], m_sourceElementId = ints[3];
-        ar >> m_scaleX >> m_scaleY >> m_a >> m_b >> m_c >> m_d >> m_translateX >> m_translateY >> m_registrationX
-            >> m_registrationY >> m_transformPointX >> m_transformPointY >> m_colorEffectOn;
+        ar.ReadFields(m_reservedFlag, m_matrixOn, m_scaleX, m_scaleY, m_a, m_b, m_c, m_d, m_translateX,
+                      m_translateY, m_registrationX, m_registrationY, m_transformPointX, m_transformPointY,
+                      m_colorEffectOn);
         for (int* v : CColorValues::Channels(m_color)) {
             int32_t value;
             ar >> value;
             *v = value;
         }
         int32_t amount, reservedValue, guideLayer, guideFrame, guideElement, allowance, reservedNumber;
-        ar >> amount >> m_displayValid >> reservedValue >> m_instanceScript >> guideLayer >> guideFrame
-            >> guideElement >> m_guidePointX >> m_guidePointY >> allowance >> reservedNumber;
+        uint8_t displayValid;
+        ar.ReadFields(amount, displayValid, reservedValue);
+        ar >> m_instanceScript;
+        ar.ReadFields(guideLayer, guideFrame, guideElement, m_guidePointX, m_guidePointY, allowance,
+                      reservedNumber);
         m_color.effectAmount = amount;
         m_reservedValue = reservedValue;
         m_guideLayerId = guideLayer, m_guideFrame = guideFrame, m_guideElementId = guideElement;
@@ -313,11 +320,12 @@ void CElementInst::Serialize(CArchive& ar, int version)
     }
     m_linkage.Serialize(ar, version);
     m_effect.Serialize(ar, version);
-    for (int i = 0; i < 4; ++i) {
-        if (ar.IsStoring())
-            ar << m_cornerX[i] << m_cornerY[i];
-        else
-            ar >> m_cornerX[i] >> m_cornerY[i];
+    if (ar.IsStoring()) {
+        ar.WriteFields(m_cornerX[0], m_cornerY[0], m_cornerX[1], m_cornerY[1], m_cornerX[2], m_cornerY[2],
+                       m_cornerX[3], m_cornerY[3]);
+    } else {
+        ar.ReadFields(m_cornerX[0], m_cornerY[0], m_cornerX[1], m_cornerY[1], m_cornerX[2], m_cornerY[2],
+                      m_cornerX[3], m_cornerY[3]);
     }
     m_boundsTopLeft.Serialize(ar, version);
     m_boundsBottomRight.Serialize(ar, version);

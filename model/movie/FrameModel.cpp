@@ -173,7 +173,8 @@ void CFrameModel::Serialize(CArchive& ar, int version)
     int* const tweenFields[] = {&m_moveMode, &m_moveEase, &m_rotateMode, &m_rotateEase, &m_rotations,
                                 &m_scaleMode, &m_scaleEase, &m_colorMode, &m_colorEase};
     if (ar.IsStoring()) {
-        ar << int32_t(m_number) << int32_t(m_keyframe) << m_tweenState << int32_t(m_layerId) << m_dirty;
+        ar.WriteFields(int32_t(m_number), int32_t(m_keyframe), m_tweenState, int32_t(m_layerId),
+                       uint8_t(m_dirty ? 1 : 0));
         ar << m_label << m_actions;
         for (int* field : tweenFields)
             ar << int32_t(*field);
@@ -184,10 +185,12 @@ void CFrameModel::Serialize(CArchive& ar, int version)
         return;
     }
     int32_t number, keyframe, layerId;
-    ar >> number >> keyframe >> m_tweenState >> layerId >> m_dirty;
+    uint8_t dirty;
+    ar.ReadFields(number, keyframe, m_tweenState, layerId, dirty);
     m_number = number;
     m_keyframe = keyframe;
     m_layerId = layerId;
+    m_dirty = dirty != 0;
     ar >> m_label >> m_actions;
     for (int* field : tweenFields) {
         int32_t value;

@@ -148,14 +148,14 @@ int CFrameSound::EffectOfEnvelope(const std::vector<CSoundEnvelopePoint>& envelo
 void CFrameSound::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_soundId) << int32_t(m_sync) << int32_t(m_loops) << int32_t(m_effect);
+        ar.WriteFields(int32_t(m_soundId), int32_t(m_sync), int32_t(m_loops), int32_t(m_effect));
         ar.WriteListCount(static_cast<int32_t>(m_envelope.size()));
         for (const CSoundEnvelopePoint& point : m_envelope)
             CSoundEnvPoint(point).Serialize(ar, version);
         return;
     }
     int32_t soundId, sync, loops, effect;
-    ar >> soundId >> sync >> loops >> effect;
+    ar.ReadFields(soundId, sync, loops, effect);
     Set(soundId, sync, loops, effect);
     const int32_t count = ar.ReadListCount(8);
     m_envelope.reserve(m_envelope.size() + static_cast<size_t>(count));

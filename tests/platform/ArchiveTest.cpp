@@ -163,6 +163,73 @@ TEST(Archive, StringsAcrossBufferEdgesKeepTheirBytes)
     EXPECT_EQ(ar.GetRemaining(), 0u);
 }
 
+// Runs of fixed-size fields stored and read in one piece, through a buffer
+// small enough that a run lands across its edge at every offset: the bytes
+// are those of the fields stored one by one, each run reads back its values,
+// and a list count is checked against the whole file, not the part of it in
+// the buffer.
+TEST(Archive, FieldRunsAndListCountsAcrossBufferEdges)
+{
+    constexpr int Runs = 600;
+    const auto writeAll = [](CArchive& ar, bool asRuns) {
+        for (int i = 0; i < Runs; ++i) {
+            if (asRuns)
+                ar.WriteFields(int32_t(-i), uint8_t(i % 7), double(i) / 8, float(i) * 2, int16_t(i - 300), uint8_t(i));
+            else
+                ar << int32_t(-i) << uint8_t(i % 7) << double(i) / 8 << float(i) * 2 << int16_t(i - 300) << uint8_t(i);
+        }
+        // A count whose records run far past the first buffer.
+        ar << int32_t(300);
+        for (int i = 0; i < 300; ++i)
+            ar << int32_t(i);
+    };
+    const Bytes expected = Store([&](CArchive& ar) { writeAll(ar, false); });
+    const std::string path = MakeTestFolder() + "/runs.bin";
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 512);
+        writeAll(ar, true);
+        ar.Close();
+    }
+    CFile file(path.c_str(), CFile::modeRead);
+    Bytes written(expected.size());
+    ASSERT_EQ(file.GetLength(), expected.size());
+    ASSERT_EQ(file.Read(written.data(), static_cast<unsigned>(written.size())), written.size());
+    EXPECT_EQ(written, expected);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load, 512);
+    for (int i = 0; i < Runs; ++i) {
+        int32_t n = 0;
+        uint8_t small = 0, last = 0;
+        double d = 0;
+        float f = 0;
+        int16_t word = 0;
+        ar.ReadFields(n, small, d, f, word, last);
+        ASSERT_EQ(n, -i) << i;
+        ASSERT_EQ(small, i % 7) << i;
+        ASSERT_EQ(d, double(i) / 8) << i;
+        ASSERT_EQ(f, float(i) * 2) << i;
+        ASSERT_EQ(word, i - 300) << i;
+        ASSERT_EQ(last, uint8_t(i)) << i;
+    }
+    ASSERT_EQ(ar.ReadListCount(4), 300);
+    for (int i = 0; i < 300; ++i) {
+        int32_t v = -1;
+        ar.ReadFields(v);
+        ASSERT_EQ(v, i);
+    }
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    int32_t past = 0;
+    double more = 0;
+    EXPECT_THROW(ar.ReadFields(past, more), CArchiveException);
+
+    EXPECT_THROW(ar.WriteFields(past, more), CArchiveException) << "a run stored in a loading archive";
+
+    CMemFile storing;
+    CArchive store(&storing, CArchive::store);
+    EXPECT_THROW(store.ReadFields(past, more), CArchiveException) << "a run read from a storing archive";
+}
+
 TEST(Archive, AnyNonZeroByteIsTrue)
 {
     CMemFile file(Bytes{0x02, 0xFF, 0x00});
