@@ -6,6 +6,7 @@
 // once made. Every node of one tree lives in its CTreeArena and is freed
 // with it, in one go.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
@@ -22,7 +23,7 @@ using ExprPtr = const Expr*;
 using StmtPtr = Stmt*;
 using StmtList = std::vector<StmtPtr>;
 
-enum class ExprKind
+enum class ExprKind : uint8_t
 {
     String,     // text: the value
     Number,     // number
@@ -67,19 +68,22 @@ enum Precedence
 };
 
 // Expressions own nothing: their texts and lists are in the arena too.
+// The small fields share one word: tree walks touch every node, so fewer
+// bytes per node mean fewer cache misses.
 struct Expr
 {
     ExprKind kind = ExprKind::Undefined;
+    // Evaluating it twice or later gives the same value with no effect.
+    bool pure = true;
+    int16_t precedence = kPrecPrimary;
+    int depth = 1;
     std::string_view text;
     double number = 0;
     std::span<const ExprPtr> args;
     std::span<const std::string_view> keys;    // Object
     const FunctionDef* function = nullptr;     // Function
-    // Evaluating it twice or later gives the same value with no effect.
-    bool pure = true;
-    int depth = 1;
-    int precedence = kPrecPrimary;
 };
+static_assert(sizeof(Expr) <= 72);
 
 struct FunctionDef
 {
