@@ -15,6 +15,7 @@
 #include "swf/export/ASSourceLocation.h"
 #include "swf/export/CompilerReports.h"
 #include "swf/export/ExportMovieWork.h"
+#include "swf/export/FrameLookahead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -261,24 +262,10 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
         record->m_name = layer->m_name;
         record->m_frames.reserve(size_t(count));
         int index = 0;
-        if (const CFrameModel* second = first->GetNext()) {
-            __builtin_prefetch(second);
-            __builtin_prefetch(&second->GetElements());
-        }
+        CFrameLookahead lookahead(first,
+                                  [this, output](int id) -> const CShapeModel* { return FindShapeIn(id, output); });
         for (CFrameModel* frame = first; frame; frame = frame->GetNext()) {
-            // A layer's records and their elements lie apart in memory: while
-            // one record is built, the one after the next is fetched, and the
-            // next one's first element (that record came the round before).
-            if (const CFrameModel* next = frame->GetNext()) {
-                if (const CElementInst* element = next->GetElements().GetHead()) {
-                    __builtin_prefetch(element);
-                    __builtin_prefetch(&element->GetRefs());
-                }
-                if (const CFrameModel* after = next->GetNext()) {
-                    __builtin_prefetch(after);
-                    __builtin_prefetch(&after->GetElements());
-                }
-            }
+            lookahead.Advance();
             if (auto frameRecord = BuildFrame(frame, SplitShare(share, count, index), output))
                 record->m_frames.push_back(std::move(*frameRecord));
             SetStatus(IDS_CREATE_FRAME_DONE, ++index);

@@ -1,0 +1,119 @@
+#pragma once
+
+// Fetches ahead of a layer's frame records while they are built. A record,
+// its first element, the element's reference, the shape it shows, the
+// shape's first part and that part's first edge each lie elsewhere in memory
+// and are found only through the one before, so a build that read them in
+// turn would wait for memory at every step. Each round takes every record
+// ahead one step further down that chain; by its own turn a record's data
+// has arrived. Only hints: nothing read here changes what is built.
+
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+
+#include <algorithm>
+#include <array>
+
+template <class FindShape>
+class CFrameLookahead
+{
+public:
+    // findShape: the shape of an id, or null.
+    CFrameLookahead(const CFrameModel* first, FindShape findShape) : m_findShape(findShape)
+    {
+        // As if the round before first: the records from first on.
+        const CFrameModel* frame = first;
+        for (const CFrameModel*& ahead : m_frames) {
+            ahead = frame;
+            frame = frame ? frame->GetNext() : nullptr;
+        }
+    }
+
+    // Called once a round, before the record that follows the last round's
+    // is built.
+    void Advance()
+    {
+        std::copy(m_frames.begin() + 1, m_frames.end(), m_frames.begin());
+        const CFrameModel* last = m_frames[kDepth - 2];
+        m_frames[kDepth - 1] = last ? last->GetNext() : nullptr;
+        std::copy(m_shapes.begin() + 1, m_shapes.end(), m_shapes.begin());
+
+        // m_frames[k] is k + 1 records ahead of the one about to be built.
+        FetchFrame(m_frames[5]);
+        FetchElement(FirstElement(m_frames[4]));
+        if (const CElementInst* element = FirstElement(m_frames[3]))
+            Fetch(element->GetFirstRef());
+        m_shapes[2] = FindShapeOf(FirstElement(m_frames[2]));
+        FetchShape(m_shapes[2]);
+        if (m_shapes[1])
+            FetchPart(m_shapes[1]->GetParts().GetHead());
+        if (m_shapes[0])
+            if (const CShapePart* part = m_shapes[0]->GetParts().GetHead())
+                Fetch(part->GetEdges().GetHead());
+    }
+
+private:
+    static constexpr int kDepth = 6;
+
+    static void Fetch(const void* address)
+    {
+        if (address)
+            __builtin_prefetch(address);
+    }
+
+    static const CElementInst* FirstElement(const CFrameModel* frame)
+    {
+        return frame ? frame->GetElements().GetHead() : nullptr;
+    }
+
+    // The fields the frame's build reads, on their cache lines.
+    static void FetchFrame(const CFrameModel* frame)
+    {
+        if (!frame)
+            return;
+        Fetch(frame);
+        Fetch(&frame->m_actions);
+        Fetch(&frame->m_sound);
+        Fetch(&frame->GetElements());
+    }
+
+    static void FetchElement(const CElementInst* element)
+    {
+        if (!element)
+            return;
+        Fetch(&element->m_instanceName);
+        Fetch(&element->m_translateY);
+        Fetch(&element->m_colorEffectOn);
+        Fetch(&element->m_effect.m_kind);
+        Fetch(&element->GetRefs());
+    }
+
+    const CShapeModel* FindShapeOf(const CElementInst* element) const
+    {
+        const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+        return ref && ref->m_kind == CElementRef::Shape ? m_findShape(ref->m_id) : nullptr;
+    }
+
+    static void FetchShape(const CShapeModel* shape)
+    {
+        if (!shape)
+            return;
+        Fetch(shape);
+        Fetch(&shape->GetParts());
+    }
+
+    static void FetchPart(const CShapePart* part)
+    {
+        if (!part)
+            return;
+        Fetch(part);
+        Fetch(&part->m_fillStyleId);
+        Fetch(&part->GetEdges());
+    }
+
+    FindShape m_findShape;
+    std::array<const CFrameModel*, kDepth> m_frames{};
+    // The shapes shown by the first elements of the next three records.
+    std::array<const CShapeModel*, 3> m_shapes{};
+};
