@@ -1,8 +1,9 @@
 #pragma once
 
 // Fetches ahead of a layer's frame records while they are built. A record,
-// its first element, the element's reference, the shape it shows, the
-// shape's first part and that part's first edge each lie elsewhere in memory
+// its first element, the element's reference, the index slot of the shape it
+// shows, the shape, the shape's first part and that part's first edge each
+// lie elsewhere in memory
 // and are found only through the one before, so a build that read them in
 // turn would wait for memory at every step. Each round takes every record
 // ahead one step further down that chain; by its own turn a record's data
@@ -15,12 +16,14 @@
 #include <algorithm>
 #include <array>
 
-template <class FindShape>
+template <class FetchShapeSlot, class FindShape>
 class CFrameLookahead
 {
 public:
+    // fetchShapeSlot: starts fetching where a shape id is looked up;
     // findShape: the shape of an id, or null.
-    CFrameLookahead(const CFrameModel* first, FindShape findShape) : m_findShape(findShape)
+    CFrameLookahead(const CFrameModel* first, FetchShapeSlot fetchShapeSlot, FindShape findShape)
+        : m_fetchShapeSlot(fetchShapeSlot), m_findShape(findShape)
     {
         // As if the round before first: the records from first on.
         const CFrameModel* frame = first;
@@ -40,11 +43,14 @@ public:
         std::copy(m_shapes.begin() + 1, m_shapes.end(), m_shapes.begin());
 
         // m_frames[k] is k + 1 records ahead of the one about to be built.
-        FetchFrame(m_frames[5]);
-        FetchElement(FirstElement(m_frames[4]));
-        if (const CElementInst* element = FirstElement(m_frames[3]))
+        FetchFrame(m_frames[6]);
+        FetchElement(FirstElement(m_frames[5]));
+        if (const CElementInst* element = FirstElement(m_frames[4]))
             Fetch(element->GetFirstRef());
-        m_shapes[2] = FindShapeOf(FirstElement(m_frames[2]));
+        if (const CElementRef* ref = ShapeRef(FirstElement(m_frames[3])))
+            m_fetchShapeSlot(ref->m_id);
+        const CElementRef* ref = ShapeRef(FirstElement(m_frames[2]));
+        m_shapes[2] = ref ? m_findShape(ref->m_id) : nullptr;
         FetchShape(m_shapes[2]);
         if (m_shapes[1])
             FetchPart(m_shapes[1]->GetParts().GetHead());
@@ -54,7 +60,7 @@ public:
     }
 
 private:
-    static constexpr int kDepth = 6;
+    static constexpr int kDepth = 7;
 
     static void Fetch(const void* address)
     {
@@ -89,10 +95,11 @@ private:
         Fetch(&element->GetRefs());
     }
 
-    const CShapeModel* FindShapeOf(const CElementInst* element) const
+    // The element's reference when it shows a shape.
+    static const CElementRef* ShapeRef(const CElementInst* element)
     {
         const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
-        return ref && ref->m_kind == CElementRef::Shape ? m_findShape(ref->m_id) : nullptr;
+        return ref && ref->m_kind == CElementRef::Shape ? ref : nullptr;
     }
 
     static void FetchShape(const CShapeModel* shape)
@@ -112,6 +119,7 @@ private:
         Fetch(&part->GetEdges());
     }
 
+    FetchShapeSlot m_fetchShapeSlot;
     FindShape m_findShape;
     std::array<const CFrameModel*, kDepth> m_frames{};
     // The shapes shown by the first elements of the next three records.
