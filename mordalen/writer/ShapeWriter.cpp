@@ -144,7 +144,7 @@ private:
         if (point.m_styleChange != 0 && point.m_styleChange <= m_shape.m_styleChanges.size())
             change = &m_shape.m_styleChanges[point.m_styleChange - 1];
         // A non-edge record without new styles, then the flags of the
-        // fill 1, fill 0, line and move fields.
+        // line, fill 1, fill 0 and move fields.
         const uint32_t flags = (change ? 0x0Eu : 0u) | (moveTo ? 1u : 0u);
         if (moveTo) {
             const int bits = std::max(SignedBitsNeeded(point.m_x), SignedBitsNeeded(point.m_y));
