@@ -13,7 +13,6 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 
-#include <algorithm>
 #include <array>
 
 template <class FetchShapeSlot, class FindShape>
@@ -27,8 +26,8 @@ public:
     {
         // As if the round before first: the records from first on.
         const CFrameModel* frame = first;
-        for (const CFrameModel*& ahead : m_frames) {
-            ahead = frame;
+        for (int ahead = 0; ahead < kDepth; ++ahead) {
+            Frame(ahead) = frame;
             frame = frame ? frame->GetNext() : nullptr;
         }
     }
@@ -37,19 +36,20 @@ public:
     // is built.
     void Advance()
     {
-        std::copy(m_frames.begin() + 1, m_frames.end(), m_frames.begin());
-        const CFrameModel* last = m_frames[kDepth - 2];
-        m_frames[kDepth - 1] = last ? last->GetNext() : nullptr;
-        std::copy(m_shapes.begin() + 1, m_shapes.end(), m_shapes.begin());
+        m_first = (m_first + 1) % kSlots;
+        const CFrameModel* last = Frame(kDepth - 2);
+        Frame(kDepth - 1) = last ? last->GetNext() : nullptr;
+        m_shapes[0] = m_shapes[1];
+        m_shapes[1] = m_shapes[2];
 
-        // m_frames[k] is k + 1 records ahead of the one about to be built.
-        FetchFrame(m_frames[6]);
-        FetchElement(FirstElement(m_frames[5]));
-        if (const CElementInst* element = FirstElement(m_frames[4]))
+        // Frame(k) is k + 1 records ahead of the one about to be built.
+        FetchFrame(Frame(6));
+        FetchElement(FirstElement(Frame(5)));
+        if (const CElementInst* element = FirstElement(Frame(4)))
             Fetch(element->GetFirstRef());
-        if (const CElementRef* ref = ShapeRef(FirstElement(m_frames[3])))
+        if (const CElementRef* ref = ShapeRef(FirstElement(Frame(3))))
             m_fetchShapeSlot(ref->m_id);
-        const CElementRef* ref = ShapeRef(FirstElement(m_frames[2]));
+        const CElementRef* ref = ShapeRef(FirstElement(Frame(2)));
         m_shapes[2] = ref ? m_findShape(ref->m_id) : nullptr;
         FetchShape(m_shapes[2]);
         if (m_shapes[1])
@@ -61,6 +61,10 @@ public:
 
 private:
     static constexpr int kDepth = 7;
+    // A ring, so that a round moves an index rather than the records.
+    static constexpr unsigned kSlots = 8;
+
+    const CFrameModel*& Frame(int ahead) { return m_frames[(m_first + unsigned(ahead)) % kSlots]; }
 
     static void Fetch(const void* address)
     {
@@ -121,7 +125,8 @@ private:
 
     FetchShapeSlot m_fetchShapeSlot;
     FindShape m_findShape;
-    std::array<const CFrameModel*, kDepth> m_frames{};
+    std::array<const CFrameModel*, kSlots> m_frames{};
+    unsigned m_first = 0;
     // The shapes shown by the first elements of the next three records.
     std::array<const CShapeModel*, 3> m_shapes{};
 };
