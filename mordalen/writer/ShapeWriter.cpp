@@ -115,8 +115,7 @@ public:
 
     void Write()
     {
-        m_out.WriteBits(static_cast<uint32_t>(m_fillBits), 4);
-        m_out.WriteBits(static_cast<uint32_t>(m_lineBits), 4);
+        m_out.WriteBits(static_cast<uint32_t>((m_fillBits << 4) | m_lineBits), 8);
         const auto& points = m_shape.m_points;
         for (size_t i = 0; i < points.size(); ++i) {
             const CPathPointDesc& point = points[i];
@@ -144,25 +143,30 @@ private:
         const CStyleChangeDesc* change = nullptr;
         if (point.m_styleChange != 0 && point.m_styleChange <= m_shape.m_styleChanges.size())
             change = &m_shape.m_styleChanges[point.m_styleChange - 1];
-        m_out.WriteBits(0, 1);   // non-edge record
-        m_out.WriteBits(0, 1);   // no new styles
-        m_out.WriteBits(change ? 1 : 0, 1);
-        m_out.WriteBits(change ? 1 : 0, 1);
-        m_out.WriteBits(change ? 1 : 0, 1);
-        m_out.WriteBits(moveTo ? 1 : 0, 1);
+        // A non-edge record without new styles, then the flags of the
+        // line, fill 1, fill 0 and move fields.
+        const uint32_t flags = (change ? 0x0Eu : 0u) | (moveTo ? 1u : 0u);
         if (moveTo) {
             const int bits = std::max(SignedBitsNeeded(point.m_x), SignedBitsNeeded(point.m_y));
-            m_out.WriteBits(static_cast<uint32_t>(bits), 5);
-            m_out.WriteSignedBits(point.m_x, bits);
-            m_out.WriteSignedBits(point.m_y, bits);
+            m_out.WriteBits((flags << 5) | static_cast<uint32_t>(bits), 11);
+            m_out.WriteLongBits(Pack(Pack(0, point.m_x, bits), point.m_y, bits), 2 * bits);
             m_x = point.m_x;
             m_y = point.m_y;
+        } else {
+            m_out.WriteBits(flags, 6);
         }
         if (change) {
-            m_out.WriteBits(StyleIndex(change->m_fillStyle0, m_shape.m_fillStyles.size()), m_fillBits);
-            m_out.WriteBits(StyleIndex(change->m_fillStyle1, m_shape.m_fillStyles.size()), m_fillBits);
-            m_out.WriteBits(StyleIndex(change->m_lineStyle, m_shape.m_lineStyles.size()), m_lineBits);
+            const uint64_t fills = Pack(StyleIndex(change->m_fillStyle0, m_shape.m_fillStyles.size()),
+                                        StyleIndex(change->m_fillStyle1, m_shape.m_fillStyles.size()), m_fillBits);
+            m_out.WriteLongBits(Pack(fills, StyleIndex(change->m_lineStyle, m_shape.m_lineStyles.size()), m_lineBits),
+                                2 * m_fillBits + m_lineBits);
         }
+    }
+
+    // The fields so far followed by the value in a field of the bits.
+    static uint64_t Pack(uint64_t fields, int64_t value, int bits)
+    {
+        return (fields << bits) | (static_cast<uint64_t>(value) & ((uint64_t{1} << bits) - 1));
     }
 
     // An index past the style list would make the player reject the shape.
@@ -190,18 +194,13 @@ private:
         if (dx == 0 && dy == 0)
             return;
         const int bits = std::max({SignedBitsNeeded(dx), SignedBitsNeeded(dy), 2});
-        m_out.WriteBits(1, 1);   // edge
-        m_out.WriteBits(1, 1);   // straight
-        m_out.WriteBits(static_cast<uint32_t>(bits - 2), 4);
-        if (dx != 0 && dy != 0) {
-            m_out.WriteBits(1, 1);
-            m_out.WriteSignedBits(dx, bits);
-            m_out.WriteSignedBits(dy, bits);
-        } else {
-            m_out.WriteBits(0, 1);
-            m_out.WriteBits(dx == 0 ? 1 : 0, 1);
-            m_out.WriteSignedBits(dx == 0 ? dy : dx, bits);
-        }
+        // Edge, straight, the bit count, then the general-line flag with both
+        // deltas, or the vertical flag with the one delta.
+        const uint64_t head = 0x30u | static_cast<uint32_t>(bits - 2);
+        if (dx != 0 && dy != 0)
+            m_out.WriteLongBits(Pack(Pack((head << 1) | 1u, dx, bits), dy, bits), 7 + 2 * bits);
+        else
+            m_out.WriteLongBits(Pack((head << 2) | (dx == 0 ? 1u : 0u), dx == 0 ? dy : dx, bits), 8 + bits);
         m_x += dx;
         m_y += dy;
     }
@@ -229,18 +228,11 @@ private:
         const auto magnitude = static_cast<uint32_t>((d0 ^ (d0 >> 31)) | (d1 ^ (d1 >> 31)) | (d2 ^ (d2 >> 31)) |
                                                      (d3 ^ (d3 >> 31)));
         const int bits = std::max(UnsignedBitsNeeded(magnitude) + 1, 2);
-        m_out.WriteBits(static_cast<uint32_t>(bits - 2) | 0x20u, 6);   // edge, curved, bit count
-        if (bits <= 16) {
-            // Two deltas per call: shapes are mostly curves.
-            const uint32_t mask = (1u << bits) - 1;
-            m_out.WriteBits(((static_cast<uint32_t>(d0) & mask) << bits) | (static_cast<uint32_t>(d1) & mask), 2 * bits);
-            m_out.WriteBits(((static_cast<uint32_t>(d2) & mask) << bits) | (static_cast<uint32_t>(d3) & mask), 2 * bits);
-        } else {
-            m_out.WriteSignedBits(d0, bits);
-            m_out.WriteSignedBits(d1, bits);
-            m_out.WriteSignedBits(d2, bits);
-            m_out.WriteSignedBits(d3, bits);
-        }
+        // Edge, curved, the bit count and the control deltas, then the anchor
+        // deltas.
+        const uint64_t head = 0x20u | static_cast<uint32_t>(bits - 2);
+        m_out.WriteLongBits(Pack(Pack(head, d0, bits), d1, bits), 6 + 2 * bits);
+        m_out.WriteLongBits(Pack(Pack(0, d2, bits), d3, bits), 2 * bits);
         m_x = ax;
         m_y = ay;
     }

@@ -61,6 +61,16 @@ public:
         m_bitCount = pending + count;
     }
     void WriteSignedBits(int32_t value, int count) { WriteBits(static_cast<uint32_t>(value), count); }
+    // Up to 64 bits: fields packed into one value are written with at most
+    // two moves of the pending bits instead of one a field.
+    void WriteLongBits(uint64_t value, int count)
+    {
+        if (count > 32) {
+            WriteBits(static_cast<uint32_t>(value >> 32), count - 32);
+            count = 32;
+        }
+        WriteBits(static_cast<uint32_t>(value), count);
+    }
     void FlushBits()
     {
         if (m_bitCount != 0)

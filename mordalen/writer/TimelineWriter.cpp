@@ -156,6 +156,7 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
                     out.WriteTag(kTagFrameLabel, m_scratch);
                 }
                 ShowRecord(out, band, records[i]);
+                FetchAhead(frames, band.m_nextRecord);
             } else if (frame == band.m_lastFrame + 1) {
                 ShowRecord(out, band, nullptr);
             }
@@ -178,6 +179,24 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
         m_progress.Step();
     }
     return frameCount;
+}
+
+void CTimelineWriter::FetchAhead(const std::vector<CFrameDesc>& frames, size_t next) const
+{
+    // A record's placements lie apart from it, and the character each names
+    // lies elsewhere again: while one record is written, the placement after
+    // next and the character of the next one are fetched.
+    if (next + 1 < frames.size() && !frames[next + 1].m_places.empty()) {
+        const CPlaceDesc& place = frames[next + 1].m_places.front();
+        __builtin_prefetch(&place);
+        __builtin_prefetch(&place.m_colorXform);
+        __builtin_prefetch(&place.m_actionBytes);
+    }
+    if (next < frames.size() && !frames[next].m_places.empty()) {
+        const int characterId = frames[next].m_places.front().m_characterId;
+        if (characterId > 0 && static_cast<size_t>(characterId) <= m_dictionary.size())
+            __builtin_prefetch(&m_dictionary[characterId - 1]->m_kind);
+    }
 }
 
 void CTimelineWriter::ShowRecord(CSwfBuffer& out, const CLayerBand& band, const CFrameDesc* record)

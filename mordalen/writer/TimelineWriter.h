@@ -59,6 +59,8 @@ private:
     void StartSound(CSwfBuffer& out, const CSoundInfoDesc& sound);
     const CCharacterDesc& Character(int characterId, int kind, const char* what) const;
     void ShowRecord(CSwfBuffer& out, const CLayerBand& band, const CFrameDesc* record);
+    // Starts fetching what the records from next on will need.
+    void FetchAhead(const std::vector<CFrameDesc>& frames, size_t next) const;
     void ChangeDepth(CSwfBuffer& out, int depth, const CPlaceDesc* place, int clipDepth);
     // A new object, a move of the one at the depth, or a replacement of its
     // character.

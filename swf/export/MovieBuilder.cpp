@@ -15,6 +15,7 @@
 #include "swf/export/ASSourceLocation.h"
 #include "swf/export/CompilerReports.h"
 #include "swf/export/ExportMovieWork.h"
+#include "swf/export/FrameLookahead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -261,24 +262,12 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
         record->m_name = layer->m_name;
         record->m_frames.reserve(size_t(count));
         int index = 0;
-        if (const CFrameModel* second = first->GetNext()) {
-            __builtin_prefetch(second);
-            __builtin_prefetch(&second->GetElements());
-        }
+        IndexMovie();
+        CFrameLookahead lookahead(
+            first, [this](int id) { m_shapeIndex.Prefetch(id); },
+            [this, output](int id) -> const CShapeModel* { return FindShapeIn(id, output); });
         for (CFrameModel* frame = first; frame; frame = frame->GetNext()) {
-            // A layer's records and their elements lie apart in memory: while
-            // one record is built, the one after the next is fetched, and the
-            // next one's first element (that record came the round before).
-            if (const CFrameModel* next = frame->GetNext()) {
-                if (const CElementInst* element = next->GetElements().GetHead()) {
-                    __builtin_prefetch(element);
-                    __builtin_prefetch(&element->GetRefs());
-                }
-                if (const CFrameModel* after = next->GetNext()) {
-                    __builtin_prefetch(after);
-                    __builtin_prefetch(&after->GetElements());
-                }
-            }
+            lookahead.Advance();
             if (auto frameRecord = BuildFrame(frame, SplitShare(share, count, index), output))
                 record->m_frames.push_back(std::move(*frameRecord));
             SetStatus(IDS_CREATE_FRAME_DONE, ++index);
@@ -475,8 +464,8 @@ std::optional<CColorXformDesc> CMovieBuilder::BuildColorXform(const CElementInst
 
 int CMovieBuilder::FindCharacter(int kind, int key) const
 {
-    const auto found = m_characters.find(CharacterKey(kind, key));
-    return found == m_characters.end() ? 0 : found->second;
+    const int* found = m_characters.Find(CharacterKey(kind, key));
+    return found ? *found : 0;
 }
 
 CMovieHeaderDesc& CMovieBuilder::Header()
@@ -512,7 +501,7 @@ int CMovieBuilder::Define(int kind, int key, int create, Build build)
     if (!record)
         return 0;
     const int id = AppendCharacter(std::move(record));
-    m_characters.emplace(CharacterKey(kind, key), id);
+    m_characters.Insert(CharacterKey(kind, key), id);
     return id;
 }
 
@@ -539,37 +528,38 @@ void CMovieBuilder::IndexMovie()
     if (m_indexed)
         return;
     m_indexed = true;
-    m_shapeIndex.reserve(size_t(m_movie->GetShapes().GetCount()));
-    m_characters.reserve(size_t(m_movie->GetShapes().GetCount()));
+    m_shapeIndex.Reserve(size_t(m_movie->GetShapes().GetCount()));
+    m_textIndex.Reserve(size_t(m_movie->GetTexts().GetCount()));
+    m_characters.Reserve(size_t(m_movie->GetShapes().GetCount()));
     // The first of equal keys wins, as in the movie's own lookups.
     for (const CElementInst* symbol = m_movie->GetLibrarySymbols().GetHead(); symbol; symbol = symbol->GetNext())
         if (const CElementRef* ref = symbol->GetFirstRef())
-            m_symbolIndex.emplace(CharacterKey(ref->m_kind, ref->m_id), symbol);
+            m_symbolIndex.Insert(CharacterKey(ref->m_kind, ref->m_id), symbol);
     for (CShapeModel* shape = m_movie->GetShapes().GetHead(); shape; shape = shape->GetNext())
-        m_shapeIndex.emplace(shape->m_id, shape);
+        m_shapeIndex.Insert(shape->m_id, shape);
     for (const CTextField* text = m_movie->GetTexts().GetHead(); text; text = text->GetNext())
-        m_textIndex.emplace(text->m_id, text);
+        m_textIndex.Insert(text->m_id, text);
 }
 
 const CElementInst* CMovieBuilder::FindLibrarySymbol(int elementKind, int id)
 {
     IndexMovie();
-    const auto found = m_symbolIndex.find(CharacterKey(elementKind, id));
-    return found == m_symbolIndex.end() ? nullptr : found->second;
+    const CElementInst* const* found = m_symbolIndex.Find(CharacterKey(elementKind, id));
+    return found ? *found : nullptr;
 }
 
 CShapeModel* CMovieBuilder::FindMovieShape(int id)
 {
     IndexMovie();
-    const auto found = m_shapeIndex.find(id);
-    return found == m_shapeIndex.end() ? nullptr : found->second;
+    CShapeModel* const* found = m_shapeIndex.Find(id);
+    return found ? *found : nullptr;
 }
 
 const CTextField* CMovieBuilder::FindMovieText(int id)
 {
     IndexMovie();
-    const auto found = m_textIndex.find(id);
-    return found == m_textIndex.end() ? nullptr : found->second;
+    const CTextField* const* found = m_textIndex.Find(id);
+    return found ? *found : nullptr;
 }
 
 int CMovieBuilder::DefineShape(int id, int create, CEffectOutput* output)

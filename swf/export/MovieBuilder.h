@@ -16,6 +16,7 @@
 #include "swf/CompilerSetup.h"
 #include "swf/SwfStrings.h"
 #include "swf/export/ExportedLayers.h"
+#include "swf/export/FlatIndex.h"
 
 #include <cstdint>
 #include <deque>
@@ -24,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -178,7 +178,7 @@ private:
     std::unique_ptr<CMovieDesc> m_description;
     // Characters already defined, by map kind (high word) and key. Hashed,
     // so that a movie of many items builds in linear time.
-    std::unordered_map<int64_t, int> m_characters;
+    CFlatIndex<int64_t, int> m_characters;
     std::map<const CElementInst*, int> m_buttons;
     std::vector<EffectEntry> m_effects;
     CExportMovieWork* m_work;
@@ -200,7 +200,7 @@ private:
     // Graphics whose shapes no one character draws alike.
     std::unordered_set<int> m_unjoinedGraphics;
     bool m_indexed = false;
-    std::unordered_map<int64_t, const CElementInst*> m_symbolIndex;
-    std::unordered_map<int, CShapeModel*> m_shapeIndex;
-    std::unordered_map<int, const CTextField*> m_textIndex;
+    CFlatIndex<int64_t, const CElementInst*> m_symbolIndex;
+    CFlatIndex<int, CShapeModel*> m_shapeIndex;
+    CFlatIndex<int, const CTextField*> m_textIndex;
 };
