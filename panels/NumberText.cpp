@@ -10,11 +10,10 @@ namespace NumberText {
 
 namespace {
 
-bool FirstMatchIsWhole(const char* pattern, const CString& text)
+// The text matches when the first match found in it spans all of it. The
+// patterns are compiled once: a panel sets many edits as it is made.
+bool FirstMatchIsWhole(const QRegularExpression& expression, const CString& text)
 {
-    // A new pattern object per check; the text matches when the first match
-    // found in it spans all of it.
-    const QRegularExpression expression(QString::fromLatin1(pattern));
     const QString subject = text.ToQString();
     const QRegularExpressionMatch match = expression.match(subject);
     return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == subject.size();
@@ -29,17 +28,22 @@ CString HexDigitsAfterHash(const CString& text)
 
 bool MatchesDecimalPattern(bool isSigned, const CString& text)
 {
-    return FirstMatchIsWhole(isSigned ? "([-+])?(\\d+)(\\.(\\d+))?" : "(\\d+)(\\.(\\d+))?", text);
+    static const QRegularExpression kSigned(QStringLiteral("([-+])?(\\d+)(\\.(\\d+))?"));
+    static const QRegularExpression kUnsigned(QStringLiteral("(\\d+)(\\.(\\d+))?"));
+    return FirstMatchIsWhole(isSigned ? kSigned : kUnsigned, text);
 }
 
 bool MatchesModePattern(int mode, bool isSigned, const CString& text)
 {
+    static const QRegularExpression kSignedInteger(QStringLiteral("([-+])?\\d+"));
+    static const QRegularExpression kInteger(QStringLiteral("\\d+"));
+    static const QRegularExpression kHexColor(QStringLiteral("(#)?([0-9a-fA-F])+"));
     switch (mode)
     {
     case kNumberModeInteger:
-        return FirstMatchIsWhole(isSigned ? "([-+])?\\d+" : "\\d+", text);
+        return FirstMatchIsWhole(isSigned ? kSignedInteger : kInteger, text);
     case kNumberModeHexColor:
-        return FirstMatchIsWhole("(#)?([0-9a-fA-F])+", text);
+        return FirstMatchIsWhole(kHexColor, text);
     case kNumberModeDecimal:
         return MatchesDecimalPattern(isSigned, text);
     default:

@@ -1,168 +1,137 @@
 #include "script/ASEdit.h"
 
 #include "platform/Messages.h"
-#include "platform/Paths.h"
-#include "platform/StringTable.h"
+#include "platform/Modules.h"
 #include "script/ASFormatter.h"
-#include "script/FindReplaceDlg.h"
-#include "script/ScriptComments.h"
+#include "script/ScriptEditorControl.h"
 #include "script/ScriptOptions.h"
 #include "script/ScriptStrings.h"
 
-#include <Qsci/qscilexerjavascript.h>
-
-#include <QAction>
-#include <QContextMenuEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QInputDialog>
-#include <QKeyEvent>
-#include <QRegularExpression>
-#include <QMenu>
-#include <QUrl>
-
-#include <algorithm>
-#include <set>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kLineNumberMargin = 0;
-constexpr int kSelectionMargin = 1;
-constexpr int kFoldMargin = 2;
-
-// The characters that close the auto-complete list: digits and every
-// printable punctuation character except "_" and "~".
-constexpr const char* kListStops = "0123456789`!@#$%^&*()-+={}[]\\|:;'\"<>,.?/";
-
-const char* const kKeywords[] = {
-    "break", "case", "class", "continue", "default", "delete", "do", "dynamic", "else", "extends", "false",
-    "finally", "for", "function", "get", "if", "implements", "import", "in", "instanceof", "interface",
-    "intrinsic", "new", "null", "private", "public", "return", "set", "static", "super", "switch", "this",
-    "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with", "trace", "gotoAndPlay",
-    "gotoAndStop", "nextFrame", "prevFrame", "play", "stop", "getURL", "loadMovie", "onClipEvent", "on",
-};
-
-bool IsWordByte(char c)
+CreateScriptEditorFunction LoadEditorModule(QString* error)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    static CreateScriptEditorFunction create = nullptr;
+    if (!create)
+        create = reinterpret_cast<CreateScriptEditorFunction>(
+            LoadModuleEntry(GetModulePath(kScriptEditorModule), kScriptEditorEntry, error));
+    return create;
 }
-
-struct CommandSpec
-{
-    unsigned id;
-    const char* text;
-    QKeySequence keys;
-};
 
 } // namespace
 
-CASEdit::CASEdit(QWidget* parent) : QsciScintilla(parent)
+CASEdit::CASEdit(QWidget* parent) : QWidget(parent)
 {
-    setUtf8(true);
-    auto* lexer = new QsciLexerJavaScript(this);
-    lexer->setFont(QFont(QStringLiteral("Liberation Mono"), 10));
-    setLexer(lexer);
-    setTabWidth(4);
-    setIndentationsUseTabs(true);
-    setMarginType(kLineNumberMargin, NumberMargin);
-    setMarginType(kSelectionMargin, SymbolMargin);
-    setMarginSensitivity(kSelectionMargin, true);
-    setFolding(BoxedTreeFoldStyle, kFoldMargin);
-    SendScintilla(SCI_AUTOCSTOPS, 0ul, kListStops);
-    setAutoIndent(GetAutoIndentAction());
-    SetShowLineNumbers(GetShowLineNumber());
-    SetShowSelectionMargin(GetShowSelectionMargin());
-    EnableAutoComplete(GetAutoListMembers());
-    CreateCommands();
-    connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (!m_loading)
-            emit textEdited();
-    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const CreateScriptEditorFunction create = LoadEditorModule(&m_loadError);
+    if (!create) {
+        auto* message = new QLabel(m_loadError, this);
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        layout->addWidget(message);
+        return;
+    }
+    ScriptEditorHooks hooks;
+    hooks.textEdited = [this] { emit textEdited(); };
+    hooks.modificationChanged = [this](bool modified) { emit modificationChanged(modified); };
+    m_control.reset(create(this, &hooks));
+    layout->addWidget(m_control->Widget());
+    setFocusProxy(m_control->Widget());
+    m_control->SetAutoIndent(GetAutoIndentAction());
+    m_control->SetShowLineNumbers(GetShowLineNumber());
+    m_control->SetShowSelectionMargin(GetShowSelectionMargin());
+    m_control->EnableAutoComplete(GetAutoListMembers());
+}
+
+// The control goes first: it reports to this editor while it is destroyed.
+CASEdit::~CASEdit()
+{
+    m_control.reset();
+}
+
+QWidget* CASEdit::GetControlWidget() const
+{
+    return m_control ? m_control->Widget() : nullptr;
 }
 
 CString CASEdit::GetText() const
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    std::string bytes(static_cast<size_t>(length) + 1, '\0');
-    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
-    bytes.resize(static_cast<size_t>(length));
-    return CString(std::move(bytes));
+    return m_control ? m_control->GetText() : CString();
 }
 
 void CASEdit::LoadText(const CString& text)
 {
-    m_loading = true;
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.Str().size()), text.Str().data());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETSAVEPOINT);
-    m_loading = false;
+    if (m_control)
+        m_control->LoadText(text);
 }
 
 void CASEdit::ReplaceText(const CString& text, bool report)
 {
-    beginUndoAction();
-    m_loading = true;
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.Str().size()), text.Str().data());
-    m_loading = false;
-    endUndoAction();
-    if (report)
-        emit textEdited();
+    if (m_control)
+        m_control->ReplaceText(text, report);
 }
 
 bool CASEdit::EnableAutoComplete(bool on)
 {
-    m_autoList = on;
+    if (m_control)
+        m_control->EnableAutoComplete(on);
     return true;
+}
+
+void CASEdit::SetAutoIndent(bool on)
+{
+    if (m_control)
+        m_control->SetAutoIndent(on);
 }
 
 void CASEdit::SetShowLineNumbers(bool show)
 {
-    setMarginLineNumbers(kLineNumberMargin, show);
-    setMarginWidth(kLineNumberMargin, show ? QStringLiteral("00000") : QString());
-    if (!show)
-        setMarginWidth(kLineNumberMargin, 0);
+    if (m_control)
+        m_control->SetShowLineNumbers(show);
+}
+
+bool CASEdit::AreLineNumbersShown() const
+{
+    return m_control && m_control->AreLineNumbersShown();
 }
 
 void CASEdit::SetShowSelectionMargin(bool show)
 {
-    setMarginWidth(kSelectionMargin, show ? 12 : 0);
+    if (m_control)
+        m_control->SetShowSelectionMargin(show);
 }
 
-void CASEdit::keyPressEvent(QKeyEvent* event)
+void CASEdit::SetShowWhitespace(bool show)
 {
-    QsciScintilla::keyPressEvent(event);
-    if (m_autoList && event->text() == QStringLiteral("."))
-        ShowWordList();
+    if (m_control)
+        m_control->SetShowWhitespace(show);
 }
 
-// The list holds the keywords and the words of the script; the letters and
-// digits just left of the caret filter it.
+bool CASEdit::IsWhitespaceShown() const
+{
+    return m_control && m_control->IsWhitespaceShown();
+}
+
+void CASEdit::SetReadOnly(bool readOnly)
+{
+    if (m_control)
+        m_control->SetReadOnly(readOnly);
+}
+
+void CASEdit::SetModified(bool modified)
+{
+    if (m_control)
+        m_control->SetModified(modified);
+}
+
 void CASEdit::ShowWordList()
 {
-    setFocus();
-    int line = 0;
-    int index = 0;
-    getCursorPosition(&line, &index);
-    const std::string row = text(line).toUtf8().toStdString();
-    int start = std::min(index, int(row.size()));
-    while (start > 0 && IsWordByte(row[size_t(start - 1)]))
-        --start;
-    std::set<std::string> words(std::begin(kKeywords), std::end(kKeywords));
-    const std::string all = GetText().Str();
-    for (size_t i = 0; i < all.size();) {
-        size_t j = i;
-        while (j < all.size() && (IsWordByte(all[j]) || all[j] == '_' || all[j] == '$'))
-            ++j;
-        if (j - i > 1 && !(all[i] >= '0' && all[i] <= '9'))
-            words.insert(all.substr(i, j - i));
-        i = j == i ? i + 1 : j;
-    }
-    std::string list;
-    for (const std::string& word : words)
-        list += (list.empty() ? "" : " ") + word;
-    SendScintilla(SCI_AUTOCSHOW, static_cast<uintptr_t>(index - start), list.c_str());
+    if (m_control)
+        m_control->ShowWordList();
 }
 
 bool CASEdit::AutoFormat(const CString& script)
@@ -179,311 +148,144 @@ bool CASEdit::AutoFormat(const CString& script)
 
 void CASEdit::InsertAtCaret(const CString& text)
 {
-    int line = 0;
-    int index = 0;
-    getCursorPosition(&line, &index);
-    InsertBytes(line, index, text.GetString());
-    setCursorPosition(line, index);
-    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETCURRENTPOS) + long(text.GetLength()));
+    if (m_control)
+        m_control->InsertAtCaret(text);
 }
 
 void CASEdit::AppendLine(const CString& text)
 {
-    if (SendScintilla(SCI_GETLENGTH) == 0) {
-        InsertBytes(0, 0, text.GetString());
-        return;
-    }
-    const CString line = "\r\n" + text;
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(line.Str().size()), line.Str().data());
-}
-
-void CASEdit::InsertBytes(int line, int index, const char* text)
-{
-    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(positionFromLineIndex(line, index)),
-                  static_cast<long>(reinterpret_cast<intptr_t>(text)));
-}
-
-bool CASEdit::HasSelection() const
-{
-    return SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND);
-}
-
-bool CASEdit::IsColumnSelection() const
-{
-    return SendScintilla(SCI_SELECTIONISRECTANGLE) != 0;
-}
-
-void CASEdit::OrderedSelection(int& lineFrom, int& indexFrom, int& lineTo, int& indexTo) const
-{
-    lineIndexFromPosition(int(SendScintilla(SCI_GETSELECTIONSTART)), &lineFrom, &indexFrom);
-    lineIndexFromPosition(int(SendScintilla(SCI_GETSELECTIONEND)), &lineTo, &indexTo);
-    if (IsColumnSelection()) {
-        // The rectangle's columns on every row.
-        int anchorLine = 0, anchorIndex = 0, caretLine = 0, caretIndex = 0;
-        lineIndexFromPosition(int(SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR)), &anchorLine, &anchorIndex);
-        lineIndexFromPosition(int(SendScintilla(SCI_GETRECTANGULARSELECTIONCARET)), &caretLine, &caretIndex);
-        indexFrom = std::min(anchorIndex, caretIndex);
-        indexTo = std::max(anchorIndex, caretIndex);
-    }
-}
-
-bool CASEdit::InsertWithoutSelection(const char* text)
-{
-    if (HasSelection())
-        return false;
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    InsertBytes(line, index, text);
-    return true;
+    if (m_control)
+        m_control->AppendLine(text);
 }
 
 void CASEdit::ApplyBlockComment()
 {
-    if (InsertWithoutSelection("/**/"))
-        return;
-    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
-    OrderedSelection(lineFrom, indexFrom, lineTo, indexTo);
-    const bool column = IsColumnSelection();
-    beginUndoAction();
-    if (column) {
-        for (int line = lineFrom; line <= lineTo; ++line) {
-            const int length = int(text(line).toUtf8().size());
-            const int right = std::min(indexTo, length);
-            InsertBytes(line, right, "*/");
-            InsertBytes(line, std::min(indexFrom, right), "/*");
-        }
-    } else {
-        InsertBytes(lineTo, indexTo, "*/");
-        InsertBytes(lineFrom, indexFrom, "/*");
-    }
-    endUndoAction();
-    const int widened = lineFrom == lineTo || column ? 4 : 2;
-    setSelection(lineFrom, indexFrom, lineTo, indexTo + widened);
+    if (m_control)
+        m_control->ApplyBlockComment();
 }
 
 void CASEdit::ApplyLineComment()
 {
-    if (InsertWithoutSelection("//"))
-        return;
-    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
-    OrderedSelection(lineFrom, indexFrom, lineTo, indexTo);
-    const bool column = IsColumnSelection();
-    beginUndoAction();
-    for (int line = lineFrom; line <= lineTo; ++line)
-        InsertBytes(line, line == lineFrom || column ? indexFrom : 0, "//");
-    endUndoAction();
-    setSelection(lineFrom, indexFrom, lineTo, indexTo + 2);
+    if (m_control)
+        m_control->ApplyLineComment();
 }
 
 bool CASEdit::RemoveComments()
 {
-    if (HasSelection()) {
-        if (IsColumnSelection())
-            return false;
-        int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
-        OrderedSelection(lineFrom, indexFrom, lineTo, indexTo);
-        const long start = SendScintilla(SCI_GETSELECTIONSTART);
-        const long end = SendScintilla(SCI_GETSELECTIONEND);
-        CString selected(GetText().Str().substr(size_t(start), size_t(end - start)));
-        StripComments(selected);
-        beginUndoAction();
-        SendScintilla(SCI_REPLACESEL, 0ul, selected.GetString());
-        endUndoAction();
-        SendScintilla(SCI_SETSEL, start, start + long(selected.GetLength()));
-        return true;
-    }
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const CString row(text(line).toUtf8().toStdString());
-    int lineComment = -1, blockStart = -1, blockEnd = -1;
-    const bool hasLine = FindLineComments(row, lineComment);
-    const bool hasBlock = FindBlockComments(row, blockStart, blockEnd);
-    beginUndoAction();
-    bool removed = true;
-    if (hasBlock && (!hasLine || blockStart < lineComment)) {
-        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(lineStart + blockEnd), 2l);
-        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(lineStart + blockStart), 2l);
-    } else if (hasLine) {
-        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(lineStart + lineComment), 2l);
-    } else {
-        removed = false;
-    }
-    endUndoAction();
-    setCursorPosition(line, std::min(index, lineLength(line)));
-    return removed;
+    return m_control && m_control->RemoveComments();
 }
 
 void CASEdit::ShowFindReplace(bool replace)
 {
-    QString searchText = selectedText();
-    if (searchText.isEmpty()) {
-        int line = 0, index = 0;
-        getCursorPosition(&line, &index);
-        searchText = wordAtLineIndex(line, index);
-    }
-    searchText = searchText.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-    searchText.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    CFindReplaceDlg::Show(this, searchText, replace);
+    if (m_control)
+        m_control->ShowFindReplace(replace);
 }
 
 void CASEdit::OnGoTo()
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    bool ok = false;
-    const int chosen = QInputDialog::getInt(this, LoadResString(IDS_GO_TO_LINE).ToQString(),
-                                            FormatResString(IDS_GO_TO_LINE_PROMPT, lines()).ToQString(), line + 1, 1,
-                                            std::max(1, lines()), 1, &ok);
-    if (ok)
-        GoToLine(chosen, false);
-}
-
-void CASEdit::GoToLine(int line, bool select)
-{
-    const int row = std::clamp(line, 1, std::max(1, lines())) - 1;
-    setCursorPosition(row, 0);
-    if (select)
-        setSelection(row, 0, row, lineLength(row));
-    ensureLineVisible(row);
-    setFocus();
+    if (m_control)
+        m_control->OnGoTo();
 }
 
 void CASEdit::OnViewHelp()
 {
-    const CString help = MakeAppPath("Help/ActionScript/index.html");
-    if (QFileInfo::exists(help.ToQString()))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help.ToQString()));
-    else
-        ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_HELP_MISSING, help.GetString());
+    if (m_control)
+        m_control->OnViewHelp();
 }
 
 void CASEdit::CollapseAllBlocks()
 {
-    if (SendScintilla(SCI_GETLENGTH) == 0)
-        return;
-    SendScintilla(SCI_FOLDALL, static_cast<unsigned long>(SC_FOLDACTION_CONTRACT));
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    setCursorPosition(line, 0);
+    if (m_control)
+        m_control->CollapseAllBlocks();
 }
 
 void CASEdit::ExpandAllBlocks()
 {
-    SendScintilla(SCI_FOLDALL, static_cast<unsigned long>(SC_FOLDACTION_EXPAND));
+    if (m_control)
+        m_control->ExpandAllBlocks();
+}
+
+void CASEdit::GoToLine(int line, bool select)
+{
+    if (m_control)
+        m_control->GoToLine(line, select);
 }
 
 QAction* CASEdit::GetCommand(unsigned id) const
 {
-    auto found = m_commands.find(id);
-    return found == m_commands.end() ? nullptr : found->second;
+    return m_control ? m_control->GetCommand(id) : nullptr;
 }
 
 void CASEdit::ExecuteCommand(unsigned id)
 {
-    UpdateCommands();
-    if (QAction* action = GetCommand(id); action && action->isEnabled())
-        action->trigger();
+    if (m_control)
+        m_control->ExecuteCommand(id);
 }
 
-void CASEdit::CreateCommands()
+int CASEdit::Lines() const
 {
-    const CommandSpec specs[] = {
-        {SelectAll, "Select A&ll\tCtrl+A", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {Undo, "&Undo\tCtrl+Z", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {Redo, "&Redo\tCtrl+Y", QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        {Cut, "Cu&t\tCtrl+X", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {Copy, "&Copy\tCtrl+C", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {Paste, "&Paste\tCtrl+V", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {Delete, "&Delete\tDel", QKeySequence()},
-        {Find, "&Find\tCtrl+F", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {Replace, "R&eplace\tCtrl+H", QKeySequence(Qt::CTRL | Qt::Key_H)},
-        {GoTo, "&Go To...\tCtrl+G", QKeySequence(Qt::CTRL | Qt::Key_G)},
-        {Uppercase, "Make Selection &Uppercase\tCtrl+Shift+U", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
-        {Lowercase, "Make Selection &Lowercase\tCtrl+U", QKeySequence(Qt::CTRL | Qt::Key_U)},
-        {CollapseAll, "&Collapse All", QKeySequence()},
-        {ExpandAll, "&Expand All", QKeySequence()},
-        {BlockComment, "Apply /* */ C&omment", QKeySequence()},
-        {LineComment, "Apply // Co&mment", QKeySequence()},
-        {RemoveComment, "&Remove Comment", QKeySequence()},
-        {ViewHelp, "View &Help", QKeySequence(Qt::Key_F1)},
-    };
-    for (const CommandSpec& spec : specs) {
-        const QString caption = QString::fromUtf8(spec.text).section(QLatin1Char('\t'), 0, 0);
-        auto* action = new QAction(caption, this);
-        action->setShortcut(spec.keys);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        addAction(action);
-        m_commands[spec.id] = action;
-    }
-    auto on = [this](unsigned id, auto handler) { connect(GetCommand(id), &QAction::triggered, this, handler); };
-    on(SelectAll, [this] { selectAll(true); });
-    on(Undo, [this] { undo(); });
-    on(Redo, [this] { redo(); });
-    on(Cut, [this] { cut(); });
-    on(Copy, [this] { copy(); });
-    on(Paste, [this] { paste(); });
-    on(Delete, [this] { removeSelectedText(); });
-    on(Find, [this] { ShowFindReplace(false); });
-    on(Replace, [this] { ShowFindReplace(true); });
-    on(GoTo, [this] { OnGoTo(); });
-    on(Uppercase, [this] { SendScintilla(SCI_UPPERCASE); });
-    on(Lowercase, [this] { SendScintilla(SCI_LOWERCASE); });
-    on(CollapseAll, [this] { CollapseAllBlocks(); });
-    on(ExpandAll, [this] { ExpandAllBlocks(); });
-    on(BlockComment, [this] { ApplyBlockComment(); });
-    on(LineComment, [this] { ApplyLineComment(); });
-    on(RemoveComment, [this] { RemoveComments(); });
-    on(ViewHelp, [this] { OnViewHelp(); });
+    return m_control ? m_control->Lines() : 0;
 }
 
-void CASEdit::UpdateCommands()
+QString CASEdit::LineText(int line) const
 {
-    const bool hasText = SendScintilla(SCI_GETLENGTH) > 0;
-    const bool selection = HasSelection();
-    const bool writable = !isReadOnly();
-    GetCommand(SelectAll)->setEnabled(hasText);
-    GetCommand(Undo)->setEnabled(writable && isUndoAvailable());
-    GetCommand(Redo)->setEnabled(writable && isRedoAvailable());
-    GetCommand(Cut)->setEnabled(writable && selection);
-    GetCommand(Copy)->setEnabled(selection);
-    GetCommand(Paste)->setEnabled(writable && SendScintilla(SCI_CANPASTE) != 0);
-    GetCommand(Delete)->setEnabled(writable && selection);
-    GetCommand(Uppercase)->setEnabled(writable && selection);
-    GetCommand(Lowercase)->setEnabled(writable && selection);
-    GetCommand(CollapseAll)->setEnabled(hasText);
-    GetCommand(ExpandAll)->setEnabled(hasText);
-    for (unsigned id : {Replace, BlockComment, LineComment, RemoveComment})
-        GetCommand(id)->setEnabled(writable);
+    return m_control ? m_control->LineText(line) : QString();
 }
 
-void CASEdit::contextMenuEvent(QContextMenuEvent* event)
+QString CASEdit::SelectedText() const
 {
-    setFocus();
-    UpdateCommands();
-    QMenu menu(this);
-    auto add = [&](QMenu& target, unsigned id) { target.addAction(GetCommand(id)); };
-    add(menu, SelectAll);
-    menu.addSeparator();
-    add(menu, Undo);
-    add(menu, Redo);
-    menu.addSeparator();
-    for (unsigned id : {Cut, Copy, Paste, Delete})
-        add(menu, id);
-    menu.addSeparator();
-    for (unsigned id : {Find, Replace, GoTo})
-        add(menu, id);
-    menu.addSeparator();
-    QMenu* advanced = menu.addMenu(QStringLiteral("Ad&vanced"));
-    add(*advanced, Uppercase);
-    add(*advanced, Lowercase);
-    advanced->addSeparator();
-    add(*advanced, CollapseAll);
-    add(*advanced, ExpandAll);
-    advanced->addSeparator();
-    for (unsigned id : {BlockComment, LineComment, RemoveComment})
-        add(*advanced, id);
-    menu.addSeparator();
-    add(menu, ViewHelp);
-    menu.exec(event->globalPos());
+    return m_control ? m_control->SelectedText() : QString();
+}
+
+bool CASEdit::HasSelectedText() const
+{
+    return m_control && m_control->HasSelectedText();
+}
+
+void CASEdit::RemoveSelectedText()
+{
+    if (m_control)
+        m_control->RemoveSelectedText();
+}
+
+void CASEdit::GetCursorPosition(int* line, int* index) const
+{
+    *line = 0;
+    *index = 0;
+    if (m_control)
+        m_control->GetCursorPosition(line, index);
+}
+
+void CASEdit::SetCursorPosition(int line, int index)
+{
+    if (m_control)
+        m_control->SetCursorPosition(line, index);
+}
+
+void CASEdit::SetSelection(int lineFrom, int indexFrom, int lineTo, int indexTo)
+{
+    if (m_control)
+        m_control->SetSelection(lineFrom, indexFrom, lineTo, indexTo);
+}
+
+void CASEdit::UndoEdit()
+{
+    if (m_control)
+        m_control->Undo();
+}
+
+void CASEdit::RedoEdit()
+{
+    if (m_control)
+        m_control->Redo();
+}
+
+bool CASEdit::IsUndoAvailable() const
+{
+    return m_control && m_control->IsUndoAvailable();
+}
+
+bool CASEdit::IsRedoAvailable() const
+{
+    return m_control && m_control->IsRedoAvailable();
 }

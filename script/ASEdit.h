@@ -1,19 +1,22 @@
 #pragma once
 
-// The ActionScript editor control: a syntax-colouring editor with folding,
-// line numbers, the auto-complete word list, find and replace, go to line,
-// case changes, the comment commands and auto-format. Used by the Actions
-// pane's two tabs and by the ActionScript view.
+// The ActionScript editor: a syntax-colouring editor with folding, line
+// numbers, the auto-complete word list, find and replace, go to line, case
+// changes, the comment commands and auto-format. Used by the Actions pane's
+// two tabs and by the ActionScript view. The editing control itself comes
+// from the editor module, loaded with the first editor; when the module
+// cannot be loaded, the editor shows why and stays empty.
 
-#include <Qsci/qsciscintilla.h>
+#include <QWidget>
 
-#include <map>
+#include <memory>
 
 // moc cannot read the string header; the editor names it only.
 class CString;
+class CScriptEditorControl;
 class QAction;
 
-class CASEdit : public QsciScintilla
+class CASEdit : public QWidget
 {
     Q_OBJECT
 public:
@@ -42,6 +45,12 @@ public:
 
     // The options come from section "Option" of the profile.
     explicit CASEdit(QWidget* parent = nullptr);
+    ~CASEdit() override;
+
+    // The widget that takes the keys and the mouse; null when the module
+    // could not be loaded (LoadError says why).
+    QWidget* GetControlWidget() const;
+    QString LoadError() const { return m_loadError; }
 
     // The whole text, byte for byte (a NUL included).
     CString GetText() const;
@@ -53,8 +62,15 @@ public:
     void ReplaceText(const CString& text, bool report = true);
 
     bool EnableAutoComplete(bool on);
+    void SetAutoIndent(bool on);
     void SetShowLineNumbers(bool show);
+    bool AreLineNumbersShown() const;
     void SetShowSelectionMargin(bool show);
+    void SetShowWhitespace(bool show);
+    bool IsWhitespaceShown() const;
+    void SetReadOnly(bool readOnly);
+    void SetModified(bool modified);
+
     void ShowWordList();
     bool AutoFormat(const CString& text);
     void InsertAtCaret(const CString& text);
@@ -72,26 +88,26 @@ public:
     QAction* GetCommand(unsigned id) const;
     void ExecuteCommand(unsigned id);
 
+    // Lines and byte indexes count from 0.
+    int Lines() const;
+    QString LineText(int line) const;
+    QString SelectedText() const;
+    bool HasSelectedText() const;
+    void RemoveSelectedText();
+    void GetCursorPosition(int* line, int* index) const;
+    void SetCursorPosition(int line, int index);
+    void SetSelection(int lineFrom, int indexFrom, int lineTo, int indexTo);
+    void UndoEdit();
+    void RedoEdit();
+    bool IsUndoAvailable() const;
+    bool IsRedoAvailable() const;
+
 signals:
     // The user (or a command) changed the text.
     void textEdited();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void modificationChanged(bool modified);
 
 private:
-    void CreateCommands();
-    void UpdateCommands();
-    bool HasSelection() const;
-    bool IsColumnSelection() const;
-    // The selection with its earlier end first (line, byte index).
-    void OrderedSelection(int& lineFrom, int& indexFrom, int& lineTo, int& indexTo) const;
-    void InsertBytes(int line, int index, const char* text);
-    // Without a selection, the text goes in at the caret: true then.
-    bool InsertWithoutSelection(const char* text);
-
-    std::map<unsigned, QAction*> m_commands;
-    bool m_autoList = true;
-    bool m_loading = false;
+    std::unique_ptr<CScriptEditorControl> m_control;
+    QString m_loadError;
 };

@@ -65,17 +65,17 @@ void CASEventsComboBox::OnSelEndOk(int index)
     setItemData(index, QColor(0, 0, 0xFF), Qt::ForegroundRole);
     const ASEventEntry& event = events[size_t(index)];
     // The first line that holds the handler gets the event's name selected.
-    for (int line = 0; line < m_editor->lines(); ++line) {
+    for (int line = 0; line < m_editor->Lines(); ++line) {
         int start = 0, end = 0;
-        if (FindHandler(CString(m_editor->text(line).toUtf8().toStdString()), event.fragment, start, end)) {
-            m_editor->setSelection(line, start, line, end);
+        if (FindHandler(CString(m_editor->LineText(line).toUtf8().toStdString()), event.fragment, start, end)) {
+            m_editor->SetSelection(line, start, line, end);
             m_editor->setFocus();
             return;
         }
     }
     m_editor->AppendLine(MakeASEventSkeleton(m_kind, event.display));
     // The caret goes after the lone tab of the skeleton's body.
-    const int bodyLine = m_editor->lines() - 3;
-    m_editor->setCursorPosition(std::max(0, bodyLine), 1);
+    const int bodyLine = m_editor->Lines() - 3;
+    m_editor->SetCursorPosition(std::max(0, bodyLine), 1);
     m_editor->setFocus();
 }

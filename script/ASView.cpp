@@ -22,14 +22,14 @@ CASView::CASView() : m_bar(new CScriptBar(this)), m_editor(new CASEdit(this))
     setFocusProxy(m_editor);
     // A script document starts with automatic indentation and no selection
     // margin; the options page changes them later.
-    m_editor->setAutoIndent(true);
+    m_editor->SetAutoIndent(true);
     m_editor->SetShowSelectionMargin(false);
     EnableAutoComplete(GetAutoListMembers());
     connect(m_editor, &CASEdit::textEdited, this, [this] {
         if (CScriptDoc* document = GetScriptDoc())
             document->SetText(m_editor->GetText());
     });
-    connect(m_editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+    connect(m_editor, &CASEdit::modificationChanged, this, [this](bool modified) {
         if (CScriptDoc* document = GetScriptDoc())
             document->SetModifiedFlag(modified);
     });
@@ -40,13 +40,11 @@ CASView::CASView() : m_bar(new CScriptBar(this)), m_editor(new CASEdit(this))
                     CASEdit::Cut, CASEdit::Copy, CASEdit::Paste, CASEdit::Delete})
         OnCommand(id, [this, id] { m_editor->ExecuteCommand(id); });
     OnCommand(HiddenCharacters, [this] {
-        const bool shown = m_editor->whitespaceVisibility() != QsciScintilla::WsInvisible;
-        m_editor->setWhitespaceVisibility(shown ? QsciScintilla::WsInvisible : QsciScintilla::WsVisible);
+        m_editor->SetShowWhitespace(!m_editor->IsWhitespaceShown());
     });
-    OnUpdateCommand(HiddenCharacters,
-                    [this](CCmdUI& ui) { ui.SetCheck(m_editor->whitespaceVisibility() != QsciScintilla::WsInvisible); });
-    OnCommand(LineNumbers, [this] { m_editor->SetShowLineNumbers(m_editor->marginWidth(0) == 0); });
-    OnUpdateCommand(LineNumbers, [this](CCmdUI& ui) { ui.SetCheck(m_editor->marginWidth(0) != 0); });
+    OnUpdateCommand(HiddenCharacters, [this](CCmdUI& ui) { ui.SetCheck(m_editor->IsWhitespaceShown()); });
+    OnCommand(LineNumbers, [this] { m_editor->SetShowLineNumbers(!m_editor->AreLineNumbersShown()); });
+    OnUpdateCommand(LineNumbers, [this](CCmdUI& ui) { ui.SetCheck(m_editor->AreLineNumbersShown()); });
     OnCommand(AutoFormatCommand, [this] { OnAutoFormat(); });
     OnCommand(CheckSyntaxCommand, [this] { OnCheckSyntax(); });
 }
@@ -137,8 +135,8 @@ void CASView::GoToLine(int line, bool select)
 
 void CASView::InsertAtCaret(const CString& text)
 {
-    if (m_editor->hasSelectedText())
-        m_editor->removeSelectedText();
+    if (m_editor->HasSelectedText())
+        m_editor->RemoveSelectedText();
     m_editor->InsertAtCaret(text);
     if (CScriptDoc* document = GetScriptDoc())
         document->SetModifiedFlag(true);
@@ -156,5 +154,5 @@ void CASView::EnableAutoComplete(bool on)
 
 void CASView::OnDocumentSaved()
 {
-    m_editor->setModified(false);
+    m_editor->SetModified(false);
 }

@@ -2,18 +2,49 @@
 
 #include "platform/Paths.h"
 
-#include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
+
+#include <memory>
 
 namespace {
 
 CActionMenu* g_actionMenu = nullptr;
 
-// The text of the first child element of that name, or the fallback.
-QString ChildText(const QDomElement& element, const char* name, const QString& fallback)
+// Reads the element the reader stands on with everything inside it; false
+// when the document is not well formed.
+bool ReadElement(QXmlStreamReader& reader, CActionMenuElement& element)
 {
-    const QDomElement child = element.firstChildElement(QString::fromLatin1(name));
-    return child.isNull() ? fallback : child.text();
+    element.tag = reader.name().toString();
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            auto& child = element.children.emplace_back(std::make_unique<CActionMenuElement>());
+            if (!ReadElement(reader, *child))
+                return false;
+            element.text += child->text;
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            // Blank runs between elements are layout, not text.
+            if (!reader.isWhitespace())
+                element.text += reader.text();
+            break;
+        case QXmlStreamReader::EndElement: return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+// The text of the first child element of that name, or the fallback.
+QString ChildText(const CActionMenuElement& element, const char* name, const QString& fallback)
+{
+    for (const auto& child : element.children) {
+        if (child->tag == QLatin1String(name))
+            return child->text;
+    }
+    return fallback;
 }
 
 } // namespace
@@ -25,34 +56,39 @@ bool CActionMenu::LoadXml(const CString& path)
     QFile file(path.ToQString());
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDomDocument document;
-    if (!document.setContent(&file))
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement())
         return false;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QStringLiteral("RootMenu"))
+    CActionMenuElement root;
+    if (!ReadElement(reader, root) || root.tag != QStringLiteral("RootMenu"))
+        return false;
+    // Nothing but comments and blanks may follow the document element.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
         return false;
     AddSubMenu(root, this, true);
     return true;
 }
 
-int CActionMenu::AddSubMenu(const QDomElement& element, QMenu* menu, bool topLevel)
+int CActionMenu::AddSubMenu(const CActionMenuElement& element, QMenu* menu, bool topLevel)
 {
     int added = 0;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = child.tagName();
+    for (const auto& child : element.children) {
+        const QString& name = child->tag;
         if (name.compare(QStringLiteral("Menu"), Qt::CaseInsensitive) == 0) {
-            added += AddActionItem(child, menu) ? 1 : 0;
+            added += AddActionItem(*child, menu) ? 1 : 0;
         } else if (name.compare(QStringLiteral("SubMenu"), Qt::CaseInsensitive) == 0) {
             // A popup gets its entries' ids before the entries after it.
-            auto* popup = new QMenu(ChildText(child, "Name", topLevel ? QString() : QStringLiteral("Noname")), menu);
-            added += AddSubMenu(child, popup, false);
+            auto* popup = new QMenu(ChildText(*child, "Name", topLevel ? QString() : QStringLiteral("Noname")), menu);
+            added += AddSubMenu(*child, popup, false);
             menu->addMenu(popup);
         }
     }
     return added;
 }
 
-bool CActionMenu::AddActionItem(const QDomElement& element, QMenu* menu)
+bool CActionMenu::AddActionItem(const CActionMenuElement& element, QMenu* menu)
 {
     const int id = int(m_actions.size()) + 1;
     QAction* action = menu->addAction(ChildText(element, "Name", QStringLiteral("Noname")));

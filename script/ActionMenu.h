@@ -8,9 +8,17 @@
 
 #include <QMenu>
 
+#include <memory>
 #include <vector>
 
-class QDomElement;
+// An element of the menu file: its tag, all the text inside it and its
+// child elements.
+struct CActionMenuElement
+{
+    QString tag;
+    QString text;
+    std::vector<std::unique_ptr<CActionMenuElement>> children;
+};
 
 struct CActionItem
 {
@@ -33,8 +41,8 @@ public:
     int Track(const QPoint& globalPos);
 
 private:
-    int AddSubMenu(const QDomElement& element, QMenu* menu, bool topLevel);
-    bool AddActionItem(const QDomElement& element, QMenu* menu);
+    int AddSubMenu(const CActionMenuElement& element, QMenu* menu, bool topLevel);
+    bool AddActionItem(const CActionMenuElement& element, QMenu* menu);
 
     std::vector<CActionItem> m_actions;
 };

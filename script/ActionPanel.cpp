@@ -289,8 +289,8 @@ void CActionPanel::OnTabSelChange()
 void CActionPanel::EnablePane(bool enable)
 {
     m_tabs->setEnabled(enable);
-    m_actionEditor->setReadOnly(!enable);
-    m_initClipEditor->setReadOnly(!enable);
+    m_actionEditor->SetReadOnly(!enable);
+    m_initClipEditor->SetReadOnly(!enable);
     if (enable) {
         EnableControls(true);
         OnTabSelChange();
@@ -342,7 +342,7 @@ bool CActionPanel::SetLineNumbers(bool on)
 bool CActionPanel::SetAutoIndent(bool on)
 {
     return ApplyToEditors([on](CASEdit& editor) {
-        editor.setAutoIndent(on);
+        editor.SetAutoIndent(on);
         return true;
     });
 }

@@ -14,15 +14,15 @@ CScriptFrame::CScriptFrame()
     auto steps = [this](unsigned count, bool undo) {
         if (CASView* view = GetScriptView())
             for (unsigned i = 0; i < count; ++i)
-                undo ? view->GetEditor()->undo() : view->GetEditor()->redo();
+                undo ? view->GetEditor()->UndoEdit() : view->GetEditor()->RedoEdit();
     };
     OnCommand(ToolbarUndo, [steps] { steps(1, true); });
     OnCommand(ToolbarRedo, [steps] { steps(1, false); });
     OnUpdateCommand(ToolbarUndo, [this](CCmdUI& ui) {
-        ui.Enable(GetScriptView() && GetScriptView()->GetEditor()->isUndoAvailable());
+        ui.Enable(GetScriptView() && GetScriptView()->GetEditor()->IsUndoAvailable());
     });
     OnUpdateCommand(ToolbarRedo, [this](CCmdUI& ui) {
-        ui.Enable(GetScriptView() && GetScriptView()->GetEditor()->isRedoAvailable());
+        ui.Enable(GetScriptView() && GetScriptView()->GetEditor()->IsRedoAvailable());
     });
     OnCommandRange(UndoStepsFirst, UndoStepsLast, [steps](UINT id) { steps(id - UndoStepsFirst + 1, true); });
     OnCommandRange(RedoStepsFirst, RedoStepsLast, [steps](UINT id) { steps(id - RedoStepsFirst + 1, false); });

@@ -45,6 +45,6 @@ bool ApplyShowLineNumber(bool value)
 
 bool ApplyAutoIndentAction(bool value)
 {
-    return ApplyEditorOption([value](CASView& view) { view.GetEditor()->setAutoIndent(value); },
+    return ApplyEditorOption([value](CASView& view) { view.GetEditor()->SetAutoIndent(value); },
                              [value](CActionPanel& panel) { return panel.SetAutoIndent(value); });
 }

@@ -3,29 +3,15 @@
 
 #include "swf/ui/PlayerPage.h"
 
-#include "platform/Paths.h"
+#include "platform/Modules.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-
-#include <dlfcn.h>
 
 namespace {
 
 using CreateFunction = CPlayerPage* (*)(QWidget*, const QString&, PlayerPageHooks*);
 
 constexpr char kModuleName[] = "libswf_webplayer.so";
-
-// The module sits beside the program's own shared libraries. It is opened by
-// its full path: a bare name would be looked up through the run path of the
-// caller of dlopen, which a sanitizer's interceptor replaces with its own.
-QByteArray ModulePath()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&GetAppDir), &info) && info.dli_fname)
-        return QFile::encodeName(QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + '/' + kModuleName);
-    return kModuleName;
-}
 
 CreateFunction LoadModule(QString* error)
 {
@@ -39,11 +25,8 @@ CreateFunction LoadModule(QString* error)
             *error = QStringLiteral("The player needs the application's shared OpenGL contexts");
         return nullptr;
     }
-    void* module = ::dlopen(ModulePath().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (module)
-        create = reinterpret_cast<CreateFunction>(::dlsym(module, "KestravaCreatePlayerPage"));
-    if (!create && error)
-        *error = QStringLiteral("The player module could not be loaded: ") + QString::fromLocal8Bit(::dlerror());
+    create = reinterpret_cast<CreateFunction>(
+        LoadModuleEntry(GetModulePath(kModuleName), "KestravaCreatePlayerPage", error));
     return create;
 }
 

@@ -1,6 +1,6 @@
 // Steps that start-up leaves for later still happen: the font scan on the
-// first request for the list, the Actions panel with its script editors when
-// its pane is first shown, the removal of ended sessions' snapshots beside
+// first request for the list, the Actions panel with its script editors (and
+// with them the editor module and QScintilla) when its pane is first shown, the removal of ended sessions' snapshots beside
 // start-up. A program of its own, so that no earlier test has asked
 // for the font list in this process.
 
@@ -17,6 +17,7 @@
 #include "script/ASEdit.h"
 #include "script/ActionContext.h"
 #include "script/ActionPanel.h"
+#include "support/LoadedLibrary.h"
 #include "support/RequireInstalled.h"
 #include "support/TestData.h"
 
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr char kInstalled[] = "DejaVu Sans";
+constexpr char kEditorLibrary[] = "libqscintilla2_qt6.so.15";
 
 class DeferredStartup : public ::testing::Test
 {
@@ -83,7 +85,8 @@ TEST_F(DeferredStartup, TheActionsPanelIsMadeWithTheCurrentScriptWhenItsPaneIsFi
     StartProgram();
     CMainFrame* frame = m_app->GetMainFrame();
     EXPECT_EQ(FindActionPanel(), nullptr);
-    EXPECT_TRUE(frame->findChildren<QsciScintilla*>().isEmpty()) << "a script editor made at start-up";
+    EXPECT_TRUE(frame->findChildren<CASEdit*>().isEmpty()) << "a script editor made at start-up";
+    EXPECT_FALSE(IsLibraryLoaded(kEditorLibrary)) << "the script editor's library loaded at start-up";
 
     // The script changes while there is no panel to tell.
     CFrameModel* keyframe = GetActiveKeyFrame();
@@ -98,6 +101,9 @@ TEST_F(DeferredStartup, TheActionsPanelIsMadeWithTheCurrentScriptWhenItsPaneIsFi
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     CActionPanel* panel = FindActionPanel();
     ASSERT_NE(panel, nullptr) << "showing the pane made no panel";
+    ASSERT_NE(panel->GetActionEditor()->GetControlWidget(), nullptr)
+        << panel->GetActionEditor()->LoadError().toStdString();
+    EXPECT_TRUE(IsLibraryLoaded(kEditorLibrary));
     EXPECT_EQ(panel->GetActionEditor()->GetText(), CString("stop();"));
     EXPECT_EQ(panel->GetTargetKind(), CActionPanel::KeyFrameTarget);
     EXPECT_TRUE(panel->GetActionEditor()->isEnabled());

@@ -11,6 +11,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "player/SwfTestMovie.h"
+#include "support/LoadedLibrary.h"
 #include "resources/AppCommands.h"
 #include "support/RequireInstalled.h"
 #include "swf/ui/PreviewDlg.h"
@@ -19,18 +20,13 @@
 #include <QFile>
 #include <QTest>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
 
-// Whether the process has loaded the web engine's library.
 bool WebEngineLoaded()
 {
-    void* library = ::dlopen("libQt6WebEngineCore.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (library)
-        ::dlclose(library);
-    return library != nullptr;
+    return IsLibraryLoaded("libQt6WebEngineCore.so.6");
 }
 
 class PlayerTrace : public AppFixture

@@ -148,15 +148,15 @@ TEST(ActionMenu, ReadsEntriesInDocumentOrder)
                            "<menu/>"
                            "<SubMenu><MENU><Name>three</Name><Action>x = 1;\ny = 2;</Action></MENU>"
                            "<SubMenu><Menu><Name>deep</Name></Menu></SubMenu></SubMenu>"
-                           "<Menu><Name>last</Name><Action>b();</Action></Menu>"
-                           "</RootMenu>";
+                           "<Menu><Name>last</Name><Action>b(&quot;&lt;&quot;);<![CDATA[ // <a>]]></Action></Menu>"
+                           "</RootMenu>\n<!-- end -->\n";
     CActionMenu menu;
     ASSERT_TRUE(menu.LoadXml(path.c_str()));
     EXPECT_EQ(menu.GetActionCount(), 5);
     EXPECT_EQ(menu.GetActionText(1), "a();");
     EXPECT_EQ(menu.GetActionText(2), "");
     EXPECT_EQ(menu.GetActionText(3), "x = 1;\ny = 2;");
-    EXPECT_EQ(menu.GetActionText(5), "b();");
+    EXPECT_EQ(menu.GetActionText(5), "b(\"<\"); // <a>");
     EXPECT_EQ(menu.GetActionText(0), "");
     EXPECT_EQ(menu.GetActionText(6), "");
     const QList<QAction*> top = menu.actions();
@@ -170,6 +170,10 @@ TEST(ActionMenu, ReadsEntriesInDocumentOrder)
     CActionMenu other;
     EXPECT_FALSE(other.LoadXml((folder + "/Other.xml").c_str()));
     EXPECT_FALSE(other.LoadXml((folder + "/missing.xml").c_str()));
+    std::ofstream(folder + "/Broken.xml") << "<RootMenu><Menu><Name>x</Name></Menu>";
+    EXPECT_FALSE(other.LoadXml((folder + "/Broken.xml").c_str()));
+    std::ofstream(folder + "/Trailing.xml") << "<RootMenu/><RootMenu/>";
+    EXPECT_FALSE(other.LoadXml((folder + "/Trailing.xml").c_str()));
     EXPECT_EQ(other.GetActionCount(), 0);
 }
 

@@ -123,15 +123,17 @@ TEST_F(ScriptPanes, TypedErrorIsListedAndLeadsBackToItsLine)
     EXPECT_FALSE(m_actions->GetInformation()->isVisible());
 
     editor->setFocus();
-    TypeLine(editor, "var a = 1;");
-    TypeLine(editor, "trace(a +);");
-    QTest::keyClicks(editor, QStringLiteral("stop();"));
+    QWidget* keys = editor->GetControlWidget();
+    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+    TypeLine(keys, "var a = 1;");
+    TypeLine(keys, "trace(a +);");
+    QTest::keyClicks(keys, QStringLiteral("stop();"));
     // Each keystroke reached the keyframe, and the movie must be saved.
     EXPECT_EQ(m_layer->GetFrame(1)->m_actions, editor->GetText());
     EXPECT_NE(m_layer->GetFrame(1)->m_actions.Find("trace(a +);"), -1);
     EXPECT_TRUE(m_document.IsModified());
 
-    editor->setCursorPosition(0, 0);
+    editor->SetCursorPosition(0, 0);
     CMessageBoxCapture capture;
     QTest::mouseClick(m_actions->GetButton(CheckSyntaxButton), Qt::LeftButton);
     ASSERT_EQ(capture.Texts().size(), 1u);
@@ -153,7 +155,7 @@ TEST_F(ScriptPanes, TypedErrorIsListedAndLeadsBackToItsLine)
     QTest::mouseClick(report->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
     QTest::mouseDClick(report->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
     int line = -1, index = -1;
-    editor->getCursorPosition(&line, &index);
+    editor->GetCursorPosition(&line, &index);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(m_scene->GetCurrentFrame(), 1);
@@ -224,14 +226,14 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
 
     // An existing handler gets its event's name selected.
     clipEvents->OnSelEndOk(clipEvents->findText(QStringLiteral("enterFrame")));
-    EXPECT_EQ(m_actions->GetActionEditor()->selectedText(), QStringLiteral("enterFrame"));
+    EXPECT_EQ(m_actions->GetActionEditor()->SelectedText(), QStringLiteral("enterFrame"));
     // A new one is appended to the instance's script, caret inside.
     clipEvents->OnSelEndOk(clipEvents->findText(QStringLiteral("load")));
     EXPECT_EQ(clip->m_instanceScript,
               "onClipEvent (enterFrame) {\r\n}\r\n\r\nonClipEvent(load)\r\n{\r\n\t\r\n}\r\n");
     int line = -1, index = -1;
-    m_actions->GetActionEditor()->getCursorPosition(&line, &index);
-    EXPECT_EQ(m_actions->GetActionEditor()->text(line), QStringLiteral("\t\r\n"));
+    m_actions->GetActionEditor()->GetCursorPosition(&line, &index);
+    EXPECT_EQ(m_actions->GetActionEditor()->LineText(line), QStringLiteral("\t\r\n"));
     EXPECT_EQ(index, 1);
 
     // A shape cannot carry actions.
@@ -286,8 +288,9 @@ TEST(ScriptDocument, EditsAndSavesTheWholeFile)
     EXPECT_FALSE(document.IsModified());
 
     editor->setFocus();
-    editor->setCursorPosition(2, 0);
-    QTest::keyClicks(editor, QStringLiteral("b"));
+    editor->SetCursorPosition(2, 0);
+    ASSERT_NE(editor->GetControlWidget(), nullptr) << editor->LoadError().toStdString();
+    QTest::keyClicks(editor->GetControlWidget(), QStringLiteral("b"));
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.GetText().Str(), text + "b");
 

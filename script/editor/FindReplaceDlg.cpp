@@ -1,4 +1,4 @@
-#include "script/FindReplaceDlg.h"
+#include "script/editor/FindReplaceDlg.h"
 
 #include "platform/Messages.h"
 #include "platform/String.h"

@@ -1,0 +1,31 @@
+#include "platform/Modules.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+QByteArray GetModulePath(const char* moduleFile)
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&GetModulePath), &info) && info.dli_fname)
+        return QFile::encodeName(QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + '/' +
+                                 QString::fromUtf8(moduleFile));
+    return moduleFile;
+}
+
+void* LoadModuleEntry(const QByteArray& path, const char* entryName, QString* error)
+{
+    void* module = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        if (error)
+            *error = QStringLiteral("The module %1 could not be loaded: %2")
+                         .arg(QFile::decodeName(path), QString::fromLocal8Bit(::dlerror()));
+        return nullptr;
+    }
+    void* entry = ::dlsym(module, entryName);
+    if (!entry && error)
+        *error = QStringLiteral("The module %1 has no entry point %2")
+                     .arg(QFile::decodeName(path), QString::fromLatin1(entryName));
+    return entry;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's own loadable modules: shared objects beside its shared
+// libraries that hold large parts loaded on first use (the web engine's
+// player page, the script editor's control). A module stays loaded for the
+// process's life.
+
+#include <QByteArray>
+#include <QString>
+
+// The module's full path. Modules are opened by full path: a bare name would
+// be looked up through the run path of the caller of dlopen, which a
+// sanitizer's interceptor replaces with its own.
+QByteArray GetModulePath(const char* moduleFile);
+// Loads the module at the path and finds the entry point; null with the
+// reason (the path and what failed) in error.
+void* LoadModuleEntry(const QByteArray& path, const char* entryName, QString* error);
