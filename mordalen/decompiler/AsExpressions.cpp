@@ -33,6 +33,7 @@ Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true)
     for (ExprPtr a : args) {
         depth = std::max(depth, a->depth);
         e->pure = e->pure && a->pure;
+        e->setsMadeUpName = e->setsMadeUpName || a->setsMadeUpName;
     }
     e->depth = depth + 1;
     e->args = arena.Exprs(args);
@@ -49,9 +50,21 @@ std::string_view Text(std::string_view text)
     return CurrentTreeArena().Text(text);
 }
 
-int BinaryPrecedence(std::string_view op)
+// An assignment or increment of the target: across changes of target a
+// made-up name is a member of this.
+void NoteTarget(Expr& e, ExprPtr target)
 {
-    static const struct { const char* op; int prec; } table[] = {
+    if ((target->kind == ExprKind::Name ||
+         (target->kind == ExprKind::Member && IsName(target->args[0], "this"))) &&
+        IsMadeUpName(target->text)) {
+        e.setsMadeUpName = true;
+        CurrentTreeArena().NoteMadeUpNameSet();
+    }
+}
+
+int8_t BinaryPrecedence(std::string_view op)
+{
+    static const struct { const char* op; int8_t prec; } table[] = {
         {"||", kPrecOr}, {"&&", kPrecAnd}, {"|", kPrecBitOr}, {"^", kPrecBitXor}, {"&", kPrecBitAnd},
         {"==", kPrecEquality}, {"!=", kPrecEquality}, {"===", kPrecEquality}, {"!==", kPrecEquality},
         {"eq", kPrecEquality}, {"ne", kPrecEquality},
@@ -202,6 +215,7 @@ ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no)
 ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value)
 {
     auto e = Node(ExprKind::Assign, {target, value}, false);
+    NoteTarget(*e, target);
     e->text = Text(op);
     return e;
 }
@@ -209,6 +223,7 @@ ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value)
 ExprPtr MakePostfix(std::string_view op, ExprPtr target)
 {
     auto e = Node(ExprKind::Postfix, {target}, false);
+    NoteTarget(*e, target);
     e->text = Text(op);
     return e;
 }
@@ -273,6 +288,18 @@ bool IsConstant(const ExprPtr& e)
 bool IsName(const ExprPtr& e, const char* name)
 {
     return e && e->kind == ExprKind::Name && (!name || e->text == name);
+}
+
+bool IsMadeUpName(std::string_view name)
+{
+    for (std::string_view own : {kForInKey, kNext, kTarget})
+        if (name == own)
+            return true;
+    for (std::string_view prefix : {kTempPrefix, kStackPrefix, kRegisterPrefix})
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos)
+            return true;
+    return false;
 }
 
 bool IsIdentifier(std::string_view text)

@@ -16,6 +16,24 @@
 
 namespace decompiler {
 
+// The name of the register that holds a for-in key while the loop body
+// is built, until the key is stored in the loop variable.
+inline constexpr char kForInKey[] = "__forInKey";
+// Temporaries, and the variables that carry stack values between the parts
+// of code that runs as a loop over a switch: they change only where the
+// decompiler writes them.
+inline constexpr char kTempPrefix[] = "__val";
+inline constexpr char kStackPrefix[] = "__stack";
+// Registers without a name of their own, and the state of the loop over
+// the parts of code whose branches form no statements.
+inline constexpr char kRegisterPrefix[] = "__reg";
+inline constexpr char kNext[] = "__next";
+inline constexpr char kTarget[] = "__target";
+
+// The decompiler's own names: a script's names that merely start alike
+// are its own.
+bool IsMadeUpName(std::string_view name);
+
 struct Expr;
 struct Stmt;
 struct FunctionDef;
@@ -75,7 +93,10 @@ struct Expr
     ExprKind kind = ExprKind::Undefined;
     // Evaluating it twice or later gives the same value with no effect.
     bool pure = true;
-    int16_t precedence = kPrecPrimary;
+    int8_t precedence = kPrecPrimary;   // Binary
+    // It or an operand, outside function literals, sets a made-up name: the
+    // search for those names skips the rest.
+    bool setsMadeUpName = false;
     int depth = 1;
     std::string_view text;
     double number = 0;
@@ -156,6 +177,10 @@ public:
     std::string_view Text(std::string_view text);
     std::span<const ExprPtr> Exprs(std::span<const ExprPtr> items);
     std::span<const std::string_view> Texts(const std::vector<std::string>& texts);
+    // Whether an expression made here sets a made-up name: when none does,
+    // the search for those names need not look at expressions at all.
+    void NoteMadeUpNameSet() { m_madeUpNameSet = true; }
+    bool MadeUpNameSet() const { return m_madeUpNameSet; }
 
 private:
     void* Allocate(size_t size);
@@ -171,6 +196,7 @@ private:
     std::vector<std::unique_ptr<Stmt[]>> m_statements;
     size_t m_statementsLeft = 0;
     std::deque<FunctionDef> m_functions;
+    bool m_madeUpNameSet = false;
 };
 
 // Makes the arena the one that the makers use on this thread while it lives.
@@ -194,6 +220,8 @@ struct CDecompiledTree
 {
     std::unique_ptr<CTreeArena> arena = std::make_unique<CTreeArena>();
     StmtList statements;
+    // The made-up names that the code outside functions sets, in order.
+    std::vector<std::string> madeUpNames;
 };
 
 // A statement of the kind, in the current arena.

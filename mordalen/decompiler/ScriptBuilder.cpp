@@ -334,33 +334,31 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
 
 namespace {
 
-// The decompiler's own names: a script's names that merely start alike
-// are its own.
-bool IsMadeUpName(std::string_view name)
-{
-    for (std::string_view own : {kForInKey, kNext, kTarget})
-        if (name == own)
-            return true;
-    for (std::string_view prefix : {kTempPrefix, kStackPrefix, kRegisterPrefix})
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
-            name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos)
-            return true;
-    return false;
-}
-
-// The made-up names that the statements set, outside functions, in order.
-class CMadeUpNames
+// One walk over a built tree. A function statement defines its name before
+// the code of its scope runs (compilers define such functions first); the
+// action defined it where it stood. Where other code comes before it, it
+// becomes a variable that is given the function there. The walk also lists
+// the made-up names that the statements set outside functions, in order.
+class CTreeFinisher
 {
 public:
-    void Statements(const StmtList& list)
+    // Expressions are looked at only when one in the arena sets a made-up
+    // name: most trees have none, and reading every statement's expression
+    // costs a cache miss each.
+    explicit CTreeFinisher(bool expressions) : m_expressions(expressions) {}
+
+    void List(const StmtList& list, bool scopeTop, bool outside)
     {
-        for (const Stmt* s : list)
+        bool leading = scopeTop;
+        for (Stmt* s : list)
             if (s)
-                Statement(*s);
+                Statement(*s, leading, outside);
     }
     std::vector<std::string> m_names;
 
 private:
+    bool m_expressions;
+
     void Add(std::string_view name)
     {
         if (IsMadeUpName(name) && std::find(m_names.begin(), m_names.end(), name) == m_names.end())
@@ -368,9 +366,10 @@ private:
     }
     void Expression(ExprPtr e)
     {
-        if (!e || e->kind == ExprKind::Function)
+        // Only subtrees that set a made-up name are worth the walk; function
+        // literals never are.
+        if (!m_expressions || !e || !e->setsMadeUpName)
             return;
-        // Across changes of target the names are members of this.
         ExprPtr target = e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix ? e->args[0] : nullptr;
         if (target && target->kind == ExprKind::Name)
             Add(target->text);
@@ -379,93 +378,56 @@ private:
         for (ExprPtr arg : e->args)
             Expression(arg);
     }
-    void Statement(const Stmt& s)
+    void Statement(Stmt& s, bool& leading, bool outside)
     {
-        if (s.kind == StmtKind::Function)
-            return;
-        if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
-            Add(s.name);
-        if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
-            Add(s.target->text);
-        Expression(s.expr);
-        Expression(s.update);
-        Expression(s.target);
+        if (s.kind == StmtKind::Function) {
+            List(s.function->body, true, false);
+            if (leading)
+                return;
+            FunctionDef* literal = NewFunction();
+            *literal = *s.function;
+            literal->name.clear();
+            s.kind = StmtKind::Var;
+            s.name = s.function->name;
+            s.expr = MakeFunction(literal);
+            s.function = nullptr;
+        } else if (s.kind != StmtKind::Comment) {
+            leading = false;
+        }
+        if (outside) {
+            if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
+                Add(s.name);
+            if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
+                Add(s.target->text);
+            Expression(s.expr);
+            Expression(s.update);
+            Expression(s.target);
+        }
         if (s.init)
-            Statement(*s.init);
-        Statements(s.body);
-        Statements(s.elseBody);
-        Statements(s.catchBody);
-        for (const SwitchCase& c : s.cases) {
-            Expression(c.test);
-            Statements(c.body);
+            Statement(*s.init, leading, outside);
+        List(s.body, false, outside);
+        List(s.elseBody, false, outside);
+        List(s.catchBody, false, outside);
+        for (SwitchCase& c : s.cases) {
+            if (outside)
+                Expression(c.test);
+            List(c.body, false, outside);
         }
     }
 };
 
 } // namespace
 
-namespace {
-
-void DefineInPlace(const StmtList& list, bool scopeTop);
-
-// A function statement defines its name before the code of its scope runs
-// (compilers define such functions first); the action defined it where it
-// stood. Where other code comes before it, it becomes a variable that is
-// given the function there.
-void DefineInPlace(Stmt& s, bool& leading)
-{
-    if (s.kind == StmtKind::Function) {
-        DefineInPlace(s.function->body, true);
-        if (leading)
-            return;
-        FunctionDef* literal = NewFunction();
-        *literal = *s.function;
-        literal->name.clear();
-        s.kind = StmtKind::Var;
-        s.name = s.function->name;
-        s.expr = MakeFunction(literal);
-        s.function = nullptr;
-        return;
-    }
-    if (s.kind != StmtKind::Comment)
-        leading = false;
-    if (s.init)
-        DefineInPlace(*s.init, leading);
-    DefineInPlace(s.body, false);
-    DefineInPlace(s.elseBody, false);
-    DefineInPlace(s.catchBody, false);
-    for (SwitchCase& c : s.cases)
-        DefineInPlace(c.body, false);
-}
-
-void DefineInPlace(const StmtList& list, bool scopeTop)
-{
-    bool leading = scopeTop;
-    for (Stmt* s : list)
-        if (s)
-            DefineInPlace(*s, leading);
-}
-
-} // namespace
-
-void DefineFunctionsInPlace(CDecompiledTree& tree)
-{
-    CTreeScope scope(*tree.arena);
-    DefineInPlace(tree.statements, true);
-}
-
 void HideMadeUpNames(CDecompiledTree& tree)
 {
-    CTreeScope scope(*tree.arena);
-    CMadeUpNames names;
-    names.Statements(tree.statements);
-    if (names.m_names.empty())
+    if (tree.madeUpNames.empty())
         return;
+    CTreeScope scope(*tree.arena);
     // Made before the code runs and kept out of for-in; deletable, so the
     // deletes at the end still drop them.
     StmtList hide;
     std::string list;
-    for (const std::string& name : names.m_names) {
+    for (const std::string& name : tree.madeUpNames) {
         auto var = NewStmt(StmtKind::Var);
         var->name = name;
         hide.push_back(std::move(var));
@@ -475,7 +437,7 @@ void HideMadeUpNames(CDecompiledTree& tree)
     flags->expr = MakeBuiltinCall("ASSetPropFlags", {MakeName("this"), MakeString(list), MakeNumber(kDontEnum)});
     hide.push_back(std::move(flags));
     tree.statements.insert(tree.statements.begin(), hide.begin(), hide.end());
-    for (const std::string& name : names.m_names) {
+    for (const std::string& name : tree.madeUpNames) {
         auto s = NewStmt();
         s->expr = MakeUnary("delete", MakeName(name));
         tree.statements.push_back(std::move(s));
@@ -520,7 +482,9 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
         state.pool = *pool;
     state.childClip = childClip;
     tree.statements = BuildScript(state);
-    DefineFunctionsInPlace(tree);
+    CTreeFinisher finisher(tree.arena->MadeUpNameSet());
+    finisher.List(tree.statements, true, true);
+    tree.madeUpNames = std::move(finisher.m_names);
     return tree;
 }
 

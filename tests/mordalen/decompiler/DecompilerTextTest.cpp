@@ -157,6 +157,15 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
         {"a register of a timeline script, kept out of for-in",
          Join({PushInt(5), Record(ActStoreRegister, {1}), Op(ActPop), Record(ActPush, {4, 1}), Op(ActTrace), end}),
          "var __reg1;\nASSetPropFlags(this, \"__reg1\", 1);\nvar __reg1 = 5;\ntrace(__reg1);\ndelete __reg1;\n", 5},
+        {"a register set inside an expression is hidden, one set only in a function is not",
+         [&end] {
+             const Bytes body = Join({PushInt(7), Record(ActStoreRegister, {2}), Op(ActPop)});
+             return Join({Record(ActDefineFunction, Join({Str("f"), {0, 0}, {static_cast<uint8_t>(body.size()), 0}})), body,
+                          PushInt(5), Record(ActStoreRegister, {1}), Op(ActTrace), end});
+         }(),
+         "var __reg1;\nASSetPropFlags(this, \"__reg1\", 1);\nfunction f() {\n    var __reg2 = 7;\n}\n"
+         "trace(__reg1 = 5);\ndelete __reg1;\n",
+         5},
         {"new of a member of a literal",
          Join({PushInt(0), PushString("abc"), PushString("x"), Op(ActNewMethod), Op(ActTrace), end}),
          "trace(new (\"abc\".x)());\n", 7},
