@@ -23,7 +23,9 @@ const char* const kReserved[] = {
     "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
 };
 
-Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true)
+// A node with its operands and its text copied into the arena (one look-up
+// of the thread's arena per node).
+Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true, std::string_view text = {})
 {
     CTreeArena& arena = CurrentTreeArena();
     Expr* e = arena.NewExpr();
@@ -37,17 +39,13 @@ Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true)
     }
     e->depth = depth + 1;
     e->args = arena.Exprs(args);
+    e->text = arena.Text(text);
     return e;
 }
 
-Expr* Node(ExprKind kind, std::initializer_list<ExprPtr> args, bool pure = true)
+Expr* Node(ExprKind kind, std::initializer_list<ExprPtr> args, bool pure = true, std::string_view text = {})
 {
-    return Node(kind, std::span<const ExprPtr>(args.begin(), args.size()), pure);
-}
-
-std::string_view Text(std::string_view text)
-{
-    return CurrentTreeArena().Text(text);
+    return Node(kind, std::span<const ExprPtr>(args.begin(), args.size()), pure, text);
 }
 
 // An assignment or increment of the target: across changes of target a
@@ -64,7 +62,7 @@ void NoteTarget(Expr& e, ExprPtr target)
 
 int8_t BinaryPrecedence(std::string_view op)
 {
-    static const struct { const char* op; int8_t prec; } table[] = {
+    static constexpr struct { std::string_view op; int8_t prec; } table[] = {
         {"||", kPrecOr}, {"&&", kPrecAnd}, {"|", kPrecBitOr}, {"^", kPrecBitXor}, {"&", kPrecBitAnd},
         {"==", kPrecEquality}, {"!=", kPrecEquality}, {"===", kPrecEquality}, {"!==", kPrecEquality},
         {"eq", kPrecEquality}, {"ne", kPrecEquality},
@@ -123,9 +121,7 @@ void AppendHex(std::string& out, unsigned value)
 
 ExprPtr MakeString(std::string_view text)
 {
-    auto e = Node(ExprKind::String);
-    e->text = Text(text);
-    return e;
+    return Node(ExprKind::String, {}, true, text);
 }
 
 ExprPtr MakeNumber(double value)
@@ -147,16 +143,12 @@ ExprPtr MakeUndefined() { return Node(ExprKind::Undefined); }
 
 ExprPtr MakeName(std::string_view name)
 {
-    auto e = Node(ExprKind::Name);
-    e->text = Text(name);
-    return e;
+    return Node(ExprKind::Name, {}, true, name);
 }
 
 ExprPtr MakeMember(ExprPtr object, std::string_view name)
 {
-    auto e = Node(ExprKind::Member, {object});
-    e->text = Text(name);
-    return e;
+    return Node(ExprKind::Member, {object}, true, name);
 }
 
 ExprPtr MakeIndex(ExprPtr object, ExprPtr key)
@@ -193,17 +185,14 @@ ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments)
 
 ExprPtr MakeUnary(std::string_view op, ExprPtr operand)
 {
-    auto e = Node(ExprKind::Unary, {operand});
-    e->pure = e->pure && op != "delete";
-    e->text = Text(op);
+    auto e = Node(ExprKind::Unary, {operand}, op != "delete", op);
     return e;
 }
 
 ExprPtr MakeBinary(std::string_view op, ExprPtr left, ExprPtr right)
 {
-    auto e = Node(ExprKind::Binary, {left, right});
+    auto e = Node(ExprKind::Binary, {left, right}, true, op);
     e->precedence = BinaryPrecedence(op);
-    e->text = Text(op);
     return e;
 }
 
@@ -214,17 +203,15 @@ ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no)
 
 ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value)
 {
-    auto e = Node(ExprKind::Assign, {target, value}, false);
+    auto e = Node(ExprKind::Assign, {target, value}, false, op);
     NoteTarget(*e, target);
-    e->text = Text(op);
     return e;
 }
 
 ExprPtr MakePostfix(std::string_view op, ExprPtr target)
 {
-    auto e = Node(ExprKind::Postfix, {target}, false);
+    auto e = Node(ExprKind::Postfix, {target}, false, op);
     NoteTarget(*e, target);
-    e->text = Text(op);
     return e;
 }
 
@@ -236,7 +223,7 @@ ExprPtr MakeArray(std::vector<ExprPtr> elements)
 ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values)
 {
     auto e = Node(ExprKind::Object, values);
-    e->keys = CurrentTreeArena().Texts(keys);
+    e->keys = CurrentTreeArena().Texts(keys).data();
     return e;
 }
 

@@ -7,8 +7,10 @@
 // with it, in one go.
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,12 +101,15 @@ struct Expr
     bool setsMadeUpName = false;
     int depth = 1;
     std::string_view text;
-    double number = 0;
     std::span<const ExprPtr> args;
-    std::span<const std::string_view> keys;    // Object
-    const FunctionDef* function = nullptr;     // Function
+    // The kind tells which one the node holds.
+    union {
+        double number = 0;                     // Number, Boolean
+        const std::string_view* keys;          // Object: one per argument
+        const FunctionDef* function;           // Function
+    };
 };
-static_assert(sizeof(Expr) <= 72);
+static_assert(sizeof(Expr) <= 48);
 
 struct FunctionDef
 {
@@ -171,11 +176,25 @@ public:
     CTreeArena(const CTreeArena&) = delete;
     CTreeArena& operator=(const CTreeArena&) = delete;
 
-    Expr* NewExpr();
+    Expr* NewExpr() { return new (Allocate(sizeof(Expr))) Expr(); }
     Stmt* NewStmt();
     FunctionDef* NewFunction();
-    std::string_view Text(std::string_view text);
-    std::span<const ExprPtr> Exprs(std::span<const ExprPtr> items);
+    std::string_view Text(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        char* at = static_cast<char*>(Allocate(text.size()));
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+    std::span<const ExprPtr> Exprs(std::span<const ExprPtr> items)
+    {
+        if (items.empty())
+            return {};
+        auto* at = static_cast<ExprPtr*>(Allocate(items.size_bytes()));
+        std::memcpy(at, items.data(), items.size_bytes());
+        return {at, items.size()};
+    }
     std::span<const std::string_view> Texts(const std::vector<std::string>& texts);
     // Whether an expression made here sets a made-up name: when none does,
     // the search for those names need not look at expressions at all.
@@ -183,7 +202,22 @@ public:
     bool MadeUpNameSet() const { return m_madeUpNameSet; }
 
 private:
-    void* Allocate(size_t size);
+    // Blocks from new are aligned at least this well; sizes are rounded to
+    // it, so every allocation starts aligned.
+    static constexpr size_t kAlign = 8;
+
+    // Inline: every node takes two or three of these.
+    void* Allocate(size_t size)
+    {
+        size = (size + kAlign - 1) & ~(kAlign - 1);
+        if (m_left < size)
+            NewBlock(size);
+        void* at = m_free;
+        m_free += size;
+        m_left -= size;
+        return at;
+    }
+    void NewBlock(size_t size);
 
     // Expressions, texts and lists: plain memory in blocks, never freed
     // one by one.
