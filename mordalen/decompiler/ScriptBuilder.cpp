@@ -40,16 +40,28 @@ CDecompileState::CDecompileState(const CActionList& list_, int swfVersion_)
     : list(list_), swfVersion(swfVersion_), backEdge(list_.Count() + 1, -1), branchTarget(list_.Count(), -1),
       budget(kBaseBudget + kBudgetPerAction * list_.Count())
 {
-    for (size_t q = 0; q < list.Count(); ++q) {
-        if (!IsBranchCode(list[q].code))
+    // The script stops at the first end action unless a branch before it
+    // leads past it. Found in this one pass over the actions: a second pass
+    // misses the cache on every record of a large script.
+    const size_t count = list.Count();
+    size_t firstEnd = count;
+    long furthest = -1;   // the furthest branch target before the first end
+    for (size_t q = 0; q < count; ++q) {
+        const uint8_t code = list[q].code;
+        if (code == ActEnd && firstEnd == count)
+            firstEnd = q;
+        if (!IsBranchCode(code))
             continue;
         CPayloadReader payload(list[q], swfVersion);
         int16_t delta = payload.S16();
         long target = payload.Failed() ? -1 : list.BranchTarget(q, delta);
         branchTarget[q] = target;
+        if (firstEnd == count)
+            furthest = std::max(furthest, target);
         if (target >= 0 && static_cast<size_t>(target) <= q)
             backEdge[static_cast<size_t>(target)] = std::max(backEdge[static_cast<size_t>(target)], static_cast<long>(q));
     }
+    scriptEnd = firstEnd < count && furthest > static_cast<long>(firstEnd) ? count : firstEnd;
 }
 
 CScriptBuilder::CScriptBuilder(CDecompileState& state, CRegisterScope& registers, int nesting)
@@ -221,7 +233,7 @@ long CScriptBuilder::Target(size_t i) const
 
 size_t CScriptBuilder::BlockEnd(size_t i, size_t bytes, size_t end) const
 {
-    long index = m_state.list.IndexAt(m_state.list[i].End() + bytes);
+    long index = m_state.list.IndexAt(m_state.list[i].End() + bytes, i);
     if (index < 0 || static_cast<size_t>(index) > end)
         throw CStructureError("a block that ends inside an action or outside its code");
     return static_cast<size_t>(index);
@@ -447,20 +459,8 @@ void HideMadeUpNames(CDecompiledTree& tree)
 StmtList BuildScript(CDecompileState& state)
 {
     const CActionList& list = state.list;
-    // The script stops at the first end action unless a branch leads past it.
-    size_t end = list.Count();
-    for (size_t i = 0; i < list.Count(); ++i) {
-        if (list[i].code == ActEnd) {
-            end = i;
-            break;
-        }
-    }
-    for (size_t i = 0; i < end && end < list.Count(); ++i)
-        if (state.branchTarget[i] > static_cast<long>(end))
-            end = list.Count();
-    state.scriptEnd = end;
     CRegisterScope registers;
-    StmtList out = BuildBody(state, registers, 0, end, 0);
+    StmtList out = BuildBody(state, registers, 0, state.scriptEnd, 0);
     if (list.Overran()) {
         auto comment = NewStmt();
         comment->kind = StmtKind::Comment;

@@ -5,6 +5,7 @@
 
 #include "ActionAssembler.h"
 
+#include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "quintrel/QuintrelTestSupport.h"
 
@@ -431,6 +432,28 @@ TEST(DecompilerText, ClassSpritesBecomeClassFiles)
     EXPECT_EQ(plain.rfind("if (!_global.p) {", 0), 0u) << plain;
     EXPECT_NE(DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1__Packages.p.Other").Str().find("if (!_global.p.Shape)"),
               std::string::npos);
+}
+
+// Records are found from any index the search starts at, before or after
+// them; offsets inside a record, or past the end, are no record.
+TEST(ActionList, RecordsAreFoundWhereverTheSearchStarts)
+{
+    ActionBytes bytes;
+    std::map<size_t, long> starts;
+    for (int k = 0; k < 40; ++k) {
+        starts[bytes.size()] = k;
+        const ActionBytes record = k % 3 == 0 ? Op(ActPlay) : k % 3 == 1 ? PushInt(k) : PushString(std::string(k, 'x'));
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    starts[bytes.size()] = 40;
+    const decompiler::CActionList list(bytes.data(), bytes.size());
+    ASSERT_EQ(list.Count(), 40u);
+    for (size_t offset = 0; offset <= bytes.size() + 2; ++offset) {
+        const auto start = starts.find(offset);
+        const long expected = start == starts.end() ? -1 : start->second;
+        for (size_t near : {size_t{0}, size_t{1}, size_t{13}, size_t{38}, size_t{39}, size_t{100}})
+            EXPECT_EQ(list.IndexAt(offset, near), expected) << "offset " << offset << " from " << near;
+    }
 }
 
 } // namespace
