@@ -118,7 +118,7 @@ struct FunctionDef
     StmtList body;
 };
 
-enum class StmtKind
+enum class StmtKind : uint8_t
 {
     Expression,   // expr;
     Var,          // var name [= expr];
@@ -147,23 +147,25 @@ struct SwitchCase
     StmtList body;
 };
 
+// Texts are in the arena; the lists are side by side, so that freeing a
+// statement reads few cache lines.
 struct Stmt
 {
     StmtKind kind = StmtKind::Expression;
-    ExprPtr expr = nullptr;
-    std::string name;
     bool isVar = false;          // ForIn: for (var ...)
     bool hasCatch = false;       // Try
     bool hasFinally = false;     // Try
+    ExprPtr expr = nullptr;
+    std::string_view name;
     StmtList body;
     StmtList elseBody;           // If, Try (finally)
     StmtList catchBody;          // Try
+    std::vector<SwitchCase> cases;
     StmtPtr init = nullptr;      // For
     ExprPtr update = nullptr;    // For
     ExprPtr target = nullptr;    // ForIn
-    std::vector<SwitchCase> cases;
     const FunctionDef* function = nullptr;
-    std::string text;            // Comment, Raw
+    std::string_view text;       // Comment, Raw
 };
 
 // The nodes of one tree. The expression and statement makers below put
@@ -260,6 +262,8 @@ struct CDecompiledTree
 
 // A statement of the kind, in the current arena.
 StmtPtr NewStmt(StmtKind kind = StmtKind::Expression);
+// The text copied into the current arena: statement names and texts.
+std::string_view KeepText(std::string_view text);
 FunctionDef* NewFunction();
 
 // Expression makers; each keeps depth and purity up to date.

@@ -143,7 +143,7 @@ void CScriptBuilder::Push(Stack& stack, StmtList& out, ExprPtr value)
         ExprPtr top = Pop(stack);
         auto var = NewStmt();
         var->kind = StmtKind::Var;
-        var->name = name;
+        var->name = KeepText(name);
         var->expr = top;
         Emit(stack, out, std::move(var));
         stack.push_back(MakeName(name));
@@ -183,7 +183,7 @@ void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
             continue;
         auto var = NewStmt();
         var->kind = StmtKind::Var;
-        var->name = NewTemp();
+        var->name = KeepText(NewTemp());
         var->expr = value;
         value = MakeName(var->name);
         out.push_back(std::move(var));
@@ -305,7 +305,7 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
     comment->kind = StmtKind::Comment;
     char text[96];
     std::snprintf(text, sizeof text, "Unknown action 0x%02X at offset %zu, skipped.", a.code, a.offset);
-    comment->text = text;
+    comment->text = KeepText(text);
     out.push_back(std::move(comment));
     return i + 1;
 }
@@ -326,8 +326,8 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
             StmtList out = builder.Dispatch(begin, end);
             auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
-            comment->text = std::string("The branches of this code form no statements (") + error.what() +
-                            "): it runs as a loop over its parts.";
+            comment->text = KeepText(std::string("The branches of this code form no statements (") + error.what() +
+                                     "): it runs as a loop over its parts.");
             out.insert(out.begin(), std::move(comment));
             return out;
         } catch (const CStructureError& dispatchError) {
@@ -338,7 +338,7 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
         StmtList out;
         auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
-        comment->text = std::string(kListingHead) + " (" + reason + "):\n" + ListActions(state, begin, end);
+        comment->text = KeepText(std::string(kListingHead) + " (" + reason + "):\n" + ListActions(state, begin, end));
         out.push_back(std::move(comment));
         return out;
     }
@@ -400,7 +400,7 @@ private:
             *literal = *s.function;
             literal->name.clear();
             s.kind = StmtKind::Var;
-            s.name = s.function->name;
+            s.name = KeepText(s.function->name);
             s.expr = MakeFunction(literal);
             s.function = nullptr;
         } else if (s.kind != StmtKind::Comment) {
@@ -441,7 +441,7 @@ void HideMadeUpNames(CDecompiledTree& tree)
     std::string list;
     for (const std::string& name : tree.madeUpNames) {
         auto var = NewStmt(StmtKind::Var);
-        var->name = name;
+        var->name = KeepText(name);
         hide.push_back(std::move(var));
         list += (list.empty() ? "" : ",") + name;
     }
@@ -464,8 +464,8 @@ StmtList BuildScript(CDecompileState& state)
     if (list.Overran()) {
         auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
-        comment->text = "The actions are cut off: the action at offset " + std::to_string(list.StopOffset()) +
-                        " runs past their end.";
+        comment->text = KeepText("The actions are cut off: the action at offset " + std::to_string(list.StopOffset()) +
+                                 " runs past their end.");
         out.push_back(std::move(comment));
     }
     return out;

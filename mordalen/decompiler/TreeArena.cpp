@@ -82,4 +82,9 @@ FunctionDef* NewFunction()
     return CurrentTreeArena().NewFunction();
 }
 
+std::string_view KeepText(std::string_view text)
+{
+    return CurrentTreeArena().Text(text);
+}
+
 } // namespace decompiler
