@@ -1,7 +1,8 @@
 // Decompiling action bytes: a compiled program of loops, switches,
-// functions and expressions repeated up to 1 MB of actions. Reports the
-// action bytes decompiled per second at 256 KB, 512 KB and 1 MB, and the
-// fitted complexity, which should be linear.
+// functions and expressions repeated up to 4 MB of actions. Reports the
+// action bytes decompiled per second at 256 KB to 4 MB, and the fitted
+// complexity, which should be linear. Beside it, the same bytes as many
+// small scripts, the shape that movies have.
 //
 // Then a movie of 2,000 frames, each with the program as its frame script:
 // read without texts, read with every script turned into text (in parallel),
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +73,21 @@ void BM_DecompileActions(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(actions.size()));
     state.SetComplexityN(static_cast<int64_t>(actions.size()));
+}
+
+// The shape movies have: many small scripts, each decompiled on its own.
+// The program is decompiled as often as the size holds it, on one thread.
+void BM_DecompileScripts(benchmark::State& state)
+{
+    const std::vector<uint8_t> program = CompiledProgram();
+    const size_t scripts = std::max<size_t>(1, static_cast<size_t>(state.range(0)) / program.size());
+    for (auto _ : state) {
+        for (size_t k = 0; k < scripts; ++k) {
+            CString text = DecompileActions(program.data(), program.size(), 7);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(scripts * program.size()));
 }
 
 constexpr int kScriptFrames = 2000;
@@ -150,6 +167,7 @@ BENCHMARK(BM_ReadScriptedMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadScriptedMovieWithTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadOfScriptedMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+BENCHMARK(BM_DecompileScripts)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecompileActions)->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)
     ->Complexity();
 

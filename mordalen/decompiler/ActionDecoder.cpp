@@ -20,14 +20,39 @@ CActionList::CActionList(const uint8_t* bytes, size_t size)
     m_stopOffset = walker.Position();
 }
 
-long CActionList::IndexAt(size_t offset) const
+long CActionList::IndexAt(size_t offset, size_t near) const
 {
-    if (m_actions.empty())
+    const size_t count = m_actions.size();
+    if (count == 0)
         return offset == 0 ? 0 : -1;
     if (offset == m_actions.back().End())
-        return static_cast<long>(m_actions.size());
-    auto it = std::lower_bound(m_actions.begin(), m_actions.end(), offset,
-                               [](const CActionRecord& r, size_t at) { return r.offset < at; });
+        return static_cast<long>(count);
+    // The first record at or past the offset lies in [low, high]: steps that
+    // double from near narrow the range, a binary search ends it.
+    near = std::min(near, count - 1);
+    size_t low = 0;
+    size_t high = count;
+    if (m_actions[near].offset < offset) {
+        low = near + 1;
+        for (size_t step = 1; near + step < count; step *= 2) {
+            if (m_actions[near + step].offset >= offset) {
+                high = near + step;
+                break;
+            }
+            low = near + step + 1;
+        }
+    } else {
+        high = near;
+        for (size_t step = 1; step <= near; step *= 2) {
+            if (m_actions[near - step].offset < offset) {
+                low = near - step + 1;
+                break;
+            }
+            high = near - step;
+        }
+    }
+    auto it = std::lower_bound(m_actions.begin() + static_cast<long>(low), m_actions.begin() + static_cast<long>(high),
+                               offset, [](const CActionRecord& r, size_t at) { return r.offset < at; });
     if (it == m_actions.end() || it->offset != offset)
         return -1;
     return static_cast<long>(it - m_actions.begin());
@@ -38,7 +63,7 @@ long CActionList::BranchTarget(size_t index, long delta) const
     long target = static_cast<long>(m_actions[index].End()) + delta;
     if (target < 0)
         return -1;
-    return IndexAt(static_cast<size_t>(target));
+    return IndexAt(static_cast<size_t>(target), index);
 }
 
 bool CPayloadReader::Need(size_t count)

@@ -21,8 +21,10 @@ public:
     size_t Count() const { return m_actions.size(); }
     const CActionRecord& operator[](size_t index) const { return m_actions[index]; }
     // The index of the record that starts at the offset; Count() for the
-    // offset just past the last record; -1 for any other offset.
-    long IndexAt(size_t offset) const;
+    // offset just past the last record; -1 for any other offset. The search
+    // starts at the index near: branches and blocks end close to where they
+    // start, and a search there touches few records of a large list.
+    long IndexAt(size_t offset, size_t near = 0) const;
     // The index reached by a branch of the record at index with a signed
     // byte offset from its end, or -1 when that is no record boundary.
     long BranchTarget(size_t index, long delta) const;

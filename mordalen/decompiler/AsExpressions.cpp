@@ -23,7 +23,9 @@ const char* const kReserved[] = {
     "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
 };
 
-Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true)
+// A node with its operands and its text copied into the arena (one look-up
+// of the thread's arena per node).
+Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true, std::string_view text = {})
 {
     CTreeArena& arena = CurrentTreeArena();
     Expr* e = arena.NewExpr();
@@ -33,25 +35,34 @@ Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true)
     for (ExprPtr a : args) {
         depth = std::max(depth, a->depth);
         e->pure = e->pure && a->pure;
+        e->setsMadeUpName = e->setsMadeUpName || a->setsMadeUpName;
     }
     e->depth = depth + 1;
     e->args = arena.Exprs(args);
+    e->text = arena.Text(text);
     return e;
 }
 
-Expr* Node(ExprKind kind, std::initializer_list<ExprPtr> args, bool pure = true)
+Expr* Node(ExprKind kind, std::initializer_list<ExprPtr> args, bool pure = true, std::string_view text = {})
 {
-    return Node(kind, std::span<const ExprPtr>(args.begin(), args.size()), pure);
+    return Node(kind, std::span<const ExprPtr>(args.begin(), args.size()), pure, text);
 }
 
-std::string_view Text(std::string_view text)
+// An assignment or increment of the target: across changes of target a
+// made-up name is a member of this.
+void NoteTarget(Expr& e, ExprPtr target)
 {
-    return CurrentTreeArena().Text(text);
+    if ((target->kind == ExprKind::Name ||
+         (target->kind == ExprKind::Member && IsName(target->args[0], "this"))) &&
+        IsMadeUpName(target->text)) {
+        e.setsMadeUpName = true;
+        CurrentTreeArena().NoteMadeUpNameSet();
+    }
 }
 
-int BinaryPrecedence(std::string_view op)
+int8_t BinaryPrecedence(std::string_view op)
 {
-    static const struct { const char* op; int prec; } table[] = {
+    static constexpr struct { std::string_view op; int8_t prec; } table[] = {
         {"||", kPrecOr}, {"&&", kPrecAnd}, {"|", kPrecBitOr}, {"^", kPrecBitXor}, {"&", kPrecBitAnd},
         {"==", kPrecEquality}, {"!=", kPrecEquality}, {"===", kPrecEquality}, {"!==", kPrecEquality},
         {"eq", kPrecEquality}, {"ne", kPrecEquality},
@@ -110,9 +121,7 @@ void AppendHex(std::string& out, unsigned value)
 
 ExprPtr MakeString(std::string_view text)
 {
-    auto e = Node(ExprKind::String);
-    e->text = Text(text);
-    return e;
+    return Node(ExprKind::String, {}, true, text);
 }
 
 ExprPtr MakeNumber(double value)
@@ -134,16 +143,12 @@ ExprPtr MakeUndefined() { return Node(ExprKind::Undefined); }
 
 ExprPtr MakeName(std::string_view name)
 {
-    auto e = Node(ExprKind::Name);
-    e->text = Text(name);
-    return e;
+    return Node(ExprKind::Name, {}, true, name);
 }
 
 ExprPtr MakeMember(ExprPtr object, std::string_view name)
 {
-    auto e = Node(ExprKind::Member, {object});
-    e->text = Text(name);
-    return e;
+    return Node(ExprKind::Member, {object}, true, name);
 }
 
 ExprPtr MakeIndex(ExprPtr object, ExprPtr key)
@@ -180,17 +185,14 @@ ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments)
 
 ExprPtr MakeUnary(std::string_view op, ExprPtr operand)
 {
-    auto e = Node(ExprKind::Unary, {operand});
-    e->pure = e->pure && op != "delete";
-    e->text = Text(op);
+    auto e = Node(ExprKind::Unary, {operand}, op != "delete", op);
     return e;
 }
 
 ExprPtr MakeBinary(std::string_view op, ExprPtr left, ExprPtr right)
 {
-    auto e = Node(ExprKind::Binary, {left, right});
+    auto e = Node(ExprKind::Binary, {left, right}, true, op);
     e->precedence = BinaryPrecedence(op);
-    e->text = Text(op);
     return e;
 }
 
@@ -201,15 +203,15 @@ ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no)
 
 ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value)
 {
-    auto e = Node(ExprKind::Assign, {target, value}, false);
-    e->text = Text(op);
+    auto e = Node(ExprKind::Assign, {target, value}, false, op);
+    NoteTarget(*e, target);
     return e;
 }
 
 ExprPtr MakePostfix(std::string_view op, ExprPtr target)
 {
-    auto e = Node(ExprKind::Postfix, {target}, false);
-    e->text = Text(op);
+    auto e = Node(ExprKind::Postfix, {target}, false, op);
+    NoteTarget(*e, target);
     return e;
 }
 
@@ -221,7 +223,7 @@ ExprPtr MakeArray(std::vector<ExprPtr> elements)
 ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values)
 {
     auto e = Node(ExprKind::Object, values);
-    e->keys = CurrentTreeArena().Texts(keys);
+    e->keys = CurrentTreeArena().Texts(keys).data();
     return e;
 }
 
@@ -273,6 +275,18 @@ bool IsConstant(const ExprPtr& e)
 bool IsName(const ExprPtr& e, const char* name)
 {
     return e && e->kind == ExprKind::Name && (!name || e->text == name);
+}
+
+bool IsMadeUpName(std::string_view name)
+{
+    for (std::string_view own : {kForInKey, kNext, kTarget})
+        if (name == own)
+            return true;
+    for (std::string_view prefix : {kTempPrefix, kStackPrefix, kRegisterPrefix})
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos)
+            return true;
+    return false;
 }
 
 bool IsIdentifier(std::string_view text)

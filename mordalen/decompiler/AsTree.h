@@ -7,14 +7,34 @@
 // with it, in one go.
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace decompiler {
+
+// The name of the register that holds a for-in key while the loop body
+// is built, until the key is stored in the loop variable.
+inline constexpr char kForInKey[] = "__forInKey";
+// Temporaries, and the variables that carry stack values between the parts
+// of code that runs as a loop over a switch: they change only where the
+// decompiler writes them.
+inline constexpr char kTempPrefix[] = "__val";
+inline constexpr char kStackPrefix[] = "__stack";
+// Registers without a name of their own, and the state of the loop over
+// the parts of code whose branches form no statements.
+inline constexpr char kRegisterPrefix[] = "__reg";
+inline constexpr char kNext[] = "__next";
+inline constexpr char kTarget[] = "__target";
+
+// The decompiler's own names: a script's names that merely start alike
+// are its own.
+bool IsMadeUpName(std::string_view name);
 
 struct Expr;
 struct Stmt;
@@ -75,15 +95,21 @@ struct Expr
     ExprKind kind = ExprKind::Undefined;
     // Evaluating it twice or later gives the same value with no effect.
     bool pure = true;
-    int16_t precedence = kPrecPrimary;
+    int8_t precedence = kPrecPrimary;   // Binary
+    // It or an operand, outside function literals, sets a made-up name: the
+    // search for those names skips the rest.
+    bool setsMadeUpName = false;
     int depth = 1;
     std::string_view text;
-    double number = 0;
     std::span<const ExprPtr> args;
-    std::span<const std::string_view> keys;    // Object
-    const FunctionDef* function = nullptr;     // Function
+    // The kind tells which one the node holds.
+    union {
+        double number = 0;                     // Number, Boolean
+        const std::string_view* keys;          // Object: one per argument
+        const FunctionDef* function;           // Function
+    };
 };
-static_assert(sizeof(Expr) <= 72);
+static_assert(sizeof(Expr) <= 48);
 
 struct FunctionDef
 {
@@ -92,7 +118,7 @@ struct FunctionDef
     StmtList body;
 };
 
-enum class StmtKind
+enum class StmtKind : uint8_t
 {
     Expression,   // expr;
     Var,          // var name [= expr];
@@ -121,23 +147,25 @@ struct SwitchCase
     StmtList body;
 };
 
+// Texts are in the arena; the lists are side by side, so that freeing a
+// statement reads few cache lines.
 struct Stmt
 {
     StmtKind kind = StmtKind::Expression;
-    ExprPtr expr = nullptr;
-    std::string name;
     bool isVar = false;          // ForIn: for (var ...)
     bool hasCatch = false;       // Try
     bool hasFinally = false;     // Try
+    ExprPtr expr = nullptr;
+    std::string_view name;
     StmtList body;
     StmtList elseBody;           // If, Try (finally)
     StmtList catchBody;          // Try
+    std::vector<SwitchCase> cases;
     StmtPtr init = nullptr;      // For
     ExprPtr update = nullptr;    // For
     ExprPtr target = nullptr;    // ForIn
-    std::vector<SwitchCase> cases;
     const FunctionDef* function = nullptr;
-    std::string text;            // Comment, Raw
+    std::string_view text;       // Comment, Raw
 };
 
 // The nodes of one tree. The expression and statement makers below put
@@ -150,15 +178,48 @@ public:
     CTreeArena(const CTreeArena&) = delete;
     CTreeArena& operator=(const CTreeArena&) = delete;
 
-    Expr* NewExpr();
+    Expr* NewExpr() { return new (Allocate(sizeof(Expr))) Expr(); }
     Stmt* NewStmt();
     FunctionDef* NewFunction();
-    std::string_view Text(std::string_view text);
-    std::span<const ExprPtr> Exprs(std::span<const ExprPtr> items);
+    std::string_view Text(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        char* at = static_cast<char*>(Allocate(text.size()));
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+    std::span<const ExprPtr> Exprs(std::span<const ExprPtr> items)
+    {
+        if (items.empty())
+            return {};
+        auto* at = static_cast<ExprPtr*>(Allocate(items.size_bytes()));
+        std::memcpy(at, items.data(), items.size_bytes());
+        return {at, items.size()};
+    }
     std::span<const std::string_view> Texts(const std::vector<std::string>& texts);
+    // Whether an expression made here sets a made-up name: when none does,
+    // the search for those names need not look at expressions at all.
+    void NoteMadeUpNameSet() { m_madeUpNameSet = true; }
+    bool MadeUpNameSet() const { return m_madeUpNameSet; }
 
 private:
-    void* Allocate(size_t size);
+    // Blocks from new are aligned at least this well; sizes are rounded to
+    // it, so every allocation starts aligned.
+    static constexpr size_t kAlign = 8;
+
+    // Inline: every node takes two or three of these.
+    void* Allocate(size_t size)
+    {
+        size = (size + kAlign - 1) & ~(kAlign - 1);
+        if (m_left < size)
+            NewBlock(size);
+        void* at = m_free;
+        m_free += size;
+        m_left -= size;
+        return at;
+    }
+    void NewBlock(size_t size);
 
     // Expressions, texts and lists: plain memory in blocks, never freed
     // one by one.
@@ -171,6 +232,7 @@ private:
     std::vector<std::unique_ptr<Stmt[]>> m_statements;
     size_t m_statementsLeft = 0;
     std::deque<FunctionDef> m_functions;
+    bool m_madeUpNameSet = false;
 };
 
 // Makes the arena the one that the makers use on this thread while it lives.
@@ -194,10 +256,14 @@ struct CDecompiledTree
 {
     std::unique_ptr<CTreeArena> arena = std::make_unique<CTreeArena>();
     StmtList statements;
+    // The made-up names that the code outside functions sets, in order.
+    std::vector<std::string> madeUpNames;
 };
 
 // A statement of the kind, in the current arena.
 StmtPtr NewStmt(StmtKind kind = StmtKind::Expression);
+// The text copied into the current arena: statement names and texts.
+std::string_view KeepText(std::string_view text);
 FunctionDef* NewFunction();
 
 // Expression makers; each keeps depth and purity up to date.

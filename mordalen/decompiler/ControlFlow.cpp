@@ -578,10 +578,10 @@ size_t CScriptBuilder::Try(size_t i, size_t end, Stack& stack, StmtList& out)
     StmtPtr s = NewStmt(StmtKind::Try);
     if (flags & 0x04) {
         int reg = payload.U8();
-        s->name = RegisterName(reg);
+        s->name = KeepText(RegisterName(reg));
         m_registers.declared.insert(reg);
     } else {
-        s->name = payload.String();
+        s->name = KeepText(payload.String());
     }
     if (payload.Failed() || ((flags & 0x01) && !IsIdentifier(s->name)))
         throw CStructureError("a try block with a bad header");

@@ -135,7 +135,7 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
             into.push_back(Assign(fixed(name), value));
         } else {
             auto var = NewStmt(StmtKind::Var);
-            var->name = name;
+            var->name = KeepText(name);
             var->expr = value;
             into.push_back(var);
         }
@@ -182,7 +182,7 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
                 if (IsName(value, StackName(k).c_str()) || IsConstant(value))
                     continue;
                 auto var = NewStmt(StmtKind::Var);
-                var->name = NewTemp();
+                var->name = KeepText(NewTemp());
                 var->expr = value;
                 value = MakeName(var->name);
                 into.push_back(std::move(var));
@@ -274,7 +274,7 @@ StmtList CScriptBuilder::Dispatch(size_t begin, size_t end)
         keep(kTarget, MakeString(""), body);
     for (size_t k = 0; k < stackNames; ++k) {
         auto var = NewStmt(StmtKind::Var);
-        var->name = StackName(k);
+        var->name = KeepText(StackName(k));
         body.push_back(std::move(var));
     }
     auto dispatch = NewStmt(StmtKind::Switch);

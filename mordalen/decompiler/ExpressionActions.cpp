@@ -87,8 +87,8 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
         default: {
             auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
-            comment->text = "A push at offset " + std::to_string(a.offset) + " has a value of unknown type " +
-                            std::to_string(type) + "; the rest of it is skipped.";
+            comment->text = KeepText("A push at offset " + std::to_string(a.offset) + " has a value of unknown type " +
+                                     std::to_string(type) + "; the rest of it is skipped.");
             out.push_back(std::move(comment));
             return;
         }
@@ -96,7 +96,7 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
         if (payload.Failed()) {
             auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
-            comment->text = "A push at offset " + std::to_string(a.offset) + " is cut short.";
+            comment->text = KeepText("A push at offset " + std::to_string(a.offset) + " is cut short.");
             out.push_back(std::move(comment));
             return;
         }
@@ -295,7 +295,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
             names += (names.empty() ? "" : ", ") + PrintExpr(face);
         auto s = NewStmt();
         s->kind = StmtKind::Comment;
-        s->text = PrintExpr(type) + " implements " + names;
+        s->text = KeepText(PrintExpr(type) + " implements " + names);
         faces.insert(faces.begin(), type);
         s->expr = MakeBuiltinCall("implements", std::move(faces));
         Emit(stack, out, std::move(s));

@@ -40,16 +40,28 @@ CDecompileState::CDecompileState(const CActionList& list_, int swfVersion_)
     : list(list_), swfVersion(swfVersion_), backEdge(list_.Count() + 1, -1), branchTarget(list_.Count(), -1),
       budget(kBaseBudget + kBudgetPerAction * list_.Count())
 {
-    for (size_t q = 0; q < list.Count(); ++q) {
-        if (!IsBranchCode(list[q].code))
+    // The script stops at the first end action unless a branch before it
+    // leads past it. Found in this one pass over the actions: a second pass
+    // misses the cache on every record of a large script.
+    const size_t count = list.Count();
+    size_t firstEnd = count;
+    long furthest = -1;   // the furthest branch target before the first end
+    for (size_t q = 0; q < count; ++q) {
+        const uint8_t code = list[q].code;
+        if (code == ActEnd && firstEnd == count)
+            firstEnd = q;
+        if (!IsBranchCode(code))
             continue;
         CPayloadReader payload(list[q], swfVersion);
         int16_t delta = payload.S16();
         long target = payload.Failed() ? -1 : list.BranchTarget(q, delta);
         branchTarget[q] = target;
+        if (firstEnd == count)
+            furthest = std::max(furthest, target);
         if (target >= 0 && static_cast<size_t>(target) <= q)
             backEdge[static_cast<size_t>(target)] = std::max(backEdge[static_cast<size_t>(target)], static_cast<long>(q));
     }
+    scriptEnd = firstEnd < count && furthest > static_cast<long>(firstEnd) ? count : firstEnd;
 }
 
 CScriptBuilder::CScriptBuilder(CDecompileState& state, CRegisterScope& registers, int nesting)
@@ -131,7 +143,7 @@ void CScriptBuilder::Push(Stack& stack, StmtList& out, ExprPtr value)
         ExprPtr top = Pop(stack);
         auto var = NewStmt();
         var->kind = StmtKind::Var;
-        var->name = name;
+        var->name = KeepText(name);
         var->expr = top;
         Emit(stack, out, std::move(var));
         stack.push_back(MakeName(name));
@@ -171,7 +183,7 @@ void CScriptBuilder::Emit(Stack& stack, StmtList& out, StmtPtr statement)
             continue;
         auto var = NewStmt();
         var->kind = StmtKind::Var;
-        var->name = NewTemp();
+        var->name = KeepText(NewTemp());
         var->expr = value;
         value = MakeName(var->name);
         out.push_back(std::move(var));
@@ -221,7 +233,7 @@ long CScriptBuilder::Target(size_t i) const
 
 size_t CScriptBuilder::BlockEnd(size_t i, size_t bytes, size_t end) const
 {
-    long index = m_state.list.IndexAt(m_state.list[i].End() + bytes);
+    long index = m_state.list.IndexAt(m_state.list[i].End() + bytes, i);
     if (index < 0 || static_cast<size_t>(index) > end)
         throw CStructureError("a block that ends inside an action or outside its code");
     return static_cast<size_t>(index);
@@ -293,7 +305,7 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
     comment->kind = StmtKind::Comment;
     char text[96];
     std::snprintf(text, sizeof text, "Unknown action 0x%02X at offset %zu, skipped.", a.code, a.offset);
-    comment->text = text;
+    comment->text = KeepText(text);
     out.push_back(std::move(comment));
     return i + 1;
 }
@@ -314,8 +326,8 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
             StmtList out = builder.Dispatch(begin, end);
             auto comment = NewStmt();
             comment->kind = StmtKind::Comment;
-            comment->text = std::string("The branches of this code form no statements (") + error.what() +
-                            "): it runs as a loop over its parts.";
+            comment->text = KeepText(std::string("The branches of this code form no statements (") + error.what() +
+                                     "): it runs as a loop over its parts.");
             out.insert(out.begin(), std::move(comment));
             return out;
         } catch (const CStructureError& dispatchError) {
@@ -326,7 +338,7 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
         StmtList out;
         auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
-        comment->text = std::string(kListingHead) + " (" + reason + "):\n" + ListActions(state, begin, end);
+        comment->text = KeepText(std::string(kListingHead) + " (" + reason + "):\n" + ListActions(state, begin, end));
         out.push_back(std::move(comment));
         return out;
     }
@@ -334,33 +346,31 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
 
 namespace {
 
-// The decompiler's own names: a script's names that merely start alike
-// are its own.
-bool IsMadeUpName(std::string_view name)
-{
-    for (std::string_view own : {kForInKey, kNext, kTarget})
-        if (name == own)
-            return true;
-    for (std::string_view prefix : {kTempPrefix, kStackPrefix, kRegisterPrefix})
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
-            name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos)
-            return true;
-    return false;
-}
-
-// The made-up names that the statements set, outside functions, in order.
-class CMadeUpNames
+// One walk over a built tree. A function statement defines its name before
+// the code of its scope runs (compilers define such functions first); the
+// action defined it where it stood. Where other code comes before it, it
+// becomes a variable that is given the function there. The walk also lists
+// the made-up names that the statements set outside functions, in order.
+class CTreeFinisher
 {
 public:
-    void Statements(const StmtList& list)
+    // Expressions are looked at only when one in the arena sets a made-up
+    // name: most trees have none, and reading every statement's expression
+    // costs a cache miss each.
+    explicit CTreeFinisher(bool expressions) : m_expressions(expressions) {}
+
+    void List(const StmtList& list, bool scopeTop, bool outside)
     {
-        for (const Stmt* s : list)
+        bool leading = scopeTop;
+        for (Stmt* s : list)
             if (s)
-                Statement(*s);
+                Statement(*s, leading, outside);
     }
     std::vector<std::string> m_names;
 
 private:
+    bool m_expressions;
+
     void Add(std::string_view name)
     {
         if (IsMadeUpName(name) && std::find(m_names.begin(), m_names.end(), name) == m_names.end())
@@ -368,9 +378,10 @@ private:
     }
     void Expression(ExprPtr e)
     {
-        if (!e || e->kind == ExprKind::Function)
+        // Only subtrees that set a made-up name are worth the walk; function
+        // literals never are.
+        if (!m_expressions || !e || !e->setsMadeUpName)
             return;
-        // Across changes of target the names are members of this.
         ExprPtr target = e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix ? e->args[0] : nullptr;
         if (target && target->kind == ExprKind::Name)
             Add(target->text);
@@ -379,95 +390,58 @@ private:
         for (ExprPtr arg : e->args)
             Expression(arg);
     }
-    void Statement(const Stmt& s)
+    void Statement(Stmt& s, bool& leading, bool outside)
     {
-        if (s.kind == StmtKind::Function)
-            return;
-        if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
-            Add(s.name);
-        if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
-            Add(s.target->text);
-        Expression(s.expr);
-        Expression(s.update);
-        Expression(s.target);
+        if (s.kind == StmtKind::Function) {
+            List(s.function->body, true, false);
+            if (leading)
+                return;
+            FunctionDef* literal = NewFunction();
+            *literal = *s.function;
+            literal->name.clear();
+            s.kind = StmtKind::Var;
+            s.name = KeepText(s.function->name);
+            s.expr = MakeFunction(literal);
+            s.function = nullptr;
+        } else if (s.kind != StmtKind::Comment) {
+            leading = false;
+        }
+        if (outside) {
+            if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
+                Add(s.name);
+            if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
+                Add(s.target->text);
+            Expression(s.expr);
+            Expression(s.update);
+            Expression(s.target);
+        }
         if (s.init)
-            Statement(*s.init);
-        Statements(s.body);
-        Statements(s.elseBody);
-        Statements(s.catchBody);
-        for (const SwitchCase& c : s.cases) {
-            Expression(c.test);
-            Statements(c.body);
+            Statement(*s.init, leading, outside);
+        List(s.body, false, outside);
+        List(s.elseBody, false, outside);
+        List(s.catchBody, false, outside);
+        for (SwitchCase& c : s.cases) {
+            if (outside)
+                Expression(c.test);
+            List(c.body, false, outside);
         }
     }
 };
 
 } // namespace
 
-namespace {
-
-void DefineInPlace(const StmtList& list, bool scopeTop);
-
-// A function statement defines its name before the code of its scope runs
-// (compilers define such functions first); the action defined it where it
-// stood. Where other code comes before it, it becomes a variable that is
-// given the function there.
-void DefineInPlace(Stmt& s, bool& leading)
-{
-    if (s.kind == StmtKind::Function) {
-        DefineInPlace(s.function->body, true);
-        if (leading)
-            return;
-        FunctionDef* literal = NewFunction();
-        *literal = *s.function;
-        literal->name.clear();
-        s.kind = StmtKind::Var;
-        s.name = s.function->name;
-        s.expr = MakeFunction(literal);
-        s.function = nullptr;
-        return;
-    }
-    if (s.kind != StmtKind::Comment)
-        leading = false;
-    if (s.init)
-        DefineInPlace(*s.init, leading);
-    DefineInPlace(s.body, false);
-    DefineInPlace(s.elseBody, false);
-    DefineInPlace(s.catchBody, false);
-    for (SwitchCase& c : s.cases)
-        DefineInPlace(c.body, false);
-}
-
-void DefineInPlace(const StmtList& list, bool scopeTop)
-{
-    bool leading = scopeTop;
-    for (Stmt* s : list)
-        if (s)
-            DefineInPlace(*s, leading);
-}
-
-} // namespace
-
-void DefineFunctionsInPlace(CDecompiledTree& tree)
-{
-    CTreeScope scope(*tree.arena);
-    DefineInPlace(tree.statements, true);
-}
-
 void HideMadeUpNames(CDecompiledTree& tree)
 {
-    CTreeScope scope(*tree.arena);
-    CMadeUpNames names;
-    names.Statements(tree.statements);
-    if (names.m_names.empty())
+    if (tree.madeUpNames.empty())
         return;
+    CTreeScope scope(*tree.arena);
     // Made before the code runs and kept out of for-in; deletable, so the
     // deletes at the end still drop them.
     StmtList hide;
     std::string list;
-    for (const std::string& name : names.m_names) {
+    for (const std::string& name : tree.madeUpNames) {
         auto var = NewStmt(StmtKind::Var);
-        var->name = name;
+        var->name = KeepText(name);
         hide.push_back(std::move(var));
         list += (list.empty() ? "" : ",") + name;
     }
@@ -475,7 +449,7 @@ void HideMadeUpNames(CDecompiledTree& tree)
     flags->expr = MakeBuiltinCall("ASSetPropFlags", {MakeName("this"), MakeString(list), MakeNumber(kDontEnum)});
     hide.push_back(std::move(flags));
     tree.statements.insert(tree.statements.begin(), hide.begin(), hide.end());
-    for (const std::string& name : names.m_names) {
+    for (const std::string& name : tree.madeUpNames) {
         auto s = NewStmt();
         s->expr = MakeUnary("delete", MakeName(name));
         tree.statements.push_back(std::move(s));
@@ -485,25 +459,13 @@ void HideMadeUpNames(CDecompiledTree& tree)
 StmtList BuildScript(CDecompileState& state)
 {
     const CActionList& list = state.list;
-    // The script stops at the first end action unless a branch leads past it.
-    size_t end = list.Count();
-    for (size_t i = 0; i < list.Count(); ++i) {
-        if (list[i].code == ActEnd) {
-            end = i;
-            break;
-        }
-    }
-    for (size_t i = 0; i < end && end < list.Count(); ++i)
-        if (state.branchTarget[i] > static_cast<long>(end))
-            end = list.Count();
-    state.scriptEnd = end;
     CRegisterScope registers;
-    StmtList out = BuildBody(state, registers, 0, end, 0);
+    StmtList out = BuildBody(state, registers, 0, state.scriptEnd, 0);
     if (list.Overran()) {
         auto comment = NewStmt();
         comment->kind = StmtKind::Comment;
-        comment->text = "The actions are cut off: the action at offset " + std::to_string(list.StopOffset()) +
-                        " runs past their end.";
+        comment->text = KeepText("The actions are cut off: the action at offset " + std::to_string(list.StopOffset()) +
+                                 " runs past their end.");
         out.push_back(std::move(comment));
     }
     return out;
@@ -520,7 +482,9 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
         state.pool = *pool;
     state.childClip = childClip;
     tree.statements = BuildScript(state);
-    DefineFunctionsInPlace(tree);
+    CTreeFinisher finisher(tree.arena->MadeUpNameSet());
+    finisher.List(tree.statements, true, true);
+    tree.madeUpNames = std::move(finisher.m_names);
     return tree;
 }
 

@@ -24,21 +24,8 @@ struct CStructureError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// The name of the register that holds a for-in key while the loop body
-// is built, until the key is stored in the loop variable.
-inline constexpr char kForInKey[] = "__forInKey";
-// Temporaries, and the variables that carry stack values between the parts
-// of code that runs as a loop over a switch: they change only where the
-// decompiler writes them.
-inline constexpr char kTempPrefix[] = "__val";
 // The head of the comment that lists actions which did not decompile.
 inline constexpr char kListingHead[] = "These actions could not be decompiled";
-inline constexpr char kStackPrefix[] = "__stack";
-// Registers without a name of their own, and the state of the loop over
-// the parts of code whose branches form no statements.
-inline constexpr char kRegisterPrefix[] = "__reg";
-inline constexpr char kNext[] = "__next";
-inline constexpr char kTarget[] = "__target";
 
 // Whether the name is that of a movie clip property (_x, _target...), in
 // any case: in a tellTarget block the compiler reads and sets such a bare
@@ -83,23 +70,22 @@ struct CRegisterScope
 StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t begin, size_t end, int nesting);
 // The whole action list as a script.
 StmtList BuildScript(CDecompileState& state);
-// The statements of action records ending with ActionEnd, with their arena;
-// the code starts with the constant pool given (players keep a pool from
-// one script to the next). The code runs on a child clip or on a movie's
-// main timeline.
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
-                                    const std::vector<std::string>* pool = nullptr, bool childClip = false);
-// Turns the function statements that other code comes before in their
-// scope into variables given the function where the statement stood: the
+// The statements of action records ending with ActionEnd, with their arena
+// and the made-up names that the code outside functions sets; the code
+// starts with the constant pool given (players keep a pool from one script
+// to the next). The code runs on a child clip or on a movie's main
+// timeline. Function statements that other code comes before in their
+// scope are variables given the function where the statement stood: the
 // actions defined the name there, while a function statement defines it
 // before its scope's code runs.
-void DefineFunctionsInPlace(CDecompiledTree& tree);
+CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
+                                    const std::vector<std::string>* pool = nullptr, bool childClip = false);
 // Outside functions a variable belongs to the timeline that runs the
 // script, where for-in lists it; the actions kept the values that the
 // decompiler names (registers, stack values, loop state) out of sight.
-// Declares the names that the script sets and hides them from for-in at
-// its start, and deletes them at its end: for a script that runs on a
-// timeline.
+// Declares the made-up names that the script sets (listed when the tree
+// was made) and hides them from for-in at its start, and deletes them at
+// its end: for a script that runs on a timeline.
 void HideMadeUpNames(CDecompiledTree& tree);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);

@@ -12,39 +12,22 @@ namespace {
 constexpr size_t kFirstArenaBlock = 4 << 10;
 constexpr size_t kLargestArenaBlock = 64 << 10;
 
-// Blocks from new are aligned at least this well.
-constexpr size_t kArenaAlign = 8;
 constexpr size_t kStatementBlock = 64;
 
 thread_local CTreeArena* t_currentArena = nullptr;
 
 } // namespace
 
-void* CTreeArena::Allocate(size_t size)
+void CTreeArena::NewBlock(size_t size)
 {
-    // Sizes are rounded to the largest alignment that nodes need, so every
-    // allocation starts aligned.
-    static_assert(alignof(Expr) <= kArenaAlign && alignof(ExprPtr) <= kArenaAlign &&
-                  alignof(std::string_view) <= kArenaAlign);
-    size = (size + kArenaAlign - 1) & ~(kArenaAlign - 1);
-    if (m_left < size) {
-        const size_t grown = m_blocks.empty() ? kFirstArenaBlock : std::min(kLargestArenaBlock, m_lastBlock * 2);
-        const size_t block = std::max(grown, size);
-        m_lastBlock = grown;
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
-        m_free = m_blocks.back().get();
-        m_left = block;
-    }
-    void* at = m_free;
-    m_free += size;
-    m_left -= size;
-    return at;
-}
-
-Expr* CTreeArena::NewExpr()
-{
+    static_assert(alignof(Expr) <= kAlign && alignof(ExprPtr) <= kAlign && alignof(std::string_view) <= kAlign);
     static_assert(std::is_trivially_destructible_v<Expr>, "expressions are freed with their arena's blocks");
-    return new (Allocate(sizeof(Expr))) Expr();
+    const size_t grown = m_blocks.empty() ? kFirstArenaBlock : std::min(kLargestArenaBlock, m_lastBlock * 2);
+    const size_t block = std::max(grown, size);
+    m_lastBlock = grown;
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    m_free = m_blocks.back().get();
+    m_left = block;
 }
 
 Stmt* CTreeArena::NewStmt()
@@ -59,24 +42,6 @@ Stmt* CTreeArena::NewStmt()
 FunctionDef* CTreeArena::NewFunction()
 {
     return &m_functions.emplace_back();
-}
-
-std::string_view CTreeArena::Text(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    char* at = static_cast<char*>(Allocate(text.size()));
-    std::memcpy(at, text.data(), text.size());
-    return {at, text.size()};
-}
-
-std::span<const ExprPtr> CTreeArena::Exprs(std::span<const ExprPtr> items)
-{
-    if (items.empty())
-        return {};
-    auto* at = static_cast<ExprPtr*>(Allocate(items.size_bytes()));
-    std::copy(items.begin(), items.end(), at);
-    return {at, items.size()};
 }
 
 std::span<const std::string_view> CTreeArena::Texts(const std::vector<std::string>& texts)
@@ -115,6 +80,11 @@ StmtPtr NewStmt(StmtKind kind)
 FunctionDef* NewFunction()
 {
     return CurrentTreeArena().NewFunction();
+}
+
+std::string_view KeepText(std::string_view text)
+{
+    return CurrentTreeArena().Text(text);
 }
 
 } // namespace decompiler

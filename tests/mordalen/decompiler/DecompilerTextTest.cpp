@@ -5,6 +5,7 @@
 
 #include "ActionAssembler.h"
 
+#include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "quintrel/QuintrelTestSupport.h"
 
@@ -157,6 +158,15 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
         {"a register of a timeline script, kept out of for-in",
          Join({PushInt(5), Record(ActStoreRegister, {1}), Op(ActPop), Record(ActPush, {4, 1}), Op(ActTrace), end}),
          "var __reg1;\nASSetPropFlags(this, \"__reg1\", 1);\nvar __reg1 = 5;\ntrace(__reg1);\ndelete __reg1;\n", 5},
+        {"a register set inside an expression is hidden, one set only in a function is not",
+         [&end] {
+             const Bytes body = Join({PushInt(7), Record(ActStoreRegister, {2}), Op(ActPop)});
+             return Join({Record(ActDefineFunction, Join({Str("f"), {0, 0}, {static_cast<uint8_t>(body.size()), 0}})), body,
+                          PushInt(5), Record(ActStoreRegister, {1}), Op(ActTrace), end});
+         }(),
+         "var __reg1;\nASSetPropFlags(this, \"__reg1\", 1);\nfunction f() {\n    var __reg2 = 7;\n}\n"
+         "trace(__reg1 = 5);\ndelete __reg1;\n",
+         5},
         {"new of a member of a literal",
          Join({PushInt(0), PushString("abc"), PushString("x"), Op(ActNewMethod), Op(ActTrace), end}),
          "trace(new (\"abc\".x)());\n", 7},
@@ -422,6 +432,28 @@ TEST(DecompilerText, ClassSpritesBecomeClassFiles)
     EXPECT_EQ(plain.rfind("if (!_global.p) {", 0), 0u) << plain;
     EXPECT_NE(DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1__Packages.p.Other").Str().find("if (!_global.p.Shape)"),
               std::string::npos);
+}
+
+// Records are found from any index the search starts at, before or after
+// them; offsets inside a record, or past the end, are no record.
+TEST(ActionList, RecordsAreFoundWhereverTheSearchStarts)
+{
+    ActionBytes bytes;
+    std::map<size_t, long> starts;
+    for (int k = 0; k < 40; ++k) {
+        starts[bytes.size()] = k;
+        const ActionBytes record = k % 3 == 0 ? Op(ActPlay) : k % 3 == 1 ? PushInt(k) : PushString(std::string(k, 'x'));
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    starts[bytes.size()] = 40;
+    const decompiler::CActionList list(bytes.data(), bytes.size());
+    ASSERT_EQ(list.Count(), 40u);
+    for (size_t offset = 0; offset <= bytes.size() + 2; ++offset) {
+        const auto start = starts.find(offset);
+        const long expected = start == starts.end() ? -1 : start->second;
+        for (size_t near : {size_t{0}, size_t{1}, size_t{13}, size_t{38}, size_t{39}, size_t{100}})
+            EXPECT_EQ(list.IndexAt(offset, near), expected) << "offset " << offset << " from " << near;
+    }
 }
 
 } // namespace
