@@ -4,7 +4,6 @@
 // that takes the document's place.
 
 #include "model/document/HistoryFile.h"
-#include "model/document/MovieDisposer.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"
@@ -170,10 +169,8 @@ void BM_UndoSnapshotWrite(benchmark::State& state)
 // The first step of a session faults in the pages of a second movie, which
 // on a virtual machine can cost seconds at 100,000 elements; one untimed
 // step first, so that what is measured is every later step, as the plain
-// read's buffer is touched before its loop too. With pause, each step comes
-// after the replaced movie of the step before is freed, as when the user
-// takes steps one by one; without, steps follow each other at once.
-void MeasureUndo(benchmark::State& state, bool pause)
+// read's buffer is touched before its loop too.
+void BM_UndoReadAndSwap(benchmark::State& state)
 {
     LargeDocument& large = Large(state);
     CUntitledDoc& document = large.document;
@@ -186,21 +183,9 @@ void MeasureUndo(benchmark::State& state, bool pause)
             state.SkipWithError("undo failed");
         state.PauseTiming();
         document.Redo(1);
-        if (pause)
-            GetMovieDisposer().Drain();
         state.ResumeTiming();
     }
     SetBytes(state, large.bytes);
-}
-
-void BM_UndoReadAndSwap(benchmark::State& state)
-{
-    MeasureUndo(state, false);
-}
-
-void BM_UndoAfterPause(benchmark::State& state)
-{
-    MeasureUndo(state, true);
 }
 
 // What a snapshot is measured against: the same bytes written to a new file
@@ -243,7 +228,6 @@ DOCUMENT_BENCHMARK(BM_PlainWrite);
 DOCUMENT_BENCHMARK(BM_UndoSnapshotWrite);
 DOCUMENT_BENCHMARK(BM_PlainRead);
 DOCUMENT_BENCHMARK(BM_UndoReadAndSwap);
-DOCUMENT_BENCHMARK(BM_UndoAfterPause);
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "model/document/UntitledDoc.h"
 
 #include "model/document/HistoryFile.h"
-#include "model/document/MovieDisposer.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/ProjectHeader.h"
@@ -131,10 +130,6 @@ bool CUntitledDoc::Redo(unsigned n)
 
 bool CUntitledDoc::MoveInHistory(unsigned index)
 {
-    // The movie of the step before may still be being freed: the heap is
-    // not shared well between a thread freeing and one reading a movie, so
-    // the read waits until the heap is its own.
-    GetMovieDisposer().Drain();
     auto restored = std::make_unique<CMovieModel>();
     if (!m_history[index]->Restore(restored.get()))
         return false;

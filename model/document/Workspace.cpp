@@ -2,7 +2,6 @@
 
 #include "model/document/CurrentMovie.h"
 #include "model/document/HistoryRecorder.h"
-#include "model/document/MovieDisposer.h"
 #include "model/movie/MovieModel.h"
 
 #include <algorithm>
@@ -97,9 +96,7 @@ bool CWorkspace::ReplaceMovie(CMovieModel* oldMovie, CMovieModel* newMovie, bool
             m_currentMovie = nullptr;
         if (m_clipSourceMovie == oldMovie)
             m_clipSourceMovie = nullptr;
-        // Detached now: freeing a large movie is left to the disposer's
-        // thread, so that an undo step does not wait for it.
-        GetMovieDisposer().Dispose(std::unique_ptr<CMovieModel>(oldMovie));
+        delete oldMovie;
     }
     return true;
 }

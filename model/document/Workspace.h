@@ -36,8 +36,6 @@ public:
     CMovieModel* AddMovie(CMovieModel* movie);
     CMovieModel* AddMovieWithScene(CMovieModel* movie);
     bool RemoveMovie(CMovieModel* movie);
-    // With take over, the new movie takes the old one's number and the old
-    // one is freed (on the movie disposer's thread).
     bool ReplaceMovie(CMovieModel* oldMovie, CMovieModel* newMovie, bool takeOver);
     void SetCurrentMovie(CMovieModel* movie) { m_currentMovie = movie; }
     CMovieModel* GetCurrentMovie() const { return m_currentMovie; }
