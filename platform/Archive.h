@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/String.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -106,6 +107,23 @@ public:
         ((reinterpret_cast<Unaligned<T>*>(m_storeNext)->value = values, m_storeNext += sizeof(T)), ...);
     }
 
+    // Integer fields held in int, stored as a run of int32 with one check for
+    // room; the same bytes as the fields stored one by one.
+    template <typename Int, size_t N>
+    void WriteInts(const std::array<Int*, N>& fields)
+    {
+        static_assert(std::is_same_v<std::remove_const_t<Int>, int>, "int fields only");
+        if (static_cast<size_t>(m_storeEnd - m_storeNext) < N * sizeof(int32_t)) {
+            for (const int* field : fields)
+                Put(int32_t(*field));
+            return;
+        }
+        for (const int* field : fields) {
+            reinterpret_cast<Unaligned<int32_t>*>(m_storeNext)->value = int32_t(*field);
+            m_storeNext += sizeof(int32_t);
+        }
+    }
+
     CArchive& operator>>(int8_t& v) { return Get(v); }
     CArchive& operator>>(uint8_t& v) { return Get(v); }
     CArchive& operator>>(char& v) { return Get(v); }
@@ -132,6 +150,22 @@ public:
             return;
         }
         (Get(values), ...);
+    }
+    template <size_t N>
+    void ReadInts(const std::array<int*, N>& fields)
+    {
+        if (static_cast<size_t>(m_loadEnd - m_loadNext) < N * sizeof(int32_t)) {
+            for (int* field : fields) {
+                int32_t value;
+                Get(value);
+                *field = value;
+            }
+            return;
+        }
+        for (int* field : fields) {
+            *field = reinterpret_cast<const Unaligned<int32_t>*>(m_loadNext)->value;
+            m_loadNext += sizeof(int32_t);
+        }
     }
     CArchive& operator>>(CString& s)
     {

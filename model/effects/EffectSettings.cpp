@@ -88,8 +88,7 @@ void CEffectSettings::Serialize(CArchive& ar, int version)
                        m_p6, m_p7, int32_t(m_p8), m_p9, int32_t(m_p10), int32_t(m_p11), uint8_t(m_gradient ? 1 : 0));
         if (m_gradient)
             m_gradient->Serialize(ar, version);
-        for (int* p : TrailingInts(*this))
-            ar << int32_t(*p);
+        ar.WriteInts(TrailingInts(*this));
         return;
     }
     int32_t kind, value, p1, p3, p5, p8, p10, p11;
@@ -104,9 +103,5 @@ void CEffectSettings::Serialize(CArchive& ar, int version)
     } else {
         m_gradient.reset();
     }
-    for (int* p : TrailingInts(*this)) {
-        int32_t v;
-        ar >> v;
-        *p = v;
-    }
+    ar.ReadInts(TrailingInts(*this));
 }

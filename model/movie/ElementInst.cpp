@@ -282,8 +282,7 @@ void CElementInst::Serialize(CArchive& ar, int version)
         ar.WriteFields(m_reservedFlag, m_matrixOn, m_scaleX, m_scaleY, m_a, m_b, m_c, m_d, m_translateX,
                        m_translateY, m_registrationX, m_registrationY, m_transformPointX, m_transformPointY,
                        m_colorEffectOn);
-        for (const int* v : CColorValues::Channels(m_color))
-            ar << int32_t(*v);
+        ar.WriteInts(CColorValues::Channels(m_color));
         ar.WriteFields(int32_t(m_color.effectAmount), uint8_t(m_displayValid ? 1 : 0), int32_t(m_reservedValue));
         ar << m_instanceScript;
         ar.WriteFields(int32_t(m_guideLayerId), int32_t(m_guideFrame), int32_t(m_guideElementId), m_guidePointX,
@@ -296,11 +295,7 @@ void CElementInst::Serialize(CArchive& ar, int version)
         ar.ReadFields(m_reservedFlag, m_matrixOn, m_scaleX, m_scaleY, m_a, m_b, m_c, m_d, m_translateX,
                       m_translateY, m_registrationX, m_registrationY, m_transformPointX, m_transformPointY,
                       m_colorEffectOn);
-        for (int* v : CColorValues::Channels(m_color)) {
-            int32_t value;
-            ar >> value;
-            *v = value;
-        }
+        ar.ReadInts(CColorValues::Channels(m_color));
         int32_t amount, reservedValue, guideLayer, guideFrame, guideElement, allowance, reservedNumber;
         uint8_t displayValid;
         ar.ReadFields(amount, displayValid, reservedValue);

@@ -5,6 +5,8 @@
 #include "model/geometry/PathContour.h"
 #include "platform/Archive.h"
 
+#include <array>
+
 CFrameModel* CFrameModel::Clone(CFrameModel* target) const
 {
     CFrameModel* frame = target ? target : new CFrameModel;
@@ -170,14 +172,13 @@ void CFrameModel::BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& ite
 
 void CFrameModel::Serialize(CArchive& ar, int version)
 {
-    int* const tweenFields[] = {&m_moveMode, &m_moveEase, &m_rotateMode, &m_rotateEase, &m_rotations,
-                                &m_scaleMode, &m_scaleEase, &m_colorMode, &m_colorEase};
+    const std::array tweenFields{&m_moveMode, &m_moveEase, &m_rotateMode, &m_rotateEase, &m_rotations,
+                                 &m_scaleMode, &m_scaleEase, &m_colorMode, &m_colorEase};
     if (ar.IsStoring()) {
         ar.WriteFields(int32_t(m_number), int32_t(m_keyframe), m_tweenState, int32_t(m_layerId),
                        uint8_t(m_dirty ? 1 : 0));
         ar << m_label << m_actions;
-        for (int* field : tweenFields)
-            ar << int32_t(*field);
+        ar.WriteInts(tweenFields);
         m_sound.Serialize(ar, version);
         ar.WriteListCount(m_elements.GetCount());
         for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
@@ -192,11 +193,7 @@ void CFrameModel::Serialize(CArchive& ar, int version)
     m_layerId = layerId;
     m_dirty = dirty != 0;
     ar >> m_label >> m_actions;
-    for (int* field : tweenFields) {
-        int32_t value;
-        ar >> value;
-        *field = value;
-    }
+    ar.ReadInts(tweenFields);
     m_sound.Serialize(ar, version);
     const int32_t count = ar.ReadListCount(CElementInst::MinRecordBytes);
     for (int32_t i = 0; i < count; ++i)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,10 +174,14 @@ TEST(Archive, FieldRunsAndListCountsAcrossBufferEdges)
     constexpr int Runs = 600;
     const auto writeAll = [](CArchive& ar, bool asRuns) {
         for (int i = 0; i < Runs; ++i) {
-            if (asRuns)
+            int ints[3] = {i * 1000, -i, i % 3};
+            if (asRuns) {
                 ar.WriteFields(int32_t(-i), uint8_t(i % 7), double(i) / 8, float(i) * 2, int16_t(i - 300), uint8_t(i));
-            else
+                ar.WriteInts(std::array{&ints[0], &ints[1], &ints[2]});
+            } else {
                 ar << int32_t(-i) << uint8_t(i % 7) << double(i) / 8 << float(i) * 2 << int16_t(i - 300) << uint8_t(i);
+                ar << int32_t(ints[0]) << int32_t(ints[1]) << int32_t(ints[2]);
+            }
         }
         // A count whose records run far past the first buffer.
         ar << int32_t(300);
@@ -211,6 +216,11 @@ TEST(Archive, FieldRunsAndListCountsAcrossBufferEdges)
         ASSERT_EQ(f, float(i) * 2) << i;
         ASSERT_EQ(word, i - 300) << i;
         ASSERT_EQ(last, uint8_t(i)) << i;
+        int ints[3] = {};
+        ar.ReadInts(std::array{&ints[0], &ints[1], &ints[2]});
+        ASSERT_EQ(ints[0], i * 1000) << i;
+        ASSERT_EQ(ints[1], -i) << i;
+        ASSERT_EQ(ints[2], i % 3) << i;
     }
     ASSERT_EQ(ar.ReadListCount(4), 300);
     for (int i = 0; i < 300; ++i) {
@@ -224,10 +234,14 @@ TEST(Archive, FieldRunsAndListCountsAcrossBufferEdges)
     EXPECT_THROW(ar.ReadFields(past, more), CArchiveException);
 
     EXPECT_THROW(ar.WriteFields(past, more), CArchiveException) << "a run stored in a loading archive";
+    int whole = 0;
+    EXPECT_THROW(ar.ReadInts(std::array{&whole}), CArchiveException);
+    EXPECT_THROW(ar.WriteInts(std::array{&whole}), CArchiveException) << "ints stored in a loading archive";
 
     CMemFile storing;
     CArchive store(&storing, CArchive::store);
     EXPECT_THROW(store.ReadFields(past, more), CArchiveException) << "a run read from a storing archive";
+    EXPECT_THROW(store.ReadInts(std::array{&whole}), CArchiveException) << "ints read from a storing archive";
 }
 
 TEST(Archive, AnyNonZeroByteIsTrue)
