@@ -135,7 +135,7 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
             segment->m_view.control = edge->m_control;
             segment->m_view.start = current;
             segment->m_view.end = edge->m_anchor;
-            segment->m_view.points = edge->m_points;
+            segment->m_view.points.assign(edge->m_points.begin(), edge->m_points.end());
             segment->m_edge = edge;
             segment->m_part = part;
             segment->m_shape = this;

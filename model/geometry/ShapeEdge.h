@@ -6,10 +6,10 @@
 
 #include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
+#include "model/geometry/PointArray.h"
 #include "model/geometry/PointD.h"
 
 #include <cstdint>
-#include <vector>
 
 // Shapes hold edges by the million: they come from a pool of their own, and
 // carry no table of virtual functions (their part serializes them by their
@@ -51,7 +51,7 @@ public:
     uint8_t m_vertical = 0;
     CPointD m_control;
     CPointD m_anchor;
-    std::vector<CPointD> m_points;
+    CPointArray m_points;
 
 private:
     template <class T>
