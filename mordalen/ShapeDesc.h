@@ -110,13 +110,19 @@ static_assert(sizeof(CPathPointDesc) == 12);
 // builder pass the arena of the description whose dictionary will hold the
 // shape, so that a movie of many shapes is freed at once, not array by array.
 // Such a shape must not outlive that description; a copy of it takes the
-// heap again.
+// heap again. The points, the bulk of a shape, may take storage of their
+// own: the reader puts them on the heap, so that an import can free each
+// shape's points once it has converted them.
 class CShapeDesc : public CCharacterDesc
 {
 public:
     explicit CShapeDesc(std::pmr::memory_resource* arena = std::pmr::get_default_resource())
+        : CShapeDesc(arena, arena)
+    {
+    }
+    CShapeDesc(std::pmr::memory_resource* arena, std::pmr::memory_resource* pointStorage)
         : CCharacterDesc(kShapeCharacter), m_lineStyles(arena), m_fillStyles(arena), m_styleChanges(arena),
-          m_points(arena)
+          m_points(pointStorage)
     {
     }
 

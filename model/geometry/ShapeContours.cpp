@@ -101,7 +101,11 @@ void CShapeModel::GetBitmapBoxSize(const CFillStyle& fill, double* width, double
 
 CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int* allowance)
 {
-    if (!m_flattened)
+    // A part whose edges came or went since the last flattening without the
+    // change being marked would have points of other edges.
+    if (!m_flattened || m_parts.FindIf([](const CShapePart& p) {
+            return p.m_edgePoints.size() != static_cast<size_t>(p.GetEdges().GetCount());
+        }))
         FlattenEdges();
     *allowance = 0;
     JoinedBounds bounds;
@@ -123,7 +127,8 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
             bitmapFills.emplace_back(part, contour);
 
         CPointD current = part->m_start;
-        for (CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext()) {
+        const CPointArray* points = part->m_edgePoints.data();
+        for (CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext(), ++points) {
             if (edge->IsMoveTo()) {
                 current = edge->m_anchor;
                 continue;
@@ -135,12 +140,12 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
             segment->m_view.control = edge->m_control;
             segment->m_view.start = current;
             segment->m_view.end = edge->m_anchor;
-            segment->m_view.points = edge->m_points;
+            segment->m_view.points.assign(points->begin(), points->end());
             segment->m_edge = edge;
             segment->m_part = part;
             segment->m_shape = this;
             current = edge->m_anchor;
-            for (const CPointD& p : edge->m_points)
+            for (const CPointD& p : *points)
                 if (bounds.Join(p))
                     *allowance = std::max(1, int(std::lround(contour->m_line.m_width)));
         }

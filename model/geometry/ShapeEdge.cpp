@@ -58,15 +58,15 @@ bool CShapeEdge::IsEqualChain(const CShapeEdge* other) const
     return !a && !b;
 }
 
-void CShapeEdge::Flatten(double startX, double startY)
+void CShapeEdge::Flatten(double startX, double startY, CPointArray& points) const
 {
-    m_points.clear();
+    points.clear();
     const CPointD start(startX, startY);
     auto near = [&](const CPointD& p) { return std::fabs(p.x - startX) < 0.01 && std::fabs(p.y - startY) < 0.01; };
     // An edge whose curve has no extent is its two ends; a curve that leaves
     // and comes back to its start keeps its loop.
     if (IsStraight() || (near(m_anchor) && near(m_control))) {
-        m_points = {start, m_anchor};
+        points = {start, m_anchor};
         return;
     }
     double cx = m_control.x - startX, cy = m_control.y - startY;
@@ -79,11 +79,11 @@ void CShapeEdge::Flatten(double startX, double startY)
     ax *= factor;
     ay *= factor;
     if (PointSegmentDistance(cx, cy, 0, 0, ax, ay) < 0.01) {
-        m_points = {start, m_anchor};
+        points = {start, m_anchor};
         return;
     }
-    FlattenQuadCurve(0, 0, cx, cy, ax, ay, m_points);
-    for (CPointD& p : m_points)
+    FlattenQuadCurve(0, 0, cx, cy, ax, ay, points);
+    for (CPointD& p : points)
         p = CPointD(p.x / factor + startX, p.y / factor + startY);
 }
 

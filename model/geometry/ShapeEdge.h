@@ -6,14 +6,15 @@
 
 #include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
+#include "model/geometry/PointArray.h"
 #include "model/geometry/PointD.h"
 
 #include <cstdint>
-#include <vector>
 
 // Shapes hold edges by the million: they come from a pool of their own, and
 // carry no table of virtual functions (their part serializes them by their
-// own class).
+// own class) and no points: the flattened points of a drawn shape are its
+// parts', so an edge that is never drawn pays nothing for them.
 class CShapeEdge : public CPooled<CShapeEdge>
 {
 public:
@@ -35,8 +36,9 @@ public:
     // This edge and those after it equal the other's, pairwise, and both
     // chains end together.
     bool IsEqualChain(const CShapeEdge* other) const;
-    // Points from the start to the anchor, about a pixel of curve apart.
-    void Flatten(double startX, double startY);
+    // Points from the start to the anchor, about a pixel of curve apart, in
+    // place of those in points.
+    void Flatten(double startX, double startY, CPointArray& points) const;
     void Serialize(CArchive& ar, int version);
 
     bool IsMoveTo() const
@@ -51,7 +53,6 @@ public:
     uint8_t m_vertical = 0;
     CPointD m_control;
     CPointD m_anchor;
-    std::vector<CPointD> m_points;
 
 private:
     template <class T>

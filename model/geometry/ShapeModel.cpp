@@ -100,14 +100,14 @@ bool CShapeModel::UsesLineStyle(int styleId) const
 void CShapeModel::FlattenEdges()
 {
     for (CShapePart* part = m_parts.GetHead(); part; part = part->GetNext()) {
+        part->m_edgePoints.resize(static_cast<size_t>(part->GetEdges().GetCount()));
+        CPointArray* points = part->m_edgePoints.data();
         CPointD current = part->m_start;
-        for (CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext()) {
-            if (edge->IsMoveTo()) {
-                edge->m_points.clear();
-                current = edge->m_anchor;
-                continue;
-            }
-            edge->Flatten(current.x, current.y);
+        for (const CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext(), ++points) {
+            if (edge->IsMoveTo())
+                points->clear();
+            else
+                edge->Flatten(current.x, current.y, *points);
             current = edge->m_anchor;
         }
     }

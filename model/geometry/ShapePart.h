@@ -8,9 +8,11 @@
 #include "model/movie/FillStyle.h"
 #include "model/movie/LineStyle.h"
 #include "model/movie/ModelList.h"
+#include "model/geometry/PointArray.h"
 #include "model/geometry/ShapeEdge.h"
 
 #include <cstdint>
+#include <vector>
 
 class CShapePart : public CModelObject
 {
@@ -46,6 +48,10 @@ public:
     int m_fillStyleId = 0;
     CFillStyle m_fill;
     CLineStyle m_line;
+    // The flattened points of each edge, in edge order, as the shape's
+    // FlattenEdges left them; a move-to has none. Neither copied nor
+    // stored.
+    std::vector<CPointArray> m_edgePoints;
 
 private:
     template <class T>

@@ -174,8 +174,8 @@ public:
     // destroyed and still give their blocks back.
     static CBlockPool& Pool()
     {
-        // Aligned as T needs, not as the heap would: an edge of 72 bytes
-        // would take 80.
+        // Aligned as T needs, not as the heap would: an edge of 56 bytes
+        // would take 64.
         static CBlockPool* pool = new CBlockPool(sizeof(T), alignof(T));
         return *pool;
     }

@@ -151,10 +151,15 @@ void CSwfImporter::ImportDictionary(int share)
             continue;
         const int id = i + 1;
         switch (record->m_kind) {
-        case kShapeCharacter:
+        case kShapeCharacter: {
+            auto& shape = static_cast<CShapeDesc&>(*dictionary[static_cast<size_t>(i)]);
             AddLibrarySymbol(CElementRef::Graphic, id, record->m_exportName);
-            ImportShape(static_cast<const CShapeDesc&>(*record), id);
+            ImportShape(shape, id);
+            // The points are the bulk of the description: the model objects
+            // made next take their room, instead of fresh memory.
+            std::pmr::vector<CPathPointDesc>(shape.m_points.get_allocator()).swap(shape.m_points);
             break;
+        }
         case kTextCharacter:
             AddLibrarySymbol(CElementRef::Text, id, CString());
             ImportText(static_cast<const CTextDesc&>(*record), id, firstStep);

@@ -124,8 +124,8 @@ TEST(ShapeEdges, Flattening)
     for (const auto& c : cases) {
         std::unique_ptr<CShapeEdge> edge(c.straight ? CShapeEdge::NewLine(0, 0, c.ax, c.ay)
                                                     : CShapeEdge::NewCurve(c.cx, c.cy, c.ax, c.ay));
-        edge->Flatten(0, 0);
-        const auto& points = edge->m_points;
+        CPointArray points;
+        edge->Flatten(0, 0, points);
         EXPECT_GE(points.size(), c.minPoints) << c.what;
         EXPECT_LE(points.size(), c.maxPoints) << c.what;
         ASSERT_FALSE(points.empty()) << c.what;
@@ -139,9 +139,10 @@ TEST(ShapeEdges, Flattening)
     }
     // Flattening starts where the edge starts.
     std::unique_ptr<CShapeEdge> moved(CShapeEdge::NewCurve(105, 50, 110, 0));
-    moved->Flatten(100, 0);
-    EXPECT_EQ(moved->m_points.front().x, 100);
-    EXPECT_NEAR(moved->m_points[moved->m_points.size() / 2].y, 25, 1);
+    CPointArray points;
+    moved->Flatten(100, 0, points);
+    EXPECT_EQ(points.front().x, 100);
+    EXPECT_NEAR(points[points.size() / 2].y, 25, 1);
 }
 
 class ShapeContours : public ModelWithCurrentMovie
@@ -191,6 +192,35 @@ TEST_F(ShapeContours, PartsBecomeContoursWithSegmentsAndBounds)
     EXPECT_EQ(shape->m_right, 10);
     EXPECT_NEAR(shape->m_bottom, 15, 0.05);
     EXPECT_EQ(allowance, 8);
+}
+
+// The flattened points belong to the parts, edge by edge: an edge added
+// after a drawing, by code that did not mark the change, is drawn with its
+// own points, and no edge takes another's.
+TEST_F(ShapeContours, EdgesAddedAfterADrawingAreFlattenedToo)
+{
+    std::unique_ptr<CShapeModel> shape(MakeSmallShape());
+    CModelList<CPathContour> contours;
+    int allowance;
+    shape->BuildContours(contours, &allowance);
+    CShapePart* part = shape->GetParts().GetHead();
+    part->AddEdge(CShapeEdge::NewLine(10, 10, 30, 10));
+    part->GetEdges().InsertAfter(nullptr, CShapeEdge::NewMoveTo(0, 0));
+    contours.DeleteAll();
+    const CPathContour* c = shape->BuildContours(contours, &allowance);
+    ASSERT_EQ(c->m_segments.GetCount(), 3);
+    const CPathSegment* line = c->m_segments.GetHead();
+    ASSERT_EQ(line->m_view.points.size(), 2u);
+    EXPECT_EQ(line->m_view.points.back().x, 10);
+    EXPECT_EQ(line->m_view.points.back().y, 0);
+    const CPathSegment* curve = line->GetNext();
+    EXPECT_GT(curve->m_view.points.size(), 2u);
+    EXPECT_EQ(curve->m_view.points.front().y, 10);
+    const CPathSegment* added = c->m_segments.GetTail();
+    ASSERT_EQ(added->m_view.points.size(), 2u);
+    EXPECT_EQ(added->m_view.points.front().x, 10);
+    EXPECT_EQ(added->m_view.points.back().x, 30);
+    EXPECT_EQ(shape->m_right, 30);
 }
 
 TEST_F(ShapeContours, GradientGeometryIsScaledRotatedAndPlaced)

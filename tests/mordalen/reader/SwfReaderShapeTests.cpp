@@ -390,8 +390,8 @@ TEST(SwfReaderShape, ACopyOfAShapeKeepsItsArraysAfterTheDescriptionGoes)
     const CShapeDesc copy = read;
     movie.reset();
 
-    // The read shape's arrays went with the description's arena; the copy's
-    // are on the heap.
+    // The read shape's style arrays went with the description's arena; the
+    // copy's arrays are on the heap.
     EXPECT_EQ(copy.m_points.get_allocator().resource(), std::pmr::get_default_resource());
     EXPECT_EQ(copy.m_fillStyles.get_allocator().resource(), std::pmr::get_default_resource());
     ASSERT_EQ(copy.m_points.size(), points.size());
