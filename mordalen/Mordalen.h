@@ -55,8 +55,9 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
 // is malformed is left out (a bitmap that cannot be decoded, and the fills
 // and placements that use it, with it), data that ends early ends the movie
 // there, and a file is refused only when its header or not even one tag can
-// be read.
-int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work);
+// be read. points says where the shapes' points go (see ShapePoints).
+int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work,
+                  ShapePoints points = ShapePoints::InArena);
 
 // The reasons of the last ReadMovieFile or WriteMovieFile call on this
 // thread, one a line: why it failed, or what a read that succeeded left out

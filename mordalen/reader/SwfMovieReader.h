@@ -32,4 +32,4 @@ SwfReadResult CheckSwfHeader(const uint8_t* data, size_t size);
 // With a work, progress moves through a quarter of what is left of its range
 // and a stop request ends the read with kSwfReadCancelled.
 SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
-                             std::unique_ptr<CMovieDesc>& description);
+                             std::unique_ptr<CMovieDesc>& description, ShapePoints points = ShapePoints::InArena);

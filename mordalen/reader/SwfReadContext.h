@@ -24,12 +24,20 @@ struct CSwfFont
 class CSwfReadContext
 {
 public:
-    CSwfReadContext(int swfVersion, CMovieHeaderDesc& header) : m_swfVersion(swfVersion), m_header(header) {}
+    CSwfReadContext(int swfVersion, CMovieHeaderDesc& header, ShapePoints points = ShapePoints::InArena)
+        : m_swfVersion(swfVersion), m_header(header), m_shapePoints(points)
+    {
+    }
 
     int GetSwfVersion() const { return m_swfVersion; }
     CMovieHeaderDesc& GetHeader() { return m_header; }
     // Where the records of the movie keep their arrays.
     std::pmr::memory_resource* GetArena() const { return &m_header.m_arena; }
+    // Where the shapes' points go.
+    std::pmr::memory_resource* GetPointStorage() const
+    {
+        return m_shapePoints == ShapePoints::OnHeap ? std::pmr::get_default_resource() : GetArena();
+    }
 
     // Whether the file's id is still free: a second definition of an id is
     // ignored, as players do.
@@ -61,6 +69,7 @@ private:
 
     int m_swfVersion;
     CMovieHeaderDesc& m_header;
+    ShapePoints m_shapePoints;
     // By file id: the dictionary id, 0 when free, kReservedId when taken by
     // something the description does not hold.
     std::vector<int> m_ids = std::vector<int>(0x10000, 0);

@@ -328,7 +328,7 @@ std::unique_ptr<CShapeDesc> ReadShape(CSwfStream& tag, int shapeVersion, const C
         ReadRect(tag);   // edge bounds
         tag.ReadU8();    // winding rule and stroke scaling flags
     }
-    auto shape = std::make_unique<CShapeDesc>(context.GetArena(), std::pmr::get_default_resource());
+    auto shape = std::make_unique<CShapeDesc>(context.GetArena(), context.GetPointStorage());
     CShapeParser(tag, shapeVersion, context, *shape).Parse();
     return shape;
 }
