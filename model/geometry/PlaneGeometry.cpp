@@ -159,7 +159,7 @@ double VectorAngle(double x, double y)
 }
 
 void FlattenQuadCurve(double x0, double y0, double cx, double cy, double x1, double y1,
-                      CPointArray& points)
+                      std::vector<CPointD>& points)
 {
     points.clear();
     FlattenInto(x0, y0, cx, cy, x1, y1, CWorkspace::CurvePointCount, [&points](const CPointD& p) { points.push_back(p); });
@@ -333,7 +333,7 @@ void FindEllipseAxes(const double boxX[4], const double boxY[4], const double el
         return;
     }
     double largest = -1, smallest = -1;
-    CPointArray points;
+    std::vector<CPointD> points;
     for (int arc = 0; arc < 8; arc += 2) {
         FlattenQuadCurve(ellipseX[arc], ellipseY[arc], ellipseX[arc + 1], ellipseY[arc + 1], ellipseX[arc + 2],
                          ellipseY[arc + 2], points);

@@ -5,10 +5,10 @@
 // flattening, tween easing and ellipse outlines. Coordinates are doubles in
 // stage pixels unless a function says otherwise; nothing here keeps state.
 
-#include "model/geometry/PointArray.h"
 #include "model/geometry/PointD.h"
 
 #include <cstdint>
+#include <vector>
 
 // In place: x' = a·x − b·y, y' = c·x + d·y.
 void TransformPoint(double* x, double* y, double a, double b, double c, double d);
@@ -47,7 +47,7 @@ double QuadCurveSize(double x0, double y0, double cx, double cy, double x1, doub
 // from P0 to P1 inclusive. Never more points than the workspace's buffer
 // holds: a longer curve gets wider steps and still runs from end to end.
 void FlattenQuadCurve(double x0, double y0, double cx, double cy, double x1, double y1,
-                      CPointArray& points);
+                      std::vector<CPointD>& points);
 // The same into the workspace's shared buffer (GetCurvePointBuffer); the
 // number of points written, 0 when there is no buffer. UI thread only.
 int FlattenQuadCurve(double x0, double y0, double cx, double cy, double x1, double y1);

@@ -127,7 +127,7 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
             bitmapFills.emplace_back(part, contour);
 
         CPointD current = part->m_start;
-        const CPointArray* points = part->m_edgePoints.data();
+        const std::vector<CPointD>* points = part->m_edgePoints.data();
         for (CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext(), ++points) {
             if (edge->IsMoveTo()) {
                 current = edge->m_anchor;
@@ -140,7 +140,7 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
             segment->m_view.control = edge->m_control;
             segment->m_view.start = current;
             segment->m_view.end = edge->m_anchor;
-            segment->m_view.points.assign(points->begin(), points->end());
+            segment->m_view.points = *points;
             segment->m_edge = edge;
             segment->m_part = part;
             segment->m_shape = this;

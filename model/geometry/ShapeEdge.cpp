@@ -58,7 +58,7 @@ bool CShapeEdge::IsEqualChain(const CShapeEdge* other) const
     return !a && !b;
 }
 
-void CShapeEdge::Flatten(double startX, double startY, CPointArray& points) const
+void CShapeEdge::Flatten(double startX, double startY, std::vector<CPointD>& points) const
 {
     points.clear();
     const CPointD start(startX, startY);

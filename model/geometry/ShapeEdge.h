@@ -6,10 +6,10 @@
 
 #include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
-#include "model/geometry/PointArray.h"
 #include "model/geometry/PointD.h"
 
 #include <cstdint>
+#include <vector>
 
 // Shapes hold edges by the million: they come from a pool of their own, and
 // carry no table of virtual functions (their part serializes them by their
@@ -38,7 +38,7 @@ public:
     bool IsEqualChain(const CShapeEdge* other) const;
     // Points from the start to the anchor, about a pixel of curve apart, in
     // place of those in points.
-    void Flatten(double startX, double startY, CPointArray& points) const;
+    void Flatten(double startX, double startY, std::vector<CPointD>& points) const;
     void Serialize(CArchive& ar, int version);
 
     bool IsMoveTo() const

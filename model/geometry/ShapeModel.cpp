@@ -101,7 +101,7 @@ void CShapeModel::FlattenEdges()
 {
     for (CShapePart* part = m_parts.GetHead(); part; part = part->GetNext()) {
         part->m_edgePoints.resize(static_cast<size_t>(part->GetEdges().GetCount()));
-        CPointArray* points = part->m_edgePoints.data();
+        std::vector<CPointD>* points = part->m_edgePoints.data();
         CPointD current = part->m_start;
         for (const CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext(), ++points) {
             if (edge->IsMoveTo())

@@ -8,7 +8,6 @@
 #include "model/movie/FillStyle.h"
 #include "model/movie/LineStyle.h"
 #include "model/movie/ModelList.h"
-#include "model/geometry/PointArray.h"
 #include "model/geometry/ShapeEdge.h"
 
 #include <cstdint>
@@ -51,7 +50,7 @@ public:
     // The flattened points of each edge, in edge order, as the shape's
     // FlattenEdges left them; a move-to has none. Neither copied nor
     // stored.
-    std::vector<CPointArray> m_edgePoints;
+    std::vector<std::vector<CPointD>> m_edgePoints;
 
 private:
     template <class T>

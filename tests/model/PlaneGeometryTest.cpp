@@ -106,7 +106,7 @@ TEST(PlaneGeometry, PointsAlongLines)
 
 TEST(PlaneGeometry, FlatteningCurves)
 {
-    CPointArray points;
+    std::vector<CPointD> points;
     FlattenQuadCurve(0, 0, 5, 0, 10, 0, points);
     ASSERT_EQ(points.size(), 11u);
     for (int i = 0; i <= 10; ++i)

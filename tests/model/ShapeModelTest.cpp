@@ -124,7 +124,7 @@ TEST(ShapeEdges, Flattening)
     for (const auto& c : cases) {
         std::unique_ptr<CShapeEdge> edge(c.straight ? CShapeEdge::NewLine(0, 0, c.ax, c.ay)
                                                     : CShapeEdge::NewCurve(c.cx, c.cy, c.ax, c.ay));
-        CPointArray points;
+        std::vector<CPointD> points;
         edge->Flatten(0, 0, points);
         EXPECT_GE(points.size(), c.minPoints) << c.what;
         EXPECT_LE(points.size(), c.maxPoints) << c.what;
@@ -139,7 +139,7 @@ TEST(ShapeEdges, Flattening)
     }
     // Flattening starts where the edge starts.
     std::unique_ptr<CShapeEdge> moved(CShapeEdge::NewCurve(105, 50, 110, 0));
-    CPointArray points;
+    std::vector<CPointD> points;
     moved->Flatten(100, 0, points);
     EXPECT_EQ(points.front().x, 100);
     EXPECT_NEAR(points[points.size() / 2].y, 25, 1);
