@@ -56,7 +56,7 @@ public:
             FetchPart(m_shapes[1]->GetParts().GetHead());
         if (m_shapes[0])
             if (const CShapePart* part = m_shapes[0]->GetParts().GetHead())
-                Fetch(part->GetEdges().GetHead());
+                Fetch(part->GetFirstEdgeAddress());
     }
 
 private:
@@ -120,7 +120,7 @@ private:
             return;
         Fetch(part);
         Fetch(&part->m_fillStyleId);
-        Fetch(&part->GetEdges());
+        Fetch(part->GetEdgeFieldsAddress());
     }
 
     FetchShapeSlot m_fetchShapeSlot;
