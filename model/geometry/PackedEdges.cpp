@@ -37,60 +37,76 @@ double Pixels(int32_t twips)
     return twips * kPackedEdgeUnit;
 }
 
+// The difference of two 32-bit numbers needs 33 bits: zigzag, 34, five
+// bytes of seven bits at the most.
+uint8_t* PutDelta(uint8_t* at, int32_t from, int32_t to)
+{
+    const int64_t delta = int64_t(to) - int64_t(from);
+    uint64_t zigzag = (uint64_t(delta) << 1) ^ uint64_t(delta >> 63);
+    while (zigzag >= 0x80) {
+        *at++ = uint8_t(zigzag | 0x80);
+        zigzag >>= 7;
+    }
+    *at++ = uint8_t(zigzag);
+    return at;
+}
+
+// A kind byte and four deltas.
+constexpr size_t kLongestEdge = 1 + 4 * 5;
+
 } // namespace
 
 void CPackedEdgesWriter::Start(int32_t startX, int32_t startY)
 {
-    m_bytes.clear();
+    m_size = 0;
     m_count = 0;
     m_x = m_startX = startX;
     m_y = m_startY = startY;
 }
 
-void CPackedEdgesWriter::Delta(int32_t from, int32_t to)
+uint8_t* CPackedEdgesWriter::BeginEdge(uint8_t kind)
 {
-    // The difference of two 32-bit numbers needs 33 bits.
-    const int64_t delta = int64_t(to) - int64_t(from);
-    uint64_t zigzag = (uint64_t(delta) << 1) ^ uint64_t(delta >> 63);
-    while (zigzag >= 0x80) {
-        m_bytes.push_back(uint8_t(zigzag | 0x80));
-        zigzag >>= 7;
-    }
-    m_bytes.push_back(uint8_t(zigzag));
+    if (m_size + kLongestEdge > m_bytes.size())
+        m_bytes.resize(std::max(m_bytes.size() * 2, m_size + kLongestEdge));
+    uint8_t* at = m_bytes.data() + m_size;
+    *at++ = kind;
+    ++m_count;
+    return at;
+}
+
+void CPackedEdgesWriter::EndEdge(const uint8_t* end, int32_t x, int32_t y)
+{
+    m_size = size_t(end - m_bytes.data());
+    m_x = x;
+    m_y = y;
 }
 
 void CPackedEdgesWriter::Line(int32_t x, int32_t y)
 {
     // As CShapeEdge::NewLine decides, on the same points in pixels.
     const bool horizontal = y == m_y;
-    m_bytes.push_back(horizontal ? kHorizontalLine : x == m_x ? kVerticalLine : kSlopedLine);
-    Delta(m_x, x);
-    Delta(m_y, y);
-    m_x = x;
-    m_y = y;
-    ++m_count;
+    uint8_t* at = BeginEdge(horizontal ? kHorizontalLine : x == m_x ? kVerticalLine : kSlopedLine);
+    at = PutDelta(at, m_x, x);
+    at = PutDelta(at, m_y, y);
+    EndEdge(at, x, y);
 }
 
 void CPackedEdgesWriter::Curve(int32_t controlX, int32_t controlY, int32_t x, int32_t y)
 {
-    m_bytes.push_back(kCurve);
-    Delta(m_x, controlX);
-    Delta(m_y, controlY);
-    Delta(controlX, x);
-    Delta(controlY, y);
-    m_x = x;
-    m_y = y;
-    ++m_count;
+    uint8_t* at = BeginEdge(kCurve);
+    at = PutDelta(at, m_x, controlX);
+    at = PutDelta(at, m_y, controlY);
+    at = PutDelta(at, controlX, x);
+    at = PutDelta(at, controlY, y);
+    EndEdge(at, x, y);
 }
 
 void CPackedEdgesWriter::MoveTo(int32_t x, int32_t y)
 {
-    m_bytes.push_back(kMoveTo);
-    Delta(m_x, x);
-    Delta(m_y, y);
-    m_x = x;
-    m_y = y;
-    ++m_count;
+    uint8_t* at = BeginEdge(kMoveTo);
+    at = PutDelta(at, m_x, x);
+    at = PutDelta(at, m_y, y);
+    EndEdge(at, x, y);
 }
 
 std::shared_ptr<const CPackedEdges> CPackedEdgesWriter::Finish()
@@ -100,15 +116,15 @@ std::shared_ptr<const CPackedEdges> CPackedEdgesWriter::Finish()
     // Headers stay aligned: each takes the bytes after it up to a multiple
     // of its alignment.
     constexpr size_t kAlign = alignof(CPackedEdges);
-    const size_t need = sizeof(CPackedEdges) + (m_bytes.size() + kAlign - 1) / kAlign * kAlign;
+    const size_t need = sizeof(CPackedEdges) + (m_size + kAlign - 1) / kAlign * kAlign;
     if (m_chunkUsed + need > m_chunkSize) {
         // Chunks grow with the import, so that a small one keeps little.
         m_chunkSize = std::max(need, std::min(m_chunkSize ? m_chunkSize * 2 : kFirstChunk, kLargestChunk));
         m_chunk = NewChunk(m_chunkSize);
         m_chunkUsed = 0;
     }
-    auto* edges = new (m_chunk.get() + m_chunkUsed) CPackedEdges{m_count, m_startX, m_startY, int32_t(m_bytes.size())};
-    std::memcpy(edges + 1, m_bytes.data(), m_bytes.size());
+    auto* edges = new (m_chunk.get() + m_chunkUsed) CPackedEdges{m_count, m_startX, m_startY, int32_t(m_size)};
+    std::memcpy(edges + 1, m_bytes.data(), m_size);
     m_chunkUsed += need;
     Start(m_startX, m_startY);
     return std::shared_ptr<const CPackedEdges>(m_chunk, edges);

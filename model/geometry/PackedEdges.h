@@ -48,9 +48,14 @@ public:
     std::shared_ptr<const CPackedEdges> Finish();
 
 private:
-    void Delta(int32_t from, int32_t to);
+    // Room for the edge's bytes after its kind; EndEdge takes where they
+    // end and the new pen.
+    uint8_t* BeginEdge(uint8_t kind);
+    void EndEdge(const uint8_t* end, int32_t x, int32_t y);
 
+    // The part's bytes so far: the first m_size.
     std::vector<uint8_t> m_bytes;
+    size_t m_size = 0;
     std::shared_ptr<uint8_t[]> m_chunk;
     size_t m_chunkSize = 0;
     size_t m_chunkUsed = 0;
