@@ -123,7 +123,7 @@ std::shared_ptr<const CPackedEdges> CPackedEdgesWriter::Finish()
         m_chunk = NewChunk(m_chunkSize);
         m_chunkUsed = 0;
     }
-    auto* edges = new (m_chunk.get() + m_chunkUsed) CPackedEdges{m_count, m_startX, m_startY, int32_t(m_size)};
+    auto* edges = new (m_chunk.get() + m_chunkUsed) CPackedEdges{m_count, m_startX, m_startY};
     std::memcpy(edges + 1, m_bytes.data(), m_size);
     m_chunkUsed += need;
     Start(m_startX, m_startY);

@@ -24,7 +24,6 @@ struct CPackedEdges
     int32_t count = 0;
     int32_t startX = 0;
     int32_t startY = 0;
-    int32_t size = 0;
 
     const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
 };
