@@ -104,7 +104,7 @@ CPathContour* CShapeModel::BuildContours(CModelList<CPathContour>& contours, int
     // A part whose edges came or went since the last flattening without the
     // change being marked would have points of other edges.
     if (!m_flattened || m_parts.FindIf([](const CShapePart& p) {
-            return p.m_edgePoints.size() != static_cast<size_t>(p.GetEdges().GetCount());
+            return p.m_edgePoints.size() != static_cast<size_t>(p.GetEdgeCount());
         }))
         FlattenEdges();
     *allowance = 0;

@@ -45,17 +45,11 @@ CShapeEdge* CShapeEdge::Clone() const
     return edge;
 }
 
-bool CShapeEdge::IsEqualChain(const CShapeEdge* other) const
+bool CShapeEdge::IsEqual(const CShapeEdge& other) const
 {
-    const CShapeEdge* a = this;
-    const CShapeEdge* b = other;
-    for (; a && b; a = a->m_next, b = b->m_next) {
-        if (a->m_straight != b->m_straight || a->m_axisAligned != b->m_axisAligned || a->m_vertical != b->m_vertical
-            || a->m_control.x != b->m_control.x || a->m_control.y != b->m_control.y
-            || a->m_anchor.x != b->m_anchor.x || a->m_anchor.y != b->m_anchor.y)
-            return false;
-    }
-    return !a && !b;
+    return m_straight == other.m_straight && m_axisAligned == other.m_axisAligned && m_vertical == other.m_vertical
+        && m_control.x == other.m_control.x && m_control.y == other.m_control.y && m_anchor.x == other.m_anchor.x
+        && m_anchor.y == other.m_anchor.y;
 }
 
 void CShapeEdge::Flatten(double startX, double startY, std::vector<CPointD>& points) const
@@ -90,7 +84,12 @@ void CShapeEdge::Flatten(double startX, double startY, std::vector<CPointD>& poi
 void CShapeEdge::Serialize(CArchive& ar, int)
 {
     if (ar.IsStoring())
-        ar << m_anchor.x << m_anchor.y << m_control.x << m_control.y << m_axisAligned << m_straight << m_vertical;
+        Store(ar);
     else
         ar >> m_anchor.x >> m_anchor.y >> m_control.x >> m_control.y >> m_axisAligned >> m_straight >> m_vertical;
+}
+
+void CShapeEdge::Store(CArchive& ar) const
+{
+    ar << m_anchor.x << m_anchor.y << m_control.x << m_control.y << m_axisAligned << m_straight << m_vertical;
 }

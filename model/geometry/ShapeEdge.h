@@ -33,13 +33,14 @@ public:
 
     // Flags, control point and anchor; no points.
     CShapeEdge* Clone() const;
-    // This edge and those after it equal the other's, pairwise, and both
-    // chains end together.
-    bool IsEqualChain(const CShapeEdge* other) const;
+    // Same flags, control point and anchor.
+    bool IsEqual(const CShapeEdge& other) const;
     // Points from the start to the anchor, about a pixel of curve apart, in
     // place of those in points.
     void Flatten(double startX, double startY, std::vector<CPointD>& points) const;
     void Serialize(CArchive& ar, int version);
+    // The record Serialize writes.
+    void Store(CArchive& ar) const;
 
     bool IsMoveTo() const
     {

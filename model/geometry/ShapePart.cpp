@@ -2,6 +2,20 @@
 
 #include "platform/Archive.h"
 
+#include <mutex>
+
+namespace {
+
+// Guards the hand-over from packed edges to the chain, for every part: it
+// is held only to take a part's packed bytes or to make one part's chain.
+std::mutex& PackingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
 CShapePart* CShapePart::Clone() const
 {
     auto* part = new CShapePart;
@@ -16,6 +30,11 @@ CShapePart* CShapePart::Clone() const
     part->m_fillStyleId = m_fillStyleId;
     part->m_fill.CopyFrom(m_fill);
     m_line.CopyTo(part->m_line);
+    // Packed bytes never change: the clone shares them.
+    if (std::shared_ptr<const CPackedEdges> packed = GetPackedEdges()) {
+        part->SetPackedEdges(std::move(packed));
+        return part;
+    }
     for (const CShapeEdge* e = m_edges.GetHead(); e; e = e->GetNext())
         part->m_edges.Append(e->Clone());
     return part;
@@ -27,12 +46,14 @@ bool CShapePart::IsEqualChain(const CShapePart* other) const
     const CShapePart* b = other;
     for (; a && b; a = a->m_next, b = b->m_next) {
         if (a->m_start.x != b->m_start.x || a->m_start.y != b->m_start.y || a->m_filled != b->m_filled
-            || a->m_stroked != b->m_stroked || a->m_ownFillTransform != b->m_ownFillTransform)
+            || a->m_stroked != b->m_stroked || a->m_ownFillTransform != b->m_ownFillTransform
+            || a->GetEdgeCount() != b->GetEdgeCount())
             return false;
-        const CShapeEdge* edgesA = a->m_edges.GetHead();
-        const CShapeEdge* edgesB = b->m_edges.GetHead();
-        if (edgesA ? !edgesA->IsEqualChain(edgesB) : edgesB != nullptr)
-            return false;
+        CEdgeCursor edgesA(*a);
+        CEdgeCursor edgesB(*b);
+        for (const CShapeEdge* edgeA = edgesA.Next(); edgeA; edgeA = edgesA.Next())
+            if (!edgeA->IsEqual(*edgesB.Next()))
+                return false;
     }
     return !a && !b;
 }
@@ -55,12 +76,66 @@ void CShapePart::Serialize(CArchive& ar, int version)
     m_fill.Serialize(ar, version);
     m_line.Serialize(ar, version);
     if (ar.IsStoring()) {
-        ar.WriteListCount(m_edges.GetCount());
-        for (CShapeEdge* e = m_edges.GetHead(); e; e = e->GetNext())
-            e->Serialize(ar, version);
+        ar.WriteListCount(GetEdgeCount());
+        CEdgeCursor edges(*this);
+        for (const CShapeEdge* e = edges.Next(); e; e = edges.Next())
+            e->Store(ar);
         return;
     }
     const int32_t count = ar.ReadListCount(CShapeEdge::RecordBytes);
     for (int32_t i = 0; i < count; ++i)
         m_edges.Append(new CShapeEdge)->Serialize(ar, version);
+}
+
+void CShapePart::SetPackedEdges(std::shared_ptr<const CPackedEdges> edges)
+{
+    if (!edges)
+        return;
+    m_packedCount = edges->count;
+    m_packedEdges = std::move(edges);
+    m_packed.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<const CPackedEdges> CShapePart::GetPackedEdges() const
+{
+    if (!HasPackedEdges())
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(PackingLock());
+    return m_packedEdges;
+}
+
+const void* CShapePart::GetFirstEdgeAddress() const
+{
+    if (!HasPackedEdges())
+        return m_edges.GetHead();
+    const std::lock_guard<std::mutex> lock(PackingLock());
+    return m_packedEdges ? static_cast<const void*>(m_packedEdges.get()) : m_edges.GetHead();
+}
+
+void CShapePart::MakeChain() const
+{
+    const std::lock_guard<std::mutex> lock(PackingLock());
+    if (!m_packedEdges)
+        return;   // made by another thread meanwhile
+    CPackedEdgesReader reader(m_packedEdges.get());
+    for (int32_t i = 0; i < m_packedEdges->count; ++i)
+        reader.Next(*m_edges.Append(new CShapeEdge));
+    m_packedEdges.reset();
+    m_packed.store(false, std::memory_order_release);
+}
+
+CEdgeCursor::CEdgeCursor(const CShapePart& part)
+    : m_packed(part.GetPackedEdges()), m_reader(m_packed.get()),
+      m_chain(m_packed ? nullptr : part.GetEdges().GetHead())
+{
+}
+
+const CShapeEdge* CEdgeCursor::Next()
+{
+    if (m_packed)
+        return m_reader.Next(m_edge) ? &m_edge : nullptr;
+    const CShapeEdge* edge = m_chain;
+    if (edge)
+        m_chain = edge->GetNext();
+    return edge;
 }

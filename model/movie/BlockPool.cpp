@@ -15,7 +15,7 @@ namespace {
 
 // A chunk is one huge page, aligned to its size, so that a block finds its
 // chunk by its address alone and the chunk's pages come in one fault.
-constexpr size_t kChunkBytes = size_t(2) << 20;
+constexpr size_t kChunkBytes = HugePageChunkBytes;
 constexpr size_t kBlockAlign = alignof(std::max_align_t);
 
 constexpr size_t RoundUp(size_t n, size_t to)
@@ -23,7 +23,9 @@ constexpr size_t RoundUp(size_t n, size_t to)
     return (n + to - 1) / to * to;
 }
 
-void* MapChunk()
+} // namespace
+
+void* MapHugePageChunk()
 {
     // Twice the size, to cut an aligned chunk out of it.
     void* mapped = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -46,7 +48,7 @@ void* MapChunk()
     return chunk;
 }
 
-void UnmapChunk(void* chunk)
+void UnmapHugePageChunk(void* chunk)
 {
 #if defined(KESTRAVA_POOL_ASAN)
     KESTRAVA_POOL_UNPOISON(chunk, kChunkBytes);
@@ -54,8 +56,6 @@ void UnmapChunk(void* chunk)
 #endif
     munmap(chunk, kChunkBytes);
 }
-
-} // namespace
 
 struct CBlockPool::CChunk
 {
@@ -105,7 +105,7 @@ CBlockPool::CChunk* CBlockPool::NewChunk()
 {
     CChunk* chunk = std::exchange(m_spare, nullptr);
     if (!chunk) {
-        chunk = new (MapChunk()) CChunk;
+        chunk = new (MapHugePageChunk()) CChunk;
         ++m_chunkCount;
     }
     chunk->Reset(m_blockSize);
@@ -144,7 +144,7 @@ void CBlockPool::Release(CChunk* chunk)
     }
     --m_chunkCount;
     chunk->~CChunk();
-    UnmapChunk(chunk);
+    UnmapHugePageChunk(chunk);
 }
 
 void CBlockPool::Take(CBlockCache& cache)

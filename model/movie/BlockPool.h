@@ -29,6 +29,12 @@
 #define KESTRAVA_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
+// Memory mapped in chunks of one huge page, aligned to their size, whose
+// pages come in one fault.
+constexpr size_t HugePageChunkBytes = size_t(2) << 20;
+void* MapHugePageChunk();
+void UnmapHugePageChunk(void* chunk);
+
 // A free block: the link to the next one lies in its first bytes. A free
 // block is poisoned for the address sanitizer, so that a use after free is
 // caught as it is with the heap.

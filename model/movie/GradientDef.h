@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
-class CGradientStop : public CModelObject
+// A plain value with no table of virtual functions: every fill style holds
+// fifteen, and every shape part a fill style.
+class CGradientStop
 {
 public:
     CGradientStop() = default;
     CGradientStop(int ratio, int color) : ratio(ratio), color(color) {}
-    CGradientStop(const CGradientStop&) = default;
-    CGradientStop& operator=(const CGradientStop&) = default;
 
-    void Serialize(CArchive& ar, int version) override;
+    void Serialize(CArchive& ar, int version);
 
     int ratio = 0; // 0-255 along the gradient
     int color = 0; // alpha percent in the top byte over a COLORREF

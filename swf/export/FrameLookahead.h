@@ -2,12 +2,12 @@
 
 // Fetches ahead of a layer's frame records while they are built. A record,
 // its first element, the element's reference, the index slot of the shape it
-// shows, the shape, the shape's first part and that part's first edge each
-// lie elsewhere in memory and are found only through the one before, so a
-// build that read them in turn would wait for memory at every step. Each
-// round takes every record ahead one step further down that chain; by its
-// own turn a record's data has arrived. Only hints: nothing read here
-// changes what is built.
+// shows, the shape, the shape's first part and that part's first edge (or
+// packed edges) each lie elsewhere in memory and are found only through the
+// one before, so a build that read them in turn would wait for memory at
+// every step. Each round takes every record ahead one step further down that
+// chain; by its own turn a record's data has arrived. Only hints: nothing
+// read here changes what is built.
 
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
@@ -56,7 +56,7 @@ public:
             FetchPart(m_shapes[1]->GetParts().GetHead());
         if (m_shapes[0])
             if (const CShapePart* part = m_shapes[0]->GetParts().GetHead())
-                Fetch(part->GetEdges().GetHead());
+                Fetch(part->GetFirstEdgeAddress());
     }
 
 private:
@@ -120,7 +120,7 @@ private:
             return;
         Fetch(part);
         Fetch(&part->m_fillStyleId);
-        Fetch(&part->GetEdges());
+        Fetch(part->GetEdgeFieldsAddress());
     }
 
     FetchShapeSlot m_fetchShapeSlot;

@@ -204,7 +204,7 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
     // points are written through a cursor and the array cut to them after.
     size_t points = 0;
     for (const CShapePart* part = shape.GetParts().GetHead(); part; part = part->GetNext())
-        points += 2 * size_t(part->GetEdges().GetCount()) + 2;
+        points += 2 * size_t(part->GetEdgeCount()) + 2;
     desc->m_points.resize(points);
     CPathPointDesc* const firstPoint = desc->m_points.data();
     CPathPointDesc* point = firstPoint;
@@ -255,7 +255,8 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
         };
         CPointD start = part->m_start;
         addPoint(start, kPointMoveTo, change);
-        for (const CShapeEdge* edge = part->GetEdges().GetHead(); edge; edge = edge->GetNext()) {
+        CEdgeCursor edges(*part);
+        for (const CShapeEdge* edge = edges.Next(); edge; edge = edges.Next()) {
             if (edge->IsMoveTo()) {
                 start = edge->m_anchor;
                 addPoint(start, kPointMoveTo, 0);

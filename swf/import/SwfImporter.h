@@ -8,6 +8,7 @@
 // scene of one layer; that movie must be the workspace's current movie,
 // since new elements take their ids from it.
 
+#include "model/geometry/PackedEdges.h"
 #include "mordalen/MovieDesc.h"
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -157,4 +158,6 @@ private:
     std::unordered_set<int> m_graphicIds;
     std::unordered_set<int> m_placedIds;
     std::map<std::tuple<float, int>, int> m_lineStyleIds;
+    // Packs the edges of every shape part made, into chunks shared by many.
+    CPackedEdgesWriter m_edges;
 };

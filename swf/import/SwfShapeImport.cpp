@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr double kTwip = 0.05;
+// The same unit as the packed edges of the parts.
+constexpr double kTwip = kPackedEdgeUnit;
 
 // A description colour as the model keeps it: alpha as a percentage in the
 // top byte over a COLORREF.
@@ -26,26 +27,22 @@ int ModelColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
                             | (unsigned(green) << 8) | red);
 }
 
-CShapePart* MakePart(const CImportPath& path, bool line, int styleIndex)
+CShapePart* MakePart(const CImportPath& path, bool line, int styleIndex, CPackedEdgesWriter& edges)
 {
     auto* part = new CShapePart;
     part->m_start = CPointD(path.startX * kTwip, path.startY * kTwip);
     part->m_filled = path.filled ? 1 : 0;
     if (!line)
         part->m_reserved[0] = styleIndex;
-    double x = part->m_start.x;
-    double y = part->m_start.y;
+    edges.Start(path.startX, path.startY);
     for (const CImportSegment& s : path.segments) {
-        const double x1 = s.x * kTwip;
-        const double y1 = s.y * kTwip;
         switch (s.kind) {
-        case CImportSegment::MoveTo: part->AddEdge(CShapeEdge::NewMoveTo(x1, y1)); break;
-        case CImportSegment::Curve: part->AddEdge(CShapeEdge::NewCurve(s.controlX * kTwip, s.controlY * kTwip, x1, y1)); break;
-        case CImportSegment::Line: part->AddEdge(CShapeEdge::NewLine(x, y, x1, y1)); break;
+        case CImportSegment::MoveTo: edges.MoveTo(s.x, s.y); break;
+        case CImportSegment::Curve: edges.Curve(s.controlX, s.controlY, s.x, s.y); break;
+        case CImportSegment::Line: edges.Line(s.x, s.y); break;
         }
-        x = x1;
-        y = y1;
     }
+    part->SetPackedEdges(edges.Finish());
     return part;
 }
 
@@ -142,7 +139,7 @@ void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId)
             if (first || bottom > shape->m_bottom)
                 shape->m_bottom = bottom;
             first = false;
-            shape->AddPart(MakePart(path, group.line, group.styleIndex));
+            shape->AddPart(MakePart(path, group.line, group.styleIndex, m_edges));
         }
         m_movie->AddShape(shape);
         if (group.line)

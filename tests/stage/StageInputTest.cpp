@@ -6,6 +6,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/ToolCommands.h"
+#include "model/geometry/PackedEdges.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -628,6 +629,56 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     EXPECT_FALSE(element->IsGuideAttached());
     EXPECT_EQ(element->m_guideLayerId, 0);
     EXPECT_DOUBLE_EQ(element->m_guidePointX, -1.0);
+}
+
+// An imported shape keeps its edges packed; the Reshape tool bends one of
+// them like any other, and undo gives back the shape as imported.
+TEST_F(StageInput, AReshapeOfAPackedShapeBendsItsEdgeAndUndoes)
+{
+    // A 100-unit square around its element's centre, in twips.
+    CPackedEdgesWriter writer;
+    writer.Start(-1000, -1000);
+    writer.Line(1000, -1000);
+    writer.Line(1000, 1000);
+    writer.Line(-1000, 1000);
+    writer.Line(-1000, -1000);
+    auto* shape = new CShapeModel;
+    shape->m_left = shape->m_top = -50;
+    shape->m_right = shape->m_bottom = 50;
+    shape->m_fillStyleId = m_document->GetMovie()->GetFillStyles().AddSolid(0x336699, 100);
+    CShapePart* part = shape->AddPart(new CShapePart);
+    part->m_start = CPointD(-50, -50);
+    part->m_filled = 1;
+    part->SetPackedEdges(writer.Finish());
+    auto* element = new CElementInst;
+    element->AddRef(CElementRef::Shape, m_document->GetMovie()->AddShape(shape));
+    element->m_translateX = element->m_translateY = 200;
+    Frame()->AddElement(element);
+    m_document->ResetHistory();
+    m_journal.clear();
+    ASSERT_TRUE(part->HasPackedEdges()) << "recording the state walks the edges without unpacking";
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+
+    PickTool('A');
+    Click(Client(200, 200));
+    Drag(Client(200, 150), Client(200, 120));
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory196"), 1);
+    ASSERT_EQ(Elements().size(), 1u);
+    const CShapePart* bent = ShapeOf(Elements().front())->GetParts().GetHead();
+    EXPECT_FALSE(bent->HasPackedEdges());
+    ASSERT_EQ(bent->GetEdgeCount(), 4);
+    EXPECT_FALSE(bent->GetEdges().GetHead()->IsStraight()) << "the top edge bends";
+
+    ASSERT_TRUE(m_document->Undo(1));
+    ASSERT_EQ(Elements().size(), 1u);
+    CShapePart square;
+    square.m_start = CPointD(-50, -50);
+    square.m_filled = 1;
+    const CPointD corners[] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}, {-50, -50}};
+    for (int i = 0; i < 4; ++i)
+        square.AddEdge(CShapeEdge::NewLine(corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y));
+    EXPECT_TRUE(ShapeOf(Elements().front())->GetParts().GetHead()->IsEqualChain(&square));
 }
 
 TEST_F(StageInput, ZoomClicksAndTheHandMoveTheView)

@@ -153,6 +153,66 @@ TEST_F(CImportTest, ShapeBecomesGraphicSymbolWithFillAndLineShapes)
     EXPECT_EQ(m_importer->GetCharacterCount(), 3);
 }
 
+// The import packs its edges: walked or unpacked, they are the edge objects
+// it made of the walked paths, twips times 0.05, to the bit; and until
+// something asks for the chain, none is made.
+TEST_F(CImportTest, ImportedEdgesAreTheEdgeObjectsOfTheWalkedPaths)
+{
+    auto record = [] {
+        CShapeBuilder b;
+        const int fill = b.Fill(SolidDesc(0, 0, 255));
+        const int line = b.Line(20);
+        b.Select(-30, -10, static_cast<uint16_t>(line), static_cast<uint16_t>(fill), 0)
+            .To(40, -10).Curve(60, 5, 40, 25).To(-30, 33).To(-30, -10);
+        b.Move(-10, 0).To(10, 0).To(0, 12).To(-10, 0);
+        return b.Take();
+    };
+    const auto walked = WalkSwfShape(*record());
+    CMovieModel& movie = Import(MovieWith(record()));
+
+    ASSERT_FALSE(walked.empty());
+    int shapeId = 2;
+    for (const CImportShapeGroup& group : walked) {
+        const CShapeModel* shape = movie.FindShape(shapeId++);
+        ASSERT_NE(shape, nullptr);
+        const CShapePart* part = shape->GetParts().GetHead();
+        for (const CImportPath& path : group.parts) {
+            ASSERT_NE(part, nullptr);
+            CShapePart expected;
+            double x = path.startX * 0.05, y = path.startY * 0.05;
+            for (const CImportSegment& s : path.segments) {
+                const double x1 = s.x * 0.05, y1 = s.y * 0.05;
+                if (s.kind == CImportSegment::MoveTo)
+                    expected.AddEdge(CShapeEdge::NewMoveTo(x1, y1));
+                else if (s.kind == CImportSegment::Curve)
+                    expected.AddEdge(CShapeEdge::NewCurve(s.controlX * 0.05, s.controlY * 0.05, x1, y1));
+                else
+                    expected.AddEdge(CShapeEdge::NewLine(x, y, x1, y1));
+                x = x1;
+                y = y1;
+            }
+            EXPECT_TRUE(part->HasPackedEdges());
+            EXPECT_EQ(part->GetEdgeCount(), expected.GetEdgeCount());
+            CEdgeCursor edges(*part);
+            for (const CShapeEdge* e = expected.GetEdges().GetHead(); e; e = e->GetNext()) {
+                const CShapeEdge* walkedEdge = edges.Next();
+                ASSERT_NE(walkedEdge, nullptr);
+                EXPECT_TRUE(walkedEdge->IsEqual(*e));
+            }
+            EXPECT_EQ(edges.Next(), nullptr);
+            EXPECT_TRUE(part->HasPackedEdges());
+            // The chain made now holds the same edges.
+            ASSERT_EQ(part->GetEdges().GetCount(), expected.GetEdgeCount());
+            EXPECT_FALSE(part->HasPackedEdges());
+            for (const CShapeEdge *a = part->GetEdges().GetHead(), *b = expected.GetEdges().GetHead(); a && b;
+                 a = a->GetNext(), b = b->GetNext())
+                EXPECT_TRUE(a->IsEqual(*b));
+            part = part->GetNext();
+        }
+        EXPECT_EQ(part, nullptr);
+    }
+}
+
 TEST_F(CImportTest, EqualStylesAreSharedAndBadOnesGiveNoStyle)
 {
     auto movie = MovieWith(nullptr);
