@@ -396,11 +396,12 @@ private:
             List(s.function->body, true, false);
             if (leading)
                 return;
-            FunctionDef* literal = NewFunction();
-            *literal = *s.function;
-            literal->name.clear();
+            // The statement's function becomes the literal: nothing else
+            // refers to it.
+            FunctionDef* literal = s.function;
             s.kind = StmtKind::Var;
-            s.name = KeepText(s.function->name);
+            s.name = literal->name;
+            literal->name = {};
             s.expr = MakeFunction(literal);
             s.function = nullptr;
         } else if (s.kind != StmtKind::Comment) {
