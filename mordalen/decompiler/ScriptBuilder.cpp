@@ -37,9 +37,10 @@ bool IsCompoundOperator(std::string_view op)
 } // namespace
 
 CDecompileState::CDecompileState(const CActionList& list_, int swfVersion_)
-    : list(list_), swfVersion(swfVersion_), backEdge(list_.Count() + 1, -1), branchTarget(list_.Count(), -1),
-      budget(kBaseBudget + kBudgetPerAction * list_.Count())
+    : list(list_), swfVersion(swfVersion_), budget(kBaseBudget + kBudgetPerAction * list_.Count())
 {
+    backEdge.assign(list.Count() + 1, -1);
+    branchTarget.assign(list.Count(), -1);
     // The script stops at the first end action unless a branch before it
     // leads past it. Found in this one pass over the actions: a second pass
     // misses the cache on every record of a large script.

@@ -14,11 +14,11 @@ constexpr size_t kLargestArenaBlock = 64 << 10;
 
 thread_local CTreeArena* t_currentArena = nullptr;
 
-// Blocks of the largest size that the arenas on this thread freed, for the
-// next arena: a large tree takes tens of megabytes, and memory handed back
-// to the system costs a page fault per page when it is taken again.
-// Bounded, so a thread holds at most this much.
-constexpr size_t kMaxSpareBlocks = (32 << 20) / kLargestArenaBlock;
+// The blocks of the largest size that the last tree on this thread used,
+// for the next tree: a large tree takes tens of megabytes, and memory
+// handed back to the system costs a page fault per page when it is taken
+// again. A smaller tree leaves fewer; at most this much is kept.
+constexpr size_t kMaxSpareBlocks = (size_t{128} << 20) / kLargestArenaBlock;
 thread_local std::vector<std::unique_ptr<char[]>> t_spareBlocks;
 
 } // namespace
@@ -55,7 +55,11 @@ CTreeArena::~CTreeArena()
     size_t largest = 0;
     while ((kFirstArenaBlock << largest) < kLargestArenaBlock)
         ++largest;
-    for (size_t i = m_blocks.size(); i > largest && t_spareBlocks.size() < kMaxSpareBlocks; --i)
+    const size_t used = m_blocks.size() > largest ? m_blocks.size() - largest : 0;
+    const size_t keep = std::min(used, kMaxSpareBlocks);
+    if (t_spareBlocks.size() > keep)
+        t_spareBlocks.resize(keep);
+    for (size_t i = m_blocks.size(); i > largest && t_spareBlocks.size() < keep; --i)
         t_spareBlocks.push_back(std::move(m_blocks[i - 1]));
 }
 
