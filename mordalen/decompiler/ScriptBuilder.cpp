@@ -408,24 +408,31 @@ private:
         } else if (s.kind != StmtKind::Comment) {
             leading = false;
         }
+        // The fields that only some kinds use are read for those alone: a
+        // statement's other cache lines stay untouched.
         if (outside) {
             if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
                 Add(s.name);
             if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
                 Add(s.target->text);
-            Expression(s.expr);
-            Expression(s.update);
-            Expression(s.target);
+            if (m_expressions) {
+                Expression(s.expr);
+                Expression(s.update);
+                Expression(s.target);
+            }
         }
-        if (s.init)
+        if (s.kind == StmtKind::For && s.init)
             Statement(*s.init, leading, outside);
         List(s.body, false, outside);
         List(s.elseBody, false, outside);
-        List(s.catchBody, false, outside);
-        for (SwitchCase& c : s.cases) {
-            if (outside)
-                Expression(c.test);
-            List(c.body, false, outside);
+        if (s.kind == StmtKind::Try)
+            List(s.catchBody, false, outside);
+        if (s.kind == StmtKind::Switch) {
+            for (SwitchCase& c : s.cases) {
+                if (outside)
+                    Expression(c.test);
+                List(c.body, false, outside);
+            }
         }
     }
 };
