@@ -4,38 +4,39 @@
 #include "mordalen/reader/SwfReadContext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace decompiler {
 
-CActionList::CActionList(const uint8_t* bytes, size_t size)
+CActionList::CActionList(const uint8_t* bytes, size_t size) : m_bytes(bytes)
 {
-    CActionRecordWalker walker(bytes, size);
+    CActionRecordWalker walker(bytes, std::min<size_t>(size, UINT32_MAX));
     CActionRecord record;
     // Compiled code averages a little over three bytes per action.
-    m_actions.reserve(size / 3);
+    m_records.reserve(size / 3);
     while (walker.Next(record))
-        m_actions.push_back(record);
+        m_records.push_back({static_cast<uint32_t>(record.offset), static_cast<uint16_t>(record.length), record.code});
     m_overran = walker.GetStatus() == CActionRecordWalker::Status::Overrun;
     m_stopOffset = walker.Position();
 }
 
 long CActionList::IndexAt(size_t offset, size_t near) const
 {
-    const size_t count = m_actions.size();
+    const size_t count = m_records.size();
     if (count == 0)
         return offset == 0 ? 0 : -1;
-    if (offset == m_actions.back().End())
+    if (offset == End(m_records.back()))
         return static_cast<long>(count);
     // The first record at or past the offset lies in [low, high]: steps that
     // double from near narrow the range, a binary search ends it.
     near = std::min(near, count - 1);
     size_t low = 0;
     size_t high = count;
-    if (m_actions[near].offset < offset) {
+    if (m_records[near].offset < offset) {
         low = near + 1;
         for (size_t step = 1; near + step < count; step *= 2) {
-            if (m_actions[near + step].offset >= offset) {
+            if (m_records[near + step].offset >= offset) {
                 high = near + step;
                 break;
             }
@@ -44,23 +45,23 @@ long CActionList::IndexAt(size_t offset, size_t near) const
     } else {
         high = near;
         for (size_t step = 1; step <= near; step *= 2) {
-            if (m_actions[near - step].offset < offset) {
+            if (m_records[near - step].offset < offset) {
                 low = near - step + 1;
                 break;
             }
             high = near - step;
         }
     }
-    auto it = std::lower_bound(m_actions.begin() + static_cast<long>(low), m_actions.begin() + static_cast<long>(high),
-                               offset, [](const CActionRecord& r, size_t at) { return r.offset < at; });
-    if (it == m_actions.end() || it->offset != offset)
+    auto it = std::lower_bound(m_records.begin() + static_cast<long>(low), m_records.begin() + static_cast<long>(high),
+                               offset, [](const Entry& r, size_t at) { return r.offset < at; });
+    if (it == m_records.end() || it->offset != offset)
         return -1;
-    return static_cast<long>(it - m_actions.begin());
+    return static_cast<long>(it - m_records.begin());
 }
 
 long CActionList::BranchTarget(size_t index, long delta) const
 {
-    long target = static_cast<long>(m_actions[index].End()) + delta;
+    long target = static_cast<long>(End(m_records[index])) + delta;
     if (target < 0)
         return -1;
     return IndexAt(static_cast<size_t>(target), index);

@@ -12,14 +12,52 @@
 
 namespace decompiler {
 
+// A vector for one script that takes over the storage that the last script
+// on this thread left in the same slot: the tables of a large script take
+// megabytes, and storage handed back to the system costs a page fault per
+// page when it is taken again. Storage past a limit, or mostly unused by
+// the script, is freed.
+template <class T, int Slot = 0>
+class CScratchVector : public std::vector<T>
+{
+public:
+    CScratchVector()
+    {
+        this->swap(Spare());
+        this->clear();
+    }
+    ~CScratchVector()
+    {
+        if (this->capacity() * sizeof(T) <= kMaxKeptBytes && this->size() >= this->capacity() / 4)
+            this->swap(Spare());
+    }
+    CScratchVector(const CScratchVector&) = delete;
+    CScratchVector& operator=(const CScratchVector&) = delete;
+
+private:
+    static constexpr size_t kMaxKeptBytes = 16 << 20;
+
+    static std::vector<T>& Spare()
+    {
+        thread_local std::vector<T> spare;
+        return spare;
+    }
+};
+
 class CActionList
 {
 public:
+    // Action bytes come from one tag, whose length is 32 bits: the list
+    // reads at most that many.
     CActionList(const uint8_t* bytes, size_t size);
 
-    const std::vector<CActionRecord>& Actions() const { return m_actions; }
-    size_t Count() const { return m_actions.size(); }
-    const CActionRecord& operator[](size_t index) const { return m_actions[index]; }
+    size_t Count() const { return m_records.size(); }
+    // The record at the index, made from its entry and the bytes.
+    CActionRecord operator[](size_t index) const
+    {
+        const Entry entry = m_records[index];
+        return {entry.offset, entry.code, m_bytes + entry.offset + (entry.code >= 0x80 ? 3 : 1), entry.length};
+    }
     // The index of the record that starts at the offset; Count() for the
     // offset just past the last record; -1 for any other offset. The search
     // starts at the index near: branches and blocks end close to where they
@@ -33,7 +71,18 @@ public:
     size_t StopOffset() const { return m_stopOffset; }
 
 private:
-    std::vector<CActionRecord> m_actions;
+    // A record in 8 bytes: the rest follows from the bytes. Every pass over
+    // a large script reads these, so fewer bytes mean fewer cache misses.
+    struct Entry
+    {
+        uint32_t offset;
+        uint16_t length;
+        uint8_t code;
+    };
+    static size_t End(const Entry& entry) { return entry.offset + (entry.code >= 0x80 ? 3u : 1u) + entry.length; }
+
+    const uint8_t* m_bytes;
+    CScratchVector<Entry> m_records;
     bool m_overran = false;
     size_t m_stopOffset = 0;
 };

@@ -1,6 +1,7 @@
 #include "mordalen/decompiler/AsTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -298,6 +299,25 @@ bool IsIdentifier(std::string_view text)
         if (!(std::isalnum(u) || c == '_' || c == '$'))
             return false;
     }
+    // The lengths and first letters of the reserved words: most names have
+    // neither, and need no look-up.
+    struct Shape
+    {
+        size_t shortest = SIZE_MAX;
+        size_t longest = 0;
+        std::array<bool, 256> first{};
+    };
+    static const Shape shape = [] {
+        Shape r;
+        for (std::string_view word : kReserved) {
+            r.shortest = std::min(r.shortest, word.size());
+            r.longest = std::max(r.longest, word.size());
+            r.first[static_cast<unsigned char>(word[0])] = true;
+        }
+        return r;
+    }();
+    if (text.size() < shape.shortest || text.size() > shape.longest || !shape.first[static_cast<unsigned char>(text[0])])
+        return true;
     static const std::unordered_set<std::string_view> reserved(std::begin(kReserved), std::end(kReserved));
     return reserved.count(text) == 0;
 }

@@ -6,14 +6,17 @@
 // once made. Every node of one tree lives in its CTreeArena and is freed
 // with it, in one go.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace decompiler {
@@ -41,7 +44,107 @@ struct Stmt;
 struct FunctionDef;
 using ExprPtr = const Expr*;
 using StmtPtr = Stmt*;
-using StmtList = std::vector<StmtPtr>;
+
+// Room in the arena of the innermost CTreeScope on this thread.
+void* ArenaBytes(size_t size);
+
+// A list whose items are in the current arena: it has no destructor, so a
+// tree is freed with its arena's blocks and never walked. Storage left
+// behind when the list grows stays in the arena until then. Lists move but
+// are not copied: a tree's parts are built in place.
+template <class T>
+class CArenaList
+{
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    CArenaList() = default;
+    CArenaList(const CArenaList&) = delete;
+    CArenaList& operator=(const CArenaList&) = delete;
+    CArenaList(CArenaList&& other) noexcept : m_items(other.m_items), m_size(other.m_size), m_capacity(other.m_capacity)
+    {
+        other.m_items = nullptr;
+        other.m_size = other.m_capacity = 0;
+    }
+    CArenaList& operator=(CArenaList&& other) noexcept
+    {
+        if (this != &other) {
+            m_items = other.m_items;
+            m_size = other.m_size;
+            m_capacity = other.m_capacity;
+            other.m_items = nullptr;
+            other.m_size = other.m_capacity = 0;
+        }
+        return *this;
+    }
+
+    T* begin() { return m_items; }
+    T* end() { return m_items + m_size; }
+    const T* begin() const { return m_items; }
+    const T* end() const { return m_items + m_size; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T& operator[](size_t index) { return m_items[index]; }
+    const T& operator[](size_t index) const { return m_items[index]; }
+    const T& front() const { return m_items[0]; }
+    T& back() { return m_items[m_size - 1]; }
+    const T& back() const { return m_items[m_size - 1]; }
+
+    void push_back(T item)
+    {
+        if (m_size == m_capacity)
+            Grow(m_size + 1);
+        new (m_items + m_size) T(std::move(item));
+        ++m_size;
+    }
+    T* insert(T* at, T item) { return Insert(at, &item, &item + 1); }
+    template <class It>
+    T* insert(T* at, It first, It last)
+    {
+        return Insert(at, first, last);
+    }
+    T* erase(T* at)
+    {
+        std::move(at + 1, end(), at);
+        --m_size;
+        return at;
+    }
+
+private:
+    static_assert(std::is_trivially_destructible_v<T>, "items are freed with the arena's blocks");
+
+    void Grow(size_t needed)
+    {
+        const size_t capacity = std::max<size_t>({needed, m_capacity * 2, 4});
+        T* items = static_cast<T*>(ArenaBytes(capacity * sizeof(T)));
+        std::uninitialized_move(begin(), end(), items);
+        m_items = items;
+        m_capacity = static_cast<uint32_t>(capacity);
+    }
+    template <class It>
+    T* Insert(T* at, It first, It last)
+    {
+        const size_t index = static_cast<size_t>(at - m_items);
+        const size_t count = static_cast<size_t>(std::distance(first, last));
+        if (m_size + count > m_capacity)
+            Grow(m_size + count);
+        for (size_t k = 0; k < count; ++k)
+            new (end() + k) T();
+        at = m_items + index;
+        std::move_backward(at, end(), end() + count);
+        std::move(first, last, at);
+        m_size += static_cast<uint32_t>(count);
+        return at;
+    }
+
+    T* m_items = nullptr;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
+};
+
+using StmtList = CArenaList<StmtPtr>;
 
 enum class ExprKind : uint8_t
 {
@@ -111,10 +214,11 @@ struct Expr
 };
 static_assert(sizeof(Expr) <= 48);
 
+// Its texts are in the arena.
 struct FunctionDef
 {
-    std::string name;
-    std::vector<std::string> params;
+    std::string_view name;
+    CArenaList<std::string_view> params;
     StmtList body;
 };
 
@@ -147,8 +251,7 @@ struct SwitchCase
     StmtList body;
 };
 
-// Texts are in the arena; the lists are side by side, so that freeing a
-// statement reads few cache lines.
+// Texts and lists are in the arena: statements are freed with its blocks.
 struct Stmt
 {
     StmtKind kind = StmtKind::Expression;
@@ -160,11 +263,11 @@ struct Stmt
     StmtList body;
     StmtList elseBody;           // If, Try (finally)
     StmtList catchBody;          // Try
-    std::vector<SwitchCase> cases;
+    CArenaList<SwitchCase> cases;
     StmtPtr init = nullptr;      // For
     ExprPtr update = nullptr;    // For
     ExprPtr target = nullptr;    // ForIn
-    const FunctionDef* function = nullptr;
+    FunctionDef* function = nullptr;
     std::string_view text;       // Comment, Raw
 };
 
@@ -175,12 +278,13 @@ class CTreeArena
 {
 public:
     CTreeArena() = default;
+    ~CTreeArena();
     CTreeArena(const CTreeArena&) = delete;
     CTreeArena& operator=(const CTreeArena&) = delete;
 
     Expr* NewExpr() { return new (Allocate(sizeof(Expr))) Expr(); }
-    Stmt* NewStmt();
-    FunctionDef* NewFunction();
+    Stmt* NewStmt() { return new (Allocate(sizeof(Stmt))) Stmt(); }
+    FunctionDef* NewFunction() { return new (Allocate(sizeof(FunctionDef))) FunctionDef(); }
     std::string_view Text(std::string_view text)
     {
         if (text.empty())
@@ -203,7 +307,6 @@ public:
     void NoteMadeUpNameSet() { m_madeUpNameSet = true; }
     bool MadeUpNameSet() const { return m_madeUpNameSet; }
 
-private:
     // Blocks from new are aligned at least this well; sizes are rounded to
     // it, so every allocation starts aligned.
     static constexpr size_t kAlign = 8;
@@ -219,19 +322,18 @@ private:
         m_left -= size;
         return at;
     }
+
+private:
     void NewBlock(size_t size);
 
-    // Expressions, texts and lists: plain memory in blocks, never freed
-    // one by one.
+    // Every node, text and list: plain memory in blocks, never freed one
+    // by one. The blocks grow to a largest size; a list longer than that
+    // takes a block of its own.
     std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::unique_ptr<char[]>> m_largeBlocks;
     char* m_free = nullptr;
     size_t m_left = 0;
     size_t m_lastBlock = 0;
-    // Statements and functions hold lists of their own: they are made in
-    // blocks and destroyed with them.
-    std::vector<std::unique_ptr<Stmt[]>> m_statements;
-    size_t m_statementsLeft = 0;
-    std::deque<FunctionDef> m_functions;
     bool m_madeUpNameSet = false;
 };
 

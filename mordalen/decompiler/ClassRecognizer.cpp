@@ -284,7 +284,7 @@ std::string FunctionText(const std::string& head, const FunctionDef& f)
 {
     std::string out = "    " + head + "(";
     for (size_t i = 0; i < f.params.size(); ++i)
-        out += (i > 0 ? ", " : "") + f.params[i];
+        out.append(i > 0 ? ", " : "").append(f.params[i]);
     out += ") {\n";
     PrintStatements(f.body, 2, out);
     return out + "    }\n";

@@ -525,7 +525,7 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
     const CActionRecord& a = m_state.list[i];
     CPayloadReader payload(a, m_state.swfVersion);
     auto def = NewFunction();
-    def->name = payload.String();
+    def->name = KeepText(payload.String());
     CRegisterScope scope;
     size_t count = payload.U16();
     if (a.code == ActDefineFunction2) {
@@ -549,7 +549,7 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
         std::string name = payload.String();
         if (!IsIdentifier(name))
             name = "__arg" + std::to_string(k + 1);
-        def->params.push_back(name);
+        def->params.push_back(KeepText(name));
         if (reg > 0)
             scope.names[reg] = name;
     }

@@ -37,9 +37,10 @@ bool IsCompoundOperator(std::string_view op)
 } // namespace
 
 CDecompileState::CDecompileState(const CActionList& list_, int swfVersion_)
-    : list(list_), swfVersion(swfVersion_), backEdge(list_.Count() + 1, -1), branchTarget(list_.Count(), -1),
-      budget(kBaseBudget + kBudgetPerAction * list_.Count())
+    : list(list_), swfVersion(swfVersion_), budget(kBaseBudget + kBudgetPerAction * list_.Count())
 {
+    backEdge.assign(list.Count() + 1, -1);
+    branchTarget.assign(list.Count(), -1);
     // The script stops at the first end action unless a branch before it
     // leads past it. Found in this one pass over the actions: a second pass
     // misses the cache on every record of a large script.
@@ -396,34 +397,42 @@ private:
             List(s.function->body, true, false);
             if (leading)
                 return;
-            FunctionDef* literal = NewFunction();
-            *literal = *s.function;
-            literal->name.clear();
+            // The statement's function becomes the literal: nothing else
+            // refers to it.
+            FunctionDef* literal = s.function;
             s.kind = StmtKind::Var;
-            s.name = KeepText(s.function->name);
+            s.name = literal->name;
+            literal->name = {};
             s.expr = MakeFunction(literal);
             s.function = nullptr;
         } else if (s.kind != StmtKind::Comment) {
             leading = false;
         }
+        // The fields that only some kinds use are read for those alone: a
+        // statement's other cache lines stay untouched.
         if (outside) {
             if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
                 Add(s.name);
             if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
                 Add(s.target->text);
-            Expression(s.expr);
-            Expression(s.update);
-            Expression(s.target);
+            if (m_expressions) {
+                Expression(s.expr);
+                Expression(s.update);
+                Expression(s.target);
+            }
         }
-        if (s.init)
+        if (s.kind == StmtKind::For && s.init)
             Statement(*s.init, leading, outside);
         List(s.body, false, outside);
         List(s.elseBody, false, outside);
-        List(s.catchBody, false, outside);
-        for (SwitchCase& c : s.cases) {
-            if (outside)
-                Expression(c.test);
-            List(c.body, false, outside);
+        if (s.kind == StmtKind::Try)
+            List(s.catchBody, false, outside);
+        if (s.kind == StmtKind::Switch) {
+            for (SwitchCase& c : s.cases) {
+                if (outside)
+                    Expression(c.test);
+                List(c.body, false, outside);
+            }
         }
     }
 };

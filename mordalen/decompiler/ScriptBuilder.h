@@ -41,9 +41,9 @@ struct CDecompileState
     int swfVersion;
     std::vector<std::string> pool;
     // The last index whose branch goes back to each index (-1: none).
-    std::vector<long> backEdge;
+    CScratchVector<long, 0> backEdge;
     // The index each If and Jump goes to (-1: none, or no record boundary).
-    std::vector<long> branchTarget;
+    CScratchVector<long, 1> branchTarget;
     // Units of work left; CStructureError when spent.
     size_t budget;
     int tempCount = 0;

@@ -12,36 +12,55 @@ namespace {
 constexpr size_t kFirstArenaBlock = 4 << 10;
 constexpr size_t kLargestArenaBlock = 64 << 10;
 
-constexpr size_t kStatementBlock = 64;
-
 thread_local CTreeArena* t_currentArena = nullptr;
+
+// The blocks of the largest size that the last tree on this thread used,
+// for the next tree: a large tree takes tens of megabytes, and memory
+// handed back to the system costs a page fault per page when it is taken
+// again. A smaller tree leaves fewer; at most this much is kept.
+constexpr size_t kMaxSpareBlocks = (size_t{128} << 20) / kLargestArenaBlock;
+thread_local std::vector<std::unique_ptr<char[]>> t_spareBlocks;
 
 } // namespace
 
 void CTreeArena::NewBlock(size_t size)
 {
     static_assert(alignof(Expr) <= kAlign && alignof(ExprPtr) <= kAlign && alignof(std::string_view) <= kAlign);
-    static_assert(std::is_trivially_destructible_v<Expr>, "expressions are freed with their arena's blocks");
-    const size_t grown = m_blocks.empty() ? kFirstArenaBlock : std::min(kLargestArenaBlock, m_lastBlock * 2);
-    const size_t block = std::max(grown, size);
-    m_lastBlock = grown;
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    static_assert(std::is_trivially_destructible_v<Expr> && std::is_trivially_destructible_v<Stmt> &&
+                      std::is_trivially_destructible_v<FunctionDef>,
+                  "nodes are freed with their arena's blocks");
+    static_assert(alignof(Stmt) <= kAlign && alignof(FunctionDef) <= kAlign && alignof(SwitchCase) <= kAlign);
+    if (size > kLargestArenaBlock) {
+        m_largeBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_free = m_largeBlocks.back().get();
+        m_left = size;
+        return;
+    }
+    const size_t block = m_blocks.empty() ? kFirstArenaBlock : std::min(kLargestArenaBlock, m_lastBlock * 2);
+    m_lastBlock = block;
+    if (block == kLargestArenaBlock && !t_spareBlocks.empty()) {
+        m_blocks.push_back(std::move(t_spareBlocks.back()));
+        t_spareBlocks.pop_back();
+    } else {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    }
     m_free = m_blocks.back().get();
     m_left = block;
 }
 
-Stmt* CTreeArena::NewStmt()
+CTreeArena::~CTreeArena()
 {
-    if (m_statementsLeft == 0) {
-        m_statements.push_back(std::make_unique<Stmt[]>(kStatementBlock));
-        m_statementsLeft = kStatementBlock;
-    }
-    return &m_statements.back()[kStatementBlock - m_statementsLeft--];
-}
-
-FunctionDef* CTreeArena::NewFunction()
-{
-    return &m_functions.emplace_back();
+    // Blocks grow from the first size: those from this index on are of the
+    // largest.
+    size_t largest = 0;
+    while ((kFirstArenaBlock << largest) < kLargestArenaBlock)
+        ++largest;
+    const size_t used = m_blocks.size() > largest ? m_blocks.size() - largest : 0;
+    const size_t keep = std::min(used, kMaxSpareBlocks);
+    if (t_spareBlocks.size() > keep)
+        t_spareBlocks.resize(keep);
+    for (size_t i = m_blocks.size(); i > largest && t_spareBlocks.size() < keep; --i)
+        t_spareBlocks.push_back(std::move(m_blocks[i - 1]));
 }
 
 std::span<const std::string_view> CTreeArena::Texts(const std::vector<std::string>& texts)
@@ -58,6 +77,11 @@ CTreeArena& CurrentTreeArena()
 {
     // Every maker runs inside a CTreeScope: nodes have no other home.
     return *t_currentArena;
+}
+
+void* ArenaBytes(size_t size)
+{
+    return CurrentTreeArena().Allocate(size);
 }
 
 CTreeScope::CTreeScope(CTreeArena& arena) : m_previous(t_currentArena)
