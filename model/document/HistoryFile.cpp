@@ -16,8 +16,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <mutex>
 
 namespace {
@@ -147,6 +150,7 @@ bool CHistoryFile::Save(CMovieModel* movie)
         CArchive ar(&file, CArchive::store, ArchiveBufferBytes);
         movie->Serialize(ar, DataVersion);
         ar.Close();
+        m_bytes = file.GetLength();
         file.Close();
     } catch (const CException& error) {
         if (!path.IsEmpty())
@@ -160,6 +164,15 @@ bool CHistoryFile::Save(CMovieModel* movie)
 
 bool CHistoryFile::Restore(CMovieModel* movie) const
 {
+    CString error;
+    if (Read(movie, error))
+        return true;
+    ReportNotRestored(error);
+    return false;
+}
+
+bool CHistoryFile::Read(CMovieModel* movie, CString& error) const
+{
     try {
         if (m_path.IsEmpty())
             throw CFileException(CFileException::fileNotFound);
@@ -167,11 +180,27 @@ bool CHistoryFile::Restore(CMovieModel* movie) const
         CArchive ar(&file, CArchive::load, ArchiveBufferBytes);
         movie->Serialize(ar, DataVersion);
         ar.Close();
-    } catch (const CException& error) {
-        Report(IDS_UNDO_STEP_NOT_RESTORED, error.what());
+    } catch (const CException& exception) {
+        error = exception.what();
+        return false;
+    } catch (const std::bad_alloc& exception) {
+        // A movie larger than memory leaves the one in place.
+        error = exception.what();
         return false;
     }
     return true;
+}
+
+void CHistoryFile::ReportNotRestored(const CString& reason)
+{
+    Report(IDS_UNDO_STEP_NOT_RESTORED, reason.GetString());
+}
+
+bool CHistoryFile::IsWhole() const
+{
+    struct stat info {};
+    return !m_path.IsEmpty() && ::stat(m_path.GetString(), &info) == 0 && S_ISREG(info.st_mode)
+        && static_cast<uint64_t>(info.st_size) == m_bytes;
 }
 
 void CHistoryFile::DeleteFile()

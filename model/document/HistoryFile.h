@@ -6,6 +6,8 @@
 
 #include "platform/String.h"
 
+#include <cstdint>
+
 class CMovieModel;
 
 class CHistoryFile
@@ -24,6 +26,12 @@ public:
     // Reads the snapshot into movie, which must be empty; a failure is
     // reported and answers false.
     bool Restore(CMovieModel* movie) const;
+    // The same, leaving the report to the caller: the reason goes to error.
+    bool Read(CMovieModel* movie, CString& error) const;
+    static void ReportNotRestored(const CString& reason);
+    // The file is there with all the bytes written to it, so that reading it
+    // fails only on bytes changed behind the program's back or on memory.
+    bool IsWhole() const;
 
     const CString& GetCaption() const { return m_caption; }
     // Empty while no write succeeded.
@@ -44,4 +52,5 @@ private:
 
     CString m_caption;
     CString m_path;
+    uint64_t m_bytes = 0;
 };

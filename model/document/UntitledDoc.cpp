@@ -130,14 +130,39 @@ bool CUntitledDoc::Redo(unsigned n)
 
 bool CUntitledDoc::MoveInHistory(unsigned index)
 {
-    auto restored = std::make_unique<CMovieModel>();
-    if (!m_history[index]->Restore(restored.get()))
-        return false;
+    const CHistoryFile& target = *m_history[index];
+    const CHistoryFile& present = *m_history[m_historyIndex];
+    if (!target.IsWhole() || !present.IsWhole()) {
+        // Read beside the movie, which stays should the read fail.
+        auto restored = std::make_unique<CMovieModel>();
+        if (!target.Restore(restored.get()))
+            return false;
+        TakeMovie(restored.release());
+        m_historyIndex = index;
+        return true;
+    }
+    // The movie goes first, so that the read reuses its memory while it is
+    // warm and two movies are never held at once. The present state stays
+    // in its own snapshot, whole like the one read, to come back from
+    // should the read fail.
+    TakeMovie(new CMovieModel);
+    CString error;
+    if (target.Read(m_movie, error)) {
+        m_historyIndex = index;
+        return true;
+    }
+    TakeMovie(new CMovieModel);
+    present.Restore(m_movie);
+    CHistoryFile::ReportNotRestored(error);
+    return false;
+}
+
+void CUntitledDoc::TakeMovie(CMovieModel* movie)
+{
     CWorkspace& workspace = GetWorkspace();
     const bool wasCurrent = workspace.GetCurrentMovie() == m_movie;
-    CMovieModel* movie = restored.release();
-    // The restored movie is the same movie to the rest of the program: it
-    // keeps the open-movie place and number, stays current and remains the
+    // The new movie is the same movie to the rest of the program: it keeps
+    // the open-movie place and number, stays current and remains the
     // clipboard's source.
     workspace.RetargetClipSource(m_movie, movie);
     if (!workspace.ReplaceMovie(m_movie, movie, true))
@@ -145,8 +170,6 @@ bool CUntitledDoc::MoveInHistory(unsigned index)
     m_movie = movie;
     if (wasCurrent)
         workspace.SetCurrentMovie(movie);
-    m_historyIndex = index;
-    return true;
 }
 
 bool CUntitledDoc::CanUndo() const

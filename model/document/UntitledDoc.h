@@ -41,10 +41,10 @@ public:
     // the movie as the newest step (dropping redo steps and, beyond 101
     // snapshots, the oldest). Returns 1.
     int AddHistory(int captionId);
-    // Go n steps back or forward. The snapshot is read into a new movie that
-    // takes the document movie's place only when the whole read succeeded;
-    // otherwise the movie and the history index stay as they were. False
-    // also when n steps are not there.
+    // Go n steps back or forward. A failed read leaves the movie as it was
+    // (read back from the present step's snapshot when the old movie had
+    // already gone) and the history index unchanged. False also when n steps
+    // are not there.
     bool Undo(unsigned n);
     bool Redo(unsigned n);
     bool CanUndo() const;
@@ -61,6 +61,8 @@ public:
 
 private:
     bool MoveInHistory(unsigned index);
+    // Puts movie in the document's place, deleting the one there.
+    void TakeMovie(CMovieModel* movie);
 
     CMovieModel* m_movie;
     std::vector<std::unique_ptr<CHistoryFile>> m_history;

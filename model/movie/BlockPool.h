@@ -1,13 +1,16 @@
 #pragma once
 
-// Storage for the small objects that shapes hold by the million (edges, path
-// segments): blocks of one size cut from large chunks, so that such an
-// object costs no call into the heap and its neighbours share its pages.
+// Storage for the objects that movies hold by the thousand and shapes by the
+// million (elements, frames, edges, path segments): blocks of one size cut
+// from large chunks, so that such an object costs no call into the heap and
+// its neighbours share its pages.
 // Each thread keeps free blocks of its own and trades them with the shared
 // chunks in batches under one lock, so a block may be freed on any thread:
 // a movie imported on a worker is freed on the user-interface thread. A
 // chunk whose blocks have all come back returns to the system.
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <mutex>
 #include <new>
@@ -104,7 +107,12 @@ private:
 class CBlockCache
 {
 public:
-    explicit CBlockCache(CBlockPool& pool) : m_pool(pool), m_size(pool.GetBlockSize()) {}
+    // Keeps up to keep free blocks (at least two batches) before it gives
+    // half of them back.
+    CBlockCache(CBlockPool& pool, size_t keep)
+        : m_pool(pool), m_size(pool.GetBlockSize()), m_keep(static_cast<int>(std::clamp<size_t>(keep, 2 * Batch, INT_MAX / 2)))
+    {
+    }
     CBlockCache(const CBlockCache&) = delete;
     CBlockCache& operator=(const CBlockCache&) = delete;
 
@@ -153,14 +161,16 @@ private:
     CFreeBlock* m_free = nullptr;
     int m_count = 0;
     // Free blocks that make the cache give half of them back.
-    int m_keep = 2 * Batch;
+    int m_keep;
     char* m_run = nullptr;
     char* m_runEnd = nullptr;
 };
 
 // Class-specific allocation of T from a pool of its own: T derives from
-// CPooled<T>. A derived class of another size goes to the heap.
-template <class T>
+// CPooled<T>. A derived class of another size goes to the heap. Each thread
+// keeps up to KeepBytes of freed blocks for its next objects before it gives
+// blocks back to the chunks.
+template <class T, size_t KeepBytes = 0>
 class CPooled
 {
 public:
@@ -189,7 +199,7 @@ public:
 private:
     static CBlockCache& Cache()
     {
-        thread_local CBlockCache cache(Pool());
+        thread_local CBlockCache cache(Pool(), KeepBytes / sizeof(T));
         thread_local CBlockCache::CGuard guard(cache);
         return cache;
     }

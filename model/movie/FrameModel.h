@@ -8,6 +8,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/geometry/FillRegion.h"
 #include "model/movie/FrameSound.h"
+#include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
 #include "model/movie/ModelObject.h"
 #include "platform/String.h"
@@ -18,7 +19,7 @@
 
 class CDisplayItem;
 
-class CFrameModel : public CModelObject
+class CFrameModel : public CModelObject, public CPooled<CFrameModel, MovieObjectKeepBytes>
 {
 public:
     static constexpr uint32_t MinRecordBytes = 4 + 4 + 1 + 4 + 1 + 1 + 1 + 36 + CFrameSound::MinRecordBytes + 4;

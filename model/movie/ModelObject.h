@@ -3,7 +3,14 @@
 // Roots of the movie model: every object can be deleted and persisted by its
 // owner without knowing its class; library items add type tests.
 
+#include <cstddef>
+
 class CArchive;
+
+// The freed elements, frames and references of each class that a thread
+// keeps for the next ones it makes: an undo step frees a whole movie and
+// reads the next one into the same blocks while they are warm.
+inline constexpr size_t MovieObjectKeepBytes = size_t(128) << 20;
 
 class CModelObject
 {

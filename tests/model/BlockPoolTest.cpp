@@ -1,12 +1,14 @@
 #include "model/geometry/ShapeEdge.h"
 #include "model/geometry/ShapePart.h"
 #include "model/movie/BlockPool.h"
+#include "model/movie/ElementInst.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -102,6 +104,52 @@ TEST(BlockPool, EdgesFreedAfterTheirThreadsCacheWentBackAllComeBack)
     });
     worker.join();
     EXPECT_EQ(EdgePool().GetIssuedCount(), issued);
+}
+
+// Elements made on a worker (an import) and freed on another thread stay in
+// that thread's cache, well past the edges' batches, for the elements it
+// makes next; none of them is handed out while in use, and all come back
+// when the thread ends.
+TEST(BlockPool, ElementsFreedOnAThreadAreKeptForItsNextOnesAndComeBackWhenItEnds)
+{
+    constexpr int kElements = 5000;
+    CBlockPool& pool = CPooled<CElementInst, MovieObjectKeepBytes>::Pool();
+    const size_t issued = pool.GetIssuedCount();
+    const size_t chunks = pool.GetChunkCount();
+    std::vector<std::unique_ptr<CElementInst>> made(kElements);
+    std::thread maker([&made] {
+        for (int i = 0; i < kElements; ++i) {
+            made[i] = std::make_unique<CElementInst>();
+            made[i]->m_elementId = i;
+        }
+    });
+    maker.join();
+
+    std::thread user([&made, &pool] {
+        std::set<const void*> freed;
+        for (int i = 0; i < kElements; i += 2) {
+            freed.insert(made[i].get());
+            made[i].reset();
+        }
+        const size_t chunksBefore = pool.GetChunkCount();
+        std::vector<std::unique_ptr<CElementInst>> next;
+        for (int i = 0; i < kElements / 2; ++i) {
+            next.push_back(std::make_unique<CElementInst>());
+            next.back()->m_elementId = -1;
+        }
+        int reused = 0;
+        for (const auto& element : next)
+            reused += freed.count(element.get()) ? 1 : 0;
+        EXPECT_EQ(reused, kElements / 2);
+        EXPECT_EQ(pool.GetChunkCount(), chunksBefore);
+        for (int i = 1; i < kElements; i += 2)
+            EXPECT_EQ(made[i]->m_elementId, i);
+        next.clear();
+        made.clear();
+    });
+    user.join();
+    EXPECT_EQ(pool.GetIssuedCount(), issued);
+    EXPECT_LE(pool.GetChunkCount(), chunks + 1);
 }
 
 // A block is as large as its object and the object's alignment make it, and

@@ -227,6 +227,34 @@ TEST_F(ProjectDocument, AnUnreadableSnapshotKeepsTheDocumentAsItIs)
     EXPECT_EQ(Scenes(*document), 1);
 }
 
+// A snapshot whole in length but spoiled in place fails only once the
+// movie was let go for the read: the movie comes back from the present
+// step's snapshot as it was, and the failure is reported.
+TEST_F(ProjectDocument, ASnapshotSpoiledInPlaceLeavesTheDocumentAsItWas)
+{
+    auto document = NewDocument();
+    Change(*document);
+    Change(*document);
+    const CHistoryFile before(0, document->GetMovie());
+    QFile spoiled(document->GetHistory()[1]->GetPath().ToQString());
+    ASSERT_TRUE(spoiled.open(QIODevice::ReadWrite));
+    const qint64 half = spoiled.size() / 2;
+    ASSERT_TRUE(spoiled.seek(half));
+    spoiled.write(QByteArray(spoiled.size() - half, '\xFF'));
+    spoiled.close();
+
+    CMessageBoxCapture boxes;
+    EXPECT_FALSE(document->Undo(1));
+    EXPECT_EQ(document->GetHistoryIndex(), 2u);
+    EXPECT_EQ(GetWorkspace().GetCurrentMovie(), document->GetMovie());
+    const CHistoryFile after(0, document->GetMovie());
+    EXPECT_EQ(ReadAll(after.GetPath().GetString()), ReadAll(before.GetPath().GetString()));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].Find("could not be restored"), -1) << boxes.Texts()[0].GetString();
+    ASSERT_TRUE(document->Undo(2));
+    EXPECT_EQ(Scenes(*document), 1);
+}
+
 TEST_F(ProjectDocument, SnapshotFoldersOfEndedSessionsGoAtStartUp)
 {
     auto document = NewDocument();
