@@ -9,6 +9,7 @@
 #include "model/movie/FrameModel.h"
 #include "stage/DrawView.h"
 #include "stage/StageGlobals.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -22,19 +23,6 @@ namespace {
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kPasteboard = 0xFFD2D2D2;
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 class StageView : public ModelTwoLayerScene
 {
