@@ -17,8 +17,6 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <cstring>
-
 CDrawView::CDrawView(QWidget* parent) : CView(parent)
 {
     m_needsRepaint = true;
@@ -233,7 +231,7 @@ void CDrawView::ReallocateBuffers(QSize client)
 {
     const QImage::Format format = m_depth == 32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
     m_offscreen = QImage(client.expandedTo(QSize(1, 1)), format);
-    m_pixels = QImage();
+    m_backgroundRendered = false;
 }
 
 CBackgroundSpec CDrawView::MakeBackgroundSpec() const
@@ -258,20 +256,19 @@ CBackgroundSpec CDrawView::MakeBackgroundSpec() const
     return spec;
 }
 
+CGridState CDrawView::DrawBackground(const CBackgroundSpec& spec)
+{
+    if (m_depth == 32)
+        return DrawGridPixels(CPixelCanvas::Of(m_offscreen), spec);
+    QPainter dc(&m_offscreen);
+    return DrawGridGdi(dc, m_offscreen.size(), spec);
+}
+
 void CDrawView::RenderBackground()
 {
-    const CBackgroundSpec spec = MakeBackgroundSpec();
-    if (m_depth == 32) {
-        m_grid = DrawGridPixels(CPixelCanvas::Of(m_offscreen), spec);
-    } else {
-        QPainter dc(&m_offscreen);
-        m_grid = DrawGridGdi(dc, m_offscreen.size(), spec);
-    }
-    // Into the buffer of the last copy when it fits: a new image each time
-    // costs an allocation and its page faults on every render.
-    if (m_pixels.size() != m_offscreen.size() || m_pixels.format() != m_offscreen.format())
-        m_pixels = QImage(m_offscreen.size(), m_offscreen.format());
-    std::memcpy(m_pixels.bits(), m_offscreen.constBits(), size_t(m_offscreen.sizeInBytes()));
+    m_background = MakeBackgroundSpec();
+    m_grid = DrawBackground(m_background);
+    m_backgroundRendered = true;
 }
 
 CGridSnapState CDrawView::GetGridSnapState() const
@@ -287,11 +284,10 @@ CGridSnapState CDrawView::GetGridSnapState() const
 
 void CDrawView::RestoreBackground()
 {
-    if (m_pixels.size() != m_offscreen.size() || m_pixels.format() != m_offscreen.format()) {
+    if (!m_backgroundRendered)
         RenderBackground();
-        return;
-    }
-    std::memcpy(m_offscreen.bits(), m_pixels.constBits(), size_t(m_pixels.sizeInBytes()));
+    else
+        DrawBackground(m_background);
 }
 
 void CDrawView::RebuildDisplay()

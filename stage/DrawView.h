@@ -521,6 +521,8 @@ private:
     void StoreForRendering(const CStageViewport& viewport);
     QSize MovieSize() const;
     CBackgroundSpec MakeBackgroundSpec() const;
+    // Draws the background over the whole offscreen picture.
+    CGridState DrawBackground(const CBackgroundSpec& spec);
     void DrawViewFrameOnSurface();
     void DrawRulerGuides(CSurfaceDC& dc);
     // The timeline's zoom, scroll or layout changed: the next paint renders.
@@ -573,8 +575,12 @@ private:
 
     CWindowSurface m_surface;
     QImage m_offscreen;
-    // The background of the whole client area, restored before each scene.
-    QImage m_pixels;
+    // The background last rendered, drawn again to restore it before each
+    // scene: it covers every pixel, so drawing it costs no more than copying
+    // a saved picture, without a third window-sized buffer to fill.
+    CBackgroundSpec m_background;
+    // False until the background is rendered into the current buffers.
+    bool m_backgroundRendered = false;
     int m_depth = 32;
     const CTimelineModel* m_validTimeline = nullptr;
     // The timeline the picture was last drawn from: another one (a switch

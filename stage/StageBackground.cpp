@@ -95,12 +95,19 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundSpec& spe
     auto word = [](COLORREF c) { return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); };
     auto row = [&canvas](int y) { return reinterpret_cast<uint32_t*>(canvas.Row(y)); };
     auto inside = [&canvas](int x, int y) { return x >= 0 && y >= 0 && x < canvas.width && y < canvas.height; };
-    for (int y = 0; y < canvas.height; ++y)
-        std::fill_n(row(y), canvas.width, fill);
+    // Each pixel is written once: the stage's rows in three parts.
+    const uint32_t background = word(spec.background);
+    for (int y = 0; y < canvas.height; ++y) {
+        uint32_t* pixels = row(y);
+        if (l.stageRect && y >= l.top && y < l.bottom) {
+            std::fill(pixels, pixels + l.left, fill);
+            std::fill(pixels + l.left, pixels + l.right, background);
+            std::fill(pixels + l.right, pixels + canvas.width, fill);
+        } else {
+            std::fill_n(pixels, canvas.width, fill);
+        }
+    }
     if (l.stageRect) {
-        const uint32_t background = word(spec.background);
-        for (int y = l.top; y < l.bottom; ++y)
-            std::fill(row(y) + l.left, row(y) + l.right, background);
         if (spec.showBorder) {
             const uint32_t border = word(spec.borderColor);
             for (int x = l.left; x <= l.right; ++x) {

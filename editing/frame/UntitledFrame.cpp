@@ -117,6 +117,13 @@ void CUntitledFrame::OnCreateClient()
 
 void CUntitledFrame::OnChildActivate()
 {
+    // The tool reset and the refreshes below each ask the views for a
+    // paint at once, and each replaces the one before it: with updates off,
+    // they come to one paint of the frame once the event loop runs. Off
+    // already (through a parent), they are left as they are.
+    const bool paintsNow = updatesEnabled();
+    if (paintsNow)
+        setUpdatesEnabled(false);
     if (CMovieModel* movie = GetMovie()) {
         SetCurrentViews(m_stage, m_timelineView, m_layerView);
         GetWorkspace().SetCurrentMovie(movie);
@@ -139,6 +146,8 @@ void CUntitledFrame::OnChildActivate()
     RefreshScenePanel();
     if (Hooks().enablePanes)
         Hooks().enablePanes(true);
+    if (paintsNow)
+        setUpdatesEnabled(true);
 }
 
 CView* CUntitledFrame::GetRoutingView() const

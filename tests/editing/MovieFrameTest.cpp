@@ -28,6 +28,7 @@
 #include "stage/panes/GraphicsToolDlg.h"
 #include "stage/panes/GridPane.h"
 #include "stage/tools/GridSnap.h"
+#include "support/PaintCounter.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -291,6 +292,29 @@ TEST_F(MovieFrame, TheStageMenusRulersAndGridReachTheFramesHandlers)
     grid->actions().at(0)->trigger();
     EXPECT_EQ(g_GridShow, 1) << "Show Grid ran the frame's handler";
     g_GridShow = 0;
+}
+
+TEST_F(MovieFrame, ActivationLeavesTheViewsPaintsToTheEventLoop)
+{
+    m_frame->show();
+    CUntitledFrame* first = NewMovieFrame();
+    CUntitledFrame* second = NewMovieFrame();
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QApplication::processEvents();
+    PaintCounter stage, timeline, layers;
+    first->GetStage()->installEventFilter(&stage);
+    first->GetTimelineView()->installEventFilter(&timeline);
+    first->GetLayerView()->installEventFilter(&layers);
+    // The tool reset and the refreshes each ask for a paint: none comes
+    // while the frame is being activated.
+    first->ActivateFrame();
+    EXPECT_EQ(GetCurrentStageView(), first->GetStage());
+    EXPECT_EQ(stage.paints, 0);
+    EXPECT_EQ(timeline.paints, 0);
+    EXPECT_EQ(layers.paints, 0);
+    EXPECT_TRUE(first->updatesEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage.paints > 0 && timeline.paints > 0 && layers.paints > 0; }));
 }
 
 TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)

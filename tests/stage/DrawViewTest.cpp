@@ -1,5 +1,5 @@
 // The stage view on a movie: what it shows, two views of different sizes,
-// zoom and wheel scrolling.
+// zoom, wheel scrolling and the background a repaint restores.
 
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
@@ -8,8 +8,11 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -20,19 +23,6 @@ namespace {
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kPasteboard = 0xFFD2D2D2;
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 class StageView : public ModelTwoLayerScene
 {
@@ -125,4 +115,33 @@ TEST_F(StageView, AWheelBatchScrollsEveryStepAndRepaintsOnce)
     // The picture follows the scroll at once.
     EXPECT_EQ(view->GetSurface().pixel(240, 210 - 75), kRed);
     view->removeEventFilter(&counter);
+}
+
+TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)
+{
+    const uint8_t gridShown = g_GridShow;
+    const COLORREF gridColor = g_GridColor;
+    const auto restore = qScopeGuard([&] {
+        g_GridShow = gridShown;
+        g_GridColor = gridColor;
+    });
+    g_GridShow = 1;
+    g_GridColor = RGB(0, 255, 0);
+    const auto view = Show(QSize(640, 480));
+    const QImage rendered = view->GetSurface().copy();
+    const CGridSnapState grid = view->GetGridSnapState();
+    const QPoint onLine(grid.m_gridFirstX + grid.m_gridStepX, grid.m_gridFirstY + grid.m_gridStepY + 5);
+    ASSERT_EQ(rendered.pixel(onLine), 0xFF00FF00);
+
+    // A rebuilt display goes over the background as it was rendered: a grid
+    // option changed since shows with the next render only.
+    g_GridColor = RGB(0, 0, 255);
+    view->m_rebuildDisplay = true;
+    view->Redraw();
+    EXPECT_EQ(view->GetSurface(), rendered);
+    view->m_rebuildDisplay = true;
+    view->m_backgroundMode = 3;
+    view->Redraw();
+    EXPECT_EQ(view->GetSurface().pixel(onLine), 0xFF0000FF);
+    EXPECT_EQ(view->GetSurface().pixel(240, 210), kRed);
 }
