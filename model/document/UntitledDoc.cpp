@@ -7,6 +7,8 @@
 #include "model/document/Workspace.h"
 #include "platform/Archive.h"
 
+#include <QCoreApplication>
+
 #include <malloc.h>
 
 #include <algorithm>
@@ -15,8 +17,8 @@
 
 namespace {
 
-// An undo step reads a whole movie while the old one still stands, then frees
-// the old one. When that one lies at the top of the heap, glibc would give
+// An undo step frees a whole movie and reads another (or reads one beside
+// the old and then frees that). When a freed movie lies at the top of the heap, glibc would give
 // its pages back to the kernel at once and the next step would fault every
 // one of them in again: for a large movie that costs more than reading the
 // snapshot. Freed memory up to this much stays in the process instead; the
@@ -37,6 +39,19 @@ std::vector<CUntitledDoc*>& LiveDocuments()
 {
     static std::vector<CUntitledDoc*> documents;
     return documents;
+}
+
+// The views still show the movie just freed until the caller refreshes them
+// after the step: a message box, whose event loop paints them, waits until
+// then.
+void ReportAfterRefresh(const CString& error)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        CHistoryFile::ReportNotRestored(error);
+        return;
+    }
+    QMetaObject::invokeMethod(application, [error] { CHistoryFile::ReportNotRestored(error); }, Qt::QueuedConnection);
 }
 
 CUntitledDoc::ShellHooks& Hooks()
@@ -152,8 +167,9 @@ bool CUntitledDoc::MoveInHistory(unsigned index)
         return true;
     }
     TakeMovie(new CMovieModel);
-    present.Restore(m_movie);
-    CHistoryFile::ReportNotRestored(error);
+    ReportAfterRefresh(error);
+    if (!present.Read(m_movie, error))
+        ReportAfterRefresh(error);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -249,6 +250,9 @@ TEST_F(ProjectDocument, ASnapshotSpoiledInPlaceLeavesTheDocumentAsItWas)
     EXPECT_EQ(GetWorkspace().GetCurrentMovie(), document->GetMovie());
     const CHistoryFile after(0, document->GetMovie());
     EXPECT_EQ(ReadAll(after.GetPath().GetString()), ReadAll(before.GetPath().GetString()));
+    // Views are refreshed after the step: the box waits for the event loop.
+    EXPECT_TRUE(boxes.Texts().empty());
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_NE(boxes.Texts()[0].Find("could not be restored"), -1) << boxes.Texts()[0].GetString();
     ASSERT_TRUE(document->Undo(2));
