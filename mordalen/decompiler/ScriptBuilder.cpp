@@ -125,7 +125,7 @@ void CScriptBuilder::Block(size_t begin, size_t end, Stack& stack, StmtList& out
 void CScriptBuilder::PrintBatch(StmtList& out)
 {
     CTreeArena& arena = CurrentTreeArena();
-    if (arena.BytesSince(m_batchStart) < kBatchBytes)
+    if (arena.BytesSince(m_batchStart) < kBatchBytes || EndsInGotoAndStop(out))
         return;
     m_state.text->Add(out);
     out = StmtList();

@@ -32,6 +32,10 @@ inline constexpr char kListingHead[] = "These actions could not be decompiled";
 // name as the target's property, not as a variable.
 bool IsTargetPropertyName(std::string_view name);
 
+// The last statement is a gotoAndStop, which a play after it makes a
+// gotoAndPlay: it is not final yet.
+bool EndsInGotoAndStop(const StmtList& out);
+
 class CScriptText;
 
 // What the builders of one action list share.

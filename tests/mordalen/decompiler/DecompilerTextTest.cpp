@@ -494,6 +494,13 @@ TEST(DecompilerText, LargeScriptsPrintedInBatchesReadAsTheirWholeTree)
                                   .Add(Join({PushString("again"), Op(ActGetVariable)})).BranchTo(ActIf, "middle")
                                   .Finish();
 
+    // gotoAndStop then play reads as one gotoAndPlay, wherever a batch ends.
+    Bytes gotoAndPlay;
+    for (int k = 0; k < 40000; ++k) {
+        const Bytes pair = Join({Record(ActGotoFrame, {static_cast<uint8_t>(k), 0}), Op(ActPlay)});
+        gotoAndPlay.insert(gotoAndPlay.end(), pair.begin(), pair.end());
+    }
+
     const Bytes many = copies(1500);
     const struct
     {
@@ -504,6 +511,7 @@ TEST(DecompilerText, LargeScriptsPrintedInBatchesReadAsTheirWholeTree)
         {"many top-level statements", Join({many, Op(ActEnd)}), "var __reg3;\nASSetPropFlags(this, \"__reg1,__reg2,__reg3\""},
         {"a failure after many batches", Join({many, overlapping, Op(ActEnd)}), "it runs as a loop over its parts"},
         {"function statements in their place", Join({placed, Op(ActEnd)}), "}\nvar g = function () {"},
+        {"gotoAndStop and play on a batch's border", Join({gotoAndPlay, Op(ActEnd)}), "gotoAndPlay(40);\n"},
         {"one loop among batches", Join({copies(300), compiled(loop), copies(300), Op(ActEnd)}), "while (again) {"},
     };
     for (const auto& c : cases) {
