@@ -311,6 +311,21 @@ public:
     // it, so every allocation starts aligned.
     static constexpr size_t kAlign = 8;
 
+    // A place in the arena to go back to: the nodes made after it are
+    // dropped, and their room is used again while it is still in the cache.
+    struct Mark
+    {
+        size_t blocks;
+        char* free;
+        size_t left;
+        size_t taken;
+        size_t largeBlocks;
+    };
+    Mark Here() const { return {m_usedBlocks, m_free, m_left, m_taken, m_largeBlocks.size()}; }
+    void Rewind(const Mark& mark);
+    // About how many bytes the nodes made since the mark take.
+    size_t BytesSince(const Mark& mark) const { return (m_taken - m_left) - (mark.taken - mark.left); }
+
     // Inline: every node takes two or three of these.
     void* Allocate(size_t size)
     {
@@ -328,12 +343,15 @@ private:
 
     // Every node, text and list: plain memory in blocks, never freed one
     // by one. The blocks grow to a largest size; a list longer than that
-    // takes a block of its own.
+    // takes a block of its own. Blocks from m_usedBlocks on are free again
+    // after a rewind.
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::unique_ptr<char[]>> m_largeBlocks;
     char* m_free = nullptr;
     size_t m_left = 0;
-    size_t m_lastBlock = 0;
+    size_t m_usedBlocks = 0;
+    // The bytes of the blocks in use, the large ones left out.
+    size_t m_taken = 0;
     bool m_madeUpNameSet = false;
 };
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-CString Text(const decompiler::StmtList& statements)
-{
-    std::string out;
-    decompiler::PrintStatements(statements, 0, out);
-    return CString(std::move(out));
-}
-
 size_t Size(int32_t size)
 {
     return size > 0 ? static_cast<size_t>(size) : 0;
@@ -92,31 +85,32 @@ CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, cons
 {
     if (!bytes || size == 0)
         return CString();
-    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion, pool, childClip);
-    decompiler::HideMadeUpNames(tree);
-    return Text(tree.statements);
+    return CString(decompiler::DecompileText(bytes, size, swfVersion, pool, childClip, 0));
 }
 
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName)
 {
     if (!bytes || size == 0)
         return CString();
-    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion);
-    const decompiler::StmtList& statements = tree.statements;
     // The export name is "1" or "0" and the linkage name.
     std::string className;
     const std::string& name = exportName.Str();
     const std::string prefix = "__Packages.";
     if (name.size() > prefix.size() + 1 && name.compare(1, prefix.size(), prefix) == 0)
         className = name.substr(prefix.size() + 1);
-    if (!className.empty()) {
-        std::string classText;
+    if (className.empty())
+        return CString(decompiler::DecompileText(bytes, size, swfVersion, nullptr, false, 0));
+    // A class is recognised in the whole tree.
+    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion);
+    std::string text;
+    {
         decompiler::CTreeScope scope(*tree.arena);
-        if (decompiler::RecognizeClass(statements, className, classText))
-            return CString(std::move(classText));
+        if (decompiler::RecognizeClass(tree.statements, className, text))
+            return CString(std::move(text));
     }
     decompiler::HideMadeUpNames(tree);
-    return Text(statements);
+    decompiler::PrintStatements(tree.statements, 0, text);
+    return CString(std::move(text));
 }
 
 bool HasActionListing(const CString& text)

@@ -95,11 +95,7 @@ void AppendHandler(std::string& out, const char* opener, const std::vector<std::
 // button's actions run on that timeline, here taken for the movie's own.
 std::string Body(const uint8_t* actions, size_t size, int swfVersion, bool childClip)
 {
-    std::string out;
-    decompiler::CDecompiledTree tree = decompiler::DecompileStatements(actions, size, swfVersion, nullptr, childClip);
-    decompiler::HideMadeUpNames(tree);
-    decompiler::PrintStatements(tree.statements, 1, out);
-    return out;
+    return decompiler::DecompileText(actions, size, swfVersion, nullptr, childClip, 1);
 }
 
 std::string Comment(const std::string& text)

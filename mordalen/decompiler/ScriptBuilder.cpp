@@ -20,8 +20,10 @@ constexpr int kMaxExprDepth = 48;
 // copies cost their size).
 constexpr size_t kBudgetPerAction = 256;
 constexpr size_t kBaseBudget = 1 << 20;
-// The property flag that keeps a name out of for-in.
-constexpr double kDontEnum = 1;
+// The bytes of nodes that the top-level statements of a script may take
+// before they are printed and their room is used again: the tree being
+// built stays in the cache, whatever the script's size.
+constexpr size_t kBatchBytes = 256 << 10;
 // How far an argument count may reach past the bottom of the stack.
 constexpr double kMaxMissingArguments = 64;
 
@@ -76,6 +78,10 @@ StmtList CScriptBuilder::Build(size_t begin, size_t end)
 {
     Stack stack;
     StmtList out;
+    if (m_nesting == 0 && m_state.text) {
+        m_batchDepth = m_state.depth + 1;
+        m_batchStart = CurrentTreeArena().Here();
+    }
     Block(begin, end, stack, out);
     // Values left over were still evaluated.
     for (ExprPtr& value : stack)
@@ -104,13 +110,26 @@ void CScriptBuilder::Block(size_t begin, size_t end, Stack& stack, StmtList& out
     while (i < end) {
         Spend(1);
         long back = m_state.backEdge[i];
-        if (back >= 0 && !(headHandled && i == begin)) {
+        if (back >= 0 && !(headHandled && i == begin))
             i = Loop(i, end, stack, out);
-            continue;
-        }
-        i = Step(i, end, stack, out);
+        else
+            i = Step(i, end, stack, out);
+        // Between the script's top-level statements nothing refers back to
+        // the nodes made so far but the statements themselves.
+        if (m_state.depth == m_batchDepth && stack.empty())
+            PrintBatch(out);
     }
     Leave();
+}
+
+void CScriptBuilder::PrintBatch(StmtList& out)
+{
+    CTreeArena& arena = CurrentTreeArena();
+    if (arena.BytesSince(m_batchStart) < kBatchBytes || EndsInGotoAndStop(out))
+        return;
+    m_state.text->Add(out);
+    out = StmtList();
+    arena.Rewind(m_batchStart);
 }
 
 ExprPtr CScriptBuilder::Value(size_t begin, size_t end, const Stack& stack, bool headHandled)
@@ -321,6 +340,9 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
     } catch (const CStructureError& error) {
         state.tempCount = temps;
         state.depth = depth;
+        // The statements printed so far are built anew.
+        if (nesting == 0 && state.text)
+            state.text->Clear();
         std::string reason = error.what();
         try {
             CScriptBuilder builder(state, registers, nesting);
@@ -345,126 +367,6 @@ StmtList BuildBody(CDecompileState& state, CRegisterScope& registers, size_t beg
     }
 }
 
-namespace {
-
-// One walk over a built tree. A function statement defines its name before
-// the code of its scope runs (compilers define such functions first); the
-// action defined it where it stood. Where other code comes before it, it
-// becomes a variable that is given the function there. The walk also lists
-// the made-up names that the statements set outside functions, in order.
-class CTreeFinisher
-{
-public:
-    // Expressions are looked at only when one in the arena sets a made-up
-    // name: most trees have none, and reading every statement's expression
-    // costs a cache miss each.
-    explicit CTreeFinisher(bool expressions) : m_expressions(expressions) {}
-
-    void List(const StmtList& list, bool scopeTop, bool outside)
-    {
-        bool leading = scopeTop;
-        for (Stmt* s : list)
-            if (s)
-                Statement(*s, leading, outside);
-    }
-    std::vector<std::string> m_names;
-
-private:
-    bool m_expressions;
-
-    void Add(std::string_view name)
-    {
-        if (IsMadeUpName(name) && std::find(m_names.begin(), m_names.end(), name) == m_names.end())
-            m_names.emplace_back(name);
-    }
-    void Expression(ExprPtr e)
-    {
-        // Only subtrees that set a made-up name are worth the walk; function
-        // literals never are.
-        if (!m_expressions || !e || !e->setsMadeUpName)
-            return;
-        ExprPtr target = e->kind == ExprKind::Assign || e->kind == ExprKind::Postfix ? e->args[0] : nullptr;
-        if (target && target->kind == ExprKind::Name)
-            Add(target->text);
-        else if (target && target->kind == ExprKind::Member && IsName(target->args[0], "this"))
-            Add(target->text);
-        for (ExprPtr arg : e->args)
-            Expression(arg);
-    }
-    void Statement(Stmt& s, bool& leading, bool outside)
-    {
-        if (s.kind == StmtKind::Function) {
-            List(s.function->body, true, false);
-            if (leading)
-                return;
-            // The statement's function becomes the literal: nothing else
-            // refers to it.
-            FunctionDef* literal = s.function;
-            s.kind = StmtKind::Var;
-            s.name = literal->name;
-            literal->name = {};
-            s.expr = MakeFunction(literal);
-            s.function = nullptr;
-        } else if (s.kind != StmtKind::Comment) {
-            leading = false;
-        }
-        // The fields that only some kinds use are read for those alone: a
-        // statement's other cache lines stay untouched.
-        if (outside) {
-            if (s.kind == StmtKind::Var || (s.kind == StmtKind::Try && s.hasCatch))
-                Add(s.name);
-            if (s.kind == StmtKind::ForIn && s.target && s.target->kind == ExprKind::Name)
-                Add(s.target->text);
-            if (m_expressions) {
-                Expression(s.expr);
-                Expression(s.update);
-                Expression(s.target);
-            }
-        }
-        if (s.kind == StmtKind::For && s.init)
-            Statement(*s.init, leading, outside);
-        List(s.body, false, outside);
-        List(s.elseBody, false, outside);
-        if (s.kind == StmtKind::Try)
-            List(s.catchBody, false, outside);
-        if (s.kind == StmtKind::Switch) {
-            for (SwitchCase& c : s.cases) {
-                if (outside)
-                    Expression(c.test);
-                List(c.body, false, outside);
-            }
-        }
-    }
-};
-
-} // namespace
-
-void HideMadeUpNames(CDecompiledTree& tree)
-{
-    if (tree.madeUpNames.empty())
-        return;
-    CTreeScope scope(*tree.arena);
-    // Made before the code runs and kept out of for-in; deletable, so the
-    // deletes at the end still drop them.
-    StmtList hide;
-    std::string list;
-    for (const std::string& name : tree.madeUpNames) {
-        auto var = NewStmt(StmtKind::Var);
-        var->name = KeepText(name);
-        hide.push_back(std::move(var));
-        list += (list.empty() ? "" : ",") + name;
-    }
-    auto flags = NewStmt();
-    flags->expr = MakeBuiltinCall("ASSetPropFlags", {MakeName("this"), MakeString(list), MakeNumber(kDontEnum)});
-    hide.push_back(std::move(flags));
-    tree.statements.insert(tree.statements.begin(), hide.begin(), hide.end());
-    for (const std::string& name : tree.madeUpNames) {
-        auto s = NewStmt();
-        s->expr = MakeUnary("delete", MakeName(name));
-        tree.statements.push_back(std::move(s));
-    }
-}
-
 StmtList BuildScript(CDecompileState& state)
 {
     const CActionList& list = state.list;
@@ -478,23 +380,6 @@ StmtList BuildScript(CDecompileState& state)
         out.push_back(std::move(comment));
     }
     return out;
-}
-
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
-                                    const std::vector<std::string>* pool, bool childClip)
-{
-    CDecompiledTree tree;
-    CTreeScope scope(*tree.arena);
-    CActionList list(bytes, size);
-    CDecompileState state(list, swfVersion);
-    if (pool)
-        state.pool = *pool;
-    state.childClip = childClip;
-    tree.statements = BuildScript(state);
-    CTreeFinisher finisher(tree.arena->MadeUpNameSet());
-    finisher.List(tree.statements, true, true);
-    tree.madeUpNames = std::move(finisher.m_names);
-    return tree;
 }
 
 } // namespace decompiler

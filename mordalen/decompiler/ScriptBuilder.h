@@ -32,6 +32,12 @@ inline constexpr char kListingHead[] = "These actions could not be decompiled";
 // name as the target's property, not as a variable.
 bool IsTargetPropertyName(std::string_view name);
 
+// The last statement is a gotoAndStop, which a play after it makes a
+// gotoAndPlay: it is not final yet.
+bool EndsInGotoAndStop(const StmtList& out);
+
+class CScriptText;
+
 // What the builders of one action list share.
 struct CDecompileState
 {
@@ -56,6 +62,9 @@ struct CDecompileState
     // The code runs on a clip that has a parent: only there does a
     // function's preloaded _parent take a register.
     bool childClip = false;
+    // Where the script's top-level statements are printed once they are
+    // final; null: they all stay in the tree.
+    CScriptText* text = nullptr;
 };
 
 // The registers of one function body.
@@ -80,6 +89,11 @@ StmtList BuildScript(CDecompileState& state);
 // before its scope's code runs.
 CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
                                     const std::vector<std::string>* pool = nullptr, bool childClip = false);
+// The text of the same statements with their made-up names hidden, printed
+// at the indentation: the tree is never whole, so a large script's nodes
+// stay in the cache.
+std::string DecompileText(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool,
+                          bool childClip, int indent);
 // Outside functions a variable belongs to the timeline that runs the
 // script, where for-in lists it; the actions kept the values that the
 // decompiler names (registers, stack values, loop state) out of sight.
@@ -89,6 +103,31 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
 void HideMadeUpNames(CDecompiledTree& tree);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
+
+// A script's text, made a batch of top-level statements at a time while
+// the builder goes on: a statement that the builder has gone past is final,
+// and printed while its nodes are still in the cache. Functions are placed
+// and made-up names listed as for the whole tree.
+class CScriptText
+{
+public:
+    explicit CScriptText(int indent) : m_indent(indent) {}
+
+    // The next top-level statements, in their order.
+    void Add(StmtList& statements);
+    // Drops what was added: the script is built anew.
+    void Clear();
+    // The text with the made-up names hidden around it; the arena that the
+    // statements were made in is current.
+    std::string Finish();
+
+private:
+    int m_indent;
+    std::string m_text;
+    // Only comments and function statements so far.
+    bool m_leading = true;
+    std::vector<std::string> m_names;
+};
 
 class CScriptBuilder
 {
@@ -114,6 +153,9 @@ private:
     // The value of a range that must make no statement and push one value.
     ExprPtr Value(size_t begin, size_t end, const Stack& stack, bool headHandled = false);
     void Spend(size_t units);
+    // Prints the top-level statements so far when their nodes take enough
+    // room, and makes the room free.
+    void PrintBatch(StmtList& out);
     void Enter();
     void Leave() { --m_state.depth; }
 
@@ -224,6 +266,11 @@ private:
     // compiler keeps as variables.
     int m_targets = 0;
     std::vector<Breakable> m_breakables;
+    // The depth of the script's top-level block, when its statements are
+    // printed in batches (never a depth otherwise), and where its nodes
+    // start in the arena.
+    int m_batchDepth = -1;
+    CTreeArena::Mark m_batchStart{};
 };
 
 } // namespace decompiler

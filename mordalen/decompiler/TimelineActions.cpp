@@ -109,6 +109,13 @@ bool IsTargetPropertyName(std::string_view name)
     return false;
 }
 
+bool EndsInGotoAndStop(const StmtList& out)
+{
+    const Stmt* last = out.empty() ? nullptr : out.back();
+    return last && last->kind == StmtKind::Expression && last->expr->kind == ExprKind::Call &&
+           IsName(last->expr->args[0], "gotoAndStop");
+}
+
 bool CScriptBuilder::TimelineAction(size_t i, Stack& stack, StmtList& out)
 {
     const CActionRecord& a = m_state.list[i];
@@ -124,10 +131,8 @@ bool CScriptBuilder::TimelineAction(size_t i, Stack& stack, StmtList& out)
     case ActStopSounds: statement("stopAllSounds", {}); break;
     case ActEndDrag: statement("stopDrag", {}); break;
     case ActPlay: {
-        // gotoAndStop followed by play is gotoAndPlay.
-        Stmt* last = out.empty() ? nullptr : out.back();
-        if (last && last->kind == StmtKind::Expression && last->expr->kind == ExprKind::Call &&
-            IsName(last->expr->args[0], "gotoAndStop")) {
+        if (EndsInGotoAndStop(out)) {
+            Stmt* last = out.back();
             last->expr = MakeBuiltinCall("gotoAndPlay", {last->expr->args[1]});
             break;
         }

@@ -11,6 +11,9 @@ namespace {
 // one small block, a script of a few hundred kilobytes a few dozen large ones.
 constexpr size_t kFirstArenaBlock = 4 << 10;
 constexpr size_t kLargestArenaBlock = 64 << 10;
+// Blocks from this index on are of the largest size.
+constexpr size_t kLargestShift = 4;
+static_assert((kFirstArenaBlock << kLargestShift) == kLargestArenaBlock);
 
 thread_local CTreeArena* t_currentArena = nullptr;
 
@@ -36,30 +39,38 @@ void CTreeArena::NewBlock(size_t size)
         m_left = size;
         return;
     }
-    const size_t block = m_blocks.empty() ? kFirstArenaBlock : std::min(kLargestArenaBlock, m_lastBlock * 2);
-    m_lastBlock = block;
-    if (block == kLargestArenaBlock && !t_spareBlocks.empty()) {
-        m_blocks.push_back(std::move(t_spareBlocks.back()));
-        t_spareBlocks.pop_back();
-    } else {
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    // The size of a block follows from its place: a block left free by a
+    // rewind fits where it is taken again.
+    const size_t block = m_usedBlocks >= kLargestShift ? kLargestArenaBlock : kFirstArenaBlock << m_usedBlocks;
+    if (m_usedBlocks == m_blocks.size()) {
+        if (block == kLargestArenaBlock && !t_spareBlocks.empty()) {
+            m_blocks.push_back(std::move(t_spareBlocks.back()));
+            t_spareBlocks.pop_back();
+        } else {
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+        }
     }
-    m_free = m_blocks.back().get();
+    m_free = m_blocks[m_usedBlocks++].get();
     m_left = block;
+    m_taken += block;
+}
+
+void CTreeArena::Rewind(const Mark& mark)
+{
+    m_usedBlocks = mark.blocks;
+    m_free = mark.free;
+    m_left = mark.left;
+    m_taken = mark.taken;
+    m_largeBlocks.resize(mark.largeBlocks);
 }
 
 CTreeArena::~CTreeArena()
 {
-    // Blocks grow from the first size: those from this index on are of the
-    // largest.
-    size_t largest = 0;
-    while ((kFirstArenaBlock << largest) < kLargestArenaBlock)
-        ++largest;
-    const size_t used = m_blocks.size() > largest ? m_blocks.size() - largest : 0;
+    const size_t used = m_blocks.size() > kLargestShift ? m_blocks.size() - kLargestShift : 0;
     const size_t keep = std::min(used, kMaxSpareBlocks);
     if (t_spareBlocks.size() > keep)
         t_spareBlocks.resize(keep);
-    for (size_t i = m_blocks.size(); i > largest && t_spareBlocks.size() < keep; --i)
+    for (size_t i = m_blocks.size(); i > kLargestShift && t_spareBlocks.size() < keep; --i)
         t_spareBlocks.push_back(std::move(m_blocks[i - 1]));
 }
 

@@ -7,10 +7,12 @@
 
 #include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/Decompiler.h"
+#include "mordalen/decompiler/ScriptBuilder.h"
 #include "quintrel/QuintrelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -432,6 +434,96 @@ TEST(DecompilerText, ClassSpritesBecomeClassFiles)
     EXPECT_EQ(plain.rfind("if (!_global.p) {", 0), 0u) << plain;
     EXPECT_NE(DecompileInitActions(shape.code.data(), shape.code.size(), 7, "1__Packages.p.Other").Str().find("if (!_global.p.Shape)"),
               std::string::npos);
+}
+
+// A large script's top-level statements are printed a batch at a time while
+// the rest is built; the text must read as the whole tree printed at once:
+// functions placed, made-up names listed in the order they are first set,
+// and a late failure that builds the script anew dropping what was printed.
+TEST(DecompilerText, LargeScriptsPrintedInBatchesReadAsTheirWholeTree)
+{
+    const auto compiled = [](const std::string& source) {
+        CompileOutput out = CompileScript(source, {});
+        EXPECT_EQ(out.result, 0) << out.MessageText();
+        out.bytes.pop_back();   // its ActionEnd
+        return out.bytes;
+    };
+    const std::string program =
+        "function area(w, h) { var a = w * h; if (a > 100 && w != h) { return a - (w + h) * 2; } return a; }\n"
+        "var total = 0;\n"
+        "for (var i = 0; i < 10; i++) { switch (i % 4) { case 0: total += area(i, 2); break; case 1: total -= i; break;\n"
+        "  default: total = total * 2; } if (total > 1000) { break; } }\n"
+        "var o = {x: 1, y: 'z'}; for (var k in o) { trace(k + ':' + o[k]); }\n"
+        "do { total--; } while (total > 0);\n"
+        "try { if (o.x > 3) throw new Error('x'); } catch (e) { trace(e.message); }\n"
+        "with (o) { x = y.length; }\n";
+    // Copies of the program, each after a register store outside functions:
+    // registers 1, 2 and 3 in turn by thirds, so the made-up names are first
+    // set in different batches.
+    const auto copies = [&](int count) {
+        const Bytes code = compiled(program);
+        Bytes out;
+        for (int k = 0; k < count; ++k) {
+            const auto reg = static_cast<uint8_t>(1 + 3 * k / count);
+            const Bytes store = Join({PushInt(k), Record(ActStoreRegister, {reg}), Op(ActPop)});
+            out.insert(out.end(), store.begin(), store.end());
+            out.insert(out.end(), code.begin(), code.end());
+        }
+        return out;
+    };
+    // Function statements first, then each after other code: compiled apart,
+    // so that the compiler does not move them to the top.
+    std::string functions;
+    for (int k = 0; k < 2000; ++k)
+        functions += "function f" + std::to_string(k) + "(a, b) { var s = a; while (s < b) { s += a * " +
+                     std::to_string(k) + "; } return s; }\n";
+    Bytes placed = compiled(functions);
+    const Bytes later = Join({compiled("if (x > 2) { trace(x * 2 + y); x = Math.max(x, y) - 1; } else { y++; }\n"),
+                              compiled("function g() { return 1; }\n")});
+    for (int k = 0; k < 3000; ++k)
+        placed.insert(placed.end(), later.begin(), later.end());
+    // As long as a jump reaches.
+    std::string loop = "while (again) {\n";
+    for (int k = 0; k < 500; ++k)
+        loop += "if (n > " + std::to_string(k) + ") { trace(n * " + std::to_string(k) + "); n++; } else { break; }\n";
+    loop += "}\n";
+    // Two loops that overlap: no statement makes them.
+    const Bytes overlapping = CActionAssembler()
+                                  .Label("top").Add(Join({PushString("a"), Op(ActTrace)}))
+                                  .Label("middle").Add(Join({PushString("go"), Op(ActGetVariable)})).BranchTo(ActIf, "top")
+                                  .Add(Join({PushString("again"), Op(ActGetVariable)})).BranchTo(ActIf, "middle")
+                                  .Finish();
+
+    // gotoAndStop then play reads as one gotoAndPlay, wherever a batch ends.
+    Bytes gotoAndPlay;
+    for (int k = 0; k < 40000; ++k) {
+        const Bytes pair = Join({Record(ActGotoFrame, {static_cast<uint8_t>(k), 0}), Op(ActPlay)});
+        gotoAndPlay.insert(gotoAndPlay.end(), pair.begin(), pair.end());
+    }
+
+    const Bytes many = copies(1500);
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        const char* has;
+    } cases[] = {
+        {"many top-level statements", Join({many, Op(ActEnd)}), "var __reg3;\nASSetPropFlags(this, \"__reg1,__reg2,__reg3\""},
+        {"a failure after many batches", Join({many, overlapping, Op(ActEnd)}), "it runs as a loop over its parts"},
+        {"function statements in their place", Join({placed, Op(ActEnd)}), "}\nvar g = function () {"},
+        {"gotoAndStop and play on a batch's border", Join({gotoAndPlay, Op(ActEnd)}), "gotoAndPlay(40);\n"},
+        {"one loop among batches", Join({copies(300), compiled(loop), copies(300), Op(ActEnd)}), "while (again) {"},
+    };
+    for (const auto& c : cases) {
+        decompiler::CDecompiledTree tree = decompiler::DecompileStatements(c.bytes.data(), c.bytes.size(), 7);
+        decompiler::HideMadeUpNames(tree);
+        std::string whole;
+        decompiler::PrintStatements(tree.statements, 0, whole);
+        const std::string text = DecompileActions(c.bytes.data(), c.bytes.size(), 7).Str();
+        EXPECT_TRUE(text == whole) << c.name << ": the texts part at "
+                                   << std::mismatch(text.begin(), text.end(), whole.begin(), whole.end()).first - text.begin();
+        EXPECT_NE(text.find(c.has), std::string::npos) << c.name;
+    }
 }
 
 // Records are found from any index the search starts at, before or after
