@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class CArchive
@@ -104,7 +105,9 @@ public:
             (Put(values), ...);
             return;
         }
-        ((reinterpret_cast<Unaligned<T>*>(m_storeNext)->value = values, m_storeNext += sizeof(T)), ...);
+        uint8_t* next = m_storeNext;
+        ((reinterpret_cast<Unaligned<T>*>(next)->value = values, next += sizeof(T)), ...);
+        m_storeNext = next;
     }
 
     // Integer fields held in int, stored as a run of int32 with one check for
@@ -118,10 +121,13 @@ public:
                 Put(int32_t(*field));
             return;
         }
-        for (const int* field : fields) {
-            reinterpret_cast<Unaligned<int32_t>*>(m_storeNext)->value = int32_t(*field);
-            m_storeNext += sizeof(int32_t);
-        }
+        // Unrolled, so that each field is one load and one store at a known
+        // place of the record.
+        uint8_t* next = m_storeNext;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((reinterpret_cast<Unaligned<int32_t>*>(next + I * sizeof(int32_t))->value = int32_t(*fields[I])), ...);
+        }(std::make_index_sequence<N>{});
+        m_storeNext = next + N * sizeof(int32_t);
     }
 
     CArchive& operator>>(int8_t& v) { return Get(v); }
@@ -146,7 +152,9 @@ public:
         static_assert(((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) && ...), "fixed-size fields only");
         constexpr size_t bytes = (sizeof(T) + ...);
         if (static_cast<size_t>(m_loadEnd - m_loadNext) >= bytes) {
-            ((values = reinterpret_cast<const Unaligned<T>*>(m_loadNext)->value, m_loadNext += sizeof(T)), ...);
+            uint8_t* next = m_loadNext;
+            ((values = reinterpret_cast<const Unaligned<T>*>(next)->value, next += sizeof(T)), ...);
+            m_loadNext = next;
             return;
         }
         (Get(values), ...);
@@ -162,10 +170,11 @@ public:
             }
             return;
         }
-        for (int* field : fields) {
-            *field = reinterpret_cast<const Unaligned<int32_t>*>(m_loadNext)->value;
-            m_loadNext += sizeof(int32_t);
-        }
+        uint8_t* next = m_loadNext;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((*fields[I] = reinterpret_cast<const Unaligned<int32_t>*>(next + I * sizeof(int32_t))->value), ...);
+        }(std::make_index_sequence<N>{});
+        m_loadNext = next + N * sizeof(int32_t);
     }
     CArchive& operator>>(CString& s)
     {
@@ -210,7 +219,9 @@ private:
     // A field at any address of the buffer. Fields go in and out as their
     // own type rather than as bytes: a byte copy may alias anything, so the
     // compiler would reload the buffer position after every field of a
-    // record; a typed access leaves it in a register.
+    // record; a typed access leaves it in a register. A run of fields moves
+    // a position of its own and stores it once: a flag is a byte, and a byte
+    // stored into the record may alias the member.
     template <typename T>
     struct [[gnu::packed]] Unaligned
     {

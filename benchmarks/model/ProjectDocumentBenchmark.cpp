@@ -188,6 +188,30 @@ void BM_UndoReadAndSwap(benchmark::State& state)
     SetBytes(state, large.bytes);
 }
 
+// The floor under an undo step: the objects of the large movie's layers
+// (a frame, its element and the element's reference, per element) freed and
+// made again, with no file and no decoding, as a step frees one movie and
+// makes the next.
+void BM_UndoObjectsOnly(benchmark::State& state)
+{
+    const int layers = static_cast<int>(state.range(0));
+    std::vector<CModelList<CFrameModel>> frames(static_cast<size_t>(layers));
+    auto make = [&frames] {
+        for (CModelList<CFrameModel>& layer : frames) {
+            for (int f = 1; f <= kFrames; ++f) {
+                CElementInst* element = layer.Append(new CFrameModel)->GetElements().Append(new CElementInst);
+                element->AddRef(CElementRef::Graphic, f % kSymbols + 1);
+            }
+        }
+    };
+    make();
+    for (auto _ : state) {
+        for (CModelList<CFrameModel>& layer : frames)
+            layer.DeleteAll();
+        make();
+    }
+}
+
 // What a snapshot is measured against: the same bytes written to a new file
 // in one call, not flushed to the disk (a snapshot is not flushed either).
 void BM_PlainWrite(benchmark::State& state)
@@ -228,6 +252,7 @@ DOCUMENT_BENCHMARK(BM_PlainWrite);
 DOCUMENT_BENCHMARK(BM_UndoSnapshotWrite);
 DOCUMENT_BENCHMARK(BM_PlainRead);
 DOCUMENT_BENCHMARK(BM_UndoReadAndSwap);
+DOCUMENT_BENCHMARK(BM_UndoObjectsOnly);
 
 } // namespace
 

@@ -12,7 +12,7 @@ bool CPointD::IsEqual(const CPointD& other) const
 void CPointD::Serialize(CArchive& ar, int)
 {
     if (ar.IsStoring())
-        ar << x << y;
+        ar.WriteFields(x, y);
     else
-        ar >> x >> y;
+        ar.ReadFields(x, y);
 }

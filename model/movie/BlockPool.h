@@ -197,7 +197,17 @@ public:
     }
 
 private:
+    // A plain pointer per thread, so that each allocation tests no guards
+    // of thread-local objects once the thread has its cache.
     static CBlockCache& Cache()
+    {
+        thread_local CBlockCache* cache = nullptr;
+        if (!cache) [[unlikely]]
+            cache = &MakeCache();
+        return *cache;
+    }
+
+    [[gnu::noinline]] static CBlockCache& MakeCache()
     {
         thread_local CBlockCache cache(Pool(), KeepBytes / sizeof(T));
         thread_local CBlockCache::CGuard guard(cache);

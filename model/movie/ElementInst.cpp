@@ -41,13 +41,13 @@ CElementRef* CElementRef::Clone() const
 void CElementRef::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_kind) << int32_t(m_id) << int32_t(m_privateShape ? 1 : 0);
+        ar.WriteFields(int32_t(m_kind), int32_t(m_id), int32_t(m_privateShape ? 1 : 0));
         if (m_privateShape)
             m_privateShape->Serialize(ar, version);
         return;
     }
     int32_t kind, id, hasShape;
-    ar >> kind >> id >> hasShape;
+    ar.ReadFields(kind, id, hasShape);
     m_kind = kind;
     m_id = id;
     if (hasShape == 1) {
@@ -315,15 +315,16 @@ void CElementInst::Serialize(CArchive& ar, int version)
     }
     m_linkage.Serialize(ar, version);
     m_effect.Serialize(ar, version);
+    // The corners, then the bounds: one run.
     if (ar.IsStoring()) {
         ar.WriteFields(m_cornerX[0], m_cornerY[0], m_cornerX[1], m_cornerY[1], m_cornerX[2], m_cornerY[2],
-                       m_cornerX[3], m_cornerY[3]);
+                       m_cornerX[3], m_cornerY[3], m_boundsTopLeft.x, m_boundsTopLeft.y, m_boundsBottomRight.x,
+                       m_boundsBottomRight.y);
     } else {
         ar.ReadFields(m_cornerX[0], m_cornerY[0], m_cornerX[1], m_cornerY[1], m_cornerX[2], m_cornerY[2],
-                      m_cornerX[3], m_cornerY[3]);
+                      m_cornerX[3], m_cornerY[3], m_boundsTopLeft.x, m_boundsTopLeft.y, m_boundsBottomRight.x,
+                      m_boundsBottomRight.y);
     }
-    m_boundsTopLeft.Serialize(ar, version);
-    m_boundsBottomRight.Serialize(ar, version);
     if (ar.IsStoring()) {
         ar.WriteListCount(m_refs.GetCount());
         for (CElementRef* ref = m_refs.GetHead(); ref; ref = ref->GetNext())

@@ -25,7 +25,7 @@ class CMovieModel;
 class CPathContour;
 class CShapeModel;
 
-class CElementRef : public CModelObject, public CPooled<CElementRef, MovieObjectKeepBytes>
+class CElementRef final : public CModelObject, public CPooled<CElementRef, MovieObjectKeepBytes>
 {
 public:
     enum Kind { Shape = 1, Group = 2, Button = 3, MovieClip = 4, Sound = 5, Bitmap = 6, Text = 7, Graphic = 8 };
@@ -63,7 +63,7 @@ struct CSwfMatrix
     double scaleX, scaleY, rotateSkew0, rotateSkew1, translateX, translateY;
 };
 
-class CElementInst : public CModelObject, public CPooled<CElementInst, MovieObjectKeepBytes>
+class CElementInst final : public CModelObject, public CPooled<CElementInst, MovieObjectKeepBytes>
 {
 public:
     static constexpr uint32_t MinRecordBytes = 4 * 4 + 1 + 2 + 2 + 12 * 8 + 1 + 9 * 4 + 1 + 4 + 1 + 3 * 4 + 2 * 8

@@ -19,7 +19,7 @@
 
 class CDisplayItem;
 
-class CFrameModel : public CModelObject, public CPooled<CFrameModel, MovieObjectKeepBytes>
+class CFrameModel final : public CModelObject, public CPooled<CFrameModel, MovieObjectKeepBytes>
 {
 public:
     static constexpr uint32_t MinRecordBytes = 4 + 4 + 1 + 4 + 1 + 1 + 1 + 36 + CFrameSound::MinRecordBytes + 4;
