@@ -89,6 +89,17 @@ void RemoveProfileEntry(const char* section, const char* entry)
     settings->sync();
 }
 
+bool WriteProfileSection(const char* section, const std::vector<std::pair<CString, CString>>& entries)
+{
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    auto settings = OpenSettings();
+    settings->remove(QString::fromUtf8(section ? section : ""));
+    for (const auto& [entry, value] : entries)
+        settings->setValue(Key(section, entry.GetString()), QString::fromUtf8(value.GetString()));
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 void SetProfileFile(const CString& path)
 {
     std::lock_guard<std::mutex> lock(g_profileMutex);

@@ -7,6 +7,7 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+#include <utility>
 #include <vector>
 
 int GetProfileInt(const char* section, const char* entry, int defaultValue);
@@ -17,6 +18,9 @@ bool GetProfileBinary(const char* section, const char* entry, std::vector<uint8_
 bool WriteProfileBinary(const char* section, const char* entry, const std::vector<uint8_t>& data);
 // Removes an entry, or a whole section when entry is null.
 void RemoveProfileEntry(const char* section, const char* entry);
+// Replaces a whole section with the entries given (name, value), with one
+// write of the profile to the disk.
+bool WriteProfileSection(const char* section, const std::vector<std::pair<CString, CString>>& entries);
 
 // Points the profile at another file (tests); an empty path restores the
 // user's own profile.

@@ -68,7 +68,10 @@ void CMDIChildWnd::OnUpdateFrameTitle()
     const QString title = ModifiableTitle(m_document->GetTitle());
     if (windowTitle() != title)
         setWindowTitle(title);
-    setWindowModified(m_document->IsModified());
+    // Set only on a change: the MDI area repaints the tab at every setting,
+    // and the idle refresh comes five times a second.
+    if (isWindowModified() != m_document->IsModified())
+        setWindowModified(m_document->IsModified());
 }
 
 bool CMDIChildWnd::OnCmdMsg(UINT id, CCmdUI* ui)
@@ -253,7 +256,9 @@ void CMDIFrameWnd::UpdateFrameTitle()
         document ? ModifiableTitle(document->GetTitle()) + QStringLiteral(" - ") + application : application;
     if (windowTitle() != title)
         setWindowTitle(title);
-    setWindowModified(document && document->IsModified());
+    const bool modified = document && document->IsModified();
+    if (isWindowModified() != modified)
+        setWindowModified(modified);
 }
 
 void CMDIFrameWnd::OnDropFiles(const std::vector<CString>& paths)

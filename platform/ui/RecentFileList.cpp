@@ -52,7 +52,10 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    RemoveProfileEntry(m_section, nullptr);
+    // One write for the whole list: each write of the profile waits for the
+    // disk, and the list is written with every document opened.
+    std::vector<std::pair<CString, CString>> entries;
     for (int i = 0; i < GetCount(); ++i)
-        WriteProfileString(m_section, RecentEntryName(i), m_paths[static_cast<size_t>(i)]);
+        entries.emplace_back(RecentEntryName(i), m_paths[static_cast<size_t>(i)]);
+    WriteProfileSection(m_section, entries);
 }

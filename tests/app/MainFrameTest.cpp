@@ -8,6 +8,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
+#include "support/PaintCounter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,6 +315,20 @@ TEST_F(MainFrame, TheTitleAndTheTabMarkAModifiedDocument)
         EXPECT_EQ(m_frame->isWindowModified(), step.modified);
         EXPECT_EQ(tabs->tabText(0), QString::fromUtf8(step.tab));
     }
+}
+
+TEST_F(MainFrame, IdleRefreshLeavesAnUnchangedTabUnpainted)
+{
+    ASSERT_NE(m_app->OpenDocumentFile(WriteProject("still.kvp")), nullptr);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    auto* tabs = m_frame->GetMdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    WaitForIdleRefresh(m_frame);
+    PaintCounter paints;
+    tabs->installEventFilter(&paints);
+    WaitForIdleRefresh(m_frame);
+    EXPECT_EQ(paints.paints, 0) << "nothing changed, nothing to repaint";
 }
 
 } // namespace
