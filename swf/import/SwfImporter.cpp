@@ -45,7 +45,7 @@ CSwfImporter::~CSwfImporter() = default;
 BOOL CSwfImporter::ReadSwf()
 {
     CMovieDesc* description = nullptr;
-    const int result = ReadMovieFile(&description, m_path.GetString(), m_work, ShapePoints::OnHeap);
+    const int result = ReadMovieFile(&description, m_path.GetString(), m_work, &m_pointStorage);
     m_description.reset(description);
     if (result == 1 && m_description && m_description->m_header) {
         // The reasons belong to this thread: they are kept for the user's.

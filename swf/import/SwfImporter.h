@@ -10,6 +10,7 @@
 
 #include "model/geometry/PackedEdges.h"
 #include "mordalen/MovieDesc.h"
+#include "swf/import/ShapePointStorage.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -139,6 +140,8 @@ private:
     CMovieModel* m_movie;
     double m_stageOriginX = 0.0;
     double m_stageOriginY = 0.0;
+    // Before the description, which frees its points into it.
+    CShapePointStorage m_pointStorage;
     std::unique_ptr<CMovieDesc> m_description;
     CProgressWork* m_work;
     int m_symbolFlag = 0;

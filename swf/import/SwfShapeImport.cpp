@@ -10,8 +10,12 @@
 #include "swf/import/SwfMatrixImport.h"
 #include "swf/import/SwfShapeWalk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <memory_resource>
 #include <string>
 
 namespace {
@@ -45,6 +49,39 @@ CShapePart* MakePart(const CImportPath& path, bool line, int styleIndex, CPacked
     part->SetPackedEdges(edges.Finish());
     return part;
 }
+
+// Room for the walk of a shape: its paths hold each segment about twice (the
+// line and a fill), holes are copied into their outlines, and arrays grow.
+constexpr size_t kWalkBytesPerPoint = 128;
+// Scratch room a thread keeps for its next shapes; a larger walk takes the
+// heap.
+constexpr size_t kKeptWalkBytes = size_t(1) << 20;
+
+// An arena for the walk of one shape, in the thread's scratch room when the
+// shape fits, so that shapes by the thousand make no heap calls.
+class CWalkArena
+{
+public:
+    explicit CWalkArena(size_t points) : m_arena(Room(points * kWalkBytesPerPoint)) {}
+
+    std::pmr::memory_resource* Get() { return &m_arena; }
+
+private:
+    static std::pmr::monotonic_buffer_resource Room(size_t bytes)
+    {
+        if (bytes > kKeptWalkBytes)
+            return std::pmr::monotonic_buffer_resource(bytes);
+        thread_local std::unique_ptr<std::byte[]> scratch;
+        thread_local size_t size = 0;
+        if (size < bytes) {
+            size = std::min(kKeptWalkBytes, std::max(bytes, size * 2));
+            scratch.reset(new std::byte[size]);
+        }
+        return std::pmr::monotonic_buffer_resource(scratch.get(), size);
+    }
+
+    std::pmr::monotonic_buffer_resource m_arena;
+};
 
 // The decomposed scale of one axis of a matrix.
 double AxisScale(double scale, double skew)
@@ -124,7 +161,8 @@ void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId)
     CFrameModel* frame = layer ? layer->GetFrame(1) : nullptr;
     if (!frame)
         return;
-    for (const CImportShapeGroup& group : WalkSwfShape(record)) {
+    CWalkArena arena(record.m_points.size());
+    for (const CImportShapeGroup& group : WalkSwfShape(record, arena.Get())) {
         auto* shape = new CShapeModel;
         bool first = true;
         for (const CImportPath& path : group.parts) {
