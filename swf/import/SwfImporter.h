@@ -11,6 +11,7 @@
 #include "model/geometry/PackedEdges.h"
 #include "mordalen/MovieDesc.h"
 #include "swf/import/ShapePointStorage.h"
+#include "swf/import/SwfShapeWalkers.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -49,6 +50,9 @@ public:
     BOOL ReadSwf();
     // Takes a description read elsewhere (tests, the fuzz target).
     void SetDescription(std::unique_ptr<CMovieDesc> description);
+    // Threads besides the importing one that walk the shapes during
+    // ConvertToMovie; by default as many as the cores allow.
+    void SetShapeWorkers(int workers) { m_shapeWorkers = workers; }
     CMovieModel* ConvertToMovie();
 
     // What a read that succeeded had to leave out: the reader's reasons, one
@@ -123,7 +127,7 @@ private:
     void SetWorkText(const CString& text) const;
 
     // Shapes.
-    void ImportShape(const CShapeDesc& shape, int characterId);
+    void ImportShape(const CShapeDesc& shape, int characterId, CPreparedShape prepared);
     int ConvertFillStyle(const CShapeDesc& record, int fillIndex, CShapeModel& shape);
     int ConvertLineStyle(const CShapeDesc& record, int lineIndex);
     int AddFillStyle(std::unique_ptr<class CFillStyle> style);
@@ -148,6 +152,7 @@ private:
     CString m_classFolder;
     int m_characterCount = 0;
     int m_addedCount = 0;
+    int m_shapeWorkers = CShapeWalkers::DefaultWorkers();
 
     CString m_path;
     UINT m_styleTableMessage = 0;
