@@ -56,7 +56,8 @@ SwfReadResult ReadSwfFile(const char* path, std::vector<uint8_t>& data, CProgres
 
 } // namespace
 
-int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work, std::pmr::memory_resource* pointStorage)
+int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work,
+                  std::pmr::memory_resource* pointStorage)
 {
     // A refusal before the bytes are read must not leave the reasons of an
     // earlier call on this thread.

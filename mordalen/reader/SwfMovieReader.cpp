@@ -52,8 +52,7 @@ public:
     // body: the movie's bytes after the eight-byte file header, which
     // offsets in reasons count from the start of.
     CSwfMovieReader(int swfVersion, CMovieHeaderDesc& header, std::pmr::memory_resource* pointStorage,
-                    CReadProgress& progress,
-                    const uint8_t* body, CProgressWork* work)
+                    CReadProgress& progress, const uint8_t* body, CProgressWork* work)
         : m_context(swfVersion, header, pointStorage), m_progress(progress), m_body(body), m_work(work)
     {
     }
