@@ -55,9 +55,10 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
 // is malformed is left out (a bitmap that cannot be decoded, and the fills
 // and placements that use it, with it), data that ends early ends the movie
 // there, and a file is refused only when its header or not even one tag can
-// be read. points says where the shapes' points go (see ShapePoints).
+// be read. pointStorage is where the shapes' points go (see CShapeDesc); null:
+// the description's arena.
 int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work,
-                  ShapePoints points = ShapePoints::InArena);
+                  std::pmr::memory_resource* pointStorage = nullptr);
 
 // The reasons of the last ReadMovieFile or WriteMovieFile call on this
 // thread, one a line: why it failed, or what a read that succeeded left out

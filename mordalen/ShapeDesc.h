@@ -106,22 +106,13 @@ struct CPathPointDesc
 };
 static_assert(sizeof(CPathPointDesc) == 12);
 
-// Where a read puts its shapes' points: in the description's arena, freed
-// with it at once (fastest when the description is dropped whole), or on
-// the heap, shape by shape, for a reader that frees them as it goes.
-enum class ShapePoints
-{
-    InArena,
-    OnHeap,
-};
-
 // The arrays take their storage from the given resource: the reader and the
 // builder pass the arena of the description whose dictionary will hold the
 // shape, so that a movie of many shapes is freed at once, not array by array.
 // Such a shape must not outlive that description; a copy of it takes the
 // heap again. The points, the bulk of a shape, may take storage of their
-// own (ShapePoints::OnHeap), so that an import can free each shape's points
-// once it has converted them.
+// own, so that an import can free each shape's points once it has converted
+// them (the arena is fastest when the description is dropped whole).
 class CShapeDesc : public CCharacterDesc
 {
 public:

@@ -7,6 +7,7 @@
 // contours it builds.
 
 #include "model/geometry/FillGeometry.h"
+#include "model/movie/BlockPool.h"
 #include "model/movie/LinkageInfo.h"
 #include "model/movie/ModelList.h"
 #include "model/movie/ModelObject.h"
@@ -20,7 +21,7 @@ class CFillStyle;
 class CMovieModel;
 class CPathContour;
 
-class CShapeModel : public CLibItem
+class CShapeModel : public CLibItem, public CPooled<CShapeModel, MovieObjectKeepBytes>
 {
 public:
     // The record of a shape without parts.

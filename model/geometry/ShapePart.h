@@ -18,6 +18,7 @@
 #include "model/geometry/FillGeometry.h"
 #include "model/movie/FillStyle.h"
 #include "model/movie/LineStyle.h"
+#include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
 #include "model/geometry/PackedEdges.h"
 #include "model/geometry/ShapeEdge.h"
@@ -27,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-class CShapePart : public CModelObject
+class CShapePart : public CModelObject, public CPooled<CShapePart, MovieObjectKeepBytes>
 {
 public:
     // The record without edges: start, reserved numbers, flags, fill

@@ -56,7 +56,8 @@ SwfReadResult ReadSwfFile(const char* path, std::vector<uint8_t>& data, CProgres
 
 } // namespace
 
-int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work, ShapePoints points)
+int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work,
+                  std::pmr::memory_resource* pointStorage)
 {
     // A refusal before the bytes are read must not leave the reasons of an
     // earlier call on this thread.
@@ -72,7 +73,7 @@ int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* wor
         return RefuseRead(work, std::string(path) + ": not enough memory to read the file");
     }
     std::unique_ptr<CMovieDesc> movie;
-    SwfReadResult result = ReadMovieBytes(data.data(), data.size(), work, movie, points);
+    SwfReadResult result = ReadMovieBytes(data.data(), data.size(), work, movie, pointStorage);
     if (result == kSwfReadOk)
         *description = movie.release();
     return result;

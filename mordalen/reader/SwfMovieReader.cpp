@@ -51,9 +51,9 @@ class CSwfMovieReader
 public:
     // body: the movie's bytes after the eight-byte file header, which
     // offsets in reasons count from the start of.
-    CSwfMovieReader(int swfVersion, CMovieHeaderDesc& header, ShapePoints points, CReadProgress& progress,
-                    const uint8_t* body, CProgressWork* work)
-        : m_context(swfVersion, header, points), m_progress(progress), m_body(body), m_work(work)
+    CSwfMovieReader(int swfVersion, CMovieHeaderDesc& header, std::pmr::memory_resource* pointStorage,
+                    CReadProgress& progress, const uint8_t* body, CProgressWork* work)
+        : m_context(swfVersion, header, pointStorage), m_progress(progress), m_body(body), m_work(work)
     {
     }
 
@@ -462,7 +462,8 @@ SwfReadResult CheckSwfHeader(const uint8_t* data, size_t size)
 }
 
 SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
-                             std::unique_ptr<CMovieDesc>& description, ShapePoints points)
+                             std::unique_ptr<CMovieDesc>& description,
+                             std::pmr::memory_resource* pointStorage)
 {
     ClearMovieFileError();
     auto refuse = [&](SwfReadResult result, const char* reason) {
@@ -511,7 +512,7 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
 
         auto scene = std::make_unique<CSpriteDesc>();
         CReadProgress progress(work, body.GetSize());
-        CSwfMovieReader reader(version, head, points, progress, body.GetCurrent() - body.GetPos(), work);
+        CSwfMovieReader reader(version, head, pointStorage, progress, body.GetCurrent() - body.GetPos(), work);
         reader.ReadMainTimeline(body, *scene);
         if (!reader.ReadAnyTag())
             return refuse(kSwfReadFailed, "not one tag of the movie can be read");

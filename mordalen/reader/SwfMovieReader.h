@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 
 class CProgressWork;
 
@@ -32,4 +33,5 @@ SwfReadResult CheckSwfHeader(const uint8_t* data, size_t size);
 // With a work, progress moves through a quarter of what is left of its range
 // and a stop request ends the read with kSwfReadCancelled.
 SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
-                             std::unique_ptr<CMovieDesc>& description, ShapePoints points = ShapePoints::InArena);
+                             std::unique_ptr<CMovieDesc>& description,
+                             std::pmr::memory_resource* pointStorage = nullptr);

@@ -24,8 +24,9 @@ struct CSwfFont
 class CSwfReadContext
 {
 public:
-    CSwfReadContext(int swfVersion, CMovieHeaderDesc& header, ShapePoints points = ShapePoints::InArena)
-        : m_swfVersion(swfVersion), m_header(header), m_shapePoints(points)
+    // pointStorage: where the shapes' points go; null: the arena.
+    CSwfReadContext(int swfVersion, CMovieHeaderDesc& header, std::pmr::memory_resource* pointStorage = nullptr)
+        : m_swfVersion(swfVersion), m_header(header), m_pointStorage(pointStorage)
     {
     }
 
@@ -36,7 +37,7 @@ public:
     // Where the shapes' points go.
     std::pmr::memory_resource* GetPointStorage() const
     {
-        return m_shapePoints == ShapePoints::OnHeap ? std::pmr::get_default_resource() : GetArena();
+        return m_pointStorage ? m_pointStorage : GetArena();
     }
 
     // Whether the file's id is still free: a second definition of an id is
@@ -69,7 +70,7 @@ private:
 
     int m_swfVersion;
     CMovieHeaderDesc& m_header;
-    ShapePoints m_shapePoints;
+    std::pmr::memory_resource* m_pointStorage;
     // By file id: the dictionary id, 0 when free, kReservedId when taken by
     // something the description does not hold.
     std::vector<int> m_ids = std::vector<int>(0x10000, 0);

@@ -45,7 +45,7 @@ CSwfImporter::~CSwfImporter() = default;
 BOOL CSwfImporter::ReadSwf()
 {
     CMovieDesc* description = nullptr;
-    const int result = ReadMovieFile(&description, m_path.GetString(), m_work, ShapePoints::OnHeap);
+    const int result = ReadMovieFile(&description, m_path.GetString(), m_work, &m_pointStorage);
     m_description.reset(description);
     if (result == 1 && m_description && m_description->m_header) {
         // The reasons belong to this thread: they are kept for the user's.
@@ -144,6 +144,12 @@ void CSwfImporter::ImportDictionary(int share)
     const int half = share / 2;
     const int firstStep = std::max(1, half / std::max(size, 1));
     std::vector<int> kept;
+    std::vector<CShapeDesc*> shapes;
+    for (const auto& record : dictionary)
+        if (record && record->m_kind == kShapeCharacter)
+            shapes.push_back(static_cast<CShapeDesc*>(record.get()));
+    CShapeWalkers walkers(std::move(shapes), m_shapeWorkers, m_edges);
+    size_t shapeIndex = 0;
     for (int i = 0; i < size; ++i) {
         Poll();
         const CCharacterDesc* record = dictionary[static_cast<size_t>(i)].get();
@@ -152,12 +158,8 @@ void CSwfImporter::ImportDictionary(int share)
         const int id = i + 1;
         switch (record->m_kind) {
         case kShapeCharacter: {
-            auto& shape = static_cast<CShapeDesc&>(*dictionary[static_cast<size_t>(i)]);
             AddLibrarySymbol(CElementRef::Graphic, id, record->m_exportName);
-            ImportShape(shape, id);
-            // The points are the bulk of the description: the model objects
-            // made next take their room, instead of fresh memory.
-            std::pmr::vector<CPathPointDesc>(shape.m_points.get_allocator()).swap(shape.m_points);
+            ImportShape(static_cast<const CShapeDesc&>(*record), id, walkers.Take(shapeIndex++));
             break;
         }
         case kTextCharacter:

@@ -10,6 +10,8 @@
 
 #include "model/geometry/PackedEdges.h"
 #include "mordalen/MovieDesc.h"
+#include "swf/import/ShapePointStorage.h"
+#include "swf/import/SwfShapeWalkers.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -48,6 +50,9 @@ public:
     BOOL ReadSwf();
     // Takes a description read elsewhere (tests, the fuzz target).
     void SetDescription(std::unique_ptr<CMovieDesc> description);
+    // Threads besides the importing one that walk the shapes during
+    // ConvertToMovie; by default as many as the cores allow.
+    void SetShapeWorkers(int workers) { m_shapeWorkers = workers; }
     CMovieModel* ConvertToMovie();
 
     // What a read that succeeded had to leave out: the reader's reasons, one
@@ -122,7 +127,7 @@ private:
     void SetWorkText(const CString& text) const;
 
     // Shapes.
-    void ImportShape(const CShapeDesc& shape, int characterId);
+    void ImportShape(const CShapeDesc& shape, int characterId, CPreparedShape prepared);
     int ConvertFillStyle(const CShapeDesc& record, int fillIndex, CShapeModel& shape);
     int ConvertLineStyle(const CShapeDesc& record, int lineIndex);
     int AddFillStyle(std::unique_ptr<class CFillStyle> style);
@@ -139,12 +144,15 @@ private:
     CMovieModel* m_movie;
     double m_stageOriginX = 0.0;
     double m_stageOriginY = 0.0;
+    // Before the description, which frees its points into it.
+    CShapePointStorage m_pointStorage;
     std::unique_ptr<CMovieDesc> m_description;
     CProgressWork* m_work;
     int m_symbolFlag = 0;
     CString m_classFolder;
     int m_characterCount = 0;
     int m_addedCount = 0;
+    int m_shapeWorkers = CShapeWalkers::DefaultWorkers();
 
     CString m_path;
     UINT m_styleTableMessage = 0;

@@ -8,7 +8,7 @@
 #include "model/geometry/PlaneGeometry.h"
 #include "swf/import/SwfImportFormats.h"
 #include "swf/import/SwfMatrixImport.h"
-#include "swf/import/SwfShapeWalk.h"
+#include "swf/import/SwfShapeWalkers.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,25 +25,6 @@ int ModelColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
 {
     return static_cast<int>((static_cast<unsigned>(alpha * 100 / 255) << 24) | (unsigned(blue) << 16)
                             | (unsigned(green) << 8) | red);
-}
-
-CShapePart* MakePart(const CImportPath& path, bool line, int styleIndex, CPackedEdgesWriter& edges)
-{
-    auto* part = new CShapePart;
-    part->m_start = CPointD(path.startX * kTwip, path.startY * kTwip);
-    part->m_filled = path.filled ? 1 : 0;
-    if (!line)
-        part->m_reserved[0] = styleIndex;
-    edges.Start(path.startX, path.startY);
-    for (const CImportSegment& s : path.segments) {
-        switch (s.kind) {
-        case CImportSegment::MoveTo: edges.MoveTo(s.x, s.y); break;
-        case CImportSegment::Curve: edges.Curve(s.controlX, s.controlY, s.x, s.y); break;
-        case CImportSegment::Line: edges.Line(s.x, s.y); break;
-        }
-    }
-    part->SetPackedEdges(edges.Finish());
-    return part;
 }
 
 // The decomposed scale of one axis of a matrix.
@@ -115,7 +96,7 @@ void SetBitmapGeometry(const CMatrixDesc& matrix, bool clipped, const CBitmapIte
 
 } // namespace
 
-void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId)
+void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId, CPreparedShape prepared)
 {
     CTimelineModel* timeline = NewSymbolTimeline(CTimelineModel::Graphic, characterId, FormatSymbolName(characterId));
     if (!timeline)
@@ -124,23 +105,16 @@ void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId)
     CFrameModel* frame = layer ? layer->GetFrame(1) : nullptr;
     if (!frame)
         return;
-    for (const CImportShapeGroup& group : WalkSwfShape(record)) {
+    for (CPreparedGroup& group : prepared) {
         auto* shape = new CShapeModel;
-        bool first = true;
-        for (const CImportPath& path : group.parts) {
-            const double left = path.left * kTwip, top = path.top * kTwip;
-            const double right = path.right * kTwip, bottom = path.bottom * kTwip;
-            if (first || left < shape->m_left)
-                shape->m_left = left;
-            if (first || top < shape->m_top)
-                shape->m_top = top;
-            if (first || right > shape->m_right)
-                shape->m_right = right;
-            if (first || bottom > shape->m_bottom)
-                shape->m_bottom = bottom;
-            first = false;
-            shape->AddPart(MakePart(path, group.line, group.styleIndex, m_edges));
+        if (!group.parts.empty()) {
+            shape->m_left = group.left;
+            shape->m_top = group.top;
+            shape->m_right = group.right;
+            shape->m_bottom = group.bottom;
         }
+        for (std::unique_ptr<CShapePart>& part : group.parts)
+            shape->AddPart(part.release());
         m_movie->AddShape(shape);
         if (group.line)
             shape->m_lineStyleId = ConvertLineStyle(record, group.styleIndex);

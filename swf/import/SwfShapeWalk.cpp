@@ -49,6 +49,8 @@ void GrowByCurve(CImportPath& path, const CImportSegment& curve)
 // One of the three paths the walk keeps open.
 struct COpenPath
 {
+    explicit COpenPath(std::pmr::memory_resource* storage) : path(storage) {}
+
     int index = 0;
     bool open = false;
     CImportPath path;
@@ -56,7 +58,7 @@ struct COpenPath
     void Start(int32_t x, int32_t y)
     {
         open = true;
-        path = CImportPath();
+        path = CImportPath(path.segments.get_allocator().resource());
         path.startX = path.left = path.right = x;
         path.startY = path.top = path.bottom = y;
     }
@@ -66,7 +68,7 @@ struct COpenPath
 // keeps its kind and control and ends where the one before it began.
 void Reverse(CImportPath& path)
 {
-    std::vector<CImportSegment>& segments = path.segments;
+    auto& segments = path.segments;
     const int32_t endX = path.EndX();
     const int32_t endY = path.EndY();
     for (size_t i = segments.size(); i-- > 0;) {
@@ -87,7 +89,10 @@ struct CWalkedPath
 class CShapeWalker
 {
 public:
-    explicit CShapeWalker(const CShapeDesc& shape) : m_shape(shape) {}
+    CShapeWalker(const CShapeDesc& shape, std::pmr::memory_resource* storage)
+        : m_shape(shape), m_paths{COpenPath(storage), COpenPath(storage), COpenPath(storage)}
+    {
+    }
 
     void Walk()
     {
@@ -369,9 +374,9 @@ void FindHoles(std::vector<CImportPath>& parts)
 
 } // namespace
 
-std::vector<CImportShapeGroup> WalkSwfShape(const CShapeDesc& shape)
+std::vector<CImportShapeGroup> WalkSwfShape(const CShapeDesc& shape, std::pmr::memory_resource* storage)
 {
-    CShapeWalker walker(shape);
+    CShapeWalker walker(shape, storage);
     walker.Walk();
     // The fill-0 paths, then the fill-1 paths, each newest first.
     std::vector<CWalkedPath> fills;

@@ -12,6 +12,7 @@
 #include "mordalen/ShapeDesc.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 struct CImportSegment
@@ -26,9 +27,14 @@ struct CImportSegment
 
 struct CImportPath
 {
+    explicit CImportPath(std::pmr::memory_resource* storage = std::pmr::get_default_resource())
+        : segments(storage)
+    {
+    }
+
     int32_t startX = 0;
     int32_t startY = 0;
-    std::vector<CImportSegment> segments;
+    std::pmr::vector<CImportSegment> segments;
     // Box of the start and the segment ends.
     int32_t left = 0;
     int32_t top = 0;
@@ -48,5 +54,8 @@ struct CImportShapeGroup
     std::vector<CImportPath> parts;
 };
 
-// Fill groups first, then line groups.
-std::vector<CImportShapeGroup> WalkSwfShape(const CShapeDesc& shape);
+// Fill groups first, then line groups. The paths' segments take their room
+// from storage: an import walks shapes by the thousand, and a scratch arena
+// spares the heap those short-lived arrays.
+std::vector<CImportShapeGroup> WalkSwfShape(const CShapeDesc& shape,
+                                            std::pmr::memory_resource* storage = std::pmr::get_default_resource());

@@ -1,11 +1,16 @@
 #include "ImportFixtures.h"
 
+#include "model/document/Workspace.h"
+#include "mordalen/Mordalen.h"
 #include "platform/MessageBox.h"
+#include "support/TestData.h"
 #include "swf/import/SwfShapeWalk.h"
+#include "tests/model/ArchiveBytes.h"
 
 #include <QImage>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -305,4 +310,59 @@ TEST_F(CImportTest, EverySymbolOfALargeDictionaryGetsItsTimeline)
     EXPECT_EQ(imported.GetTimelineList(CTimelineModel::Graphic)->GetCount(), kShapes);
     EXPECT_NE(imported.FindTimeline(CTimelineModel::Graphic, kSize), nullptr);
     EXPECT_EQ(imported.m_lastTimelineId, kSize + kShapes + 1);
+}
+
+// Shapes are walked on worker threads while the importing thread builds the
+// movie from them in dictionary order: with any number of workers the movie
+// is the one a serial import makes, to the byte. The file mixes fills with
+// holes, curves, lines, gradients, shared and unshared styles, and sprites
+// between the shapes.
+TEST(SwfShapeWorkers, AnImportWithWorkersSavesTheBytesOfASerialOne)
+{
+    auto description = MovieWith(nullptr);
+    auto& dictionary = description->m_header->m_dictionary;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 50 == 7) {
+            dictionary.push_back(std::make_unique<CSpriteDesc>());
+            continue;
+        }
+        CShapeBuilder b;
+        CFillStyleDesc fill = SolidDesc(static_cast<uint8_t>(i % 5 * 40), 0, static_cast<uint8_t>(i % 3));
+        if (i % 7 == 0) {
+            fill.m_fillType = kFillLinearGradient;
+            fill.m_gradient.push_back({0, 255, 0, 0, 255});
+            fill.m_gradient.push_back({255, 0, 0, static_cast<uint8_t>(i % 256), 128});
+        }
+        const auto fillIndex = static_cast<uint16_t>(b.Fill(fill));
+        const auto line = static_cast<uint16_t>(i % 11 ? b.Line(static_cast<uint16_t>(20 + i % 4 * 20)) : 0);
+        const int size = 20 + i % 37;
+        b.Select(0, 0, line, fillIndex, 0).To(size, 0).Curve(size + 9, size / 2, size, size).To(0, size).To(0, 0);
+        b.Move(5, 5).To(10, 5).To(5, 10).To(5, 5);
+        if (i % 3 == 0)
+            b.Select(size + 20, 0, line, 0, fillIndex).Rect(size + 20, 0, size + 30, 10);
+        dictionary.push_back(b.Take());
+    }
+    const std::string path = MakeTestFolder() + "/shapes.swf";
+    ASSERT_EQ(WriteMovieFile(description.get(), path.c_str(), nullptr), 1) << GetLastMovieFileError();
+
+    auto import = [&path](int workers) {
+        CMovieModel movie;
+        GetWorkspace().AddMovieWithScene(&movie);
+        Bytes bytes;
+        {
+            CSwfImporter importer(&movie, CString(path), nullptr);
+            importer.SetShapeWorkers(workers);
+            EXPECT_TRUE(importer.ReadSwf());
+            importer.ConvertToMovie();
+            bytes = StoreBytes(movie);
+        }
+        GetWorkspace().RemoveMovie(&movie);
+        return bytes;
+    };
+    const Bytes serial = import(0);
+    ASSERT_FALSE(serial.empty());
+    for (int workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        EXPECT_TRUE(import(workers) == serial);
+    }
 }
