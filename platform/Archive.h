@@ -85,10 +85,14 @@ public:
     CArchive& operator<<(const CString& s)
     {
         const std::string& text = s.Str();
-        if (text.size() < 0xFF && text.size() < static_cast<size_t>(m_storeEnd - m_storeNext)) {
-            *m_storeNext = static_cast<uint8_t>(text.size());
-            std::memcpy(m_storeNext + 1, text.data(), text.size());
-            m_storeNext += 1 + text.size();
+        const size_t size = text.size();
+        if (size < 0xFF && size < static_cast<size_t>(m_storeEnd - m_storeNext)) {
+            // Most are empty: no copy, and no reload of the buffer's place
+            // after a call.
+            *m_storeNext = static_cast<uint8_t>(size);
+            if (size)
+                std::memcpy(m_storeNext + 1, text.data(), size);
+            m_storeNext += 1 + size;
             return *this;
         }
         return WriteString(s);

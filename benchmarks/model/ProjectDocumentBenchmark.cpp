@@ -6,6 +6,8 @@
 #include "model/document/HistoryFile.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/MessageBox.h"
 
 #include "benchmarks/support/PrivateFolder.h"
@@ -165,6 +167,22 @@ void BM_UndoSnapshotWrite(benchmark::State& state)
     SetBytes(state, large.bytes);
 }
 
+// The floor under a snapshot: the movie encoded as a snapshot encodes it,
+// in the same buffer size, into a file that takes the bytes without keeping
+// them, so that no page of a file is written.
+void BM_SnapshotEncodeOnly(benchmark::State& state)
+{
+    LargeDocument& large = Large(state);
+    CMovieModel* movie = large.document.GetMovie();
+    for (auto _ : state) {
+        CFile sink("/dev/null", CFile::modeWrite);
+        CArchive ar(&sink, CArchive::store, 1u << 20);
+        movie->Serialize(ar, CHistoryFile::DataVersion);
+        ar.Close();
+    }
+    SetBytes(state, large.bytes);
+}
+
 // One undo: the snapshot read into a new movie that replaces the document's.
 // The first step of a session faults in the pages of a second movie, which
 // on a virtual machine can cost seconds at 100,000 elements; one untimed
@@ -250,6 +268,7 @@ DOCUMENT_BENCHMARK(BM_OpenProject);
 DOCUMENT_BENCHMARK(BM_RawFileCopy);
 DOCUMENT_BENCHMARK(BM_PlainWrite);
 DOCUMENT_BENCHMARK(BM_UndoSnapshotWrite);
+DOCUMENT_BENCHMARK(BM_SnapshotEncodeOnly);
 DOCUMENT_BENCHMARK(BM_PlainRead);
 DOCUMENT_BENCHMARK(BM_UndoReadAndSwap);
 DOCUMENT_BENCHMARK(BM_UndoObjectsOnly);
