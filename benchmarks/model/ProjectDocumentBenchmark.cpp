@@ -176,7 +176,7 @@ void BM_SnapshotEncodeOnly(benchmark::State& state)
     CMovieModel* movie = large.document.GetMovie();
     for (auto _ : state) {
         CFile sink("/dev/null", CFile::modeWrite);
-        CArchive ar(&sink, CArchive::store, 1u << 20);
+        CArchive ar(&sink, CArchive::store, CHistoryFile::BufferBytes);
         movie->Serialize(ar, CHistoryFile::DataVersion);
         ar.Close();
     }

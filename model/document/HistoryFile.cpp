@@ -25,8 +25,6 @@
 
 namespace {
 
-// Snapshots run to megabytes: few large writes instead of one per 4 KB.
-constexpr unsigned ArchiveBufferBytes = 1u << 20;
 constexpr int CaptionChars = 250;
 
 void Report(UINT textId, const char* reason)
@@ -147,7 +145,7 @@ bool CHistoryFile::Save(CMovieModel* movie)
         if (path.IsEmpty())
             throw CFileException(CFileException::genericException, 0, folder);
         CFile file(path.GetString(), CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, ArchiveBufferBytes);
+        CArchive ar(&file, CArchive::store, BufferBytes);
         movie->Serialize(ar, DataVersion);
         ar.Close();
         m_bytes = file.GetLength();
@@ -177,7 +175,7 @@ bool CHistoryFile::Read(CMovieModel* movie, CString& error) const
         if (m_path.IsEmpty())
             throw CFileException(CFileException::fileNotFound);
         CFile file(m_path.GetString(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load, ArchiveBufferBytes);
+        CArchive ar(&file, CArchive::load, BufferBytes);
         movie->Serialize(ar, DataVersion);
         ar.Close();
     } catch (const CException& exception) {

@@ -39,6 +39,8 @@ public:
 
     // The data version of the movie body in a snapshot.
     static constexpr int DataVersion = 3;
+    // Snapshots run to megabytes: few large writes instead of one per 4 KB.
+    static constexpr unsigned BufferBytes = 1u << 20;
     // This session's folder of snapshots: a folder of its own inside
     // "Kestrava" in the temporary folder, marked by a lock beside it that the
     // process holds while it runs.
