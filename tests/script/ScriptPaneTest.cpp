@@ -250,6 +250,65 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
     EXPECT_FALSE(clipEvents->isEnabled());
 }
 
+// The pane disabled (another document active, or every movie closed) still
+// loads the target that comes meanwhile: the first key typed after it is
+// enabled again belongs to that target's script.
+TEST_F(ScriptPanes, ADisabledPaneLoadsTheTargetThatComes)
+{
+    m_layer->GetFrame(1)->m_actions = "a();";
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    ASSERT_EQ(editor->GetText(), "a();");
+
+    m_actions->EnablePane(false);
+    m_layer->AppendFrame(true)->m_actions = "b();";
+    m_scene->SetCurrentFrame(3);
+    NotifyActionContextChanged();
+    m_actions->EnablePane(true);
+
+    QWidget* keys = editor->GetControlWidget();
+    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+    editor->setFocus();
+    editor->SetCursorPosition(0, 4);
+    QTest::keyClicks(keys, QStringLiteral("x"));
+    EXPECT_EQ(m_layer->GetFrame(3)->m_actions, "b();x");
+    EXPECT_EQ(m_layer->GetFrame(1)->m_actions, "a();");
+}
+
+// Undo rebuilds the movie in the same memory: what the pane shows is told
+// by identity, and a move in the history reloads even the same target.
+TEST_F(ScriptPanes, TargetsAreKnownByIdentityAndAHistoryMoveReloads)
+{
+    auto* clip = new CElementInst;
+    clip->m_elementId = 7;
+    clip->AddRef(CElementRef::MovieClip, 1);
+    clip->m_instanceScript = "one();";
+    m_layer->GetFrame(1)->GetElements().Append(clip);
+    m_scene->ClearSelection();
+    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, clip->m_elementId, true));
+    m_scene->m_actionsContext = 3;
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    ASSERT_EQ(editor->GetText(), "one();");
+
+    // Another element where the first one was.
+    clip->m_elementId = 8;
+    clip->m_instanceScript = "two();";
+    m_scene->ClearSelection();
+    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, clip->m_elementId, true));
+    NotifyActionContextChanged();
+    EXPECT_EQ(editor->GetText(), "two();");
+
+    // The same element with its script restored: a selection change keeps
+    // the editor (its caret and undo), a history move reloads it.
+    clip->m_instanceScript = "restored();";
+    NotifyActionContextChanged();
+    EXPECT_EQ(editor->GetText(), "two();");
+    NotifyActionContextChanged(true);
+    EXPECT_EQ(editor->GetText(), "restored();");
+    EXPECT_EQ(m_actions->GetTargetKind(), CActionPanel::MovieClipTarget);
+}
+
 } // namespace
 
 namespace {
