@@ -96,6 +96,24 @@ protected:
         delete m_movie;
     }
 
+    // An element of kind on the first frame, selected alone on the stage.
+    CElementInst* SelectNewElement(int id, int kind, const char* script)
+    {
+        auto* element = new CElementInst;
+        element->m_elementId = id;
+        element->AddRef(kind, 1);
+        element->m_instanceScript = script;
+        m_layer->GetFrame(1)->GetElements().Append(element);
+        SelectOnStage(element);
+        return element;
+    }
+    void SelectOnStage(const CElementInst* element)
+    {
+        m_scene->ClearSelection();
+        m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, element->m_elementId, true));
+        m_scene->m_actionsContext = 3;
+    }
+
     void TypeLine(QWidget* editor, const char* text)
     {
         QTest::keyClicks(editor, QString::fromUtf8(text));
@@ -206,14 +224,7 @@ TEST_F(ScriptPanes, AutoFormatRefusesErrorsAndFormatsCleanScripts)
 
 TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
 {
-    auto* clip = new CElementInst;
-    clip->m_elementId = 7;
-    clip->AddRef(CElementRef::MovieClip, 1);
-    clip->m_instanceScript = "onClipEvent (enterFrame) {\r\n}\r\n";
-    m_layer->GetFrame(1)->GetElements().Append(clip);
-    m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, clip->m_elementId, true));
-    m_scene->m_actionsContext = 3;
+    CElementInst* clip = SelectNewElement(7, CElementRef::MovieClip, "onClipEvent (enterFrame) {\r\n}\r\n");
     NotifyActionContextChanged();
     EXPECT_EQ(m_actions->GetTargetKind(), CActionPanel::MovieClipTarget);
     CASEventsComboBox* clipEvents = m_actions->GetClipEvents();
@@ -237,12 +248,7 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
     EXPECT_EQ(index, 1);
 
     // A shape cannot carry actions.
-    auto* shape = new CElementInst;
-    shape->m_elementId = 8;
-    shape->AddRef(CElementRef::Shape, 1);
-    m_layer->GetFrame(1)->GetElements().Append(shape);
-    m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, shape->m_elementId, true));
+    SelectNewElement(8, CElementRef::Shape, "");
     NotifyActionContextChanged();
     EXPECT_FALSE(m_actions->IsActionEnabled());
     EXPECT_TRUE(m_actions->GetInformation()->isVisible());
@@ -279,14 +285,7 @@ TEST_F(ScriptPanes, ADisabledPaneLoadsTheTargetThatComes)
 // by identity, and a move in the history reloads even the same target.
 TEST_F(ScriptPanes, TargetsAreKnownByIdentityAndAHistoryMoveReloads)
 {
-    auto* clip = new CElementInst;
-    clip->m_elementId = 7;
-    clip->AddRef(CElementRef::MovieClip, 1);
-    clip->m_instanceScript = "one();";
-    m_layer->GetFrame(1)->GetElements().Append(clip);
-    m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, clip->m_elementId, true));
-    m_scene->m_actionsContext = 3;
+    CElementInst* clip = SelectNewElement(7, CElementRef::MovieClip, "one();");
     NotifyActionContextChanged();
     CASEdit* editor = m_actions->GetActionEditor();
     ASSERT_EQ(editor->GetText(), "one();");
@@ -294,8 +293,7 @@ TEST_F(ScriptPanes, TargetsAreKnownByIdentityAndAHistoryMoveReloads)
     // Another element where the first one was.
     clip->m_elementId = 8;
     clip->m_instanceScript = "two();";
-    m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, clip->m_elementId, true));
+    SelectOnStage(clip);
     NotifyActionContextChanged();
     EXPECT_EQ(editor->GetText(), "two();");
 
