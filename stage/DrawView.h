@@ -373,6 +373,8 @@ public:
     // Stores the open text, back to the Transform tool unless kept, with
     // its undo step; false when none was open.
     bool EndTextEditing() override;
+    // The same, keeping the tool: another one is being chosen.
+    bool EndTextEditingForTool() override;
     // Stores the open text and closes the editor, without an undo step.
     void CommitTextEditor();
     void CommitTextEditorAndIdle();
@@ -570,6 +572,7 @@ private:
     // one comes in reach; records the guide point.
     void SnapMoveToGuide(int* x, int* y);
     void BackToTransformTool();
+    bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
     void EndZoomClick(double factor);
     // The tooltip of an element by its reference kind and symbol name.
