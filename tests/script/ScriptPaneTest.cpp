@@ -4,6 +4,9 @@
 // modified, is listed by Check Syntax with its line, and a double click on
 // the message puts the caret on that line.
 
+#include "model/document/CurrentMovie.h"
+#include "model/document/HistoryFile.h"
+#include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -30,6 +33,7 @@
 #include "script/ScriptStrings.h"
 #include "ScriptTestFolders.h"
 #include "support/TestData.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +51,7 @@ class ScriptPanes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_movie = new CMovieModel;
+        m_movie = m_document.GetMovie();
         GetWorkspace().AddMovie(m_movie);
         GetWorkspace().SetCurrentMovie(m_movie);
         m_scene = m_movie->NewScene("Scene 1");
@@ -61,6 +65,7 @@ protected:
         m_scene->SetCurrentFrame(1);
         m_scene->m_actionsContext = 2;
         m_movie->SetCurrentTimeline(m_scene);
+        m_document.ResetHistory();
 
         m_app.m_pMainWnd = &m_main;
         auto* actionDock = new QDockWidget(&m_main);
@@ -91,9 +96,7 @@ protected:
         SetActiveDocument(nullptr);
         SetActionPanel(nullptr);
         SetCompilerInfPanel(nullptr);
-        GetWorkspace().RemoveMovie(m_movie);
         GetWorkspace().SetCurrentMovie(nullptr);
-        delete m_movie;
     }
 
     // An element of kind on the first frame, selected alone on the stage.
@@ -123,7 +126,8 @@ protected:
     ScriptTestFolders m_folders;
     CWinApp m_app;
     CMDIFrameWnd m_main;
-    CDocument m_document;
+    // The movie's document, which owns it and its undo history.
+    CUntitledDoc m_document;
     CMDIChildWnd* m_frame = nullptr;
     CActionPanel* m_actions = nullptr;
     CCompilerInfPanel* m_compiler = nullptr;
@@ -279,6 +283,48 @@ TEST_F(ScriptPanes, ADisabledPaneLoadsTheTargetThatComes)
     QTest::keyClicks(keys, QStringLiteral("x"));
     EXPECT_EQ(m_layer->GetFrame(3)->m_actions, "b();x");
     EXPECT_EQ(m_layer->GetFrame(1)->m_actions, "a();");
+}
+
+// A run of typing in one script is one undo step, so that undoing a later
+// step never takes back what was typed. A run ends when the script typed in
+// changes, when the editor loses the focus and when another step is recorded.
+TEST_F(ScriptPanes, EachRunOfTypingIsOneUndoStep)
+{
+    const auto& history = m_document.GetHistory();
+    ASSERT_EQ(history.size(), 1u);
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    QWidget* keys = editor->GetControlWidget();
+    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+    editor->setFocus();
+    QTest::keyClicks(keys, QStringLiteral("a();"));
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.back()->GetCaption(), "Edit Script");
+
+    // Away and back: another run.
+    m_compiler->setFocus();
+    editor->setFocus();
+    QTest::keyClicks(keys, QStringLiteral("b();"));
+    EXPECT_EQ(history.size(), 3u);
+
+    // Another keyframe's script: another run.
+    m_layer->AppendFrame(true);
+    m_scene->SetCurrentFrame(3);
+    NotifyActionContextChanged();
+    QTest::keyClicks(keys, QStringLiteral("c();"));
+    EXPECT_EQ(history.size(), 4u);
+
+    // Another step in between: typing goes on in a run of its own, and
+    // undoing that other step keeps what was typed before it.
+    AddHistory(UNDO_CAPTION_MOVE);
+    QTest::keyClicks(keys, QStringLiteral("d"));
+    ASSERT_EQ(history.size(), 6u);
+    ASSERT_TRUE(m_document.Undo(2));
+    // The movie came back as a new object.
+    const CLayerModel* layer = m_document.GetMovie()->GetCurrentTimeline()->FindLayer(4);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetFrame(1)->m_actions, "a();b();");
+    EXPECT_EQ(layer->GetFrame(3)->m_actions, "c();");
 }
 
 // Undo rebuilds the movie in the same memory: what the pane shows is told
