@@ -183,8 +183,8 @@ void CActionPanel::LoadContext()
         frame = layer->GetLastFrame();
     CElementInst* element = GetPrimarySelectedElement();
     CFrameModel* keyframe = frame ? FindLayerKeyFrame(layer, frame) : nullptr;
-    const CTimelineIdentity shown = CTimelineIdentity::Of(GetCurrentMovie(), timeline);
-    const bool sameTimeline = !shown.IsEmpty() && shown == m_lastTimeline;
+    const CTimelineIdentity current = CTimelineIdentity::Of(GetCurrentMovie(), timeline);
+    const bool sameTimeline = !current.IsEmpty() && current == m_lastTimeline;
     const int layerId = layer ? layer->m_id : -1;
     const bool sameTimelineAndLayer = sameTimeline && layer && layerId == m_lastLayerId && m_lastHadFrame;
     const std::optional<int> keyframeNumber = keyframe ? std::optional<int>(keyframe->m_number) : std::nullopt;
@@ -232,7 +232,7 @@ void CActionPanel::LoadContext()
         SetInitClipScript(timeline->m_initScript);
     }
 
-    m_lastTimeline = shown;
+    m_lastTimeline = current;
     m_lastLayerId = layerId;
     m_lastKeyFrame = keyframeNumber;
     m_lastHadFrame = frame != nullptr;
