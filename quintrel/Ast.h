@@ -81,6 +81,10 @@ struct FunctionNode
     std::string returnType;
     StmtList body;
     std::vector<std::string> locals;   // names declared with var, in order
+    // Locals first declared inside a loop with an initialiser that reads
+    // their own name: the first pass reads the outer variable, later passes
+    // the local, which only a variable local can do, not a register.
+    std::vector<std::string> variableLocals;
     bool usesThis = false;
     bool usesArguments = false;
     bool usesSuper = false;

@@ -1,6 +1,7 @@
 #include "quintrel/Parser.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quintrel {
 
@@ -48,13 +49,13 @@ StmtPtr Parser::ParseStatement()
             Expect(Tok::LParen, "'(' after while");
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             return s;
         }
         if (w == "do") {
             Take();
             auto s = std::make_unique<Stmt>(StmtKind::DoWhile, pos);
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             if (!IsWord("while"))
                 Unexpected("'while' after the body of do");
             Take();
@@ -164,7 +165,7 @@ StmtPtr Parser::ParseVar(bool requireEnd)
         decl.type = ParseOptionalType();
         if (Accept(Tok::Assign))
             decl.init = ParseAssignment();
-        DeclareLocal(decl.name);
+        DeclareLocal(decl.name, decl.init.get());
         s->decls.push_back(std::move(decl));
     } while (Accept(Tok::Comma));
     if (requireEnd)
@@ -204,7 +205,7 @@ StmtPtr Parser::ParseFor()
             Take();
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             return s;
         }
         init = ParseVar(false);
@@ -219,7 +220,7 @@ StmtPtr Parser::ParseFor()
             s->expr2 = std::move(e);
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             return s;
         }
         init = std::make_unique<Stmt>(StmtKind::Expression, initPos);
@@ -234,8 +235,16 @@ StmtPtr Parser::ParseFor()
     if (!Is(Tok::RParen))
         s->expr2 = ParseExpression();
     Expect(Tok::RParen, "')'");
-    s->s1 = ParseStatement();
+    s->s1 = ParseLoopBody();
     return s;
+}
+
+StmtPtr Parser::ParseLoopBody()
+{
+    ++m_loopDepth;
+    StmtPtr body = ParseStatement();
+    --m_loopDepth;
+    return body;
 }
 
 StmtPtr Parser::ParseSwitch()
@@ -341,6 +350,7 @@ std::unique_ptr<FunctionNode> Parser::ParseFunctionRest(SourcePos pos, std::stri
     SourcePos open = Pos();
     Expect(Tok::LBrace, "'{' to begin the function body");
     m_functions.push_back(f.get());
+    int outerLoops = std::exchange(m_loopDepth, 0);
     while (!Is(Tok::RBrace)) {
         if (Is(Tok::End)) {
             m_diag.Error(open, "The body of this function is never closed: a '}' is missing.");
@@ -349,6 +359,7 @@ std::unique_ptr<FunctionNode> Parser::ParseFunctionRest(SourcePos pos, std::stri
         f->body.push_back(ParseStatement());
     }
     Take();
+    m_loopDepth = outerLoops;
     m_functions.pop_back();
     return f;
 }
