@@ -195,13 +195,25 @@ StmtPtr Parser::ParseFor()
     Expect(Tok::LParen, "'(' after for");
     StmtPtr init;
     if (IsWord("var")) {
-        // for (var k in o) or for (var i = 0; ...)
-        if (PeekAt(1).type == Tok::Identifier && PeekAt(2).type == Tok::Identifier && PeekAt(2).text == "in") {
+        // for (var k in o), for (var k:a.b.T in o) or for (var i = 0; ...)
+        size_t ahead = 2;
+        if (PeekAt(ahead).type == Tok::Colon) {
+            ahead += 2;
+            while (PeekAt(ahead - 1).type == Tok::Identifier && PeekAt(ahead).type == Tok::Dot)
+                ahead += 2;
+        }
+        if (PeekAt(1).type == Tok::Identifier && PeekAt(ahead).type == Tok::Identifier && PeekAt(ahead).text == "in") {
             Take();
             auto s = std::make_unique<Stmt>(StmtKind::ForIn, pos);
             s->isVar = true;
-            s->name = ExpectName("a variable name");
+            // Also a declaration, so that its type is checked as one.
+            VarDecl decl;
+            decl.pos = Pos();
+            decl.name = ExpectName("a variable name");
+            decl.type = ParseOptionalType();
+            s->name = decl.name;
             DeclareLocal(s->name);
+            s->decls.push_back(std::move(decl));
             Take();
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");

@@ -163,6 +163,10 @@ const PlaybackCase kCases[] = {
      "for (var j = 0; j < 3; j++) { with (o) { if (j == 1) continue; } trace(j); } function f() { with (o) { return v; } } trace(f());",
      "0|w|0|2|1"},
     {"TypeAnnotations", "var n:Number = 3; function sq(x:Number):Number { return x * x; } trace(sq(n));", "9"},
+    {"TypedForInVariable",
+     "var o = {a: 1}; for (var k:String in o) trace(k); function f(p) { var s = ''; for (var n:String in p) s += n; return s; }\n"
+     "trace(f({x: 1})); for (var i:Number = 0; i < 2; i++) trace(i);",
+     "a|x|0|1"},
 };
 
 class QuintrelPlaybackTest : public ::testing::TestWithParam<PlaybackCase>
