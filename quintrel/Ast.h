@@ -118,6 +118,15 @@ struct SwitchCase
     StmtList body;
 };
 
+// catch (name:type) body; a clause without a type takes every value.
+struct CatchClause
+{
+    SourcePos pos;
+    std::string name;
+    std::string type;
+    StmtPtr body;
+};
+
 // One event of an on(...) or onClipEvent(...) handler.
 struct HandlerEvent
 {
@@ -151,9 +160,10 @@ struct Stmt
     StmtList block;
     std::vector<VarDecl> decls;
     std::vector<SwitchCase> cases;
+    std::vector<CatchClause> catches;
     std::vector<HandlerEvent> events;
     std::unique_ptr<FunctionNode> function;
-    std::string name;                 // catch variable, for-in variable, class name
+    std::string name;                 // for-in variable, class name
     bool isVar = false;               // for (var k in ...)
     bool isClipEvent = false;         // onClipEvent rather than on
     bool isDynamic = false;           // class flags

@@ -298,19 +298,24 @@ StmtPtr Parser::ParseTry()
     auto s = std::make_unique<Stmt>(StmtKind::Try, Pos());
     Take();
     s->s1 = ParseBlock();
-    if (IsWord("catch")) {
+    while (IsWord("catch")) {
+        if (!s->catches.empty() && s->catches.back().type.empty())
+            Fail("A catch clause without a type takes every value, so no other catch clause can follow it.");
+        CatchClause clause;
+        clause.pos = Pos();
         Take();
         Expect(Tok::LParen, "'(' after catch");
-        s->name = ExpectName("the name of the caught value");
-        ParseOptionalType();
+        clause.name = ExpectName("the name of the caught value");
+        clause.type = ParseOptionalType();
         Expect(Tok::RParen, "')'");
-        s->s2 = ParseBlock();
+        clause.body = ParseBlock();
+        s->catches.push_back(std::move(clause));
     }
     if (IsWord("finally")) {
         Take();
         s->s3 = ParseBlock();
     }
-    if (!s->s2 && !s->s3)
+    if (s->catches.empty() && !s->s3)
         Unexpected("'catch' or 'finally' after the try block");
     return s;
 }

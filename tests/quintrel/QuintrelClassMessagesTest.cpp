@@ -37,6 +37,8 @@ const FaultyClassCase kFaults[] = {
      "The class or interface 'Missing' could not be loaded."},
     {"UnknownTypeOfForInVariable", {}, "var o = {};\nfor (var k:Missing in o) {}", nullptr, "", 2,
      "The class or interface 'Missing' could not be loaded."},
+    {"UnknownTypeOfCaughtValue", {}, "try { x(); }\ncatch (e:Missing) { }", nullptr, "", 2,
+     "The class or interface 'Missing' could not be loaded."},
     {"UnknownMember", {{"A.as", "class A {\n function f() {\n  var s:String = 'x';\n  s.nope();\n }\n}\n"}}, "", "A",
      "A.as", 4, "There is no member 'nope' in the class 'String'."},
     {"UnknownStaticMember", {}, "trace(Math.TAU);", nullptr, "", 1, "There is no static member 'TAU' in the class 'Math'."},
