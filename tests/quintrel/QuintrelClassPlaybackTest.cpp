@@ -115,9 +115,11 @@ const ClassProgramCase kClassCases[] = {
      "true|rolling b1 3", nullptr, "Ball", "ball"},
     // A typed catch clause takes only instances of its type; the clauses
     // are tried in order, the untyped one last, and a value that none takes
-    // is thrown on, after the finally block.
+    // is thrown on, after the finally block. In a method the caught value
+    // hides a member of its name.
     {"TypedCatchClauses",
-     {{"AppError.as", "class AppError extends Error {\n var code:Number;\n function AppError(c:Number) { code = c; }\n}\n"}},
+     {{"AppError.as", "class AppError extends Error {\n var code:Number;\n function AppError(c:Number) { code = c; }\n"
+                      " function check():String { try { throw 'x'; } catch (code) { return 'caught ' + code; } }\n}\n"}},
      "function run(v) { try { try { throw v; } catch (e:AppError) { trace('app ' + e.code); } }\n"
      " catch (outer) { trace('outer ' + (outer instanceof Error ? outer.message : outer)); } }\n"
      "run(new AppError(7)); run(new Error('plain')); run('text');\n"
@@ -127,9 +129,9 @@ const ClassProgramCase kClassCases[] = {
      "function fin(v) { try { throw v; } catch (e:AppError) { trace('caught'); } finally { trace('finally'); } }\n"
      "try { fin(new AppError(1)); fin('miss'); } catch (x) { trace('rethrown ' + x); }\n"
      "function inRegisters(v) { var e; var f; try { throw v; } catch (e:AppError) { return 'reg ' + e.code; } catch (f) { return 'f ' + f; } }\n"
-     "trace(inRegisters(new AppError(4))); trace(inRegisters('s'));\n"
+     "trace(inRegisters(new AppError(4))); trace(inRegisters('s')); trace(new AppError(9).check());\n"
      "for (var i = 0; i < 3; i++) { try { throw i; } catch (n:Number) { trace('never'); } catch (k) { if (k == 1) continue; if (k == 2) break; trace('k ' + k); } }",
-     "app 7|outer plain|outer text|AppError 3|Error x|other 5|caught|finally|finally|rethrown miss|reg 4|f s|k 0", nullptr,
+     "app 7|outer plain|outer text|AppError 3|Error x|other 5|caught|finally|finally|rethrown miss|reg 4|f s|caught x|k 0", nullptr,
      nullptr, nullptr, true},
     // A setter ends by calling the getter, so a set runs both; a property
     // with only a setter has no getter to call.
