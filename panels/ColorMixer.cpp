@@ -86,13 +86,13 @@ void CShape::CreateControls()
     m_field = new CColorField(this);
     m_field->setGeometry(MixerLayout::kSquare);
     m_field->ResizeBuffer(m_hues->GetPicture(0));
-    m_field->setToolTip(ResText(IDS_TIP_SATURATION_VALUE));
     m_bar = new CFillPreviewCtrl(this);
     m_bar->setGeometry(kBarLeft, kBarTop, kBarWidth + 2, kBarHeight + 2);
     m_bar->SetMode(kPreviewLinear);
-    m_bar->setToolTip(ResText(IDS_TIP_GRADIENT_BAR));
     m_bigPreview = new CFillPreviewCtrl(this);
     m_bigPreview->setGeometry(kBigPreview);
+    m_bar->ResetLayout();
+    m_bigPreview->ResetLayout();
     // The pane does the hit testing for the pictures it shows.
     for (QWidget* picture : std::initializer_list<QWidget*>{m_field, m_bar, m_bigPreview})
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -163,6 +163,7 @@ void CShape::CreateBitmapControls()
 {
     m_grid = new CBitmapFillGrid(*this, this);
     m_grid->setGeometry(kGridRect);
+    m_grid->setCursor(Qt::PointingHandCursor);
     connect(m_grid, &CBitmapFillGrid::bitmapPicked, this, &CShape::OnBitmapPicked);
     m_gridScroll = new QScrollBar(Qt::Vertical, this);
     m_gridScroll->setGeometry(kGridScrollRect);
@@ -173,6 +174,8 @@ void CShape::CreateBitmapControls()
     m_importButton->setText(QStringLiteral("+"));
     m_importButton->setToolTip(ResText(IDS_TIP_IMPORT_BITMAP));
     connect(m_importButton, &QToolButton::clicked, this, [this] {
+        // The import and the fill it gives are one step.
+        CEditScope scope(UNDO_CAPTION_IMPORT_TO_LIBRARY);
         if (ImportBitmap())
             ApplyStyle();
     });
@@ -507,6 +510,8 @@ void CShape::PassStops()
 
 void CShape::OnFillTypeChosen(int index)
 {
+    // An import on the way is part of the one step.
+    CEditScope scope(UNDO_CAPTION_FILL);
     if (m_editsLine)
         SwitchWell(false);
     const int previous = m_fillType;

@@ -97,6 +97,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     enum class Drag { None, Square, Hue, Stop };
@@ -135,6 +136,7 @@ private:
     bool PressBar(QPoint point);
     bool PressWells(QPoint point);
     void RemoveStopAt(QPoint point);
+    QString TipAt(QPoint point) const;
 
     void PaintWell(class QPainter& painter, bool line);
     void PaintSwatchContent(class QPainter& painter, bool line, const class QRect& box);

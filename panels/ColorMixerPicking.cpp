@@ -11,7 +11,12 @@
 #include "panels/HuePictures.h"
 #include "panels/NumberEdit.h"
 
+#include "panels/ColorMixerStrings.h"
+#include "platform/StringTable.h"
+
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -244,6 +249,37 @@ void CShape::RemoveStopAt(QPoint point)
     PassStops();
     update();
     ApplyStyle();
+}
+
+// ---- tips ----------------------------------------------------------------------
+
+QString CShape::TipAt(QPoint point) const
+{
+    UINT tip = 0;
+    if (HitsInclusive(kStrokeWell, point))
+        tip = IDS_TIP_LINE_COLOR;
+    else if (HitsInclusive(kFillWell, point))
+        tip = IDS_TIP_FILL_COLOR;
+    else if (m_showHue && HitsInclusive(QRect(kHueLeft, kHueTop, kHueWidth, kHueCount), point))
+        tip = IDS_TIP_HUE;
+    else if (m_showSquare && kSquare.contains(point))
+        tip = IDS_TIP_SATURATION_VALUE;
+    else if (m_showBar && IsOnBar(point))
+        tip = IDS_TIP_GRADIENT_BAR;
+    return tip ? LoadResString(tip).ToQString() : QString();
+}
+
+bool CShape::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = TipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
 }
 
 // ---- the palette -------------------------------------------------------------

@@ -27,9 +27,11 @@
 #include "panels/NumberEdit.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogs.h"
+#include "support/GifBytes.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QTest>
 #include <QToolButton>
@@ -305,6 +307,66 @@ TEST_F(ColorMixerPane, ACancelledImportRestoresTheFillTypeWithoutAStep)
     EXPECT_EQ(m_mixer->GetFillTypeList()->currentIndex(), CFillStyle::Solid);
     EXPECT_EQ(Steps(), m_base);
     EXPECT_EQ(Fill()->m_type, CFillStyle::Solid);
+}
+
+TEST_F(ColorMixerPane, ImportedGifFramesAreOneStepAndAFailedImportNone)
+{
+    const std::string folder = MakeTestFolder();
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(QString::fromStdString(folder + "/" + name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return CString((folder + "/" + name).c_str());
+    };
+    const CString walk = write("walk.gif", AnimatedGif({{10, 0}, {10, 1}}));
+    const CString notes = write("notes.gif", "text");
+    std::vector<CString> chosen{notes};
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&chosen](const CFileDialogRequest&) { return chosen; });
+    CMessageBoxCapture boxes;
+
+    // Confirmed, but nothing could be imported: no step, the type restored.
+    Choose(CFillStyle::Bitmap);
+    EXPECT_EQ(boxes.Texts().size(), 1u) << "the failure is told";
+    EXPECT_EQ(Steps(), m_base);
+    EXPECT_EQ(m_mixer->GetFillType(), CFillStyle::Solid);
+
+    // Both frames of the GIF become bitmaps in one step with the fill.
+    chosen = {walk};
+    Choose(CFillStyle::Bitmap);
+    SetFileDialogHandler(previous);
+    EXPECT_EQ(GetCurrentMovie()->GetBitmapCount(), 2);
+    EXPECT_EQ(Fill()->m_type, CFillStyle::Bitmap);
+    EXPECT_EQ(Fill()->m_bitmapId, GetCurrentMovie()->GetBitmapIdAt(0));
+    EXPECT_EQ(Steps(), m_base + 1);
+    Undo();
+    EXPECT_EQ(GetCurrentMovie()->GetBitmapCount(), 0);
+    EXPECT_EQ(Fill()->m_type, CFillStyle::Solid);
+}
+
+TEST_F(ColorMixerPane, TheGridDrawsRowsFarDownAndThePreviewRampsFollowItsSize)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    for (int i = 0; i < 200; ++i)
+        movie->AddBitmap(CreateBitmapItemFromImage(picture));
+    RefreshColorMixerBitmaps();
+    Choose(CFillStyle::Bitmap);
+    CBitmapFillGrid* grid = m_mixer->GetBitmapGrid();
+    // Row 60 lies far beyond ten heights of the grid.
+    grid->SetTopRow(60);
+    const QImage shown = grid->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::green));
+
+    CFillPreviewCtrl preview;
+    preview.resize(40, 20);
+    preview.show();
+    preview.SetGradientStops({{0, 0, 100, 0}, {1, 255, 100, 0xFFFFFF}});
+    EXPECT_EQ(preview.GetLinearRamp().Count(), 38);
+    preview.resize(300, 60);
+    EXPECT_EQ(preview.GetLinearRamp().Count(), 298);
+    EXPECT_EQ(preview.GetRadialRamp().Count(), 149);
 }
 
 } // namespace
