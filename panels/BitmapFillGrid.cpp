@@ -4,14 +4,13 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/MovieModel.h"
+#include "panels/AreaTips.h"
 #include "panels/BitmapGridCells.h"
 #include "panels/ColorMixerStrings.h"
 #include "platform/StringTable.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 
@@ -149,14 +148,5 @@ QString CBitmapFillGrid::TipAt(QPoint point) const
 
 bool CBitmapFillGrid::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = TipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
+    return ShowAreaTip(this, event, [this](QPoint point) { return TipAt(point); }) || QWidget::event(event);
 }

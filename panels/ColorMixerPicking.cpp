@@ -4,19 +4,17 @@
 #include "panels/ColorMixer.h"
 
 #include "model/movie/FillStyle.h"
+#include "panels/AreaTips.h"
 #include "panels/ColorField.h"
 #include "panels/ColorMixerLayout.h"
+#include "panels/ColorMixerStrings.h"
 #include "panels/ColorPalatteDLG.h"
 #include "panels/FillPreviewCtrl.h"
 #include "panels/HuePictures.h"
 #include "panels/NumberEdit.h"
-
-#include "panels/ColorMixerStrings.h"
 #include "platform/StringTable.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 
 namespace {
 
@@ -271,15 +269,7 @@ QString CShape::TipAt(QPoint point) const
 
 bool CShape::event(QEvent* event)
 {
-    if (event->type() != QEvent::ToolTip)
-        return QWidget::event(event);
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = TipAt(help->pos());
-    if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), tip, this);
-    return true;
+    return ShowAreaTip(this, event, [this](QPoint point) { return TipAt(point); }) || QWidget::event(event);
 }
 
 // ---- the palette -------------------------------------------------------------
