@@ -316,6 +316,8 @@ void CShape::SetAlphaValue(int alpha)
 {
     m_alpha = alpha;
     m_alphaEdit->SetInt(alpha, FALSE, FALSE);
+    m_bigPreview->SetAlpha(alpha);
+    m_bar->SetAlpha(alpha);
     if (CMixerStop* stop = m_stops.GetSelectedStop(); stop && !m_editsLine)
         stop->alpha = alpha;
 }
@@ -455,12 +457,7 @@ void CShape::OnAlphaChanged()
 {
     SetAlphaValue(std::clamp(std::atoi(m_alphaEdit->GetValueText()), 0, 100));
     m_alphaSlider->SetPos(m_alpha);
-    if (m_editsLine)
-        m_lineAlpha = m_alpha;
-    else
-        m_fillAlpha = m_alpha;
-    m_bigPreview->SetAlpha(m_alpha);
-    m_bar->SetAlpha(m_alpha);
+    (m_editsLine ? m_lineAlpha : m_fillAlpha) = m_alpha;
     PassStops();
     ApplyStyle();
 }

@@ -161,9 +161,6 @@ private:
     bool m_showSquare = false, m_showBar = false, m_showHue = false, m_showBigPreview = true;
     CMixerStyle m_shownLine;
     CMixerStyle m_shownFill;
-    // The big preview's ramps while the stroke is edited, for the fill well.
-    CColorRamp m_linearCopy;
-    CColorRamp m_radialCopy;
 
     CNumberEdit* m_widthEdit;
     CNumberEdit* m_redEdit;

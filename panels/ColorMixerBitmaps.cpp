@@ -75,13 +75,17 @@ void CShape::DeleteBitmap()
     const CBitmapItem* bitmap = movie && position >= 0 ? movie->FindBitmap(movie->GetBitmapIdAt(position)) : nullptr;
     if (!bitmap)
         return;
-    MessageBoxRequest question;
-    question.text = FormatResString(IDS_DELETE_BITMAP_QUESTION, bitmap->m_name.GetString());
-    question.caption = LoadResString(IDS_DELETE_SYMBOL);
-    question.type = MB_YESNO | MB_ICONQUESTION;
-    question.hasOwner = true;
-    if (ShowMessageBox(question) != IDYES)
-        return;
+    // A bitmap that a fill uses is refused with its reason below, unasked.
+    int shapeId = 0;
+    if (!movie->FindShapeUsingBitmap(bitmap->m_id, &shapeId)) {
+        MessageBoxRequest question;
+        question.text = FormatResString(IDS_DELETE_BITMAP_QUESTION, bitmap->m_name.GetString());
+        question.caption = LoadResString(IDS_DELETE_SYMBOL);
+        question.type = MB_YESNO | MB_ICONQUESTION;
+        question.hasOwner = true;
+        if (ShowMessageBox(question) != IDYES)
+            return;
+    }
     CEditScope scope(UNDO_CAPTION_LIBRARY_DELETE);
     if (!DeleteLibraryItem(bitmap->m_id, CElementRef::Bitmap))
         return;

@@ -98,8 +98,9 @@ void CShape::PaintSwatchContent(QPainter& painter, bool line, const QRect& box)
             CrossedBox(painter, box);
         return;
     }
-    const CColorRamp& linear = m_editsLine ? m_linearCopy : m_bigPreview->GetLinearRamp();
-    const CColorRamp& radial = m_editsLine ? m_radialCopy : m_bigPreview->GetRadialRamp();
+    // The big preview holds the fill's stops whichever well it shows.
+    const CColorRamp& linear = m_bigPreview->GetLinearRamp();
+    const CColorRamp& radial = m_bigPreview->GetRadialRamp();
     switch (m_fillType) {
     case CFillStyle::Solid:
         painter.fillRect(box, ToQColor(m_fillColor));

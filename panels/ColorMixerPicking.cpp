@@ -91,17 +91,9 @@ void CShape::SwitchWell(bool toLine)
 {
     if (toLine == m_editsLine)
         return;
-    if (m_editsLine) {
-        m_lineAlpha = m_alpha;
-    } else {
-        // The fill well keeps showing the gradient while the stroke is edited.
-        m_linearCopy = m_bigPreview->GetLinearRamp();
-        m_radialCopy = m_bigPreview->GetRadialRamp();
-        m_fillAlpha = m_alpha;
-    }
+    (m_editsLine ? m_lineAlpha : m_fillAlpha) = m_alpha;
     m_editsLine = toLine;
     m_bigPreview->SetMode(toLine ? kPreviewSolid : m_fillType);
-    m_bigPreview->SetAlpha(ActiveAlpha());
     UpdateControlStates();
     ShowColorValues(GetCurrentColor());
     SetAlphaValue(ActiveAlpha());
@@ -164,9 +156,8 @@ bool CShape::PressBar(QPoint point)
     if (hit < 0)
         return false;
     m_stops.Select(hit);
-    const CMixerStop& stop = m_stops.GetStops()[hit];
-    m_alpha = stop.alpha;
-    m_alphaEdit->SetInt(stop.alpha, FALSE, FALSE);
+    const CMixerStop stop = m_stops.GetStops()[hit];
+    SetAlphaValue(stop.alpha);
     ShowColorValues(stop.color);
     LocateColorInField();
     m_drag = Drag::Stop;

@@ -260,17 +260,23 @@ TEST_F(ColorMixerPane, BitmapFillsFromTheGridAndDeletingAsksFirst)
     EXPECT_EQ(Fill()->m_bitmapId, -second);
     EXPECT_EQ(Steps(), m_base + 3);
 
-    // The first bitmap fills nothing now: deleting it asks, and No keeps it.
+    // The second bitmap fills nothing now: deleting it asks, and No keeps it.
     QTest::mouseClick(m_mixer->GetBitmapGrid(), Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(Fill()->m_bitmapId, -first);
     const int steps = Steps();
+    m_mixer->m_bitmapSelection = 1;
     CMessageBoxCapture boxes(IDNO);
     m_mixer->GetDeleteButton()->click();
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_NE(movie->FindBitmap(first), nullptr);
+    EXPECT_EQ(boxes.Requests().front().type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_NE(movie->FindBitmap(second), nullptr);
     EXPECT_EQ(Steps(), steps);
-    // A fill still using it keeps it, with the reason, and no step.
+    // The first fills the box: it is kept, with the reason and no question.
+    m_mixer->m_bitmapSelection = 0;
     boxes.SetAnswer(IDYES);
     m_mixer->GetDeleteButton()->click();
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_TRUE(boxes.Texts().back().ToQString().startsWith("Can not delete image")) << boxes.Texts().back().GetString();
     EXPECT_NE(movie->FindBitmap(first), nullptr);
     EXPECT_EQ(Steps(), steps);
 }
