@@ -20,6 +20,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "panels/BitmapFillGrid.h"
+#include "panels/ColorPalatteDLG.h"
 #include "panels/ColorMixer.h"
 #include "panels/FillPreviewCtrl.h"
 #include "panels/HexColor.h"
@@ -373,6 +374,44 @@ TEST_F(ColorMixerPane, TheGridDrawsRowsFarDownAndThePreviewRampsFollowItsSize)
     preview.resize(300, 60);
     EXPECT_EQ(preview.GetLinearRamp().Count(), 298);
     EXPECT_EQ(preview.GetRadialRamp().Count(), 149);
+}
+
+TEST_F(ColorMixerPane, ThePaletteColoursTheActiveWell)
+{
+    // The fill swatch opens the shared palette for the mixer.
+    Press({40, 45});
+    Release({40, 45});
+    CColorPalatteDLG* palette = CColorPalatteDLG::GetShared();
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->GetTarget(), CColorPalatteDLG::kTargetColorMixer);
+    EXPECT_TRUE(palette->IsNoColorBoxShown());
+    EXPECT_EQ(palette->GetColor(), 0x123456u);
+    palette->hide();
+    emit palette->colorPicked(CColorPalatteDLG::kTargetColorMixer, 0x00FF00);
+    EXPECT_EQ(Fill()->m_color & 0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(Steps(), m_base + 1);
+    // Another receiver's pick is not the mixer's.
+    emit palette->colorPicked(CColorPalatteDLG::kTargetTransform, 0xFF0000);
+    EXPECT_EQ(Fill()->m_color & 0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(Steps(), m_base + 1);
+    // No colour for the fill.
+    emit palette->noColorPicked();
+    EXPECT_EQ(m_mixer->GetFillType(), CFillStyle::None);
+    EXPECT_FALSE(m_mixer->IsSquareShown());
+    EXPECT_EQ(Steps(), m_base + 2);
+
+    // The box has no line: a colour for the stroke turns it on at width 1.
+    Press({40, 15});
+    Release({40, 15});
+    palette->hide();
+    ASSERT_TRUE(m_mixer->m_editsLine);
+    EXPECT_FALSE(m_mixer->IsLineOn());
+    emit palette->colorPicked(CColorPalatteDLG::kTargetColorMixer, 0x0000FF);
+    const CLineStyle* line = FindLineStyle(FindShape(m_shapeId)->m_lineStyleId);
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->m_width, 1.0f);
+    EXPECT_EQ(line->m_color & 0xFFFFFF, 0x0000FF);
+    EXPECT_EQ(Steps(), m_base + 3);
 }
 
 } // namespace
