@@ -226,22 +226,29 @@ void LaterInitActions(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 3;
 }
 
-// _global.<name> = function () {}, with a member on the class or its
-// prototype that returns this.tag; exported as a class.
-ActionBytes ClassCode(const std::string& name, const std::string& base, bool staticThis)
+ActionBytes FunctionLiteral(const ActionBytes& body)
 {
-    const ActionBytes body = Join({Member(Get("this"), "tag"), Op(ActReturn)});
-    const ActionBytes method = Join({Record(ActDefineFunction, Join({Str(""), {0, 0, static_cast<uint8_t>(body.size()),
-                                                                              static_cast<uint8_t>(body.size() >> 8)}})),
-                                     body});
-    const ActionBytes constructor = Record(ActDefineFunction, Join({Str(""), {0, 0, 0, 0}}));
-    ActionBytes code = Join({Get("_global"), PushString(name), constructor, Op(ActSetMember)});
+    return Join({Record(ActDefineFunction, Join({Str(""), {0, 0, static_cast<uint8_t>(body.size()),
+                                                           static_cast<uint8_t>(body.size() >> 8)}})),
+                 body});
+}
+
+// _global.<name> = function () {}, extending base when given, with a
+// member "who" that returns this.tag on the class (static) or its
+// prototype; then the class traces that it was made.
+ActionBytes ClassCode(const std::string& name, const std::string& base, const ActionBytes& who, bool isStatic)
+{
+    ActionBytes code = Join({Get("_global"), PushString(name), FunctionLiteral({}), Op(ActSetMember)});
     if (!base.empty())
         code = Join({code, Get("_global." + name), Get("_global." + base), Op(ActExtends)});
-    const std::string owner = staticThis ? "_global." + name : "_global." + name + ".prototype";
-    code = Join({code, Get(owner), PushString("who"), method, Op(ActSetMember),
-                 Get(owner), PushString("tag"), PushString(name), Op(ActSetMember), Say("class " + name)});
-    return code;
+    const std::string owner = isStatic ? "_global." + name : "_global." + name + ".prototype";
+    return Join({code, Get(owner), PushString("who"), FunctionLiteral(who), Op(ActSetMember),
+                 Get(owner), PushString("tag"), PushString(name), Op(ActSetMember)});
+}
+
+ActionBytes ReturnThisTag()
+{
+    return Join({Member(Get("this"), "tag"), Op(ActReturn)});
 }
 
 void ExportNames(CSwfTestFile& file, const std::vector<std::pair<uint16_t, std::string>>& names)
@@ -270,8 +277,8 @@ void ClassOrder(CDraw& draw, CSwfTestFile& file, int& frames)
     file.AddTag(kTagDefineSprite, EmptySprite(2));
     file.AddTag(kTagDefineSprite, TracingSprite(3, "symbol"));
     ExportNames(file, {{1, "__Packages.Sub"}, {2, "__Packages.Base"}, {3, "sym"}});
-    file.AddTag(kTagDoInitAction, InitActions(2, ClassCode("Base", "", false)));
-    file.AddTag(kTagDoInitAction, InitActions(1, ClassCode("Sub", "Base", false)));
+    file.AddTag(kTagDoInitAction, InitActions(2, Join({ClassCode("Base", "", ReturnThisTag(), false), Say("class Base")})));
+    file.AddTag(kTagDoInitAction, InitActions(1, Join({ClassCode("Sub", "Base", ReturnThisTag(), false), Say("class Sub")})));
     if (draw.Chance(50))
         file.AddTag(kTagDoInitAction, InitActions(3, Say("symbol init")));
     const ActionBytes made = Join({PushInt(0), PushString("Sub"), Op(ActNewObject)});
@@ -281,13 +288,17 @@ void ClassOrder(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 1;
 }
 
-// A class whose static function reads this, as class compilers without
-// that check write it.
-void StaticThis(CDraw&, CSwfTestFile& file, int& frames)
+// A class whose static function makes an object with a function that
+// reads this: a function literal is no static function.
+void StaticThis(CDraw& draw, CSwfTestFile& file, int& frames)
 {
     file.AddTag(kTagDefineSprite, EmptySprite(1));
     ExportNames(file, {{1, "__Packages.Maker"}});
-    file.AddTag(kTagDoInitAction, InitActions(1, ClassCode("Maker", "", true)));
+    const std::string inner = "inner" + std::to_string(draw.Below(100));
+    const ActionBytes who = Join({PushInt(0), PushString("tag"), PushString(inner), PushString("get"),
+                                  FunctionLiteral(ReturnThisTag()), PushInt(2), Op(ActInitObject), PushString("get"),
+                                  Op(ActCallMethod), Op(ActReturn)});
+    file.AddTag(kTagDoInitAction, InitActions(1, ClassCode("Maker", "", who, true)));
     file.AddTag(kTagDoAction, Script(TraceJoined({PushString("static "), Join({PushInt(0), Get("Maker"),
                                                                                   PushString("who"), Op(ActCallMethod)})})));
     file.AddShowFrame();

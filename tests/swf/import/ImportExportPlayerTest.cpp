@@ -327,8 +327,6 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
 // import and export.
 TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 {
-    // Embedded glyphs are not kept by either road yet.
-    const std::set<std::string> notRead = {"fonts"};
     // The groups whose structures the model holds as well.
     const std::set<std::string> imported = {"listings", "staticthis"};
     CMessageBoxCapture boxes;
@@ -341,16 +339,13 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
         ASSERT_TRUE(original.error.isEmpty()) << movie.name << ": " << original.error.toStdString();
         EXPECT_FALSE(original.traces.isEmpty()) << movie.name;
 
-        const std::string groupName = movie.name.substr(0, movie.name.find('-'));
-        if (notRead.contains(groupName))
-            continue;
         QString whyNot;
         const std::string written = ReadAndWrite(movie.path, whyNot);
         ASSERT_FALSE(written.empty()) << movie.name << ": " << whyNot.toStdString();
         const SwfPlayResult again = PlaySwf(QString::fromStdString(written), options);
         EXPECT_EQ(PlayDifference(original, again).toStdString(), "") << movie.name << " after reading and writing";
 
-        if (!imported.contains(groupName))
+        if (!imported.contains(movie.name.substr(0, movie.name.find('-'))))
             continue;
         const std::string exported = ImportAndExport(movie.path, movie.name.c_str());
         ASSERT_FALSE(exported.empty()) << movie.name;
