@@ -149,6 +149,10 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
             for (CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())
                 e->m_primary = e == entry;
             m_primaryEntry = entry;
+            // Handle and pivot drags measure from the press: a start left
+            // from an earlier drag would throw them off the pointer.
+            m_dragStartX = m_dragX = x;
+            m_dragStartY = m_dragY = y;
             Redraw();
             m_dragging = true;
             return;

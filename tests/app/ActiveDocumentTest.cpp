@@ -115,12 +115,14 @@ TEST_F(StartedProgram, AHandedOverDocumentIsTheActiveOne)
 
 TEST_F(StartedProgram, FilesThatCannotBeOpenedAreNamed)
 {
-    // A first start naming a missing file says so and ends.
+    // A first start naming a missing file says so and goes on with a blank
+    // movie.
     {
         CMessageBoxCapture capture;
-        EXPECT_FALSE(m_app->InitInstance({PathOf("absent.kvp")}, m_channel.get()));
+        EXPECT_TRUE(m_app->InitInstance({PathOf("absent.kvp")}, m_channel.get()));
         ASSERT_EQ(capture.Texts().size(), 1u);
         EXPECT_NE(capture.Texts()[0].Find(PathOf("absent.kvp")), -1) << capture.Texts()[0].GetString();
+        EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
     }
     TearDown();
     SetUp();
