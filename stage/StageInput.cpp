@@ -91,6 +91,10 @@ void CDrawView::mouseReleaseEvent(QMouseEvent* event)
         OnLButtonUp(p.x(), p.y());
     else if (event->button() == Qt::RightButton)
         OnRButtonUp(p.x(), p.y());
+    // No drag outlives its buttons but the pen's path, which goes on
+    // between clicks.
+    if (event->buttons() == Qt::NoButton && !m_dragging && m_rulerDrag == 0)
+        ReleaseMouseGrab();
     event->accept();
 }
 

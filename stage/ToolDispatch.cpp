@@ -714,6 +714,7 @@ void CDrawView::EndRubberBand()
 {
     const bool apply = m_dragState == DragRubberBand;
     m_dragging = false;
+    ReleaseMouseGrab();
     if (apply)
         SelectByRubberBand();
     RefreshColorMixerFromSelection();
@@ -742,8 +743,7 @@ void CDrawView::EndGradientDrag()
     if (m_dragging) {
         if (m_dragState == DragGradient || m_dragState == DragGradientCancelled)
             DrawGradientLineFeedback();
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
+        ReleaseMouseGrab();
         m_dragging = false;
     }
     if (m_dragState == DragFillPress || m_dragState == DragGradient) {
@@ -758,8 +758,7 @@ void CDrawView::EndFillTransformDrag()
     if (m_dragging) {
         if (m_dragState != DragFillHandleGrab && m_dragState != DragBitmapBoxGrab)
             DrawFillEditFeedback();
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
+        ReleaseMouseGrab();
         m_dragging = false;
     }
     if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {

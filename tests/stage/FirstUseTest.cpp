@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <cmath>
 
@@ -225,6 +226,31 @@ TEST_F(FirstUse, PlaybackAndZoomAreOnTheirMenusWithTheirKeys)
     EXPECT_NE(movie->m_loopPlayback, loop);
     m_frame->UpdateCommandUI();
     EXPECT_EQ(m_frame->CommandAction(ID_MOVIE_LOOP_PLAYBACK)->isChecked(), movie->m_loopPlayback);
+}
+
+TEST_F(FirstUse, QuickRubberBandLeavesTheMenuBarClickable)
+{
+    ASSERT_TRUE(OpenStage());
+    Key('V');
+    QMenuBar* menuBar = m_frame->menuBar();
+    QAction* edit = nullptr;
+    for (QAction* action : menuBar->actions())
+        edit = action->text() == "&Edit" ? action : edit;
+    ASSERT_TRUE(edit);
+    for (int moves = 1; moves <= 3; ++moves) {
+        SCOPED_TRACE(testing::Message() << moves << " moves");
+        // On the pasteboard, left of and above the stage.
+        Press(-8, -8);
+        for (int i = 1; i <= moves; ++i)
+            Mouse(QEvent::MouseMove, Client(-8 + 40 * i, -8 + 30 * i), Qt::LeftButton);
+        Release(-8 + 40 * moves, -8 + 30 * moves);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+        QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(edit).center());
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000));
+        QApplication::activePopupWidget()->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+    }
 }
 
 } // namespace
