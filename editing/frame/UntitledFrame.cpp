@@ -4,6 +4,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/PaneCommands.h"
 #include "editing/PlayheadCommands.h"
 #include "editing/ToolCommands.h"
 #include "library/LibraryPane.h"
@@ -159,6 +160,10 @@ void CUntitledFrame::OnChildActivate()
     SetTipsAtTopOfMouse(GetOptionTipsAtTopOfMouse() != 0);
     RefreshColorMixerForMovie();
     RefreshScenePanel();
+    // The Transform pane must not go on showing, editable, an element of
+    // the frame left; a selection here is shown once the stage has drawn it.
+    if (!GetSelectionList())
+        UpdateTransformPaneValues();
     if (Hooks().enablePanes)
         Hooks().enablePanes(true);
     if (paintsNow)

@@ -4,12 +4,15 @@
 #include "StageDriver.h"
 
 #include "editing/MovieCommandIds.h"
+#include "editing/PaneCommands.h"
 #include "model/document/UntitledDoc.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "panels/NumberEdit.h"
+#include "panels/TransformPane.h"
 
 #include <QAction>
 #include <QMenu>
@@ -251,6 +254,34 @@ TEST_F(FirstUse, QuickRubberBandLeavesTheMenuBarClickable)
         QApplication::activePopupWidget()->close();
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
     }
+}
+
+TEST_F(FirstUse, TransformPaneShowsOnlyTheCurrentSelection)
+{
+    ASSERT_TRUE(OpenStage());
+    auto* pane = dynamic_cast<CTransform*>(GetEditingPanes().transform);
+    ASSERT_TRUE(pane);
+    CNumberEdit* x = pane->GetEdit(CTransform::kEditX);
+    CNumberEdit* width = pane->GetEdit(CTransform::kEditWidth);
+    auto shows = [&](CNumberEdit* edit) { return edit->isEnabled() || !edit->GetValueText().IsEmpty(); };
+
+    DrawSelectedRectangle();
+    EXPECT_TRUE(x->isEnabled());
+    EXPECT_FALSE(width->GetValueText().IsEmpty());
+
+    // The drawing undone: nothing is selected, nothing is shown.
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(GetSelectionList(), nullptr);
+    EXPECT_FALSE(shows(x));
+    EXPECT_FALSE(shows(width));
+
+    // Redrawn and selected, then another movie opened without a selection.
+    DrawSelectedRectangle();
+    ASSERT_TRUE(x->isEnabled());
+    m_app->OnNewProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetActiveMovieFrame() && GetSelectionList() == nullptr; }, 5000));
+    EXPECT_FALSE(shows(x));
+    EXPECT_FALSE(shows(width));
 }
 
 } // namespace
