@@ -1,5 +1,7 @@
 // The stage as a new user meets it, on the real application's widgets:
-// handles and the transformation point follow the pointer.
+// handles and the transformation point follow the pointer, the menus name
+// their steps and carry playback and zoom, no mouse grab outlives a drag,
+// and the Transform pane shows only what is selected.
 
 #include "StageDriver.h"
 
