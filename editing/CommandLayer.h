@@ -24,6 +24,9 @@
 //      recorder to the document of the movie that changed and marks that
 //      document modified. Shared commands leave this step to their caller,
 //      which knows the caption.
+// New commands take steps 3 to 6 through a CEditScope (EditScope.h), which
+// runs each refresher once and records one step, or none when nothing
+// changed, and merges repeated actions such as nudges into one step.
 // Nothing changes the movie without its step. There is no observer: a
 // command repaints exactly what its change concerns, through the current-view
 // pointers below and the panes registered by the main frame.

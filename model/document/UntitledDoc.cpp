@@ -17,6 +17,13 @@
 
 namespace {
 
+// Documents are made and undone on the interface thread only.
+unsigned long long NextHistorySerial()
+{
+    static unsigned long long serial = 0;
+    return ++serial;
+}
+
 // An undo step frees a whole movie and reads another (or reads one beside
 // the old and then frees that). When a freed movie lies at the top of the heap, glibc would give
 // its pages back to the kernel at once and the next step would fault every
@@ -67,7 +74,8 @@ void CUntitledDoc::SetShellHooks(ShellHooks hooks)
     Hooks() = std::move(hooks);
 }
 
-CUntitledDoc::CUntitledDoc() : m_movie(new CMovieModel), m_undoEnabled(GetOptionEnableUndoRedo())
+CUntitledDoc::CUntitledDoc()
+    : m_movie(new CMovieModel), m_historySerial(NextHistorySerial()), m_undoEnabled(GetOptionEnableUndoRedo())
 {
     KeepFreedHeapForUndo();
     LiveDocuments().push_back(this);
@@ -130,6 +138,18 @@ int CUntitledDoc::AddHistory(int captionId)
         m_history.erase(m_history.begin());
     m_history.push_back(std::make_unique<CHistoryFile>(captionId, m_movie));
     m_historyIndex = static_cast<unsigned>(m_history.size() - 1);
+    m_historySerial = NextHistorySerial();
+    return 1;
+}
+
+int CUntitledDoc::MergeIntoLastHistory()
+{
+    if (m_undoEnabled && (m_history.size() < 2 || m_historyIndex + 1 != m_history.size()))
+        return 0;
+    SetModifiedFlag();
+    if (m_undoEnabled)
+        m_history.back()->Save(m_movie);
+    m_historySerial = NextHistorySerial();
     return 1;
 }
 
@@ -145,6 +165,7 @@ bool CUntitledDoc::Redo(unsigned n)
 
 bool CUntitledDoc::MoveInHistory(unsigned index)
 {
+    m_historySerial = NextHistorySerial();
     const CHistoryFile& target = *m_history[index];
     const CHistoryFile& present = *m_history[m_historyIndex];
     if (!target.IsWhole() || !present.IsWhole()) {
@@ -205,6 +226,7 @@ void CUntitledDoc::ResetHistory()
     m_history.clear();
     m_history.push_back(std::make_unique<CHistoryFile>(0, m_movie));
     m_historyIndex = 0;
+    m_historySerial = NextHistorySerial();
 }
 
 bool CUntitledDoc::DeleteHistoryFrom(unsigned start)
@@ -212,6 +234,7 @@ bool CUntitledDoc::DeleteHistoryFrom(unsigned start)
     if (start >= m_history.size())
         return false;
     m_history.erase(m_history.begin() + start, m_history.end());
+    m_historySerial = NextHistorySerial();
     return true;
 }
 

@@ -41,6 +41,14 @@ public:
     // the movie as the newest step (dropping redo steps and, beyond 101
     // snapshots, the oldest). Returns 1.
     int AddHistory(int captionId);
+    // Writes the movie over the newest step's snapshot, so that a repeated
+    // action (a run of nudges) stays one step. Marks the document modified;
+    // 0 when there is no step to merge into.
+    int MergeIntoLastHistory();
+    // Changes with every step recorded, merged, undone, redone or dropped,
+    // and is never the same in two documents, so that a caller can tell
+    // whether the newest step is still the one it recorded.
+    unsigned long long GetHistorySerial() const { return m_historySerial; }
     // Go n steps back or forward. A failed read leaves the movie as it was
     // (read back from the present step's snapshot when the old movie had
     // already gone) and the history index unchanged. False also when n steps
@@ -67,6 +75,7 @@ private:
     CMovieModel* m_movie;
     std::vector<std::unique_ptr<CHistoryFile>> m_history;
     unsigned m_historyIndex = 0;
+    unsigned long long m_historySerial;
     bool m_undoEnabled;
 };
 
