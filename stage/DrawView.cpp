@@ -159,6 +159,8 @@ void CDrawView::focusOutEvent(QFocusEvent* event)
     // A pop-up menu (the text menu among them) leaves the edit open.
     if (event->reason() != Qt::PopupFocusReason)
         EndTextEditing();
+    if (!m_dragging)
+        ReleaseMouseGrab();
     m_stageActive = false;
     m_needsRepaint = true;
     m_showSurfaceOnly = false;

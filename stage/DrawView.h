@@ -283,6 +283,9 @@ public:
     CSelEntry* HitSelectionBox(int x, int y, BOOL* inside);
     CSelEntry* HitPathPoint(int x, int y);
     void BeginRubberBand(int x, int y);
+    // Gives the mouse back when this view holds it: a grab left behind
+    // sends every later click to the stage, the menu bar's among them.
+    void ReleaseMouseGrab();
     void TrackRubberBand(int x, int y);
     // The band once: drawing it again erases it.
     void DrawRubberBand();

@@ -150,6 +150,10 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
             for (CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())
                 e->m_primary = e == entry;
             m_primaryEntry = entry;
+            // Handle and pivot drags measure from the press: a start left
+            // from an earlier drag would throw them off the pointer.
+            m_dragStartX = m_dragX = x;
+            m_dragStartY = m_dragY = y;
             Redraw();
             m_dragging = true;
             return;
@@ -712,6 +716,7 @@ void CDrawView::EndRubberBand()
 {
     const bool apply = m_dragState == DragRubberBand;
     m_dragging = false;
+    ReleaseMouseGrab();
     if (apply)
         SelectByRubberBand();
     RefreshColorMixerFromSelection();
@@ -740,8 +745,7 @@ void CDrawView::EndGradientDrag()
     if (m_dragging) {
         if (m_dragState == DragGradient || m_dragState == DragGradientCancelled)
             DrawGradientLineFeedback();
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
+        ReleaseMouseGrab();
         m_dragging = false;
     }
     if (m_dragState == DragFillPress || m_dragState == DragGradient) {
@@ -756,8 +760,7 @@ void CDrawView::EndFillTransformDrag()
     if (m_dragging) {
         if (m_dragState != DragFillHandleGrab && m_dragState != DragBitmapBoxGrab)
             DrawFillEditFeedback();
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
+        ReleaseMouseGrab();
         m_dragging = false;
     }
     if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {
