@@ -92,7 +92,7 @@ void CTimeLineView::wheelEvent(QWheelEvent* event)
     const int steps = delta.y() != 0 ? delta.y() : delta.x();
     if (steps == 0)
         return;
-    CTimelineLayout* layout = GetTimelineLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
     // One step a message: a line, or a page where the desktop scrolls a

@@ -176,7 +176,7 @@ void CTimeLineView::UpdateVScrollBar()
 
 void CTimeLineView::ScrollFrames(int delta)
 {
-    CTimelineLayout* layout = GetTimelineLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
     layout->m_firstVisibleFrame = std::max(1, layout->m_firstVisibleFrame + delta);
@@ -190,7 +190,7 @@ void CTimeLineView::ScrollFrames(int delta)
 
 void CTimeLineView::ScrollRowsBy(int delta)
 {
-    CTimelineLayout* layout = GetTimelineLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
     layout->ScrollRows(delta);
@@ -202,7 +202,7 @@ void CTimeLineView::ScrollRowsBy(int delta)
 
 void CTimeLineView::OnHorizontalBar(int action)
 {
-    CTimelineLayout* layout = GetTimelineLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || m_settingBars)
         return;
     const int half = std::max(1, layout->GetVisibleCells() / 2);
@@ -223,7 +223,7 @@ void CTimeLineView::OnHorizontalBar(int action)
 
 void CTimeLineView::OnVerticalBar(int action)
 {
-    CTimelineLayout* layout = GetTimelineLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || m_settingBars)
         return;
     const int half = std::max(1, (layout->GetFrameArea().height - RulerBand) / RowHeight / 2);
