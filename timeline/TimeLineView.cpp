@@ -85,14 +85,6 @@ void CTimeLineView::PaintCurrentCell()
     update();
 }
 
-void CTimeLineView::ClearFrameRange()
-{
-    if (CTimelineLayout* layout = GetTimelineLayout()) {
-        layout->m_selectionRect.anchorFrame = layout->m_selectionRect.endFrame = 0;
-        Refresh();
-    }
-}
-
 void CTimeLineView::ScrollToCurrentFrame()
 {
     CTimelineModel* timeline = GetCurrentTimeline();
@@ -281,7 +273,6 @@ void CTimeLineView::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.drawImage(0, 0, frame);
-    m_playing = false;
     UpdateLabelEdit();
 }
 
@@ -308,10 +299,6 @@ void CTimeLineView::DrawOverlays(QPainter& painter) const
         TimelinePaint::DrawPlayhead(painter, layout, *timeline);
         break;
     default:
-        if (m_playing) {
-            DrawPlayLine(painter);
-            break;
-        }
         if (layout.GetFrameSelection().empty())
             DrawSelectedCell(painter);
         else

@@ -54,11 +54,6 @@ public:
     void ScrollToCurrentFrame() override;
     // Repaints over the cached picture.
     void PaintCurrentCell() override;
-    // The selection rectangle's frames become 0.
-    void ClearFrameRange();
-    // Set by playback before each step: the next paint shows only the thin
-    // play line.
-    void SetPlaying(bool playing) { m_playing = playing; }
 
     // The cell under a client point in the rows part.
     bool HitTestCell(int x, int y, int* row, int* frame) const;
@@ -168,7 +163,6 @@ private:
     // The grid, ruler and numbers at device pixels; rebuilt when dirty.
     QImage m_picture;
     bool m_pictureDirty = true;
-    bool m_playing = false;
     // A scroll bar set from the layout, not by the user.
     bool m_settingBars = false;
     int m_refreshCount = 0;
