@@ -7,7 +7,9 @@
 
 #include "FrameGridFixture.h"
 
+#include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
+#include "mordalen/sound/SoundObject.h"
 #include "timeline/FrameLabelEdit.h"
 #include "timeline/TimelinePaint.h"
 
@@ -97,6 +99,41 @@ TEST_F(TimelineView, CellsTweensLabelsAndThePlayheadArePaintedAtTheirPlaces)
     GetCurrentMovie()->m_showFrameLabels = false;
     m_grid->Refresh();
     EXPECT_EQ(DarkPixels(Picture(), label), 0);
+}
+
+// A sound's wave covers the frames it lasts at the movie's rate, up to the
+// next keyframe; an action mark stands in its keyframe's cell.
+TEST_F(TimelineView, SoundWavesAndActionMarksArePaintedOnTheirKeyframes)
+{
+    auto* sound = new CSoundItem;
+    auto* object = new CSoundObject;
+    object->m_rateCode = 3; // 44 000 samples a second
+    object->m_sampleCount = 44000;
+    sound->SetInstance(object);
+    const int soundId = GetCurrentMovie()->AddSound(sound);
+    GetCurrentMovie()->m_frameRate = 4;
+    BuildLayer(*Row(1), "E.......E...E.");
+    Row(1)->GetFrame(1)->m_sound.m_soundId = soundId;
+    Row(1)->GetFrame(9)->m_sound.m_soundId = soundId;
+    Row(1)->GetFrame(13)->m_actions = "stop();";
+    SetCurrentFrame(14);
+    m_grid->Refresh();
+    const QImage image = Picture();
+    auto wave = [&image](int firstFrame, int lastFrame) {
+        int count = 0;
+        for (int x = X(firstFrame); x < X(lastFrame + 1); ++x)
+            for (int y = Top(1) + 6; y <= Top(1) + 10; ++y)
+                count += image.pixelColor(x, y) == Wave;
+        return count;
+    };
+    EXPECT_GT(wave(1, 4), 0) << "one second at 4 frames a second";
+    EXPECT_EQ(wave(6, 8), 0);
+    EXPECT_GT(wave(9, 12), 0);
+    EXPECT_EQ(wave(13, 14), 0) << "the next keyframe ends the wave";
+    const QRect mark(X(13) + 1, Top(1) + 1, 6, 9);
+    const QRect noMark(X(1) + 1, Top(2) + 1, 6, 9);
+    EXPECT_GT(DarkPixels(image, mark), 0);
+    EXPECT_EQ(DarkPixels(image, noMark), 0);
 }
 
 TEST_F(TimelineView, SelectedFramesAreInvertedWithinTheLayerAndFilledBeyondIt)
