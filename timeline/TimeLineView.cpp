@@ -63,13 +63,18 @@ CTimeLineView::~CTimeLineView() = default;
 
 CTimelineLayout* CTimeLineView::PrepareLayout()
 {
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return nullptr;
-    CTimelineLayout& layout = timeline->GetLayout();
-    layout.SetFrameArea(0, 0, width() - RightStrip, height() - BottomStrip);
-    layout.Rebuild(timeline);
-    return &layout;
+    CTimelineLayout* layout = LayoutWithArea();
+    if (layout)
+        layout->Rebuild(GetCurrentTimeline());
+    return layout;
+}
+
+CTimelineLayout* CTimeLineView::LayoutWithArea()
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    if (layout)
+        layout->SetFrameArea(0, 0, width() - RightStrip, height() - BottomStrip);
+    return layout;
 }
 
 void CTimeLineView::Refresh()
@@ -168,7 +173,7 @@ void CTimeLineView::UpdateVScrollBar()
 
 void CTimeLineView::ScrollFrames(int delta)
 {
-    CTimelineLayout* layout = PrepareLayout();
+    CTimelineLayout* layout = LayoutWithArea();
     if (!layout)
         return;
     layout->m_firstVisibleFrame = std::max(1, layout->m_firstVisibleFrame + delta);
@@ -194,7 +199,7 @@ void CTimeLineView::ScrollRowsBy(int delta)
 
 void CTimeLineView::OnHorizontalBar(int action)
 {
-    CTimelineLayout* layout = PrepareLayout();
+    CTimelineLayout* layout = LayoutWithArea();
     if (!layout || m_settingBars)
         return;
     const int half = std::max(1, layout->GetVisibleCells() / 2);

@@ -107,6 +107,8 @@ private:
     // The current timeline's layout rebuilt, its frame area this view's
     // client; null without a timeline.
     CTimelineLayout* PrepareLayout();
+    // The same without the rebuild, for scrolling, whose paint rebuilds.
+    CTimelineLayout* LayoutWithArea();
     void AddFrameCommands();
     void OnLButtonDown(int x, int y, int clickMode);
     void OnMouseMove(int x, int y);

@@ -80,9 +80,17 @@ struct LongTimeline : CBenchmarkMovie
     std::unique_ptr<CTimeLineView> view;
 };
 
+// 200 layers of 5,000 frames, made once: freeing a million frame records
+// takes the model minutes, which is not what is measured here.
+LongTimeline& Long()
+{
+    static LongTimeline* timeline = new LongTimeline(200, 5000);
+    return *timeline;
+}
+
 void BM_GridRepaint(benchmark::State& state)
 {
-    LongTimeline timeline(200, 5000);
+    LongTimeline& timeline = Long();
     for (auto _ : state)
         timeline.view->Refresh();
 }
@@ -90,8 +98,7 @@ BENCHMARK(BM_GridRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollPage(benchmark::State& state)
 {
-    LongTimeline timeline(200, 5000);
-    QScrollBar* bar = timeline.view->GetHorizontalBar();
+    QScrollBar* bar = Long().view->GetHorizontalBar();
     bool right = true;
     for (auto _ : state) {
         bar->triggerAction(right ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
