@@ -3,6 +3,7 @@
 #include "quintrel/ClassCode.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace quintrel {
 
@@ -154,6 +155,14 @@ void TypeChecker::CheckStatement(Stmt& s)
             CheckStatement(**child);
     }
     CheckBody(s.block);
+    for (CatchClause& clause : s.catches) {
+        ClassInfo* type = Type(clause.type, clause.pos);
+        // The instanceof test needs the full name of an imported class.
+        if (type)
+            clause.type = type->name;
+        m_frames.back().locals[clause.name] = TypeRef{type};
+        CheckStatement(*clause.body);
+    }
     for (SwitchCase& c : s.cases) {
         if (c.test)
             CheckExpr(c.test);
@@ -195,14 +204,22 @@ TypeRef TypeChecker::CheckExpr(ExprPtr& e)
     case ExprKind::This:
         if (m_static)
             m_diag.Error(x.pos, "'this' cannot be used in a static function.");
-        return TypeRef{m_class};
+        // In a function literal this is whatever object it is called on.
+        return m_inFunctionLiteral ? TypeRef{} : TypeRef{m_class};
     case ExprKind::Super:
         if (m_static)
             m_diag.Error(x.pos, "'super' cannot be used in a static function.");
         return TypeRef{m_class ? m_class->superClass : nullptr};
-    case ExprKind::Function:
+    case ExprKind::Function: {
+        // A function literal is no static function wherever it stands: its
+        // this is the object it is called on.
+        const bool inStatic = std::exchange(m_static, false);
+        const bool inLiteral = std::exchange(m_inFunctionLiteral, true);
         CheckFunction(*x.function);
+        m_static = inStatic;
+        m_inFunctionLiteral = inLiteral;
         return TypeRef{Find("Function")};
+    }
     case ExprKind::Assign: {
         TypeRef target = CheckExpr(x.a);
         TypeRef value = CheckExpr(x.b);
