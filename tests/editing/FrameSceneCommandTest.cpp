@@ -226,7 +226,7 @@ TEST_F(FrameSceneCommands, TheTimelineScrollsToFollowThePlayhead)
     BuildLayer(*Layer(), std::string(40, '.').replace(0, 1, "K"));
     CTimelineLayout& layout = Scene()->GetLayout();
     layout.m_cellWidth = 8;
-    layout.m_frameAreaWidth = 160; // 20 cells
+    layout.SetFrameArea(0, 0, 160, 100); // 20 cells
     SetCurrentFrame(19);
     m_journal.clear();
     StepForward();

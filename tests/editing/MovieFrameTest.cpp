@@ -328,7 +328,7 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     }
     ASSERT_EQ(document->GetHistoryIndex(), 3u);
     const int stageRedraws = frame->GetStage()->GetRedrawCount();
-    const int timelineRefreshes = frame->GetTimelineView()->m_refreshCount;
+    const int timelineRefreshes = frame->GetTimelineView()->GetRefreshCount();
     const int layerRefreshes = frame->GetLayerView()->m_refreshCount;
     const int menuRebuilds = frame->GetMoviesBarWindow()->m_rebuildCount;
     // The undo list's third entry undoes three steps.
@@ -336,7 +336,7 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     EXPECT_EQ(document->GetHistoryIndex(), 0u);
     EXPECT_EQ(GetCurrentMovie(), document->GetMovie());
     EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 1);
-    EXPECT_EQ(frame->GetTimelineView()->m_refreshCount, timelineRefreshes + 1);
+    EXPECT_EQ(frame->GetTimelineView()->GetRefreshCount(), timelineRefreshes + 1);
     EXPECT_EQ(frame->GetLayerView()->m_refreshCount, layerRefreshes + 1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_rebuildCount, menuRebuilds + 1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 1);
