@@ -5,7 +5,11 @@
 #include "editing/LibraryItemCommands.h"
 #include "editing/LibraryNameChecks.h"
 #include "model/movie/MovieModel.h"
+#include "model/clipboard/ClipContents.h"
+#include "model/clipboard/ClipExporter.h"
+#include "model/clipboard/PasteMerger.h"
 #include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineKinds.h"
@@ -13,6 +17,7 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -439,5 +444,47 @@ bool SetLibraryItemLinkage(CLibraryItemKey item, const CLinkageInfo& linkage)
     CEditScope scope(UNDO_CAPTION_RENAME_LIBRARY_ITEM);
     *info = linkage;
     scope.Changed(EditRefresh::Library);
+    return true;
+}
+
+void CopyLibraryItems(const std::vector<CLibraryItemKey>& items)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return;
+    CWorkspace& workspace = GetWorkspace();
+    workspace.ClearLibraryClip();
+    auto bundle = std::make_unique<CClipBundle>();
+    CClipExporter exporter(movie);
+    for (const CLibraryItemKey& item : items) {
+        if (item.type == CElementRef::Sound || item.type == CElementRef::Bitmap)
+            exporter.AddItem(item.type, item.id);
+        else if (const CElementInst* entry = IsSymbolOrText(item.type) ? FindEntry(*movie, item.id) : nullptr)
+            exporter.AddElement(*entry);
+    }
+    exporter.FillBundle(*bundle);
+    workspace.SetLibraryClip(bundle.release(), movie);
+}
+
+bool CanPasteLibraryItems()
+{
+    return GetWorkspace().GetLibraryClip() != nullptr;
+}
+
+bool PasteLibraryItems()
+{
+    CMovieModel* movie = GetCurrentMovie();
+    const CClipBundle* bundle = GetWorkspace().GetLibraryClip();
+    if (!movie || !bundle)
+        return false;
+    CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
+    CPasteMerger merger(movie, bundle);
+    for (const CBitmapItem* b = bundle->GetBitmaps().GetHead(); b; b = b->GetNext())
+        merger.MapBitmap(*b);
+    for (const CSoundItem* s = bundle->GetSounds().GetHead(); s; s = s->GetNext())
+        merger.MapSound(*s);
+    for (const CElementInst* e = bundle->GetElements().GetHead(); e; e = e->GetNext())
+        merger.PasteElement(*e);
+    scope.Changed(kTreeChanged);
     return true;
 }

@@ -76,3 +76,11 @@ bool ChangeSymbolKind(int libraryId, int newKind);
 
 // The item's linkage becomes the given one; whether it changed.
 bool SetLibraryItemLinkage(CLibraryItemKey item, const CLinkageInfo& linkage);
+
+// The library clipboard of the workspace takes the items (folders are
+// skipped); no undo step.
+void CopyLibraryItems(const std::vector<CLibraryItemKey>& items);
+bool CanPasteLibraryItems();
+// Merges the library clipboard into the current movie; whether anything
+// was pasted.
+bool PasteLibraryItems();

@@ -3,6 +3,9 @@
 // The texts of the symbol library and its imports.
 
 #include "platform/StringList.h"
+#include "platform/StringTable.h"
+
+#include <QString>
 
 // The import's messages and titles, the Convert to Symbol dialog's messages
 // and texts, then the Library pane's, its menu's and its dialogs' texts.
@@ -70,3 +73,9 @@
     X(IDS_LINKAGE_CLASS, 21358, "&As 2.0 Class:")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
+
+// A text of the table for a widget.
+inline QString LibraryText(UINT id)
+{
+    return LoadResString(id).ToQString();
+}

@@ -9,6 +9,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/ElementAdders.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/LibraryTreeCommands.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/SymbolCommands.h"
 #include "library/LibraryPane.h"
@@ -29,7 +30,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QListWidget>
 #include <QMenu>
 
 #include <memory>
@@ -124,6 +124,15 @@ protected:
             if (entry.rfind("AddHistory", 0) == 0)
                 steps.push_back(entry);
         return steps;
+    }
+
+    // The names of the pane's selected rows.
+    QStringList SelectedNames() const
+    {
+        QStringList names;
+        for (const CLibraryItemKey& item : m_library.GetSelectedItems())
+            names << GetLibraryItemName(*Movie(), item).ToQString();
+        return names;
     }
 
     CLibrary m_library;
@@ -229,7 +238,7 @@ TEST_F(LibraryImport, APictureLandsAtTheCentreOfTheStageView)
     EXPECT_EQ(QColor(surface.pixel(m_view->width() / 2, m_view->height() / 2)), QColor(255, 0, 0));
     // The library lists the bitmap.
     EXPECT_TRUE(m_library.SelectItem(CElementRef::Bitmap, bitmap->m_id));
-    EXPECT_EQ(m_library.GetList()->currentItem()->text(), "red.png");
+    EXPECT_EQ(SelectedNames(), QStringList{"red.png"});
 }
 
 TEST_F(LibraryImport, AnAnimatedPictureBecomesAClipOfItsFramesNamedAfterTheFile)
@@ -307,13 +316,11 @@ TEST_F(LibraryImport, LocateInLibrarySelectsTheRowOfTheSelectedInstance)
         for (QAction* action : menu->actions())
             if (action->text() == "Locate in &Library")
                 action->trigger();
-        const QList<QListWidgetItem*> rows = m_library.GetList()->selectedItems();
-        ASSERT_EQ(rows.size(), 1) << c.what;
-        EXPECT_EQ(rows[0]->text(), (c.row.IsEmpty() ? CString("Second") : c.row).ToQString()) << c.what;
+        EXPECT_EQ(SelectedNames(), QStringList{(c.row.IsEmpty() ? CString("Second") : c.row).ToQString()}) << c.what;
     }
     // A missing item selects nothing and says so.
     EXPECT_FALSE(m_library.SelectItem(CElementRef::Sound, 1));
-    EXPECT_EQ(m_library.GetList()->selectedItems()[0]->text(), "Second");
+    EXPECT_EQ(SelectedNames(), QStringList{"Second"});
 }
 
 } // namespace
