@@ -277,7 +277,9 @@ void RenameLibraryItem(int id, int itemKind, const CString& name)
         });
         scope.Refresh(EditRefresh::Scenes);
     }
-    scope.Changed(EditRefresh::Library | EditRefresh::Explorer);
+    // The element panel shows the new name only when its element is an
+    // instance of the renamed item.
+    scope.Changed(EditRefresh::Library | EditRefresh::Explorer | EditRefresh::SelectionPanes);
 }
 
 CSoundItem* FindSound(int soundId)

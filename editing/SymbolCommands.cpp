@@ -6,6 +6,7 @@
 #include "editing/EditScope.h"
 #include "editing/EditingStrings.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/LibraryTreeCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
@@ -275,6 +276,9 @@ void CreateSymbol(int elementKind, const CString& name, int folderId)
     auto* entry = new CElementInst;
     entry->m_itemName = name;
     entry->m_reservedNumber = folderId;
+    // The folder opens to show the new symbol's row.
+    if (CLibFolder* folder = FindLibraryFolder(*movie, folderId))
+        SetLibraryFolderClosed(*folder, false);
     const int libraryId = AddSymbolToMovie(entry);
     CTimelineModel* symbol = movie->NewTimeline(ElementKindToTimelineKind(elementKind), entry->m_itemName);
     if (!symbol) {

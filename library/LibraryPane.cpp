@@ -104,8 +104,9 @@ CLibrary::CLibrary(QWidget* parent)
     for (UINT id : {ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON, ID_LIBRARY_TYPE_GRAPHIC})
         OnCommand(id, [this, id] {
             const CLibraryItemKey item = GetFirstSelected();
-            if (IsTypeChangeable(item.type))
-                ChangeSymbolKind(item.id, KindOfTypeCommand(id));
+            // The row's item type is its new kind.
+            if (IsTypeChangeable(item.type) && ChangeSymbolKind(item.id, KindOfTypeCommand(id)))
+                SelectRows({{KindOfTypeCommand(id), item.id}});
         });
     for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
                     ID_LIBRARY_EDIT_SYMBOL, ID_LIBRARY_LINKAGE, ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON,
@@ -127,7 +128,14 @@ void CLibrary::Refresh()
 {
     m_model->Rebuild(m_movie);
     m_tree->ShowFolderStates();
-    if (const CLibraryTreeNode* node = m_remembered.type ? m_model->FindNode(m_remembered) : nullptr) {
+    // The remembered row is selected again where it shows: a folder the
+    // user closed stays closed.
+    const CLibraryTreeNode* node = m_remembered.type ? m_model->FindNode(m_remembered) : nullptr;
+    for (const CLibraryTreeNode* folder = node ? node->parent : nullptr; folder && folder->parent;
+         folder = folder->parent)
+        if (folder->closed)
+            node = nullptr;
+    if (node) {
         const CLibraryItemKey remembered = m_remembered;
         m_tree->selectionModel()->setCurrentIndex(m_model->IndexOf(node), QItemSelectionModel::ClearAndSelect
                                                                               | QItemSelectionModel::Rows);
@@ -339,23 +347,24 @@ void CLibrary::DropAt(QPoint globalPoint)
     const std::vector<CLibraryItemKey> selected = GetSelectedItems();
     if (!m_movie || selected.empty())
         return;
-    CStageViewBase* stageBase = GetCurrentStageView();
-    if (auto* stage = dynamic_cast<QWidget*>(stageBase); stage && stage->isVisible()) {
+    // The list first: a floating pane may lie over the stage.
+    QWidget* list = m_tree->viewport();
+    const QPoint listPoint = list->mapFromGlobal(globalPoint);
+    if (!list->rect().contains(listPoint)) {
+        CStageViewBase* stageBase = GetCurrentStageView();
+        auto* stage = dynamic_cast<QWidget*>(stageBase);
+        if (!stage || !stage->isVisible())
+            return;
         const QPoint point = stage->mapFromGlobal(globalPoint);
         const int ruler = stageBase->m_rulerWidth;
         if (stage->rect().contains(point) && point.x() >= ruler && point.y() >= ruler) {
             CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
             for (const CLibraryItemKey& item : ItemsToPlace())
                 PlaceLibraryItemOnStage(item.id, item.type, point.x(), point.y());
-            return;
         }
-    }
-    QWidget* list = m_tree->viewport();
-    const QPoint point = list->mapFromGlobal(globalPoint);
-    if (!list->rect().contains(point))
         return;
-    const QModelIndex index = m_tree->indexAt(point);
-    const CLibraryTreeNode* target = m_model->GetNode(index);
+    }
+    const CLibraryTreeNode* target = m_model->GetNode(m_tree->indexAt(listPoint));
     if (target && target->key.type != LibraryFolderType)
         return;
     if (MoveLibraryItems(selected, target ? target->key.id : 0))

@@ -2,7 +2,7 @@
 // by the test, on a real stage view over a movie document whose undo steps
 // are recorded; and the stage's Locate in Library selecting the pane's row.
 
-#include "stage/StageViewFixture.h"
+#include "LibraryPaneFixture.h"
 
 #include "SoundFixtures.h"
 
@@ -72,17 +72,12 @@ struct Counts
     bool operator==(const Counts&) const = default;
 };
 
-class LibraryImport : public StageViewFixture
+class LibraryImport : public LibraryPaneFixture
 {
 protected:
     void SetUp() override
     {
-        StageViewFixture::SetUp();
-        // The real pane stands where the main frame's Library pane would.
-        CEditingPanes panes = GetEditingPanes();
-        panes.library = &m_library;
-        SetEditingPanes(panes);
-        RefreshLibraryPane();
+        LibraryPaneFixture::SetUp();
         m_folder = QString::fromStdString(MakeTestFolder());
         SetFileDialogHandler([this](const CFileDialogRequest& request) {
             m_requests.push_back(request);
@@ -95,10 +90,7 @@ protected:
     void TearDown() override
     {
         SetFileDialogHandler({});
-        CEditingPanes panes = GetEditingPanes();
-        panes.library = &m_panes.library;
-        SetEditingPanes(panes);
-        StageViewFixture::TearDown();
+        LibraryPaneFixture::TearDown();
     }
 
     CString Write(const QString& name, const QByteArray& bytes) const
@@ -126,16 +118,6 @@ protected:
         return steps;
     }
 
-    // The names of the pane's selected rows.
-    QStringList SelectedNames() const
-    {
-        QStringList names;
-        for (const CLibraryItemKey& item : m_library.GetSelectedItems())
-            names << GetLibraryItemName(*Movie(), item).ToQString();
-        return names;
-    }
-
-    CLibrary m_library;
     QString m_folder;
     std::vector<CString> m_answer;
     std::vector<CFileDialogRequest> m_requests;
