@@ -477,6 +477,10 @@ bool PasteLibraryItems()
     const CClipBundle* bundle = GetWorkspace().GetLibraryClip();
     if (!movie || !bundle)
         return false;
+    auto items = [movie] {
+        return movie->GetLibrarySymbols().GetCount() + movie->GetBitmaps().GetCount() + movie->GetSounds().GetCount();
+    };
+    const int before = items();
     CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
     CPasteMerger merger(movie, bundle);
     for (const CBitmapItem* b = bundle->GetBitmaps().GetHead(); b; b = b->GetNext())
@@ -485,6 +489,9 @@ bool PasteLibraryItems()
         merger.MapSound(*s);
     for (const CElementInst* e = bundle->GetElements().GetHead(); e; e = e->GetNext())
         merger.PasteElement(*e);
+    // Items the movie held already are merged, not added.
+    if (items() == before)
+        return false;
     scope.Changed(kTreeChanged);
     return true;
 }

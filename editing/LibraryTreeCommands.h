@@ -81,6 +81,6 @@ bool SetLibraryItemLinkage(CLibraryItemKey item, const CLinkageInfo& linkage);
 // skipped); no undo step.
 void CopyLibraryItems(const std::vector<CLibraryItemKey>& items);
 bool CanPasteLibraryItems();
-// Merges the library clipboard into the current movie; whether anything
-// was pasted.
+// Merges the library clipboard into the current movie; whether it added
+// anything (items the movie holds already are not added again).
 bool PasteLibraryItems();

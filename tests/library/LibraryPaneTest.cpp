@@ -239,8 +239,12 @@ TEST_F(LibraryPane, ContextMenuCommandsRecordOneStepEach)
     EXPECT_EQ(GetLibraryItemName(*Movie(), copy), CString("Knob"));
     EXPECT_EQ(Steps(UNDO_CAPTION_RENAME_LIBRARY_ITEM), 1);
 
+    // The movie holds the copied symbol already: the paste merges it and
+    // adds nothing, so no step.
+    const int symbols = Movie()->GetLibrarySymbols().GetCount();
     ASSERT_TRUE(RunMenu("&Paste"));
-    EXPECT_EQ(Steps(UNDO_CAPTION_PLACE_LIBRARY_ITEM), 2);
+    EXPECT_EQ(Movie()->GetLibrarySymbols().GetCount(), symbols);
+    EXPECT_EQ(Steps(UNDO_CAPTION_PLACE_LIBRARY_ITEM), 1);
 
     ASSERT_TRUE(RunMenu("&Delete"));
     EXPECT_EQ(Movie()->FindLibrarySymbol(copy.id), nullptr);

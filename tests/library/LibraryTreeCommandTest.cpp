@@ -13,6 +13,7 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
 #include "model/movie/TimelineKinds.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
@@ -330,6 +331,24 @@ TEST_F(LibraryTreeCommands, NewFoldersRenamesAndLinkageAreStepsOnlyWhenSomething
     EXPECT_TRUE(SetLibraryItemLinkage(symbol, linkage));
     EXPECT_FALSE(SetLibraryItemLinkage(symbol, linkage));
     EXPECT_EQ(Steps(), 3);
+}
+
+// The element panel follows the selection after a rename: the selected
+// instance of another symbol keeps its name.
+TEST_F(LibraryTreeCommands, RenameReachesOnlyTheRenamedSymbolsInstances)
+{
+    const CLibraryItemKey renamed = Symbol("Renamed"), other = Symbol("Other");
+    CElementInst* instance = PlaceLibraryItem(renamed.id, 10, 10, false);
+    CElementInst* selected = PlaceLibraryItem(other.id, 50, 50, false);
+    ASSERT_TRUE(instance && selected);
+    GetCurrentTimeline()->AddSelection(new CSelEntry(selected->m_layerId, 1, selected->m_elementId, true));
+    Baseline();
+    RenameLibraryItem(renamed.id, renamed.type, "New name");
+    EXPECT_EQ(instance->m_itemName, CString("New name"));
+    EXPECT_EQ(selected->m_itemName, CString("Other"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_RENAME_LIBRARY_ITEM), 1);
+    EXPECT_NE(std::find(m_journal.begin(), m_journal.end(), "selection.FromSelection3"), m_journal.end())
+        << "the panel shows the selection again";
 }
 
 TEST_F(LibraryTreeCommands, LinkageIdentifiersAreUniqueAmongLinkedItems)
