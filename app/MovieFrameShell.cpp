@@ -7,6 +7,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
+#include "panels/ColorMixer.h"
 #include "panels/LayoutPane.h"
 #include "panels/PanePlaceholders.h"
 #include "panels/TransformPane.h"
@@ -30,6 +31,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     panes.explorer = explorer;
     panes.scene = scene;
     panes.transform = transform;
+    panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
     panes.selectionProperties = elementProperties;
     panes.tools = tools;

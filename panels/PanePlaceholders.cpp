@@ -17,11 +17,6 @@ void AddName(QWidget* pane, const QString& name)
 
 } // namespace
 
-CShape::CShape(QWidget* parent) : QWidget(parent)
-{
-    AddName(this, tr("Color Mixer"));
-}
-
 CProperties::CProperties(const QString& name, QWidget* parent) : QWidget(parent)
 {
     AddName(this, name);

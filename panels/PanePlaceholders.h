@@ -1,23 +1,14 @@
 #pragma once
 
-// The colour mixer (CShape) and the property panels (CProperties for the
-// movie, CProperties1..3 for the element, frame and text). PLACEHOLDERS
-// until their panes are built: each panel counts what the command layer asks
-// of it.
+// The property panels (CProperties for the movie, CProperties1..3 for the
+// element, frame and text). PLACEHOLDERS until their panes are built: each
+// panel counts what the command layer asks of it.
 
 #include "editing/EditingViews.h"
 
 #include <QWidget>
 
 class QLabel;
-
-// The colour mixer's pane until the mixer is built: it shows its name only,
-// and the command layer has no mixer to show styles in.
-class CShape : public QWidget
-{
-public:
-    explicit CShape(QWidget* parent = nullptr);
-};
 
 // The Properties pane's panel: the movie panel, or the one that follows the
 // selection.
