@@ -548,7 +548,10 @@ TEST_F(FrameSceneCommands, CreateSymbolOpensItAfterTheScene)
     EXPECT_EQ(scene->GetEditPathLink(), symbol);
     const CElementInst* entry = Movie()->GetLibrarySymbols().GetTail();
     EXPECT_TRUE(entry->RefersTo(CElementRef::MovieClip, symbol->m_id));
-    EXPECT_EQ(m_journal.back(), "library.SetMovie");
+    // The library shows the symbol, then the one step is recorded.
+    ASSERT_GE(m_journal.size(), 2u);
+    EXPECT_EQ(m_journal[m_journal.size() - 2], "library.SetMovie");
+    EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(UNDO_CAPTION_NEW_SYMBOL));
 }
 
 TEST_F(FrameSceneCommands, DuplicateSymbolGivesTheInstanceACopy)
