@@ -21,8 +21,3 @@ CShape::CShape(QWidget* parent) : QWidget(parent)
 {
     AddName(this, tr("Color Mixer"));
 }
-
-CProperties::CProperties(const QString& name, QWidget* parent) : QWidget(parent)
-{
-    AddName(this, name);
-}

@@ -72,6 +72,7 @@ constexpr Caption kCaptions[] = {
     {247, "Create Effect"},
     {248, "Remove Effect"},
     {249, "Edit Text"},
+    {250, "Instance Name"},
 };
 
 const char* FindCaption(int id)
