@@ -176,6 +176,8 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
 
 CProperties3::~CProperties3()
 {
+    // Removing the controls moves the focus; this panel no longer hears it.
+    disconnect(qApp, nullptr, this, nullptr);
     if (GetTextPanelBridge() == this)
         SetTextPanelBridge(nullptr);
     delete m_palette;
