@@ -7,6 +7,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
+#include "model/text/TextFieldPanel.h"
 #include "model/text/TextGlyph.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -59,6 +60,16 @@ void SelectAllGlyphs(CTextEditor& editor)
 }
 
 } // namespace
+
+void ShowTextElementInPanel(const CElementInst& element)
+{
+    const CElementRef* ref = element.GetFirstRef();
+    const CTextField* text = ref ? FindText(ref->m_id) : nullptr;
+    if (!text)
+        return;
+    const CElementInst* symbol = FindLibrarySymbolFor(element);
+    ShowTextFieldInPanel(*text, element.m_instanceName, symbol ? symbol->m_itemName : CString());
+}
 
 void ApplyTextPanelToEditor(CTextEditor& editor, const CTextPanelValues& shown, const CTextPanelValues& wanted)
 {

@@ -10,6 +10,7 @@
 
 #include <array>
 
+class CElementInst;
 class CTextEditor;
 
 struct CTextPanelValues
@@ -22,6 +23,9 @@ struct CTextPanelValues
     CString instanceName;
 };
 
+// The text panel shows a selected text element; its caption names the
+// text's library item. An element without its text shows nothing.
+void ShowTextElementInPanel(const CElementInst& element);
 // Into the open editor: the changed attributes act on its selection (on the
 // whole of a dynamic text); for a dynamic text the options and the link of
 // the whole text, for HTML the options and a changed URL or target on the

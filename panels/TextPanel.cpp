@@ -366,6 +366,11 @@ void CProperties3::UpdateFromSelection(int)
         return;
     const CElementInst* symbol = FindLibrarySymbolFor(*element);
     m_libraryElementId = symbol ? symbol->m_elementId : -1;
+    // However the text was selected, the panel shows it; an open edit shows
+    // its own caret instead.
+    const CStageViewBase* stage = GetCurrentStageView();
+    if (!stage || !stage->m_textEditor)
+        ShowTextElementInPanel(*element);
 }
 
 void CProperties3::ReadAttributes(CTextAttributes* attributes)
