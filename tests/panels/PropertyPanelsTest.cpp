@@ -336,6 +336,12 @@ TEST_F(ElementPanel, KindTextsAndEnablingFollowTheSelection)
     }
     Select({m_clip});
     EXPECT_EQ(m_elementPanel->GetLink(CProperties1::kLinkInstanceOf)->GetText(), "Clip");
+    // A click on the box at stage (125, 125) selects it on the stage.
+    SelectTool(ToolTransform, 0, false, false);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(47, 47));
+    ASSERT_NE(GetSelectionList(), nullptr);
+    EXPECT_EQ(m_elementPanel->GetKindText(), "Shape");
+    EXPECT_FALSE(m_elementPanel->GetNameEdit()->isEnabled());
     EXPECT_EQ(AllSteps(), 0) << "selecting only shows";
 }
 
