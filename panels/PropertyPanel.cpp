@@ -31,8 +31,15 @@ CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : CTextStatic(paren
 void CLinkLabel::SetLinkEnabled(bool enable)
 {
     setEnabled(enable);
-    SetTextColor(enable ? kLinkBlue : kLinkGrey);
-    setCursor(enable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void CLinkLabel::changeEvent(QEvent* event)
+{
+    CTextStatic::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    SetTextColor(isEnabled() ? kLinkBlue : kLinkGrey);
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void CLinkLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -27,7 +27,8 @@ class CLinkLabel : public CTextStatic
 
 public:
     CLinkLabel(const QString& text, QWidget* parent);
-    // Enables and colours the label.
+    // Enables the label; it is coloured by its enabled state, also when its
+    // panel is disabled.
     void SetLinkEnabled(bool enable);
 
 signals:
@@ -35,6 +36,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 class CPropertyPanel : public QWidget

@@ -263,6 +263,12 @@ TEST_F(PropertyPanels, TheFrameRateKeepsTwoDecimalsAndTheMovieItsName)
     EXPECT_EQ(m_movie->m_frameRate, 12.35f);
     EXPECT_EQ(m_movie->m_name, "My Movie");
     EXPECT_EQ(Steps(UNDO_CAPTION_MOVIE_PROPERTIES), steps + 1);
+    // The links are grey while the panel is off (no movie open).
+    CLinkLabel* publish = m_moviePanel->GetLink(CProperties::kLinkPublish);
+    EXPECT_EQ(publish->GetTextColor(), 0xFF0000u);
+    m_moviePanel->setEnabled(false);
+    EXPECT_EQ(publish->GetTextColor(), 0x808080u);
+    m_moviePanel->setEnabled(true);
     // Undo shows the movie's size again.
     UndoAndRefresh(m_document.get(), 1);
     EXPECT_EQ(m_moviePanel->GetEdit(CProperties::kEditWidth)->text(), "400");
@@ -453,6 +459,18 @@ TEST_F(TextPanel, ANewTextTypesInThePanelsFontAndSize)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_size, 20);
     EXPECT_STREQ(first->GetFontName(), kFont);
+}
+
+TEST_F(TextPanel, EverySliderStartsAtItsEditsValue)
+{
+    const CProperties3 fresh;
+    for (UINT id : {CProperties3::kEditSize, CProperties3::kEditSpacing, CProperties3::kEditIndent,
+                    CProperties3::kEditLeftMargin, CProperties3::kEditRightMargin, CProperties3::kEditLineSpacing}) {
+        SCOPED_TRACE(id);
+        const CNumberEdit* edit = fresh.GetEdit(id);
+        ASSERT_NE(fresh.GetSliderFor(edit), nullptr);
+        EXPECT_EQ(QString::number(fresh.GetSliderFor(edit)->GetPos()), edit->text());
+    }
 }
 
 TEST_F(TextPanel, EnablingFollowsTheTypeAndEditable)
