@@ -81,6 +81,10 @@ struct FunctionNode
     std::string returnType;
     StmtList body;
     std::vector<std::string> locals;   // names declared with var, in order
+    // Locals first declared inside a loop with an initialiser that reads
+    // their own name: the first pass reads the outer variable, later passes
+    // the local, which only a variable local can do, not a register.
+    std::vector<std::string> variableLocals;
     bool usesThis = false;
     bool usesArguments = false;
     bool usesSuper = false;
@@ -112,6 +116,15 @@ struct SwitchCase
     SourcePos pos;
     ExprPtr test;   // null for default
     StmtList body;
+};
+
+// catch (name:type) body; a clause without a type takes every value.
+struct CatchClause
+{
+    SourcePos pos;
+    std::string name;
+    std::string type;
+    StmtPtr body;
 };
 
 // One event of an on(...) or onClipEvent(...) handler.
@@ -147,9 +160,10 @@ struct Stmt
     StmtList block;
     std::vector<VarDecl> decls;
     std::vector<SwitchCase> cases;
+    std::vector<CatchClause> catches;
     std::vector<HandlerEvent> events;
     std::unique_ptr<FunctionNode> function;
-    std::string name;                 // catch variable, for-in variable, class name
+    std::string name;                 // for-in variable, class name
     bool isVar = false;               // for (var k in ...)
     bool isClipEvent = false;         // onClipEvent rather than on
     bool isDynamic = false;           // class flags

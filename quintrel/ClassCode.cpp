@@ -77,6 +77,22 @@ bool CallsSuper(const StmtList& body)
     return false;
 }
 
+// A setter ends with return this.__get__p(), as the setters of imported
+// movies do: the player ignores what a setter returns, but a set then runs
+// the getter too, and programs may rely on what their getters do.
+void EndSetterWithGetter(const ClassProgramBuilder& b, const std::string& property, FunctionNode& setter)
+{
+    if (!setter.body.empty() && setter.body.back()->kind == StmtKind::Return)
+        return;
+    ExprPtr getter = b.Make(ExprKind::Member);
+    getter->a = b.Make(ExprKind::This);
+    getter->text = "__get__" + property;
+    auto s = std::make_unique<Stmt>(StmtKind::Return, getter->pos);
+    s->expr = b.Call(std::move(getter), {});
+    setter.body.push_back(std::move(s));
+    setter.usesThis = true;
+}
+
 // Every interface the class implements, with the interfaces those extend.
 std::vector<const ClassInfo*> AllInterfaces(const ClassInfo& info)
 {
@@ -178,6 +194,8 @@ Program BuildClassProgram(ClassInfo& info)
             if (std::find(properties.begin(), properties.end(), &property) == properties.end())
                 properties.push_back(&property);
         }
+        if (m.isSetter)
+            EndSetterWithGetter(b, m.name, *m.function);
         m.function->name.clear();
         std::string slot = m.isGetter ? "__get__" + m.name : m.isSetter ? "__set__" + m.name : m.name;
         body.push_back(b.Statement(b.Assign(b.Name(owner + "." + slot), b.Function(std::move(m.function)))));

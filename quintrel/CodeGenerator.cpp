@@ -1,5 +1,6 @@
 #include "quintrel/CodeGenerator.h"
 
+#include <algorithm>
 #include <iterator>
 #include <strings.h>
 
@@ -143,6 +144,8 @@ void CodeGenerator::GenFunction(const FunctionNode& f, bool declaration)
             for (const std::string& local : f.locals) {
                 if (scope.nextRegister >= kMaxLocalRegisters)
                     break;
+                if (std::find(f.variableLocals.begin(), f.variableLocals.end(), local) != f.variableLocals.end())
+                    continue;
                 if (scope.registers.emplace(local, static_cast<uint8_t>(scope.nextRegister)).second)
                     ++scope.nextRegister;
             }

@@ -99,6 +99,8 @@ private:
     void JumpTo(size_t target, bool isBreak);
     void GenReturn(const Stmt& s);
     void GenTry(const Stmt& s);
+    void GenCatches(const std::vector<CatchClause>& clauses, ActionWriter::Label end);
+    void GenCatchBody(const CatchClause& clause, const std::string& caught);
     void GenWith(const Stmt& s);
     bool EnterBlock(SourcePos pos, ActionWriter::Label partEnd);
     void LeaveBlock(SourcePos pos);

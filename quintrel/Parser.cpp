@@ -22,6 +22,19 @@ constexpr size_t kMaxIncludeDepth = 16;
 // Guards the recursion of statements and expressions against stack overflow.
 constexpr int kMaxNesting = 1000;
 
+// True when the expression reads or changes the variable of that name;
+// nested functions have their own scope.
+bool ReadsName(const Expr& e, const std::string& name)
+{
+    if (e.kind == ExprKind::Identifier)
+        return e.text == name;
+    for (const ExprPtr* child : {&e.a, &e.b, &e.c}) {
+        if (*child && ReadsName(**child, name))
+            return true;
+    }
+    return std::any_of(e.list.begin(), e.list.end(), [&name](const ExprPtr& item) { return item && ReadsName(*item, name); });
+}
+
 } // namespace
 
 bool IsReservedWord(const std::string& word)
@@ -214,13 +227,17 @@ void Parser::EndStatement()
     Unexpected("';'");
 }
 
-void Parser::DeclareLocal(const std::string& name)
+void Parser::DeclareLocal(const std::string& name, const Expr* init)
 {
     if (m_functions.empty())
         return;
-    std::vector<std::string>& locals = m_functions.back()->locals;
-    if (std::find(locals.begin(), locals.end(), name) == locals.end())
-        locals.push_back(name);
+    FunctionNode& f = *m_functions.back();
+    if (std::find(f.locals.begin(), f.locals.end(), name) != f.locals.end())
+        return;
+    f.locals.push_back(name);
+    bool isParameter = std::any_of(f.params.begin(), f.params.end(), [&name](const Parameter& p) { return p.name == name; });
+    if (init && m_loopDepth > 0 && !isParameter && ReadsName(*init, name))
+        f.variableLocals.push_back(name);
 }
 
 } // namespace quintrel

@@ -91,7 +91,9 @@ private:
     std::unique_ptr<FunctionNode> ParseFunctionRest(SourcePos pos, std::string name, bool bodyOptional);
     std::string ParseTypeName();
     std::string ParseOptionalType();
-    void DeclareLocal(const std::string& name);
+    // The initialiser, when given, may keep the local out of the registers.
+    void DeclareLocal(const std::string& name, const Expr* init = nullptr);
+    StmtPtr ParseLoopBody();
 
     ExprPtr ParseExpression();
     ExprPtr ParseAssignment();
@@ -112,6 +114,7 @@ private:
     std::vector<FunctionNode*> m_functions;
     int m_lastLine = 0;
     int m_depth = 0;
+    int m_loopDepth = 0;   // loops around the statement, within the current function
     bool m_slashPaths = false;
 };
 

@@ -1,6 +1,7 @@
 #include "quintrel/Parser.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quintrel {
 
@@ -48,13 +49,13 @@ StmtPtr Parser::ParseStatement()
             Expect(Tok::LParen, "'(' after while");
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             return s;
         }
         if (w == "do") {
             Take();
             auto s = std::make_unique<Stmt>(StmtKind::DoWhile, pos);
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             if (!IsWord("while"))
                 Unexpected("'while' after the body of do");
             Take();
@@ -164,7 +165,7 @@ StmtPtr Parser::ParseVar(bool requireEnd)
         decl.type = ParseOptionalType();
         if (Accept(Tok::Assign))
             decl.init = ParseAssignment();
-        DeclareLocal(decl.name);
+        DeclareLocal(decl.name, decl.init.get());
         s->decls.push_back(std::move(decl));
     } while (Accept(Tok::Comma));
     if (requireEnd)
@@ -194,17 +195,29 @@ StmtPtr Parser::ParseFor()
     Expect(Tok::LParen, "'(' after for");
     StmtPtr init;
     if (IsWord("var")) {
-        // for (var k in o) or for (var i = 0; ...)
-        if (PeekAt(1).type == Tok::Identifier && PeekAt(2).type == Tok::Identifier && PeekAt(2).text == "in") {
+        // for (var k in o), for (var k:a.b.T in o) or for (var i = 0; ...)
+        size_t ahead = 2;
+        if (PeekAt(ahead).type == Tok::Colon) {
+            ahead += 2;
+            while (PeekAt(ahead - 1).type == Tok::Identifier && PeekAt(ahead).type == Tok::Dot)
+                ahead += 2;
+        }
+        if (PeekAt(1).type == Tok::Identifier && PeekAt(ahead).type == Tok::Identifier && PeekAt(ahead).text == "in") {
             Take();
             auto s = std::make_unique<Stmt>(StmtKind::ForIn, pos);
             s->isVar = true;
-            s->name = ExpectName("a variable name");
+            // Also a declaration, so that its type is checked as one.
+            VarDecl decl;
+            decl.pos = Pos();
+            decl.name = ExpectName("a variable name");
+            decl.type = ParseOptionalType();
+            s->name = decl.name;
             DeclareLocal(s->name);
+            s->decls.push_back(std::move(decl));
             Take();
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             return s;
         }
         init = ParseVar(false);
@@ -219,7 +232,7 @@ StmtPtr Parser::ParseFor()
             s->expr2 = std::move(e);
             s->expr = ParseExpression();
             Expect(Tok::RParen, "')'");
-            s->s1 = ParseStatement();
+            s->s1 = ParseLoopBody();
             return s;
         }
         init = std::make_unique<Stmt>(StmtKind::Expression, initPos);
@@ -234,8 +247,16 @@ StmtPtr Parser::ParseFor()
     if (!Is(Tok::RParen))
         s->expr2 = ParseExpression();
     Expect(Tok::RParen, "')'");
-    s->s1 = ParseStatement();
+    s->s1 = ParseLoopBody();
     return s;
+}
+
+StmtPtr Parser::ParseLoopBody()
+{
+    ++m_loopDepth;
+    StmtPtr body = ParseStatement();
+    --m_loopDepth;
+    return body;
 }
 
 StmtPtr Parser::ParseSwitch()
@@ -277,19 +298,24 @@ StmtPtr Parser::ParseTry()
     auto s = std::make_unique<Stmt>(StmtKind::Try, Pos());
     Take();
     s->s1 = ParseBlock();
-    if (IsWord("catch")) {
+    while (IsWord("catch")) {
+        if (!s->catches.empty() && s->catches.back().type.empty())
+            Fail("A catch clause without a type takes every value, so no other catch clause can follow it.");
+        CatchClause clause;
+        clause.pos = Pos();
         Take();
         Expect(Tok::LParen, "'(' after catch");
-        s->name = ExpectName("the name of the caught value");
-        ParseOptionalType();
+        clause.name = ExpectName("the name of the caught value");
+        clause.type = ParseOptionalType();
         Expect(Tok::RParen, "')'");
-        s->s2 = ParseBlock();
+        clause.body = ParseBlock();
+        s->catches.push_back(std::move(clause));
     }
     if (IsWord("finally")) {
         Take();
         s->s3 = ParseBlock();
     }
-    if (!s->s2 && !s->s3)
+    if (s->catches.empty() && !s->s3)
         Unexpected("'catch' or 'finally' after the try block");
     return s;
 }
@@ -341,6 +367,7 @@ std::unique_ptr<FunctionNode> Parser::ParseFunctionRest(SourcePos pos, std::stri
     SourcePos open = Pos();
     Expect(Tok::LBrace, "'{' to begin the function body");
     m_functions.push_back(f.get());
+    int outerLoops = std::exchange(m_loopDepth, 0);
     while (!Is(Tok::RBrace)) {
         if (Is(Tok::End)) {
             m_diag.Error(open, "The body of this function is never closed: a '}' is missing.");
@@ -349,6 +376,7 @@ std::unique_ptr<FunctionNode> Parser::ParseFunctionRest(SourcePos pos, std::stri
         f->body.push_back(ParseStatement());
     }
     Take();
+    m_loopDepth = outerLoops;
     m_functions.pop_back();
     return f;
 }

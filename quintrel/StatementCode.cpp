@@ -3,6 +3,8 @@
 
 #include "quintrel/CodeGenerator.h"
 
+#include "quintrel/ClassCode.h"
+
 namespace quintrel {
 
 void CodeGenerator::GenBody(const StmtList& body)
@@ -362,14 +364,17 @@ void CodeGenerator::GenTry(const Stmt& s)
         Error(s.pos, "try, catch and finally need Flash Player 7 or later; publish the movie for Flash Player 7 to use them.");
         return;
     }
+    bool hasCatch = !s.catches.empty();
+    // The player puts the caught value into the first clause's variable.
+    const std::string caught = hasCatch ? s.catches.front().name : std::string();
     std::vector<uint8_t> payload(7, 0);
-    payload[0] = static_cast<uint8_t>((s.s2 ? 0x01 : 0) | (s.s3 ? 0x02 : 0));
+    payload[0] = static_cast<uint8_t>((hasCatch ? 0x01 : 0) | (s.s3 ? 0x02 : 0));
     uint8_t reg;
-    if (s.s2 && FindRegister(s.name, reg)) {
+    if (hasCatch && FindRegister(caught, reg)) {
         payload[0] |= 0x04;
         payload.push_back(reg);
     } else {
-        AppendString(payload, s.s2 ? s.name : std::string());
+        AppendString(payload, caught);
     }
     ActionWriter::Label tryEnd = m_out->NewLabel();
     ActionWriter::Label catchEnd = m_out->NewLabel();
@@ -380,8 +385,8 @@ void CodeGenerator::GenTry(const Stmt& s)
     m_out->Bind(tryEnd);
     if (exits)
         m_breakables.back().partEnd = catchEnd;
-    if (s.s2)
-        GenStatement(*s.s2);
+    if (hasCatch)
+        GenCatches(s.catches, catchEnd);
     m_out->Bind(catchEnd);
     if (exits)
         m_breakables.back().partEnd = finallyEnd;
@@ -390,6 +395,68 @@ void CodeGenerator::GenTry(const Stmt& s)
     m_out->Bind(finallyEnd);
     if (exits)
         LeaveBlock(s.pos);
+}
+
+// Typed clauses test the caught value with instanceof, in order; a value
+// that none takes goes to the untyped clause, or is thrown on.
+void CodeGenerator::GenCatches(const std::vector<CatchClause>& clauses, ActionWriter::Label end)
+{
+    const std::string& caught = clauses.front().name;
+    if (clauses.size() == 1 && clauses.front().type.empty()) {
+        GenStatement(*clauses.front().body);
+        return;
+    }
+    std::vector<ActionWriter::Label> bodies;
+    const CatchClause* untyped = nullptr;
+    for (const CatchClause& clause : clauses) {
+        bodies.push_back(m_out->NewLabel());
+        if (clause.type.empty()) {
+            untyped = &clause;
+            continue;
+        }
+        m_out->SetPosition(clause.pos);
+        GenIdentifier(caught);
+        GenExpr(*NameExpr(clause.type, clause.pos));
+        m_out->Emit(ActInstanceOf);
+        m_out->Branch(ActIf, bodies.back());
+    }
+    if (untyped) {
+        GenCatchBody(*untyped, caught);
+        m_out->Branch(ActJump, end);
+    } else {
+        GenIdentifier(caught);
+        m_out->Emit(ActThrow);
+    }
+    // The last typed clause ends at the end of the catch part.
+    size_t last = clauses.size() - (untyped ? 2 : 1);
+    for (size_t i = 0; i < clauses.size(); ++i) {
+        if (&clauses[i] == untyped)
+            continue;
+        m_out->Bind(bodies[i]);
+        GenCatchBody(clauses[i], caught);
+        if (i != last)
+            m_out->Branch(ActJump, end);
+    }
+}
+
+// A clause whose variable is not the first clause's gets the value first,
+// stored as the player stores a caught value.
+void CodeGenerator::GenCatchBody(const CatchClause& clause, const std::string& caught)
+{
+    m_out->SetPosition(clause.pos);
+    if (clause.name != caught) {
+        uint8_t reg;
+        if (FindRegister(clause.name, reg)) {
+            GenIdentifier(caught);
+            m_out->Emit(ActStoreRegister, {reg});
+            m_out->Emit(ActPop);
+        } else {
+            m_out->PushString(clause.name);
+            GenIdentifier(caught);
+            m_out->Emit(ActSetVariable);
+        }
+    }
+    GenStatement(*clause.body);
 }
 
 void CodeGenerator::GenWith(const Stmt& s)

@@ -154,6 +154,14 @@ void TypeChecker::CheckStatement(Stmt& s)
             CheckStatement(**child);
     }
     CheckBody(s.block);
+    for (CatchClause& clause : s.catches) {
+        ClassInfo* type = Type(clause.type, clause.pos);
+        // The instanceof test needs the full name of an imported class.
+        if (type)
+            clause.type = type->name;
+        m_frames.back().locals[clause.name] = TypeRef{type};
+        CheckStatement(*clause.body);
+    }
     for (SwitchCase& c : s.cases) {
         if (c.test)
             CheckExpr(c.test);

@@ -27,6 +27,7 @@ struct ClassProgramCase
     // A linkage class attached to an exported symbol of this name.
     const char* linkageClass = nullptr;
     const char* linkage = nullptr;
+    bool swf7Only = false;   // SWF 6 players have no such feature
 };
 
 void PrintTo(const ClassProgramCase& c, std::ostream* os)
@@ -112,6 +113,36 @@ const ClassProgramCase kClassCases[] = {
                   " function roll():String { return 'rolling ' + _name + ' ' + spin; }\n}\n"}},
      "var b = _root.attachMovie('ball', 'b1', 1); trace(b instanceof Ball); trace(b.roll());",
      "true|rolling b1 3", nullptr, "Ball", "ball"},
+    // A typed catch clause takes only instances of its type; the clauses
+    // are tried in order, the untyped one last, and a value that none takes
+    // is thrown on, after the finally block. In a method the caught value
+    // hides a member of its name.
+    {"TypedCatchClauses",
+     {{"AppError.as", "class AppError extends Error {\n var code:Number;\n function AppError(c:Number) { code = c; }\n"
+                      " function check():String { try { throw 'x'; } catch (code) { return 'caught ' + code; } }\n}\n"}},
+     "function run(v) { try { try { throw v; } catch (e:AppError) { trace('app ' + e.code); } }\n"
+     " catch (outer) { trace('outer ' + (outer instanceof Error ? outer.message : outer)); } }\n"
+     "run(new AppError(7)); run(new Error('plain')); run('text');\n"
+     "function chain(v) { try { throw v; } catch (a:AppError) { return 'AppError ' + a.code; }\n"
+     " catch (b:Error) { return 'Error ' + b.message; } catch (c) { return 'other ' + c; } }\n"
+     "trace(chain(new AppError(3))); trace(chain(new Error('x'))); trace(chain(5));\n"
+     "function fin(v) { try { throw v; } catch (e:AppError) { trace('caught'); } finally { trace('finally'); } }\n"
+     "try { fin(new AppError(1)); fin('miss'); } catch (x) { trace('rethrown ' + x); }\n"
+     "function inRegisters(v) { var e; var f; try { throw v; } catch (e:AppError) { return 'reg ' + e.code; } catch (f) { return 'f ' + f; } }\n"
+     "trace(inRegisters(new AppError(4))); trace(inRegisters('s')); trace(new AppError(9).check());\n"
+     "for (var i = 0; i < 3; i++) { try { throw i; } catch (n:Number) { trace('never'); } catch (k) { if (k == 1) continue; if (k == 2) break; trace('k ' + k); } }",
+     "app 7|outer plain|outer text|AppError 3|Error x|other 5|caught|finally|finally|rethrown miss|reg 4|f s|caught x|k 0", nullptr,
+     nullptr, nullptr, true},
+    // A setter ends by calling the getter, so a set runs both; a property
+    // with only a setter has no getter to call.
+    {"SetterRunsTheGetter",
+     {{"Logged.as", "class Logged {\n private var v:Number = 0;\n function get p():Number { trace('get'); return v; }\n"
+                    " function set p(x:Number):Void { trace('set ' + x); v = x; }\n"
+                    " function set only(x:Number):Void { trace('only ' + x); }\n"
+                    " static function get s():Number { trace('static get'); return 1; }\n"
+                    " static function set s(x:Number):Void { trace('static set'); }\n}\n"}},
+     "var o = new Logged(); o.p = 5; trace(o.p); trace(o.__set__p(6)); o.only = 2; Logged.s = 3;",
+     "set 5|get|get|5|set 6|get|6|only 2|static set|static get", nullptr},
 };
 
 class QuintrelClassPlayback : public testing::TestWithParam<ClassProgramCase>
@@ -124,6 +155,8 @@ TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
     const ClassProgramCase& c = GetParam();
     std::string folder = WriteClassFolder(c.files);
     for (int version : {6, 7}) {
+        if (version == 6 && c.swf7Only)
+            continue;
         SCOPED_TRACE("SWF " + std::to_string(version));
         CompileOptions options;
         options.swfVersion = version;

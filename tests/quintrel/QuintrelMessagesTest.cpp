@@ -45,6 +45,8 @@ const FaultCase kFaultCases[] = {
     {"ShortUnicodeEscape", "x = '\\u12';", 1, "needs 4 hexadecimal digits"},
     {"TwoDefaults", "switch (x) {\n default: a();\n default: b(); }", 3, "only one default"},
     {"TryWithoutCatch", "try { x(); }\ny();", 2, "expected 'catch' or 'finally'"},
+    {"CatchAfterUntypedCatch", "try { x(); } catch (e) { }\ncatch (f:Error) { }", 2,
+     "A catch clause without a type takes every value, so no other catch clause can follow it."},
     {"CaseOutsideSwitch", "case 1: x();", 1, "can only appear inside a switch"},
     {"UnknownDirective", "#import \"a.as\"", 1, "Unknown directive '#import'"},
     {"IncludeWithoutName", "#include\nx = 1;", 1, "#include must be followed by the file name in quotes."},

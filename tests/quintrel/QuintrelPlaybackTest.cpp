@@ -133,6 +133,13 @@ const PlaybackCase kCases[] = {
      "function h(g) { var g = g + '!'; return g; } trace(h('p')); function k() { var n = 1; var n = n + 1; return n; } trace(k());\n"
      "function u() { var g = g + 'u'; g += '2'; return g; } trace(u()); trace(g);",
      "outer|p!|2|outeru2|outer"},
+    // In a loop only the first pass reads the outer variable; later passes
+    // and the code after the loop read the local.
+    {"LocalInitialiserInLoop",
+     "function f() { for (var i = 0; i < 3; i++) { var s = (s == undefined ? '' : s) + i; } return s; } trace(f());\n"
+     "var t = 'T'; function g() { var n = 0; while (n < 2) { var t = t + n; n++; } return t; } trace(g()); trace(t);\n"
+     "function h(o) { var r = 0; for (var k in o) { do { var c = (c ? c : 10) + 1; } while (false); r = c; } return r; } trace(h({a: 1, b: 2}));",
+     "012|T01|T|12"},
     {"IfFrameLoaded", "ifFrameLoaded(1) { trace('loaded'); trace('twice'); } trace('after');", "loaded|twice|after"},
     // Octal escapes name bytes; an escape the language does not define
     // stands for its character.
@@ -156,6 +163,10 @@ const PlaybackCase kCases[] = {
      "for (var j = 0; j < 3; j++) { with (o) { if (j == 1) continue; } trace(j); } function f() { with (o) { return v; } } trace(f());",
      "0|w|0|2|1"},
     {"TypeAnnotations", "var n:Number = 3; function sq(x:Number):Number { return x * x; } trace(sq(n));", "9"},
+    {"TypedForInVariable",
+     "var o = {a: 1}; for (var k:String in o) trace(k); function f(p) { var s = ''; for (var n:String in p) s += n; return s; }\n"
+     "trace(f({x: 1})); for (var i:Number = 0; i < 2; i++) trace(i);",
+     "a|x|0|1"},
 };
 
 class QuintrelPlaybackTest : public ::testing::TestWithParam<PlaybackCase>
