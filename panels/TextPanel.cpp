@@ -85,9 +85,6 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
 
     m_font = new CFontNameCombo(this);
     m_font->setToolTip(Tip(IDS_TIP_TEXT_FONT));
-    m_font->FillFonts(QString(), 285);
-    if (m_font->count() > 1)
-        m_font->setCurrentIndex(1);
     m_controls[kFontList] = m_font;
     Place(AddLabel(tr("Fo&nt:"), m_font), 3, 0);
     Place(m_font, 3, 1, 2);
@@ -137,7 +134,6 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
     m_grid->setRowStretch(5, 1);
 
     static_cast<QComboBox*>(m_controls[kLineTypeList])->setCurrentIndex(3);
-    m_applied.attributes.fontName = CString::FromQString(m_font->currentText());
     m_applied.attributes.fontSize = 30;
     m_applied.options.style = 3;
     m_applied.options.maxChars = kMixedTextValue;
@@ -181,6 +177,22 @@ CProperties3::~CProperties3()
     if (GetTextPanelBridge() == this)
         SetTextPanelBridge(nullptr);
     delete m_palette;
+}
+
+void CProperties3::ListFonts()
+{
+    if (m_font->count() > 0)
+        return;
+    m_font->FillFonts(QString(), 285);
+    if (m_font->count() > 1)
+        m_font->setCurrentIndex(1);
+    m_applied.attributes.fontName = CString::FromQString(m_font->currentText());
+}
+
+void CProperties3::showEvent(QShowEvent* event)
+{
+    ListFonts();
+    CPropertyPanel::showEvent(event);
 }
 
 void CProperties3::Place(QWidget* control, int row, int column, int span)
@@ -411,11 +423,10 @@ void CProperties3::ShowAttributes(const CTextAttributes& a)
     if (a.type != kMixedTextByte)
         static_cast<QComboBox*>(m_controls[kTypeList])->setCurrentIndex(a.type);
     if (!a.fontName.IsEmpty()) {
+        ListFonts();
         const int index = m_font->findText(a.fontName.ToQString());
         if (index >= 0)
             m_font->setCurrentIndex(index);
-        else
-            m_font->setEditText(a.fontName.ToQString());
     }
     SetField(kEditSize, a.fontSize);
     SetField(kEditSpacing, a.charSpacing);

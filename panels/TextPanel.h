@@ -96,7 +96,13 @@ signals:
     // Embed Font was pressed; the application runs the dialog.
     void embedFontRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The font list is filled when first needed: scanning the system's
+    // fonts is kept out of start-up.
+    void ListFonts();
     CNumberEdit* AddEdit(UINT id, int minimum, int maximum, int value, UINT tip);
     CNumberEdit* AddTextEdit(UINT id, UINT tip);
     QToolButton* AddToggle(UINT id, const QString& glyph, UINT tip);
