@@ -9,13 +9,13 @@
 #include "editing/TextPanelCommands.h"
 #include "editing/frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
-#include "panels/LayoutPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
+#include "panels/ColorMixer.h"
 #include "panels/ElementPanel.h"
 #include "panels/FramePanel.h"
+#include "panels/LayoutPane.h"
 #include "panels/MoviePanel.h"
-#include "panels/PanePlaceholders.h"
 #include "panels/TextPanel.h"
 #include "panels/TransformPane.h"
 #include "platform/StringTable.h"
@@ -63,6 +63,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     panes.explorer = explorer;
     panes.scene = scene;
     panes.transform = transform;
+    panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
     panes.selectionProperties = elementProperties;
     panes.frameProperties = frameProperties;

@@ -1,6 +1,7 @@
 #include "editing/CurrentStyles.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -8,27 +9,29 @@
 namespace {
 
 // A new current style reached the selection (when there is one): the stage
-// shows it, and with record the change is one step.
-void ShowStyleChange(bool record, int captionId)
+// shows it, and with record the change is the scope's step.
+void ShowStyleChange(CEditScope& scope, bool record)
 {
-    RedrawStage(true);
+    scope.Refresh(EditRefresh::Stage);
     if (record && GetWorkspace().HasSelection())
-        AddHistory(captionId);
+        scope.Changed();
 }
 
 } // namespace
 
 void SetCurrentLineStyle(bool on, float width, COLORREF color, int alpha, bool record)
 {
+    CEditScope scope(UNDO_CAPTION_LINE);
     GetWorkspace().SetCurrentLine(on, width, color, alpha, false);
-    ShowStyleChange(record, UNDO_CAPTION_LINE);
+    ShowStyleChange(scope, record);
 }
 
 void SetCurrentFillStyle(int kind, COLORREF color, int alpha, int stopCount, const int ratios[],
                          const COLORREF colors[], int bitmapId, bool record)
 {
+    CEditScope scope(UNDO_CAPTION_FILL);
     GetWorkspace().SetCurrentFill(kind, color, alpha, stopCount, ratios, colors, bitmapId, false);
-    ShowStyleChange(record, UNDO_CAPTION_FILL);
+    ShowStyleChange(scope, record);
 }
 
 void ApplyLineStyleToSelection()

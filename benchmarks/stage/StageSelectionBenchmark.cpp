@@ -2,14 +2,7 @@
 // 10,000 elements, and one mouse move of a drag of 1,000 selected elements
 // (their outlines erased and drawn again in exclusive-or).
 
-#include "model/document/Workspace.h"
-#include "model/geometry/ShapeModel.h"
-#include "model/geometry/ShapePart.h"
-#include "model/movie/ElementInst.h"
-#include "model/movie/FrameModel.h"
-#include "model/movie/MovieModel.h"
-#include "model/movie/TimelineModel.h"
-#include "ShownStage.h"
+#include "benchmarks/support/CrowdedStage.h"
 #include "stage/DrawView.h"
 
 #include <QApplication>
@@ -19,52 +12,6 @@
 #include <memory>
 
 namespace {
-
-CShapeModel* SmallSquare(int fillId)
-{
-    auto* shape = new CShapeModel;
-    shape->m_fillStyleId = fillId;
-    auto* part = shape->AddPart(new CShapePart);
-    part->m_start = CPointD(0, 0);
-    part->m_filled = 1;
-    const CPointD corners[5] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}};
-    for (int i = 0; i < 4; ++i)
-        part->AddEdge(CShapeEdge::NewLine(corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y));
-    return shape;
-}
-
-// A shown 1280 x 800 stage whose frame holds `count` small squares spread
-// over the stage, each its own element.
-struct CrowdedStage
-{
-    explicit CrowdedStage(int count)
-    {
-        movie = new CMovieModel;
-        GetWorkspace().AddMovie(movie);
-        scene = movie->NewScene("");
-        movie->SetCurrentTimeline(scene);
-        const int fill = movie->GetFillStyles().AddSolid(0x336699, 100);
-        const int shapeId = movie->AddShape(SmallSquare(fill));
-        CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
-        for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
-            element->AddRef(CElementRef::Shape, shapeId);
-            element->m_translateX = 1800 + (i % 100) * 4;
-            element->m_translateY = 1850 + (i / 100) * 3 % 300;
-            frame->AddElement(element);
-        }
-        view = ShowStageForBenchmark();
-    }
-    ~CrowdedStage()
-    {
-        view.reset();
-        GetWorkspace().RemoveMovie(movie);
-        delete movie;
-    }
-    CMovieModel* movie;
-    CTimelineModel* scene;
-    std::unique_ptr<CDrawView> view;
-};
 
 void BM_RubberBandSelect(benchmark::State& state)
 {

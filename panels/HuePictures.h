@@ -1,0 +1,55 @@
+#pragma once
+
+// The colour mixer's hues: a table of 87 hues round the colour wheel (one
+// per row of the hue strip) and, for each, the saturation-value picture the
+// colour square shows: the pure hue at the top left, white at the top right,
+// every column darkening to black at the bottom. Pictures are stored column
+// by column (index = column x kHuePictureHeight + row).
+
+#include "platform/Types.h"
+
+#include <array>
+#include <vector>
+
+constexpr int kHueCount = 87;
+constexpr int kHuePictureWidth = 88;
+constexpr int kHuePictureHeight = 87;
+
+using HueTable = std::array<COLORREF, kHueCount>;
+
+// Red, yellow, green, cyan, blue, magenta and back to red.
+HueTable BuildHueTable();
+// The picture pixel of a hue at (column, row).
+COLORREF HuePicturePixel(COLORREF hue, int column, int row);
+
+// A place in the hue pictures.
+struct CHueLocation
+{
+    int hue = 0;
+    int column = 0;
+    int row = 0;
+    bool operator==(const CHueLocation&) const = default;
+};
+
+class CHuePictures
+{
+public:
+    CHuePictures();
+
+    const HueTable& GetHueTable() const { return m_hues; }
+    // kHuePictureWidth x kHuePictureHeight pixels of hue h.
+    const COLORREF* GetPicture(int hue) const { return m_pixels.data() + PictureOffset(hue); }
+    COLORREF GetPixel(int hue, int column, int row) const
+    {
+        return m_pixels[PictureOffset(hue) + column * kHuePictureHeight + row];
+    }
+    // The first pixel (hues in table order, columns left to right, rows top
+    // down) nearest to the colour by the largest channel difference.
+    CHueLocation LocateColor(COLORREF color) const;
+
+private:
+    static size_t PictureOffset(int hue) { return static_cast<size_t>(hue) * kHuePictureWidth * kHuePictureHeight; }
+
+    HueTable m_hues;
+    std::vector<COLORREF> m_pixels;
+};

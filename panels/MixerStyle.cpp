@@ -1,0 +1,56 @@
+#include "panels/MixerStyle.h"
+
+#include "editing/CurrentStyles.h"
+#include "model/movie/FillStyle.h"
+
+namespace {
+
+// Narrower than this the line is off.
+constexpr float kMinLineWidth = 0.05f;
+
+} // namespace
+
+CMixerStyle BuildMixerStyle(const CMixerValues& values)
+{
+    CMixerStyle style;
+    if (values.editsLine) {
+        style.line = true;
+        style.width = values.width < kMinLineWidth ? 0.0f : values.width;
+        style.color = values.lineColor;
+        style.alpha = values.alpha;
+        return style;
+    }
+    switch (values.fillType) {
+    case CFillStyle::Solid:
+        style.fillKind = CFillStyle::Solid;
+        style.color = values.fillColor;
+        style.alpha = values.alpha;
+        break;
+    case CFillStyle::LinearGradient:
+    case CFillStyle::RadialGradient:
+        style.fillKind = values.fillType;
+        for (const CMixerStop& stop : SortStops(values.stops)) {
+            style.ratios.push_back(stop.ratio);
+            style.colors.push_back((static_cast<COLORREF>(stop.alpha) << 24) | (stop.color & 0xFFFFFF));
+        }
+        break;
+    case CFillStyle::Bitmap:
+        style.fillKind = CFillStyle::Bitmap;
+        style.bitmapId = values.tiled ? -values.bitmapId : values.bitmapId;
+        break;
+    default:
+        style.fillKind = CFillStyle::None;
+        break;
+    }
+    return style;
+}
+
+void ApplyMixerStyle(const CMixerStyle& style, bool record)
+{
+    if (style.line) {
+        SetCurrentLineStyle(true, style.width, style.color, style.alpha, record);
+        return;
+    }
+    SetCurrentFillStyle(style.fillKind, style.color, style.alpha, static_cast<int>(style.ratios.size()),
+                        style.ratios.data(), style.colors.data(), style.bitmapId, record);
+}
