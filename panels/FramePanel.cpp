@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/FileDialogs.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
