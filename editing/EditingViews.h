@@ -29,8 +29,10 @@ public:
     // Sets m_needsRepaint and repaints the window at once.
     virtual void Redraw() = 0;
     // Ends the in-place text edit (recording its own undo step); true when
-    // one was open.
+    // one was open. The Transform tool follows (unless the tool is kept).
     virtual bool EndTextEditing() = 0;
+    // The same for an edit ended by choosing another tool: that tool stays.
+    virtual bool EndTextEditingForTool() = 0;
     virtual void StopPlayback() = 0;
     // Starts the playback timer with this period in milliseconds; its id.
     virtual int StartPlayTimer(int periodMs) = 0;

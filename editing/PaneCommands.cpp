@@ -168,18 +168,19 @@ void UpdatePanesForSelection(const CSelEntry* selection, int contextKind)
     // Each mode sets the Transform pane: disabled with the movie panel alone.
     if (contextKind == 1 || contextKind == 2) {
         SetPropertiesPaneMode(PropertiesFrame);
-    } else if (!selection) {
-        SetPropertiesPaneMode(PropertiesMovie);
     } else {
         // Texts alone show the text panel; anything else the element panel.
+        // An entry whose element is gone counts for nothing: the rest of the
+        // panes still follow the selection.
         bool onlyTexts = true;
+        bool anyElement = false;
         for (const CSelEntry* entry = selection; entry; entry = entry->GetNext()) {
-            const CElementInst* element = GetSelectionEntryElement(entry);
-            if (!element)
-                return;
-            onlyTexts = onlyTexts && element->GetKind() == CElementRef::Text;
+            if (const CElementInst* element = GetSelectionEntryElement(entry)) {
+                anyElement = true;
+                onlyTexts = onlyTexts && element->GetKind() == CElementRef::Text;
+            }
         }
-        SetPropertiesPaneMode(onlyTexts ? PropertiesText : PropertiesElement);
+        SetPropertiesPaneMode(!anyElement ? PropertiesMovie : onlyTexts ? PropertiesText : PropertiesElement);
     }
     if (GetCurrentTimeline()) {
         SetActionContext(contextKind);

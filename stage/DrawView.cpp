@@ -59,6 +59,11 @@ CTimelineModel* CDrawView::CurrentTimeline() const
     return GetCurrentTimeline();
 }
 
+CTimelineIdentity CDrawView::CurrentTimelineIdentity() const
+{
+    return CTimelineIdentity::Of(GetCurrentMovie(), CurrentTimeline());
+}
+
 bool CDrawView::GetViewport(CStageViewport* viewport) const
 {
     const CTimelineModel* timeline = CurrentTimeline();
@@ -129,13 +134,13 @@ void CDrawView::paintEvent(QPaintEvent* event)
         m_surface.Show(*this, event->rect());
         return;
     }
-    if (CurrentTimeline() != m_shownTimeline) {
-        m_shownTimeline = CurrentTimeline();
+    if (CurrentTimelineIdentity() != m_shownTimeline) {
+        m_shownTimeline = CurrentTimelineIdentity();
         m_rebuildDisplay = true;
         m_backgroundMode = 3;
         m_needsRepaint = true;
-        if (m_shownTimeline)
-            m_rulerWidth = m_shownTimeline->m_rulerWidth;
+        if (const CTimelineModel* timeline = CurrentTimeline())
+            m_rulerWidth = timeline->m_rulerWidth;
     }
     PaintStage(*this, *this);
     m_surface.Show(*this, event->rect());
@@ -181,7 +186,7 @@ bool CDrawView::HasTimeline() const
 
 bool CDrawView::IsViewValid() const
 {
-    return m_validTimeline && m_validTimeline == CurrentTimeline();
+    return !m_validTimeline.IsEmpty() && m_validTimeline == CurrentTimelineIdentity();
 }
 
 bool CDrawView::HasStoredViewport() const

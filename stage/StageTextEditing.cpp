@@ -186,11 +186,22 @@ void CDrawView::CommitTextEditorAndIdle()
 
 bool CDrawView::EndTextEditing()
 {
+    return FinishTextEditing(true);
+}
+
+bool CDrawView::EndTextEditingForTool()
+{
+    return FinishTextEditing(false);
+}
+
+bool CDrawView::FinishTextEditing(bool backToTransform)
+{
     if (!m_textEditor)
         return false;
     const bool existing = m_editingExistingText;
     CommitTextEditor();
-    BackToTransformTool();
+    if (backToTransform)
+        BackToTransformTool();
     m_dragState = DragIdle;
     RedrawTimeline();
     Redraw();

@@ -27,6 +27,7 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -607,13 +608,14 @@ void CDrawView::FinishDrag(int x, int y)
                 }
             } else if (m_toolSubKind == DrawTextBox) {
                 // The box is erased as it was drawn before the release
-                // point, snapped and raised to the smallest box, spans it.
+                // point, snapped, spans it in whichever direction it was
+                // dragged, each side raised to the smallest box's.
                 EndTextBoxDrag();
                 SnapPoint(&x, &y);
-                m_dragX = std::max(x, m_dragStartX + MinTextBoxSize);
-                m_dragY = std::max(y, m_dragStartY + MinTextBoxSize);
-                OpenTextEditor(std::min(m_dragStartX, m_dragX), std::min(m_dragStartY, m_dragY),
-                               std::max(m_dragStartX, m_dragX), std::max(m_dragStartY, m_dragY));
+                const int left = std::min(m_dragStartX, x), top = std::min(m_dragStartY, y);
+                m_dragX = left + std::max(std::abs(x - m_dragStartX), MinTextBoxSize);
+                m_dragY = top + std::max(std::abs(y - m_dragStartY), MinTextBoxSize);
+                OpenTextEditor(left, top, m_dragX, m_dragY);
                 RebuildMovieExplorer();
             } else if (m_toolSubKind == DrawPen) {
                 SnapPoint(&x, &y);

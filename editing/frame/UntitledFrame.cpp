@@ -128,8 +128,6 @@ void CUntitledFrame::OnChildActivate()
         SetCurrentViews(m_stage, m_timelineView, m_layerView);
         GetWorkspace().SetCurrentMovie(movie);
         SetActionContext(0);
-        // The Actions pane shows the script of this movie's selection.
-        NotifyActionContextChanged();
         SyncKeepToolMode();
         SetStageFullRepaint();
         if (CTimelineModel* timeline = GetCurrentTimeline(); timeline && !timeline->GetSelection().IsEmpty())
@@ -146,6 +144,10 @@ void CUntitledFrame::OnChildActivate()
     RefreshScenePanel();
     if (Hooks().enablePanes)
         Hooks().enablePanes(true);
+    // The Actions pane shows the script of this movie's selection, once it
+    // is enabled again.
+    if (GetMovie())
+        NotifyActionContextChanged();
     if (paintsNow)
         setUpdatesEnabled(true);
 }
