@@ -76,6 +76,8 @@ struct CEditingPanes
     CFramePropertiesBase* frameProperties = nullptr;
     // The main frame, which switches the Properties pane between the panels.
     CPropertiesHostBase* propertiesHost = nullptr;
+    // The text panel, which follows the selection beside the element panel.
+    CPropertiesPaneBase* textProperties = nullptr;
 };
 void SetEditingPanes(const CEditingPanes& panes);
 const CEditingPanes& GetEditingPanes();

@@ -13,7 +13,10 @@
 
 #include "platform/Types.h"
 
+#include <vector>
+
 class CFrameSound;
+class CString;
 class CMovieModel;
 class CTextEditor;
 
@@ -143,6 +146,9 @@ public:
     // Selects the row of the item (item type: element kind 2, 3, 4, 7 or 8
     // with a library id, 5 sound, 6 bitmap); false when the pane has none.
     virtual bool SelectItem(int itemType, int itemId) = 0;
+    // Imports the files in order up to the first that fails (to the stage,
+    // or to the library only); true when all were imported.
+    virtual bool ImportFiles(const std::vector<CString>&, bool) { return false; }
 };
 
 // The Movie Explorer (CMovieexplorer).

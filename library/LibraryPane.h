@@ -59,7 +59,7 @@ public:
     void PromptImportFiles(std::vector<CString>& files);
     // Imports the files in order up to the first that fails; true when all
     // were imported.
-    bool ImportFiles(const std::vector<CString>& files, bool toStage);
+    bool ImportFiles(const std::vector<CString>& files, bool toStage) override;
     // By the extension, compared without regard to case: a sound, a picture
     // or a component; any other extension is refused with message 131.
     bool ImportFile(const CString& path, bool toStage);

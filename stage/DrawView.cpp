@@ -156,8 +156,9 @@ void CDrawView::resizeEvent(QResizeEvent* event)
 void CDrawView::focusOutEvent(QFocusEvent* event)
 {
     CView::focusOutEvent(event);
-    // A pop-up menu (the text menu among them) leaves the edit open.
-    if (event->reason() != Qt::PopupFocusReason)
+    // A pop-up menu (the text menu among them) leaves the edit open, and so
+    // does the text panel while the user works in it.
+    if (event->reason() != Qt::PopupFocusReason && !IsTextPanelInUse())
         EndTextEditing();
     if (!m_dragging)
         ReleaseMouseGrab();

@@ -8,13 +8,13 @@
 #include "editing/DrawCommands.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
+#include "editing/TextPanelCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
-#include "model/text/TextFieldPanel.h"
 #include "platform/ui/CmdTarget.h"
 #include "resources/AppCommands.h"
 #include "stage/StageInput.h"
@@ -25,17 +25,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-// The text panel shows a selected text element; its caption names the
-// text's library item. An element without its text shows nothing.
-void ShowTextElementInPanel(const CElementInst& element)
-{
-    const CTextField* text = FindText(element.GetFirstRef()->m_id);
-    if (!text)
-        return;
-    const CElementInst* symbol = FindLibrarySymbolFor(element);
-    ShowTextFieldInPanel(*text, element.m_instanceName, symbol ? symbol->m_itemName : CString());
-}
 
 bool IsDrawingTool(int type)
 {

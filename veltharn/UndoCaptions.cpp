@@ -73,6 +73,7 @@ constexpr Caption kCaptions[] = {
     {248, "Remove Effect"},
     {249, "Edit Text"},
     {250, "Edit Script"},
+    {251, "Instance Name"},
 };
 
 const char* FindCaption(int id)
