@@ -238,24 +238,29 @@ void CTimeLineView::OnMouseMove(int x, int y)
         DragPlayhead(x);
 }
 
-void CTimeLineView::DragSelection(int x, int y)
+int CTimeLineView::DraggedFrameAt(int x)
 {
     CTimelineLayout& layout = *GetTimelineLayout();
     const CAreaRect& a = layout.GetFrameArea();
-    CCellRect& rect = layout.m_selectionRect;
-    m_selectionDragged = true;
     // Outside the area the grid scrolls a frame towards the mouse.
-    int frame = 0;
     if (x < a.left) {
         if (layout.m_firstVisibleFrame > 1)
             ScrollFrames(-1);
-        frame = layout.m_firstVisibleFrame;
-    } else if (x >= a.left + a.width) {
-        ScrollFrames(1);
-        frame = layout.m_firstVisibleFrame + layout.GetVisibleCells() - 1;
-    } else {
-        frame = (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
+        return layout.m_firstVisibleFrame;
     }
+    if (x >= a.left + a.width) {
+        ScrollFrames(1);
+        return layout.m_firstVisibleFrame + layout.GetVisibleCells() - 1;
+    }
+    return (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
+}
+
+void CTimeLineView::DragSelection(int x, int y)
+{
+    CTimelineLayout& layout = *GetTimelineLayout();
+    CCellRect& rect = layout.m_selectionRect;
+    m_selectionDragged = true;
+    const int frame = DraggedFrameAt(x);
     const int row = std::clamp(layout.RowFromY(y), 1, std::max(1, layout.m_rowCount));
     MovePlayhead(std::clamp(frame, 1, std::max(1, m_frameCountAtPress)));
     if (rect.endFrame == frame && rect.endRow == row)
@@ -268,20 +273,9 @@ void CTimeLineView::DragSelection(int x, int y)
 void CTimeLineView::DragFrames(int x, int y)
 {
     CTimelineLayout& layout = *GetTimelineLayout();
-    const CAreaRect& a = layout.GetFrameArea();
     const CCellRect& rect = layout.m_selectionRect;
     m_framesMoved = true;
-    int frame = 0;
-    if (x < a.left) {
-        if (layout.m_firstVisibleFrame > 1)
-            ScrollFrames(-1);
-        frame = layout.m_firstVisibleFrame;
-    } else if (x >= a.left + a.width) {
-        ScrollFrames(1);
-        frame = layout.m_firstVisibleFrame + layout.GetVisibleCells() - 1;
-    } else {
-        frame = (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
-    }
+    const int frame = DraggedFrameAt(x);
     // The dragged frames may not start before frame 1.
     const int targetFrame = std::max(frame, m_dragOriginFrame + 1 - rect.anchorFrame);
     const int row = std::clamp(layout.RowFromY(y), 1, std::max(1, layout.m_rowCount));

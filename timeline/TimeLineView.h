@@ -115,6 +115,9 @@ private:
     void OnLButtonUp(int x, int y);
     void PressRuler(int x, int y);
     void PressRows(int x, int y, int clickMode);
+    // The frame under x during a drag, scrolling a frame towards a mouse
+    // outside the grid.
+    int DraggedFrameAt(int x);
     void DragSelection(int x, int y);
     void DragFrames(int x, int y);
     void DragPlayhead(int x);

@@ -2,12 +2,12 @@
 // 200 nested folders (40 chains five folders deep), painted once; and
 // selecting an item five folders deep while all its folders are closed.
 
+#include "benchmarks/support/WidgetBenchmarks.h"
 #include "editing/LibraryTreeCommands.h"
 #include "library/LibraryPane.h"
 #include "library/LibraryTreeList.h"
 #include "model/movie/MovieModel.h"
 
-#include <QApplication>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -95,9 +95,5 @@ BENCHMARK(BM_SelectItemFiveFoldersDeep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -2,13 +2,13 @@
 // drag in its colour square applied live to 1,000 selected shapes, the
 // stage's repaint included.
 
+#include "benchmarks/support/WidgetBenchmarks.h"
 #include "benchmarks/support/CrowdedStage.h"
 #include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "panels/ColorMixer.h"
 #include "panels/HuePictures.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
@@ -58,9 +58,5 @@ BENCHMARK(BM_SquareDragMove)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
