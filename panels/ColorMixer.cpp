@@ -7,6 +7,7 @@
 #include "model/movie/FillStyle.h"
 #include "model/movie/MovieModel.h"
 #include "panels/BitmapFillGrid.h"
+#include "panels/BitmapGridCells.h"
 #include "panels/ColorField.h"
 #include "panels/ColorMixerLayout.h"
 #include "panels/ColorMixerStrings.h"
