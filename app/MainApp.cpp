@@ -167,7 +167,17 @@ bool CMainApp::ProcessCommandLine(const std::vector<CString>& arguments)
     facts.templatesModulePresent = CheckTemplatesModule(false);
     facts.wizardAutoShow = GetWizardAutoShow() != 0;
 
-    switch (DecideStartupAction(facts)) {
+    StartupAction action = DecideStartupAction(facts);
+    if (action == StartupAction::OpenFile) {
+        if (ProcessShellCommand(info))
+            return true;
+        // The file's failure was reported; the start goes on as a start
+        // without a file would, rather than ending the program.
+        facts.fileNamed = false;
+        info.m_nShellCommand = CCommandLineInfo::FileNew;
+        action = DecideStartupAction(facts);
+    }
+    switch (action) {
     case StartupAction::OpenFile: return ProcessShellCommand(info);
     case StartupAction::OpenLastDocument:
         if (OpenDocumentFile(last))

@@ -9,11 +9,15 @@
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +69,19 @@ QWidget* MakeEmptyPaneWindow(const QString& name, QWidget* parent)
     return window;
 }
 
+// The width at which a pane's title shows whole beside its buttons.
+int TitleBarWidth(const QDockWidget& pane)
+{
+    const QStyle* style = pane.style();
+    int width = pane.fontMetrics().horizontalAdvance(pane.windowTitle())
+        + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, &pane)
+        + 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, &pane);
+    const int buttonMargin = style->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, &pane);
+    for (const QAbstractButton* button : pane.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        width += button->sizeHint().width() + buttonMargin;
+    return width;
+}
+
 } // namespace
 
 void CMainFrame::CreatePanes()
@@ -104,8 +121,12 @@ void CMainFrame::CreatePanes()
         }
         if (!spec.minimumSize.isEmpty())
             window->setMinimumSize(spec.minimumSize);
-        if (spec.id == IDP_TOOLS)
-            window->setMaximumWidth(spec.minimumSize.width());
+        // The tools keep their column, wide enough for the pane's title.
+        if (spec.id == IDP_TOOLS) {
+            const int width = std::max(spec.minimumSize.width(), TitleBarWidth(*pane));
+            window->setMinimumWidth(width);
+            window->setMaximumWidth(width);
+        }
         pane->setWidget(window);
         m_panes[spec.id] = pane;
         m_paneWindows[spec.id] = window;
@@ -149,7 +170,7 @@ void CMainFrame::ArrangePanes()
     tabifyDockWidget(pane(IDP_COMPILER_INFORMATIONS), pane(IDP_OUTPUT));
     for (UINT front : {IDP_SHAPE, IDP_TRANSFORM, IDP_LIBRARY, IDP_PROPERTIES})
         pane(front)->raise();
-    resizeDocks({pane(IDP_TOOLS)}, {60}, Qt::Horizontal);
+    resizeDocks({pane(IDP_TOOLS)}, {m_paneWindows.at(IDP_TOOLS)->maximumWidth()}, Qt::Horizontal);
     resizeDocks({pane(IDP_SHAPE)}, {210}, Qt::Horizontal);
     resizeDocks({pane(IDP_SHAPE), pane(IDP_TRANSFORM), pane(IDP_LIBRARY)}, {290, 220, 500}, Qt::Vertical);
     resizeDocks({pane(IDP_PROPERTIES)}, {170}, Qt::Vertical);

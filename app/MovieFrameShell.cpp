@@ -2,19 +2,49 @@
 
 #include "app/MainFrame.h"
 #include "app/AppStrings.h"
+#include "app/EmbedFontPane.h"
 #include "app/MissingFonts.h"
 #include "app/ProjectOptionSheet.h"
 #include "editing/CommandLayer.h"
+#include "editing/TextPanelCommands.h"
 #include "editing/frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
 #include "panels/ColorMixer.h"
+#include "panels/ElementPanel.h"
+#include "panels/FramePanel.h"
 #include "panels/LayoutPane.h"
-#include "panels/PanePlaceholders.h"
+#include "panels/MoviePanel.h"
+#include "panels/TextPanel.h"
 #include "panels/TransformPane.h"
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 #include "stage/panes/GraphicsToolDlg.h"
 #include "timeline/NavigationPanes.h"
+
+namespace {
+
+// Embed Font of the text panel: an open edit is stored first; then the
+// dialog edits the selected text's embedded characters.
+void RunEmbedFont(QWidget* parent)
+{
+    CStageViewBase* stage = GetCurrentStageView();
+    if (!stage)
+        return;
+    stage->EndTextEditing();
+    CElementInst* element = GetSelectedText();
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    CTextField* text = ref ? FindText(ref->m_id) : nullptr;
+    if (!text)
+        return;
+    const int textId = text->m_id;
+    CEmbedFontPane dialog(text->m_additionalChars, text->m_rangeFlags, parent, [textId] { return FindText(textId); });
+    if (dialog.exec() == QDialog::Accepted)
+        SetTextEmbedding(textId, dialog.GetAdditionalChars(), dialog.GetRangeFlags());
+}
+
+} // namespace
 
 void InstallMovieFrameShell(CMainFrame& mainFrame)
 {
@@ -24,8 +54,10 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     auto* scene = new CScene;
     auto* transform = new CTransform;
     auto* colorMixer = new CShape;
-    auto* movieProperties = new CProperties(QObject::tr("Properties: Movie"));
-    auto* elementProperties = new CProperties(QObject::tr("Properties: Element"));
+    auto* movieProperties = new CProperties;
+    auto* elementProperties = new CProperties1;
+    auto* frameProperties = new CProperties2;
+    auto* textProperties = new CProperties3;
     auto* tools = new CGraphicsToolDlg;
     panes.library = library;
     panes.explorer = explorer;
@@ -34,6 +66,11 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
     panes.selectionProperties = elementProperties;
+    panes.frameProperties = frameProperties;
+    panes.textProperties = textProperties;
+    SetTextPanelBridge(textProperties);
+    QObject::connect(textProperties, &CProperties3::embedFontRequested, textProperties,
+                     [textProperties] { RunEmbedFont(textProperties); });
     panes.tools = tools;
     panes.propertiesHost = &mainFrame;
     // The main frame remembers the shape the shape button draws.
@@ -48,10 +85,13 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     mainFrame.SetPaneWindow(IDP_SHAPE, colorMixer);
     mainFrame.SetPropertiesWindow(1, movieProperties);
     mainFrame.SetPropertiesWindow(2, elementProperties);
+    mainFrame.SetPropertiesWindow(3, frameProperties);
+    mainFrame.SetPropertiesWindow(4, textProperties);
     SetEditingPanes(panes);
     // The panes go with the main frame: the command layer forgets them.
     for (QWidget* pane : std::initializer_list<QWidget*>{library, explorer, scene, transform, colorMixer,
-                                                         movieProperties, elementProperties, tools})
+                                                         movieProperties, elementProperties, frameProperties,
+                                                         textProperties, tools})
         QObject::connect(pane, &QObject::destroyed, [] { SetEditingPanes({}); });
 
     CUntitledFrame::ShellHooks hooks;

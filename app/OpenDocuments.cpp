@@ -104,6 +104,7 @@ CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
     CMovieModel* filled = movie.release();
     const CString title = "~" + CString::FromQString(QFileInfo(path.ToQString()).completeBaseName());
     filled->m_name = title;
+    filled->m_showFrameLabels = blank->m_showFrameLabels;
     document->SetTitle(title);
     document->SetMovie(filled);
     if (!workspace.ReplaceMovie(blank, filled, true)) {

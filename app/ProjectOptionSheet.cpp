@@ -1,7 +1,9 @@
 #include "app/ProjectOptionSheet.h"
 
 #include "app/ActionScriptOptionPage.h"
+#include "editing/CommandLayer.h"
 #include "editing/frame/UntitledFrame.h"
+#include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"
 #include "platform/Paths.h"
@@ -55,19 +57,6 @@ bool ApplyToActiveMovieFrame(const DesignOptions& options)
     return true;
 }
 
-// An empty page for the settings another part of the program keeps.
-class CPlaceholderOptionPage : public COptionPage
-{
-public:
-    CPlaceholderOptionPage(const QString& name, QWidget* parent) : COptionPage(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(name, this);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-};
-
 } // namespace
 
 void COptionPage::EnsureLoaded()
@@ -76,6 +65,31 @@ void COptionPage::EnsureLoaded()
         return;
     m_loaded = true;
     LoadOptions();
+}
+
+CTimelineOptionPage::CTimelineOptionPage(QWidget* parent) : COptionPage(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_showLabels = AddOptionCheckBox(layout, 2020, "Show frame &label in frames");
+    layout->addStretch();
+    connect(m_showLabels, &QCheckBox::clicked, this, [this] { m_changed = true; });
+}
+
+void CTimelineOptionPage::LoadOptions()
+{
+    m_showLabels->setChecked(GetOptionShowFrameLabels());
+}
+
+void CTimelineOptionPage::SaveOptions()
+{
+    WriteOptionFlag(OPTION_SHOW_FRAME_LABELS, m_showLabels);
+    if (!m_changed)
+        return;
+    m_changed = false;
+    if (CMovieModel* movie = GetCurrentMovie()) {
+        movie->m_showFrameLabels = m_showLabels->isChecked();
+        RedrawTimeline();
+    }
 }
 
 CGeneralOptionPage::CGeneralOptionPage(QWidget* parent)
@@ -189,7 +203,7 @@ void CProjectOptionSheet::AddPages()
 {
     const std::pair<COptionPage*, const char*> pages[] = {
         {new CGeneralOptionPage(m_tabs), "General"},
-        {new CPlaceholderOptionPage(QStringLiteral("Timeline"), m_tabs), "Timeline"},
+        {new CTimelineOptionPage(m_tabs), "Timeline"},
         {new CDesignOptionPage(m_tabs), "Design"},
         {new CActionScriptOptionPage(m_tabs), "ActionScript"},
     };

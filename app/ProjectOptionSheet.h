@@ -58,6 +58,24 @@ private:
     QCheckBox* m_contextTips;
 };
 
+// The Timeline page: whether the grid draws keyframe labels. OK applies a
+// clicked box to the current movie; every movie a document takes later
+// starts with the stored choice.
+class CTimelineOptionPage : public COptionPage
+{
+public:
+    explicit CTimelineOptionPage(QWidget* parent = nullptr);
+    void SaveOptions() override;
+    QCheckBox* GetShowLabelsBox() const { return m_showLabels; }
+
+protected:
+    void LoadOptions() override;
+
+private:
+    QCheckBox* m_showLabels;
+    bool m_changed = false;
+};
+
 class CDesignOptionPage : public COptionPage
 {
 public:

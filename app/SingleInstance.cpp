@@ -109,23 +109,40 @@ void CSingleInstance::DeliverPending()
     Deliver();
 }
 
+namespace {
+
+void Answer(QLocalSocket* socket, bool opened)
+{
+    // A path that arrived whole is opened even when its sender has gone in
+    // the meantime; only the answer is left out.
+    if (!socket || socket->state() != QLocalSocket::ConnectedState)
+        return;
+    const char answer = opened ? 1 : 0;
+    socket->write(&answer, 1);
+    socket->flush();
+}
+
+} // namespace
+
 void CSingleInstance::Deliver()
 {
-    if (m_delivering)
-        return;
-    const QScopedValueRollback<bool> delivering(m_delivering, true);
-    while (m_receiver && !m_pending.empty() && (!m_gate || m_gate())) {
-        const Pending next = m_pending.front();
-        m_pending.pop_front();
-        const bool opened = m_receiver(next.path);
-        // A path that arrived whole is opened even when its sender has gone
-        // in the meantime; only the answer is left out.
-        if (next.socket && next.socket->state() == QLocalSocket::ConnectedState) {
-            const char answer = opened ? 1 : 0;
-            next.socket->write(&answer, 1);
-            next.socket->flush();
+    if (!m_delivering) {
+        const QScopedValueRollback<bool> delivering(m_delivering, true);
+        while (m_receiver && !m_pending.empty() && (!m_gate || m_gate())) {
+            const Pending next = m_pending.front();
+            m_pending.pop_front();
+            Answer(next.socket, m_receiver(next.path));
         }
     }
+    // Once started, a path that cannot open now (a message of the file
+    // opened before it is still up, or a work runs) is taken at once: the
+    // second start does not wait on the user. It opens when the way is
+    // clear.
+    if (m_receiver)
+        for (Pending& waiting : m_pending) {
+            Answer(waiting.socket, true);
+            waiting.socket = nullptr;
+        }
 }
 
 bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs,

@@ -372,16 +372,16 @@ void RefreshSceneViews()
 // ---- The Actions pane's notification ----
 
 namespace {
-void (*g_actionContextNotifier)() = nullptr;
+void (*g_actionContextNotifier)(bool) = nullptr;
 } // namespace
 
-void SetActionContextNotifier(void (*notify)())
+void SetActionContextNotifier(void (*notify)(bool reload))
 {
     g_actionContextNotifier = notify;
 }
 
-void NotifyActionContext()
+void NotifyActionContext(bool reload)
 {
     if (g_actionContextNotifier)
-        g_actionContextNotifier();
+        g_actionContextNotifier(reload);
 }

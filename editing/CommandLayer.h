@@ -76,6 +76,8 @@ struct CEditingPanes
     CFramePropertiesBase* frameProperties = nullptr;
     // The main frame, which switches the Properties pane between the panels.
     CPropertiesHostBase* propertiesHost = nullptr;
+    // The text panel, which follows the selection beside the element panel.
+    CPropertiesPaneBase* textProperties = nullptr;
 };
 void SetEditingPanes(const CEditingPanes& panes);
 const CEditingPanes& GetEditingPanes();
@@ -155,6 +157,7 @@ void RedoAndRefresh(CUntitledDoc* document, unsigned steps);
 
 // The script module's NotifyActionContextChanged, installed by the movie
 // frame; the command layer cannot link the Actions pane.
-void SetActionContextNotifier(void (*notify)());
-// Tells the Actions pane that the selection or the current timeline changed.
-void NotifyActionContext();
+void SetActionContextNotifier(void (*notify)(bool reload));
+// Tells the Actions pane that the selection or the current timeline changed;
+// with reload, that the model changed under the target it shows as well.
+void NotifyActionContext(bool reload = false);

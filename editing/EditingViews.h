@@ -13,7 +13,10 @@
 
 #include "platform/Types.h"
 
+#include <vector>
+
 class CFrameSound;
+class CString;
 class CMovieModel;
 class CTextEditor;
 
@@ -26,8 +29,10 @@ public:
     // Sets m_needsRepaint and repaints the window at once.
     virtual void Redraw() = 0;
     // Ends the in-place text edit (recording its own undo step); true when
-    // one was open.
+    // one was open. The Transform tool follows (unless the tool is kept).
     virtual bool EndTextEditing() = 0;
+    // The same for an edit ended by choosing another tool: that tool stays.
+    virtual bool EndTextEditingForTool() = 0;
     virtual void StopPlayback() = 0;
     // Starts the playback timer with this period in milliseconds; its id.
     virtual int StartPlayTimer(int periodMs) = 0;
@@ -141,6 +146,9 @@ public:
     // Selects the row of the item (item type: element kind 2, 3, 4, 7 or 8
     // with a library id, 5 sound, 6 bitmap); false when the pane has none.
     virtual bool SelectItem(int itemType, int itemId) = 0;
+    // Imports the files in order up to the first that fails (to the stage,
+    // or to the library only); true when all were imported.
+    virtual bool ImportFiles(const std::vector<CString>&, bool) { return false; }
 };
 
 // The Movie Explorer (CMovieexplorer).

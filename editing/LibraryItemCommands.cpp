@@ -1,6 +1,7 @@
 #include "editing/LibraryItemCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/EditingStrings.h"
 #include "editing/ElementAdders.h"
 #include "editing/FrameCommands.h"
@@ -245,6 +246,7 @@ void RenameLibraryItem(int id, int itemKind, const CString& name)
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return;
+    CEditScope scope(UNDO_CAPTION_RENAME_LIBRARY_ITEM);
     if (itemKind == CElementRef::Sound || itemKind == CElementRef::Bitmap) {
         CSoundItem* sound = itemKind == CElementRef::Sound ? movie->FindSound(id) : nullptr;
         CBitmapItem* bitmap = itemKind == CElementRef::Bitmap ? movie->FindBitmap(id) : nullptr;
@@ -273,11 +275,11 @@ void RenameLibraryItem(int id, int itemKind, const CString& name)
                 }
             return changed;
         });
-        RefreshScenePanel();
+        scope.Refresh(EditRefresh::Scenes);
     }
-    RefreshLibraryPane();
-    RebuildMovieExplorer();
-    AddHistory(UNDO_CAPTION_RENAME_LIBRARY_ITEM);
+    // The element panel shows the new name only when its element is an
+    // instance of the renamed item.
+    scope.Changed(EditRefresh::Library | EditRefresh::Explorer | EditRefresh::SelectionPanes);
 }
 
 CSoundItem* FindSound(int soundId)
@@ -353,6 +355,8 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
     int rulerWidth = 0;
     if (!movie || !timeline || !GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth))
         return false;
+    // Several items dropped at once fold into the drop's one step.
+    CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
     const double x = (viewX - rulerWidth) / zoom + originX;
     const double y = (viewY - rulerWidth) / zoom + originY;
     if (itemKind == CElementRef::Sound) {
@@ -383,7 +387,7 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
     if (CToolsPaneBase* tools = GetEditingPanes().tools)
         tools->PressButton(kTransformToolButton);
     UpdatePanesForSelection(GetSelectionList(), 3);
-    AddHistory(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
+    scope.Changed();
     return true;
 }
 

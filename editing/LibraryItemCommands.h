@@ -14,8 +14,7 @@ class CSoundItem;
 // after telling the user why. Whether the item was deleted; the caller
 // records the undo step.
 bool DeleteLibraryItem(int id, int itemKind);
-// Renames the item, its symbol timeline and its instances, and records the
-// undo step.
+// Renames the item, its symbol timeline and its instances, as one undo step.
 void RenameLibraryItem(int id, int itemKind, const CString& name);
 CSoundItem* FindSound(int soundId);
 // The sound's id in the current movie; 0 without a movie.
@@ -32,8 +31,9 @@ CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKey
 CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CElementInst& model, bool snapToKeyframe);
 // A library item dropped on the stage at a point in view pixels: symbols
 // and texts (library id) are placed and selected, a sound (sound id) becomes
-// the frame's sound, a bitmap (bitmap id) a rectangle filled with it. Records
-// the undo step when something was placed, and then returns true.
+// the frame's sound, a bitmap (bitmap id) a rectangle filled with it. One
+// undo step when something was placed (and then true); placements inside
+// another user action fold into its step.
 bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY);
 
 // The library folder tree; the Library pane shows the movie again after the

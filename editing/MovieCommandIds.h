@@ -51,23 +51,7 @@ constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
 constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;
 constexpr UINT ID_MOVIE_INSERT_SCENE = 32783;
 constexpr UINT ID_MOVIESBAR_NEW_SCENE = 32956;
-// View.
-constexpr UINT ID_MOVIE_ZOOM_IN = 32761;
-constexpr UINT ID_MOVIE_ZOOM_OUT = 32762;
-constexpr UINT ID_MOVIE_RULERS = 32978;
-// Magnification, in the zoom combo's order (entries 0..12).
-constexpr UINT kMagnificationCommands[13] = {32764, 32771, 33108, 32765, 32766, 33106, 32767,
-                                             33107, 32768, 33109, 32769, 33110, 32770};
-// Control.
-constexpr UINT ID_MOVIE_PLAY = 32734;
-constexpr UINT ID_MOVIE_CONTROL_PLAY = 33044;
-constexpr UINT ID_MOVIE_ENTER = 33186;
-constexpr UINT ID_MOVIE_REWIND = 33045;
-constexpr UINT ID_MOVIE_GO_TO_END = 33046;
-constexpr UINT ID_MOVIE_STEP_FORWARD = 33047;
-constexpr UINT ID_MOVIE_STEP_BACKWARD = 33048;
-constexpr UINT ID_MOVIE_LOOP_PLAYBACK = 33188;
-constexpr UINT ID_MOVIE_PLAY_ALL_SCENES = 33052;
+// The View and Control menus' ids are in resources/AppCommands.h.
 // Test Movie's second id, which no menu shows.
 constexpr UINT ID_TEST_MOVIE_SECOND = 32991;
 // Window > Timeline.

@@ -1,6 +1,7 @@
 #include "editing/MovieProperties.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -10,6 +11,7 @@ bool SetMovieProperties(const CString& name, int width, int height, float frameR
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return false;
+    CEditScope scope(UNDO_CAPTION_MOVIE_PROPERTIES);
     const bool changed = movie->SetMovieProperties(name, width, height, frameRate, background);
     // The stage rectangle and its colour live in the background picture.
     if (CStageViewBase* stage = GetCurrentStageView()) {
@@ -17,10 +19,10 @@ bool SetMovieProperties(const CString& name, int width, int height, float frameR
         stage->m_backgroundMode = 3;
         stage->Redraw();
     }
-    RedrawTimeline();
-    UpdateMoviePropertiesPane();
-    // Recorded with or without a stage: the movie changed in either case.
+    // The step is recorded with or without a stage: the movie changed.
     if (changed)
-        AddHistory(UNDO_CAPTION_MOVIE_PROPERTIES);
+        scope.Changed(EditRefresh::Timeline | EditRefresh::MovieProperties);
+    else
+        scope.Refresh(EditRefresh::MovieProperties);
     return changed;
 }

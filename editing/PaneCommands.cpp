@@ -2,6 +2,7 @@
 
 #include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -10,8 +11,10 @@
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/SelEntry.h"
 #include "resources/AppCommands.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
+#include <tuple>
 
 void SetPropertiesPaneMode(int mode)
 {
@@ -47,9 +50,28 @@ void ShowFrameProperties()
 
 namespace {
 
+// What the frame panel writes into a keyframe, to tell whether an apply
+// changed it.
+auto FramePanelFields(const CFrameModel& key)
+{
+    return std::tuple(key.m_tweenState, key.m_moveMode, key.m_moveEase, key.m_rotateMode, key.m_rotateEase,
+                      key.m_rotations, key.m_scaleMode, key.m_scaleEase, key.m_colorMode, key.m_colorEase,
+                      key.m_sound.m_soundId, key.m_sound.m_sync, key.m_sound.m_loops, key.m_sound.m_effect);
+}
+
+// The keyframe changed inside the current user action.
+void MarkKeyFrameChanged(CLayerModel& layer, CFrameModel& key)
+{
+    key.m_dirty = true;
+    layer.UpdateTweens();
+    if (CEditScope* scope = CEditScope::Current())
+        scope->Changed(EditRefresh::Frames);
+}
+
 // The panel's settings (or no tween) go to the keyframe.
 void ApplyTweenToKeyFrame(CFramePropertiesBase& panel, bool tween, CLayerModel& layer, CFrameModel& key)
 {
+    const auto before = FramePanelFields(key);
     panel.SetTweenBox(tween);
     if (tween) {
         const CFramePropertiesBase::CTweenSettings s = panel.ReadTweenSettings();
@@ -68,8 +90,8 @@ void ApplyTweenToKeyFrame(CFramePropertiesBase& panel, bool tween, CLayerModel& 
             key.m_sound.Set(soundId, key.m_sound.m_sync, key.m_sound.m_loops, key.m_sound.m_effect);
     }
     key.m_tweenState = tween ? 1 : 0;
-    key.m_dirty = true;
-    layer.UpdateTweens();
+    if (FramePanelFields(key) != before)
+        MarkKeyFrameChanged(layer, key);
     panel.UpdateTweenControls();
 }
 
@@ -104,6 +126,37 @@ bool ApplyFramePropertiesToSelection(bool tween, const CTimelineLayout& layout)
     return true;
 }
 
+void ApplyFrameSettings(bool tween, const CFrameSound& sound)
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    if (!layout)
+        return;
+    CEditScope scope(UNDO_CAPTION_FRAME_PROPERTIES);
+    CLayerModel* layer = GetCurrentLayer();
+    CFrameModel* record = GetFrameRecord(true);
+    if (CFrameModel* key = layer && record ? FindLayerKeyFrame(layer, record) : nullptr) {
+        const auto before = FramePanelFields(*key);
+        if (sound.m_soundId > 0)
+            key->m_sound.Set(sound.m_soundId, sound.m_sync, sound.m_loops, sound.m_effect);
+        else
+            key->m_sound.Set(0, CFrameSound::Event, 1, CFrameSound::NoEffect);
+        if (FramePanelFields(*key) != before)
+            MarkKeyFrameChanged(*layer, *key);
+    }
+    ApplyFramePropertiesToSelection(tween, *layout);
+}
+
+bool SetElementInstanceName(const CString& name)
+{
+    CElementInst* element = GetPrimarySelectedElement();
+    if (!element || !CElementRef::IsSymbolKind(element->GetKind()) || element->m_instanceName == name)
+        return false;
+    CEditScope scope(UNDO_CAPTION_INSTANCE_NAME);
+    element->m_instanceName = name;
+    scope.Changed(EditRefresh::Explorer);
+    return true;
+}
+
 void UpdateTransformPaneValues()
 {
     if (CTransformPaneBase* transform = GetEditingPanes().transform)
@@ -115,24 +168,27 @@ void UpdatePanesForSelection(const CSelEntry* selection, int contextKind)
     // Each mode sets the Transform pane: disabled with the movie panel alone.
     if (contextKind == 1 || contextKind == 2) {
         SetPropertiesPaneMode(PropertiesFrame);
-    } else if (!selection) {
-        SetPropertiesPaneMode(PropertiesMovie);
     } else {
         // Texts alone show the text panel; anything else the element panel.
+        // An entry whose element is gone counts for nothing: the rest of the
+        // panes still follow the selection.
         bool onlyTexts = true;
+        bool anyElement = false;
         for (const CSelEntry* entry = selection; entry; entry = entry->GetNext()) {
-            const CElementInst* element = GetSelectionEntryElement(entry);
-            if (!element)
-                return;
-            onlyTexts = onlyTexts && element->GetKind() == CElementRef::Text;
+            if (const CElementInst* element = GetSelectionEntryElement(entry)) {
+                anyElement = true;
+                onlyTexts = onlyTexts && element->GetKind() == CElementRef::Text;
+            }
         }
-        SetPropertiesPaneMode(onlyTexts ? PropertiesText : PropertiesElement);
+        SetPropertiesPaneMode(!anyElement ? PropertiesMovie : onlyTexts ? PropertiesText : PropertiesElement);
     }
     if (GetCurrentTimeline()) {
         SetActionContext(contextKind);
         NotifyActionContext();
         // The element panel follows the selection with the Actions pane.
         if (CPropertiesPaneBase* panel = GetEditingPanes().selectionProperties)
+            panel->UpdateFromSelection(contextKind);
+        if (CPropertiesPaneBase* panel = GetEditingPanes().textProperties)
             panel->UpdateFromSelection(contextKind);
     }
     UpdateTransformPaneValues();

@@ -4,6 +4,9 @@
 // the selected frame change. UpdatePanesForSelection and EnableTransformPane
 // are declared with the other refreshers in CommandLayer.h.
 
+#include "platform/String.h"
+
+class CFrameSound;
 class CTimelineLayout;
 
 // Properties pane modes: which panel it shows.
@@ -27,5 +30,12 @@ void ShowFrameProperties();
 // sound goes to those keyframes too. False without a panel, or at a range
 // whose row has no layer.
 bool ApplyFramePropertiesToSelection(bool tween, const CTimelineLayout& layout);
+// The frame panel's apply, one undo step when anything changed: the sound
+// (none for an id below 1) goes to the keyframe at the playhead, then the
+// tween settings to the selected frames. Nothing without a timeline.
+void ApplyFrameSettings(bool tween, const CFrameSound& sound);
+// The primary selected symbol instance takes the name, one undo step; false
+// when there is none or its name is already that.
+bool SetElementInstanceName(const CString& name);
 // The Transform pane's fields from the selection.
 void UpdateTransformPaneValues();

@@ -12,22 +12,10 @@
 
 namespace {
 
-// Keeps the playhead inside the frame area: a playhead left of the first
-// visible frame becomes the first, one in or past the last visible cell
-// brings the area along.
+// Keeps the playhead inside the frame area.
 void ScrollToPlayhead(CTimelineLayout& layout, int playhead)
 {
-    const int cellWidth = std::max(1, layout.m_cellWidth);
-    const int visible = (layout.m_frameAreaWidth + cellWidth - 1) / cellWidth;
-    // A frame area not laid out yet shows no cells to keep the playhead in.
-    if (visible < 1)
-        return;
-    int& first = layout.m_firstVisibleFrame;
-    if (playhead < first)
-        first = playhead;
-    else if (playhead >= first + visible - 1)
-        first = std::max(1, playhead - visible + 2);
-    else
+    if (!layout.ScrollFrameIntoView(playhead))
         return;
     if (CTimelineViewBase* view = GetCurrentTimelineView())
         view->UpdateScrollBars();

@@ -224,8 +224,9 @@ CSelEntry* PruneSelection()
 
 CSelEntry* RemoveTextsFromSelection()
 {
+    // A tool is being chosen: the edit's end leaves it to that tool.
     if (CStageViewBase* stage = GetCurrentStageView(); stage && stage->m_textEditor)
-        stage->EndTextEditing();
+        stage->EndTextEditingForTool();
     return RemoveEntriesWhere([](const CDisplayItem& item) {
         const CPathContour* contour = item.GetFirstContour();
         return contour && contour->IsText();

@@ -54,7 +54,8 @@ CDisplayItem* FindDisplayItemById(int layerId, int frame, int elementId);
 // null when the list became empty or there is no timeline.
 CSelEntry* PruneSelection();
 // Drops the entries that show a text, after committing the text being
-// edited on the stage. The new head.
+// edited on the stage (with its step, the tool left to the caller). The new
+// head.
 CSelEntry* RemoveTextsFromSelection();
 
 // A copy of the element added to the record, with a shape of its own when it

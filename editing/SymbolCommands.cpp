@@ -3,8 +3,10 @@
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
+#include "editing/EditScope.h"
 #include "editing/EditingStrings.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/LibraryTreeCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
@@ -16,6 +18,7 @@
 #include "model/movie/TimelineKinds.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
 #include <limits>
@@ -263,14 +266,19 @@ int WrapSelectionInSymbol(int elementKind, const CString& name)
     return symbolId;
 }
 
-void CreateSymbol(int elementKind, const CString& name)
+void CreateSymbol(int elementKind, const CString& name, int folderId)
 {
+    CEditScope scope(UNDO_CAPTION_NEW_SYMBOL);
     ClearSelection();
     CMovieModel* movie = GetCurrentMovie();
     if (!movie || !CElementRef::IsSymbolKind(elementKind))
         return;
     auto* entry = new CElementInst;
     entry->m_itemName = name;
+    entry->m_reservedNumber = folderId;
+    // The folder opens to show the new symbol's row.
+    if (CLibFolder* folder = FindLibraryFolder(*movie, folderId))
+        SetLibraryFolderClosed(*folder, false);
     const int libraryId = AddSymbolToMovie(entry);
     CTimelineModel* symbol = movie->NewTimeline(ElementKindToTimelineKind(elementKind), entry->m_itemName);
     if (!symbol) {
@@ -288,4 +296,5 @@ void CreateSymbol(int elementKind, const CString& name)
     RedrawTimeline();
     RebuildMovieExplorer();
     RefreshLibraryPane();
+    scope.Changed();
 }

@@ -2,7 +2,8 @@
 
 // Symbols made from the selection, empty new symbols and copies of the
 // selected instance's symbol. The callers place instances, delete the
-// selection and record the undo steps.
+// selection and record the undo steps, except for CreateSymbol, a user
+// action of its own.
 
 #include "platform/String.h"
 
@@ -28,5 +29,6 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name);
 // placed (the user is told) they stay, and so does the new symbol. The
 // library id, -1 when nothing was made.
 int WrapSelectionInSymbol(int elementKind, const CString& name);
-// A new empty symbol, opened for editing as the only level after the scene.
-void CreateSymbol(int elementKind, const CString& name);
+// A new empty symbol in the library folder (0: the top level), opened for
+// editing as the only level after the scene; one undo step.
+void CreateSymbol(int elementKind, const CString& name, int folderId = 0);

@@ -1,5 +1,7 @@
 #include "editing/TextFromEditor.h"
 
+#include "model/movie/ElementInst.h"
+
 #include "model/text/TextFieldPanel.h"
 #include "model/text/TextStates.h"
 
@@ -39,4 +41,22 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     TakeTextPanelOptions(editor, text);
     LayoutTextField(text);
     return &text;
+}
+
+std::unique_ptr<CTextEditor> MakeEditorOnText(CTextField& text, CElementInst& element, int margin, int clipRight,
+                                              int clipBottom)
+{
+    auto editor = std::make_unique<CTextEditor>(text);
+    editor->DetachGlyphs();
+    CModelList<CTextGlyph> copies;
+    for (const CTextGlyph* g = text.GetGlyphs().GetHead(); g; g = g->GetNext())
+        copies.Append(g->Clone());
+    editor->TakeGlyphs(copies);
+    editor->m_editedText = &text;
+    editor->m_editedElement = &element;
+    editor->SetFrame(text.m_left, text.m_top, text.m_right, text.m_bottom, element.m_matrixOn, element.m_translateX,
+                     element.m_translateY, element.m_scaleX, element.m_scaleY, element.m_a, element.m_b, element.m_c,
+                     element.m_d, margin, margin, clipRight, clipBottom);
+    editor->m_instanceName = element.m_instanceName;
+    return editor;
 }

@@ -9,6 +9,13 @@
 
 #include <memory>
 
+class CElementInst;
+
+// An editor over copies of the text's glyphs (the movie's text keeps its
+// own until the edit is stored), placed as the element places it, with the
+// given margin and clip; the caller lays it out.
+std::unique_ptr<CTextEditor> MakeEditorOnText(CTextField& text, CElementInst& element, int margin, int clipRight,
+                                              int clipBottom);
 // A new text: the editor's kind, options, field-wide format, link, box and a
 // copy of its glyphs, laid out (for AddTextElement).
 std::unique_ptr<CTextField> BuildTextFromEditor(const CTextEditor& editor);

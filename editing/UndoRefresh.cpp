@@ -40,6 +40,9 @@ void RefreshAfterHistoryMove(bool redo)
     RefreshColorMixerBitmaps();
     CTimelineModel* current = GetCurrentTimeline();
     UpdatePanesForSelection(current ? current->GetSelection().GetHead() : nullptr, 3);
+    // The scripts too came back from the step: the pane reloads even the
+    // target it shows.
+    NotifyActionContext(true);
     UpdateMoviePropertiesPane();
 }
 

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString Text(UINT id)
-{
-    return LoadResString(id).ToQString();
-}
-
 // The first selected element, resolved where it was selected; null when
 // nothing is selected or it no longer exists.
 const CElementInst* FirstSelectedElement()
@@ -40,9 +35,9 @@ const CElementInst* FirstSelectedElement()
 
 CConvertToSymbolPane::CConvertToSymbolPane(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Text(IDS_CONVERT_TO_SYMBOL_TITLE));
+    setWindowTitle(LibraryText(IDS_CONVERT_TO_SYMBOL_TITLE));
     m_name = new QLineEdit(this);
-    auto* nameLabel = new QLabel(Text(IDS_CONVERT_SYMBOL_NAME), this);
+    auto* nameLabel = new QLabel(LibraryText(IDS_CONVERT_SYMBOL_NAME), this);
     nameLabel->setBuddy(m_name);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);
@@ -51,27 +46,27 @@ CConvertToSymbolPane::CConvertToSymbolPane(QWidget* parent) : QDialog(parent)
     // The types share one parent and the options another, so that each set
     // is exclusive on its own.
     auto* types = new QWidget(this);
-    m_graphics = new QRadioButton(Text(IDS_CONVERT_GRAPHICS), types);
-    m_movieClip = new QRadioButton(Text(IDS_CONVERT_MOVIE_CLIP), types);
-    m_button = new QRadioButton(Text(IDS_CONVERT_BUTTON), types);
+    m_graphics = new QRadioButton(LibraryText(IDS_CONVERT_GRAPHICS), types);
+    m_movieClip = new QRadioButton(LibraryText(IDS_CONVERT_MOVIE_CLIP), types);
+    m_button = new QRadioButton(LibraryText(IDS_CONVERT_BUTTON), types);
     auto* typeRow = new QHBoxLayout(types);
     typeRow->setContentsMargins(0, 0, 0, 0);
-    typeRow->addWidget(new QLabel(Text(IDS_CONVERT_TO), types));
+    typeRow->addWidget(new QLabel(LibraryText(IDS_CONVERT_TO), types));
     for (QRadioButton* radio : {m_graphics, m_movieClip, m_button})
         typeRow->addWidget(radio);
     typeRow->addStretch();
 
-    auto* options = new QGroupBox(Text(IDS_CONVERT_OPTION), this);
-    m_convertItself = new QRadioButton(Text(IDS_CONVERT_ITSELF), options);
-    m_wrap = new QRadioButton(Text(IDS_CONVERT_WRAP), options);
+    auto* options = new QGroupBox(LibraryText(IDS_CONVERT_OPTION), this);
+    m_convertItself = new QRadioButton(LibraryText(IDS_CONVERT_ITSELF), options);
+    m_wrap = new QRadioButton(LibraryText(IDS_CONVERT_WRAP), options);
     auto* optionColumn = new QVBoxLayout(options);
     optionColumn->addWidget(m_convertItself);
     optionColumn->addWidget(m_wrap);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(Text(IDS_CONVERT_OK), QDialogButtonBox::AcceptRole);
+    m_ok = buttons->addButton(LibraryText(IDS_CONVERT_OK), QDialogButtonBox::AcceptRole);
     m_ok->setDefault(true);
-    buttons->addButton(Text(IDS_CONVERT_CANCEL), QDialogButtonBox::RejectRole);
+    buttons->addButton(LibraryText(IDS_CONVERT_CANCEL), QDialogButtonBox::RejectRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
@@ -172,13 +167,9 @@ void CConvertToSymbolPane::FocusName()
 
 bool CConvertToSymbolPane::IsNameTaken(const CString& name) const
 {
+    // Symbols, bitmaps and sounds share one set of names.
     const CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return false;
-    for (const CElementInst* entry = movie->GetLibrarySymbols().GetHead(); entry; entry = entry->GetNext())
-        if (entry->m_itemName.CompareNoCase(name) == 0)
-            return true;
-    return false;
+    return movie && movie->IsLibraryNameUsed(name);
 }
 
 void CConvertToSymbolPane::OnOK()

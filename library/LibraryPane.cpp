@@ -1,53 +1,372 @@
 #include "library/LibraryPane.h"
 
-#include "model/movie/BitmapItem.h"
-#include "model/movie/ElementInst.h"
+#include "editing/CommandLayer.h"
+#include "editing/EditPathCommands.h"
+#include "editing/EditScope.h"
+#include "editing/LibraryItemCommands.h"
+#include "library/LibraryStrings.h"
+#include "library/LibraryTreeList.h"
+#include "library/LibraryTreeModel.h"
+#include "library/LinkagePane.h"
+#include "library/NewSymbolDlg.h"
+#include "library/RenameDlg.h"
 #include "model/movie/MovieModel.h"
-#include "model/movie/SoundItem.h"
+#include "platform/StringTable.h"
+#include "veltharn/UndoCaptionIds.h"
 
-#include <QListWidget>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-CLibrary::CLibrary(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool HasTimeline(int type)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
-    OnCommand(ID_LIBRARY_NEW_SYMBOL, [this] { NewSymbol(); });
+    return CElementRef::IsSymbolKind(type);
 }
 
-void CLibrary::AddRow(const CString& name, int itemType, int itemId)
+// Symbols whose type the Type commands change.
+bool IsTypeChangeable(int type)
 {
-    auto* row = new QListWidgetItem(name.ToQString(), m_list);
-    row->setData(ItemTypeRole, itemType);
-    row->setData(ItemIdRole, itemId);
+    return type == CElementRef::Button || type == CElementRef::MovieClip || type == CElementRef::Graphic;
 }
+
+int KindOfTypeCommand(UINT id)
+{
+    return id == ID_LIBRARY_TYPE_MOVIE_CLIP ? CElementRef::MovieClip
+        : id == ID_LIBRARY_TYPE_BUTTON      ? CElementRef::Button
+                                            : CElementRef::Graphic;
+}
+
+} // namespace
+
+CLibrary::CLibrary(QWidget* parent)
+    : QWidget(parent),
+      m_model(new CLibraryTreeModel(this)),
+      m_tree(new CLibraryTreeList(m_model, this)),
+      m_newSymbolButton(new QPushButton(LibraryText(IDS_TIP_NEW_SYMBOL), this)),
+      m_newFolderButton(new QPushButton(LibraryText(IDS_TIP_NEW_FOLDER), this)),
+      m_deleteButton(new QPushButton(LibraryText(IDS_TIP_DELETE), this))
+{
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_newSymbolButton, m_newFolderButton, m_deleteButton}) {
+        button->setToolTip(button->text());
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(m_tree);
+
+    connect(m_newSymbolButton, &QPushButton::clicked, this, [this] { NewSymbol(); });
+    connect(m_newFolderButton, &QPushButton::clicked, this, [this] { OnNewFolder(); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { OnDoubleClick(index); });
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        std::unique_ptr<QMenu> menu(CreateContextMenu());
+        menu->exec(m_tree->viewport()->mapToGlobal(point));
+    });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (const CLibraryTreeNode* node = m_model->GetNode(index))
+            m_remembered = node->key;
+    });
+    m_tree->m_onDrop = [this](QPoint point) { DropAt(point); };
+    m_tree->m_onFolderToggled = [this](CLibraryItemKey folder, bool closed) {
+        // Open and closed folders are saved with the movie, without a step.
+        if (CLibFolder* f = m_movie ? FindLibraryFolder(*m_movie, folder.id) : nullptr)
+            SetLibraryFolderClosed(*f, closed);
+    };
+    m_tree->m_onDeleteFolder = [](CLibraryItemKey folder) { DeleteLibraryItems({folder}); };
+
+    OnCommand(ID_LIBRARY_NEW_SYMBOL, [this] { NewSymbol(); });
+    OnCommand(ID_LIBRARY_NEW_FOLDER, [this] { OnNewFolder(); });
+    OnCommand(ID_LIBRARY_DELETE, [this] { OnDelete(); });
+    OnCommand(ID_LIBRARY_COPY, [this] { CopyLibraryItems(GetSelectedItems()); });
+    OnCommand(ID_LIBRARY_PASTE, [] { PasteLibraryItems(); });
+    OnCommand(ID_LIBRARY_DUPLICATE, [this] {
+        const std::vector<CLibraryItemKey> copies = DuplicateLibraryItems(GetSelectedItems());
+        if (!copies.empty())
+            SelectRows(copies);
+    });
+    OnCommand(ID_LIBRARY_RENAME, [this] { OnRename(); });
+    OnCommand(ID_LIBRARY_EDIT_SYMBOL, [this] {
+        const CLibraryItemKey item = GetFirstSelected();
+        if (HasTimeline(item.type))
+            EditLibrarySymbol(item.id, item.type);
+    });
+    OnCommand(ID_LIBRARY_LINKAGE, [this] { OnLinkage(); });
+    for (UINT id : {ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON, ID_LIBRARY_TYPE_GRAPHIC})
+        OnCommand(id, [this, id] {
+            const CLibraryItemKey item = GetFirstSelected();
+            // The row's item type is its new kind.
+            if (IsTypeChangeable(item.type) && ChangeSymbolKind(item.id, KindOfTypeCommand(id)))
+                SelectRows({{KindOfTypeCommand(id), item.id}});
+        });
+    for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
+                    ID_LIBRARY_EDIT_SYMBOL, ID_LIBRARY_LINKAGE, ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON,
+                    ID_LIBRARY_TYPE_GRAPHIC})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateCommand(ui); });
+}
+
+CLibrary::~CLibrary() = default;
 
 void CLibrary::SetMovie(CMovieModel* movie)
 {
-    ++m_setMovieCount;
+    if (movie != m_movie)
+        m_remembered = {};
     m_movie = movie;
-    m_list->clear();
-    if (!movie)
-        return;
-    // Plain shapes in the library list get no row.
-    for (CElementInst* symbol = movie->GetLibrarySymbols().GetHead(); symbol; symbol = symbol->GetNext())
-        if (!symbol->IsShape())
-            AddRow(symbol->m_itemName, symbol->GetKind(), symbol->m_elementId);
-    for (CBitmapItem* bitmap = movie->GetBitmaps().GetHead(); bitmap; bitmap = bitmap->GetNext())
-        AddRow(bitmap->m_name, CElementRef::Bitmap, bitmap->m_id);
-    for (CSoundItem* sound = movie->GetSounds().GetHead(); sound; sound = sound->GetNext())
-        AddRow(sound->m_name, CElementRef::Sound, sound->m_id);
+    Refresh();
+}
+
+void CLibrary::Refresh()
+{
+    m_model->Rebuild(m_movie);
+    m_tree->ShowFolderStates();
+    // The remembered row is selected again where it shows: a folder the
+    // user closed stays closed.
+    const CLibraryTreeNode* node = m_remembered.type ? m_model->FindNode(m_remembered) : nullptr;
+    for (const CLibraryTreeNode* folder = node ? node->parent : nullptr; folder && folder->parent;
+         folder = folder->parent)
+        if (folder->closed)
+            node = nullptr;
+    if (node) {
+        const CLibraryItemKey remembered = m_remembered;
+        m_tree->selectionModel()->setCurrentIndex(m_model->IndexOf(node), QItemSelectionModel::ClearAndSelect
+                                                                              | QItemSelectionModel::Rows);
+        m_remembered = remembered;
+    }
 }
 
 bool CLibrary::SelectItem(int itemType, int itemId)
 {
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* row = m_list->item(i);
-        if (row->data(ItemTypeRole).toInt() == itemType && row->data(ItemIdRole).toInt() == itemId) {
-            m_list->setCurrentItem(row, QItemSelectionModel::ClearAndSelect);
-            return true;
+    const CLibraryItemKey item{itemType, itemId};
+    const CLibraryTreeNode* node = m_movie ? m_model->FindNode(item) : nullptr;
+    if (!node)
+        return false;
+    OpenLibraryFoldersAbove(*m_movie, item);
+    for (const CLibraryTreeNode* folder = node->parent; folder && folder->parent; folder = folder->parent)
+        m_tree->expand(m_model->IndexOf(folder));
+    const QModelIndex index = m_model->IndexOf(node);
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_tree->scrollTo(index);
+    return true;
+}
+
+void CLibrary::SelectRows(const std::vector<CLibraryItemKey>& items)
+{
+    QItemSelectionModel* selection = m_tree->selectionModel();
+    selection->clearSelection();
+    for (const CLibraryItemKey& item : items)
+        if (const CLibraryTreeNode* node = m_model->FindNode(item))
+            selection->select(m_model->IndexOf(node), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (const CLibraryTreeNode* first = items.empty() ? nullptr : m_model->FindNode(items.front())) {
+        selection->setCurrentIndex(m_model->IndexOf(first), QItemSelectionModel::NoUpdate);
+        m_remembered = first->key;
+    }
+}
+
+std::vector<CLibraryItemKey> CLibrary::GetSelectedItems() const
+{
+    QModelIndexList rows = m_tree->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+        return m_tree->visualRect(a).top() < m_tree->visualRect(b).top();
+    });
+    std::vector<CLibraryItemKey> items;
+    for (const QModelIndex& row : rows)
+        if (const CLibraryTreeNode* node = m_model->GetNode(row))
+            items.push_back(node->key);
+    return items;
+}
+
+CLibraryItemKey CLibrary::GetFirstSelected() const
+{
+    const std::vector<CLibraryItemKey> items = GetSelectedItems();
+    return items.empty() ? CLibraryItemKey{} : items.front();
+}
+
+int CLibrary::GetSelectedFolder() const
+{
+    const CLibraryItemKey item = GetFirstSelected();
+    return item.type == LibraryFolderType ? item.id : 0;
+}
+
+void CLibrary::NewSymbol()
+{
+    if (!m_movie)
+        return;
+    CNewSymbol dialog(this);
+    dialog.SetFolder(GetSelectedFolder());
+    dialog.exec();
+}
+
+void CLibrary::OnNewFolder()
+{
+    if (!m_movie)
+        return;
+    const int folder = NewLibraryFolder(GetSelectedFolder());
+    SelectRows({{LibraryFolderType, folder}});
+}
+
+void CLibrary::OnDelete()
+{
+    DeleteLibraryItems(GetSelectedItems());
+}
+
+void CLibrary::OnRename()
+{
+    const CLibraryItemKey item = GetFirstSelected();
+    if (!m_movie || !item.type)
+        return;
+    const bool folder = item.type == LibraryFolderType;
+    CRenameDlg dialog(folder ? CNameKind::LibraryFolder : CNameKind::LibraryItem,
+                      GetLibraryItemName(*m_movie, item), 0, this);
+    dialog.SetMovie(m_movie);
+    if (!dialog.RunChanged())
+        return;
+    if (folder)
+        RenameLibraryFolder(item.id, dialog.GetNewName());
+    else
+        RenameLibraryItem(item.id, item.type, dialog.GetNewName());
+}
+
+void CLibrary::OnLinkage()
+{
+    const CLibraryItemKey item = GetFirstSelected();
+    const CLinkageInfo* linkage = m_movie ? FindLibraryItemLinkage(*m_movie, item) : nullptr;
+    if (!linkage)
+        return;
+    CLinkageInfo edited = *linkage;
+    CLinkagePane dialog(m_movie, &edited, this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetLibraryItemLinkage(item, edited);
+}
+
+void CLibrary::OnDoubleClick(const QModelIndex& index)
+{
+    // A folder opens or closes by the view's own double click.
+    const CLibraryTreeNode* node = m_model->GetNode(index);
+    if (node && HasTimeline(node->key.type))
+        EditLibrarySymbol(node->key.id, node->key.type);
+}
+
+void CLibrary::UpdateCommand(CCmdUI& ui) const
+{
+    const CLibraryItemKey item = GetFirstSelected();
+    const bool row = item.type != 0;
+    switch (ui.m_nID) {
+    case ID_LIBRARY_COPY:
+    case ID_LIBRARY_DUPLICATE:
+    case ID_LIBRARY_LINKAGE:
+        ui.Enable(row && item.type != LibraryFolderType);
+        break;
+    case ID_LIBRARY_PASTE:
+        ui.Enable(m_movie && CanPasteLibraryItems());
+        break;
+    case ID_LIBRARY_DELETE:
+    case ID_LIBRARY_RENAME:
+        ui.Enable(row);
+        break;
+    case ID_LIBRARY_EDIT_SYMBOL:
+        ui.Enable(HasTimeline(item.type));
+        break;
+    default:
+        ui.Enable(IsTypeChangeable(item.type));
+        ui.SetCheck(item.type == KindOfTypeCommand(ui.m_nID));
+        break;
+    }
+}
+
+QMenu* CLibrary::CreateContextMenu()
+{
+    auto* menu = new QMenu(this);
+    auto add = [this](QMenu* to, UINT id, UINT textId) {
+        QAction* action = to->addAction(LibraryText(textId));
+        CCmdUI ui(id);
+        OnCmdMsg(id, &ui);
+        action->setEnabled(ui.m_enabled);
+        if (ui.m_checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id, nullptr); });
+    };
+    add(menu, ID_LIBRARY_NEW_SYMBOL, IDS_MENU_NEW_SYMBOL);
+    add(menu, ID_LIBRARY_NEW_FOLDER, IDS_MENU_NEW_FOLDER);
+    menu->addSeparator();
+    add(menu, ID_LIBRARY_COPY, IDS_MENU_COPY);
+    add(menu, ID_LIBRARY_PASTE, IDS_MENU_PASTE);
+    add(menu, ID_LIBRARY_DELETE, IDS_MENU_DELETE);
+    add(menu, ID_LIBRARY_DUPLICATE, IDS_MENU_DUPLICATE);
+    add(menu, ID_LIBRARY_RENAME, IDS_MENU_RENAME);
+    menu->addSeparator();
+    QMenu* types = menu->addMenu(LibraryText(IDS_MENU_TYPE));
+    add(types, ID_LIBRARY_TYPE_MOVIE_CLIP, IDS_MENU_TYPE_MOVIE_CLIP);
+    add(types, ID_LIBRARY_TYPE_BUTTON, IDS_MENU_TYPE_BUTTON);
+    add(types, ID_LIBRARY_TYPE_GRAPHIC, IDS_MENU_TYPE_GRAPHIC);
+    menu->addSeparator();
+    add(menu, ID_LIBRARY_EDIT_SYMBOL, IDS_MENU_EDIT_SYMBOL);
+    add(menu, ID_LIBRARY_LINKAGE, IDS_MENU_LINKAGE);
+    return menu;
+}
+
+std::vector<CLibraryItemKey> CLibrary::ItemsToPlace() const
+{
+    std::vector<CLibraryItemKey> items;
+    const std::vector<CLibraryItemKey> selected = GetSelectedItems();
+    auto isSelected = [&](const CLibraryTreeNode* node) {
+        return std::find(selected.begin(), selected.end(), node->key) != selected.end();
+    };
+    for (const CLibraryItemKey& key : selected) {
+        const CLibraryTreeNode* node = m_model->FindNode(key);
+        bool insideSelected = false;
+        for (const CLibraryTreeNode* p = node ? node->parent : nullptr; p && !insideSelected; p = p->parent)
+            insideSelected = p->parent && isSelected(p);
+        if (!node || insideSelected)
+            continue;
+        std::vector<const CLibraryTreeNode*> pending{node};
+        while (!pending.empty()) {
+            const CLibraryTreeNode* n = pending.back();
+            pending.pop_back();
+            if (n->key.type != LibraryFolderType)
+                items.push_back(n->key);
+            for (auto child = n->children.rbegin(); child != n->children.rend(); ++child)
+                pending.push_back(child->get());
         }
     }
-    return false;
+    return items;
+}
+
+void CLibrary::DropAt(QPoint globalPoint)
+{
+    const std::vector<CLibraryItemKey> selected = GetSelectedItems();
+    if (!m_movie || selected.empty())
+        return;
+    // The list first: a floating pane may lie over the stage.
+    QWidget* list = m_tree->viewport();
+    const QPoint listPoint = list->mapFromGlobal(globalPoint);
+    if (!list->rect().contains(listPoint)) {
+        CStageViewBase* stageBase = GetCurrentStageView();
+        auto* stage = dynamic_cast<QWidget*>(stageBase);
+        if (!stage || !stage->isVisible())
+            return;
+        const QPoint point = stage->mapFromGlobal(globalPoint);
+        const int ruler = stageBase->m_rulerWidth;
+        if (stage->rect().contains(point) && point.x() >= ruler && point.y() >= ruler) {
+            CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
+            for (const CLibraryItemKey& item : ItemsToPlace())
+                PlaceLibraryItemOnStage(item.id, item.type, point.x(), point.y());
+        }
+        return;
+    }
+    const CLibraryTreeNode* target = m_model->GetNode(m_tree->indexAt(listPoint));
+    if (target && target->key.type != LibraryFolderType)
+        return;
+    if (MoveLibraryItems(selected, target ? target->key.id : 0))
+        SelectRows(selected);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// The Library pane (CLibrary). PLACEHOLDER until the library pane is built:
-// it lists the symbols, bitmaps and sounds of the movie it was given, selects
-// their rows, imports files (LibraryImport.cpp) and counts the New Symbol
-// requests.
+// The Library pane (CLibrary): the library of the current movie as a tree of
+// folders, symbols, bitmaps and sounds, with the commands on it (new symbol
+// and folder, delete, copy and paste, duplicate, rename, type, linkage, edit
+// symbol), drags into folders and onto the stage, and the imports
+// (LibraryImport.cpp). The pane collects rows and input; the commands are
+// the command layer's (LibraryTreeCommands.h), each one undo step.
 
 #include "editing/EditingViews.h"
+#include "editing/LibraryTreeCommands.h"
 #include "editing/MovieCommandIds.h"
 #include "platform/String.h"
 #include "platform/ui/CmdTarget.h"
@@ -14,19 +17,36 @@
 
 #include <vector>
 
-class QListWidget;
+class CLibraryTreeList;
+class CLibraryTreeModel;
+class QMenu;
+class QPushButton;
+
+// The pane's commands (the context menu's and the buttons').
+constexpr UINT ID_LIBRARY_NEW_FOLDER = 32881;
+constexpr UINT ID_LIBRARY_COPY = 32883;
+constexpr UINT ID_LIBRARY_PASTE = 32885;
+constexpr UINT ID_LIBRARY_DELETE = 32887;
+constexpr UINT ID_LIBRARY_DUPLICATE = 32889;
+constexpr UINT ID_LIBRARY_RENAME = 32891;
+constexpr UINT ID_LIBRARY_EDIT_SYMBOL = 32899;
+constexpr UINT ID_LIBRARY_LINKAGE = 32901;
+constexpr UINT ID_LIBRARY_TYPE_MOVIE_CLIP = 33241;
+constexpr UINT ID_LIBRARY_TYPE_BUTTON = 33242;
+constexpr UINT ID_LIBRARY_TYPE_GRAPHIC = 33244;
 
 class CLibrary : public QWidget, public CCmdTarget, public CLibraryPaneBase
 {
 public:
-    // The item type and the item id of each row, under these roles.
-    static constexpr int ItemTypeRole = Qt::UserRole;
-    static constexpr int ItemIdRole = Qt::UserRole + 1;
-
     explicit CLibrary(QWidget* parent = nullptr);
+    ~CLibrary() override;
 
     void SetMovie(CMovieModel* movie) override;
-    void NewSymbol() override { ++m_newSymbolCount; }
+    // Rebuilds the rows from the movie and selects the remembered item.
+    void Refresh();
+    void NewSymbol() override;
+    // Selects the item's row, opening the folders above it; false when the
+    // library has no such item.
     bool SelectItem(int itemType, int itemId) override;
 
     // Import: the files chosen in the open dialog, into the library, and
@@ -39,7 +59,7 @@ public:
     void PromptImportFiles(std::vector<CString>& files);
     // Imports the files in order up to the first that fails; true when all
     // were imported.
-    bool ImportFiles(const std::vector<CString>& files, bool toStage);
+    bool ImportFiles(const std::vector<CString>& files, bool toStage) override;
     // By the extension, compared without regard to case: a sound, a picture
     // or a component; any other extension is refused with message 131.
     bool ImportFile(const CString& path, bool toStage);
@@ -48,18 +68,47 @@ public:
     bool ImportComponentFile(const CString& path);
 
     CMovieModel* GetMovie() const { return m_movie; }
-    QListWidget* GetList() const { return m_list; }
+    CLibraryTreeList* GetTree() const { return m_tree; }
+    CLibraryTreeModel* GetModel() const { return m_model; }
+    QPushButton* GetNewSymbolButton() const { return m_newSymbolButton; }
+    QPushButton* GetNewFolderButton() const { return m_newFolderButton; }
+    QPushButton* GetDeleteButton() const { return m_deleteButton; }
 
-    int m_setMovieCount = 0;
-    int m_newSymbolCount = 0;
+    // The selected rows' items, in row order.
+    std::vector<CLibraryItemKey> GetSelectedItems() const;
+    // The context menu of the selected rows, its commands enabled and
+    // checked; the caller owns it.
+    QMenu* CreateContextMenu();
+    // The selected rows dropped at a global point: onto the stage they are
+    // placed there, onto a folder row or the empty list they are filed.
+    void DropAt(QPoint globalPoint);
 
 private:
-    void AddRow(const CString& name, int itemType, int itemId);
+    void OnNewFolder();
+    void OnDelete();
+    void OnRename();
+    void OnLinkage();
+    void OnDoubleClick(const QModelIndex& index);
+    void UpdateCommand(CCmdUI& ui) const;
+    // The first selected row's item; type 0 when none.
+    CLibraryItemKey GetFirstSelected() const;
+    // The folder of the first selected row when it is one; 0 otherwise.
+    int GetSelectedFolder() const;
+    void SelectRows(const std::vector<CLibraryItemKey>& items);
+    // The items the selection places on the stage: a folder stands for
+    // every item below it.
+    std::vector<CLibraryItemKey> ItemsToPlace() const;
     // Records the undo step of imported items that no step holds yet.
     void RecordImport();
 
     CMovieModel* m_movie = nullptr;
-    QListWidget* m_list;
+    CLibraryTreeModel* m_model;
+    CLibraryTreeList* m_tree;
+    QPushButton* m_newSymbolButton;
+    QPushButton* m_newFolderButton;
+    QPushButton* m_deleteButton;
+    // The item selected last, selected again after each rebuild.
+    CLibraryItemKey m_remembered;
     // Something was imported since the last undo step recorded.
     bool m_importUnrecorded = false;
 };

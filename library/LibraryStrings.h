@@ -3,9 +3,12 @@
 // The texts of the symbol library and its imports.
 
 #include "platform/StringList.h"
+#include "platform/StringTable.h"
 
-// The import's messages and titles, then the Convert to Symbol dialog's
-// messages and its texts.
+#include <QString>
+
+// The import's messages and titles, the Convert to Symbol dialog's messages
+// and texts, then the Library pane's, its menu's and its dialogs' texts.
 #define LIBRARY_STRINGS(X) \
     X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension.Please change the file extension to one of the recognizable format.") \
     X(IDS_IMPORT_FILTER, 144, "All Formats |*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png;*.mp3;*.wav;*.kvc|Image Files (*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png|Sound Files (*.mp3;*.wav)|*.mp3;*.wav|Movie Component Files(*.kvc)|*.kvc|All Files (*.*)|*.*||") \
@@ -23,6 +26,56 @@
     X(IDS_CONVERT_ITSELF, 20938, "&Convert this symbol itself ") \
     X(IDS_CONVERT_WRAP, 20939, "C&reate a new symbol to wrap this symbol") \
     X(IDS_CONVERT_OK, 20940, "OK") \
-    X(IDS_CONVERT_CANCEL, 20941, "Ca&ncel")
+    X(IDS_CONVERT_CANCEL, 20941, "Ca&ncel") \
+    X(IDS_COLUMN_SYMBOL, 205, "Symbol") \
+    X(IDS_COLUMN_TYPE, 217, "Type") \
+    X(IDS_COLUMN_LINKAGE, 218, "Linkage") \
+    X(IDS_COLUMN_CLASS, 219, "Class") \
+    X(IDS_TYPE_GRAPHICS, 220, "Graphics") \
+    X(IDS_TYPE_GROUP, 21301, "Group") \
+    X(IDS_TYPE_BUTTON, 21302, "Button") \
+    X(IDS_TYPE_MOVIE_CLIP, 21303, "MovieClip") \
+    X(IDS_TYPE_TEXT, 21304, "Text") \
+    X(IDS_TYPE_SOUND, 21305, "Sound") \
+    X(IDS_TYPE_IMAGE, 21306, "Image") \
+    X(IDS_TIP_NEW_SYMBOL, 3053, "New Symbol") \
+    X(IDS_TIP_NEW_FOLDER, 3054, "New Folder") \
+    X(IDS_TIP_DELETE, 3055, "Delete") \
+    X(IDS_MENU_NEW_SYMBOL, 21310, "&New Symbol...") \
+    X(IDS_MENU_NEW_FOLDER, 21311, "Ne&w Folder") \
+    X(IDS_MENU_COPY, 21312, "&Copy") \
+    X(IDS_MENU_PASTE, 21313, "&Paste") \
+    X(IDS_MENU_DELETE, 21314, "&Delete") \
+    X(IDS_MENU_DUPLICATE, 21315, "D&uplicate") \
+    X(IDS_MENU_RENAME, 21316, "&Rename...") \
+    X(IDS_MENU_TYPE, 21317, "&Type") \
+    X(IDS_MENU_TYPE_MOVIE_CLIP, 21318, "&Movie Clip") \
+    X(IDS_MENU_TYPE_BUTTON, 21319, "&Button") \
+    X(IDS_MENU_TYPE_GRAPHIC, 21320, "&Graphic") \
+    X(IDS_MENU_EDIT_SYMBOL, 21321, "&Edit Symbol...") \
+    X(IDS_MENU_LINKAGE, 21322, "&Linkage...") \
+    X(IDS_RENAME_TITLE, 21330, "Rename") \
+    X(IDS_RENAME_PROMPT, 21331, "Enter a new name:") \
+    X(IDS_NEW_SYMBOL_TITLE, 21340, "New Symbol") \
+    X(IDS_NEW_SYMBOL_NAME, 21341, "&Symbol name:") \
+    X(IDS_NEW_SYMBOL_TYPE, 21342, "Symbol type:") \
+    X(IDS_NEW_SYMBOL_MOVIE_CLIP, 21343, "&Movie Clip") \
+    X(IDS_NEW_SYMBOL_BUTTON, 21344, "&Button") \
+    X(IDS_NEW_SYMBOL_GRAPHICS, 21345, "&Graphics") \
+    X(IDS_LINKAGE_TITLE, 21350, "Export for runtime sharing") \
+    X(IDS_LINKAGE_LABEL, 21351, "Linkage:") \
+    X(IDS_LINKAGE_NONE, 21352, "&None") \
+    X(IDS_LINKAGE_EXPORT, 21353, "&Export for runtime sharing") \
+    X(IDS_LINKAGE_IMPORT, 21354, "&Import for runtime sharing") \
+    X(IDS_LINKAGE_FIRST_FRAME, 21355, "&Export in &first frame") \
+    X(IDS_LINKAGE_IDENTIFIER, 21356, "I&dentifier:") \
+    X(IDS_LINKAGE_URL, 21357, "&URL:") \
+    X(IDS_LINKAGE_CLASS, 21358, "&As 2.0 Class:")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
+
+// A text of the table for a widget.
+inline QString LibraryText(UINT id)
+{
+    return LoadResString(id).ToQString();
+}

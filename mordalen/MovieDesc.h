@@ -15,6 +15,25 @@
 #include <memory_resource>
 #include <vector>
 
+// A font as a file embedded it (DefineFont2 or DefineFont3 with its
+// layout): the writer takes glyphs and metrics from it before a system font
+// of the same name and style. Units of 1024 per em.
+struct CEmbeddedFontDesc
+{
+    struct CGlyph
+    {
+        char16_t m_code = 0;
+        int32_t m_advance = 0;
+        std::vector<CPathPointDesc> m_outline;   // move, line and control points
+    };
+    CString m_name;
+    uint8_t m_style = 0;   // kFontBold, kFontItalic
+    int16_t m_ascent = 0;
+    int16_t m_descent = 0;
+    int16_t m_leading = 0;
+    std::vector<CGlyph> m_glyphs;
+};
+
 struct CMovieHeaderDesc
 {
     CMovieHeaderDesc() = default;
@@ -41,6 +60,8 @@ struct CMovieHeaderDesc
     std::pmr::monotonic_buffer_resource m_arena;
     // The character id of a record is its index + 1. Deleted last first.
     std::vector<std::unique_ptr<CCharacterDesc>> m_dictionary;
+    // Filled by the reader; a description built from a movie has none.
+    std::vector<CEmbeddedFontDesc> m_embeddedFonts;
 };
 
 struct CMovieDesc

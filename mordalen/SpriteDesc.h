@@ -60,6 +60,49 @@ struct CLayerDesc
     std::vector<CFrameDesc> m_frames;   // in frame order
 };
 
+// A control tag of a timeline as a file held it.
+enum class TimelineTagKind : uint8_t
+{
+    Place,         // PlaceObject, PlaceObject2 or PlaceObject3
+    Remove,
+    Actions,       // DoAction
+    InitActions,   // DoInitAction (main timeline only)
+    Label,
+    StartSound,
+    ShowFrame,
+};
+
+struct CTimelineTagDesc
+{
+    TimelineTagKind m_kind = TimelineTagKind::ShowFrame;
+    uint16_t m_depth = 0;
+    // Placements: the fields the tag carried; one it lacked stays empty.
+    bool m_move = false;
+    // The character placed (0: the tag names none), or the sprite whose
+    // init actions these are.
+    int32_t m_characterId = 0;
+    std::optional<CMatrixDesc> m_matrix;
+    std::optional<CColorXformDesc> m_colorXform;
+    std::optional<uint16_t> m_ratio;
+    std::optional<CString> m_name;
+    uint16_t m_clipDepth = 0;
+    // Action records as the tag held them, or a placement's clip-event
+    // handlers in the form of CPlaceDesc::m_actionBytes.
+    std::vector<uint8_t> m_actions;
+    CString m_label;
+    CSoundInfoDesc m_sound;
+};
+
+// A timeline's control tags in the order a file held them. The layers say
+// what each frame shows; these say how the file said it (the order of a
+// frame's tags, the depths, replace tags, where init actions ran), so that
+// a description read from a file is written back as it was.
+struct CTimelineAsRead
+{
+    std::vector<CTimelineTagDesc> m_tags;
+    uint16_t m_headerFrames = 0;   // the frame count of the sprite's or the file's header
+};
+
 // What a sprite is (its symbol flag).
 enum SpriteSymbolFlag : int32_t
 {
@@ -85,4 +128,9 @@ public:
     // Lowest first; a mask layer comes directly before the layers it masks.
     std::vector<std::unique_ptr<CLayerDesc>> m_layers;
     CString m_name;
+    // Filled by the reader; the writer writes these in place of the layers
+    // (and, for the main timeline, of the sprites' init actions). Null for
+    // a description built from a movie; whoever changes the layers of a
+    // read description drops them.
+    std::unique_ptr<CTimelineAsRead> m_asRead;
 };

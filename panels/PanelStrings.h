@@ -42,6 +42,40 @@
     X(IDS_COLOR_EFFECT_COLOR, 20607, "Color") \
     X(IDS_COLOR_EFFECT_ADVANCED, 20608, "Advanced") \
     X(IDS_COLOR_TRANSFORM_LABEL, 20609, "&Color transform:") \
-    X(IDS_ENTRY_NOT_SHOWN, 20610, "%d,%d,%d")
+    X(IDS_ENTRY_NOT_SHOWN, 20610, "%d,%d,%d") \
+    X(IDS_SOUND_FILES_FILTER, 147, \
+      "All Sound Files (*.mp3;*.wav)|*.mp3;*.wav|MP3 Sound (*.mp3)|*.mp3|Wave Sound (*.wav)|*.wav||") \
+    X(IDS_IMPORT_SOUND_TITLE, 148, "Import Sound") \
+    X(IDS_KIND_SHAPE, 3023, "Shape") \
+    X(IDS_KIND_GROUP, 3024, "Group") \
+    X(IDS_KIND_BUTTON, 3025, "Button") \
+    X(IDS_KIND_MOVIE_CLIP, 3026, "Movie Clip") \
+    X(IDS_KIND_GRAPHIC, 3085, "Graphics") \
+    X(IDS_KIND_MIXED, 3097, "Mixed") \
+    X(IDS_TIP_IMPORT_SOUND, 3027, "Import Sound") \
+    X(IDS_TIP_CUSTOM_SOUND_EFFECT, 3028, "Custom Sound Effect") \
+    X(IDS_TIP_TEXT_TYPE, 3029, "Type") \
+    X(IDS_TIP_TEXT_STYLE, 3030, "Style") \
+    X(IDS_TIP_TEXT_FONT, 3031, "Font") \
+    X(IDS_TIP_CHAR_POSITION, 3032, "Character Position") \
+    X(IDS_TIP_LINK_TARGET, 3033, "Target") \
+    X(IDS_TIP_MAX_CHARS, 3034, "Max Characters") \
+    X(IDS_TIP_VARIABLE, 3035, "Bind to Variable") \
+    X(IDS_TIP_FONT_SIZE, 3036, "Font Size") \
+    X(IDS_TIP_CHAR_SPACING, 3037, "Character Spacing") \
+    X(IDS_TIP_INDENT, 3038, "Indent") \
+    X(IDS_TIP_LEFT_MARGIN, 3039, "Left Margin") \
+    X(IDS_TIP_RIGHT_MARGIN, 3040, "Right Margin") \
+    X(IDS_TIP_LINE_SPACING, 3041, "Line Spacing") \
+    X(IDS_TIP_URL, 3042, "URL") \
+    X(IDS_TIP_SELECTABLE, 3043, "Selectable") \
+    X(IDS_TIP_SHOW_BORDER, 3044, "Show Border") \
+    X(IDS_TIP_EDITABLE, 3045, "Editable") \
+    X(IDS_TIP_TEXT_COLOR, 3046, "Color") \
+    X(IDS_TIP_BOLD, 3047, "Bold") \
+    X(IDS_TIP_ITALIC, 3048, "Itatic") \
+    X(IDS_TIP_TEXT_ALIGN_LEFT, 3049, "Align Left") \
+    X(IDS_TIP_TEXT_ALIGN_CENTER, 3050, "Align Center") \
+    X(IDS_TIP_TEXT_ALIGN_RIGHT, 3051, "Align Right")
 
 KESTRAVA_STRING_TABLE(Panels, PANEL_STRINGS)

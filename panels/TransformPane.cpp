@@ -458,6 +458,11 @@ void CTransform::UpdateFromSelection()
 
 void CTransform::UpdateValues()
 {
+    if (!GetSelectionList()) {
+        ShowNoSelection();
+        return;
+    }
+    EnableControls(m_paneEnabled);
     UpdateTransformPaneValues();
     UpdateFromSelection();
     // The size check compares typed percentages with the ones shown for this
@@ -466,6 +471,30 @@ void CTransform::UpdateValues()
 }
 
 void CTransform::EnableAndRefresh(bool enable)
+{
+    m_paneEnabled = enable;
+    if (!GetSelectionList()) {
+        ShowNoSelection();
+        return;
+    }
+    EnableControls(enable);
+    // Following the selection enables the colour rows: a disabled pane stays
+    // disabled.
+    if (enable)
+        UpdateFromSelection();
+    RememberShownScales();
+}
+
+void CTransform::ShowNoSelection()
+{
+    // The values of an element no longer selected must not stay on show,
+    // nor be typed into.
+    for (auto& [id, edit] : m_edits)
+        edit->SetText(CString(), FALSE, FALSE);
+    EnableControls(false);
+}
+
+void CTransform::EnableControls(bool enable)
 {
     for (auto& [id, toggle] : m_toggles)
         toggle->setEnabled(enable);
@@ -480,11 +509,6 @@ void CTransform::EnableAndRefresh(bool enable)
         slider->setEnabled(enable && ofSelection);
         slider->RefreshBitmap();
     }
-    // Following the selection enables the colour rows: a disabled pane stays
-    // disabled.
-    if (enable)
-        UpdateFromSelection();
-    RememberShownScales();
 }
 
 void CTransform::RememberShownScales()

@@ -111,6 +111,9 @@ private:
     void SetCompact(bool compact);
     // The percentages shown become the base of the size check.
     void RememberShownScales();
+    // Every control at once; the pane edits only a selection.
+    void EnableControls(bool enable);
+    void ShowNoSelection();
 
     bool m_angleLink = false;
     bool m_sizeLink = false;
@@ -136,4 +139,7 @@ private:
     QPointer<CColorPalatteDLG> m_palette;
     double m_widthScale = 1.0;
     double m_heightScale = 1.0;
+    // What the frame last asked for; without a selection the controls stay
+    // off either way.
+    bool m_paneEnabled = true;
 };

@@ -40,6 +40,9 @@ bool CDocument::OnNewDocument()
 
 bool CDocument::OnOpenDocument(const CString& path)
 {
+    // A save of this file that was killed left its hidden part file beside
+    // it; the file itself is whole.
+    RemoveSaveLeftovers(path);
     try {
         CFile file(path.GetString(), CFile::modeRead | CFile::shareDenyWrite);
         DeleteContents();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +198,18 @@ std::vector<uint8_t> CMemFile::Detach()
 
 namespace {
 
+// A save holds a lock on its part file while it writes: a part file that
+// nobody locks is a leftover of a save that never finished.
+bool IsLeftOver(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 // Part files of earlier saves of the same file that never finished (the
 // program was killed while writing): prefix, a counter, ".part".
 void RemoveStalePartFiles(const CString& folder, const CString& prefix)
@@ -216,7 +229,7 @@ void RemoveStalePartFiles(const CString& folder, const CString& prefix)
             continue;
         const std::string stale = folder.Str() + std::string(name);
         struct stat info {};
-        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsLeftOver(stale))
             ::unlink(stale.c_str());
     }
     ::closedir(directory);
@@ -224,16 +237,36 @@ void RemoveStalePartFiles(const CString& folder, const CString& prefix)
 
 } // namespace
 
+void RemoveSaveLeftovers(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    const CString folder = slash < 0 ? CString("./") : path.Left(slash + 1);
+    RemoveStalePartFiles(folder, ".~" + GetPathFileName(path.GetString()) + ".");
+}
+
 void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write)
 {
     const int slash = path.ReverseFind('/');
     const CString folder = slash < 0 ? CString("./") : path.Left(slash + 1);
-    const CString name = GetPathFileName(path.GetString());
-    const CString prefix = ".~" + name + ".";
-    RemoveStalePartFiles(folder, prefix);
+    const CString prefix = ".~" + GetPathFileName(path.GetString()) + ".";
+    RemoveSaveLeftovers(path);
     const CString temporary = CreateUniqueTempFile(folder.GetString(), prefix.GetString(), "part");
     if (temporary.IsEmpty())
         throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
+    // Held until the part file is renamed or removed: another save or open
+    // of the same file must not take it for a leftover.
+    const int lock = ::open(temporary.GetString(), O_RDONLY | O_CLOEXEC);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    struct Unlock
+    {
+        int fd;
+        ~Unlock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } unlock{lock};
     try {
         CFile file(temporary.GetString(), CFile::modeWrite);
         write(file);

@@ -97,3 +97,6 @@ private:
 // that cannot be written) throws CFileException and leaves what was at the
 // path unchanged.
 void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write);
+// Removes the part files that saves of the path left when they were killed
+// before they ended; a save still writing keeps its own.
+void RemoveSaveLeftovers(const CString& path);

@@ -3,6 +3,7 @@
 #include "quintrel/ClassCode.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace quintrel {
 
@@ -203,14 +204,22 @@ TypeRef TypeChecker::CheckExpr(ExprPtr& e)
     case ExprKind::This:
         if (m_static)
             m_diag.Error(x.pos, "'this' cannot be used in a static function.");
-        return TypeRef{m_class};
+        // In a function literal this is whatever object it is called on.
+        return m_inFunctionLiteral ? TypeRef{} : TypeRef{m_class};
     case ExprKind::Super:
         if (m_static)
             m_diag.Error(x.pos, "'super' cannot be used in a static function.");
         return TypeRef{m_class ? m_class->superClass : nullptr};
-    case ExprKind::Function:
+    case ExprKind::Function: {
+        // A function literal is no static function wherever it stands: its
+        // this is the object it is called on.
+        const bool inStatic = std::exchange(m_static, false);
+        const bool inLiteral = std::exchange(m_inFunctionLiteral, true);
         CheckFunction(*x.function);
+        m_static = inStatic;
+        m_inFunctionLiteral = inLiteral;
         return TypeRef{Find("Function")};
+    }
     case ExprKind::Assign: {
         TypeRef target = CheckExpr(x.a);
         TypeRef value = CheckExpr(x.b);

@@ -60,6 +60,7 @@ private:
     std::string m_file;
     ClassInfo* m_class = nullptr;
     bool m_static = false;
+    bool m_inFunctionLiteral = false;
     std::unordered_map<std::string, std::string> m_imports;
     std::vector<std::string> m_wildcards;
     std::vector<Frame> m_frames;

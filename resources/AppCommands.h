@@ -89,6 +89,23 @@ constexpr UINT ID_VIEW_TOOLBAR = 33234;
 constexpr UINT ID_MOVIE_SHOW_GRID = 33123;
 constexpr UINT ID_MOVIE_SNAP_TO_GRID = 33124;
 constexpr UINT ID_MOVIE_EDIT_GRID_SETTINGS = 33125;
+// View: zoom and rulers, carried out by the movie frame.
+constexpr UINT ID_MOVIE_ZOOM_IN = 32761;
+constexpr UINT ID_MOVIE_ZOOM_OUT = 32762;
+constexpr UINT ID_MOVIE_RULERS = 32978;
+// Magnification, in the zoom combo's order (entries 0..12).
+constexpr UINT kMagnificationCommands[13] = {32764, 32771, 33108, 32765, 32766, 33106, 32767,
+                                             33107, 32768, 33109, 32769, 33110, 32770};
+// Control, carried out by the movie frame.
+constexpr UINT ID_MOVIE_PLAY = 32734;
+constexpr UINT ID_MOVIE_CONTROL_PLAY = 33044;
+constexpr UINT ID_MOVIE_ENTER = 33186;
+constexpr UINT ID_MOVIE_REWIND = 33045;
+constexpr UINT ID_MOVIE_GO_TO_END = 33046;
+constexpr UINT ID_MOVIE_STEP_FORWARD = 33047;
+constexpr UINT ID_MOVIE_STEP_BACKWARD = 33048;
+constexpr UINT ID_MOVIE_LOOP_PLAYBACK = 33188;
+constexpr UINT ID_MOVIE_PLAY_ALL_SCENES = 33052;
 constexpr UINT ID_CUSTOMIZE = 35001;
 constexpr UINT ID_HIDE_PANELS = 33056;
 constexpr UINT ID_RESET_PANEL_LOCATIONS = 32868;

@@ -1,14 +1,19 @@
 #include "script/ASTabCtr.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/Document.h"
 #include "platform/StringTable.h"
 #include "script/ASEdit.h"
 #include "script/ScriptStrings.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QEvent>
 
 namespace {
 
@@ -17,6 +22,13 @@ void MarkMovieModified()
 {
     if (CDocument* document = GetActiveDocument())
         document->SetModifiedFlag(true);
+}
+
+// The script typed in, by identity: undo rebuilds the movie in the same
+// memory.
+std::string TimelineKey(const CTimelineModel& timeline)
+{
+    return std::to_string(timeline.m_kind) + ":" + std::to_string(timeline.m_id);
 }
 
 } // namespace
@@ -32,7 +44,27 @@ int CASTabCtr::CreateEditors()
         return -1;
     connect(m_actionEditor, &CASEdit::textEdited, this, [this] { OnActionTextChanged(); });
     connect(m_initClipEditor, &CASEdit::textEdited, this, [this] { OnInitClipTextChanged(); });
+    for (CASEdit* editor : {m_actionEditor, m_initClipEditor})
+        if (QWidget* keys = editor->GetControlWidget())
+            keys->installEventFilter(this);
     return 0;
+}
+
+bool CASTabCtr::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        ++m_focusLosses;
+    return QTabWidget::eventFilter(watched, event);
+}
+
+template <class Write>
+void CASTabCtr::WriteScript(const std::string& target, Write write)
+{
+    CEditScope scope(UNDO_CAPTION_EDIT_SCRIPT, "script " + std::to_string(m_focusLosses) + " " + target);
+    write();
+    scope.Changed();
+    MarkMovieModified();
+    RedrawCurrentFrameCell();
 }
 
 CASEdit* CASTabCtr::GetActiveEditor() const
@@ -54,14 +86,13 @@ void CASTabCtr::OnActionTextChanged()
     const CString text = m_actionEditor->GetText();
     CElementInst* element = GetPrimarySelectedElement();
     if (timeline->m_actionsContext == 3 && element) {
-        element->m_instanceScript = text;
+        WriteScript(TimelineKey(*timeline) + " instance " + std::to_string(element->m_elementId),
+                    [&] { element->m_instanceScript = text; });
     } else if (CFrameModel* keyframe = GetActiveKeyFrame()) {
-        keyframe->m_actions = text;
-    } else {
-        return;
+        WriteScript(TimelineKey(*timeline) + " keyframe " + std::to_string(GetCurrentLayer()->m_id) + ":" +
+                        std::to_string(keyframe->m_number),
+                    [&] { keyframe->m_actions = text; });
     }
-    MarkMovieModified();
-    RedrawCurrentFrameCell();
 }
 
 void CASTabCtr::OnInitClipTextChanged()
@@ -69,7 +100,6 @@ void CASTabCtr::OnInitClipTextChanged()
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    timeline->m_initScript = m_initClipEditor->GetText();
-    MarkMovieModified();
-    RedrawCurrentFrameCell();
+    WriteScript(TimelineKey(*timeline) + " initclip",
+                [&] { timeline->m_initScript = m_initClipEditor->GetText(); });
 }

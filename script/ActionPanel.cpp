@@ -147,10 +147,22 @@ CASEdit* CActionPanel::GetCurrentEditor() const
     return m_tabs->GetActiveEditor();
 }
 
-LRESULT CActionPanel::OnActionContextChanged(WPARAM, LPARAM)
+LRESULT CActionPanel::OnActionContextChanged(WPARAM wParam, LPARAM)
 {
+    if (wParam == 1)
+        ForgetContext();
     LoadContext();
     return 0;
+}
+
+void CActionPanel::ForgetContext()
+{
+    m_lastTimeline = {};
+    m_lastLayerId = -1;
+    m_lastKeyFrame.reset();
+    m_lastHadFrame = false;
+    m_lastElement.reset();
+    m_lastContext = 0;
 }
 
 void CActionPanel::DropTarget()
@@ -171,8 +183,13 @@ void CActionPanel::LoadContext()
         frame = layer->GetLastFrame();
     CElementInst* element = GetPrimarySelectedElement();
     CFrameModel* keyframe = frame ? FindLayerKeyFrame(layer, frame) : nullptr;
-    const bool sameTimelineAndLayer = timeline == m_lastTimeline && layer == m_lastLayer && m_lastHadFrame;
-    CFrameModel* previousKeyframe = sameTimelineAndLayer ? m_lastKeyFrame : nullptr;
+    const CTimelineIdentity current = CTimelineIdentity::Of(GetCurrentMovie(), timeline);
+    const bool sameTimeline = !current.IsEmpty() && current == m_lastTimeline;
+    const int layerId = layer ? layer->m_id : -1;
+    const bool sameTimelineAndLayer = sameTimeline && layer && layerId == m_lastLayerId && m_lastHadFrame;
+    const std::optional<int> keyframeNumber = keyframe ? std::optional<int>(keyframe->m_number) : std::nullopt;
+    const bool sameKeyframe = keyframe && sameTimelineAndLayer && keyframeNumber == m_lastKeyFrame;
+    const std::optional<int> elementId = element ? std::optional<int>(element->m_elementId) : std::nullopt;
     const int context = timeline ? timeline->m_actionsContext : 0;
     const bool folder = layer && layer->IsFolder();
     const bool buttonTimeline = timeline && timeline->IsButton();
@@ -182,13 +199,13 @@ void CActionPanel::LoadContext()
     } else if (context == 1 || context == 2) {
         if (folder || buttonTimeline || !frame)
             DropTarget();
-        else if (!(keyframe == previousKeyframe && (m_lastContext == 1 || m_lastContext == 2)) && keyframe)
+        else if (!(sameKeyframe && (m_lastContext == 1 || m_lastContext == 2)) && keyframe)
             SetActionScript(keyframe->m_actions, KeyFrameTarget);
     } else if (context == 3) {
         if (folder) {
             DropTarget();
         } else if (element) {
-            if (element != m_lastElement) {
+            if (!sameTimeline || elementId != m_lastElement) {
                 const int shown = element->GetKind();
                 if (shown == CElementRef::Button)
                     SetActionScript(element->m_instanceScript, ButtonTarget);
@@ -202,7 +219,7 @@ void CActionPanel::LoadContext()
                 DropTarget();
         } else if (!frame) {
             DropTarget();
-        } else if (!(keyframe == previousKeyframe && !m_lastElement) && keyframe) {
+        } else if (!(sameKeyframe && !m_lastElement) && keyframe) {
             SetActionScript(keyframe->m_actions, KeyFrameTarget);
         }
     }
@@ -211,15 +228,15 @@ void CActionPanel::LoadContext()
     if (!movieClip && m_initClipEnabled) {
         m_initClipEnabled = false;
         ShowInitClipTabState();
-    } else if (movieClip && timeline != m_lastTimeline) {
+    } else if (movieClip && !sameTimeline) {
         SetInitClipScript(timeline->m_initScript);
     }
 
-    m_lastTimeline = timeline;
-    m_lastLayer = layer;
-    m_lastKeyFrame = keyframe;
+    m_lastTimeline = current;
+    m_lastLayerId = layerId;
+    m_lastKeyFrame = keyframeNumber;
     m_lastHadFrame = frame != nullptr;
-    m_lastElement = element;
+    m_lastElement = elementId;
     m_lastContext = context;
 }
 
@@ -288,6 +305,8 @@ void CActionPanel::OnTabSelChange()
 
 void CActionPanel::EnablePane(bool enable)
 {
+    if (!enable)
+        ForgetContext();
     m_tabs->setEnabled(enable);
     m_actionEditor->SetReadOnly(!enable);
     m_initClipEditor->SetReadOnly(!enable);

@@ -6,21 +6,19 @@
 // selection through UWM_ACTION_CONTEXT_CHANGED, checks syntax through the
 // compiler and auto-formats.
 
+#include "model/movie/TimelineIdentity.h"
 #include "platform/RegisteredMessages.h"
 #include "script/ScriptButtons.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CASEdit;
 class CASEventsComboBox;
 class CASTabCtr;
 class CActionMenu;
-class CElementInst;
-class CFrameModel;
-class CLayerModel;
-class CTimelineModel;
 class QLabel;
 class CString;
 
@@ -39,8 +37,13 @@ public:
     explicit CActionPanel(QWidget* parent = nullptr);
     ~CActionPanel() override;
 
+    // A wParam of 1 reloads the scripts even of the target shown: the model
+    // under it changed (a move in the undo history).
     LRESULT OnActionContextChanged(WPARAM wParam, LPARAM lParam);
     void LoadContext();
+    // The next load takes every script from the model again.
+    void ForgetContext();
+    // Disabling forgets the context: the movie shown may go.
     void EnablePane(bool enable);
     void ActivateEditor(bool action);
     void GoToLine(int line, bool select);
@@ -107,14 +110,14 @@ private:
     int m_targetKind = NoTarget;
     bool m_actionEnabled = false;
     bool m_initClipEnabled = false;
-    // The context of the previous load.
-    CTimelineModel* m_lastTimeline = nullptr;
-    CLayerModel* m_lastLayer = nullptr;
-    // The keyframe whose script was loaded; kept as found then, so that a
-    // frame record deleted since is never read.
-    CFrameModel* m_lastKeyFrame = nullptr;
+    // The context of the previous load, by identity (see CTimelineIdentity):
+    // the layer's id, the number of the keyframe whose script was loaded and
+    // the primary selected element's id.
+    CTimelineIdentity m_lastTimeline;
+    int m_lastLayerId = -1;
+    std::optional<int> m_lastKeyFrame;
     bool m_lastHadFrame = false;
-    CElementInst* m_lastElement = nullptr;
+    std::optional<int> m_lastElement;
     int m_lastContext = 0;
     CMessageMap m_messageMap;
 };

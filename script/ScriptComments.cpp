@@ -44,8 +44,10 @@ FoundComment FirstOf(const std::string& text, CommentKind kind)
     for (FoundComment found = NextComment(text, 0); found.kind != CommentKind::None;) {
         if (found.kind == kind)
             return found;
-        // Skip the other kind's whole comment.
-        const size_t after = found.end == std::string::npos ? text.size() : found.end + 1;
+        // Skip the other kind's whole comment: a block's end is the "*" of
+        // its "*/", and the "/" after it starts nothing.
+        const size_t length = found.kind == CommentKind::Block ? 2 : 1;
+        const size_t after = found.end == std::string::npos ? text.size() : found.end + length;
         found = NextComment(text, after);
     }
     return {};

@@ -59,6 +59,11 @@ CTimelineModel* CDrawView::CurrentTimeline() const
     return GetCurrentTimeline();
 }
 
+CTimelineIdentity CDrawView::CurrentTimelineIdentity() const
+{
+    return CTimelineIdentity::Of(GetCurrentMovie(), CurrentTimeline());
+}
+
 bool CDrawView::GetViewport(CStageViewport* viewport) const
 {
     const CTimelineModel* timeline = CurrentTimeline();
@@ -129,13 +134,13 @@ void CDrawView::paintEvent(QPaintEvent* event)
         m_surface.Show(*this, event->rect());
         return;
     }
-    if (CurrentTimeline() != m_shownTimeline) {
-        m_shownTimeline = CurrentTimeline();
+    if (CurrentTimelineIdentity() != m_shownTimeline) {
+        m_shownTimeline = CurrentTimelineIdentity();
         m_rebuildDisplay = true;
         m_backgroundMode = 3;
         m_needsRepaint = true;
-        if (m_shownTimeline)
-            m_rulerWidth = m_shownTimeline->m_rulerWidth;
+        if (const CTimelineModel* timeline = CurrentTimeline())
+            m_rulerWidth = timeline->m_rulerWidth;
     }
     PaintStage(*this, *this);
     m_surface.Show(*this, event->rect());
@@ -151,9 +156,12 @@ void CDrawView::resizeEvent(QResizeEvent* event)
 void CDrawView::focusOutEvent(QFocusEvent* event)
 {
     CView::focusOutEvent(event);
-    // A pop-up menu (the text menu among them) leaves the edit open.
-    if (event->reason() != Qt::PopupFocusReason)
+    // A pop-up menu (the text menu among them) leaves the edit open, and so
+    // does the text panel while the user works in it.
+    if (event->reason() != Qt::PopupFocusReason && !IsTextPanelInUse())
         EndTextEditing();
+    if (!m_dragging)
+        ReleaseMouseGrab();
     m_stageActive = false;
     m_needsRepaint = true;
     m_showSurfaceOnly = false;
@@ -180,7 +188,7 @@ bool CDrawView::HasTimeline() const
 
 bool CDrawView::IsViewValid() const
 {
-    return m_validTimeline && m_validTimeline == CurrentTimeline();
+    return !m_validTimeline.IsEmpty() && m_validTimeline == CurrentTimelineIdentity();
 }
 
 bool CDrawView::HasStoredViewport() const

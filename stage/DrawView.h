@@ -12,6 +12,7 @@
 #include "editing/FillHandles.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
+#include "model/movie/TimelineIdentity.h"
 #include "model/text/TextClipboard.h"
 #include "model/text/TextEditor.h"
 #include "model/text/TextStates.h"
@@ -282,6 +283,9 @@ public:
     CSelEntry* HitSelectionBox(int x, int y, BOOL* inside);
     CSelEntry* HitPathPoint(int x, int y);
     void BeginRubberBand(int x, int y);
+    // Gives the mouse back when this view holds it: a grab left behind
+    // sends every later click to the stage, the menu bar's among them.
+    void ReleaseMouseGrab();
     void TrackRubberBand(int x, int y);
     // The band once: drawing it again erases it.
     void DrawRubberBand();
@@ -372,6 +376,8 @@ public:
     // Stores the open text, back to the Transform tool unless kept, with
     // its undo step; false when none was open.
     bool EndTextEditing() override;
+    // The same, keeping the tool: another one is being chosen.
+    bool EndTextEditingForTool() override;
     // Stores the open text and closes the editor, without an undo step.
     void CommitTextEditor();
     void CommitTextEditorAndIdle();
@@ -496,7 +502,7 @@ private:
     bool UpdateDisplayDepth() override;
     bool HasTimeline() const override;
     bool IsViewValid() const override;
-    void SetViewValid() override { m_validTimeline = CurrentTimeline(); }
+    void SetViewValid() override { m_validTimeline = CurrentTimelineIdentity(); }
     bool HasStoredViewport() const override;
     bool IsTextEditorOpen() const override { return m_textEditor != nullptr; }
     QSize ClientSize() const override { return size(); }
@@ -513,6 +519,7 @@ private:
     void PaintOverlays() override;
 
     CTimelineModel* CurrentTimeline() const;
+    CTimelineIdentity CurrentTimelineIdentity() const;
     // The current timeline's viewport; false without a timeline.
     bool GetViewport(CStageViewport* viewport) const;
     void StoreViewport(const CStageViewport& viewport);
@@ -526,7 +533,7 @@ private:
     void DrawViewFrameOnSurface();
     void DrawRulerGuides(CSurfaceDC& dc);
     // The timeline's zoom, scroll or layout changed: the next paint renders.
-    void InvalidateView() { m_validTimeline = nullptr; }
+    void InvalidateView() { m_validTimeline = {}; }
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
     // Erases a figure of the drag, moves the current point, draws it again.
@@ -568,6 +575,7 @@ private:
     // one comes in reach; records the guide point.
     void SnapMoveToGuide(int* x, int* y);
     void BackToTransformTool();
+    bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
     void EndZoomClick(double factor);
     // The tooltip of an element by its reference kind and symbol name.
@@ -582,10 +590,11 @@ private:
     // False until the background is rendered into the current buffers.
     bool m_backgroundRendered = false;
     int m_depth = 32;
-    const CTimelineModel* m_validTimeline = nullptr;
+    // The timeline the view's cache was built for, by identity.
+    CTimelineIdentity m_validTimeline;
     // The timeline the picture was last drawn from: another one (a switch
     // of timeline or of movie) needs its display built and a new background.
-    const CTimelineModel* m_shownTimeline = nullptr;
+    CTimelineIdentity m_shownTimeline;
     QScrollBar* m_hScrollBar = nullptr;
     QScrollBar* m_vScrollBar = nullptr;
     CMovieFrameBase* m_ownerFrame = nullptr;

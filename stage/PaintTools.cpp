@@ -211,8 +211,7 @@ void CDrawView::PickColorUnderCursor(int x, int y)
         }
     }
     ReturnToPreviousTool();
-    if (QWidget::mouseGrabber() == this)
-        releaseMouse();
+    ReleaseMouseGrab();
 }
 
 void CDrawView::ReturnToPreviousTool()

@@ -222,8 +222,7 @@ void CDrawView::EndRulerDrag(int x, int y)
     if (kind >= MarkCorner * 10)
         DrawRulerDragFeedback();
     m_rulerDrag = MarkNone;
-    if (mouseGrabber() == this)
-        releaseMouse();
+    ReleaseMouseGrab();
     CStageViewport viewport;
     const CMovieModel* movie = GetCurrentMovie();
     if (kind < MarkCorner * 10 || !movie || !GetViewport(&viewport))

@@ -40,8 +40,7 @@ bool StopDrag(CDrawView& view, Erase erase)
     if (!view.m_dragging)
         return false;
     erase();
-    if (QWidget::mouseGrabber() == &view)
-        view.releaseMouse();
+    view.ReleaseMouseGrab();
     view.m_dragging = false;
     return true;
 }

@@ -76,6 +76,12 @@ void CDrawView::BeginRubberBand(int x, int y)
     DrawRubberBand();
 }
 
+void CDrawView::ReleaseMouseGrab()
+{
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
 void CDrawView::DrawRubberBand()
 {
     m_previewColor = RubberBandColor;

@@ -8,13 +8,15 @@
 #include "editing/DrawCommands.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
+#include "editing/TextPanelCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
-#include "model/text/TextFieldPanel.h"
+#include "platform/ui/CmdTarget.h"
+#include "resources/AppCommands.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -23,17 +25,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-// The text panel shows a selected text element; its caption names the
-// text's library item. An element without its text shows nothing.
-void ShowTextElementInPanel(const CElementInst& element)
-{
-    const CTextField* text = FindText(element.GetFirstRef()->m_id);
-    if (!text)
-        return;
-    const CElementInst* symbol = FindLibrarySymbolFor(element);
-    ShowTextFieldInPanel(*text, element.m_instanceName, symbol ? symbol->m_itemName : CString());
-}
 
 bool IsDrawingTool(int type)
 {
@@ -89,6 +80,10 @@ void CDrawView::mouseReleaseEvent(QMouseEvent* event)
         OnLButtonUp(p.x(), p.y());
     else if (event->button() == Qt::RightButton)
         OnRButtonUp(p.x(), p.y());
+    // No drag outlives its buttons but the pen's path, which goes on
+    // between clicks.
+    if (event->buttons() == Qt::NoButton && !m_dragging && m_rulerDrag == 0)
+        ReleaseMouseGrab();
     event->accept();
 }
 
@@ -251,6 +246,17 @@ void CDrawView::OnRButtonUp(int, int)
 
 void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    // Enter plays and stops the timeline through the frame's command; a
+    // menu key would take Enter from the panes' own fields.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_textEditor
+        && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* frame = dynamic_cast<CCmdTarget*>(m_ownerFrame)) {
+            CCmdUI state(ID_MOVIE_ENTER);
+            if (frame->OnCmdMsg(ID_MOVIE_ENTER, &state) && state.m_enabled)
+                frame->OnCmdMsg(ID_MOVIE_ENTER, nullptr);
+        }
+        return;
+    }
     if (m_playing)
         StopPlayback();
     if (!m_dragging)

@@ -64,25 +64,17 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
     // On an existing text the editor works on its own copies: the movie's
     // text keeps its glyphs untouched until the commit stores the edited
     // ones.
-    auto editor = element ? std::make_unique<CTextEditor>(*text) : std::make_unique<CTextEditor>();
-    if (element) {
-        editor->DetachGlyphs();
-        CModelList<CTextGlyph> copies;
-        for (const CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext())
-            copies.Append(g->Clone());
-        editor->TakeGlyphs(copies);
-        editor->m_editedText = text;
-        editor->m_editedElement = element;
-        editor->SetFrame(text->m_left, text->m_top, text->m_right, text->m_bottom, element->m_matrixOn,
-                         element->m_translateX, element->m_translateY, element->m_scaleX, element->m_scaleY,
-                         element->m_a, element->m_b, element->m_c, element->m_d, margin, margin, clipRight,
-                         clipBottom);
-        editor->m_instanceName = element->m_instanceName;
-    } else {
-        // Until a text panel says otherwise, a new box types in the face and
-        // size texts have by default, so what is typed shows.
-        editor->m_fontName = kDefaultTextFace;
-        editor->m_fontSize = kDefaultTextSize;
+    auto editor = element ? MakeEditorOnText(*text, *element, margin, clipRight, clipBottom)
+                          : std::make_unique<CTextEditor>();
+    if (!element) {
+        // A new box types in the text panel's face and size; without a
+        // panel, in those texts have by default, so what is typed shows.
+        CTextAttributes start;
+        start.fontName = kDefaultTextFace;
+        start.fontSize = kDefaultTextSize;
+        ReadTextPanelAttributes(&start);
+        editor->m_fontName = start.fontName;
+        editor->m_fontSize = start.fontSize;
         const auto toModel = [&](int client, double origin) {
             return int((client - margin) / viewport.zoom + origin);
         };
@@ -194,11 +186,22 @@ void CDrawView::CommitTextEditorAndIdle()
 
 bool CDrawView::EndTextEditing()
 {
+    return FinishTextEditing(true);
+}
+
+bool CDrawView::EndTextEditingForTool()
+{
+    return FinishTextEditing(false);
+}
+
+bool CDrawView::FinishTextEditing(bool backToTransform)
+{
     if (!m_textEditor)
         return false;
     const bool existing = m_editingExistingText;
     CommitTextEditor();
-    BackToTransformTool();
+    if (backToTransform)
+        BackToTransformTool();
     m_dragState = DragIdle;
     RedrawTimeline();
     Redraw();

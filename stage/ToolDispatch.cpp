@@ -27,6 +27,7 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -149,6 +150,10 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
             for (CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())
                 e->m_primary = e == entry;
             m_primaryEntry = entry;
+            // Handle and pivot drags measure from the press: a start left
+            // from an earlier drag would throw them off the pointer.
+            m_dragStartX = m_dragX = x;
+            m_dragStartY = m_dragY = y;
             Redraw();
             m_dragging = true;
             return;
@@ -607,13 +612,14 @@ void CDrawView::FinishDrag(int x, int y)
                 }
             } else if (m_toolSubKind == DrawTextBox) {
                 // The box is erased as it was drawn before the release
-                // point, snapped and raised to the smallest box, spans it.
+                // point, snapped, spans it in whichever direction it was
+                // dragged, each side raised to the smallest box's.
                 EndTextBoxDrag();
                 SnapPoint(&x, &y);
-                m_dragX = std::max(x, m_dragStartX + MinTextBoxSize);
-                m_dragY = std::max(y, m_dragStartY + MinTextBoxSize);
-                OpenTextEditor(std::min(m_dragStartX, m_dragX), std::min(m_dragStartY, m_dragY),
-                               std::max(m_dragStartX, m_dragX), std::max(m_dragStartY, m_dragY));
+                const int left = std::min(m_dragStartX, x), top = std::min(m_dragStartY, y);
+                m_dragX = left + std::max(std::abs(x - m_dragStartX), MinTextBoxSize);
+                m_dragY = top + std::max(std::abs(y - m_dragStartY), MinTextBoxSize);
+                OpenTextEditor(left, top, m_dragX, m_dragY);
                 RebuildMovieExplorer();
             } else if (m_toolSubKind == DrawPen) {
                 SnapPoint(&x, &y);
@@ -710,6 +716,7 @@ void CDrawView::EndRubberBand()
 {
     const bool apply = m_dragState == DragRubberBand;
     m_dragging = false;
+    ReleaseMouseGrab();
     if (apply)
         SelectByRubberBand();
     RefreshColorMixerFromSelection();
@@ -738,8 +745,7 @@ void CDrawView::EndGradientDrag()
     if (m_dragging) {
         if (m_dragState == DragGradient || m_dragState == DragGradientCancelled)
             DrawGradientLineFeedback();
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
+        ReleaseMouseGrab();
         m_dragging = false;
     }
     if (m_dragState == DragFillPress || m_dragState == DragGradient) {
@@ -754,8 +760,7 @@ void CDrawView::EndFillTransformDrag()
     if (m_dragging) {
         if (m_dragState != DragFillHandleGrab && m_dragState != DragBitmapBoxGrab)
             DrawFillEditFeedback();
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
+        ReleaseMouseGrab();
         m_dragging = false;
     }
     if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {

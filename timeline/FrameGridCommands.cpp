@@ -1,12 +1,14 @@
 // The frame grid's commands on the selected frame blocks: inserting frames
 // and keyframes, converting, clearing and removing them, cut, copy and paste
-// of frames, motion tweens, their update rules, and the context menu that
-// offers them.
+// of frames, motion tweens, the cell widths, their update rules, and the
+// context and corner menus that offer them. Each command that changes the
+// movie runs in one edit scope: one undo step, none when nothing changed.
 
 #include "timeline/TimeLineView.h"
 
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/FrameClipboard.h"
 #include "editing/PaneCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -45,6 +47,13 @@ const CCommandMenuEntry kFrameMenu[] = {
     {E::Item, ID_TIMELINE_CUT_FRAMES, "C&ut Frames"},
     {E::Item, ID_TIMELINE_COPY_FRAMES, "&Copy Frames"},
     {E::Item, ID_TIMELINE_PASTE_FRAMES, "&Paste Frames"},
+};
+
+// Menu 275, the corner button's.
+const CCommandMenuEntry kCellWidthMenu[] = {
+    {E::Item, ID_TIMELINE_NARROW, "&Narrow"},
+    {E::Item, ID_TIMELINE_NORMAL, "Nor&mal"},
+    {E::Item, ID_TIMELINE_WIDE, "&Wide"},
 };
 
 int Low(const CFrameBlock& block)
@@ -139,6 +148,21 @@ void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
     SetSelectedFrame(frame);
 }
 
+// The stage, the frame panel and both rows follow a change of frames.
+void FinishFrameCommand(CEditScope& scope, bool rebuildExplorer)
+{
+    ShowFrameProperties();
+    scope.Changed(EditRefresh::Frames | (rebuildExplorer ? EditRefresh::Explorer : EditRefresh::None));
+}
+
+// After frames or keyframe content left: the shapes nothing shows are
+// freed too.
+void FinishRemoval(CEditScope& scope)
+{
+    DeleteUnusedShapes();
+    FinishFrameCommand(scope, true);
+}
+
 } // namespace
 
 void CTimeLineView::AddFrameCommands()
@@ -179,6 +203,35 @@ void CTimeLineView::AddFrameCommands()
     OnUpdateCommand(ID_TIMELINE_PASTE_FRAMES, [](CCmdUI& ui) {
         ui.Enable(CurrentLayerTakesFrames() && GetWorkspace().GetFramesClip() != nullptr);
     });
+
+    // Button states keep their wide cells.
+    for (auto [id, width] : {std::pair{ID_TIMELINE_NARROW, NarrowCells},
+                             std::pair{ID_TIMELINE_NORMAL, CTimelineLayout::DefaultCellWidth},
+                             std::pair{ID_TIMELINE_WIDE, WideCells}}) {
+        OnCommand(id, [this, width] { SetCellWidth(width); });
+        OnUpdateCommand(id, [width](CCmdUI& ui) {
+            const CTimelineModel* timeline = GetCurrentTimeline();
+            ui.Enable(timeline && !timeline->IsButton());
+            ui.SetCheck(timeline && timeline->GetLayout().m_cellWidth == width);
+        });
+    }
+}
+
+void CTimeLineView::SetCellWidth(int width)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline || timeline->IsButton())
+        return;
+    timeline->GetLayout().m_cellWidth = width;
+    timeline->GetLayout().Rebuild(timeline);
+    UpdateHScrollBar();
+    Refresh();
+}
+
+QMenu* CTimeLineView::CreateCellWidthMenu()
+{
+    return CreateCommandMenu(this, kCellWidthMenu, std::size(kCellWidthMenu),
+                             [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); });
 }
 
 QMenu* CTimeLineView::CreateFrameMenu()
@@ -189,10 +242,11 @@ QMenu* CTimeLineView::CreateFrameMenu()
 
 void CTimeLineView::OnCutFrames()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
     const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
+    CEditScope scope(UNDO_CAPTION_CUT_FRAMES);
     // The cut frees the shapes that only the cut frames showed.
     if (!CutFrames(*layout, blocks))
         return;
@@ -200,39 +254,34 @@ void CTimeLineView::OnCutFrames()
     for (const CFrameBlock& block : blocks)
         last = std::max(last, High(block));
     SetCurrentAndSelectedFrame(*layout, std::min(last, GetFrameCount()));
-    RebuildMovieExplorer();
-    RedrawStage(true);
-    Refresh();
-    AddHistory(UNDO_CAPTION_CUT_FRAMES);
+    ShowFrameProperties();
+    scope.Changed(EditRefresh::Frames | EditRefresh::Explorer);
 }
 
 void CTimeLineView::OnCopyFrames()
 {
-    if (CTimelineLayout* layout = RebuildCurrentLayout())
+    if (CTimelineLayout* layout = PrepareLayout())
         CopyFrames(*layout, layout->GetFrameSelection(), false);
 }
 
 void CTimeLineView::OnPasteFrames()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || layout->GetFrameSelection().empty())
         return;
     const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
+    CEditScope scope(UNDO_CAPTION_PASTE_FRAMES);
     SetCurrentFrame(blocks.front().lastFrame);
     if (!PasteFrames(*layout, blocks, true, false, 0, 0))
         return;
-    RedrawStage(true);
-    RedrawLayers();
-    Refresh();
-    RebuildMovieExplorer();
-    RefreshLibraryPane();
-    UpdateMoviesBar(0);
-    AddHistory(UNDO_CAPTION_PASTE_FRAMES);
+    ShowFrameProperties();
+    scope.Changed(EditRefresh::Frames | EditRefresh::Explorer | EditRefresh::Library | EditRefresh::MoviesBar);
 }
 
 void CTimeLineView::OnRemoveFrames()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CEditScope scope(UNDO_CAPTION_REMOVE_FRAMES);
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
             for (int n = first; n <= last; ++n)
                 layer.RemoveFrame(first);
@@ -240,40 +289,25 @@ void CTimeLineView::OnRemoveFrames()
         return;
     if (GetFrameCount() < GetCurrentFrame())
         SetCurrentFrame(GetFrameCount());
-    FinishRemoval(UNDO_CAPTION_REMOVE_FRAMES);
+    FinishRemoval(scope);
 }
 
 void CTimeLineView::OnClearKeyframe()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CEditScope scope(UNDO_CAPTION_CLEAR_KEYFRAME);
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
             for (int n = first; n <= last; ++n)
                 layer.ClearKeyFrame(n);
         }))
         return;
-    FinishRemoval(UNDO_CAPTION_CLEAR_KEYFRAME);
-}
-
-void CTimeLineView::FinishRemoval(int captionId)
-{
-    DeleteUnusedShapes();
-    FinishFrameCommand(captionId, true);
-}
-
-void CTimeLineView::FinishFrameCommand(int captionId, bool rebuildExplorer)
-{
-    RedrawStage(true);
-    if (rebuildExplorer)
-        RebuildMovieExplorer();
-    ShowFrameProperties();
-    Refresh();
-    AddHistory(captionId);
+    FinishRemoval(scope);
 }
 
 template <class Operation>
 bool CTimeLineView::RunOnSelectedFrames(Operation operation)
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return false;
     int lastFrame = 0;
@@ -292,38 +326,44 @@ bool CTimeLineView::RunOnSelectedFrames(Operation operation)
 
 void CTimeLineView::OnInsertFrame()
 {
+    CEditScope scope(UNDO_CAPTION_INSERT_FRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.InsertFrame(n); }))
-        FinishFrameCommand(UNDO_CAPTION_INSERT_FRAME, false);
+        FinishFrameCommand(scope, false);
 }
 
 void CTimeLineView::OnInsertKeyframe()
 {
+    CEditScope scope(UNDO_CAPTION_INSERT_KEYFRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int mode) { layer.InsertKeyFrame(n, mode); }))
-        FinishFrameCommand(UNDO_CAPTION_INSERT_KEYFRAME, true);
+        FinishFrameCommand(scope, true);
 }
 
 void CTimeLineView::OnInsertBlankKeyframe()
 {
+    CEditScope scope(UNDO_CAPTION_INSERT_BLANK_KEYFRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int mode) { layer.InsertBlankKeyFrame(n, mode); }))
-        FinishFrameCommand(UNDO_CAPTION_INSERT_BLANK_KEYFRAME, true);
+        FinishFrameCommand(scope, true);
 }
 
 void CTimeLineView::OnConvertToKeyframe()
 {
+    CEditScope scope(UNDO_CAPTION_CONVERT_TO_KEYFRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.ConvertToKeyFrame(n); }))
-        FinishFrameCommand(UNDO_CAPTION_CONVERT_TO_KEYFRAME, true);
+        FinishFrameCommand(scope, true);
 }
 
 void CTimeLineView::OnConvertToBlankKeyframe()
 {
+    CEditScope scope(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
     ClearSelection();
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.ConvertToBlankKeyFrame(n); }))
-        FinishRemoval(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+        FinishRemoval(scope);
 }
 
 void CTimeLineView::OnCreateMotionTween()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CEditScope scope(UNDO_CAPTION_CREATE_MOTION_TWEEN);
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
             for (int n = first; n <= last; ++n) {
                 const CFrameModel* record = layer.GetFrame(n);
@@ -334,15 +374,17 @@ void CTimeLineView::OnCreateMotionTween()
                 if (record->IsKeyFrame() && before && before->m_tweenState != 0)
                     continue;
                 layer.CreateMotionTween(n);
+                CTimelineLayout::MarkTweenSpans(&layer);
             }
         }))
         return;
-    FinishFrameCommand(UNDO_CAPTION_CREATE_MOTION_TWEEN, false);
+    FinishFrameCommand(scope, false);
 }
 
 void CTimeLineView::OnRemoveMotionTween()
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CEditScope scope(UNDO_CAPTION_REMOVE_MOTION_TWEEN);
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
             for (int n = first; n <= last; ++n) {
                 const CFrameModel* record = layer.GetFrame(n);
@@ -353,5 +395,5 @@ void CTimeLineView::OnRemoveMotionTween()
             }
         }))
         return;
-    FinishFrameCommand(UNDO_CAPTION_REMOVE_MOTION_TWEEN, false);
+    FinishFrameCommand(scope, false);
 }

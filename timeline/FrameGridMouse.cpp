@@ -1,12 +1,16 @@
-// The frame grid's mouse: selecting cells by dragging a rectangle (Shift
-// extends the last selection, Ctrl toggles cells in and out), dragging a
-// selected rectangle of frames to another place, and the right click that
-// opens the frame menu.
+// The frame grid's mouse and keys: selecting cells by dragging a rectangle
+// (Shift extends the last selection, Ctrl toggles cells in and out),
+// dragging a selected rectangle of frames to another place, dragging the
+// playhead along the ruler (the grid follows at the edges), the corner
+// button's cell widths, the wheel, the arrow keys and Space, and the right
+// click that opens the frame menu.
 
 #include "timeline/TimeLineView.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/FrameClipboard.h"
+#include "editing/PaneCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineLayout.h"
@@ -14,9 +18,11 @@
 #include "platform/Messages.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -48,8 +54,12 @@ void StopStagePlayback()
 
 void CTimeLineView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton)
+        StopStagePlayback();
     if (event->button() != Qt::LeftButton)
         return CView::mousePressEvent(event);
+    // The label edit commits as the grid takes the focus back.
+    setFocus(Qt::MouseFocusReason);
     const Qt::KeyboardModifiers keys = event->modifiers();
     const int clickMode = keys & Qt::ShiftModifier ? 1 : keys & Qt::ControlModifier ? 2 : 0;
     OnLButtonDown(event->position().toPoint().x(), event->position().toPoint().y(), clickMode);
@@ -76,33 +86,113 @@ void CTimeLineView::contextMenuEvent(QContextMenuEvent* event)
     menu->exec(event->globalPos());
 }
 
+void CTimeLineView::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.y() != 0 ? delta.y() : delta.x();
+    if (steps == 0)
+        return;
+    CTimelineLayout* layout = PrepareLayout();
+    if (!layout)
+        return;
+    // One step a message: a line, or a page where the desktop scrolls a
+    // page at a time.
+    const bool page = QApplication::wheelScrollLines() <= 0 || QApplication::wheelScrollLines() >= 1000;
+    const int direction = steps > 0 ? -1 : 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        ScrollFrames(direction * (page ? std::max(1, layout->GetVisibleCells() / 2) : 1));
+    else
+        ScrollRowsBy(direction * (page ? std::max(1, (layout->GetFrameArea().height - RulerBand) / RowHeight / 2) : 1));
+    event->accept();
+}
+
+void CTimeLineView::keyPressEvent(QKeyEvent* event)
+{
+    StopStagePlayback();
+    CTimelineLayout* layout = PrepareLayout();
+    const int key = event->key();
+    if (!layout || (key != Qt::Key_Space && key != Qt::Key_Left && key != Qt::Key_Right))
+        return CView::keyPressEvent(event);
+    using Key = CTimelineLayout::FrameKey;
+    const bool scrolled = layout->OnFrameKey(key == Qt::Key_Space ? Key::Space : key == Qt::Key_Left ? Key::Left : Key::Right);
+    if (key != Qt::Key_Space)
+        SetSelectedFrame(layout->m_selectedFrame);
+    if (scrolled)
+        UpdateHScrollBar();
+    RedrawLayers();
+    Refresh();
+}
+
 void CTimeLineView::MakeCellCurrent(int row, int frame)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     CTimelineLayout& layout = timeline->GetLayout();
     SetCurrentLayer(layout.GetRowLayerId(row));
     layout.m_currentRow = row;
-    const int current = std::max(1, std::min(frame, timeline->GetFrameCount()));
-    layout.m_currentFrame = current;
     layout.m_selectedFrame = frame;
     SetSelectedFrame(frame);
-    if (timeline->GetCurrentFrame() != current) {
-        SetCurrentFrame(current);
-        RedrawStage(true);
-    }
+    MovePlayhead(std::max(1, std::min(frame, timeline->GetFrameCount())));
+}
+
+void CTimeLineView::MovePlayhead(int frame)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    timeline->GetLayout().m_currentFrame = frame;
+    if (timeline->GetCurrentFrame() == frame)
+        return;
+    SetCurrentFrame(frame);
+    RedrawStage(true);
 }
 
 void CTimeLineView::OnLButtonDown(int x, int y, int clickMode)
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
     StopStagePlayback();
     m_dragMode = 0;
     m_selectionDragged = false;
+    m_framesMoved = false;
     m_frameCountAtPress = GetFrameCount();
+    const CAreaRect& a = layout->GetFrameArea();
+    if (x >= width() - RightStrip && y < a.top + RulerBand) {
+        std::unique_ptr<QMenu> menu(CreateCellWidthMenu());
+        menu->exec(mapToGlobal(QPoint(x - menu->sizeHint().width(), y)));
+    } else if (x < a.left + a.width && y < a.top + RulerBand) {
+        PressRuler(x, y);
+    } else if (x < a.left + a.width && y < a.top + a.height) {
+        PressRows(x, y, clickMode);
+    }
+    ShowFrameProperties();
+    SetActionContext(2);
+}
+
+void CTimeLineView::PressRuler(int x, int y)
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    layout->SelectRow(layout->m_currentRow);
+    layout->ClearFrameSelection();
+    layout->m_selectionRect.anchorFrame = layout->m_selectionRect.endFrame = 0;
     int row = 0, frame = 0;
-    if (!HitTestCell(x, y, &row, &frame)) {
+    bool onRow = false;
+    if (!layout->HitTestFrame(x, y, true, &row, &frame, &onRow))
+        return;
+    layout->m_selectedFrame = -1;
+    SetCurrentLayer(layout->GetRowLayerId(layout->GetShownRows().empty() ? 0 : layout->GetShownRows().front()));
+    SetSelectedFrame(-1);
+    MovePlayhead(layout->m_currentFrame);
+    m_dragMode = 3;
+    Refresh();
+}
+
+void CTimeLineView::PressRows(int x, int y, int clickMode)
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    m_clickMode = clickMode;
+    layout->SelectRow(layout->m_currentRow);
+    int row = 0, frame = 0;
+    bool onRow = true;
+    if (!layout->HitTestFrame(x, y, false, &row, &frame, &onRow)) {
         layout->m_selectionRect.anchorFrame = layout->m_selectionRect.endFrame = 0;
         layout->m_selectedFrame = -1;
         SetSelectedFrame(-1);
@@ -110,7 +200,6 @@ void CTimeLineView::OnLButtonDown(int x, int y, int clickMode)
         Refresh();
         return;
     }
-    m_clickMode = clickMode;
     MakeCellCurrent(row, frame);
     layout->SelectRow(row);
     CCellRect& rect = layout->m_selectionRect;
@@ -134,43 +223,99 @@ void CTimeLineView::OnLButtonDown(int x, int y, int clickMode)
     }
     Refresh();
     RedrawLayers();
-    SetActionContext(2);
 }
 
 void CTimeLineView::OnMouseMove(int x, int y)
 {
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (m_dragMode == 0 || !timeline)
+    CTimelineLayout* layout = GetTimelineLayout();
+    if (m_dragMode == 0 || !layout)
         return;
-    CTimelineLayout& layout = timeline->GetLayout();
-    // Outside the grid the cell at its nearest edge counts.
-    const int frame = std::max(layout.m_firstVisibleFrame,
-                               std::max(0, x) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame);
-    const int row = std::clamp((y - RulerBand) / RowHeight + layout.m_firstVisibleRow, 1, std::max(1, layout.m_rowCount));
+    if (m_dragMode == 1)
+        DragSelection(x, y);
+    else if (m_dragMode == 2)
+        DragFrames(x, y);
+    else
+        DragPlayhead(x);
+}
+
+void CTimeLineView::DragSelection(int x, int y)
+{
+    CTimelineLayout& layout = *GetTimelineLayout();
+    const CAreaRect& a = layout.GetFrameArea();
     CCellRect& rect = layout.m_selectionRect;
-    if (m_dragMode == 1) {
-        m_selectionDragged = true;
-        if (rect.endFrame == frame && rect.endRow == row)
-            return;
-        rect.endFrame = frame;
-        rect.endRow = row;
-        const int current = std::min(frame, std::max(1, m_frameCountAtPress));
-        if (current != timeline->GetCurrentFrame()) {
-            layout.m_currentFrame = current;
-            SetCurrentFrame(current);
-            RedrawStage(true);
-        }
-        Refresh();
+    m_selectionDragged = true;
+    // Outside the area the grid scrolls a frame towards the mouse.
+    int frame = 0;
+    if (x < a.left) {
+        if (layout.m_firstVisibleFrame > 1)
+            ScrollFrames(-1);
+        frame = layout.m_firstVisibleFrame;
+    } else if (x >= a.left + a.width) {
+        ScrollFrames(1);
+        frame = layout.m_firstVisibleFrame + layout.GetVisibleCells() - 1;
+    } else {
+        frame = (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
+    }
+    const int row = std::clamp(layout.RowFromY(y), 1, std::max(1, layout.m_rowCount));
+    MovePlayhead(std::clamp(frame, 1, std::max(1, m_frameCountAtPress)));
+    if (rect.endFrame == frame && rect.endRow == row)
         return;
+    rect.endFrame = frame;
+    rect.endRow = row;
+    update();
+}
+
+void CTimeLineView::DragFrames(int x, int y)
+{
+    CTimelineLayout& layout = *GetTimelineLayout();
+    const CAreaRect& a = layout.GetFrameArea();
+    const CCellRect& rect = layout.m_selectionRect;
+    m_framesMoved = true;
+    int frame = 0;
+    if (x < a.left) {
+        if (layout.m_firstVisibleFrame > 1)
+            ScrollFrames(-1);
+        frame = layout.m_firstVisibleFrame;
+    } else if (x >= a.left + a.width) {
+        ScrollFrames(1);
+        frame = layout.m_firstVisibleFrame + layout.GetVisibleCells() - 1;
+    } else {
+        frame = (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
     }
     // The dragged frames may not start before frame 1.
     const int targetFrame = std::max(frame, m_dragOriginFrame + 1 - rect.anchorFrame);
+    const int row = std::clamp(layout.RowFromY(y), 1, std::max(1, layout.m_rowCount));
     const int targetRow = std::clamp(rect.anchorRow + row - m_dragOriginRow, 1, std::max(1, layout.m_rowCount));
     if (targetFrame == m_dragTargetFrame && targetRow == m_dragTargetRow)
         return;
     m_dragTargetFrame = targetFrame;
     m_dragTargetRow = targetRow;
-    Refresh();
+    update();
+}
+
+void CTimeLineView::DragPlayhead(int x)
+{
+    CTimelineLayout& layout = *GetTimelineLayout();
+    const CAreaRect& a = layout.GetFrameArea();
+    const int limit = std::max(1, m_frameCountAtPress);
+    int current = layout.m_currentFrame;
+    if (x < a.left) {
+        if (layout.m_firstVisibleFrame > 1)
+            ScrollFrames(-1);
+        current = std::max(1, current - 1);
+    } else if (x < a.left + a.width - 8) {
+        const int frame = (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
+        current = std::clamp(frame, layout.m_firstVisibleFrame, limit);
+    } else if (current < limit) {
+        // Near the right edge the grid follows the playhead.
+        ScrollFrames(1);
+        current = std::min(limit, current + 1);
+    }
+    current = std::min(current, limit);
+    if (current == GetCurrentTimeline()->GetCurrentFrame())
+        return;
+    MovePlayhead(current);
+    update();
 }
 
 void CTimeLineView::OnLButtonUp(int x, int y)
@@ -181,19 +326,24 @@ void CTimeLineView::OnLButtonUp(int x, int y)
         return;
     }
     CTimelineLayout& layout = timeline->GetLayout();
-    const int drop = m_dragMode == 2 ? EndFrameDrag(x, y) : 0;
-    if (m_dragMode == 1)
-        EndSelectionDrag();
-    layout.SelectRow(layout.m_currentRow);
-    m_dragMode = 0;
-    RedrawLayers();
-    Refresh();
-    InvalidateCurrentTimeline();
-    RedrawStage(true);
-    SetActionContext(2);
-    if (drop > 0)
-        AddHistory(UNDO_CAPTION_MOVE_FRAMES);
-    else if (drop < 0)
+    int drop = 0;
+    {
+        // The drop is the step; the rows, the grid and the stage follow the
+        // new selection in any case.
+        CEditScope scope(UNDO_CAPTION_MOVE_FRAMES);
+        if (m_dragMode == 2)
+            drop = EndFrameDrag(x, y);
+        else if (m_dragMode == 1)
+            EndSelectionDrag();
+        layout.SelectRow(layout.m_currentRow);
+        m_dragMode = 0;
+        m_framesMoved = false;
+        SetActionContext(2);
+        scope.Refresh(EditRefresh::Frames);
+        if (drop > 0)
+            scope.Changed();
+    }
+    if (drop < 0)
         AfxMessageBox(kDropRefused, MB_ICONERROR);
 }
 
@@ -230,7 +380,7 @@ int CTimeLineView::EndFrameDrag(int x, int y)
     CCellRect& rect = layout.m_selectionRect;
     const int frameOffset = m_dragTargetFrame - m_dragOriginFrame;
     const int rowOffset = m_dragTargetRow - rect.anchorRow;
-    if (frameOffset == 0 && rowOffset == 0) {
+    if (!m_framesMoved || (frameOffset == 0 && rowOffset == 0)) {
         rect.anchorFrame = rect.endFrame = layout.m_selectedFrame;
         return 0;
     }
@@ -241,16 +391,18 @@ int CTimeLineView::EndFrameDrag(int x, int y)
     // The selection follows the frames it moved.
     layout.OffsetFrameSelection(rowOffset, frameOffset);
     int row = 0, frame = 0;
-    if (HitTestCell(x, y, &row, &frame))
+    bool onRow = false;
+    if (layout.HitTestFrame(x, y, false, &row, &frame, &onRow))
         MakeCellCurrent(layout.m_currentRow, std::max(1, frame));
     return 1;
 }
 
 void CTimeLineView::OnRButtonUp(int x, int y)
 {
-    CTimelineLayout* layout = RebuildCurrentLayout();
+    CTimelineLayout* layout = PrepareLayout();
     int row = 0, frame = 0;
-    if (!layout || !HitTestCell(x, y, &row, &frame))
+    bool onRow = true;
+    if (!layout || !layout->HitTestFrame(x, y, false, &row, &frame, &onRow))
         return;
     ClearSelection();
     if (layout->IsFrameSelected(row, frame))
@@ -258,7 +410,7 @@ void CTimeLineView::OnRButtonUp(int x, int y)
     layout->SelectCell(row, frame);
     layout->SelectRow(row);
     MakeCellCurrent(row, frame);
-    RedrawStage(true);
+    ShowFrameProperties();
     Refresh();
     RedrawLayers();
     SetActionContext(2);

@@ -4,18 +4,35 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "timeline/FrameLabelEdit.h"
+#include "timeline/TimelinePaint.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
 namespace {
 
-const QColor kRulerColor(234, 234, 234);
-const QColor kPlayheadColor(0xFF, 0xCC, 0xCC);
-const QColor kSelectedCellColor(0x31, 0x6A, 0xC5);
+using namespace TimelineColors;
+
+constexpr int kLabelEditWidth = 86;
+constexpr int kCornerBox = 18;
+
+// Inverting draws keep what lies below readable, as the grid shows through.
+void Invert(QPainter& painter, const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.fillRect(rect, Qt::black);
+    painter.restore();
+}
 
 } // namespace
 
@@ -28,93 +45,387 @@ CTimelineLayout* RebuildCurrentLayout()
     return &timeline->GetLayout();
 }
 
-CTimeLineView::CTimeLineView(QWidget* parent) : CView(parent)
+CTimeLineView::CTimeLineView(QWidget* parent)
+    : CView(parent), m_labelEdit(new CFrameLabelEdit(this)), m_hBar(new QScrollBar(Qt::Horizontal, this)),
+      m_vBar(new QScrollBar(Qt::Vertical, this))
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_hBar->setObjectName(QStringLiteral("1002"));
+    m_vBar->setObjectName(QStringLiteral("1001"));
+    m_labelEdit->setObjectName(QStringLiteral("1000"));
+    connect(m_hBar, &QAbstractSlider::actionTriggered, this, &CTimeLineView::OnHorizontalBar);
+    connect(m_vBar, &QAbstractSlider::actionTriggered, this, &CTimeLineView::OnVerticalBar);
     AddFrameCommands();
+}
+
+CTimeLineView::~CTimeLineView() = default;
+
+CTimelineLayout* CTimeLineView::PrepareLayout()
+{
+    CTimelineLayout* layout = LayoutWithArea();
+    if (layout)
+        layout->Rebuild(GetCurrentTimeline());
+    return layout;
+}
+
+CTimelineLayout* CTimeLineView::LayoutWithArea()
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    if (layout)
+        layout->SetFrameArea(0, 0, width() - RightStrip, height() - BottomStrip);
+    return layout;
 }
 
 void CTimeLineView::Refresh()
 {
     ++m_refreshCount;
+    m_pictureDirty = true;
     repaint();
+}
+
+void CTimeLineView::PaintCurrentCell()
+{
+    m_pictureDirty = true;
+    update();
+}
+
+void CTimeLineView::ScrollToCurrentFrame()
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return;
+    CTimelineLayout& layout = timeline->GetLayout();
+    const int current = timeline->GetCurrentFrame();
+    if (current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
+        layout.m_firstVisibleFrame = current;
+        UpdateHScrollBar();
+    }
+    Refresh();
 }
 
 bool CTimeLineView::HitTestCell(int x, int y, int* row, int* frame) const
 {
     const CTimelineLayout* layout = GetTimelineLayout();
-    if (!layout || x < 0 || y < RulerBand)
+    if (!layout || y < layout->GetFrameArea().top + RulerBand)
         return false;
-    const int hitRow = (y - RulerBand) / RowHeight + layout->m_firstVisibleRow;
-    if (hitRow > layout->m_rowCount)
-        return false;
-    *row = hitRow;
-    *frame = x / std::max(1, layout->m_cellWidth) + layout->m_firstVisibleFrame;
-    return true;
+    CTimelineLayout probe;
+    probe.Copy(*layout);
+    bool onRow = true;
+    return probe.HitTestFrame(x, y, false, row, frame, &onRow);
 }
 
 QRect CTimeLineView::CellRect(int row, int frame) const
 {
     const CTimelineLayout* layout = GetTimelineLayout();
+    int top = 0, bottom = 0;
     if (!layout)
         return {};
-    const int cellWidth = layout->m_cellWidth;
-    return QRect((frame - layout->m_firstVisibleFrame) * cellWidth,
-                 RulerBand + (row - layout->m_firstVisibleRow) * RowHeight, cellWidth, RowHeight);
+    layout->GetRowSpan(row, &top, &bottom);
+    return QRect(layout->FrameX(frame), top, layout->m_cellWidth, bottom - top + 1);
+}
+
+void CTimeLineView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    const int cx = width(), cy = height();
+    m_pictureDirty = true;
+    if (CTimelineLayout* layout = GetTimelineLayout())
+        layout->SetFrameArea(0, 0, cx - RightStrip, cy - BottomStrip);
+    m_labelEdit->setGeometry(0, cy - BottomStrip, kLabelEditWidth, BottomStrip);
+    m_hBar->setGeometry(TimelinePaint::StatusRight, cy - BottomStrip, std::max(0, cx - TimelinePaint::StatusRight - RightStrip),
+                        BottomStrip);
+    m_vBar->setGeometry(cx - RightStrip, RulerBand, RightStrip, std::max(0, cy - RulerBand - kCornerBox));
+    UpdateScrollBars();
+}
+
+void CTimeLineView::UpdateScrollBars()
+{
+    UpdateHScrollBar();
+    UpdateVScrollBar();
+}
+
+void CTimeLineView::UpdateHScrollBar()
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    if (!layout)
+        return;
+    m_settingBars = true;
+    m_hBar->setRange(0, layout->m_frameRange);
+    m_hBar->setPageStep(20);
+    m_hBar->setValue(layout->HorizontalThumb(0, layout->m_frameRange));
+    m_settingBars = false;
+}
+
+void CTimeLineView::UpdateVScrollBar()
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    if (!layout)
+        return;
+    const std::vector<int>& shown = layout->GetShownRows();
+    m_settingBars = true;
+    m_vBar->setRange(0, std::max(0, static_cast<int>(shown.size()) - 1));
+    m_vBar->setPageStep(2);
+    m_vBar->setValue(static_cast<int>(std::lower_bound(shown.begin(), shown.end(), layout->m_firstVisibleRow) -
+                                      shown.begin()));
+    m_settingBars = false;
+}
+
+void CTimeLineView::ScrollFrames(int delta)
+{
+    CTimelineLayout* layout = LayoutWithArea();
+    if (!layout)
+        return;
+    layout->m_firstVisibleFrame = std::max(1, layout->m_firstVisibleFrame + delta);
+    // Going right past the range makes the range longer, as far as the
+    // user scrolls.
+    if (layout->m_frameRange < layout->m_firstVisibleFrame + layout->GetVisibleCells() - 1)
+        layout->m_frameRange += CTimelineLayout::FrameRangeStep;
+    UpdateHScrollBar();
+    Refresh();
+}
+
+void CTimeLineView::ScrollRowsBy(int delta)
+{
+    CTimelineLayout* layout = PrepareLayout();
+    if (!layout)
+        return;
+    layout->ScrollRows(delta);
+    layout->LayoutRows();
+    UpdateVScrollBar();
+    RedrawLayers();
+    Refresh();
+}
+
+void CTimeLineView::OnHorizontalBar(int action)
+{
+    CTimelineLayout* layout = LayoutWithArea();
+    if (!layout || m_settingBars)
+        return;
+    const int half = std::max(1, layout->GetVisibleCells() / 2);
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: ScrollFrames(-1); break;
+    case QAbstractSlider::SliderSingleStepAdd: ScrollFrames(1); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollFrames(-half); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollFrames(half); break;
+    case QAbstractSlider::SliderMove:
+        layout->m_firstVisibleFrame = layout->FrameFromThumb(m_hBar->sliderPosition(), m_hBar->minimum(), m_hBar->maximum());
+        Refresh();
+        return;
+    default: return;
+    }
+    // The step's own thumb position gives way to the one of the new frame.
+    m_hBar->setSliderPosition(layout->HorizontalThumb(m_hBar->minimum(), m_hBar->maximum()));
+}
+
+void CTimeLineView::OnVerticalBar(int action)
+{
+    CTimelineLayout* layout = PrepareLayout();
+    if (!layout || m_settingBars)
+        return;
+    const int half = std::max(1, (layout->GetFrameArea().height - RulerBand) / RowHeight / 2);
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: ScrollRowsBy(-1); break;
+    case QAbstractSlider::SliderSingleStepAdd: ScrollRowsBy(1); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollRowsBy(-half); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollRowsBy(half); break;
+    case QAbstractSlider::SliderMove: {
+        const std::vector<int>& shown = layout->GetShownRows();
+        if (shown.empty())
+            return;
+        layout->m_firstVisibleRow = shown[static_cast<size_t>(std::clamp(m_vBar->sliderPosition(), 0,
+                                                                         static_cast<int>(shown.size()) - 1))];
+        layout->LayoutRows();
+        RedrawLayers();
+        Refresh();
+        return;
+    }
+    default: return;
+    }
+    m_vBar->setSliderPosition(m_vBar->value());
+}
+
+void CTimeLineView::RebuildPicture()
+{
+    m_pictureDirty = false;
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(size() * ratio, QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(ratio);
+    }
+    m_picture.fill(Background);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CMovieModel* movie = GetCurrentMovie();
+    if (!timeline || !movie)
+        return;
+    const CTimelineLayout& layout = *PrepareLayout();
+    QPainter painter(&m_picture);
+    painter.setFont(TimelinePaint::TimelineFont());
+    TimelinePaint::DrawFrameGrid(painter, layout, *timeline, *movie);
+    TimelinePaint::DrawRuler(painter, layout);
+    TimelinePaint::DrawRulerNumbers(painter, layout, *timeline);
 }
 
 void CTimeLineView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    CTimelineLayout& layout = timeline->GetLayout();
-    layout.Rebuild(timeline);
-    painter.fillRect(QRect(0, 0, width(), RulerBand), kRulerColor);
-    const int playhead = timeline->GetCurrentFrame();
-    painter.fillRect(QRect(CellRect(1, playhead).left(), 0, layout.m_cellWidth, height()), kPlayheadColor);
-
-    // Only the visible cells are looked at: the grid's cost follows its
-    // size, not the length of the layers.
-    const int firstFrame = layout.m_firstVisibleFrame;
-    const int lastFrame = firstFrame + width() / std::max(1, layout.m_cellWidth);
-    int row = 1;
-    for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext(), ++row) {
-        if (row < layout.m_firstVisibleRow)
-            continue;
-        const QRect first = CellRect(row, firstFrame);
-        if (first.top() > height())
-            break;
-        painter.setPen(Qt::lightGray);
-        painter.drawLine(0, first.bottom(), width(), first.bottom());
-        CFrameModel* record = layer->GetFrame(firstFrame);
-        for (int frame = firstFrame; frame <= lastFrame; ++frame) {
-            const QRect cell = CellRect(row, frame);
-            const bool selected = layout.IsFrameSelected(row, frame);
-            if (selected)
-                painter.fillRect(cell, kSelectedCellColor);
-            if (record && record->IsKeyFrame()) {
-                painter.setPen(selected ? Qt::white : Qt::black);
-                painter.setBrush(record->IsEmpty() ? Qt::NoBrush : painter.pen().color());
-                painter.drawEllipse(cell.center(), 2, 2);
-                painter.setBrush(Qt::NoBrush);
-            }
-            if (record)
-                record = record->GetNext();
-        }
+    if (m_pictureDirty || m_picture.size() != size() * devicePixelRatioF())
+        RebuildPicture();
+    // Feedback goes over a copy, so the cached picture stays clean.
+    QImage frame = m_picture;
+    {
+        QPainter overlay(&frame);
+        DrawOverlays(overlay);
     }
-    if (m_dragMode != 0) {
-        // The rectangle being dragged, or where the dragged frames would go.
-        const CCellRect& r = layout.m_selectionRect;
-        const int shift = m_dragMode == 2 ? m_dragTargetFrame - m_dragOriginFrame : 0;
-        const int topRow = m_dragMode == 2 ? m_dragTargetRow : std::min(r.anchorRow, r.endRow);
-        const int rows = std::abs(r.endRow - r.anchorRow);
-        const QRect outline = CellRect(topRow, std::min(r.anchorFrame, r.endFrame) + shift)
-                                  .united(CellRect(topRow + rows, std::max(r.anchorFrame, r.endFrame) + shift));
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(outline.adjusted(0, 0, -1, -1));
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame);
+    UpdateLabelEdit();
+}
+
+void CTimeLineView::UpdateLabelEdit()
+{
+    m_labelEdit->SetKeyFrame(GetCurrentTimeline() ? GetActiveKeyFrame() : nullptr);
+}
+
+void CTimeLineView::DrawOverlays(QPainter& painter) const
+{
+    DrawCorner(painter);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CMovieModel* movie = GetCurrentMovie();
+    if (!timeline || !movie)
+        return;
+    TimelinePaint::DrawStatusBand(painter, rect(), timeline->GetCurrentFrame(), movie->m_frameRate);
+    const CTimelineLayout& layout = timeline->GetLayout();
+    painter.setClipRect(QRect(0, 0, layout.GetFrameArea().width, height() - BottomStrip));
+    switch (m_dragMode) {
+    case 1:
+        DrawDragFeedback(painter);
+        break;
+    case 3:
+        TimelinePaint::DrawPlayhead(painter, layout, *timeline);
+        break;
+    default:
+        if (layout.GetFrameSelection().empty())
+            DrawSelectedCell(painter);
+        else
+            DrawSelectionBlocks(painter);
+        TimelinePaint::DrawPlayhead(painter, layout, *timeline);
+        if (m_dragMode == 2 && m_framesMoved)
+            DrawFrameDragOutline(painter);
+    }
+    painter.setClipping(false);
+}
+
+QRect CTimeLineView::ClipToRows(const QRect& rect) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CAreaRect& a = layout->GetFrameArea();
+    return rect.intersected(QRect(a.left, a.top + RulerBand, a.width, a.height - RulerBand));
+}
+
+void CTimeLineView::DrawSelectionBlocks(QPainter& painter) const
+{
+    for (const CFrameBlock& block : GetTimelineLayout()->GetFrameSelection())
+        DrawBlockHighlight(painter, block.row, std::min(block.firstFrame, block.lastFrame),
+                           std::max(block.firstFrame, block.lastFrame));
+}
+
+void CTimeLineView::DrawBlockHighlight(QPainter& painter, int row, int first, int last) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CLayerModel* layer = FindLayer(layout->GetRowLayerId(row));
+    int top = 0, bottom = 0;
+    if (!layer || !layout->IsRowShown(row) || !layout->GetRowSpan(row, &top, &bottom))
+        return;
+    // Within the layer's frames the cells show through inverted; beyond
+    // them the cells are the selection colour with their lines.
+    const int split = std::min(last, layer->GetFrameCount());
+    if (split >= first)
+        Invert(painter, ClipToRows(QRect(QPoint(layout->FrameX(first), top), QPoint(layout->FrameX(split + 1) - 1, bottom))));
+    const int beyond = std::max(first, split + 1);
+    if (beyond > last)
+        return;
+    const QRect filled = ClipToRows(QRect(QPoint(layout->FrameX(beyond), top), QPoint(layout->FrameX(last + 1) - 1, bottom)));
+    if (filled.isEmpty())
+        return;
+    painter.fillRect(filled, Selection);
+    painter.setPen(GridLine);
+    for (int f = beyond + 1; f <= last; ++f) {
+        const int x = layout->FrameX(f) - 1;
+        if (x >= filled.left() && x <= filled.right())
+            painter.drawLine(x, filled.top(), x, filled.bottom());
+    }
+}
+
+void CTimeLineView::DrawSelectedCell(QPainter& painter) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CLayerModel* layer = GetCurrentLayer();
+    const int frame = layout->m_selectedFrame;
+    if (frame < 1 || !layer || !layout->IsRowShown(layout->m_currentRow))
+        return;
+    const QRect cell = ClipToRows(CellRect(layout->m_currentRow, frame));
+    if (frame <= layer->GetFrameCount())
+        Invert(painter, cell);
+    else if (!cell.isEmpty())
+        painter.fillRect(cell, Selection);
+}
+
+void CTimeLineView::DrawPlayLine(QPainter& painter) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    const CAreaRect& a = layout->GetFrameArea();
+    const int cw = layout->m_cellWidth;
+    const int x = cw * (timeline->GetCurrentFrame() - layout->m_firstVisibleFrame) + a.left - 1;
+    if (x < a.left - 1 || x > a.left + a.width)
+        return;
+    Invert(painter, QRect(QPoint(x + cw / 2 - 2, a.top + 3), QPoint(x + cw / 2 + 1, a.top + a.height)));
+}
+
+void CTimeLineView::DrawDragFeedback(QPainter& painter) const
+{
+    DrawPlayLine(painter);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    GetTimelineLayout()->GetSelectionRect(&left, &right, &top, &bottom);
+    Invert(painter, ClipToRows(QRect(QPoint(left, top), QPoint(right, bottom))));
+}
+
+void CTimeLineView::DrawFrameDragOutline(QPainter& painter) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CCellRect& r = layout->m_selectionRect;
+    const int shift = m_dragTargetFrame - m_dragOriginFrame;
+    int top = 0, bottom = 0, lastTop = 0, lastBottom = 0;
+    layout->GetRowSpan(m_dragTargetRow, &top, &bottom);
+    layout->GetRowSpan(m_dragTargetRow + std::abs(r.endRow - r.anchorRow), &lastTop, &lastBottom);
+    const QRect outline(QPoint(layout->FrameX(std::min(r.anchorFrame, r.endFrame) + shift), top),
+                        QPoint(layout->FrameX(std::max(r.anchorFrame, r.endFrame) + shift + 1) - 1, lastBottom));
+    painter.save();
+    painter.setClipRect(ClipToRows(rect()));
+    painter.setBrush(Qt::NoBrush);
+    for (int inset = 0; inset < 3; ++inset) {
+        const QRect ring = outline.adjusted(inset, inset, -inset - 1, -inset - 1);
+        painter.setPen(Triangle);
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(ring);
+    }
+    painter.restore();
+}
+
+void CTimeLineView::DrawCorner(QPainter& painter) const
+{
+    const int cx = width(), cy = height();
+    painter.fillRect(QRect(cx - RightStrip, 0, RightStrip, RulerBand), BandGrey);
+    painter.fillRect(QRect(cx - kCornerBox, cy - kCornerBox, kCornerBox, kCornerBox), Background);
+    painter.setPen(FrameLine);
+    painter.drawLine(cx - kCornerBox, 22, cx, 22);
+    // The corner button's mark: a small list of lines.
+    const QColor marks[] = {QColor(64, 111, 205), QColor(50, 86, 159), QColor(18, 32, 58)};
+    for (int i = 0; i < 3; ++i) {
+        painter.setPen(QPen(marks[i], i == 1 ? 2 : 1));
+        const int y = 6 + 5 * i;
+        painter.drawLine(cx - 13, y, cx - 3, y);
     }
 }
 
@@ -150,9 +461,16 @@ void CLayerView::paintEvent(QPaintEvent*)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    int y = CTimeLineView::RulerBand;
-    for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer && y < height();
-         layer = layer->GetNext(), y += CTimeLineView::RowHeight)
-        painter.drawText(QRect(4, y, width() - 8, CTimeLineView::RowHeight), Qt::AlignVCenter,
-                         layer->m_name.ToQString());
+    // Rows where the shared layout puts them, so the list scrolls with the
+    // frame grid.
+    const CTimelineLayout& layout = timeline->GetLayout();
+    for (int row : layout.GetShownRows()) {
+        int top = 0, bottom = 0;
+        const CLayerModel* layer = FindLayer(layout.GetRowLayerId(row));
+        if (!layer || !layout.GetRowSpan(row, &top, &bottom) || top < CTimeLineView::RulerBand)
+            continue;
+        if (top >= height())
+            break;
+        painter.drawText(QRect(4, top, width() - 8, bottom - top + 1), Qt::AlignVCenter, layer->m_name.ToQString());
+    }
 }

@@ -1,20 +1,32 @@
 #pragma once
 
-// The timeline and layer views of a movie frame. The frame grid selects
-// frame cells with the mouse (drag, Shift+click, Ctrl+click), drags the
-// selected frames to another place and runs the frame commands on the
-// selection; the rest of the timeline (ruler, scroll bars, status band,
-// label edit) is still to come, and the commands it does not carry out yet
-// are only recorded for the tests.
+// The timeline and layer views of a movie frame. The frame grid paints the
+// current timeline from a cached picture (grid, ruler and numbers), with
+// the selection, the playhead and the drag feedback drawn over a copy at
+// each paint; it selects frames and moves the playhead with the mouse and
+// keys, drags selected frames, scrolls (bars and wheel, the frame range
+// growing as it goes right), edits the label of the keyframe at the
+// playhead, sets the cell width from its corner button, and runs the frame
+// commands on the selection. Its rules live in the timeline's
+// CTimelineLayout, which the layer list shares.
 
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
 #include "platform/ui/Frames.h"
 
+#include <QImage>
+
 #include <vector>
 
+class CFrameLabelEdit;
 class CTimelineLayout;
 class QMenu;
+class QScrollBar;
+
+// The cell widths of the corner menu.
+constexpr UINT ID_TIMELINE_NARROW = 32948;
+constexpr UINT ID_TIMELINE_WIDE = 32950;
+constexpr UINT ID_TIMELINE_NORMAL = 32952;
 
 // The current timeline's layout, its rows built from the timeline as it
 // stands; null without a timeline.
@@ -23,23 +35,36 @@ CTimelineLayout* RebuildCurrentLayout();
 class CTimeLineView : public CView, public CTimelineViewBase
 {
 public:
-    // The band at the top that holds the frame numbers, and the height of a
-    // layer row, in pixels.
     static constexpr int RulerBand = 23;
     static constexpr int RowHeight = 19;
+    // The strips the scroll bars take at the right and the bottom.
+    static constexpr int RightStrip = 17;
+    static constexpr int BottomStrip = 16;
+    static constexpr int NarrowCells = 6;
+    static constexpr int WideCells = 18;
 
     explicit CTimeLineView(QWidget* parent = nullptr);
+    ~CTimeLineView() override;
 
+    // Rebuilds the picture and repaints at once.
     void Refresh() override;
-    void UpdateScrollBars() override { ++m_scrollBarUpdates; }
-    void ScrollToCurrentFrame() override { Refresh(); }
-    void PaintCurrentCell() override { ++m_cellPaints; }
+    void UpdateScrollBars() override;
+    // Scrolls the playhead into view when it left the frame area on the
+    // right, then refreshes; playback calls it after each step.
+    void ScrollToCurrentFrame() override;
+    // Repaints over the cached picture.
+    void PaintCurrentCell() override;
 
-    // The cell under a client point: false above the rows (the ruler band),
-    // left of the grid or below the last row.
+    // The cell under a client point in the rows part.
     bool HitTestCell(int x, int y, int* row, int* frame) const;
     // The client rectangle of a cell.
     QRect CellRect(int row, int frame) const;
+    // The full rebuilds of the picture so far.
+    int GetRefreshCount() const { return m_refreshCount; }
+
+    CFrameLabelEdit* GetLabelEdit() const { return m_labelEdit; }
+    QScrollBar* GetHorizontalBar() const { return m_hBar; }
+    QScrollBar* GetVerticalBar() const { return m_vBar; }
 
     // The frame commands; each records its undo step when it changed the
     // movie.
@@ -55,55 +80,99 @@ public:
     void OnConvertToKeyframe();
     void OnCreateMotionTween();
     void OnRemoveMotionTween();
-    // The context menu (menu 265), each entry enabled by its update rule;
-    // the caller owns the menu.
+    void SetCellWidth(int width);
+    // The context menu (menu 265) and the corner menu (275), each entry
+    // enabled by its update rule; the caller owns the menu.
     QMenu* CreateFrameMenu();
+    QMenu* CreateCellWidthMenu();
     // A right click selects the cell unless it is already selected, so that
     // the menu acts on the whole selection.
     void OnRButtonUp(int x, int y);
 
-    int m_refreshCount = 0;
-    int m_scrollBarUpdates = 0;
-    int m_cellPaints = 0;
-    // 0 none, 1 a selection rectangle, 2 selected frames moved.
+    // 0 none, 1 a selection rectangle, 2 selected frames moved, 3 the
+    // playhead.
     int m_dragMode = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The current timeline's layout rebuilt, its frame area this view's
+    // client; null without a timeline.
+    CTimelineLayout* PrepareLayout();
+    // The same without the rebuild, for scrolling, whose paint rebuilds.
+    CTimelineLayout* LayoutWithArea();
     void AddFrameCommands();
     void OnLButtonDown(int x, int y, int clickMode);
     void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y);
+    void PressRuler(int x, int y);
+    void PressRows(int x, int y, int clickMode);
+    void DragSelection(int x, int y);
+    void DragFrames(int x, int y);
+    void DragPlayhead(int x);
     // The row's layer, the playhead (at most the timeline's frame count) and
     // the selected frame follow the cell.
     void MakeCellCurrent(int row, int frame);
+    // The playhead to the frame (in the layout and the timeline); the stage
+    // follows.
+    void MovePlayhead(int frame);
     void EndSelectionDrag();
     // 1 the frames moved, 0 nothing to move, -1 the drop was refused.
     int EndFrameDrag(int x, int y);
-    // After frames or keyframe content left: the shapes nothing shows are
-    // freed, the views repainted and the step recorded.
-    void FinishRemoval(int captionId);
+    // Every dragged row lands on a row of its own kind (folder or not).
+    bool CanDropRows(int targetRow) const;
     // Runs operation(layer, frame, mode) over the selected blocks: once with
     // mode 0 on a block of one frame, else on every frame with mode 1; the
     // playhead goes to the last frame processed. False when no block lay on
     // a layer.
     template <class Operation>
     bool RunOnSelectedFrames(Operation operation);
-    // The stage, the frame panel and the grid follow a change of frames;
-    // the step is recorded.
-    void FinishFrameCommand(int captionId, bool rebuildExplorer);
-    // Every dragged row lands on a row of its own kind (folder or not).
-    bool CanDropRows(int targetRow) const;
+
+    // Scrolling: by lines (cells or rows) and pages, the frame range
+    // growing by a step when the grid goes past its end.
+    void ScrollFrames(int delta);
+    void ScrollRowsBy(int delta);
+    void OnHorizontalBar(int value);
+    void OnVerticalBar(int value);
+    void UpdateHScrollBar();
+    void UpdateVScrollBar();
+
+    // Painting.
+    void RebuildPicture();
+    void DrawOverlays(QPainter& painter) const;
+    void DrawSelectionBlocks(QPainter& painter) const;
+    void DrawBlockHighlight(QPainter& painter, int row, int first, int last) const;
+    void DrawSelectedCell(QPainter& painter) const;
+    void DrawPlayLine(QPainter& painter) const;
+    void DrawDragFeedback(QPainter& painter) const;
+    void DrawFrameDragOutline(QPainter& painter) const;
+    void DrawCorner(QPainter& painter) const;
+    // The rectangle clipped to the rows part of the frame area.
+    QRect ClipToRows(const QRect& rect) const;
+    void UpdateLabelEdit();
+
+    CFrameLabelEdit* m_labelEdit;
+    QScrollBar* m_hBar;
+    QScrollBar* m_vBar;
+    // The grid, ruler and numbers at device pixels; rebuilt when dirty.
+    QImage m_picture;
+    bool m_pictureDirty = true;
+    // A scroll bar set from the layout, not by the user.
+    bool m_settingBars = false;
+    int m_refreshCount = 0;
 
     // 0 plain, 1 Shift, 2 Ctrl, at the last press.
     int m_clickMode = 0;
     bool m_selectionDragged = false;
+    bool m_framesMoved = false;
     int m_frameCountAtPress = 0;
     int m_dragOriginFrame = 0, m_dragTargetFrame = 0;
     int m_dragOriginRow = 0;

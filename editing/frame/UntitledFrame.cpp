@@ -4,10 +4,12 @@
 #include "editing/CommandLayer.h"
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/PaneCommands.h"
 #include "editing/PlayheadCommands.h"
 #include "editing/ToolCommands.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
+#include "model/document/HistoryFile.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
@@ -45,6 +47,20 @@ CUntitledFrame::ShellHooks& Hooks()
 // A new frame's timeline row and layer column without a current movie.
 constexpr int kDefaultTimelineRowHeight = 130;
 constexpr int kDefaultLayerColumnWidth = 250;
+
+// "&Undo Move": the item's text with the caption of the snapshot at the
+// history index plus the offset; the bare verb without one.
+CString StepLabel(const CUntitledDoc* document, UINT format, int offset)
+{
+    CString caption;
+    if (document && offset >= 0) {
+        const size_t at = document->GetHistoryIndex() + static_cast<size_t>(offset);
+        if (at < document->GetHistory().size())
+            caption = document->GetHistory()[at]->GetCaption();
+    }
+    CString label = FormatResString(format, caption.GetString());
+    return label.Trim();
+}
 
 } // namespace
 
@@ -128,8 +144,6 @@ void CUntitledFrame::OnChildActivate()
         SetCurrentViews(m_stage, m_timelineView, m_layerView);
         GetWorkspace().SetCurrentMovie(movie);
         SetActionContext(0);
-        // The Actions pane shows the script of this movie's selection.
-        NotifyActionContextChanged();
         SyncKeepToolMode();
         SetStageFullRepaint();
         if (CTimelineModel* timeline = GetCurrentTimeline(); timeline && !timeline->GetSelection().IsEmpty())
@@ -144,8 +158,16 @@ void CUntitledFrame::OnChildActivate()
     SetTipsAtTopOfMouse(GetOptionTipsAtTopOfMouse() != 0);
     RefreshColorMixerForMovie();
     RefreshScenePanel();
+    // The Transform pane must not go on showing, editable, an element of
+    // the frame left; a selection here is shown once the stage has drawn it.
+    if (!GetSelectionList())
+        UpdateTransformPaneValues();
     if (Hooks().enablePanes)
         Hooks().enablePanes(true);
+    // The Actions pane shows the script of this movie's selection, once it
+    // is enabled again.
+    if (GetMovie())
+        NotifyActionContextChanged();
     if (paintsNow)
         setUpdatesEnabled(true);
 }
@@ -205,10 +227,17 @@ void CUntitledFrame::AddCommandHandlers()
         OnCommand(id, [this] { OnRedoSteps(1); });
     auto canUndo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanUndo()); };
     auto canRedo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanRedo()); };
-    for (UINT id : {ID_TOOLBAR_UNDO, ID_EDIT_UNDO_STEP})
-        OnUpdateCommand(id, canUndo);
-    for (UINT id : {ID_TOOLBAR_REDO, ID_EDIT_REDO_STEP})
-        OnUpdateCommand(id, canRedo);
+    OnUpdateCommand(ID_TOOLBAR_UNDO, canUndo);
+    OnUpdateCommand(ID_TOOLBAR_REDO, canRedo);
+    // The menu items name the step they take, as the toolbar's lists do.
+    OnUpdateCommand(ID_EDIT_UNDO_STEP, [this, canUndo](CCmdUI& ui) {
+        canUndo(ui);
+        ui.SetText(StepLabel(GetMovieDocument(), IDS_UNDO_STEP, ui.m_enabled ? 0 : -1));
+    });
+    OnUpdateCommand(ID_EDIT_REDO_STEP, [this, canRedo](CCmdUI& ui) {
+        canRedo(ui);
+        ui.SetText(StepLabel(GetMovieDocument(), IDS_REDO_STEP, ui.m_enabled ? 1 : -1));
+    });
     OnCommandRange(ID_UNDO_LIST_FIRST, ID_UNDO_LIST_LAST, [this](UINT id) { OnUndoSteps(id - ID_UNDO_LIST_FIRST + 1); });
     OnCommandRange(ID_REDO_LIST_FIRST, ID_REDO_LIST_LAST, [this](UINT id) { OnRedoSteps(id - ID_REDO_LIST_FIRST + 1); });
 

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FillActionTexts(*movie);
     try {
         CWriteProgress progress(nullptr, CMovieWriter::CountUnits(*movie));
-        CTextWriter texts(movie->m_header->m_dictionary);
+        CTextWriter texts(movie->m_header->m_dictionary, movie->m_header->m_embeddedFonts);
         CMovieWriter(*movie, progress, texts).Write();
     } catch (const CSwfWriteError& error) {
         std::fprintf(stderr, "The writer refused what the reader made: %s\n", error.what());

@@ -64,6 +64,12 @@ bool CAsyncReadEngine::WorkerStarted()
     return m_worker.joinable();
 }
 
+bool CAsyncReadEngine::IsFlushing()
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    return m_flushing;
+}
+
 HRESULT CAsyncReadEngine::Request(int64_t position, LONG length, BOOL aligned, BYTE* buffer,
                                   IMediaSample* context, DWORD_PTR user)
 {
@@ -165,12 +171,16 @@ HRESULT CAsyncReadEngine::WaitForNext(DWORD timeoutMs, IMediaSample** context, D
     *context = nullptr;
     CReadRequest* request = nullptr;
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         std::unique_lock<std::mutex> lock(m_listLock);
         for (;;) {
-            auto done = [this] { return m_doneEvent; };
+            // While a flush waits for the reads in progress, the done event
+            // stays set with nothing done: the wait must give up the lock
+            // until a read comes, or the reader could never hand it over.
+            auto done = [this] { return m_doneEvent && (!m_done.empty() || !m_waiting); };
             if (timeoutMs == 0xFFFFFFFFu)
                 m_changed.wait(lock, done);
-            else if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done))
+            else if (!m_changed.wait_until(lock, deadline, done))
                 return VFW_E_TIMEOUT;
             request = GetDoneItem();
             if (request)

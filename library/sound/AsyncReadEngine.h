@@ -55,6 +55,8 @@ public:
     bool IsAligned(int64_t value) const;
     bool IsAligned(const void* pointer) const;
     bool WorkerStarted();
+    // Between BeginFlush and EndFlush.
+    bool IsFlushing();
 
 private:
     CReadRequest SyncRequest(int64_t position, LONG length, BOOL aligned, BYTE* buffer, IMediaSample* context);

@@ -38,7 +38,7 @@ HRESULT CMemorySourcePin::NonDelegatingQueryInterface(Iid iid, void** out)
         m_queried = true;
         return GetInterface(static_cast<IAsyncReader*>(this), out);
     }
-    if (iid == Iid::Pin || iid == Iid::QualityControl || iid == Iid::Unknown)
+    if (iid == Iid::Pin || iid == Iid::Unknown)
         return CBasePin::NonDelegatingQueryInterface(Iid::Pin, out);
     *out = nullptr;
     return E_NOINTERFACE;

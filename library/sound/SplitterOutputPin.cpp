@@ -236,14 +236,19 @@ HRESULT CSplitterOutputPin::SendPacket(std::unique_ptr<CAudioPacket> packet)
     if (hr != S_OK || !buffer)
         return hr != S_OK ? hr : E_POINTER;
     std::memcpy(buffer, packet->m_bytes.data(), packet->Size());
-    for (HRESULT step : {sample->SetActualDataLength(size), timed ? sample->SetTime(&start, &stop)
-                                                                  : sample->SetTime(nullptr, nullptr),
-                         sample->SetMediaTime(nullptr, nullptr), sample->SetDiscontinuity(packet->m_discontinuity),
-                         sample->SetSyncPoint(packet->m_syncPoint), sample->SetPreroll(timed && start < 0)}) {
-        if (step != S_OK)
-            return step;
-    }
-    return Deliver(sample.Get());
+    // The first setter that fails ends the packet; the rest are not tried.
+    hr = sample->SetActualDataLength(size);
+    if (hr == S_OK)
+        hr = timed ? sample->SetTime(&start, &stop) : sample->SetTime(nullptr, nullptr);
+    if (hr == S_OK)
+        hr = sample->SetMediaTime(nullptr, nullptr);
+    if (hr == S_OK)
+        hr = sample->SetDiscontinuity(packet->m_discontinuity);
+    if (hr == S_OK)
+        hr = sample->SetSyncPoint(packet->m_syncPoint);
+    if (hr == S_OK)
+        hr = sample->SetPreroll(timed && start < 0);
+    return hr == S_OK ? Deliver(sample.Get()) : hr;
 }
 
 HRESULT CSplitterOutputPin::GetCapabilities(DWORD* caps) { return FilterSeeking()->GetCapabilities(caps); }

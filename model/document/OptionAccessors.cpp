@@ -43,6 +43,11 @@ bool GetOptionShowAnimatedRects()
     return OptionFlag(OPTION_SHOW_ANIMATED_RECTS, 1);
 }
 
+bool GetOptionShowFrameLabels()
+{
+    return OptionFlag(OPTION_SHOW_FRAME_LABELS, 1);
+}
+
 bool GetOptionShowCanvasBorder()
 {
     return OptionFlag(OPTION_SHOW_CANVAS_BORDER, 1);

@@ -15,6 +15,7 @@ constexpr const char* OPTION_SHOW_CANVAS_BORDER = "Show Canvas Border";
 constexpr const char* OPTION_SHOW_DESIGN_WINDOW_TIPS = "Show Design Window Tips";
 constexpr const char* OPTION_TIPS_AT_TOP_OF_MOUSE = "Tips At Top of Mouse";
 constexpr const char* OPTION_SHOW_ANIMATED_RECTS = "Show Animated Rects";
+constexpr const char* OPTION_SHOW_FRAME_LABELS = "Show ShowFrame Lable";
 
 // The SWF version of new movies, always 6 or 7 (a stored value outside that
 // range is taken as the nearest of the two).
@@ -30,3 +31,5 @@ bool GetOptionShowAnimatedRects();
 bool GetOptionShowCanvasBorder();
 bool GetOptionShowDesignWindowTips();
 bool GetOptionTipsAtTopOfMouse();
+// Keyframe labels drawn in the timeline of each movie a document takes.
+bool GetOptionShowFrameLabels();

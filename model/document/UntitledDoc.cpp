@@ -77,6 +77,7 @@ void CUntitledDoc::SetShellHooks(ShellHooks hooks)
 CUntitledDoc::CUntitledDoc()
     : m_movie(new CMovieModel), m_historySerial(NextHistorySerial()), m_undoEnabled(GetOptionEnableUndoRedo())
 {
+    m_movie->m_showFrameLabels = GetOptionShowFrameLabels();
     KeepFreedHeapForUndo();
     LiveDocuments().push_back(this);
 }
@@ -202,6 +203,8 @@ void CUntitledDoc::TakeMovie(CMovieModel* movie)
     // the open-movie place and number, stays current and remains the
     // clipboard's source.
     workspace.RetargetClipSource(m_movie, movie);
+    // The label setting is the document's, not the restored file's.
+    movie->m_showFrameLabels = m_movie->m_showFrameLabels;
     if (!workspace.ReplaceMovie(m_movie, movie, true))
         delete m_movie;
     m_movie = movie;

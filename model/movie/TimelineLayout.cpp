@@ -20,7 +20,10 @@ void CTimelineLayout::Copy(const CTimelineLayout& other)
     m_rowCount = other.m_rowCount;
     m_cellWidth = other.m_cellWidth;
     m_firstVisibleFrame = other.m_firstVisibleFrame;
-    m_frameAreaWidth = other.m_frameAreaWidth;
+    m_frameRange = other.m_frameRange;
+    m_frameArea = other.m_frameArea;
+    m_layerArea = other.m_layerArea;
+    m_shownRows = other.m_shownRows;
     m_rowHeight = other.m_rowHeight;
     m_currentFrame = other.m_currentFrame;
     m_selectedFrame = other.m_selectedFrame;
@@ -30,20 +33,34 @@ void CTimelineLayout::Rebuild(CTimelineModel* timeline)
 {
     if (!timeline)
         return;
+    m_timeline = timeline;
     m_rows.clear();
     for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         auto row = std::make_unique<CTimelineRow>();
         row->layerId = layer->m_id;
+        row->hidden = layer->m_hidden;
+        row->folder = layer->IsFolder();
         m_rows.push_back(std::move(row));
     }
     m_currentFrame = timeline->GetCurrentFrame();
     m_selectedFrame = timeline->GetSelectedFrame();
-    const CLayerModel* current = timeline->GetCurrentLayer();
+    CLayerModel* current = timeline->GetCurrentLayer();
     m_currentRow = current ? current->m_row : 0;
     m_rowCount = static_cast<int>(m_rows.size());
-    if (!current)
+    // Button states are wide cells; other timelines never keep them.
+    if (timeline->m_kind == CTimelineModel::Button)
+        m_cellWidth = ButtonCellWidth;
+    else if (m_cellWidth == ButtonCellWidth)
+        m_cellWidth = DefaultCellWidth;
+    LayoutRows();
+    MarkTweenSpans(current);
+}
+
+void CTimelineLayout::MarkTweenSpans(CLayerModel* layer)
+{
+    if (!layer)
         return;
-    CFrameModel* keyframe = current->GetFrames().GetHead();
+    CFrameModel* keyframe = layer->GetFrames().GetHead();
     while (keyframe && !keyframe->IsKeyFrame())
         keyframe = keyframe->GetNext();
     while (keyframe) {
@@ -102,89 +119,85 @@ void CTimelineLayout::SelectCell(int row, int frame)
 
 namespace {
 
-// The first block of the row, its frames put in order; null without one.
-CFrameBlock* FirstBlockOfRow(std::vector<CFrameBlock>& blocks, int row)
+// The row's ranges, ordered by first frame, taken out of the blocks.
+std::vector<std::pair<int, int>> TakeRowRanges(std::vector<CFrameBlock>& blocks, int row)
 {
-    for (CFrameBlock& block : blocks)
-        if (block.row == row) {
-            if (block.firstFrame > block.lastFrame)
-                std::swap(block.firstFrame, block.lastFrame);
-            return &block;
-        }
-    return nullptr;
+    std::vector<std::pair<int, int>> ranges;
+    std::erase_if(blocks, [&ranges, row](const CFrameBlock& b) {
+        if (b.row != row)
+            return false;
+        ranges.emplace_back(std::min(b.firstFrame, b.lastFrame), std::max(b.firstFrame, b.lastFrame));
+        return true;
+    });
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+// Ordered ranges joined where they overlap or touch.
+std::vector<std::pair<int, int>> JoinRanges(const std::vector<std::pair<int, int>>& ranges)
+{
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& range : ranges)
+        if (!joined.empty() && range.first <= joined.back().second + 1)
+            joined.back().second = std::max(joined.back().second, range.second);
+        else
+            joined.push_back(range);
+    return joined;
+}
+
+// The frames of the ranges that lie in exactly one of the ranges and the
+// toggled range f1..f2, as ordered ranges.
+std::vector<std::pair<int, int>> ToggleRanges(const std::vector<std::pair<int, int>>& ranges, int f1, int f2)
+{
+    // Boundaries where membership flips; overlapping blocks count once.
+    std::vector<std::pair<int, int>> edges;
+    for (const auto& range : JoinRanges(ranges)) {
+        edges.emplace_back(range.first, 1);
+        edges.emplace_back(range.second + 1, -1);
+    }
+    edges.emplace_back(f1, 1);
+    edges.emplace_back(f2 + 1, -1);
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<int, int>> result;
+    int depth = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        depth += edges[i].second;
+        const int next = i + 1 < edges.size() ? edges[i + 1].first : edges[i].first;
+        if (depth == 1 && next > edges[i].first)
+            result.emplace_back(edges[i].first, next - 1);
+    }
+    // Ranges that meet at a flip are still one run of selected frames.
+    return JoinRanges(result);
 }
 
 } // namespace
 
 void CTimelineLayout::AddFrameRange(int mode, int rowA, int rowB, int frameA, int frameB)
 {
-    const int r1 = std::min(rowA, rowB), r2 = std::max(rowA, rowB);
+    const int r1 = std::min(rowA, rowB);
+    int r2 = std::max(rowA, rowB);
     const int f1 = std::min(frameA, frameB), f2 = std::max(frameA, frameB);
+    // A collapsed folder's frames stand for the rows it hides.
+    if (r1 == r2 && r1 >= 1 && r1 <= static_cast<int>(m_rows.size()) && m_rows[r1 - 1]->folder)
+        while (r2 < static_cast<int>(m_rows.size()) && m_rows[r2]->hidden)
+            ++r2;
     std::vector<CFrameBlock>& blocks = m_frameSelection;
     for (int row = r1; row <= r2; ++row) {
-        // Blocks added for this row wait until its own block was changed:
-        // adding first could move the block in memory.
-        std::vector<CFrameBlock> added;
-        auto add = [&added, row](int first, int last) { added.push_back(CFrameBlock{first, last, row}); };
-        CFrameBlock* block = FirstBlockOfRow(blocks, row);
-        if (!block) {
-            add(f1, f2);
-        } else if (mode != 2) {
-            const int b1 = block->firstFrame, b2 = block->lastFrame;
-            if (b1 == f1 && b2 == f2)
-                continue;
-            if (b2 + 1 < f1 || f2 + 1 < b1)
-                add(f1, f2);
-            else
-                *block = CFrameBlock{std::min(b1, f1), std::max(b2, f2), row};
+        std::vector<std::pair<int, int>> ranges = TakeRowRanges(blocks, row);
+        if (mode == 2) {
+            ranges = ToggleRanges(ranges, f1, f2);
+            // Toggling away the only selected range leaves it selected.
+            if (ranges.empty() && blocks.empty())
+                ranges.emplace_back(f1, f2);
         } else {
-            const int b1 = block->firstFrame, b2 = block->lastFrame;
-            auto set = [block, row](int first, int last) { *block = CFrameBlock{first, last, row}; };
-            bool removed = false;
-            if (f1 < b1) {
-                if (f2 + 1 < b1) {
-                    add(f1, f2);
-                } else if (f2 + 1 == b1) {
-                    set(f1, b2);
-                } else if (f2 < b2) {
-                    add(f1, b1 - 1);
-                    set(f2 + 1, b2);
-                } else if (f2 == b2) {
-                    set(f1, b1 - 1);
-                } else {
-                    add(f1, b1 - 1);
-                    set(b2 + 1, f2);
-                }
-            } else if (f1 == b1) {
-                if (f2 < b2)
-                    set(f2 + 1, b2);
-                else if (f2 == b2)
-                    removed = true;
-                else
-                    set(b2 + 1, f2);
-            } else if (f1 <= b2) {
-                if (f2 < b2) {
-                    add(b1, f1 - 1);
-                    set(f2 + 1, b2);
-                } else if (f2 == b2) {
-                    set(b1, f1 - 1);
-                } else {
-                    add(b1, f1 - 1);
-                    set(b2 + 1, f2);
-                }
-            } else if (f1 == b2 + 1) {
-                set(b1, f2);
-            } else {
-                add(f1, f2);
-            }
-            if (removed) {
-                blocks.erase(blocks.begin() + (block - blocks.data()));
-                // Toggling away the only selected range leaves it selected.
-                if (blocks.empty())
-                    add(f1, f2);
-            }
+            ranges.emplace_back(f1, f2);
+            std::sort(ranges.begin(), ranges.end());
+            ranges = JoinRanges(ranges);
         }
-        blocks.insert(blocks.begin(), added.rbegin(), added.rend());
+        std::vector<CFrameBlock> rowBlocks;
+        for (const auto& [first, last] : ranges)
+            rowBlocks.push_back(CFrameBlock{first, last, row});
+        blocks.insert(blocks.begin(), rowBlocks.begin(), rowBlocks.end());
     }
 }
 

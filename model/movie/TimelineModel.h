@@ -185,6 +185,7 @@ public:
     GuideLine* MoveGuide(int x0, int y0, int x1, int y1);
     const CModelList<GuideLine>& GetGuides() const { return m_guides; }
     CTimelineLayout& GetLayout() { return m_layout; }
+    const CTimelineLayout& GetLayout() const { return m_layout; }
     // Timelines from this one to the end of its list.
     int CountList() const;
     bool ContainsElement(const CElementInst& element) const;

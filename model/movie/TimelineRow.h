@@ -18,6 +18,8 @@ public:
         row->top = top;
         row->right = right;
         row->bottom = bottom;
+        row->hidden = hidden;
+        row->folder = folder;
         return row;
     }
 
@@ -26,5 +28,8 @@ public:
     int top = 0;
     int right = 0;
     int bottom = 0;
+    // Inside a collapsed folder: the row takes no line.
+    bool hidden = false;
+    bool folder = false;
     CTimelineRow* next = nullptr;
 };

@@ -63,3 +63,8 @@ void GetCurrentTextSettings(CTextOptions* options)
     if (g_textPanel)
         g_textPanel->GetCurrentSettings(options);
 }
+
+bool IsTextPanelInUse()
+{
+    return g_textPanel && g_textPanel->HoldsFocus();
+}

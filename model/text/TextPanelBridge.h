@@ -74,6 +74,8 @@ public:
     virtual void ShowCaption(const CString&) {}
     // The option controls; a panel without them leaves *options as given.
     virtual void GetCurrentSettings(CTextOptions*) {}
+    // The user works in the panel: it is shown and holds the focus.
+    virtual bool HoldsFocus() const { return false; }
 };
 
 // The panel in use, or null; the panel unregisters itself before it goes.
@@ -90,3 +92,5 @@ void ShowTextOptions(const CTextOptions& options);
 void ShowTextPanelCaption(const CString& text);
 // The panel's options; without a panel *options is left as given.
 void GetCurrentTextSettings(CTextOptions* options);
+// The user works in the text panel; false without one.
+bool IsTextPanelInUse();

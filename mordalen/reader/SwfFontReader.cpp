@@ -1,6 +1,9 @@
 #include "mordalen/reader/SwfFontReader.h"
 
+#include "mordalen/reader/SwfShapeReader.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,44 @@ void ReadCodeTable(CSwfStream& tag, bool wideCodes, CSwfFont& font)
     font.m_codes.reserve(count);
     for (size_t i = 0; i < count; ++i)
         font.m_codes.push_back(wideCodes ? tag.ReadU16() : tag.ReadU8());
+}
+
+// The glyphs and metrics of a font with its layout, for the writer; tag
+// stands after the code table. A font whose glyphs cannot be read is not
+// kept: texts then take the system font's.
+void KeepEmbeddedFont(CSwfStream& tag, size_t tableStart, const std::vector<size_t>& offsets, int fontVersion,
+                      const CSwfFont& font, CSwfReadContext& context)
+{
+    // DefineFont3 draws in twentieths of the units of the others.
+    const int32_t scale = fontVersion >= 3 ? 20 : 1;
+    CEmbeddedFontDesc embedded;
+    embedded.m_name = font.m_name;
+    embedded.m_style = font.m_style;
+    try {
+        embedded.m_ascent = static_cast<int16_t>(tag.ReadU16() / scale);
+        embedded.m_descent = static_cast<int16_t>(tag.ReadU16() / scale);
+        embedded.m_leading = static_cast<int16_t>(tag.ReadS16() / scale);
+        embedded.m_glyphs.resize(font.m_codes.size());
+        for (CEmbeddedFontDesc::CGlyph& glyph : embedded.m_glyphs)
+            glyph.m_advance = tag.ReadS16() / scale;
+        for (size_t i = 0; i < embedded.m_glyphs.size(); ++i) {
+            CEmbeddedFontDesc::CGlyph& glyph = embedded.m_glyphs[i];
+            glyph.m_code = static_cast<char16_t>(font.m_codes[i]);
+            if (offsets[i + 1] < offsets[i])
+                return;
+            CSwfStream shape = tag;
+            shape.Seek(tableStart + offsets[i]);
+            CSwfStream records = shape.ReadSub(offsets[i + 1] - offsets[i]);
+            glyph.m_outline = ReadGlyphOutline(records, context);
+            for (CPathPointDesc& point : glyph.m_outline) {
+                point.m_x /= scale;
+                point.m_y /= scale;
+            }
+        }
+    } catch (const CSwfFormatError&) {
+        return;
+    }
+    context.GetHeader().m_embeddedFonts.push_back(std::move(embedded));
 }
 
 } // namespace
@@ -70,12 +111,16 @@ void ReadDefineFont2(CSwfStream& tag, uint16_t fontId, int fontVersion, CSwfRead
     size_t offsetWidth = wideOffsets ? 4 : 2;
     size_t tableStart = tag.GetPos();
     tag.CheckCount(glyphCount, offsetWidth);
-    tag.Skip(glyphCount * offsetWidth);
-    size_t codeTableOffset = wideOffsets ? tag.ReadU32() : tag.ReadU16();
+    std::vector<size_t> offsets(glyphCount + 1);
+    for (size_t& offset : offsets)
+        offset = wideOffsets ? tag.ReadU32() : tag.ReadU16();
+    size_t codeTableOffset = offsets.back();
     if (codeTableOffset > tag.GetSize() - tableStart)
         CSwfStream::Fail("the code table offset points past the end of the tag");
     tag.Seek(tableStart + codeTableOffset);
     ReadCodeTable(tag, wideCodes, font);
+    if ((flags & 0x80) && font.m_codes.size() == glyphCount)
+        KeepEmbeddedFont(tag, tableStart, offsets, fontVersion, font, context);
 }
 
 CString FontCharacters(const CSwfFont& font)

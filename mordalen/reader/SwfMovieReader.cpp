@@ -59,11 +59,13 @@ public:
 
     // Reads the tags of the main timeline up to its End tag, or up to the end
     // of the data, into the scene.
-    void ReadMainTimeline(CSwfStream& body, CSpriteDesc& scene)
+    void ReadMainTimeline(CSwfStream& body, CSpriteDesc& scene, uint16_t headerFrames)
     {
         CTimelineRead read(scene);
+        read.m_timeline.SetHeaderFrames(headerFrames);
         ReadTags(body, read, true);
         FinishTimeline(read);
+        ResolveInitActionIds(scene);
         ReadLateFontTexts();
         for (const auto& [id, actions] : m_earlyInitActions)
             AddMovieFileError(m_work, "the init actions of character " + std::to_string(id)
@@ -135,7 +137,7 @@ private:
             if (mainTimeline && tag.m_code == kTagShowFrame)
                 m_firstFrameShown = true;
         } else if (mainTimeline) {
-            ReadDefinitionTag(tag);
+            ReadDefinitionTag(tag, read.m_timeline);
         }
     }
 
@@ -188,7 +190,7 @@ private:
             CCharacterDesc* sound = m_context.FindCharacter(soundId);
             if (sound && sound->m_kind == kSoundCharacter) {
                 info.m_soundId = static_cast<uint16_t>(m_context.FindId(soundId));
-                timeline.SetSound(std::move(info));
+                timeline.StartSound(std::move(info));
             }
             break;
         }
@@ -197,6 +199,7 @@ private:
             read.m_stream.ReadHead(data);
             break;
         case kTagSoundStreamBlock:
+            timeline.DropTagsAsRead();
             if (read.m_stream.ReadBlock(data)) {
                 CSoundInfoDesc info;
                 info.m_syncCode = kSoundSyncStream;
@@ -210,7 +213,7 @@ private:
         return true;
     }
 
-    void ReadDefinitionTag(CTag& tag)
+    void ReadDefinitionTag(CTag& tag, CSwfTimeline& timeline)
     {
         CSwfStream& data = tag.m_data;
         switch (tag.m_code) {
@@ -245,7 +248,7 @@ private:
             ReadImportAssets(data, tag.m_code == kTagImportAssets2);
             break;
         case kTagDoInitAction:
-            ReadInitActions(data);
+            ReadInitActions(data, timeline);
             break;
         case kTagDefineShape:
         case kTagDefineShape2:
@@ -348,8 +351,10 @@ private:
     {
         auto sprite = std::make_unique<CSpriteDesc>();
         sprite->m_symbolFlag = kSymbolSprite;
-        data.ReadU16();   // frame count: the ShowFrame tags tell the real one
+        // The ShowFrame tags tell the real frame count.
+        const uint16_t headerFrames = data.ReadU16();
         CTimelineRead read(*sprite);
+        read.m_timeline.SetHeaderFrames(headerFrames);
         ReadTags(data, read, false);
         FinishTimeline(read);
         return sprite;
@@ -403,11 +408,12 @@ private:
 
     // Players run init actions that come before their sprite's definition
     // too: those wait here for the sprite.
-    void ReadInitActions(CSwfStream& data)
+    void ReadInitActions(CSwfStream& data, CSwfTimeline& timeline)
     {
         uint16_t id = data.ReadU16();
         size_t count = data.GetRemaining();
         const uint8_t* actions = data.ReadBytes(count);
+        timeline.AddInitActions(id, actions, count);
         if (m_context.IsFreeId(id)) {
             m_earlyInitActions[id].insert(m_earlyInitActions[id].end(), actions, actions + count);
             return;
@@ -417,6 +423,24 @@ private:
             return;
         auto* sprite = static_cast<CSpriteDesc*>(character);
         AppendActions(sprite->m_initActionBytes, sprite->m_initActionSize, actions, count);
+    }
+
+    // The main timeline's init actions name their sprites by file id until
+    // every sprite is known; those of no sprite are left out.
+    void ResolveInitActionIds(CSpriteDesc& scene)
+    {
+        if (!scene.m_asRead)
+            return;
+        auto& tags = scene.m_asRead->m_tags;
+        std::erase_if(tags, [&](CTimelineTagDesc& tag) {
+            if (tag.m_kind != TimelineTagKind::InitActions)
+                return false;
+            const CCharacterDesc* sprite = m_context.FindCharacter(static_cast<uint16_t>(tag.m_characterId));
+            if (!sprite || sprite->m_kind != kSpriteCharacter)
+                return true;
+            tag.m_characterId = m_context.FindId(static_cast<uint16_t>(tag.m_characterId));
+            return false;
+        });
     }
 
     void TakeEarlyInitActions(uint16_t id, CSpriteDesc& sprite)
@@ -494,10 +518,12 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
         movie->m_header = std::make_unique<CMovieHeaderDesc>();
         CMovieHeaderDesc& head = *movie->m_header;
         CSwfRect frame;
+        uint16_t headerFrames = 0;
         try {
             frame = ReadRect(body);
             head.m_frameRate = static_cast<float>(body.ReadU16()) / 256.0f;
-            body.ReadU16();   // frame count: the ShowFrame tags tell the real one
+            // The ShowFrame tags tell the real frame count.
+            headerFrames = body.ReadU16();
         } catch (const CSwfFormatError&) {
             return refuse(kSwfReadFailed, "the file ends inside its header");
         }
@@ -513,7 +539,7 @@ SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* wo
         auto scene = std::make_unique<CSpriteDesc>();
         CReadProgress progress(work, body.GetSize());
         CSwfMovieReader reader(version, head, pointStorage, progress, body.GetCurrent() - body.GetPos(), work);
-        reader.ReadMainTimeline(body, *scene);
+        reader.ReadMainTimeline(body, *scene, headerFrames);
         if (!reader.ReadAnyTag())
             return refuse(kSwfReadFailed, "not one tag of the movie can be read");
         movie->m_scenes.push_back(std::move(scene));

@@ -73,7 +73,7 @@ CSwfPlaceTag ReadPlaceObject(CSwfStream& tag, int placeVersion, const CSwfReadCo
     if (flags & 0x08)
         place.m_colorXform = ReadColorXform(tag, true);
     if (flags & 0x10)
-        tag.ReadU16();      // morph ratio
+        place.m_ratio = static_cast<uint16_t>(tag.ReadU16());
     if (flags & 0x20) {
         place.m_hasName = true;
         place.m_name = context.DecodeString(tag.ReadString());

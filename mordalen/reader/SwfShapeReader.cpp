@@ -38,6 +38,14 @@ public:
         m_shape.m_points.assign(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_pointCount));
     }
 
+    std::vector<CPathPointDesc> ParseGlyph()
+    {
+        m_fillBits = static_cast<int>(m_stream.ReadUBits(4));
+        m_lineBits = static_cast<int>(m_stream.ReadUBits(4));
+        ReadRecords();
+        return {m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_pointCount)};
+    }
+
 private:
     bool HasAlpha() const { return m_version >= 3; }
 
@@ -320,6 +328,12 @@ private:
 };
 
 } // namespace
+
+std::vector<CPathPointDesc> ReadGlyphOutline(CSwfStream& glyph, const CSwfReadContext& context)
+{
+    CShapeDesc styles(context.GetArena(), context.GetPointStorage());
+    return CShapeParser(glyph, 1, context, styles).ParseGlyph();
+}
 
 std::unique_ptr<CShapeDesc> ReadShape(CSwfStream& tag, int shapeVersion, const CSwfReadContext& context)
 {

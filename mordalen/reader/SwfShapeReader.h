@@ -13,3 +13,7 @@
 
 // tag: the tag's data after the shape id; shapeVersion 1 to 4.
 std::unique_ptr<CShapeDesc> ReadShape(CSwfStream& tag, int shapeVersion, const CSwfReadContext& context);
+
+// A font's glyph (a SHAPE without style arrays): its outline only, as a
+// glyph's one fill is implied.
+std::vector<CPathPointDesc> ReadGlyphOutline(CSwfStream& glyph, const CSwfReadContext& context);

@@ -12,8 +12,39 @@ CSwfTimeline::CDepth& CSwfTimeline::Change(int depth)
     return entry;
 }
 
+CTimelineTagDesc* CSwfTimeline::Record(TimelineTagKind kind)
+{
+    if (!m_asRead)
+        return nullptr;
+    CTimelineTagDesc& tag = m_asRead->m_tags.emplace_back();
+    tag.m_kind = kind;
+    return &tag;
+}
+
+void CSwfTimeline::SetHeaderFrames(uint16_t frames)
+{
+    if (m_asRead)
+        m_asRead->m_headerFrames = frames;
+}
+
 void CSwfTimeline::Place(CSwfPlaceTag& tag)
 {
+    // A tag that names a character the description lacks cannot be
+    // written again; the display list left it out as well.
+    if (!(tag.m_hasCharacter && tag.m_characterId == 0)) {
+        if (CTimelineTagDesc* record = Record(TimelineTagKind::Place)) {
+            record->m_depth = static_cast<uint16_t>(tag.m_depth);
+            record->m_move = tag.m_move;
+            record->m_characterId = tag.m_hasCharacter ? tag.m_characterId : 0;
+            record->m_matrix = tag.m_matrix;
+            record->m_colorXform = tag.m_colorXform;
+            record->m_ratio = tag.m_ratio;
+            if (tag.m_hasName)
+                record->m_name = tag.m_name;
+            record->m_clipDepth = static_cast<uint16_t>(tag.m_clipDepth);
+            record->m_actions = tag.m_clipActions;
+        }
+    }
     auto existing = m_depths.find(tag.m_depth);
     bool occupied = existing != m_depths.end() && existing->second.m_state.m_characterId != 0;
     // Moving an empty depth, and placing without a character, change nothing;
@@ -51,6 +82,8 @@ void CSwfTimeline::Place(CSwfPlaceTag& tag)
 
 void CSwfTimeline::Remove(int depth)
 {
+    if (CTimelineTagDesc* record = Record(TimelineTagKind::Remove))
+        record->m_depth = static_cast<uint16_t>(depth);
     auto existing = m_depths.find(depth);
     if (existing == m_depths.end() || existing->second.m_state.m_characterId == 0)
         return;
@@ -68,13 +101,32 @@ CFrameDesc& CSwfTimeline::ControlFrame()
 
 void CSwfTimeline::SetLabel(const CString& label)
 {
+    if (CTimelineTagDesc* record = Record(TimelineTagKind::Label))
+        record->m_label = label;
     ControlFrame().m_label = label;
 }
 
 void CSwfTimeline::AddActions(const uint8_t* actions, size_t count)
 {
+    if (CTimelineTagDesc* record = Record(TimelineTagKind::Actions))
+        record->m_actions.assign(actions, actions + count);
     CFrameDesc& frame = ControlFrame();
     AppendActions(frame.m_actionBytes, frame.m_actionSize, actions, count);
+}
+
+void CSwfTimeline::AddInitActions(int fileId, const uint8_t* actions, size_t count)
+{
+    if (CTimelineTagDesc* record = Record(TimelineTagKind::InitActions)) {
+        record->m_characterId = fileId;
+        record->m_actions.assign(actions, actions + count);
+    }
+}
+
+void CSwfTimeline::StartSound(CSoundInfoDesc info)
+{
+    if (CTimelineTagDesc* record = Record(TimelineTagKind::StartSound))
+        record->m_sound = info;
+    SetSound(std::move(info));
 }
 
 CSoundInfoDesc* CSwfTimeline::SetSound(CSoundInfoDesc info)
@@ -99,6 +151,12 @@ CPlaceDesc CSwfTimeline::MakePlacement(const CDepthState& state) const
 
 void CSwfTimeline::ShowFrame()
 {
+    Record(TimelineTagKind::ShowFrame);
+    CloseFrame();
+}
+
+void CSwfTimeline::CloseFrame()
+{
     for (int depth : m_changedDepths) {
         CDepth& entry = m_depths[depth];
         entry.m_changed = false;
@@ -120,7 +178,7 @@ void CSwfTimeline::ShowFrame()
 void CSwfTimeline::Finish()
 {
     if (HasPendingChanges())
-        ShowFrame();
+        CloseFrame();
     int frameCount = GetFrameCount();
     int maskedUpTo = 0;
     for (auto& [depth, entry] : m_depths) {
@@ -142,4 +200,5 @@ void CSwfTimeline::Finish()
         m_sprite.m_layers.push_back(std::move(m_controlLayer));
     }
     m_depths.clear();
+    m_sprite.m_asRead = std::move(m_asRead);
 }

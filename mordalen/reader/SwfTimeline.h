@@ -7,7 +7,8 @@
 // holding the object as it then stands, or an empty keyframe after a
 // removal. A depth that clips others becomes a mask layer and the depths it
 // clips its masked layers. Frame labels, frame actions and frame sounds go
-// to one more layer on top.
+// to one more layer on top. The tags themselves are kept too, in file order
+// (CTimelineAsRead), unless the timeline streams a sound.
 
 #include "mordalen/SpriteDesc.h"
 
@@ -31,6 +32,7 @@ struct CSwfPlaceTag
     bool m_hasName = false;
     CString m_name;
     int m_clipDepth = 0;
+    std::optional<uint16_t> m_ratio;
     std::vector<uint8_t> m_clipActions;   // in the form of the description
 };
 
@@ -43,9 +45,17 @@ public:
     void Remove(int depth);
     void SetLabel(const CString& label);
     void AddActions(const uint8_t* actions, size_t count);
+    // Init actions of the sprite of that file id, where the main timeline
+    // holds them.
+    void AddInitActions(int fileId, const uint8_t* actions, size_t count);
+    void StartSound(CSoundInfoDesc info);
     // The first sound started in a frame is kept; returns the frame's sound
     // record, or null when the frame already has one.
     CSoundInfoDesc* SetSound(CSoundInfoDesc info);
+    // A streamed sound is made whole in the dictionary: the blocks of the
+    // file are not kept as tags, so neither is any other tag.
+    void DropTagsAsRead() { m_asRead.reset(); }
+    void SetHeaderFrames(uint16_t frames);
     void ShowFrame();
     // Closes the timeline: commits changes that no ShowFrame closed and
     // moves the layers into the sprite.
@@ -74,6 +84,8 @@ private:
     };
 
     CDepth& Change(int depth);
+    CTimelineTagDesc* Record(TimelineTagKind kind);
+    void CloseFrame();
     CFrameDesc& ControlFrame();
     CPlaceDesc MakePlacement(const CDepthState& state) const;
     bool HasPendingChanges() const { return !m_changedDepths.empty() || m_hasControlFrame; }
@@ -85,4 +97,5 @@ private:
     // The frame being read has a record on the control layer: its last one.
     bool m_hasControlFrame = false;
     int m_frame = 1;
+    std::unique_ptr<CTimelineAsRead> m_asRead = std::make_unique<CTimelineAsRead>();
 };

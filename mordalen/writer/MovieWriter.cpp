@@ -66,14 +66,23 @@ std::vector<uint8_t> CMovieWriter::Write()
     file.WriteTag(kTagSetBackgroundColor, background);
     WriteDefinitions(file);
     WriteExports(file);
-    WriteInitActions(file);
+    // A movie read from a file keeps its tags, its init actions among them;
+    // several scenes follow one another on the one timeline.
+    const CTimelineAsRead* asRead = m_description.m_scenes.size() == 1 ? m_description.m_scenes[0]->m_asRead.get() : nullptr;
+    if (!asRead)
+        WriteInitActions(file);
 
     CTimelineWriter timeline(m_header.m_dictionary, m_header.m_frameRate, m_progress);
     long long frameCount = 0;
-    for (const auto& scene : m_description.m_scenes)
-        frameCount += timeline.WriteFrames(file, *scene);
+    if (asRead) {
+        timeline.WriteTagsAsRead(file, *asRead);
+        frameCount = asRead->m_headerFrames;
+    } else {
+        for (const auto& scene : m_description.m_scenes)
+            frameCount += timeline.WriteFrames(file, *scene);
+    }
     // A movie shows at least one frame.
-    if (frameCount == 0) {
+    if (frameCount == 0 && !asRead) {
         file.WriteTag(kTagShowFrame, nullptr, 0);
         frameCount = 1;
     }
@@ -157,19 +166,31 @@ void CMovieWriter::WriteDefinitions(CSwfBuffer& out)
 
 void CMovieWriter::WriteSprite(CSwfBuffer& out, int characterId, const CSpriteDesc& sprite)
 {
-    for (const auto& layer : sprite.m_layers)
-        for (const auto& frame : layer->m_frames)
-            for (const auto& place : frame.m_places)
-                if (place.m_characterId != 0)
-                    CheckDefinedBefore(place.m_characterId, characterId);
+    if (sprite.m_asRead) {
+        for (const CTimelineTagDesc& tag : sprite.m_asRead->m_tags)
+            if (tag.m_kind == TimelineTagKind::Place && tag.m_characterId != 0)
+                CheckDefinedBefore(tag.m_characterId, characterId);
+    } else {
+        for (const auto& layer : sprite.m_layers)
+            for (const auto& frame : layer->m_frames)
+                for (const auto& place : frame.m_places)
+                    if (place.m_characterId != 0)
+                        CheckDefinedBefore(place.m_characterId, characterId);
+    }
     const size_t tag = out.BeginTag(kTagDefineSprite);
     out.WriteU16(static_cast<uint32_t>(characterId));
     const size_t frameCountAt = out.Size();
     out.WriteU16(0);
     CTimelineWriter timeline(m_header.m_dictionary, m_header.m_frameRate, m_progress);
-    int frameCount = timeline.WriteFrames(out, sprite);
+    int frameCount = 0;
+    if (sprite.m_asRead) {
+        timeline.WriteTagsAsRead(out, *sprite.m_asRead);
+        frameCount = sprite.m_asRead->m_headerFrames;
+    } else {
+        frameCount = timeline.WriteFrames(out, sprite);
+    }
     // A class sprite holds only code; any other sprite shows a frame.
-    if (frameCount == 0 && !sprite.m_classFlag) {
+    if (frameCount == 0 && !sprite.m_classFlag && !sprite.m_asRead) {
         out.WriteTag(kTagShowFrame, nullptr, 0);
         frameCount = 1;
     }

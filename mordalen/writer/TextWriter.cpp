@@ -60,8 +60,9 @@ struct CTextLine
 
 } // namespace
 
-CTextWriter::CTextWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary)
-    : m_nextFontId(static_cast<int>(dictionary.size()) + 1)
+CTextWriter::CTextWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary,
+                         const std::vector<CEmbeddedFontDesc>& embeddedFonts)
+    : m_embeddedFonts(embeddedFonts), m_nextFontId(static_cast<int>(dictionary.size()) + 1)
 {
     for (const auto& character : dictionary) {
         if (character->m_kind != kTextCharacter)
@@ -105,6 +106,15 @@ CTextWriter::CFont& CTextWriter::FindFont(const CString& name, uint8_t style)
     return font;
 }
 
+const CEmbeddedFontDesc* CTextWriter::FindEmbeddedFont(const CFont& font) const
+{
+    const std::string name = FontKeyName(font.m_name);
+    for (const CEmbeddedFontDesc& embedded : m_embeddedFonts)
+        if ((embedded.m_style & (kFontBold | kFontItalic)) == font.m_style && FontKeyName(embedded.m_name) == name)
+            return &embedded;
+    return nullptr;
+}
+
 CTextWriter::CFont& CTextWriter::UseFont(CSwfBuffer& out, const CString& name, uint8_t style)
 {
     CFont& font = FindFont(name, style);
@@ -127,15 +137,33 @@ void CTextWriter::WriteFont(CSwfBuffer& out, CFont& font)
             synthesised = font.m_style;
             open = face.LoadFont(CSystemFontList::GetInstance()->GetFontPackage(), synthesised) != 0;
         }
-        if (open) {
+        // A font the file embedded keeps its own glyphs and metrics.
+        const CEmbeddedFontDesc* embedded = FindEmbeddedFont(font);
+        if (embedded) {
+            font.m_ascent = embedded->m_ascent;
+            font.m_descent = embedded->m_descent;
+            font.m_leading = embedded->m_leading;
+        } else if (open) {
             font.m_ascent = face.GetAscent();
             font.m_descent = face.GetDescent();
             font.m_leading = face.GetLeading();
-            std::vector<OutlinePoint> outline;
-            for (char16_t code : font.m_characters) {
+        }
+        std::vector<OutlinePoint> outline;
+        for (char16_t code : font.m_characters) {
+            CGlyph glyph;
+            glyph.m_code = code;
+            const CEmbeddedFontDesc::CGlyph* kept = nullptr;
+            if (embedded) {
+                const auto found = std::find_if(embedded->m_glyphs.begin(), embedded->m_glyphs.end(),
+                                                [code](const CEmbeddedFontDesc::CGlyph& g) { return g.m_code == code; });
+                if (found != embedded->m_glyphs.end())
+                    kept = &*found;
+            }
+            if (kept) {
+                glyph.m_advance = kept->m_advance;
+                glyph.m_points.assign(kept->m_outline.begin(), kept->m_outline.end());
+            } else if (open) {
                 outline.clear();
-                CGlyph glyph;
-                glyph.m_code = code;
                 glyph.m_advance = face.GetGlyphOutline(outline, code, synthesised);
                 glyph.m_points.reserve(outline.size());
                 for (const OutlinePoint& point : outline) {
@@ -143,12 +171,15 @@ void CTextWriter::WriteFont(CSwfBuffer& out, CFont& font)
                     converted.m_x = point.m_x;
                     converted.m_y = point.m_y;
                     converted.m_kind = point.m_kind;
-                    // The first point selects the glyph's one fill.
-                    converted.m_styleChange = glyph.m_points.empty() ? 1 : 0;
                     glyph.m_points.push_back(converted);
                 }
-                font.m_glyphs.push_back(std::move(glyph));
+            } else {
+                continue;
             }
+            // The first point selects the glyph's one fill.
+            for (size_t i = 0; i < glyph.m_points.size(); ++i)
+                glyph.m_points[i].m_styleChange = i == 0 ? 1 : 0;
+            font.m_glyphs.push_back(std::move(glyph));
         }
     }
 

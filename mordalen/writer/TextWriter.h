@@ -20,8 +20,10 @@ class CSwfBuffer;
 class CTextWriter
 {
 public:
-    // Collects the fonts and characters of every text of the dictionary.
-    explicit CTextWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary);
+    // Collects the fonts and characters of every text of the dictionary;
+    // glyphs come from the embedded fonts first, then from system fonts.
+    CTextWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary,
+                const std::vector<CEmbeddedFontDesc>& embeddedFonts);
 
     void WriteText(CSwfBuffer& out, int characterId, const CTextDesc& text);
 
@@ -55,6 +57,9 @@ private:
     void WriteEditText(CSwfBuffer& out, int characterId, const CTextDesc& text);
     static bool EmbedsGlyphs(const CTextDesc& text);
 
+    const CEmbeddedFontDesc* FindEmbeddedFont(const CFont& font) const;
+
+    const std::vector<CEmbeddedFontDesc>& m_embeddedFonts;
     std::map<CFontKey, CFont> m_fonts;
     int m_nextFontId;
 };

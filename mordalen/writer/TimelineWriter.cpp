@@ -40,6 +40,52 @@ bool SameActions(const CPlaceDesc& a, const CPlaceDesc& b)
 
 bool HasActions(const CPlaceDesc& place) { return place.m_actionBytes && place.m_actionSize > 0; }
 
+// The fields of a PlaceObject2 tag; a null field is not written, except
+// the matrix, which a placement of the writer's own always carries.
+struct CPlaceFields
+{
+    int depth = 0;
+    bool move = false;
+    int32_t characterId = 0;
+    bool hasMatrix = true;
+    const CMatrixDesc* matrix = nullptr;   // with hasMatrix: null for the identity
+    const CColorXformDesc* colorXform = nullptr;
+    const uint16_t* ratio = nullptr;
+    const CString* name = nullptr;
+    int clipDepth = 0;
+    const uint8_t* clipActions = nullptr;
+    int32_t clipActionSize = 0;
+};
+
+void WritePlaceObject2(CSwfBuffer& out, CSwfBuffer& body, const CPlaceFields& f)
+{
+    // Flags, from the highest bit: clip actions, clip depth, name, ratio,
+    // colour transform, matrix, character, move.
+    const uint32_t flags = (f.clipActions ? 0x80u : 0u) | (f.clipDepth > 0 ? 0x40u : 0u) | (f.name ? 0x20u : 0u) |
+                           (f.ratio ? 0x10u : 0u) | (f.colorXform ? 0x08u : 0u) | (f.hasMatrix ? 0x04u : 0u) |
+                           (f.characterId != 0 ? 0x02u : 0u) | (f.move ? 0x01u : 0u);
+    body.Clear();
+    body.WriteU8(flags);
+    body.WriteU16(static_cast<uint32_t>(f.depth));
+    if (f.characterId != 0)
+        body.WriteU16(static_cast<uint32_t>(f.characterId));
+    if (f.hasMatrix && f.matrix)
+        body.WriteMatrix(*f.matrix);
+    else if (f.hasMatrix)
+        body.WriteIdentityMatrix();
+    if (f.colorXform)
+        body.WriteColorXform(*f.colorXform, true);
+    if (f.ratio)
+        body.WriteU16(*f.ratio);
+    if (f.name)
+        body.WriteString(f.name->Str());
+    if (f.clipDepth > 0)
+        body.WriteU16(static_cast<uint32_t>(f.clipDepth));
+    if (f.clipActions)
+        WriteClipActions(body, f.clipActions, f.clipActionSize);
+    out.WriteTag(kTagPlaceObject2, body);
+}
+
 } // namespace
 
 CTimelineWriter::CTimelineWriter(const std::vector<std::unique_ptr<CCharacterDesc>>& dictionary, float frameRate,
@@ -253,34 +299,85 @@ void CTimelineWriter::Place(CSwfBuffer& out, int depth, const CPlaceDesc& place,
 {
     const bool move = mode != PlaceMode::New;
     const bool hasCharacter = mode != PlaceMode::Move;
-    const bool hasName = hasCharacter && !place.m_instanceName.IsEmpty();
-    const bool hasClipDepth = !move && clipDepth > 0;
-    const bool hasActions = !move && HasActions(place);
     // An object that loses its colour transform gets the neutral one.
-    const bool hasXform = place.m_colorXform || resetXform;
-    // PlaceObject2 flags, from the highest bit: clip actions, clip depth,
-    // name, ratio, colour transform, matrix (always), character, move.
-    const uint32_t flags = (hasActions ? 0x80u : 0u) | (hasClipDepth ? 0x40u : 0u) | (hasName ? 0x20u : 0u) |
-                           (hasXform ? 0x08u : 0u) | 0x04u | (hasCharacter ? 0x02u : 0u) | (move ? 0x01u : 0u);
-    CSwfBuffer& body = m_scratch;
-    body.Clear();
-    body.WriteU8(flags);
-    body.WriteU16(static_cast<uint32_t>(depth));
-    if (hasCharacter)
-        body.WriteU16(static_cast<uint32_t>(place.m_characterId));
-    if (place.m_matrix)
-        body.WriteMatrix(*place.m_matrix);
-    else
-        body.WriteIdentityMatrix();
-    if (hasXform)
-        body.WriteColorXform(place.m_colorXform ? *place.m_colorXform : CColorXformDesc(), true);
-    if (hasName)
-        body.WriteString(place.m_instanceName.Str());
-    if (hasClipDepth)
-        body.WriteU16(static_cast<uint32_t>(clipDepth));
-    if (hasActions)
-        WriteClipActions(body, place.m_actionBytes.get(), place.m_actionSize);
-    out.WriteTag(kTagPlaceObject2, body);
+    const CColorXformDesc neutral;
+    CPlaceFields fields;
+    fields.depth = depth;
+    fields.move = move;
+    fields.characterId = hasCharacter ? place.m_characterId : 0;
+    fields.matrix = place.m_matrix ? &*place.m_matrix : nullptr;
+    fields.colorXform = place.m_colorXform ? &*place.m_colorXform : resetXform ? &neutral : nullptr;
+    if (hasCharacter && !place.m_instanceName.IsEmpty())
+        fields.name = &place.m_instanceName;
+    fields.clipDepth = move ? 0 : clipDepth;
+    if (!move && HasActions(place)) {
+        fields.clipActions = place.m_actionBytes.get();
+        fields.clipActionSize = place.m_actionSize;
+    }
+    WritePlaceObject2(out, m_scratch, fields);
+}
+
+void CTimelineWriter::PlaceAsRead(CSwfBuffer& out, const CTimelineTagDesc& tag)
+{
+    if (tag.m_characterId != 0) {
+        if (tag.m_characterId < 0 || static_cast<size_t>(tag.m_characterId) > m_dictionary.size())
+            throw CSwfWriteError("A placement shows character " + std::to_string(tag.m_characterId)
+                                 + ", which is not in the dictionary");
+        if (m_dictionary[tag.m_characterId - 1]->m_kind == kSoundCharacter)
+            throw CSwfWriteError("A placement shows sound " + std::to_string(tag.m_characterId));
+    }
+    CPlaceFields fields;
+    fields.depth = tag.m_depth;
+    fields.move = tag.m_move;
+    fields.characterId = tag.m_characterId;
+    fields.hasMatrix = tag.m_matrix.has_value();
+    fields.matrix = tag.m_matrix ? &*tag.m_matrix : nullptr;
+    fields.colorXform = tag.m_colorXform ? &*tag.m_colorXform : nullptr;
+    fields.ratio = tag.m_ratio ? &*tag.m_ratio : nullptr;
+    fields.name = tag.m_name ? &*tag.m_name : nullptr;
+    fields.clipDepth = tag.m_clipDepth;
+    if (!tag.m_actions.empty()) {
+        fields.clipActions = tag.m_actions.data();
+        fields.clipActionSize = static_cast<int32_t>(tag.m_actions.size());
+    }
+    WritePlaceObject2(out, m_scratch, fields);
+}
+
+void CTimelineWriter::WriteTagsAsRead(CSwfBuffer& out, const CTimelineAsRead& timeline)
+{
+    for (const CTimelineTagDesc& tag : timeline.m_tags) {
+        switch (tag.m_kind) {
+        case TimelineTagKind::Place:
+            PlaceAsRead(out, tag);
+            break;
+        case TimelineTagKind::Remove:
+            Remove(out, tag.m_depth);
+            break;
+        case TimelineTagKind::Actions:
+            out.WriteTag(kTagDoAction, tag.m_actions.data(), tag.m_actions.size());
+            break;
+        case TimelineTagKind::InitActions: {
+            Character(tag.m_characterId, kSpriteCharacter, "Init actions name a character that is not a sprite");
+            const size_t at = out.BeginTag(kTagDoInitAction);
+            out.WriteU16(static_cast<uint32_t>(tag.m_characterId));
+            out.WriteBytes(tag.m_actions.data(), tag.m_actions.size());
+            out.EndTag(at);
+            break;
+        }
+        case TimelineTagKind::Label:
+            m_scratch.Clear();
+            m_scratch.WriteString(tag.m_label.Str());
+            out.WriteTag(kTagFrameLabel, m_scratch);
+            break;
+        case TimelineTagKind::StartSound:
+            StartSound(out, tag.m_sound);
+            break;
+        case TimelineTagKind::ShowFrame:
+            out.WriteTag(kTagShowFrame, nullptr, 0);
+            m_progress.Step();
+            break;
+        }
+    }
 }
 
 void CTimelineWriter::Remove(CSwfBuffer& out, int depth)

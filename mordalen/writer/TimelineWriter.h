@@ -37,6 +37,10 @@ public:
     // The number of frames WriteFrames will write for the sprite.
     static int CountFrames(const CSpriteDesc& sprite);
 
+    // Writes the control tags that a reader kept, in their order; the
+    // characters they name must be in the dictionary.
+    void WriteTagsAsRead(CSwfBuffer& out, const CTimelineAsRead& timeline);
+
 private:
     struct CSlot
     {
@@ -67,6 +71,7 @@ private:
     enum class PlaceMode { New, Move, Replace };
     void Place(CSwfBuffer& out, int depth, const CPlaceDesc& place, int clipDepth, PlaceMode mode, bool resetXform);
     void Remove(CSwfBuffer& out, int depth);
+    void PlaceAsRead(CSwfBuffer& out, const CTimelineTagDesc& tag);
     bool IsSpriteLike(int characterId) const;
 
     const std::vector<std::unique_ptr<CCharacterDesc>>& m_dictionary;

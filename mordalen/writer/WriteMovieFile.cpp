@@ -33,7 +33,7 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
     std::vector<uint8_t> file;
     try {
         CWriteProgress progress(work, CMovieWriter::CountUnits(*description));
-        CTextWriter texts(description->m_header->m_dictionary);
+        CTextWriter texts(description->m_header->m_dictionary, description->m_header->m_embeddedFonts);
         file = CMovieWriter(*description, progress, texts).Write();
     } catch (const CWriteStopped&) {
         // Nothing has reached the disk; the work's protocol ends the job.

@@ -96,12 +96,17 @@ CString CASEditControl::GetText() const
 
 void CASEditControl::LoadText(const CString& text)
 {
+    // A read-only control ignores both calls; a disabled pane still loads,
+    // or its next key would write the old script over the new target's.
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
     m_loading = true;
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.Str().size()), text.Str().data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     m_loading = false;
+    setReadOnly(readOnly);
 }
 
 void CASEditControl::ReplaceText(const CString& text, bool report)

@@ -208,6 +208,9 @@ void StopPreview()
 
 void DestroyPreview()
 {
+    // The test file goes with the window, at the program's end too.
+    if (g_preview)
+        g_preview->OnCancel();
     delete g_preview;
     g_preview = nullptr;
 }

@@ -115,12 +115,14 @@ TEST_F(StartedProgram, AHandedOverDocumentIsTheActiveOne)
 
 TEST_F(StartedProgram, FilesThatCannotBeOpenedAreNamed)
 {
-    // A first start naming a missing file says so and ends.
+    // A first start naming a missing file says so and goes on with a blank
+    // movie.
     {
         CMessageBoxCapture capture;
-        EXPECT_FALSE(m_app->InitInstance({PathOf("absent.kvp")}, m_channel.get()));
+        EXPECT_TRUE(m_app->InitInstance({PathOf("absent.kvp")}, m_channel.get()));
         ASSERT_EQ(capture.Texts().size(), 1u);
         EXPECT_NE(capture.Texts()[0].Find(PathOf("absent.kvp")), -1) << capture.Texts()[0].GetString();
+        EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
     }
     TearDown();
     SetUp();
@@ -175,6 +177,8 @@ TEST_F(StartedProgram, AHandOverDuringAnImportWaitsForItsEnd)
         second = std::make_unique<SecondStart>(m_channelName, std::vector<CString>{project});
         // The path has arrived, and waits.
         ASSERT_TRUE(SpinUntil([&] { return m_channel->GetPendingCount() == 1; }));
+        // The second start is told at once that its file was taken.
+        EXPECT_TRUE(SpinUntil([&] { return second->finished.load(); }));
         documentsDuringImport = m_app->GetMovieTemplate()->GetDocuments().size();
         currentAfterHandOver = GetWorkspace().GetCurrentMovie();
     });
@@ -185,11 +189,11 @@ TEST_F(StartedProgram, AHandOverDuringAnImportWaitsForItsEnd)
     EXPECT_EQ(currentAfterHandOver, currentDuringImport) << "the import's movie stayed current";
     EXPECT_EQ(imported->GetMovie()->m_stageWidth, 200);
 
-    // Once the import has ended, the handed-over project opens in front.
-    ASSERT_TRUE(SpinUntil([&] { return second->finished.load(); }));
-    EXPECT_TRUE(second->allOpened);
+    // The second start was not kept waiting; once the import has ended, the
+    // handed-over project opens in front.
     const auto& documents = m_app->GetMovieTemplate()->GetDocuments();
-    ASSERT_EQ(documents.size(), 3u);
+    ASSERT_TRUE(SpinUntil([&] { return second->finished.load() && documents.size() == 3; }));
+    EXPECT_TRUE(second->allOpened);
     EXPECT_EQ(documents.back()->GetPathName(), project);
     WaitForIdleRefresh(m_app->GetMainFrame());
     ExpectInFront(documents.back(), QStringLiteral("handed.kvp"));

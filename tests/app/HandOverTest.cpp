@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -96,6 +98,30 @@ TEST(HandOver, SecondStartDuringStartUpWaitsForTheFirst)
     ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
     EXPECT_TRUE(second.handedOver);
     EXPECT_EQ(received, (std::vector<CString>{"/x/a.kvp", "/x/b.kvp"}));
+}
+
+TEST(HandOver, APathComingWhileAMessageIsUpIsTakenAtOnceAndOpensAfter)
+{
+    CSingleInstance first(ChannelName("message"));
+    ASSERT_TRUE(first.Listen());
+    std::vector<CString> received;
+    std::unique_ptr<SecondStart> later;
+    bool takenWhileUp = false;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        // The first file's open shows a message, whose loop runs while
+        // another start hands its file over.
+        if (received.size() == 1) {
+            later = std::make_unique<SecondStart>(ChannelName("message"), std::vector<CString>{"/x/later.kvp"});
+            takenWhileUp = SpinUntil([&] { return later->finished.load(); }) && later->handedOver && later->allOpened;
+            takenWhileUp = takenWhileUp && received.size() == 1;
+        }
+        return true;
+    });
+    SecondStart opening(ChannelName("message"), {"/x/imported.swf"});
+    ASSERT_TRUE(SpinUntil([&] { return opening.finished.load() && received.size() == 2; }));
+    EXPECT_TRUE(takenWhileUp);
+    EXPECT_EQ(received, (std::vector<CString>{"/x/imported.swf", "/x/later.kvp"}));
 }
 
 TEST(HandOver, AnOldLockOfARunningInstanceStillHolds)

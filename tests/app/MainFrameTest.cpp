@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QDockWidget>
 #include <QKeySequence>
+#include <QStyle>
+#include <QStyleOptionDockWidget>
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(MainFrame, PanesStartInTheirGroupsAndPlaces)
         EXPECT_EQ(tabbed, expected) << group.front;
     }
     EXPECT_EQ(m_frame->GetPane(IDP_SHAPE)->windowTitle(), "Shape");
-    EXPECT_EQ(m_frame->GetPaneWindow(IDP_TOOLS)->maximumWidth(), 60);
+    EXPECT_GE(m_frame->GetPaneWindow(IDP_TOOLS)->maximumWidth(), 60);
     EXPECT_EQ(m_frame->GetPaneWindow(IDP_PROPERTIES)->minimumSize(), QSize(650, 125));
     for (UINT id : kAllPanes)
         EXPECT_TRUE(m_frame->IsPaneOpen(id)) << id;
@@ -329,6 +331,28 @@ TEST_F(MainFrame, IdleRefreshLeavesAnUnchangedTabUnpainted)
     tabs->installEventFilter(&paints);
     WaitForIdleRefresh(m_frame);
     EXPECT_EQ(paints.paints, 0) << "nothing changed, nothing to repaint";
+}
+
+TEST_F(MainFrame, ToolsPaneTitleShowsWholeAtItsFirstWidth)
+{
+    m_frame->resize(1400, 1000);
+    m_frame->show();
+    m_app->OnNewProject();
+    QDockWidget* tools = m_frame->GetPane(IDP_TOOLS);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible() && tools->width() > 0; }, 5000));
+    // The title bar as a docked pane paints it: its full width, less its
+    // buttons.
+    QStyleOptionDockWidget option;
+    option.initFrom(tools);
+    option.rect = QRect(0, 0, tools->width(), tools->fontMetrics().height() + 8);
+    option.title = tools->windowTitle();
+    option.closable = tools->features().testFlag(QDockWidget::DockWidgetClosable);
+    option.floatable = tools->features().testFlag(QDockWidget::DockWidgetFloatable);
+    option.movable = tools->features().testFlag(QDockWidget::DockWidgetMovable);
+    const QRect text = tools->style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, tools);
+    EXPECT_GE(text.width(), tools->fontMetrics().horizontalAdvance(tools->windowTitle()))
+        << "pane " << tools->width() << " px wide";
 }
 
 } // namespace

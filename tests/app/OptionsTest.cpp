@@ -25,6 +25,7 @@ protected:
 };
 
 constexpr int kGeneral = 0;
+constexpr int kTimeline = 1;
 constexpr int kDesign = 2;
 
 TEST_F(Options, DefaultsShowWhenTheProfileIsEmpty)
@@ -121,6 +122,33 @@ TEST_F(Options, DesignPageTipsRuleAndWhatItAppliesToTheMovieFrame)
     ApplyDesignOptions();
     EXPECT_FALSE(second->GetMovie()->m_showStageBorder);
     EXPECT_FALSE(second->AreDesignTipsShown());
+}
+
+// OK writes the label box; only a clicked box changes the current movie,
+// and movies made or opened later take the stored choice.
+TEST_F(Options, TheTimelinePageSetsFrameLabelsForTheCurrentMovieAndLaterOnes)
+{
+    m_app->OnNewProject();
+    CMovieModel* first = GetActiveMovieFrame()->GetMovie();
+    ASSERT_TRUE(first->m_showFrameLabels);
+    {
+        CProjectOptionSheet sheet("Options", m_frame, kTimeline);
+        EXPECT_TRUE(Box(sheet, kTimeline, 2020)->isChecked());
+        sheet.accept();
+    }
+    EXPECT_EQ(GetProfileInt(OPTION_SECTION, OPTION_SHOW_FRAME_LABELS, -1), 1);
+    {
+        CProjectOptionSheet sheet("Options", m_frame, kTimeline);
+        Box(sheet, kTimeline, 2020)->click();
+        sheet.accept();
+    }
+    EXPECT_EQ(GetProfileInt(OPTION_SECTION, OPTION_SHOW_FRAME_LABELS, -1), 0);
+    EXPECT_FALSE(first->m_showFrameLabels);
+
+    m_app->OnNewProject();
+    EXPECT_FALSE(GetActiveMovieFrame()->GetMovie()->m_showFrameLabels) << "a new movie takes the choice";
+    CUntitledDoc opened;
+    EXPECT_FALSE(opened.GetMovie()->m_showFrameLabels) << "so does a document that opens a file";
 }
 
 } // namespace

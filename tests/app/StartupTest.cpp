@@ -114,10 +114,20 @@ TEST_F(Startup, FileOnTheCommandLine)
     m_app->FinishStartup(); // a document is open: no wizard, no blank movie
     EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
 
-    // A named file that cannot be opened ends start-up.
+}
+
+TEST_F(Startup, MissingFileOnTheCommandLineIsReportedAndTheStartGoesOn)
+{
+    // The start-up document of a start without a file follows.
+    WriteProfileInt(OPTION_SECTION, "Reload Last Document", 1);
+    const CString last = WriteProject("last.kvp");
+    m_app->AddToRecentFileList(last);
     CMessageBoxCapture capture;
-    EXPECT_FALSE(m_app->ProcessCommandLine({PathOf("readme.doc")}));
-    EXPECT_EQ(capture.Texts().size(), 1u);
+    EXPECT_TRUE(m_app->ProcessCommandLine({PathOf("missing.kvp")}));
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_NE(capture.Texts()[0].Find("missing.kvp"), -1) << "the message names the file";
+    ASSERT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments()[0]->GetPathName(), last);
 }
 
 TEST_F(Startup, MissingWizardModuleEndsInABlankMovie)

@@ -72,4 +72,22 @@ TEST_F(TestMovieFolder, AProjectInAFolderThatTakesNoFilesIsTestedFromTheTemporar
     }
 }
 
+TEST_F(TestMovieFolder, TheTestFileGoesWhenThePreviewCloses)
+{
+    const CString saved = WriteProject("movie.kvp");
+    ASSERT_NE(m_app->OpenDocumentFile(saved), nullptr);
+    const QString test = PathOf("~movie.swf").ToQString();
+    // Closed by its window's close button, and by the end of the program.
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_TEST_MOVIE));
+    ASSERT_TRUE(QFile::exists(test));
+    ASSERT_TRUE(FindPreviewDlg()->isVisible());
+    FindPreviewDlg()->close();
+    EXPECT_FALSE(QFile::exists(test));
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_TEST_MOVIE));
+    ASSERT_TRUE(QFile::exists(test));
+    m_app->ExitInstance();
+    EXPECT_FALSE(QFile::exists(test));
+}
+
 } // namespace

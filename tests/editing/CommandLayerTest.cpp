@@ -119,6 +119,27 @@ TEST_F(CommandLayer, TheEditRoadRecordsTheStepLastWithItsCaption)
     EXPECT_TRUE(m_document->IsModified());
 }
 
+TEST_F(CommandLayer, AMoveInTheHistoryReloadsTheActionsPane)
+{
+    // The scripts come back with the step, under a target that may look the
+    // same to the pane.
+    static std::vector<bool> reloads;
+    reloads.clear();
+    SetActionContextNotifier([](bool reload) { reloads.push_back(reload); });
+    NewSceneThroughTheRoad();
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        reloads.clear();
+        if (redo)
+            RedoAndRefresh(m_document.get(), 1);
+        else
+            UndoAndRefresh(m_document.get(), 1);
+        ASSERT_FALSE(reloads.empty());
+        EXPECT_TRUE(reloads.back());
+    }
+    SetActionContextNotifier(nullptr);
+}
+
 TEST_F(CommandLayer, TheStepGoesToTheDocumentOfTheMovieThatChanged)
 {
     // Another movie document is active (as the framework sees it), while a
@@ -243,7 +264,7 @@ TEST_F(CommandLayer, AccessorsWithoutAMovieGiveNothing)
 TEST_F(CommandLayer, TheCaptionIdsNameTheCaptionLibrarysTable)
 {
     EXPECT_EQ(UNDO_CAPTION_FIRST, 191);
-    EXPECT_EQ(UNDO_CAPTION_LAST, 249);
+    EXPECT_EQ(UNDO_CAPTION_LAST, 251);
     EXPECT_EQ(UNDO_CAPTION_MOVE_PLAYHEAD, 234);
     EXPECT_EQ(CHistoryFile(UNDO_CAPTION_MOVE_PLAYHEAD, m_document->GetMovie()).GetCaption(), "Move Playhead");
     for (int id = UNDO_CAPTION_FIRST; id <= UNDO_CAPTION_LAST; ++id)

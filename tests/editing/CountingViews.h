@@ -24,6 +24,7 @@ struct FakeStage : CStageViewBase
         m_backgroundMode = 0;
     }
     bool EndTextEditing() override { return false; }
+    bool EndTextEditingForTool() override { return false; }
     void StopPlayback() override { m_playing = false; }
     int StartPlayTimer(int) override { return 1; }
     void EnableTips(bool) override {}

@@ -458,6 +458,8 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
         int contextKind;
         int mode;
         bool transformEnabled;
+        // An entry first whose element is gone.
+        bool goneEntry = false;
     };
     const Case cases[] = {
         {"nothing", {}, 3, PropertiesMovie, false},
@@ -466,11 +468,18 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
         {"a text and a shape", {text, box}, 3, PropertiesElement, true},
         {"a frame", {}, 1, PropertiesFrame, true},
         {"a frame's script", {box}, 2, PropertiesFrame, true},
+        {"a gone element and a text", {text}, 3, PropertiesText, true, true},
+        {"a gone element alone on the stage", {}, 3, PropertiesMovie, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Select(c.selection);
+        if (c.goneEntry)
+            GetCurrentTimeline()->AddSelection(new CSelEntry(box->m_layerId, 1, 9999, false));
+        m_journal.clear();
         UpdatePanesForSelection(GetSelectionList(), c.contextKind);
+        // The Transform values follow every selection.
+        EXPECT_NE(std::find(m_journal.begin(), m_journal.end(), "transform.Update"), m_journal.end());
         EXPECT_EQ(m_panes.propertiesHost.m_mode, c.mode);
         EXPECT_EQ(m_panes.transform.m_enabled, c.transformEnabled);
         EXPECT_EQ(GetCurrentTimeline()->m_actionsContext, c.contextKind);

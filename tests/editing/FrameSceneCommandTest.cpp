@@ -226,7 +226,7 @@ TEST_F(FrameSceneCommands, TheTimelineScrollsToFollowThePlayhead)
     BuildLayer(*Layer(), std::string(40, '.').replace(0, 1, "K"));
     CTimelineLayout& layout = Scene()->GetLayout();
     layout.m_cellWidth = 8;
-    layout.m_frameAreaWidth = 160; // 20 cells
+    layout.SetFrameArea(0, 0, 160, 100); // 20 cells
     SetCurrentFrame(19);
     m_journal.clear();
     StepForward();
@@ -548,7 +548,10 @@ TEST_F(FrameSceneCommands, CreateSymbolOpensItAfterTheScene)
     EXPECT_EQ(scene->GetEditPathLink(), symbol);
     const CElementInst* entry = Movie()->GetLibrarySymbols().GetTail();
     EXPECT_TRUE(entry->RefersTo(CElementRef::MovieClip, symbol->m_id));
-    EXPECT_EQ(m_journal.back(), "library.SetMovie");
+    // The library shows the symbol, then the one step is recorded.
+    ASSERT_GE(m_journal.size(), 2u);
+    EXPECT_EQ(m_journal[m_journal.size() - 2], "library.SetMovie");
+    EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(UNDO_CAPTION_NEW_SYMBOL));
 }
 
 TEST_F(FrameSceneCommands, DuplicateSymbolGivesTheInstanceACopy)

@@ -7,6 +7,7 @@
 #include "editing/frame/UntitledFrame.h"
 #include "library/ConvertToSymbolPane.h"
 #include "library/LibraryPane.h"
+#include "library/NewSymbolDlg.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/HistoryFile.h"
 #include "model/document/UntitledDoc.h"
@@ -166,9 +167,18 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);
     auto* library = dynamic_cast<CLibrary*>(GetEditingPanes().library);
     ASSERT_NE(library, nullptr);
-    EXPECT_TRUE(Run(ID_MOVIE_NEW_SYMBOL));
-    EXPECT_TRUE(Run(ID_LIBRARY_NEW_SYMBOL));
-    EXPECT_EQ(library->m_newSymbolCount, 2);
+    // Both open the pane's New Symbol dialog.
+    int dialogs = 0;
+    for (UINT id : {ID_MOVIE_NEW_SYMBOL, ID_LIBRARY_NEW_SYMBOL}) {
+        QTimer::singleShot(0, [&dialogs] {
+            if (auto* dialog = dynamic_cast<CNewSymbol*>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                dialog->reject();
+            }
+        });
+        EXPECT_TRUE(Run(id));
+    }
+    EXPECT_EQ(dialogs, 2);
     // Activation showed the frame's movie in the Library pane.
     EXPECT_EQ(library->GetMovie(), frame->GetMovie());
     // The three import commands open the pane's import dialog; cancelled,
@@ -328,7 +338,7 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     }
     ASSERT_EQ(document->GetHistoryIndex(), 3u);
     const int stageRedraws = frame->GetStage()->GetRedrawCount();
-    const int timelineRefreshes = frame->GetTimelineView()->m_refreshCount;
+    const int timelineRefreshes = frame->GetTimelineView()->GetRefreshCount();
     const int layerRefreshes = frame->GetLayerView()->m_refreshCount;
     const int menuRebuilds = frame->GetMoviesBarWindow()->m_rebuildCount;
     // The undo list's third entry undoes three steps.
@@ -336,7 +346,7 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     EXPECT_EQ(document->GetHistoryIndex(), 0u);
     EXPECT_EQ(GetCurrentMovie(), document->GetMovie());
     EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 1);
-    EXPECT_EQ(frame->GetTimelineView()->m_refreshCount, timelineRefreshes + 1);
+    EXPECT_EQ(frame->GetTimelineView()->GetRefreshCount(), timelineRefreshes + 1);
     EXPECT_EQ(frame->GetLayerView()->m_refreshCount, layerRefreshes + 1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_rebuildCount, menuRebuilds + 1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 1);

@@ -2,13 +2,14 @@
 // by the test, on a real stage view over a movie document whose undo steps
 // are recorded; and the stage's Locate in Library selecting the pane's row.
 
-#include "stage/StageViewFixture.h"
+#include "LibraryPaneFixture.h"
 
 #include "SoundFixtures.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/ElementAdders.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/LibraryTreeCommands.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/SymbolCommands.h"
 #include "library/LibraryPane.h"
@@ -29,7 +30,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QListWidget>
 #include <QMenu>
 
 #include <memory>
@@ -72,17 +72,12 @@ struct Counts
     bool operator==(const Counts&) const = default;
 };
 
-class LibraryImport : public StageViewFixture
+class LibraryImport : public LibraryPaneFixture
 {
 protected:
     void SetUp() override
     {
-        StageViewFixture::SetUp();
-        // The real pane stands where the main frame's Library pane would.
-        CEditingPanes panes = GetEditingPanes();
-        panes.library = &m_library;
-        SetEditingPanes(panes);
-        RefreshLibraryPane();
+        LibraryPaneFixture::SetUp();
         m_folder = QString::fromStdString(MakeTestFolder());
         SetFileDialogHandler([this](const CFileDialogRequest& request) {
             m_requests.push_back(request);
@@ -95,10 +90,7 @@ protected:
     void TearDown() override
     {
         SetFileDialogHandler({});
-        CEditingPanes panes = GetEditingPanes();
-        panes.library = &m_panes.library;
-        SetEditingPanes(panes);
-        StageViewFixture::TearDown();
+        LibraryPaneFixture::TearDown();
     }
 
     CString Write(const QString& name, const QByteArray& bytes) const
@@ -126,7 +118,6 @@ protected:
         return steps;
     }
 
-    CLibrary m_library;
     QString m_folder;
     std::vector<CString> m_answer;
     std::vector<CFileDialogRequest> m_requests;
@@ -229,7 +220,7 @@ TEST_F(LibraryImport, APictureLandsAtTheCentreOfTheStageView)
     EXPECT_EQ(QColor(surface.pixel(m_view->width() / 2, m_view->height() / 2)), QColor(255, 0, 0));
     // The library lists the bitmap.
     EXPECT_TRUE(m_library.SelectItem(CElementRef::Bitmap, bitmap->m_id));
-    EXPECT_EQ(m_library.GetList()->currentItem()->text(), "red.png");
+    EXPECT_EQ(SelectedNames(), QStringList{"red.png"});
 }
 
 TEST_F(LibraryImport, AnAnimatedPictureBecomesAClipOfItsFramesNamedAfterTheFile)
@@ -307,13 +298,11 @@ TEST_F(LibraryImport, LocateInLibrarySelectsTheRowOfTheSelectedInstance)
         for (QAction* action : menu->actions())
             if (action->text() == "Locate in &Library")
                 action->trigger();
-        const QList<QListWidgetItem*> rows = m_library.GetList()->selectedItems();
-        ASSERT_EQ(rows.size(), 1) << c.what;
-        EXPECT_EQ(rows[0]->text(), (c.row.IsEmpty() ? CString("Second") : c.row).ToQString()) << c.what;
+        EXPECT_EQ(SelectedNames(), QStringList{(c.row.IsEmpty() ? CString("Second") : c.row).ToQString()}) << c.what;
     }
     // A missing item selects nothing and says so.
     EXPECT_FALSE(m_library.SelectItem(CElementRef::Sound, 1));
-    EXPECT_EQ(m_library.GetList()->selectedItems()[0]->text(), "Second");
+    EXPECT_EQ(SelectedNames(), QStringList{"Second"});
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,27 +95,47 @@ TEST(Document, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(saved.st_mode & 07777, 0640u);
 }
 
-TEST(Document, ASaveRemovesThePartFilesOfKilledSaves)
+TEST(Document, SaveAndOpenRemoveThePartFilesOfKilledSaves)
 {
-    const std::string folder = MakeTestFolder();
-    const std::string path = folder + "/movie.kvp";
-    // What saves killed halfway left, and names that only look alike.
-    const char* const stale[] = {".~movie.kvp.0.part", ".~movie.kvp.7.part"};
-    const char* const kept[] = {".~movie.kvp.x.part", ".~other.kvp.0.part", "~movie.kvp.0.part", ".~movie.kvp.0.part.bak"};
-    for (const char* name : stale)
-        ASSERT_TRUE(QFile(QString::fromStdString(folder + "/" + name)).open(QIODevice::WriteOnly)) << name;
-    for (const char* name : kept)
-        ASSERT_TRUE(QFile(QString::fromStdString(folder + "/" + name)).open(QIODevice::WriteOnly)) << name;
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        const std::string folder = MakeTestFolder();
+        const std::string path = folder + "/movie.kvp";
+        {
+            CTextDocument saved;
+            saved.OnNewDocument();
+            saved.m_text = "saved";
+            ASSERT_TRUE(saved.DoSave(path.c_str()));
+        }
+        // What saves killed halfway left, and names that only look alike.
+        const char* const stale[] = {".~movie.kvp.0.part", ".~movie.kvp.7.part"};
+        const char* const kept[] = {".~movie.kvp.x.part", ".~other.kvp.0.part", "~movie.kvp.0.part",
+                                    ".~movie.kvp.0.part.bak", ".~movie.kvp.9.part"};
+        for (const char* name : stale)
+            ASSERT_TRUE(QFile(QString::fromStdString(folder + "/" + name)).open(QIODevice::WriteOnly)) << name;
+        for (const char* name : kept)
+            ASSERT_TRUE(QFile(QString::fromStdString(folder + "/" + name)).open(QIODevice::WriteOnly)) << name;
+        // A save of another program still writing holds its part file.
+        const int writing = ::open((folder + "/.~movie.kvp.9.part").c_str(), O_RDONLY);
+        ASSERT_GE(writing, 0);
+        ASSERT_EQ(::flock(writing, LOCK_EX), 0);
 
-    CTextDocument document;
-    document.OnNewDocument();
-    document.m_text = "saved";
-    ASSERT_TRUE(document.DoSave(path.c_str()));
-    for (const char* name : stale)
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
-    for (const char* name : kept)
-        EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+        CTextDocument document;
+        if (save) {
+            document.OnNewDocument();
+            document.m_text = "saved again";
+            ASSERT_TRUE(document.DoSave(path.c_str()));
+        } else {
+            ASSERT_TRUE(document.OnOpenDocument(path.c_str()));
+            EXPECT_EQ(document.m_text, "saved");
+        }
+        ::close(writing);
+        for (const char* name : stale)
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
+        for (const char* name : kept)
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    }
 }
 
 TEST(Document, AFailedOpenSaysWhyAndEmptiesTheDocument)

@@ -13,7 +13,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -23,6 +26,15 @@ namespace {
 KESTRAVA_STRING_TABLE(WorkStarterTest, WORK_STARTER_TEST_STRINGS)
 constexpr UINT kNoSuchCaption = 0xFFF0;
 
+// Every wait of these tests ends by then, however loaded the machine.
+constexpr auto kPatience = std::chrono::seconds(30);
+constexpr unsigned kPatienceMs = 30000;
+
+std::chrono::steady_clock::time_point Deadline()
+{
+    return std::chrono::steady_clock::now() + kPatience;
+}
+
 CProgressDlg* OpenDialog()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -31,23 +43,28 @@ CProgressDlg* OpenDialog()
     return nullptr;
 }
 
-// Runs a step on the user-interface thread once the dialog is up.
+// Runs a step on the user-interface thread once the dialog is up; a dialog
+// that never comes fails the test.
 void WhenDialogShows(std::function<void(CProgressDlg&)> step)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (CProgressDlg* dialog = OpenDialog()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, step, deadline = Deadline()] {
+        CProgressDlg* dialog = OpenDialog();
+        if (dialog || std::chrono::steady_clock::now() >= deadline) {
             timer->deleteLater();
             timer->stop();
-            step(*dialog);
+            if (dialog)
+                step(*dialog);
+            else
+                ADD_FAILURE() << "the progress dialog never showed";
         }
     });
     timer->start();
 }
 
 // Polls like a real job: reports a step, checks the stop request, repeats
-// until released; then ends the way the test asks.
+// until released (or out of patience: it then returns without ending).
 struct PollingJob
 {
     std::atomic<bool> release{false};
@@ -55,7 +72,8 @@ struct PollingJob
 
     void Poll(CProgressWork& work)
     {
-        for (int step = 1; !release.load(); ++step) {
+        const auto deadline = Deadline();
+        for (int step = 1; !release.load() && std::chrono::steady_clock::now() < deadline; ++step) {
             work.StepTo(step);
             ++polls;
             if (work.IsStopped())
@@ -69,7 +87,7 @@ struct PollingJob
 // (at most a generous time, for loaded machines).
 bool ProcessEventsUntil(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = Deadline();
     while (!condition() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -87,7 +105,7 @@ TEST(WorkStarter, DialogShowsCaptionRangeAndTheLatestPosition)
     WhenDialogShows([&](CProgressDlg& dialog) {
         caption = dialog.windowTitle();
         maximum = dialog.GetProgressBar()->maximum();
-        stepped.Wait();
+        EXPECT_TRUE(stepped.Wait(kPatienceMs));
         ProcessEventsUntil([&] { return dialog.GetProgressBar()->value() == 2500; });
         shown = dialog.GetProgressBar()->value();
         checked.SetEvent();
@@ -96,7 +114,7 @@ TEST(WorkStarter, DialogShowsCaptionRangeAndTheLatestPosition)
         w.StepTo(1000);
         w.StepTo(2500);
         stepped.SetEvent();
-        checked.Wait();
+        EXPECT_TRUE(checked.Wait(kPatienceMs));
         w.Done();
     });
     EXPECT_TRUE(ok);
@@ -119,7 +137,7 @@ TEST(WorkStarter, CaptionWithoutTableEntryIsEmpty)
     });
     // The job ends only once the dialog has been seen.
     EXPECT_TRUE(starter.Run(kNoSuchCaption, work, [&](CProgressWork& w) {
-        EXPECT_TRUE(seen.Wait(30000));
+        EXPECT_TRUE(seen.Wait(kPatienceMs));
         w.Done();
     }));
     EXPECT_TRUE(caption.isEmpty());
@@ -173,8 +191,10 @@ TEST(WorkStarter, StopRequestsWaitForTheJobToCancel)
         bool stillOpenAfterEnter = false, stillOpenAfterAsk = false, stoppedByEnter = true;
         WhenDialogShows([&](CProgressDlg& dialog) {
             // The job is between two polls when the user asks.
-            while (job.polls.load() == 0)
+            const auto deadline = Deadline();
+            while (job.polls.load() == 0 && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_GT(job.polls.load(), 0) << c.what;
             QTest::keyClick(&dialog, Qt::Key_Return);
             stoppedByEnter = work.IsStopped();
             stillOpenAfterEnter = dialog.isVisible();
@@ -195,14 +215,22 @@ TEST(WorkStarter, DialogThatCannotShowReleasesTheWorkerAndFails)
     CWorkStarter starter;
     CProgressWork work(nullptr, starter.GetStartEvent(), 0, 200, TRUE);
     std::atomic<bool> jobRan{false};
-    bool ok = true;
     // Widgets can only be made on the user-interface thread.
-    std::thread other([&] { ok = starter.Run(kImportImageCaption, work, [&](CProgressWork& w) {
-        jobRan = true;
-        w.Done();
-    }); });
+    std::packaged_task<bool()> run([&] {
+        return starter.Run(kImportImageCaption, work, [&](CProgressWork& w) {
+            jobRan = true;
+            w.Done();
+        });
+    });
+    std::future<bool> ran = run.get_future();
+    std::thread other(std::move(run));
+    if (ran.wait_for(kPatience) != std::future_status::ready) {
+        // The thread still uses this frame: no way out but ending the program.
+        std::fprintf(stderr, "Run on another thread never returned\n");
+        std::abort();
+    }
     other.join();
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(ran.get());
     EXPECT_FALSE(jobRan.load());
     EXPECT_TRUE(work.HasEnded());
     EXPECT_TRUE(work.IsStopped());

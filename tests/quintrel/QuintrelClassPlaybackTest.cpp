@@ -36,6 +36,10 @@ void PrintTo(const ClassProgramCase& c, std::ostream* os)
 }
 
 const ClassProgramCase kClassCases[] = {
+    {"FunctionLiteralInAStaticFunction",
+     {{"Maker.as", "class Maker {\n static function make(tag:String):Object {\n"
+                   "  return {tag: tag, read: function () { return this.tag; }};\n }\n}\n"}},
+     "trace(Maker.make('made').read());", "made", nullptr},
     {"InheritanceAndSuper",
      {{"Animal.as", "class Animal {\n var name:String;\n function Animal(n:String) { name = n == undefined ? 'Pup' : n; }\n"
                     " function speak():String { return name + ' makes a sound'; }\n}\n"},
@@ -169,7 +173,7 @@ TEST_P(QuintrelClassPlayback, TracesWhatTheClassesDo)
         if (c.linkage)
             swf.AddExportedSprite(c.linkage);
         for (const CompiledClass& cls : out.classes) {
-            ASSERT_EQ(cls.result, 0) << cls.name;
+            ASSERT_EQ(cls.result, 0) << cls.name << ": " << (cls.messages.empty() ? "" : cls.messages[0].text);
             if (cls.hasCode)
                 swf.AddInitActions(cls.code);
         }

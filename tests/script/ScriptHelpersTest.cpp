@@ -90,6 +90,12 @@ TEST(ScriptComments, FindsAndStripsMarkersOutsideStrings)
     EXPECT_EQ(end, 19);
     EXPECT_FALSE(FindBlockComments("a /* open", start, end));
     EXPECT_EQ(start, -1);
+    // The search resumes after the whole "*/": its slash starts no line
+    // comment with the next one.
+    EXPECT_FALSE(FindLineComments("/* a *//b", position));
+    EXPECT_EQ(position, -1);
+    EXPECT_TRUE(FindLineComments("/* a *///b", position));
+    EXPECT_EQ(position, 7);
 }
 
 TEST(ScriptFile, KeepsEveryByteAndTheMark)

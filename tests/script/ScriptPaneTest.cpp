@@ -4,6 +4,9 @@
 // modified, is listed by Check Syntax with its line, and a double click on
 // the message puts the caret on that line.
 
+#include "model/document/CurrentMovie.h"
+#include "model/document/HistoryFile.h"
+#include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -30,6 +33,7 @@
 #include "script/ScriptStrings.h"
 #include "ScriptTestFolders.h"
 #include "support/TestData.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +51,7 @@ class ScriptPanes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_movie = new CMovieModel;
+        m_movie = m_document.GetMovie();
         GetWorkspace().AddMovie(m_movie);
         GetWorkspace().SetCurrentMovie(m_movie);
         m_scene = m_movie->NewScene("Scene 1");
@@ -61,6 +65,7 @@ protected:
         m_scene->SetCurrentFrame(1);
         m_scene->m_actionsContext = 2;
         m_movie->SetCurrentTimeline(m_scene);
+        m_document.ResetHistory();
 
         m_app.m_pMainWnd = &m_main;
         auto* actionDock = new QDockWidget(&m_main);
@@ -91,9 +96,25 @@ protected:
         SetActiveDocument(nullptr);
         SetActionPanel(nullptr);
         SetCompilerInfPanel(nullptr);
-        GetWorkspace().RemoveMovie(m_movie);
         GetWorkspace().SetCurrentMovie(nullptr);
-        delete m_movie;
+    }
+
+    // An element of kind on the first frame, selected alone on the stage.
+    CElementInst* SelectNewElement(int id, int kind, const char* script)
+    {
+        auto* element = new CElementInst;
+        element->m_elementId = id;
+        element->AddRef(kind, 1);
+        element->m_instanceScript = script;
+        m_layer->GetFrame(1)->GetElements().Append(element);
+        SelectOnStage(element);
+        return element;
+    }
+    void SelectOnStage(const CElementInst* element)
+    {
+        m_scene->ClearSelection();
+        m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, element->m_elementId, true));
+        m_scene->m_actionsContext = 3;
     }
 
     void TypeLine(QWidget* editor, const char* text)
@@ -105,7 +126,8 @@ protected:
     ScriptTestFolders m_folders;
     CWinApp m_app;
     CMDIFrameWnd m_main;
-    CDocument m_document;
+    // The movie's document, which owns it and its undo history.
+    CUntitledDoc m_document;
     CMDIChildWnd* m_frame = nullptr;
     CActionPanel* m_actions = nullptr;
     CCompilerInfPanel* m_compiler = nullptr;
@@ -206,14 +228,7 @@ TEST_F(ScriptPanes, AutoFormatRefusesErrorsAndFormatsCleanScripts)
 
 TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
 {
-    auto* clip = new CElementInst;
-    clip->m_elementId = 7;
-    clip->AddRef(CElementRef::MovieClip, 1);
-    clip->m_instanceScript = "onClipEvent (enterFrame) {\r\n}\r\n";
-    m_layer->GetFrame(1)->GetElements().Append(clip);
-    m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, clip->m_elementId, true));
-    m_scene->m_actionsContext = 3;
+    CElementInst* clip = SelectNewElement(7, CElementRef::MovieClip, "onClipEvent (enterFrame) {\r\n}\r\n");
     NotifyActionContextChanged();
     EXPECT_EQ(m_actions->GetTargetKind(), CActionPanel::MovieClipTarget);
     CASEventsComboBox* clipEvents = m_actions->GetClipEvents();
@@ -237,17 +252,105 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
     EXPECT_EQ(index, 1);
 
     // A shape cannot carry actions.
-    auto* shape = new CElementInst;
-    shape->m_elementId = 8;
-    shape->AddRef(CElementRef::Shape, 1);
-    m_layer->GetFrame(1)->GetElements().Append(shape);
-    m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, shape->m_elementId, true));
+    SelectNewElement(8, CElementRef::Shape, "");
     NotifyActionContextChanged();
     EXPECT_FALSE(m_actions->IsActionEnabled());
     EXPECT_TRUE(m_actions->GetInformation()->isVisible());
     EXPECT_EQ(m_actions->GetInformation()->text(), LoadResString(IDS_NO_ACTIONS_HERE).ToQString());
     EXPECT_FALSE(clipEvents->isEnabled());
+}
+
+// The pane disabled (another document active, or every movie closed) still
+// loads the target that comes meanwhile: the first key typed after it is
+// enabled again belongs to that target's script.
+TEST_F(ScriptPanes, ADisabledPaneLoadsTheTargetThatComes)
+{
+    m_layer->GetFrame(1)->m_actions = "a();";
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    ASSERT_EQ(editor->GetText(), "a();");
+
+    m_actions->EnablePane(false);
+    m_layer->AppendFrame(true)->m_actions = "b();";
+    m_scene->SetCurrentFrame(3);
+    NotifyActionContextChanged();
+    m_actions->EnablePane(true);
+
+    QWidget* keys = editor->GetControlWidget();
+    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+    editor->setFocus();
+    editor->SetCursorPosition(0, 4);
+    QTest::keyClicks(keys, QStringLiteral("x"));
+    EXPECT_EQ(m_layer->GetFrame(3)->m_actions, "b();x");
+    EXPECT_EQ(m_layer->GetFrame(1)->m_actions, "a();");
+}
+
+// A run of typing in one script is one undo step, so that undoing a later
+// step never takes back what was typed. A run ends when the script typed in
+// changes, when the editor loses the focus and when another step is recorded.
+TEST_F(ScriptPanes, EachRunOfTypingIsOneUndoStep)
+{
+    const auto& history = m_document.GetHistory();
+    ASSERT_EQ(history.size(), 1u);
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    QWidget* keys = editor->GetControlWidget();
+    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+    editor->setFocus();
+    QTest::keyClicks(keys, QStringLiteral("a();"));
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.back()->GetCaption(), "Edit Script");
+
+    // Away and back: another run.
+    m_compiler->setFocus();
+    editor->setFocus();
+    QTest::keyClicks(keys, QStringLiteral("b();"));
+    EXPECT_EQ(history.size(), 3u);
+
+    // Another keyframe's script: another run.
+    m_layer->AppendFrame(true);
+    m_scene->SetCurrentFrame(3);
+    NotifyActionContextChanged();
+    QTest::keyClicks(keys, QStringLiteral("c();"));
+    EXPECT_EQ(history.size(), 4u);
+
+    // Another step in between: typing goes on in a run of its own, and
+    // undoing that other step keeps what was typed before it.
+    AddHistory(UNDO_CAPTION_MOVE);
+    QTest::keyClicks(keys, QStringLiteral("d"));
+    ASSERT_EQ(history.size(), 6u);
+    ASSERT_TRUE(m_document.Undo(2));
+    // The movie came back as a new object.
+    const CLayerModel* layer = m_document.GetMovie()->GetCurrentTimeline()->FindLayer(4);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetFrame(1)->m_actions, "a();b();");
+    EXPECT_EQ(layer->GetFrame(3)->m_actions, "c();");
+}
+
+// Undo rebuilds the movie in the same memory: what the pane shows is told
+// by identity, and a move in the history reloads even the same target.
+TEST_F(ScriptPanes, TargetsAreKnownByIdentityAndAHistoryMoveReloads)
+{
+    CElementInst* clip = SelectNewElement(7, CElementRef::MovieClip, "one();");
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    ASSERT_EQ(editor->GetText(), "one();");
+
+    // Another element where the first one was.
+    clip->m_elementId = 8;
+    clip->m_instanceScript = "two();";
+    SelectOnStage(clip);
+    NotifyActionContextChanged();
+    EXPECT_EQ(editor->GetText(), "two();");
+
+    // The same element with its script restored: a selection change keeps
+    // the editor (its caret and undo), a history move reloads it.
+    clip->m_instanceScript = "restored();";
+    NotifyActionContextChanged();
+    EXPECT_EQ(editor->GetText(), "two();");
+    NotifyActionContextChanged(true);
+    EXPECT_EQ(editor->GetText(), "restored();");
+    EXPECT_EQ(m_actions->GetTargetKind(), CActionPanel::MovieClipTarget);
 }
 
 } // namespace

@@ -145,3 +145,16 @@ TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)
     EXPECT_EQ(view->GetSurface().pixel(onLine), 0xFF0000FF);
     EXPECT_EQ(view->GetSurface().pixel(240, 210), kRed);
 }
+
+// Undo rebuilds the movie in the same memory: a timeline that comes back
+// where the shown one was is another timeline, drawn afresh with its own
+// ruler, not a picture of the one before.
+TEST_F(StageView, AnotherTimelineWhereTheShownOneWasIsDrawnAfresh)
+{
+    const auto view = Show(QSize(640, 480));
+    ASSERT_EQ(view->m_rulerWidth, m_scene->m_rulerWidth);
+    m_scene->m_id += 100;
+    m_scene->m_rulerWidth += 8;
+    view->repaint();
+    EXPECT_EQ(view->m_rulerWidth, m_scene->m_rulerWidth);
+}

@@ -22,12 +22,15 @@
 #include "stage/StageInput.h"
 #include "stage/StageTextEdit.h"
 #include "stage/TextCommandIds.h"
+#include "stage/panes/GraphicsToolDlg.h"
 #include "support/RequireInstalled.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -314,6 +317,63 @@ TEST_F(StageText, EveryWayOutOfAnEditRecordsItsStep)
         EXPECT_EQ(Steps(199), 1);
         EXPECT_TRUE(m_document->IsModified());
     }
+}
+
+// A box is the one the user drew, whichever way the drag went; a short
+// drag gives the smallest box from the drawn one's top-left.
+TEST_F(StageText, ANewBoxIsTheOneDrawnInAnyDirection)
+{
+    struct Case
+    {
+        const char* name;
+        QPoint from, to;
+        double x, y;
+        int width;
+    };
+    const Case cases[] = {
+        {"down and right", {150, 150}, {350, 200}, 150, 150, 200},
+        {"up and left", {350, 200}, {150, 150}, 150, 150, 200},
+        {"up and right", {150, 200}, {350, 150}, 150, 150, 200},
+        {"a little to the left", {150, 150}, {145, 150}, 145, 150, MinTextBoxSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickTextTool();
+        Mouse(QEvent::MouseButtonPress, Client(c.from.x(), c.from.y()), Qt::LeftButton);
+        Mouse(QEvent::MouseMove, Client(c.to.x(), c.to.y()), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, Client(c.to.x(), c.to.y()), Qt::LeftButton);
+        ASSERT_NE(m_view->m_textEditor, nullptr);
+        EXPECT_EQ(m_view->m_textEditor->m_translateX, c.x);
+        EXPECT_EQ(m_view->m_textEditor->m_translateY, c.y);
+        EXPECT_EQ(m_view->m_textEditor->m_boxRight - m_view->m_textEditor->m_boxLeft, c.width);
+        m_view->EndTextEditing();
+    }
+}
+
+// Choosing another tool in the tools pane while typing stores the text with
+// its step; the chosen tool is the one current and the one the pane shows.
+TEST_F(StageText, ChoosingAToolWhileTypingKeepsThatTool)
+{
+    CGraphicsToolDlg tools;
+    tools.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    CEditingPanes panes;
+    panes.tools = &tools;
+    SetEditingPanes(panes);
+    const auto forget = qScopeGuard([] { SetEditingPanes({}); });
+    OpenNewBox();
+    Type("Hi");
+    QTest::mouseClick(tools.GetButton(ShapeToolButton), Qt::LeftButton);
+
+    EXPECT_EQ(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(Steps(199), 1);
+    int type = 0, subKind = 0;
+    ASSERT_TRUE(ToolForButton(ShapeToolButton, &type, &subKind));
+    EXPECT_EQ(GetWorkspace().m_toolSettings.m_tool, type);
+    EXPECT_EQ(m_view->m_toolType, type);
+    EXPECT_TRUE(tools.GetButton(ShapeToolButton)->isChecked());
+    EXPECT_FALSE(tools.GetButton(TransformToolButton)->isChecked());
 }
 
 // A right click inside the box keeps the edit and the caret and opens the

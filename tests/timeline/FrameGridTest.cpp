@@ -3,10 +3,7 @@
 // selection with their undo steps and update rules, and the shapes that
 // the frame and layer commands free.
 
-#include "BlockText.h"
-#include "editing/EditingFixture.h"
-#include "model/LayerBuilder.h"
-#include "model/ShapeBuilder.h"
+#include "FrameGridFixture.h"
 
 #include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
@@ -30,76 +27,6 @@
 #include <string>
 
 namespace {
-
-class FrameGrid : public EditingFixture
-{
-protected:
-    void SetUp() override
-    {
-        EditingFixture::SetUp();
-        GetWorkspace().ClearFramesClip();
-        m_grid = std::make_unique<CTimeLineView>();
-        m_grid->resize(600, 200);
-        m_layerView = std::make_unique<CLayerView>();
-        SetCurrentViews(&m_stage, m_grid.get(), m_layerView.get());
-        Scene()->InsertLayer("", 1, true);
-        Scene()->InsertLayer("", 1, true);
-        Layout().Rebuild(Scene());
-    }
-    void TearDown() override
-    {
-        GetWorkspace().ClearFramesClip();
-        GetWorkspace().ClearLayerClip();
-        SetCurrentViews(nullptr, nullptr, nullptr);
-        m_grid.reset();
-        m_layerView.reset();
-        EditingFixture::TearDown();
-    }
-
-    static CMovieModel* Movie() { return GetCurrentMovie(); }
-    static CTimelineModel* Scene() { return GetCurrentTimeline(); }
-    static CTimelineLayout& Layout() { return Scene()->GetLayout(); }
-    static CLayerModel* Row(int row)
-    {
-        Layout().Rebuild(Scene());
-        return FindLayer(Layout().GetRowLayerId(row));
-    }
-    QPoint Cell(int row, int frame) const { return m_grid->CellRect(row, frame).center(); }
-
-    void Click(int row, int frame, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mouseClick(m_grid.get(), Qt::LeftButton, keys, Cell(row, frame));
-    }
-    void Drag(int row, int frame, int toRow, int toFrame)
-    {
-        QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, Cell(row, frame));
-        QTest::mouseMove(m_grid.get(), Cell(toRow, toFrame));
-        QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, Cell(toRow, toFrame));
-    }
-    bool Run(UINT id) { return m_grid->OnCmdMsg(id, nullptr); }
-    // The movie as built so far is the state an undo returns to.
-    void Baseline()
-    {
-        AddHistory(UNDO_CAPTION_INSERT_LAYER);
-        m_journal.clear();
-    }
-    // The selection is left empty, whatever the restored layout held.
-    void UndoLastStep()
-    {
-        UndoAndRefresh(m_document.get(), 1);
-        Layout().ClearFrameSelection();
-    }
-    // A real shape shown on the record; its id.
-    int ShowNewShape(CFrameModel& record)
-    {
-        const int id = Movie()->AddShape(MakeRectShape(0, 0, 10, 10, 0));
-        PlaceShape(record, id);
-        return id;
-    }
-
-    std::unique_ptr<CTimeLineView> m_grid;
-    std::unique_ptr<CLayerView> m_layerView;
-};
 
 TEST_F(FrameGrid, CellsAreSelectedByDraggingExtendedWithShiftAndToggledWithCtrl)
 {

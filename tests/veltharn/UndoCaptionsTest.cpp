@@ -22,20 +22,20 @@ std::string Caption(int id)
 TEST(UndoCaptions, EveryStepKindHasItsOwnText)
 {
     std::set<std::string> texts;
-    for (int id = 191; id <= 249; ++id) {
+    for (int id = 191; id <= 251; ++id) {
         const std::string text = Caption(id);
         EXPECT_FALSE(text.empty()) << id;
         EXPECT_LT(text.size(), 250u) << id;
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), 249u - 191u + 1u);
+    EXPECT_EQ(texts.size(), 251u - 191u + 1u);
     EXPECT_EQ(Caption(223), "New Symbol");
     EXPECT_EQ(Caption(232), "Create Motion Tween");
 }
 
 TEST(UndoCaptions, UnknownIdsGiveAnEmptyCaption)
 {
-    for (int id : {0, -1, 190, 250, 100000})
+    for (int id : {0, -1, 190, 252, 100000})
         EXPECT_EQ(Caption(id), "") << id;
 }
 

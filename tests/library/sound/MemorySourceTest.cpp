@@ -1,12 +1,20 @@
 #include "SoundFixtures.h"
 #include "TestSinkFilter.h"
 
+#include "library/sound/AsyncReadEngine.h"
 #include "library/sound/MemorySourceFilter.h"
+#include "platform/Event.h"
 #include "platform/media/MemAllocator.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -177,6 +185,86 @@ TEST_F(SourceReadTest, ManyQueuedReadsCompleteInOrderAndSurviveTheFilterGoing)
     m_fixture.reset();
 }
 
+// A stream whose reads wait, inside the stream, until the test lets them go.
+class CHeldByteStream final : public CByteStream
+{
+public:
+    HRESULT SetPointer(int64_t) override { return S_OK; }
+    HRESULT Read(BYTE* buffer, DWORD count, BOOL, DWORD* read) override
+    {
+        m_entered.SetEvent();
+        m_release.Wait(30000);
+        std::memset(buffer, 0x42, count);
+        *read = count;
+        return S_OK;
+    }
+    int64_t Size(int64_t* available) override
+    {
+        if (available)
+            *available = 100;
+        return 100;
+    }
+    LONG Alignment() override { return 1; }
+    void Lock() override { m_lock.lock(); }
+    void Unlock() override { m_lock.unlock(); }
+
+    CEvent m_entered{true};
+    CEvent m_release{true};
+
+private:
+    std::mutex m_lock;
+};
+
+// A call that must come back: one that hangs ends the program (its thread
+// still uses the test's frame), so that a fault fails the run instead of
+// stalling it.
+template <class Result>
+Result Within30s(std::future<Result>& call, const char* what)
+{
+    if (call.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s never returned\n", what);
+        std::abort();
+    }
+    return call.get();
+}
+
+TEST(AsyncReadEngineTest, WaitDuringAFlushLetsTheReadInProgressFinish)
+{
+    CHeldByteStream stream;
+    CAsyncReadEngine engine(stream);
+    BYTE buffer[10] = {};
+    ASSERT_EQ(engine.Request(0, 10, FALSE, buffer, nullptr, 7), S_OK);
+    ASSERT_TRUE(stream.m_entered.Wait(30000));
+
+    // The flush waits for the read held in the stream.
+    std::future<HRESULT> flush = std::async(std::launch::async, [&] { return engine.BeginFlush(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!engine.IsFlushing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(engine.IsFlushing());
+
+    // Nothing is done yet: the wait's time-out ends it.
+    std::future<HRESULT> wait = std::async(std::launch::async, [&] {
+        IMediaSample* context = nullptr;
+        DWORD_PTR user = 0;
+        LONG actual = 0;
+        return engine.WaitForNext(50, &context, &user, &actual);
+    });
+    EXPECT_EQ(Within30s(wait, "WaitForNext"), VFW_E_TIMEOUT);
+    stream.m_release.SetEvent();
+    EXPECT_EQ(Within30s(flush, "BeginFlush"), S_OK);
+
+    // The read that was in progress is handed back whole.
+    IMediaSample* context = nullptr;
+    DWORD_PTR user = 0;
+    LONG actual = 0;
+    EXPECT_EQ(engine.WaitForNext(30000, &context, &user, &actual), S_OK);
+    EXPECT_EQ(user, 7u);
+    EXPECT_EQ(actual, 10);
+    EXPECT_EQ(buffer[9], 0x42);
+    EXPECT_EQ(engine.EndFlush(), S_OK);
+}
+
 TEST(MemorySourcePinTest, OffersOneTypeAndConnectsOnlyToAPullReader)
 {
     SourceFixture fixture(MakeFrames(3));
@@ -191,6 +279,14 @@ TEST(MemorySourcePinTest, OffersOneTypeAndConnectsOnlyToAPullReader)
     type.subtype = MEDIASUBTYPE_WAVE;
     EXPECT_EQ(pin->CheckMediaType(type), S_FALSE);
     EXPECT_EQ(fixture.source->GetPin(1), nullptr);
+    // A pin, and nothing it is not.
+    void* found = nullptr;
+    ASSERT_EQ(pin->NonDelegatingQueryInterface(Iid::Pin, &found), S_OK);
+    EXPECT_EQ(found, static_cast<IPin*>(pin));
+    static_cast<IPin*>(found)->Release();
+    found = pin;
+    EXPECT_EQ(pin->NonDelegatingQueryInterface(Iid::QualityControl, &found), E_NOINTERFACE);
+    EXPECT_EQ(found, nullptr);
 
     // A push-model input never asks for IAsyncReader.
     ComPtr<CTestSinkFilter> sink(new CTestSinkFilter);

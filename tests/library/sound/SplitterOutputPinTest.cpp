@@ -2,13 +2,115 @@
 #include "TestSinkFilter.h"
 
 #include "library/sound/AudioSplitterFilter.h"
+#include "platform/media/MemAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
+
+// The names of the sample setters called, in order, shared by the samples of
+// one allocator (the delivery thread calls them).
+struct SetterLog
+{
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    std::string failing;
+
+    HRESULT Call(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.emplace_back(name);
+        return failing == name ? E_FAIL : S_OK;
+    }
+    std::vector<std::string> Calls()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+};
+
+// A sample of the real allocator whose setters are logged, one of them
+// failing.
+class CLoggedSample final : public IMediaSample
+{
+public:
+    CLoggedSample(ComPtr<IMediaSample> inner, SetterLog& log) : m_inner(std::move(inner)), m_log(log) {}
+    HRESULT QueryInterface(Iid iid, void** out) override
+    {
+        if (iid == Iid::MediaSample || iid == Iid::Unknown)
+            return GetInterface(static_cast<IMediaSample*>(this), out);
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        const ULONG left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetPointer(BYTE** buffer) override { return m_inner->GetPointer(buffer); }
+    long GetSize() override { return m_inner->GetSize(); }
+    HRESULT GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) override { return m_inner->GetTime(start, stop); }
+    HRESULT SetTime(const REFERENCE_TIME*, const REFERENCE_TIME*) override { return m_log.Call("SetTime"); }
+    HRESULT IsSyncPoint() override { return m_inner->IsSyncPoint(); }
+    HRESULT SetSyncPoint(BOOL) override { return m_log.Call("SetSyncPoint"); }
+    HRESULT IsPreroll() override { return m_inner->IsPreroll(); }
+    HRESULT SetPreroll(BOOL) override { return m_log.Call("SetPreroll"); }
+    long GetActualDataLength() override { return m_inner->GetActualDataLength(); }
+    HRESULT SetActualDataLength(long) override { return m_log.Call("SetActualDataLength"); }
+    HRESULT IsDiscontinuity() override { return m_inner->IsDiscontinuity(); }
+    HRESULT SetDiscontinuity(BOOL) override { return m_log.Call("SetDiscontinuity"); }
+    HRESULT GetMediaTime(int64_t* start, int64_t* stop) override { return m_inner->GetMediaTime(start, stop); }
+    HRESULT SetMediaTime(const int64_t*, const int64_t*) override { return m_log.Call("SetMediaTime"); }
+
+private:
+    ~CLoggedSample() = default;
+    ComPtr<IMediaSample> m_inner;
+    SetterLog& m_log;
+    std::atomic<ULONG> m_refs{0};
+};
+
+// The real allocator, handing out logged samples.
+class CLoggedAllocator final : public CUnknown, public IMemAllocator
+{
+public:
+    explicit CLoggedAllocator(SetterLog& log) : m_inner(new CMemAllocator), m_log(log) {}
+    KS_DECLARE_IUNKNOWN
+    HRESULT NonDelegatingQueryInterface(Iid iid, void** out) override
+    {
+        if (iid == Iid::MemAllocator || iid == Iid::Unknown)
+            return GetInterface(static_cast<IMemAllocator*>(this), out);
+        return CUnknown::NonDelegatingQueryInterface(iid, out);
+    }
+    HRESULT SetProperties(const ALLOCATOR_PROPERTIES* request, ALLOCATOR_PROPERTIES* actual) override
+    {
+        return m_inner->SetProperties(request, actual);
+    }
+    HRESULT GetProperties(ALLOCATOR_PROPERTIES* props) override { return m_inner->GetProperties(props); }
+    HRESULT Commit() override { return m_inner->Commit(); }
+    HRESULT Decommit() override { return m_inner->Decommit(); }
+    HRESULT GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* stop, DWORD flags) override
+    {
+        ComPtr<IMediaSample> inner;
+        const HRESULT hr = m_inner->GetBuffer(inner.Out(), start, stop, flags);
+        if (hr != S_OK)
+            return hr;
+        return GetInterface(static_cast<IMediaSample*>(new CLoggedSample(std::move(inner), m_log)),
+                            reinterpret_cast<void**>(sample));
+    }
+    HRESULT ReleaseBuffer(IMediaSample* sample) override { return m_inner->ReleaseBuffer(sample); }
+
+private:
+    ComPtr<CMemAllocator> m_inner;
+    SetterLog& m_log;
+};
 
 // An output pin of its own (outside any stream) connected to a test sink,
 // active, with packets queued by the test itself.
@@ -151,6 +253,30 @@ TEST_F(SplitterOutputPinTest, AFailedDeliveryStopsEverythingUntilTheNextFlushEnd
     const auto records = m_sink->Records();
     EXPECT_EQ(m_sink->Count(SinkRecord::NewSegment), 1u);
     EXPECT_EQ(records.back().size, 20);
+}
+
+TEST_F(SplitterOutputPinTest, AFailingSampleSetterEndsThePacketAtOnce)
+{
+    // Connected again, to a sink whose allocator hands out logged samples.
+    SetterLog log;
+    log.failing = "SetActualDataLength";
+    m_sink->Stop();
+    m_pin->Inactive();
+    m_sink->Pin()->Disconnect();
+    m_pin->Disconnect();
+    ComPtr<CLoggedAllocator> allocator(new CLoggedAllocator(log));
+    ASSERT_EQ(m_sink->Pin()->NotifyAllocator(allocator.Get(), FALSE), S_OK);
+    ASSERT_EQ(m_pin->Connect(m_sink->Pin(), nullptr), S_OK);
+    m_sink->Run(0);
+    ASSERT_EQ(m_pin->Active(), S_OK);
+
+    ASSERT_EQ(m_pin->EnqueuePacket(Packet(1, 0, 10)), S_OK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m_pin->StopResult() == S_OK && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(m_pin->StopResult(), E_FAIL);
+    EXPECT_EQ(log.Calls(), std::vector<std::string>{"SetActualDataLength"});
+    EXPECT_EQ(m_sink->Count(SinkRecord::Sample), 0u);
 }
 
 TEST_F(SplitterOutputPinTest, OffersOnlyItsOwnType)

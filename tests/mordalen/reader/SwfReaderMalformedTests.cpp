@@ -509,7 +509,8 @@ TEST(SwfReaderMalformed, ReasonsReachTheWorksLog)
     EXPECT_THAT(readWork.GetStatusLog().Str(), testing::HasSubstr("the data ends inside a tag"));
 
     // The writer's reason too: a placement of a character the dictionary
-    // lacks.
+    // lacks, in layers that stand in for the tags as read.
+    movie->m_scenes[0]->m_asRead.reset();
     movie->m_scenes[0]->m_layers[0]->m_frames[0].m_places[0].m_characterId = 999;
     CProgressWork writeWork(nullptr, nullptr, 0, 100, TRUE);
     const std::string path = TestSwfPath("refused.swf");

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 
 // Descriptions written by the writer and read back. A description in the
 // reader's own form (one placement per layer and frame, labels, actions and
@@ -395,4 +397,118 @@ TEST(SwfReaderRoundTrip, StaticTextLinesStayWhereTheyStart)
         return std::vector<uint8_t>();
     };
     EXPECT_EQ(textTag(ReadWrittenFile(again)), textTag(ReadWrittenFile(path)));
+}
+
+namespace {
+
+// The control tags of a written file, in order: those of the main timeline,
+// or of one sprite.
+std::vector<CWrittenTag> ControlTags(const std::vector<CWrittenTag>& tags)
+{
+    static const int kControl[] = {kTagShowFrame, kTagPlaceObject2, kTagRemoveObject2, kTagDoAction,
+                                   kTagDoInitAction, kTagFrameLabel, kTagStartSound};
+    std::vector<CWrittenTag> control;
+    for (const CWrittenTag& tag : tags)
+        if (std::find(std::begin(kControl), std::end(kControl), tag.m_code) != std::end(kControl))
+            control.push_back(tag);
+    return control;
+}
+
+CSwfBuffer Body(std::initializer_list<uint8_t> bytes)
+{
+    CSwfBuffer body;
+    for (uint8_t b : bytes)
+        body.WriteU8(b);
+    return body;
+}
+
+} // namespace
+
+// A file as other tools write it: actions before, between and after the
+// placements, depths out of order and with gaps, a replace tag, a ratio,
+// init actions in a later frame, a sprite whose header counts more frames
+// than it shows. Read and written, its timelines hold the same tags in the
+// same order, though its layers say the frames differently.
+TEST(SwfReaderRoundTrip, TimelineTagsWriteBackAsTheFileHeldThem)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 400, 255, 0, 0, 255));
+    file.AddTag(kTagDefineShape3, SquareShape(2, 800, 0, 0, 255, 255));
+    CSwfBuffer clip;
+    clip.WriteTag(kTagPlaceObject2, PlaceCharacter(1, 9, 0, 0));
+    clip.WriteTag(kTagDoAction, Body({0x07, 0x00}));
+    clip.WriteTag(kTagShowFrame, CSwfBuffer());
+    clip.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(3, 3, clip));
+    file.AddTag(kTagDoAction, Body({0x06, 0x00}));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 40, 0, 0));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(3, 5, 200, 0));
+    file.AddTag(kTagDoAction, Body({0x07, 0x00}));
+    file.AddTag(kTagFrameLabel, Body({'x', 0}));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Body({0x06, 0x00}));
+    file.AddTag(kTagDoInitAction, Body({3, 0, 0x07, 0x00}));
+    file.AddTag(kTagPlaceObject2, Body({0x03, 40, 0, 2, 0}));      // replace by shape 2
+    file.AddTag(kTagPlaceObject2, Body({0x11, 5, 0, 0x34, 0x12}));  // move with a ratio
+    file.AddTag(kTagRemoveObject2, Body({40, 0}));
+    file.AddShowFrame();
+    file.SetFrameCount(2);
+    const std::string original = TestSwfPath("original.swf");
+    {
+        const std::vector<uint8_t> bytes = file.Build();
+        std::ofstream(original, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+    }
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, original.c_str(), nullptr), 1);
+    std::unique_ptr<CMovieDesc> movie(read);
+    movie->m_header->m_compress = 0;
+    const CSpriteDesc& scene = MainScene(*movie);
+    ASSERT_TRUE(scene.m_asRead);
+    EXPECT_EQ(scene.m_asRead->m_headerFrames, 2);
+    EXPECT_EQ(scene.m_asRead->m_tags.size(), 12u);
+    // The layers still say what each frame shows, for the import.
+    EXPECT_FALSE(scene.m_layers.empty());
+    const std::string path = TestSwfPath("again.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+
+    const CWrittenFile before = ReadWrittenFile(original);
+    const CWrittenFile after = ReadWrittenFile(path);
+    EXPECT_EQ(after.m_frameCount, 2u);
+    for (const auto& [was, is] : {std::pair{ControlTags(before.m_tags), ControlTags(after.m_tags)},
+                                  std::pair{ControlTags(before.SpriteTags(3)), ControlTags(after.SpriteTags(3))}}) {
+        ASSERT_EQ(was.size(), is.size());
+        for (size_t i = 0; i < was.size(); ++i) {
+            EXPECT_EQ(was[i].m_code, is[i].m_code) << i;
+            EXPECT_EQ(was[i].m_body, is[i].m_body) << i;
+        }
+    }
+    // The sprite's header keeps its three frames.
+    const auto sprite = std::find_if(after.m_tags.begin(), after.m_tags.end(),
+                                     [](const CWrittenTag& t) { return t.m_code == kTagDefineSprite; });
+    ASSERT_NE(sprite, after.m_tags.end());
+    EXPECT_EQ(U16(sprite->m_body, 2), 3u);
+}
+
+// A description whose layers were built, not read, writes its frames from
+// the layers: init actions first, then the frames.
+TEST(SwfReaderRoundTrip, ADescriptionWithoutTagsAsReadWritesItsLayers)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 400, 255, 0, 0, 255));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 40, 0, 0));
+    file.AddTag(kTagDoAction, Body({0x07, 0x00}));
+    file.AddShowFrame();
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    movie->m_scenes[0]->m_asRead.reset();
+    movie->m_header->m_compress = 0;
+    const std::string path = TestSwfPath("layers.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    const std::vector<CWrittenTag> tags = ControlTags(ReadWrittenFile(path).m_tags);
+    ASSERT_EQ(tags.size(), 3u);
+    // The band of the one layer starts at depth 1.
+    EXPECT_EQ(tags[0].m_code, kTagPlaceObject2);
+    EXPECT_EQ(U16(tags[0].m_body, 1), 1u);
+    EXPECT_EQ(tags[1].m_code, kTagDoAction);
 }

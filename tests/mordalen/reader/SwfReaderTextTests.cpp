@@ -247,3 +247,73 @@ TEST(SwfReaderText, EditTextOptionsMapToTheDescription)
     EXPECT_TRUE(bareText.m_variableName.IsEmpty());
     EXPECT_TRUE(bareText.m_fontName.IsEmpty());
 }
+
+namespace {
+
+// A DefineFont2 or DefineFont3 body named "Arial" with one glyph for 'A': a
+// rectangle 500 wide and 700 high in 1024 units per em, advance 600; the
+// glyph's place in the tag damaged when asked.
+CSwfBuffer OneGlyphFont(int version, bool damaged)
+{
+    const int32_t scale = version >= 3 ? 20 : 1;
+    CSwfBuffer glyph;
+    RectangleGlyph(glyph, 500 * scale, 700 * scale, 16);
+    CSwfBuffer font;
+    font.WriteU16(1);
+    font.WriteU8(0x80 | 0x01);   // layout, bold
+    font.WriteU8(1);
+    font.WriteU8(5);
+    font.WriteBytes("Arial", 5);
+    font.WriteU16(1);
+    // Damaged: the glyph starts after the code table.
+    font.WriteU16(static_cast<uint32_t>(damaged ? 4 + glyph.Size() + 1 : 4));
+    font.WriteU16(static_cast<uint32_t>(4 + glyph.Size()));
+    font.Append(glyph);
+    if (version >= 3)
+        font.WriteU16('A');
+    else
+        font.WriteU8('A');
+    font.WriteU16(static_cast<uint32_t>(800 * scale));
+    font.WriteU16(static_cast<uint32_t>(200 * scale));
+    font.WriteU16(static_cast<uint32_t>(10 * scale));
+    font.WriteU16(static_cast<uint32_t>(600 * scale));
+    font.WriteRect(0, 0, 0, 0);
+    font.WriteU16(0);
+    return font;
+}
+
+} // namespace
+
+// Fonts a file embeds keep their glyphs and metrics for the writer, in
+// 1024 units per em whichever tag held them; a font whose glyphs cannot be
+// read is not kept.
+TEST(SwfReaderText, EmbeddedFontsKeepTheirGlyphsAndMetrics)
+{
+    for (const auto& [code, damaged] : {std::pair{kTagDefineFont2, false}, {kTagDefineFont3, false},
+                                        {kTagDefineFont2, true}}) {
+        CSwfTestFile file(8);
+        file.AddTag(code, OneGlyphFont(code == kTagDefineFont3 ? 3 : 2, damaged));
+        file.AddShowFrame();
+        std::unique_ptr<CMovieDesc> movie;
+        ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk) << code;
+        const auto& fonts = movie->m_header->m_embeddedFonts;
+        if (damaged) {
+            EXPECT_TRUE(fonts.empty());
+            continue;
+        }
+        ASSERT_EQ(fonts.size(), 1u) << code;
+        EXPECT_EQ(fonts[0].m_name, "Arial");
+        EXPECT_EQ(fonts[0].m_style, kFontBold);
+        EXPECT_EQ(fonts[0].m_ascent, 800);
+        EXPECT_EQ(fonts[0].m_descent, 200);
+        EXPECT_EQ(fonts[0].m_leading, 10);
+        ASSERT_EQ(fonts[0].m_glyphs.size(), 1u);
+        const CEmbeddedFontDesc::CGlyph& glyph = fonts[0].m_glyphs[0];
+        EXPECT_EQ(glyph.m_code, u'A');
+        EXPECT_EQ(glyph.m_advance, 600);
+        ASSERT_EQ(glyph.m_outline.size(), 5u) << code;
+        EXPECT_EQ(glyph.m_outline[1].m_x, 500);
+        EXPECT_EQ(glyph.m_outline[2].m_y, -700);
+        EXPECT_EQ(glyph.m_outline[4].m_x, 0);
+    }
+}

@@ -174,30 +174,35 @@ CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags)
     return s;
 }
 
+void RectangleGlyph(CSwfBuffer& out, int32_t width, int32_t height, int edgeBits)
+{
+    out.WriteBits(1, 4);       // fill bits
+    out.WriteBits(0, 4);       // line bits
+    out.WriteBits(0, 1);       // style change: move to (0, 0), fill 0 = 1
+    out.WriteBits(0x03, 5);
+    out.WriteBits(1, 5);
+    out.WriteSignedBits(0, 1);
+    out.WriteSignedBits(0, 1);
+    out.WriteBits(1, 1);
+    const int32_t deltas[4][2] = {{width, 0}, {0, -height}, {-width, 0}, {0, height}};
+    for (const auto& d : deltas) {
+        out.WriteBits(1, 1);   // straight edge
+        out.WriteBits(1, 1);
+        out.WriteBits(static_cast<uint32_t>(edgeBits - 2), 4);
+        out.WriteBits(0, 1);
+        out.WriteBits(d[0] == 0 ? 1 : 0, 1);
+        out.WriteSignedBits(d[0] == 0 ? d[1] : d[0], edgeBits);
+    }
+    out.WriteBits(0, 6);
+    out.FlushBits();
+}
+
 CSwfBuffer SquareGlyphFont(uint16_t id)
 {
     CSwfBuffer f;
     f.WriteU16(id);
     f.WriteU16(2);           // offset of the one glyph
-    f.WriteBits(1, 4);       // fill bits
-    f.WriteBits(0, 4);       // line bits
-    f.WriteBits(0, 1);       // style change: move to (0, 0), fill 0 = 1
-    f.WriteBits(0x03, 5);
-    f.WriteBits(1, 5);
-    f.WriteSignedBits(0, 1);
-    f.WriteSignedBits(0, 1);
-    f.WriteBits(1, 1);
-    const int32_t deltas[4][2] = {{1024, 0}, {0, -1024}, {-1024, 0}, {0, 1024}};
-    for (const auto& d : deltas) {
-        f.WriteBits(1, 1);   // straight edge
-        f.WriteBits(1, 1);
-        f.WriteBits(10, 4);  // 12-bit deltas
-        f.WriteBits(0, 1);
-        f.WriteBits(d[0] == 0 ? 1 : 0, 1);
-        f.WriteSignedBits(d[0] == 0 ? d[1] : d[0], 12);
-    }
-    f.WriteBits(0, 6);
-    f.FlushBits();
+    RectangleGlyph(f, 1024, 1024, 12);
     return f;
 }
 

@@ -73,6 +73,9 @@ CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y);
 // DefineSprite of the given control tags (each ends with End).
 CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags);
 
+// A glyph's shape: a rectangle in em units (1024) standing on the baseline
+// at the origin, its edges written with the bits given.
+void RectangleGlyph(CSwfBuffer& out, int32_t width, int32_t height, int edgeBits);
 // A DefineFont of one glyph: a square filling the em square above the
 // baseline.
 CSwfBuffer SquareGlyphFont(uint16_t id);

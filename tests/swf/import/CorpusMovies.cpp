@@ -1,6 +1,6 @@
 #include "CorpusMovies.h"
+#include "CorpusActions.h"
 
-#include "../../mordalen/decompiler/ActionAssembler.h"
 #include "../../mordalen/reader/SwfTestFile.h"
 #include "../../mordalen/writer/WriterFixtures.h"
 
@@ -14,102 +14,6 @@
 #include <random>
 
 namespace {
-
-// Draws from the raw engine only: its sequence is fixed by the standard,
-// unlike that of the distributions.
-class CDraw
-{
-public:
-    explicit CDraw(uint32_t seed) : m_engine(seed) {}
-    int Below(int n) { return static_cast<int>(m_engine() % static_cast<uint32_t>(n)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    uint8_t Byte() { return static_cast<uint8_t>(Below(256)); }
-
-private:
-    std::mt19937 m_engine;
-};
-
-ActionBytes Get(const std::string& name)
-{
-    return Join({PushString(name), Op(ActGetVariable)});
-}
-
-ActionBytes Member(const ActionBytes& object, const std::string& name)
-{
-    return Join({object, PushString(name), Op(ActGetMember)});
-}
-
-ActionBytes Set(const std::string& name, const ActionBytes& value)
-{
-    return Join({PushString(name), value, Op(ActSetVariable)});
-}
-
-ActionBytes PushRegister(uint8_t number)
-{
-    return Record(ActPush, {4, number});
-}
-
-// trace(parts[0] + parts[1] + ...).
-ActionBytes TraceJoined(const std::vector<ActionBytes>& parts)
-{
-    ActionBytes out = parts.front();
-    for (size_t i = 1; i < parts.size(); ++i)
-        out = Join({out, parts[i], Op(ActAdd2)});
-    return Join({out, Op(ActTrace)});
-}
-
-ActionBytes WithEnd(const ActionBytes& code)
-{
-    return Join({code, Op(ActEnd)});
-}
-
-// s = ""; for (k in object) s += k + ","; trace(tag + s).
-ActionBytes TraceKeys(const std::string& tag, const ActionBytes& object)
-{
-    return CActionAssembler()
-        .Add(Join({Set("s", PushString("")), object, Op(ActEnumerate2)}))
-        .Label("next")
-        .Add(Join({Record(ActStoreRegister, {0}), Record(ActPush, {2}), Op(ActEquals2)}))
-        .BranchTo(ActIf, "done")
-        .Add(Set("s", Join({Get("s"), PushRegister(0), Op(ActAdd2), PushString(","), Op(ActAdd2)})))
-        .BranchTo(ActJump, "next")
-        .Label("done")
-        .Add(TraceJoined({PushString(tag), Get("s")}))
-        .Finish();
-}
-
-// What a timeline's frame script traces: where it stands, a counter kept
-// across frames, its clips (name, depth, position, frame) and fields (text
-// and width), and the names of its members.
-struct CTimelineState
-{
-    std::string tag;
-    std::vector<std::string> clips;
-    std::vector<std::string> fields;
-    bool keys = true;
-};
-
-ActionBytes TraceState(const CTimelineState& state, bool firstFrame)
-{
-    ActionBytes out = firstFrame ? Set("n", PushInt(0)) : Set("n", Join({Get("n"), Op(ActIncrement)}));
-    out = Join({out, TraceJoined({PushString(state.tag + " f"), Get("_currentframe"), PushString("/"),
-                                  Get("_totalframes"), PushString(" n"), Get("n")})});
-    for (const std::string& clip : state.clips) {
-        const ActionBytes depth = Join({PushInt(0), Get(clip), PushString("getDepth"), Op(ActCallMethod)});
-        out = Join({out, TraceJoined({PushString(clip + ":"), Member(Get(clip), "_name"), PushString(","), depth,
-                                      PushString(","), Member(Get(clip), "_x"), PushString(","),
-                                      Member(Get(clip), "_currentframe"), PushString(","),
-                                      Member(Get(clip), "_visible")})});
-    }
-    for (const std::string& field : state.fields)
-        out = Join({out, TraceJoined({PushString(field + ":"), Member(Get(field), "text"), PushString(","),
-                                      Member(Get(field), "textWidth"), PushString(","),
-                                      Member(Get(field), "_height")})});
-    if (state.keys)
-        out = Join({out, TraceKeys(state.tag + " in ", Get("this"))});
-    return out;
-}
 
 // Action forms of other compilers, each tracing what it computes. `clip` is
 // a clip of the timeline for the forms that need one (may be empty).
@@ -339,13 +243,6 @@ ActionBytes FrameScript(CDraw& draw, int version, const CTimelineState& state, i
 }
 
 // Writer-made movies ----------------------------------------------------
-
-CMatrixDesc Identity()
-{
-    CMatrixDesc m;
-    m.m_scaleX = m.m_scaleY = 1.0f;
-    return m;
-}
 
 CFillStyleDesc SomeFill(CDraw& draw, int bitmapId)
 {
@@ -590,28 +487,6 @@ bool WriteDescribedMovie(CDraw& draw, int version, const std::string& path, int&
 }
 
 // Assembled movies -------------------------------------------------------
-
-CSwfBuffer Bytes(const ActionBytes& code)
-{
-    CSwfBuffer out;
-    out.WriteBytes(code.data(), code.size());
-    return out;
-}
-
-CSwfBuffer Place(uint16_t id, uint16_t depth, int32_t x, int32_t y, const std::string& name)
-{
-    CSwfBuffer place;
-    place.WriteU8(name.empty() ? 0x06 : 0x26);
-    place.WriteU16(depth);
-    place.WriteU16(id);
-    CMatrixDesc matrix = Identity();
-    matrix.m_translateX = x;
-    matrix.m_translateY = y;
-    place.WriteMatrix(matrix);
-    if (!name.empty())
-        place.WriteString(name);
-    return place;
-}
 
 bool WriteAssembledMovie(CDraw& draw, int version, const std::string& path, int& mainFrames)
 {

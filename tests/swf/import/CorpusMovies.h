@@ -26,3 +26,9 @@ struct CCorpusMovie
 // writer, odd ones are assembled tag by tag. An empty path when the writer
 // failed.
 CCorpusMovie MakeCorpusMovie(uint32_t seed, const std::string& folder);
+
+// The movies of the structures that other tools write and our writer does
+// not (CorpusStructures.cpp), one group per structure: the seed picks the
+// group (seed modulo the number of groups) and the movie within it.
+int CountStructureGroups();
+CCorpusMovie MakeStructureMovie(uint32_t seed, const std::string& folder);

@@ -8,7 +8,9 @@
 // Not part of the test run: it plays each movie three times. Run it from
 // the build folder:
 //   tests/ImportExportCorpus [--gtest_filter=...]
-// with KESTRAVA_CORPUS_SIZE (movies, 300 by default) and KESTRAVA_CORPUS_JOBS
+// with KESTRAVA_CORPUS_SIZE (movies, 300 by default),
+// KESTRAVA_CORPUS_STRUCTURES (movies of other tools' structures, 90 by
+// default, spread evenly over their groups) and KESTRAVA_CORPUS_JOBS
 // (player processes in parallel, 3 by default). It prints the share of
 // movies each road keeps, and each movie that differs with its first
 // differing trace line or the pixels that differ. With KESTRAVA_CORPUS_KEEP
@@ -46,53 +48,10 @@ constexpr char kShardVariable[] = "KESTRAVA_CORPUS_SHARD";
 // road, movie, "same" or "differs" or "failed", what differs.
 constexpr char kResultMark[] = "CORPUS\t";
 
-// A pixel differs when one of its channels differs by more than this;
-// anti-aliasing of edges stays within it.
-constexpr int kChannelTolerance = 24;
-// A picture differs when more than this share of its pixels differ.
-constexpr double kPixelShare = 0.005;
-
 int EnvironmentNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
-}
-
-QString Shown(const QStringList& lines, int index)
-{
-    return index < lines.size() ? QStringLiteral("\"%1\"").arg(lines[index]) : QStringLiteral("(none)");
-}
-
-// Empty when the two plays print and show the same.
-QString Difference(const SwfPlayResult& before, const SwfPlayResult& after)
-{
-    if (!after.error.isEmpty())
-        return QStringLiteral("does not play: ") + after.error;
-    const int lines = std::max(before.traces.size(), after.traces.size());
-    for (int i = 0; i < lines; ++i) {
-        if (i >= before.traces.size() || i >= after.traces.size() || before.traces[i] != after.traces[i])
-            return QStringLiteral("trace line %1: %2 became %3").arg(i + 1).arg(Shown(before.traces, i), Shown(after.traces, i));
-    }
-    if ((before.audibleSamples > 0) != (after.audibleSamples > 0))
-        return QStringLiteral("sound: %1 audible samples became %2").arg(before.audibleSamples).arg(after.audibleSamples);
-    if (before.screenshot.size() != after.screenshot.size())
-        return QStringLiteral("stage size changed");
-    int differing = 0;
-    QPoint first;
-    for (int y = 0; y < before.screenshot.height(); ++y)
-        for (int x = 0; x < before.screenshot.width(); ++x) {
-            const QRgb a = before.screenshot.pixel(x, y);
-            const QRgb b = after.screenshot.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > kChannelTolerance || std::abs(qGreen(a) - qGreen(b)) > kChannelTolerance
-                || std::abs(qBlue(a) - qBlue(b)) > kChannelTolerance) {
-                if (differing++ == 0)
-                    first = QPoint(x, y);
-            }
-        }
-    const int area = before.screenshot.width() * before.screenshot.height();
-    if (differing > area * kPixelShare)
-        return QStringLiteral("picture: %1 pixels differ, the first at (%2, %3)").arg(differing).arg(first.x()).arg(first.y());
-    return {};
 }
 
 void PrintResult(const char* road, const std::string& movie, const QString& status, const QString& detail)
@@ -114,13 +73,13 @@ void Measure(const char* road, const CCorpusMovie& movie, const SwfPlayResult& b
     SwfPlayOptions options;
     options.frames = movie.frames;
     SwfPlayResult played = PlaySwf(QString::fromStdString(after), options);
-    QString difference = Difference(before, played);
+    QString difference = PlayDifference(before, played);
     if ((before.audibleSamples > 0) != (played.audibleSamples > 0)) {
         // Whether a short sound is heard yet depends on the machine's load:
         // both movies play again before a sound counts as changed.
         const SwfPlayResult again = PlaySwf(QString::fromStdString(movie.path), options);
         played = PlaySwf(QString::fromStdString(after), options);
-        difference = Difference(again, played);
+        difference = PlayDifference(again, played);
     }
     if (!difference.isEmpty() && std::getenv("KESTRAVA_CORPUS_KEEP")) {
         before.screenshot.save(QString::fromStdString(movie.path + ".png"));
@@ -129,32 +88,16 @@ void Measure(const char* road, const CCorpusMovie& movie, const SwfPlayResult& b
     PrintResult(road, movie.name, difference.isEmpty() ? QStringLiteral("same") : QStringLiteral("differs"), difference);
 }
 
-// The library's own round trip: read, then write what was read.
-std::string ReadAndWrite(const std::string& path, QString& whyNot)
-{
-    CMovieDesc* read = nullptr;
-    if (ReadMovieFile(&read, path.c_str(), nullptr) != 1) {
-        whyNot = QStringLiteral("read: ") + GetLastMovieFileError();
-        return {};
-    }
-    std::unique_ptr<CMovieDesc> description(read);
-    const std::string again = path + ".written.swf";
-    if (WriteMovieFile(description.get(), again.c_str(), nullptr) != 1) {
-        whyNot = QStringLiteral("write: ") + GetLastMovieFileError();
-        return {};
-    }
-    return again;
-}
-
-void RunShard(int shard, int shards, int size)
+void RunShard(int shard, int shards, int size, int structures)
 {
     const char* keep = std::getenv("KESTRAVA_CORPUS_KEEP");
     const std::string folder = keep ? std::string(keep) : MakeTestFolder();
     ASSERT_TRUE(PrepareImportExport(folder)) << "KESTRAVA_SOURCE_DIR is not set";
     // Importing asks nothing of a user; a box would stop the run.
     SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-    for (int seed = shard; seed < size; seed += shards) {
-        const CCorpusMovie movie = MakeCorpusMovie(static_cast<uint32_t>(seed), folder);
+    for (int index = shard; index < size + structures; index += shards) {
+        const CCorpusMovie movie = index < size ? MakeCorpusMovie(static_cast<uint32_t>(index), folder)
+                                                : MakeStructureMovie(static_cast<uint32_t>(index - size), folder);
         if (movie.path.empty()) {
             PrintResult("made", movie.name, QStringLiteral("failed"), GetLastMovieFileError());
             continue;
@@ -250,11 +193,12 @@ TEST(ImportExportCorpus, PrintsTheSharesOfMoviesEachRoadKeeps)
 {
     KESTRAVA_REQUIRE_SWF_PLAYER();
     const int size = EnvironmentNumber("KESTRAVA_CORPUS_SIZE", 300);
+    const int structures = EnvironmentNumber("KESTRAVA_CORPUS_STRUCTURES", 10 * CountStructureGroups());
     if (const char* shard = std::getenv(kShardVariable)) {
         int index = 0;
         int count = 1;
         ASSERT_EQ(std::sscanf(shard, "%d/%d", &index, &count), 2) << shard;
-        RunShard(index, count, size);
+        RunShard(index, count, size, structures);
         return;
     }
     // Each shard plays in its own player process; their lines go to files.

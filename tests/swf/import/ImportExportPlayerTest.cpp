@@ -2,6 +2,7 @@
 // and an export without edits: the exported movie must print the same trace
 // lines, and its scripts must compile for it.
 
+#include "CorpusMovies.h"
 #include "ImportExportRoundTrip.h"
 
 #include "../../mordalen/decompiler/ActionAssembler.h"
@@ -22,6 +23,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +318,39 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
                 << c.name << " at " << probe.x() << ", " << probe.y();
         if (c.samePicture)
             EXPECT_EQ(DifferingPixels(original.screenshot, played.screenshot), 0) << c.name;
+    }
+}
+
+// One movie of each structure that other tools write and our writer does
+// not (CorpusStructures.cpp), played before and after the SWF library's
+// read-write round trip and, where the model holds the structure, after an
+// import and export.
+TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
+{
+    // The groups whose structures the model holds as well.
+    const std::set<std::string> imported = {"listings", "staticthis"};
+    CMessageBoxCapture boxes;
+    for (int group = 0; group < CountStructureGroups(); ++group) {
+        const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
+        ASSERT_FALSE(movie.path.empty()) << movie.name;
+        SwfPlayOptions options;
+        options.frames = movie.frames;
+        const SwfPlayResult original = PlaySwf(QString::fromStdString(movie.path), options);
+        ASSERT_TRUE(original.error.isEmpty()) << movie.name << ": " << original.error.toStdString();
+        EXPECT_FALSE(original.traces.isEmpty()) << movie.name;
+
+        QString whyNot;
+        const std::string written = ReadAndWrite(movie.path, whyNot);
+        ASSERT_FALSE(written.empty()) << movie.name << ": " << whyNot.toStdString();
+        const SwfPlayResult again = PlaySwf(QString::fromStdString(written), options);
+        EXPECT_EQ(PlayDifference(original, again).toStdString(), "") << movie.name << " after reading and writing";
+
+        if (!imported.contains(movie.name.substr(0, movie.name.find('-'))))
+            continue;
+        const std::string exported = ImportAndExport(movie.path, movie.name.c_str());
+        ASSERT_FALSE(exported.empty()) << movie.name;
+        const SwfPlayResult played = PlaySwf(QString::fromStdString(exported), options);
+        EXPECT_EQ(PlayDifference(original, played).toStdString(), "") << movie.name << " after import and export";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ImportExportRoundTrip.h"
 
+#include "mordalen/Mordalen.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/Workspace.h"
 #include "model/movie/MovieModel.h"
@@ -8,7 +9,24 @@
 #include "swf/import/SwfImporter.h"
 #include "swf/ui/ExportMovie.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A pixel differs when one of its channels differs by more than this;
+// anti-aliasing of edges stays within it.
+constexpr int kChannelTolerance = 24;
+// A picture differs when more than this share of its pixels differ.
+constexpr double kPixelShare = 0.005;
+
+QString Shown(const QStringList& lines, int index)
+{
+    return index < lines.size() ? QStringLiteral("\"%1\"").arg(lines[index]) : QStringLiteral("(none)");
+}
+
+} // namespace
 
 bool PrepareImportExport(const std::string& folder)
 {
@@ -37,4 +55,51 @@ std::string ImportAndExport(const std::string& path, const std::string& folder,
         for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
             compilerMessages.push_back(e->messageText.Str());
     return ok ? again : std::string();
+}
+
+std::string ReadAndWrite(const std::string& path, QString& whyNot)
+{
+    CMovieDesc* read = nullptr;
+    if (ReadMovieFile(&read, path.c_str(), nullptr) != 1) {
+        whyNot = QStringLiteral("read: ") + GetLastMovieFileError();
+        return {};
+    }
+    std::unique_ptr<CMovieDesc> description(read);
+    const std::string again = path + ".written.swf";
+    if (WriteMovieFile(description.get(), again.c_str(), nullptr) != 1) {
+        whyNot = QStringLiteral("write: ") + GetLastMovieFileError();
+        return {};
+    }
+    return again;
+}
+
+QString PlayDifference(const SwfPlayResult& before, const SwfPlayResult& after)
+{
+    if (!after.error.isEmpty())
+        return QStringLiteral("does not play: ") + after.error;
+    const int lines = std::max(before.traces.size(), after.traces.size());
+    for (int i = 0; i < lines; ++i) {
+        if (i >= before.traces.size() || i >= after.traces.size() || before.traces[i] != after.traces[i])
+            return QStringLiteral("trace line %1: %2 became %3").arg(i + 1).arg(Shown(before.traces, i), Shown(after.traces, i));
+    }
+    if ((before.audibleSamples > 0) != (after.audibleSamples > 0))
+        return QStringLiteral("sound: %1 audible samples became %2").arg(before.audibleSamples).arg(after.audibleSamples);
+    if (before.screenshot.size() != after.screenshot.size())
+        return QStringLiteral("stage size changed");
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < before.screenshot.height(); ++y)
+        for (int x = 0; x < before.screenshot.width(); ++x) {
+            const QRgb a = before.screenshot.pixel(x, y);
+            const QRgb b = after.screenshot.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > kChannelTolerance || std::abs(qGreen(a) - qGreen(b)) > kChannelTolerance
+                || std::abs(qBlue(a) - qBlue(b)) > kChannelTolerance) {
+                if (differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+    const int area = before.screenshot.width() * before.screenshot.height();
+    if (differing > area * kPixelShare)
+        return QStringLiteral("picture: %1 pixels differ, the first at (%2, %3)").arg(differing).arg(first.x()).arg(first.y());
+    return {};
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 // Imports an SWF file into a new movie and exports it again without edits,
-// as a user would: the test player tests and the corpus measurement share it.
+// as a user would: the test player tests and the corpus measurement share it,
+// with the library's own read-write round trip and the comparison of plays.
+
+#include "support/SwfPlayer.h"
+
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -16,3 +21,13 @@ bool PrepareImportExport(const std::string& folder);
 // `compilerMessages`.
 std::string ImportAndExport(const std::string& path, const std::string& folder,
                             std::vector<std::string>& compilerMessages);
+
+// Writes what the SWF library reads of the file beside it (path +
+// ".written.swf"); empty, with the reason in whyNot, when reading or
+// writing failed.
+std::string ReadAndWrite(const std::string& path, QString& whyNot);
+
+// Empty when the two plays print and show the same: the same trace lines,
+// sound heard in both or neither, and pictures alike but for edges that
+// anti-aliasing draws differently. Otherwise what differs first.
+QString PlayDifference(const SwfPlayResult& before, const SwfPlayResult& after);

@@ -1,0 +1,148 @@
+#include "editing/TextPanelCommands.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
+#include "editing/TextFromEditor.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextField.h"
+#include "model/text/TextFieldPanel.h"
+#include "model/text/TextGlyph.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+bool IsFieldType(int type)
+{
+    return type == CTextField::Dynamic || type == CTextField::Html;
+}
+
+// The glyphs' fields and the text's own, to tell whether an apply changed
+// anything.
+struct CTextSnapshot
+{
+    explicit CTextSnapshot(const CTextField& text)
+        : fields(text.m_kind, text.m_selectable, text.m_showBorder, text.m_editable, text.m_lineType, text.m_maxChars,
+                 text.m_variableName, text.m_right, text.m_bottom)
+    {
+        for (const CTextGlyph* g = text.GetGlyphs().GetHead(); g; g = g->GetNext())
+            glyphs.Append(g->Clone());
+    }
+    bool Matches(const CTextField& text) const
+    {
+        if (fields != CTextSnapshot(text).fields)
+            return false;
+        const CTextGlyph* a = glyphs.GetHead();
+        const CTextGlyph* b = text.GetGlyphs().GetHead();
+        for (; a && b; a = a->GetNext(), b = b->GetNext())
+            if (!a->IsEqual(*b))
+                return false;
+        return !a && !b;
+    }
+
+    std::tuple<int, uint8_t, uint8_t, uint8_t, uint8_t, int, CString, int, int> fields;
+    CModelList<CTextGlyph> glyphs;
+};
+
+void SelectAllGlyphs(CTextEditor& editor)
+{
+    CTextGlyph* last = editor.GetGlyphs();
+    if (!last)
+        return;
+    while (last->GetNext())
+        last = last->GetNext();
+    editor.SetCaretAfterGlyph(last);
+    editor.SetSelection(CTextPos{}, editor.GetCaret());
+}
+
+} // namespace
+
+void ShowTextElementInPanel(const CElementInst& element)
+{
+    const CElementRef* ref = element.GetFirstRef();
+    const CTextField* text = ref ? FindText(ref->m_id) : nullptr;
+    if (!text)
+        return;
+    const CElementInst* symbol = FindLibrarySymbolFor(element);
+    ShowTextFieldInPanel(*text, element.m_instanceName, symbol ? symbol->m_itemName : CString());
+}
+
+void ApplyTextPanelToEditor(CTextEditor& editor, const CTextPanelValues& shown, const CTextPanelValues& wanted)
+{
+    ApplyChangedTextAttributes(editor, shown.attributes, wanted.attributes);
+    if (wanted.instanceName != shown.instanceName)
+        editor.SetInstanceName(wanted.instanceName);
+    if (!IsFieldType(editor.m_textType))
+        return;
+    editor.m_variableName = wanted.options.variableName;
+    editor.SetStyle(wanted.options.style);
+    editor.SetSelectable(wanted.options.selectable);
+    editor.SetEditable(wanted.options.editable);
+    editor.SetShowBorder(wanted.options.showBorder);
+    const bool urlChanged = wanted.url != shown.url;
+    const bool targetChanged = wanted.target != shown.target && wanted.target != kMixedTextValue;
+    if (editor.m_textType == CTextField::Dynamic) {
+        if (urlChanged || targetChanged)
+            editor.SetLink(wanted.url, wanted.target);
+        return;
+    }
+    for (CTextGlyph* g = editor.GetGlyphs(); g; g = g->GetNext()) {
+        if (!editor.IsGlyphSelected(g))
+            continue;
+        if (urlChanged)
+            g->SetUrl(wanted.url);
+        if (targetChanged)
+            g->m_linkTarget = wanted.target;
+    }
+}
+
+bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPanelValues& wanted)
+{
+    CElementInst* element = GetSelectedText();
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    CTextField* text = ref ? FindText(ref->m_id) : nullptr;
+    if (!text)
+        return false;
+    CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
+    const CTextSnapshot before(*text);
+    std::unique_ptr<CTextEditor> editor = MakeEditorOnText(*text, *element, 0, 0, 0);
+    editor->LoadOutlines();
+    editor->Layout();
+    SelectAllGlyphs(*editor);
+    ApplyTextPanelToEditor(*editor, shown, wanted);
+    UpdateTextFromEditor(*editor);
+    if (!before.Matches(*text)) {
+        element->InvalidateDisplayItem();
+        InvalidateTextInstances(text->m_id);
+        scope.Changed(EditRefresh::Display | EditRefresh::Stage);
+    }
+    if (wanted.instanceName != shown.instanceName && wanted.instanceName != element->m_instanceName) {
+        element->m_instanceName = wanted.instanceName;
+        scope.Changed(EditRefresh::Explorer);
+    }
+    return true;
+}
+
+bool SetTextEmbedding(int textId, const CString& additionalChars,
+                      const std::array<uint8_t, kTextRangeCount>& rangeFlags)
+{
+    CTextField* text = FindText(textId);
+    if (!text)
+        return false;
+    CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
+    if (text->m_additionalChars == additionalChars
+        && std::equal(rangeFlags.begin(), rangeFlags.end(), std::begin(text->m_rangeFlags)))
+        return true;
+    text->m_additionalChars = additionalChars;
+    std::copy(rangeFlags.begin(), rangeFlags.end(), std::begin(text->m_rangeFlags));
+    text->m_rangeNames.clear();
+    for (int i = 0; i < kTextRangeCount; ++i)
+        if (rangeFlags[i])
+            text->m_rangeNames.emplace_back(kTextRangeNames[i]);
+    scope.Changed();
+    return true;
+}

@@ -1,0 +1,294 @@
+// The Library pane driven with the mouse and its menu on a real stage view
+// over a movie document whose undo steps are recorded: folders that open and
+// close, drags into a folder and onto the stage, double clicks, the context
+// menu's commands and the New Symbol dialog.
+
+#include "LibraryPaneFixture.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
+#include "editing/LibraryTreeCommands.h"
+#include "editing/SymbolCommands.h"
+#include "library/LibraryPane.h"
+#include "library/LibraryTreeList.h"
+#include "library/LibraryTreeModel.h"
+#include "library/NewSymbolDlg.h"
+#include "library/RenameDlg.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineKinds.h"
+#include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+class LibraryPane : public LibraryPaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryPaneFixture::SetUp();
+        // Beside the stage, as a docked pane stands.
+        m_library.setGeometry(700, 0, 400, 400);
+        m_library.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_library));
+    }
+    static CMovieModel* Movie() { return GetCurrentMovie(); }
+    // The library as it stands is what undo goes back to.
+    void Baseline()
+    {
+        RefreshLibraryPane();
+        m_document->ResetHistory();
+        m_journal.clear();
+    }
+    CLibraryItemKey Symbol(const char* name, int folderId = 0)
+    {
+        CTimelineModel* timeline = Movie()->NewTimeline(CTimelineModel::Graphic, name);
+        CElementInst* entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
+        entry->m_itemName = name;
+        entry->m_reservedNumber = folderId;
+        return {CElementRef::Graphic, AddSymbolToMovie(entry)};
+    }
+    int Folder(const char* name, int parentId = 0, bool closed = false)
+    {
+        CLibFolder* folder = Movie()->NewFolder();
+        folder->SetName(name);
+        folder->SetParent(FindLibraryFolder(*Movie(), parentId));
+        SetLibraryFolderClosed(*folder, closed);
+        Movie()->AddFolder(folder);
+        return folder->GetId();
+    }
+    using StageViewFixture::Steps;
+    // Every undo step recorded.
+    int Steps() const
+    {
+        return int(std::count_if(m_journal.begin(), m_journal.end(),
+                                 [](const std::string& e) { return e.rfind("AddHistory", 0) == 0; }));
+    }
+    // The centre of the item's row in the list's viewport.
+    QPoint RowPoint(CLibraryItemKey item) const
+    {
+        const CLibraryTreeNode* node = m_library.GetModel()->FindNode(item);
+        EXPECT_NE(node, nullptr);
+        return node ? m_library.GetTree()->visualRect(m_library.GetModel()->IndexOf(node)).center() : QPoint();
+    }
+    QWidget* List() const { return m_library.GetTree()->viewport(); }
+    void Click(CLibraryItemKey item) { QTest::mouseClick(List(), Qt::LeftButton, {}, RowPoint(item)); }
+    void DoubleClick(CLibraryItemKey item)
+    {
+        const QPoint point = RowPoint(item);
+        QTest::mouseClick(List(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(List(), Qt::LeftButton, {}, point);
+    }
+    // Drags the row and lets go at a point of the list's viewport.
+    void Drag(CLibraryItemKey item, QPoint release)
+    {
+        const QPoint start = RowPoint(item);
+        QTest::mousePress(List(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(List(), start + QPoint(0, 6));
+        QTest::mouseMove(List(), start + QPoint(0, 12));
+        EXPECT_TRUE(m_library.GetTree()->IsDragging());
+        QTest::mouseMove(List(), release);
+        QTest::mouseRelease(List(), Qt::LeftButton, {}, release);
+    }
+    // Triggers the context menu's command with that text; whether it was
+    // enabled.
+    bool RunMenu(const QString& text, bool* checked = nullptr)
+    {
+        std::unique_ptr<QMenu> menu(m_library.CreateContextMenu());
+        std::vector<QMenu*> menus{menu.get()};
+        while (!menus.empty()) {
+            QMenu* current = menus.back();
+            menus.pop_back();
+            for (QAction* action : current->actions()) {
+                if (action->menu())
+                    menus.push_back(action->menu());
+                if (action->text() != text)
+                    continue;
+                if (checked)
+                    *checked = action->isChecked();
+                if (!action->isEnabled())
+                    return false;
+                action->trigger();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no command " << text.toStdString();
+        return false;
+    }
+};
+
+TEST_F(LibraryPane, SelectingAnItemOpensTheClosedFoldersAboveIt)
+{
+    const int outer = Folder("Outer", 0, true);
+    const int inner = Folder("Inner", outer, true);
+    const CLibraryItemKey deep = Symbol("Deep", inner);
+    Symbol("Top");
+    Baseline();
+    CLibraryTreeList* tree = m_library.GetTree();
+    auto index = [&](int folder) {
+        return m_library.GetModel()->IndexOf(m_library.GetModel()->FindNode({LibraryFolderType, folder}));
+    };
+    EXPECT_FALSE(tree->isExpanded(index(outer)));
+    ASSERT_TRUE(m_library.SelectItem(deep.type, deep.id));
+    EXPECT_TRUE(tree->isExpanded(index(outer)));
+    EXPECT_TRUE(tree->isExpanded(index(inner)));
+    EXPECT_EQ(SelectedNames(), QStringList{"Deep"});
+    EXPECT_FALSE(IsLibraryFolderClosed(*FindLibraryFolder(*Movie(), outer))) << "the open state is stored";
+    EXPECT_EQ(Steps(), 0) << "opening is no step";
+    EXPECT_FALSE(m_library.SelectItem(CElementRef::Sound, 42));
+    EXPECT_EQ(SelectedNames(), QStringList{"Deep"});
+
+    // Closing in the list stores the state; a rebuild keeps it.
+    tree->collapse(index(outer));
+    EXPECT_TRUE(IsLibraryFolderClosed(*FindLibraryFolder(*Movie(), outer)));
+    RefreshLibraryPane();
+    EXPECT_FALSE(tree->isExpanded(index(outer)));
+    EXPECT_TRUE(tree->isExpanded(index(inner))) << "the inner folder keeps its own state";
+    EXPECT_TRUE(SelectedNames().isEmpty()) << "a hidden row is not selected";
+    ASSERT_TRUE(m_library.SelectItem(deep.type, deep.id));
+    EXPECT_TRUE(tree->isExpanded(index(outer)));
+}
+
+TEST_F(LibraryPane, DraggingAnItemIntoAFolderAndOntoTheStage)
+{
+    const int folder = Folder("Folder");
+    const CLibraryItemKey ball = Symbol("Ball");
+    Baseline();
+    Click(ball);
+    Drag(ball, RowPoint({LibraryFolderType, folder}));
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), ball), folder);
+    EXPECT_EQ(Steps(UNDO_CAPTION_MOVE_TO_FOLDER), 1);
+    EXPECT_EQ(SelectedNames(), QStringList{"Ball"}) << "the moved row is selected again";
+
+    // Onto the stage: an instance where the mouse let go.
+    m_journal.clear();
+    const QPoint stagePoint(300, 200);
+    Drag(ball, List()->mapFromGlobal(m_view->mapToGlobal(stagePoint)));
+    const CFrameModel* frame = GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+    ASSERT_EQ(frame->GetElements().GetCount(), 1);
+    const CElementInst* placed = frame->GetElements().GetHead();
+    EXPECT_TRUE(placed->RefersTo(CElementRef::Graphic, Movie()->FindLibrarySymbol(ball.id)->GetFirstRef()->m_id));
+    EXPECT_EQ(Steps(UNDO_CAPTION_PLACE_LIBRARY_ITEM), 1);
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), ball), folder) << "the row stays where it was";
+
+    // A drop on a symbol's row does nothing.
+    const CLibraryItemKey other = Symbol("Other");
+    Baseline();
+    Click(other);
+    Drag(other, RowPoint(ball));
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), other), 0);
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(LibraryPane, DoubleClickEditsASymbolAndOpensAFolder)
+{
+    const int folder = Folder("Folder", 0, true);
+    const CLibraryItemKey ball = Symbol("Ball", folder);
+    const CLibraryItemKey top = Symbol("Top");
+    Baseline();
+    DoubleClick({LibraryFolderType, folder});
+    EXPECT_FALSE(IsLibraryFolderClosed(*FindLibraryFolder(*Movie(), folder)));
+    DoubleClick(ball);
+    const CElementRef* ref = Movie()->FindLibrarySymbol(ball.id)->GetFirstRef();
+    ASSERT_NE(GetCurrentTimeline(), nullptr);
+    EXPECT_EQ(GetCurrentTimeline()->m_id, ref->m_id);
+    EXPECT_NE(top.id, ball.id);
+}
+
+TEST_F(LibraryPane, ContextMenuCommandsRecordOneStepEach)
+{
+    const CLibraryItemKey ball = Symbol("Ball");
+    Baseline();
+    Click(ball);
+    EXPECT_FALSE(RunMenu("&Paste")) << "nothing copied yet";
+    ASSERT_TRUE(RunMenu("&Copy"));
+    EXPECT_EQ(Steps(), 0);
+
+    ASSERT_TRUE(RunMenu("D&uplicate"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_PLACE_LIBRARY_ITEM), 1);
+    EXPECT_EQ(SelectedNames(), QStringList{"Ball copy"});
+
+    bool checked = false;
+    RunMenu("&Graphic", &checked);
+    EXPECT_TRUE(checked) << "the type of the row is checked";
+    EXPECT_EQ(Steps(UNDO_CAPTION_SYMBOL_TYPE), 0) << "already a graphic";
+    ASSERT_TRUE(RunMenu("&Button"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_SYMBOL_TYPE), 1);
+    ASSERT_EQ(m_library.GetSelectedItems().size(), 1u);
+    const CLibraryItemKey copy = m_library.GetSelectedItems().front();
+    EXPECT_EQ(copy.type, CElementRef::Button);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CRenameDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetEdit()->setText("Knob");
+        dialog->OnOK();
+    });
+    ASSERT_TRUE(RunMenu("&Rename..."));
+    EXPECT_EQ(GetLibraryItemName(*Movie(), copy), CString("Knob"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_RENAME_LIBRARY_ITEM), 1);
+
+    // The movie holds the copied symbol already: the paste merges it and
+    // adds nothing, so no step.
+    const int symbols = Movie()->GetLibrarySymbols().GetCount();
+    ASSERT_TRUE(RunMenu("&Paste"));
+    EXPECT_EQ(Movie()->GetLibrarySymbols().GetCount(), symbols);
+    EXPECT_EQ(Steps(UNDO_CAPTION_PLACE_LIBRARY_ITEM), 1);
+
+    ASSERT_TRUE(RunMenu("&Delete"));
+    EXPECT_EQ(Movie()->FindLibrarySymbol(copy.id), nullptr);
+    EXPECT_EQ(Steps(UNDO_CAPTION_LIBRARY_DELETE), 1);
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_NE(Movie()->FindLibrarySymbol(copy.id), nullptr);
+
+    ASSERT_TRUE(RunMenu("Ne&w Folder"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_LIBRARY_NEW_FOLDER), 1);
+    ASSERT_EQ(m_library.GetSelectedItems().size(), 1u);
+    ASSERT_EQ(m_library.GetSelectedItems().front().type, LibraryFolderType);
+    EXPECT_FALSE(RunMenu("D&uplicate")) << "folders are not copied";
+    EXPECT_FALSE(RunMenu("&Button")) << "a folder has no type";
+}
+
+TEST_F(LibraryPane, NewSymbolLandsInTheSelectedFolder)
+{
+    const int folder = Folder("Folder", 0, true);
+    Symbol("Taken");
+    Baseline();
+    Click({LibraryFolderType, folder});
+    CMessageBoxCapture boxes;
+    QTimer::singleShot(0, [&boxes] {
+        auto* dialog = dynamic_cast<CNewSymbol*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetGraphic()->click();
+        // Names are compared without regard to case, and a refused name
+        // keeps the dialog open.
+        dialog->GetNameEdit()->setText("  TAKEN ");
+        dialog->OnOK();
+        EXPECT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->GetNameEdit()->setText("Ball");
+        dialog->OnOK();
+    });
+    m_library.GetNewSymbolButton()->click();
+    const CElementInst* entry = Movie()->GetLibrarySymbols().GetTail();
+    ASSERT_EQ(entry->m_itemName, CString("Ball"));
+    EXPECT_EQ(entry->GetKind(), CElementRef::Graphic);
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), {CElementRef::Graphic, entry->m_elementId}), folder);
+    EXPECT_FALSE(IsLibraryFolderClosed(*FindLibraryFolder(*Movie(), folder)));
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Steps(UNDO_CAPTION_NEW_SYMBOL), 1);
+    EXPECT_EQ(GetCurrentTimeline()->m_id, entry->GetFirstRef()->m_id) << "opened for editing";
+}
+
+} // namespace

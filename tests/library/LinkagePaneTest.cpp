@@ -1,0 +1,89 @@
+// The Linkage dialog: which fields each kind uses, and what OK stores or
+// refuses.
+
+#include "library/LinkagePane.h"
+
+#include "editing/LibraryNameChecks.h"
+#include "model/movie/MovieModel.h"
+#include "platform/MessageBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LinkageDialog, EachKindEnablesItsFields)
+{
+    CMovieModel movie;
+    CLinkageInfo linkage;
+    CLinkagePane dialog(&movie, &linkage, nullptr);
+    EXPECT_TRUE(dialog.GetNone()->isChecked());
+    struct Case
+    {
+        QRadioButton* radio;
+        bool firstFrame, identifier, url, className;
+    };
+    const Case cases[] = {
+        {dialog.GetExport(), true, true, true, true},
+        {dialog.GetImport(), false, true, true, false},
+        {dialog.GetNone(), false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        c.radio->click();
+        EXPECT_EQ(dialog.GetFirstFrame()->isEnabled(), c.firstFrame) << c.radio->text().toStdString();
+        EXPECT_EQ(dialog.GetIdentifier()->isEnabled(), c.identifier) << c.radio->text().toStdString();
+        EXPECT_EQ(dialog.GetUrl()->isEnabled(), c.url) << c.radio->text().toStdString();
+        EXPECT_EQ(dialog.GetClass()->isEnabled(), c.className) << c.radio->text().toStdString();
+    }
+}
+
+TEST(LinkageDialog, OkStoresTheLinkageOrRefusesAnIdentifierInUse)
+{
+    CMovieModel movie;
+    auto* other = new CElementInst;
+    other->m_linkage.Set(CLinkageInfo::Export, "taken", "", "", 1);
+    movie.AddLibrarySymbol(other);
+    CLinkageInfo linkage;
+    linkage.Set(CLinkageInfo::Export, "mine", "", "Mine", 1);
+    struct Case
+    {
+        const char* what;
+        int kind;
+        const char* identifier;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"unchanged", CLinkageInfo::Export, "mine", false},
+        {"another item's identifier", CLinkageInfo::Export, "taken", true},
+        {"import without an identifier", CLinkageInfo::Import, "", true},
+        {"another letter case", CLinkageInfo::Import, "TAKEN", false},
+        {"none keeps the texts", CLinkageInfo::None, "taken", false},
+    };
+    for (const Case& c : cases) {
+        CLinkageInfo edited = linkage;
+        CLinkagePane dialog(&movie, &edited, nullptr);
+        EXPECT_EQ(dialog.GetIdentifier()->text(), "mine") << c.what;
+        EXPECT_EQ(dialog.GetClass()->text(), "Mine") << c.what;
+        (c.kind == CLinkageInfo::Export ? dialog.GetExport()
+         : c.kind == CLinkageInfo::Import ? dialog.GetImport()
+                                          : dialog.GetNone())
+            ->click();
+        dialog.GetIdentifier()->setText(c.identifier);
+        CMessageBoxCapture boxes;
+        dialog.OnOK();
+        if (c.refused) {
+            EXPECT_EQ(boxes.Texts(), std::vector<CString>{LoadResString(IDS_LINKAGE_NOT_UNIQUE)}) << c.what;
+            EXPECT_TRUE(edited.IsEqual(linkage)) << c.what << ": nothing stored";
+        } else {
+            EXPECT_TRUE(boxes.Texts().empty()) << c.what;
+            EXPECT_EQ(edited.GetKind(), c.kind) << c.what;
+            EXPECT_EQ(edited.GetIdentifier(), CString(c.identifier)) << c.what;
+            EXPECT_EQ(edited.GetClassName(), CString("Mine")) << c.what;
+        }
+    }
+}
+
+} // namespace

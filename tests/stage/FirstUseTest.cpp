@@ -1,0 +1,289 @@
+// The stage as a new user meets it, on the real application's widgets:
+// handles and the transformation point follow the pointer, the menus name
+// their steps and carry playback and zoom, no mouse grab outlives a drag,
+// and the Transform pane shows only what is selected.
+
+#include "StageDriver.h"
+
+#include "editing/MovieCommandIds.h"
+#include "editing/PaneCommands.h"
+#include "model/document/UntitledDoc.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "panels/NumberEdit.h"
+#include "panels/TransformPane.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace {
+
+class FirstUse : public StageDriver
+{
+protected:
+    // The display item of the only selected element.
+    static const CDisplayItem* Selected()
+    {
+        CTimelineModel* timeline = GetCurrentTimeline();
+        const CSelEntry* entry = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
+        return entry ? entry->m_displayItem : nullptr;
+    }
+    static const CElementInst* SelectedElement()
+    {
+        const CDisplayItem* item = Selected();
+        return item ? FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId) : nullptr;
+    }
+    void SetZoom(double zoom)
+    {
+        double sx, sy, ox, oy, old;
+        int ruler;
+        GetCurrentViewport(&sx, &sy, &ox, &oy, &old, &ruler);
+        SetCurrentViewport(sx, sy, ox, oy, zoom, ruler);
+        m_stage->m_rebuildDisplay = true;
+        m_stage->Redraw();
+    }
+    // Client-pixel drag with the real mouse events, in ten steps.
+    void DragClient(QPointF from, QPointF to)
+    {
+        Mouse(QEvent::MouseMove, from.toPoint(), Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, from.toPoint(), Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            Mouse(QEvent::MouseMove, (from + (to - from) * i / 10).toPoint(), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to.toPoint(), Qt::LeftButton);
+    }
+    // The text of a menu item as the idle update leaves it.
+    QString MenuText(UINT id)
+    {
+        m_frame->UpdateCommandUI();
+        QAction* action = m_frame->CommandAction(id);
+        return action ? action->text() : QString();
+    }
+    // The title of the menu that shows the command.
+    QString MenuOf(UINT id)
+    {
+        QAction* action = m_frame->CommandAction(id);
+        for (QObject* holder : action ? action->associatedObjects() : QObjectList())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                return menu->title();
+        return QString();
+    }
+    // A 100 x 80 rectangle drawn at (40, 40), selected with the Transform
+    // tool's band.
+    void DrawSelectedRectangle()
+    {
+        Key('R');
+        Drag(40, 40, 140, 120);
+        Key('V');
+        Drag(20, 20, 200, 200);
+    }
+};
+
+TEST_F(FirstUse, HandleDragPutsTheHandleUnderThePointer)
+{
+    ASSERT_TRUE(OpenStage());
+    struct Case
+    {
+        double zoom;
+        bool pivotMoved;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}, Case{0.5, true}}) {
+        for (int handle = 0; handle < 8; ++handle) {
+            SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", pivot moved " << c.pivotMoved << ", handle "
+                                            << handle);
+            SetZoom(1);
+            m_stage->OnEditSelectAll();
+            m_stage->OnEditDelete();
+            DrawSelectedRectangle();
+            SetZoom(c.zoom);
+            const CDisplayItem* item = Selected();
+            ASSERT_TRUE(item);
+            if (c.pivotMoved) {
+                const QPointF pivot(item->m_pivotX, item->m_pivotY);
+                // Off the centre, clear of every handle's reach at this zoom.
+                DragClient(pivot, pivot + QPointF(-20, 15) * c.zoom);
+                item = Selected();
+                ASSERT_TRUE(item);
+            }
+            const QPointF grip(item->m_handleX[handle], item->m_handleY[handle]);
+            const QPointF pointer = grip + QPointF(38, 39);
+            DragClient(grip, pointer);
+            item = Selected();
+            ASSERT_TRUE(item);
+            // An edge handle follows the pointer across its edge only.
+            const bool alongX = handle != 4 && handle != 6, alongY = handle != 5 && handle != 7;
+            if (alongX)
+                EXPECT_NEAR(item->m_handleX[handle], pointer.x(), 1.5);
+            if (alongY)
+                EXPECT_NEAR(item->m_handleY[handle], pointer.y(), 1.5);
+        }
+    }
+}
+
+TEST_F(FirstUse, TransformationPointFollowsThePointer)
+{
+    ASSERT_TRUE(OpenStage());
+    for (const double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        SetZoom(1);
+        m_stage->OnEditSelectAll();
+        m_stage->OnEditDelete();
+        DrawSelectedRectangle();
+        SetZoom(zoom);
+        const CDisplayItem* item = Selected();
+        ASSERT_TRUE(item);
+        const QPointF pivot(item->m_pivotX, item->m_pivotY);
+        const double translateX = SelectedElement()->m_translateX;
+        DragClient(pivot, pivot + QPointF(20, 20));
+        item = Selected();
+        ASSERT_TRUE(item);
+        EXPECT_NEAR(item->m_pivotX, pivot.x() + 20, 1.5);
+        EXPECT_NEAR(item->m_pivotY, pivot.y() + 20, 1.5);
+        EXPECT_EQ(SelectedElement()->m_translateX, translateX) << "the element stays";
+    }
+}
+
+TEST_F(FirstUse, EditMenuNamesTheStepAsTheToolbarListDoes)
+{
+    CUntitledFrame* movieFrame = OpenStage();
+    ASSERT_TRUE(movieFrame);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO_STEP), "&Undo");
+    EXPECT_EQ(MenuText(ID_EDIT_REDO_STEP), "&Redo");
+
+    Key('R');
+    Drag(40, 40, 140, 120);
+    auto* undoList = m_frame->findChild<QMenu*>(QStringLiteral("HistoryList%1").arg(ID_TOOLBAR_UNDO));
+    ASSERT_TRUE(undoList);
+    emit undoList->aboutToShow();
+    ASSERT_FALSE(undoList->actions().isEmpty());
+    const QString step = undoList->actions().front()->text();
+    ASSERT_FALSE(step.isEmpty());
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO_STEP), "&Undo " + step);
+    EXPECT_EQ(MenuText(ID_EDIT_REDO_STEP), "&Redo");
+
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO_STEP), "&Undo");
+    EXPECT_EQ(MenuText(ID_EDIT_REDO_STEP), "&Redo " + step);
+}
+
+TEST_F(FirstUse, PlaybackAndZoomAreOnTheirMenusWithTheirKeys)
+{
+    CUntitledFrame* movieFrame = OpenStage();
+    ASSERT_TRUE(movieFrame);
+    struct Placed
+    {
+        UINT id;
+        const char* menu;
+        const char* key;
+    };
+    const Placed placed[] = {
+        {ID_MOVIE_ZOOM_IN, "&View", "Ctrl+="},
+        {ID_MOVIE_ZOOM_OUT, "&View", "Ctrl+-"},
+        {kMagnificationCommands[0], "&Magnification", "Ctrl+2"},
+        {kMagnificationCommands[1], "&Magnification", "Ctrl+3"},
+        {kMagnificationCommands[6], "&Magnification", "Ctrl+1"},
+        {kMagnificationCommands[12], "&Magnification", ""},
+        {ID_MOVIE_RULERS, "&View", "Ctrl+Alt+Shift+R"},
+        {ID_MOVIE_CONTROL_PLAY, "&Control", ""},
+        {ID_MOVIE_REWIND, "&Control", "Shift+,"},
+        {ID_MOVIE_GO_TO_END, "&Control", "Shift+."},
+        {ID_MOVIE_STEP_FORWARD, "&Control", "Ctrl+."},
+        {ID_MOVIE_STEP_BACKWARD, "&Control", "Ctrl+,"},
+        {ID_MOVIE_LOOP_PLAYBACK, "&Control", ""},
+        {ID_MOVIE_PLAY_ALL_SCENES, "&Control", ""},
+    };
+    for (const Placed& p : placed) {
+        EXPECT_EQ(MenuOf(p.id), p.menu) << p.id;
+        ASSERT_TRUE(m_frame->CommandAction(p.id));
+        EXPECT_EQ(m_frame->CommandAction(p.id)->shortcut(), QKeySequence(p.key, QKeySequence::PortableText)) << p.id;
+    }
+
+    // Enter on the stage plays and stops; the Play item says which.
+    CTimelineModel* timeline = GetCurrentTimeline();
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(MenuText(ID_MOVIE_CONTROL_PLAY), "&Play");
+    QTest::keyClick(m_stage, Qt::Key_Return);
+    EXPECT_TRUE(m_stage->m_playing);
+    EXPECT_EQ(MenuText(ID_MOVIE_CONTROL_PLAY), "&Stop");
+    QTest::keyClick(m_stage, Qt::Key_Return);
+    EXPECT_FALSE(m_stage->m_playing);
+    EXPECT_EQ(MenuText(ID_MOVIE_CONTROL_PLAY), "&Play");
+
+    // The zoom and ruler keys act while the stage has the focus.
+    const double zoom = timeline->m_zoom;
+    QTest::keyClick(m_stage, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(GetCurrentTimeline()->m_zoom, zoom * 2);
+    QTest::keyClick(m_stage, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(GetCurrentTimeline()->m_zoom, 1.0);
+    const int ruler = GetCurrentTimeline()->m_rulerWidth;
+    QTest::keyClick(m_stage, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_NE(GetCurrentTimeline()->m_rulerWidth, ruler);
+
+    // Loop Playback is a check item of the movie's flag.
+    CMovieModel* movie = static_cast<CUntitledDoc*>(movieFrame->GetActiveDocument())->GetMovie();
+    const bool loop = movie->m_loopPlayback;
+    ASSERT_TRUE(Run(ID_MOVIE_LOOP_PLAYBACK));
+    EXPECT_NE(movie->m_loopPlayback, loop);
+    m_frame->UpdateCommandUI();
+    EXPECT_EQ(m_frame->CommandAction(ID_MOVIE_LOOP_PLAYBACK)->isChecked(), movie->m_loopPlayback);
+}
+
+TEST_F(FirstUse, QuickRubberBandLeavesTheMenuBarClickable)
+{
+    ASSERT_TRUE(OpenStage());
+    Key('V');
+    QMenuBar* menuBar = m_frame->menuBar();
+    QAction* edit = nullptr;
+    for (QAction* action : menuBar->actions())
+        edit = action->text() == "&Edit" ? action : edit;
+    ASSERT_TRUE(edit);
+    for (int moves = 1; moves <= 3; ++moves) {
+        SCOPED_TRACE(testing::Message() << moves << " moves");
+        // On the pasteboard, left of and above the stage.
+        Press(-8, -8);
+        for (int i = 1; i <= moves; ++i)
+            Mouse(QEvent::MouseMove, Client(-8 + 40 * i, -8 + 30 * i), Qt::LeftButton);
+        Release(-8 + 40 * moves, -8 + 30 * moves);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+        QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(edit).center());
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000));
+        QApplication::activePopupWidget()->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+    }
+}
+
+TEST_F(FirstUse, TransformPaneShowsOnlyTheCurrentSelection)
+{
+    ASSERT_TRUE(OpenStage());
+    auto* pane = dynamic_cast<CTransform*>(GetEditingPanes().transform);
+    ASSERT_TRUE(pane);
+    CNumberEdit* x = pane->GetEdit(CTransform::kEditX);
+    CNumberEdit* width = pane->GetEdit(CTransform::kEditWidth);
+    auto shows = [&](CNumberEdit* edit) { return edit->isEnabled() || !edit->GetValueText().IsEmpty(); };
+
+    DrawSelectedRectangle();
+    EXPECT_TRUE(x->isEnabled());
+    EXPECT_FALSE(width->GetValueText().IsEmpty());
+
+    // The drawing undone: nothing is selected, nothing is shown.
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(GetSelectionList(), nullptr);
+    EXPECT_FALSE(shows(x));
+    EXPECT_FALSE(shows(width));
+
+    // Redrawn and selected, then another movie opened without a selection.
+    DrawSelectedRectangle();
+    ASSERT_TRUE(x->isEnabled());
+    m_app->OnNewProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetActiveMovieFrame() && GetSelectionList() == nullptr; }, 5000));
+    EXPECT_FALSE(shows(x));
+    EXPECT_FALSE(shows(width));
+}
+
+} // namespace

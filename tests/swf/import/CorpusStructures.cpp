@@ -1,0 +1,407 @@
+#include "CorpusMovies.h"
+#include "CorpusActions.h"
+
+#include "../../mordalen/reader/SwfTestFile.h"
+
+#include "mordalen/SwfTagCodes.h"
+
+#include <fstream>
+
+namespace {
+
+// trace(text).
+ActionBytes Say(const std::string& text)
+{
+    return TraceJoined({PushString(text)});
+}
+
+CSwfBuffer Script(const ActionBytes& code)
+{
+    return Bytes(::WithEnd(code));
+}
+
+// A sprite of one frame whose script traces that it ran.
+CSwfBuffer TracingSprite(uint16_t id, const std::string& name)
+{
+    CSwfBuffer tags;
+    tags.WriteTag(kTagDoAction, Script(Say(name + " runs")));
+    tags.WriteTag(kTagShowFrame, CSwfBuffer());
+    tags.WriteU16(0);
+    return Sprite(id, 1, tags);
+}
+
+CSwfBuffer Remove(uint16_t depth)
+{
+    CSwfBuffer body;
+    body.WriteU16(depth);
+    return body;
+}
+
+// Frame actions before, between and after the placements of their frame:
+// the placed clips' first frames run in between.
+void ActionOrder(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const int clips = draw.Between(2, 3);
+    for (int k = 0; k < clips; ++k)
+        file.AddTag(kTagDefineSprite, TracingSprite(static_cast<uint16_t>(k + 1), "c" + std::to_string(k)));
+    frames = 2;
+    for (int frame = 1; frame <= frames; ++frame) {
+        int script = 0;
+        for (int k = 0; k < clips; ++k) {
+            if (draw.Chance(60))
+                file.AddTag(kTagDoAction, Script(Say("main " + std::to_string(frame) + "." + std::to_string(script++))));
+            const auto depth = static_cast<uint16_t>(k + 1);
+            if (frame == 1)
+                file.AddTag(kTagPlaceObject2, Place(static_cast<uint16_t>(k + 1), depth, k * 400, 0, "c" + std::to_string(k)));
+            else if (draw.Chance(50))
+                file.AddTag(kTagRemoveObject2, Remove(depth));
+        }
+        file.AddTag(kTagDoAction, Script(Say("main " + std::to_string(frame) + " end")));
+        file.AddShowFrame();
+    }
+}
+
+// Clips placed out of depth order, at depths with gaps that scripts read.
+void Depths(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const int clips = draw.Between(2, 4);
+    CTimelineState state{"main", {}, {}, true};
+    std::vector<uint16_t> depths;
+    for (int k = 0; k < clips; ++k) {
+        const std::string name = "d" + std::to_string(k);
+        file.AddTag(kTagDefineSprite, TracingSprite(static_cast<uint16_t>(k + 1), name));
+        depths.push_back(static_cast<uint16_t>(draw.Between(1, 60) * (k + 1)));
+        state.clips.push_back(name);
+    }
+    // Depths taken twice place nothing the second time.
+    for (int k = clips - 1; k >= 0; --k)
+        file.AddTag(kTagPlaceObject2, Place(static_cast<uint16_t>(k + 1), depths[k], k * 300, 100, state.clips[k]));
+    const ActionBytes atDepth = Join({PushInt(depths[0]), PushInt(1), Get("this"), PushString("getInstanceAtDepth"),
+                                      Op(ActCallMethod)});
+    file.AddTag(kTagDoAction, Script(Join({TraceState(state, true), TraceJoined({PushString("at "), Member(atDepth, "_name")})})));
+    file.AddShowFrame();
+    // A script swaps two clips by depth.
+    file.AddTag(kTagDoAction, Script(Join({PushInt(depths[clips - 1]), PushInt(1), Get(state.clips[0]),
+                                           PushString("swapDepths"), Op(ActCallMethod), Op(ActPop),
+                                           TraceState(state, false)})));
+    file.AddShowFrame();
+    frames = 2;
+}
+
+// Replace tags: a shape and a clip given another character in place.
+void Replace(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineShape3, SquareShape(1, 40 * 20, 200, 0, 0, 255));
+    file.AddTag(kTagDefineShape3, SquareShape(2, 70 * 20, 0, 0, 200, 255));
+    CSwfBuffer two;
+    two.WriteTag(kTagDoAction, Script(Say("r frame")));
+    two.WriteTag(kTagShowFrame, CSwfBuffer());
+    two.WriteTag(kTagShowFrame, CSwfBuffer());
+    two.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(3, 2, two));
+    file.AddTag(kTagDefineSprite, TracingSprite(4, "other"));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, ""));
+    file.AddTag(kTagPlaceObject2, Place(3, 2, 1600, 0, "r"));
+    file.AddTag(kTagDoAction, Script(Join({Set("r.v", PushInt(draw.Between(1, 9))), Say("set")})));
+    file.AddShowFrame();
+    for (const auto& [depth, id] : {std::pair<uint16_t, uint16_t>{1, 2}, {2, 4}}) {
+        CSwfBuffer replace;
+        replace.WriteU8(0x03);   // character, move
+        replace.WriteU16(depth);
+        replace.WriteU16(id);
+        file.AddTag(kTagPlaceObject2, replace);
+    }
+    file.AddTag(kTagDoAction, Script(TraceJoined({PushString("r "), Member(Get("r"), "v"), PushString(","),
+                                                  Member(Get("r"), "_currentframe")})));
+    file.AddShowFrame();
+    frames = 2;
+}
+
+// A font embedded under a system font's name whose glyphs and advances are
+// unlike that font's, used by an edit text and a static text.
+void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const std::string codes = "AB";
+    std::vector<CSwfBuffer> glyphs(codes.size());
+    std::vector<int> advances;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const int width = draw.Between(200, 1500);
+        RectangleGlyph(glyphs[i], width, 800, 13);
+        advances.push_back(width + draw.Between(100, 600));
+    }
+    CSwfBuffer font;
+    font.WriteU16(1);
+    font.WriteU8(0x80);   // layout
+    font.WriteU8(1);
+    font.WriteU8(5);
+    font.WriteBytes("Arial", 5);
+    font.WriteU16(static_cast<uint32_t>(codes.size()));
+    size_t offset = (codes.size() + 1) * 2;
+    for (const CSwfBuffer& glyph : glyphs) {
+        font.WriteU16(static_cast<uint32_t>(offset));
+        offset += glyph.Size();
+    }
+    font.WriteU16(static_cast<uint32_t>(offset));
+    for (const CSwfBuffer& glyph : glyphs)
+        font.Append(glyph);
+    for (char code : codes)
+        font.WriteU8(static_cast<uint8_t>(code));
+    font.WriteU16(900);   // ascent, descent, leading
+    font.WriteU16(200);
+    font.WriteU16(0);
+    for (int advance : advances)
+        font.WriteU16(static_cast<uint32_t>(advance));
+    for (size_t i = 0; i < codes.size(); ++i)
+        font.WriteRect(0, 0, 0, 0);
+    font.WriteU16(0);   // kerning
+    file.AddTag(kTagDefineFont2, font);
+
+    CSwfBuffer field;
+    field.WriteU16(2);
+    field.WriteRect(0, 300 * 20, 0, 60 * 20);
+    field.WriteU8(0x80 | 0x08 | 0x04 | 0x01);   // text, read-only, colour, font
+    field.WriteU8(0x01);                        // outlines
+    field.WriteU16(1);
+    field.WriteU16(static_cast<uint32_t>(draw.Between(20, 40) * 20));
+    for (uint8_t channel : {0, 0, 0, 255})
+        field.WriteU8(channel);
+    field.WriteString("");
+    field.WriteString(draw.Chance(50) ? "ABBA" : "BAAB");
+    file.AddTag(kTagDefineEditText, field);
+
+    CSwfBuffer text;
+    text.WriteU16(3);
+    text.WriteRect(0, 300 * 20, 0, 40 * 20);
+    text.WriteIdentityMatrix();
+    text.WriteU8(1);   // glyph bits
+    text.WriteU8(12);   // advance bits
+    text.WriteU8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);   // font, colour, offsets
+    text.WriteU16(1);
+    for (uint8_t channel : {0, 0, 128})
+        text.WriteU8(channel);
+    text.WriteU16(30 * 20);
+    text.WriteU16(20 * 20);
+    text.WriteU16(20 * 20);   // height
+    text.WriteU8(3);
+    for (int glyph : {0, 1, 0}) {
+        text.WriteBits(static_cast<uint32_t>(glyph), 1);
+        text.WriteSignedBits(advances[glyph] * 20 * 20 / 1024, 12);
+    }
+    text.FlushBits();
+    text.WriteU8(0);
+    file.AddTag(kTagDefineText, text);
+    file.AddTag(kTagPlaceObject2, Place(2, 1, 0, 0, "f"));
+    file.AddTag(kTagPlaceObject2, Place(3, 2, 0, 80 * 20, ""));
+    file.AddTag(kTagDoAction, Script(TraceJoined({PushString("f "), Member(Get("f"), "textWidth"), PushString(","),
+                                                  Member(Get("f"), "textHeight")})));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+CSwfBuffer InitActions(uint16_t id, const ActionBytes& code)
+{
+    CSwfBuffer body;
+    body.WriteU16(id);
+    const ActionBytes bytes = ::WithEnd(code);
+    body.WriteBytes(bytes.data(), bytes.size());
+    return body;
+}
+
+// Init actions in a later frame, after and before that frame's own script.
+void LaterInitActions(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, TracingSprite(1, "early"));
+    file.AddTag(kTagDoAction, Script(Say("frame 1")));
+    file.AddShowFrame();
+    file.AddTag(kTagDefineSprite, TracingSprite(2, "late"));
+    const bool first = draw.Chance(50);
+    if (first)
+        file.AddTag(kTagDoAction, Script(Say("frame 2 before")));
+    file.AddTag(kTagDoInitAction, InitActions(2, Say("init late")));
+    file.AddTag(kTagDoInitAction, InitActions(1, Say("init early")));
+    file.AddTag(kTagDoAction, Script(Join({Say("frame 2"), TraceJoined({PushString("seen "), Get("_global.seen")})})));
+    file.AddShowFrame();
+    file.AddTag(kTagDoInitAction, InitActions(1, Set("_global.seen", PushString("third"))));
+    file.AddShowFrame();
+    frames = 3;
+}
+
+ActionBytes FunctionLiteral(const ActionBytes& body)
+{
+    return Join({Record(ActDefineFunction, Join({Str(""), {0, 0, static_cast<uint8_t>(body.size()),
+                                                           static_cast<uint8_t>(body.size() >> 8)}})),
+                 body});
+}
+
+// _global.<name> = function () {}, extending base when given, with a
+// member "who" that returns this.tag on the class (static) or its
+// prototype; then the class traces that it was made.
+ActionBytes ClassCode(const std::string& name, const std::string& base, const ActionBytes& who, bool isStatic)
+{
+    ActionBytes code = Join({Get("_global"), PushString(name), FunctionLiteral({}), Op(ActSetMember)});
+    if (!base.empty())
+        code = Join({code, Get("_global." + name), Get("_global." + base), Op(ActExtends)});
+    const std::string owner = isStatic ? "_global." + name : "_global." + name + ".prototype";
+    return Join({code, Get(owner), PushString("who"), FunctionLiteral(who), Op(ActSetMember),
+                 Get(owner), PushString("tag"), PushString(name), Op(ActSetMember)});
+}
+
+ActionBytes ReturnThisTag()
+{
+    return Join({Member(Get("this"), "tag"), Op(ActReturn)});
+}
+
+void ExportNames(CSwfTestFile& file, const std::vector<std::pair<uint16_t, std::string>>& names)
+{
+    CSwfBuffer body;
+    body.WriteU16(static_cast<uint32_t>(names.size()));
+    for (const auto& [id, name] : names) {
+        body.WriteU16(id);
+        body.WriteString(name);
+    }
+    file.AddTag(kTagExportAssets, body);
+}
+
+CSwfBuffer EmptySprite(uint16_t id)
+{
+    CSwfBuffer end;
+    end.WriteU16(0);
+    return Sprite(id, 0, end);
+}
+
+// SWF 8 classes whose init actions run in the file's order, a subclass's
+// after its base though the subclass is defined first.
+void ClassOrder(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, EmptySprite(1));
+    file.AddTag(kTagDefineSprite, EmptySprite(2));
+    file.AddTag(kTagDefineSprite, TracingSprite(3, "symbol"));
+    ExportNames(file, {{1, "__Packages.Sub"}, {2, "__Packages.Base"}, {3, "sym"}});
+    file.AddTag(kTagDoInitAction, InitActions(2, Join({ClassCode("Base", "", ReturnThisTag(), false), Say("class Base")})));
+    file.AddTag(kTagDoInitAction, InitActions(1, Join({ClassCode("Sub", "Base", ReturnThisTag(), false), Say("class Sub")})));
+    if (draw.Chance(50))
+        file.AddTag(kTagDoInitAction, InitActions(3, Say("symbol init")));
+    const ActionBytes made = Join({PushInt(0), PushString("Sub"), Op(ActNewObject)});
+    file.AddTag(kTagDoAction, Script(TraceJoined({PushString("who "), Join({PushInt(0), made, PushString("who"),
+                                                                               Op(ActCallMethod)})})));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+// A class whose static function makes an object with a function that
+// reads this: a function literal is no static function.
+void StaticThis(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, EmptySprite(1));
+    ExportNames(file, {{1, "__Packages.Maker"}});
+    const std::string inner = "inner" + std::to_string(draw.Below(100));
+    const ActionBytes who = Join({PushInt(0), PushString("tag"), PushString(inner), PushString("get"),
+                                  FunctionLiteral(ReturnThisTag()), PushInt(2), Op(ActInitObject), PushString("get"),
+                                  Op(ActCallMethod), Op(ActReturn)});
+    file.AddTag(kTagDoInitAction, InitActions(1, ClassCode("Maker", "", who, true)));
+    file.AddTag(kTagDoAction, Script(TraceJoined({PushString("static "), Join({PushInt(0), Get("Maker"),
+                                                                                  PushString("who"), Op(ActCallMethod)})})));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+// Script forms that decompile to no statements: a tellTarget left open at
+// the end of a script, and a dispatch loop over a state variable.
+void Listings(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, TracingSprite(1, "t"));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, "t"));
+    const ActionBytes open = Join({Say("before"), Record(ActSetTarget, Str("t")), Get("_name"), Op(ActTrace)});
+    const int states = draw.Between(2, 4);
+    CActionAssembler dispatch;
+    dispatch.Add(Set("st", PushInt(0))).Label("loop");
+    for (int k = 0; k < states; ++k)
+        dispatch.Add(Join({Get("st"), PushInt(k), Op(ActEquals2), Op(ActNot)})).BranchTo(ActIf, "not" + std::to_string(k))
+            .Add(Join({Say("state " + std::to_string(k)), Set("st", PushInt(k + 1))})).BranchTo(ActJump, "loop")
+            .Label("not" + std::to_string(k));
+    dispatch.Add(Say("dispatched"));
+    file.AddTag(kTagDoAction, Script(dispatch.Finish()));
+    file.AddTag(kTagDoAction, Script(open));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+// Edit texts with auto-size, scrolling and aligned HTML.
+void EditTexts(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    static const char* const kAlign[] = {"LEFT", "CENTER", "RIGHT"};
+    for (uint16_t id = 1; id <= 2; ++id) {
+        const bool html = id == 2;
+        CSwfBuffer field;
+        field.WriteU16(id);
+        field.WriteRect(0, draw.Between(60, 200) * 20, 0, draw.Between(20, 40) * 20);
+        field.WriteU8(0x80 | (draw.Chance(50) ? 0x40 : 0) | 0x20 | 0x08 | 0x04);
+        field.WriteU8((draw.Chance(60) ? 0x40 : 0) | 0x20 | (html ? 0x02 : 0));
+        for (uint8_t channel : {0, 0, 0, 255})
+            field.WriteU8(channel);
+        field.WriteU8(static_cast<uint8_t>(draw.Below(3)));   // layout: align, margins, indent, leading
+        field.WriteU16(static_cast<uint32_t>(draw.Between(0, 10) * 20));
+        field.WriteU16(0);
+        field.WriteU16(0);
+        field.WriteU16(static_cast<uint32_t>(draw.Between(0, 4) * 20));
+        field.WriteString("");
+        const std::string lines = "one two three\rfour five six\rseven eight";
+        field.WriteString(html ? std::string("<P ALIGN=\"") + kAlign[draw.Below(3)] + "\">" + "one two three</P><P>four</P><P>five six seven</P>"
+                               : lines);
+        file.AddTag(kTagDefineEditText, field);
+        file.AddTag(kTagPlaceObject2, Place(id, id, 0, (id - 1) * 60 * 20, "e" + std::to_string(id)));
+    }
+    ActionBytes code;
+    for (const char* name : {"e1", "e2"}) {
+        code = Join({code, Set(std::string(name) + ".scroll", PushInt(2)),
+                     TraceJoined({PushString(std::string(name) + " "), Member(Get(name), "_width"), PushString(","),
+                                  Member(Get(name), "_height"), PushString(","), Member(Get(name), "scroll"),
+                                  PushString(","), Member(Get(name), "maxscroll"), PushString(","),
+                                  Member(Get(name), "autoSize")})});
+    }
+    file.AddTag(kTagDoAction, Script(code));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+struct CGroup
+{
+    const char* name;
+    int version;
+    void (*make)(CDraw&, CSwfTestFile&, int&);
+};
+
+constexpr CGroup kGroups[] = {
+    {"actionorder", 6, ActionOrder}, {"depths", 6, Depths},       {"replace", 6, Replace},
+    {"fonts", 7, EmbeddedFont},      {"initlater", 6, LaterInitActions}, {"classorder", 8, ClassOrder},
+    {"staticthis", 7, StaticThis},   {"listings", 6, Listings},   {"edittexts", 7, EditTexts},
+};
+
+} // namespace
+
+int CountStructureGroups()
+{
+    return static_cast<int>(std::size(kGroups));
+}
+
+CCorpusMovie MakeStructureMovie(uint32_t seed, const std::string& folder)
+{
+    const CGroup& group = kGroups[seed % std::size(kGroups)];
+    CDraw draw(seed * 2246822519u + 7);
+    CCorpusMovie movie;
+    movie.version = group.version;
+    movie.name = std::string(group.name) + "-" + std::to_string(seed) + "-v" + std::to_string(movie.version);
+    CSwfTestFile file(group.version);
+    file.SetFrame(0, 8000, 0, 6000);
+    int frames = 1;
+    group.make(draw, file, frames);
+    file.SetFrameCount(static_cast<uint16_t>(frames));
+    movie.frames = frames + 1;
+    const std::vector<uint8_t> bytes = file.Build(draw.Chance(50));
+    const std::string path = folder + "/" + movie.name + ".swf";
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out)
+        movie.path = path;
+    return movie;
+}
