@@ -6,6 +6,7 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FillStyle.h"
 #include "model/movie/MovieModel.h"
+#include "model/text/TextPanelBridge.h"
 #include "panels/BitmapFillGrid.h"
 #include "panels/BitmapGridCells.h"
 #include "panels/ColorField.h"
@@ -440,6 +441,7 @@ void CShape::ApplyStyle()
         CEditScope scope(style.line ? UNDO_CAPTION_LINE : UNDO_CAPTION_FILL);
         ApplyMixerStyle(style, record);
     }
+    SetTextPanelColorSwatch(m_fillColor);
     // Applying can rebuild what is drawn: entries whose element went go.
     GetSelection();
     shown = style;

@@ -19,6 +19,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextPanelBridge.h"
 #include "panels/BitmapFillGrid.h"
 #include "panels/ColorPalatteDLG.h"
 #include "panels/ColorMixer.h"
@@ -242,8 +243,17 @@ TEST_F(ColorMixerPane, TheLineWellAndItsWidth)
     EXPECT_EQ(Steps(), m_base + 2);
 }
 
-TEST_F(ColorMixerPane, AnApplyDropsSelectedEntriesWhoseElementIsGone)
+TEST_F(ColorMixerPane, AnApplyTrimsTheSelectionAndShowsTheFillColourInTheTextPanel)
 {
+    struct Swatch : CTextPanelBridge
+    {
+        void ReadAttributes(CTextAttributes*) override {}
+        void ShowAttributes(const CTextAttributes&) override {}
+        void ShowLink(const CString&, int) override {}
+        void SetColorSwatch(COLORREF c) override { color = c; }
+        COLORREF color = 0;
+    } swatch;
+    SetTextPanelBridge(&swatch);
     CTimelineModel* timeline = GetCurrentTimeline();
     const int layerId = GetCurrentLayer()->m_id;
     auto addGoneEntry = [&] { timeline->AddSelection(new CSelEntry(layerId, 1, m_elementId + 1000, false)); };
@@ -254,10 +264,11 @@ TEST_F(ColorMixerPane, AnApplyDropsSelectedEntriesWhoseElementIsGone)
         return ids;
     };
     addGoneEntry();
-    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries().size(), 2u);
     Type(CShape::kEditHex, "#00ff00");
     EXPECT_EQ(entries(), std::vector<int>{m_elementId});
     EXPECT_EQ(Fill()->m_color & 0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(swatch.color, 0x00FF00u);
 
     // The line well trims the same way.
     addGoneEntry();
@@ -265,6 +276,7 @@ TEST_F(ColorMixerPane, AnApplyDropsSelectedEntriesWhoseElementIsGone)
     Release({12, 12});
     Type(CShape::kEditWidth, "2");
     EXPECT_EQ(entries(), std::vector<int>{m_elementId});
+    SetTextPanelBridge(nullptr);
 }
 
 TEST_F(ColorMixerPane, ASliderPressOverARefusedValueShowsWhyAndDoesNotOpen)
