@@ -6,6 +6,7 @@
 #include "LayerBuilder.h"
 #include "SavedWorkspace.h"
 #include "ShapeBuilder.h"
+#include "SwatchRecorder.h"
 
 #include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
@@ -19,7 +20,6 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
-#include "model/text/TextPanelBridge.h"
 #include "panels/BitmapFillGrid.h"
 #include "panels/ColorPalatteDLG.h"
 #include "panels/ColorMixer.h"
@@ -245,14 +245,7 @@ TEST_F(ColorMixerPane, TheLineWellAndItsWidth)
 
 TEST_F(ColorMixerPane, AnApplyTrimsTheSelectionAndShowsTheFillColourInTheTextPanel)
 {
-    struct Swatch : CTextPanelBridge
-    {
-        void ReadAttributes(CTextAttributes*) override {}
-        void ShowAttributes(const CTextAttributes&) override {}
-        void ShowLink(const CString&, int) override {}
-        void SetColorSwatch(COLORREF c) override { color = c; }
-        COLORREF color = 0;
-    } swatch;
+    SwatchRecorder swatch;
     SetTextPanelBridge(&swatch);
     CTimelineModel* timeline = GetCurrentTimeline();
     const int layerId = GetCurrentLayer()->m_id;
