@@ -6,7 +6,9 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FillStyle.h"
 #include "model/movie/MovieModel.h"
+#include "model/text/TextPanelBridge.h"
 #include "panels/BitmapFillGrid.h"
+#include "panels/BitmapGridCells.h"
 #include "panels/ColorField.h"
 #include "panels/ColorMixerLayout.h"
 #include "panels/ColorMixerStrings.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -122,6 +125,7 @@ void CShape::CreateEdits()
         if (place.id != kEditHex) {
             slider = new CSliderStatic(this);
             slider->setGeometry(place.edit.right() + 2, place.edit.top() + 2, 16, 16);
+            slider->installEventFilter(this);
         }
         switch (place.id) {
         case kEditWidth:
@@ -437,8 +441,36 @@ void CShape::ApplyStyle()
         CEditScope scope(style.line ? UNDO_CAPTION_LINE : UNDO_CAPTION_FILL);
         ApplyMixerStyle(style, record);
     }
+    SetTextPanelColorSwatch(m_fillColor);
+    // Applying can rebuild what is drawn: entries whose element went go.
+    GetSelection();
     shown = style;
     m_unrecordedDrag = !record;
+}
+
+bool CShape::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((!press && event->type() != QEvent::MouseButtonRelease) ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QWidget::eventFilter(watched, event);
+    CNumberEdit* edit = static_cast<CSliderStatic*>(watched)->GetEdit();
+    if (!press) {
+        if (m_heldEdit)
+            m_heldEdit->setEnabled(true);
+        m_heldEdit = nullptr;
+        return false;
+    }
+    // A slider over a typed value the edit would refuse must not start: the
+    // edit shows why and goes back to its last good value.
+    if (!edit->Validate(0)) {
+        edit->Commit(TRUE, FALSE);
+        return true;
+    }
+    // The slider alone writes into the edit until the release.
+    edit->setEnabled(false);
+    m_heldEdit = edit;
+    return false;
 }
 
 // ---- edits -------------------------------------------------------------------

@@ -98,6 +98,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    // The slider buttons' presses and releases.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Drag { None, Square, Hue, Stop };
@@ -158,6 +160,8 @@ private:
     // A live drag changed the style without a step: its release records.
     bool m_unrecordedDrag = false;
     bool m_shownOnce = false;
+    // The edit of the slider being dragged, disabled until the release.
+    CNumberEdit* m_heldEdit = nullptr;
     bool m_showSquare = false, m_showBar = false, m_showHue = false, m_showBigPreview = true;
     CMixerStyle m_shownLine;
     CMixerStyle m_shownFill;

@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 constexpr int kHueCount = 87;

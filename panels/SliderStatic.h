@@ -34,6 +34,7 @@ public:
     void Setup(int minimum, int maximum, int value, CNumberEdit* edit, BOOL integer);
     void SetPos(int value) { m_value = value; }
     int GetPos() const { return m_value; }
+    CNumberEdit* GetEdit() const { return m_edit; }
     // Shows the normal or disabled picture, as the button is enabled.
     void RefreshBitmap();
     UINT GetBitmapId() const { return m_bitmapId; }

@@ -267,11 +267,16 @@ void InvalidateTextInstances(int textId)
 
 void InvalidateShapeInstances(int shapeId)
 {
+    InvalidateShapeInstances(std::set<int>{shapeId});
+}
+
+void InvalidateShapeInstances(const std::set<int>& shapeIds)
+{
     CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
+    if (!movie || shapeIds.empty())
         return;
     using Symbol = std::pair<int, int>; // element kind, timeline id
-    // Pass 1 looks for the shape, every later pass for the symbols hit in the
+    // Pass 1 looks for the shapes, every later pass for the symbols hit in the
     // pass before. A symbol joins a pass only once over all passes, so a
     // symbol that contains itself cannot keep the passes going.
     std::set<Symbol> seen;
@@ -283,7 +288,7 @@ void InvalidateShapeInstances(int shapeId)
             bool hit = false;
             ForEachElement(timeline, [&](CElementInst& e) {
                 for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext()) {
-                    const bool match = firstPass ? r->m_kind == CElementRef::Shape && r->m_id == shapeId
+                    const bool match = firstPass ? r->m_kind == CElementRef::Shape && shapeIds.count(r->m_id) != 0
                                                  : wanted.count({r->m_kind, r->m_id}) != 0;
                     if (match) {
                         e.InvalidateDisplayItem();

@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <set>
 
 class CBitmapItem;
 class CElementInst;
@@ -74,6 +75,7 @@ int GetCurrentLineStyleId();
 int GetCurrentFillStyleId();
 void GoToFrame(int n);
 void InvalidateTextInstances(int textId);
-// Drops the cached displays of every element that shows the shape, directly
-// or through symbols nested to any depth.
+// Drops the cached displays of every element that shows the shape (one of
+// the shapes), directly or through symbols nested to any depth.
 void InvalidateShapeInstances(int shapeId);
+void InvalidateShapeInstances(const std::set<int>& shapeIds);

@@ -5,6 +5,7 @@
 #include "model/geometry/ContourScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/movie/MovieModel.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/text/TextField.h"
 #include "model/document/Workspace.h"
@@ -263,6 +264,56 @@ CSelEntry* CTimelineModel::SelectAllInFrame()
     return m_selection.GetHead();
 }
 
+namespace {
+
+// The current movie's shapes by id, read once for a whole selection.
+std::unordered_map<int, CShapeModel*> ShapesById()
+{
+    std::unordered_map<int, CShapeModel*> shapes;
+    if (const CMovieModel* movie = GetCurrentMovie())
+        for (CShapeModel* s = movie->GetShapes().GetHead(); s; s = s->GetNext())
+            shapes.try_emplace(s->m_id, s);
+    return shapes;
+}
+
+// The shapes an apply gave a new style and the styles they left. They are
+// handled once the whole selection is done: the elements of every changed
+// shape are found in one pass over the movie, each left style checked once.
+class CShapeStyleChanges
+{
+public:
+    explicit CShapeStyleChanges(int CShapeModel::*style) : m_style(style), m_shapes(ShapesById()) {}
+
+    CShapeModel* Find(const CElementRef& ref) const
+    {
+        if (ref.m_kind != CElementRef::Shape)
+            return nullptr;
+        const auto found = m_shapes.find(ref.m_id);
+        return found == m_shapes.end() ? nullptr : found->second;
+    }
+    void Change(CShapeModel& shape, int id)
+    {
+        m_leftStyles.insert(shape.*m_style);
+        shape.*m_style = id;
+        m_changed.insert(shape.m_id);
+    }
+    void Finish(bool (*removeIfUnused)(int)) const
+    {
+        if (removeIfUnused)
+            for (int id : m_leftStyles)
+                removeIfUnused(id);
+        InvalidateShapeInstances(m_changed);
+    }
+
+private:
+    int CShapeModel::*m_style;
+    std::unordered_map<int, CShapeModel*> m_shapes;
+    std::set<int> m_changed;
+    std::set<int> m_leftStyles;
+};
+
+} // namespace
+
 template <class Visit>
 void CTimelineModel::ForEachSelectedElement(Visit visit)
 {
@@ -283,26 +334,25 @@ void CTimelineModel::ForEachSelectedElement(Visit visit)
 
 void CTimelineModel::ApplyCurrentLineToSelection()
 {
-    ForEachSelectedElement([](CElementInst& element) {
+    CShapeStyleChanges changes(&CShapeModel::m_lineStyleId);
+    ForEachSelectedElement([&](CElementInst& element) {
         for (const CElementRef* ref = element.GetRefs().GetHead(); ref; ref = ref->GetNext()) {
-            CShapeModel* shape = ref->m_kind == CElementRef::Shape ? FindShape(ref->m_id) : nullptr;
+            CShapeModel* shape = changes.Find(*ref);
             if (!shape)
                 continue;
             const int lineId = GetCurrentLineStyleId();
-            const int oldId = shape->m_lineStyleId;
-            if (lineId == oldId)
-                continue;
-            shape->m_lineStyleId = lineId;
-            RemoveLineStyleIfUnused(oldId);
-            InvalidateShapeInstances(shape->m_id);
+            if (lineId != shape->m_lineStyleId)
+                changes.Change(*shape, lineId);
         }
     });
+    changes.Finish(RemoveLineStyleIfUnused);
 }
 
 void CTimelineModel::ApplyCurrentFillToSelection()
 {
     const int fillId = GetCurrentFillStyleId();
     const bool solidFill = fillId != 0 && GetWorkspace().m_fillType == 1;
+    CShapeStyleChanges changes(&CShapeModel::m_fillStyleId);
     ForEachSelectedElement([&](CElementInst& element) {
         for (const CElementRef* ref = element.GetRefs().GetHead(); ref; ref = ref->GetNext()) {
             if (ref->m_kind == CElementRef::Text) {
@@ -316,15 +366,11 @@ void CTimelineModel::ApplyCurrentFillToSelection()
                 InvalidateTextInstances(ref->m_id);
                 continue;
             }
-            CShapeModel* shape = ref->m_kind == CElementRef::Shape ? FindShape(ref->m_id) : nullptr;
-            if (!shape || shape->m_fillStyleId == fillId)
-                continue;
-            const int oldId = shape->m_fillStyleId;
-            shape->m_fillStyleId = fillId;
-            // Choosing no fill keeps the old style in the table.
-            if (fillId != 0)
-                RemoveFillStyleIfUnused(oldId);
-            InvalidateShapeInstances(shape->m_id);
+            CShapeModel* shape = changes.Find(*ref);
+            if (shape && shape->m_fillStyleId != fillId)
+                changes.Change(*shape, fillId);
         }
     });
+    // Choosing no fill keeps the old styles in the table.
+    changes.Finish(fillId != 0 ? RemoveFillStyleIfUnused : nullptr);
 }

@@ -7,6 +7,7 @@
 #include "SavedWorkspace.h"
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
+#include "SwatchRecorder.h"
 
 #include "editing/ColorMixerCommands.h"
 #include "editing/CurrentStyles.h"
@@ -424,14 +425,7 @@ TEST_F(CurrentStyles, ColoursPickedOrTypedGoWhereTheMixerPoints)
     SetColorMixerFillColor(0x0A0B0C);
     EXPECT_EQ(m_mixer.m_shownFillAlpha, 40);
     EXPECT_EQ(GetWorkspace().m_fillColor, 0x0A0B0Cu);
-    struct Swatch : CTextPanelBridge
-    {
-        void ReadAttributes(CTextAttributes*) override {}
-        void ShowAttributes(const CTextAttributes&) override {}
-        void ShowLink(const CString&, int) override {}
-        void SetColorSwatch(COLORREF c) override { color = c; }
-        COLORREF color = 0;
-    } swatch;
+    SwatchRecorder swatch;
     SetTextPanelBridge(&swatch);
     SetTextPanelColorSwatch(0x778899);
     SetTextPanelBridge(nullptr);

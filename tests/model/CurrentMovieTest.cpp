@@ -191,6 +191,20 @@ TEST_F(ModelFacadeOnMovie, ShapeChangesReachEveryNestedInstance)
     EXPECT_TRUE(otherShape->IsDisplayValid());
 }
 
+TEST_F(ModelFacadeOnMovie, SeveralShapesReachTheirInstancesInOneCall)
+{
+    CTimelineModel* scene = m_movie->NewScene("");
+    CTimelineModel* graphic = m_movie->NewTimeline(CTimelineModel::Graphic, "");
+    Place(graphic, CElementRef::Shape, 7);
+    CElementInst* graphicOnScene = Place(scene, CElementRef::Graphic, graphic->m_id);
+    CElementInst* direct = Place(scene, CElementRef::Shape, 9);
+    CElementInst* otherShape = Place(scene, CElementRef::Shape, 8);
+    InvalidateShapeInstances(std::set<int>{7, 9});
+    EXPECT_FALSE(graphicOnScene->IsDisplayValid());
+    EXPECT_FALSE(direct->IsDisplayValid());
+    EXPECT_TRUE(otherShape->IsDisplayValid());
+}
+
 TEST_F(ModelFacadeOnMovie, ASymbolInsideItselfDoesNotLoopForever)
 {
     CTimelineModel* scene = m_movie->NewScene("");

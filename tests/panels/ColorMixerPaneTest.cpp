@@ -6,6 +6,7 @@
 #include "LayerBuilder.h"
 #include "SavedWorkspace.h"
 #include "ShapeBuilder.h"
+#include "SwatchRecorder.h"
 
 #include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
@@ -26,6 +27,8 @@
 #include "panels/HexColor.h"
 #include "panels/HuePictures.h"
 #include "panels/NumberEdit.h"
+#include "panels/NumberEditBalloon.h"
+#include "panels/SliderStatic.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogs.h"
 #include "support/GifBytes.h"
@@ -238,6 +241,81 @@ TEST_F(ColorMixerPane, TheLineWellAndItsWidth)
     Type(CShape::kEditAlpha, "40");
     EXPECT_EQ(static_cast<uint32_t>(FindLineStyle(FindShape(m_shapeId)->m_lineStyleId)->m_color) >> 24, 40u);
     EXPECT_EQ(Steps(), m_base + 2);
+}
+
+TEST_F(ColorMixerPane, AnApplyTrimsTheSelectionAndShowsTheFillColourInTheTextPanel)
+{
+    SwatchRecorder swatch;
+    SetTextPanelBridge(&swatch);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    const int layerId = GetCurrentLayer()->m_id;
+    auto addGoneEntry = [&] { timeline->AddSelection(new CSelEntry(layerId, 1, m_elementId + 1000, false)); };
+    auto entries = [&] {
+        std::vector<int> ids;
+        for (const CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())
+            ids.push_back(e->m_elementId);
+        return ids;
+    };
+    addGoneEntry();
+    EXPECT_EQ(entries().size(), 2u);
+    Type(CShape::kEditHex, "#00ff00");
+    EXPECT_EQ(entries(), std::vector<int>{m_elementId});
+    EXPECT_EQ(Fill()->m_color & 0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(swatch.color, 0x00FF00u);
+
+    // The line well trims the same way.
+    addGoneEntry();
+    Press({12, 12});
+    Release({12, 12});
+    Type(CShape::kEditWidth, "2");
+    EXPECT_EQ(entries(), std::vector<int>{m_elementId});
+    SetTextPanelBridge(nullptr);
+}
+
+TEST_F(ColorMixerPane, ASliderPressOverARefusedValueShowsWhyAndDoesNotOpen)
+{
+    auto sliderOf = [&](const CNumberEdit* edit) {
+        const QList<CSliderStatic*> sliders = m_mixer->findChildren<CSliderStatic*>();
+        const auto found = std::find_if(sliders.begin(), sliders.end(),
+                                        [&](const CSliderStatic* s) { return s->GetEdit() == edit; });
+        return found == sliders.end() ? nullptr : *found;
+    };
+    const struct
+    {
+        UINT id;
+        const char* typed;
+    } refused[] = {{CShape::kEditRed, "300"}, {CShape::kEditAlpha, "101"}, {CShape::kEditWidth, "12"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        CMessageBoxCapture boxes;
+        CNumberEdit* edit = m_mixer->GetEdit(c.id);
+        CSliderStatic* slider = sliderOf(edit);
+        ASSERT_NE(slider, nullptr);
+        const QString before = edit->GetValueText().ToQString();
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, c.typed);
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(4, 8));
+        // Without an active window the range message comes as a balloon.
+        EXPECT_TRUE((edit->GetBalloon() && edit->GetBalloon()->isVisible()) || boxes.Texts().size() == 1);
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_EQ(slider->GetPopup(), nullptr);
+        EXPECT_TRUE(edit->isEnabled());
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(4, 8));
+        EXPECT_TRUE(edit->isEnabled());
+    }
+    EXPECT_EQ(Steps(), m_base);
+
+    // In range the slider opens and holds its edit until the release.
+    CNumberEdit* red = m_mixer->GetEdit(CShape::kEditRed);
+    CSliderStatic* slider = sliderOf(red);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(4, 8));
+    EXPECT_NE(slider->GetPopup(), nullptr);
+    EXPECT_FALSE(red->isEnabled());
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(4, 8));
+    EXPECT_EQ(slider->GetPopup(), nullptr);
+    EXPECT_TRUE(red->isEnabled());
 }
 
 TEST_F(ColorMixerPane, BitmapFillsFromTheGridAndDeletingAsksFirst)
