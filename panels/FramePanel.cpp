@@ -7,6 +7,7 @@
 #include "model/movie/FrameSound.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/MovieModel.h"
+#include "panels/ControlMap.h"
 #include "panels/NumberEdit.h"
 #include "panels/PanelStrings.h"
 #include "panels/SliderStatic.h"
@@ -164,14 +165,12 @@ QComboBox* CProperties2::AddList(UINT id, const QStringList& items)
 
 CNumberEdit* CProperties2::GetEdit(UINT id) const
 {
-    const auto found = m_edits.find(id);
-    return found == m_edits.end() ? nullptr : found->second;
+    return FindControl(m_edits, id);
 }
 
 QComboBox* CProperties2::GetList(UINT id) const
 {
-    const auto found = m_lists.find(id);
-    return found == m_lists.end() ? nullptr : found->second;
+    return FindControl(m_lists, id);
 }
 
 void CProperties2::EnableEdit(CNumberEdit* edit, bool enable)

@@ -6,6 +6,7 @@
 #include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
 #include "panels/ColorPalatteDLG.h"
+#include "panels/ControlMap.h"
 #include "panels/FontNameCombo.h"
 #include "panels/MycolorButton.h"
 #include "panels/NumberEdit.h"
@@ -242,14 +243,12 @@ QComboBox* CProperties3::AddList(UINT id, const QStringList& items, UINT tip)
 
 QWidget* CProperties3::GetControl(UINT id) const
 {
-    const auto found = m_controls.find(id);
-    return found == m_controls.end() ? nullptr : found->second;
+    return FindControl(m_controls, id);
 }
 
 CNumberEdit* CProperties3::GetEdit(UINT id) const
 {
-    const auto found = m_edits.find(id);
-    return found == m_edits.end() ? nullptr : found->second;
+    return FindControl(m_edits, id);
 }
 
 void CProperties3::EnableControls(bool enable)

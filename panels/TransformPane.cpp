@@ -9,6 +9,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "panels/ColorPalatteDLG.h"
+#include "panels/ControlMap.h"
 #include "panels/MycolorButton.h"
 #include "panels/NumberEdit.h"
 #include "panels/PanelStrings.h"
@@ -239,20 +240,17 @@ void CTransform::BuildColorRows(QGridLayout* grid, int row)
 
 CNumberEdit* CTransform::GetEdit(UINT id) const
 {
-    auto found = m_edits.find(id);
-    return found == m_edits.end() ? nullptr : found->second;
+    return FindControl(m_edits, id);
 }
 
 CSliderStatic* CTransform::GetSlider(UINT id) const
 {
-    auto found = m_sliders.find(id);
-    return found == m_sliders.end() ? nullptr : found->second;
+    return FindControl(m_sliders, id);
 }
 
 QToolButton* CTransform::GetToggle(UINT id) const
 {
-    auto found = m_toggles.find(id);
-    return found == m_toggles.end() ? nullptr : found->second;
+    return FindControl(m_toggles, id);
 }
 
 void CTransform::SetCompact(bool compact)

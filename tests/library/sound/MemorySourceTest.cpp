@@ -5,6 +5,7 @@
 #include "library/sound/MemorySourceFilter.h"
 #include "platform/Event.h"
 #include "platform/media/MemAllocator.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <future>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -238,10 +238,7 @@ TEST(AsyncReadEngineTest, WaitDuringAFlushLetsTheReadInProgressFinish)
 
     // The flush waits for the read held in the stream.
     std::future<HRESULT> flush = std::async(std::launch::async, [&] { return engine.BeginFlush(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!engine.IsFlushing() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(engine.IsFlushing());
+    ASSERT_TRUE(WaitUntil([&] { return engine.IsFlushing(); }));
 
     // Nothing is done yet: the wait's time-out ends it.
     std::future<HRESULT> wait = std::async(std::launch::async, [&] {

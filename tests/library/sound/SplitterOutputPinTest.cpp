@@ -3,13 +3,12 @@
 
 #include "library/sound/AudioSplitterFilter.h"
 #include "platform/media/MemAllocator.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -237,8 +236,7 @@ TEST_F(SplitterOutputPinTest, AFailedDeliveryStopsEverythingUntilTheNextFlushEnd
     ASSERT_EQ(m_pin->EnqueuePacket(Packet(10, 0, 1)), S_OK);
     ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, 1));
     // The delivery thread records the failure once the sample came back.
-    for (int i = 0; i < 30000 && m_pin->StopResult() == S_OK; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return m_pin->StopResult() != S_OK; });
     EXPECT_EQ(m_pin->StopResult(), S_FALSE);
     EXPECT_EQ(m_pin->EnqueuePacket(Packet(10, 1, 2)), S_FALSE);
     m_sink->m_receiveResult = S_OK;
@@ -271,9 +269,7 @@ TEST_F(SplitterOutputPinTest, AFailingSampleSetterEndsThePacketAtOnce)
     ASSERT_EQ(m_pin->Active(), S_OK);
 
     ASSERT_EQ(m_pin->EnqueuePacket(Packet(1, 0, 10)), S_OK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (m_pin->StopResult() == S_OK && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return m_pin->StopResult() != S_OK; });
     EXPECT_EQ(m_pin->StopResult(), E_FAIL);
     EXPECT_EQ(log.Calls(), std::vector<std::string>{"SetActualDataLength"});
     EXPECT_EQ(m_sink->Count(SinkRecord::Sample), 0u);
