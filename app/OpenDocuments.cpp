@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
+#include "model/document/ThreadMovie.h"
 #include "model/document/Workspace.h"
 #include "model/document/UntitledDoc.h"
 #include "platform/Messages.h"

@@ -5,30 +5,11 @@
 #include "model/movie/MovieModel.h"
 
 #include <algorithm>
-#include <utility>
-
-namespace {
-
-thread_local CMovieModel* t_threadMovie = nullptr;
-
-} // namespace
 
 CWorkspace& GetWorkspace()
 {
     static CWorkspace workspace;
     return workspace;
-}
-
-CThreadMovieScope::CThreadMovieScope(CMovieModel* movie) : m_outer(std::exchange(t_threadMovie, movie)) {}
-
-CThreadMovieScope::~CThreadMovieScope()
-{
-    t_threadMovie = m_outer;
-}
-
-CMovieModel* CWorkspace::GetCurrentMovie() const
-{
-    return t_threadMovie ? t_threadMovie : m_currentMovie;
 }
 
 CWorkspace::CWorkspace()

@@ -38,9 +38,7 @@ public:
     bool RemoveMovie(CMovieModel* movie);
     bool ReplaceMovie(CMovieModel* oldMovie, CMovieModel* newMovie, bool takeOver);
     void SetCurrentMovie(CMovieModel* movie) { m_currentMovie = movie; }
-    // The current movie; on a thread inside a CThreadMovieScope, that scope's
-    // movie instead.
-    CMovieModel* GetCurrentMovie() const;
+    CMovieModel* GetCurrentMovie() const { return m_currentMovie; }
     CMovieModel* GetFirstMovie() const { return m_firstMovie; }
 
     // Clipboard. A Set takes ownership; a Clear deletes the content and
@@ -144,20 +142,3 @@ private:
 
 // The one workspace of the process.
 CWorkspace& GetWorkspace();
-
-// A background work builds into a movie of its own: for the scope's life the
-// calling thread sees that movie as the current one (new elements take their
-// ids from it), and every other thread keeps the workspace's current movie.
-// The movie stays out of the workspace's list until it is handed over on the
-// user-interface thread, so no other thread can reach it meanwhile.
-class CThreadMovieScope
-{
-public:
-    explicit CThreadMovieScope(CMovieModel* movie);
-    ~CThreadMovieScope();
-    CThreadMovieScope(const CThreadMovieScope&) = delete;
-    CThreadMovieScope& operator=(const CThreadMovieScope&) = delete;
-
-private:
-    CMovieModel* m_outer;
-};

@@ -38,7 +38,11 @@ bool CAMThread::Create()
         return false;
     Close();
     m_shared->running = true;
+    // The thread starts its work only once its handle is stored: a thread
+    // that ends its own object must find the handle there to let it go.
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_thread = std::thread([this, shared = m_shared] {
+        { std::lock_guard<std::mutex> started(shared->mutex); }
         ThreadProc();
         shared->running = false;
     });

@@ -1,6 +1,6 @@
 #include "swf/import/ImportSwfWork.h"
 
-#include "model/document/Workspace.h"
+#include "model/document/ThreadMovie.h"
 #include "swf/import/SwfImporter.h"
 
 CImportSwfWork::CImportSwfWork(QObject* dialog, CEvent* startEvent, int rangeStart, int rangeEnd, BOOL running,

@@ -14,12 +14,12 @@ namespace {
 class Gate
 {
 public:
+    // Notifies under the lock, so that the waiter cannot return and destroy
+    // the gate while the notification is still under way.
     void Open()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open = true;
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
         m_changed.notify_all();
     }
     bool Wait()
