@@ -41,9 +41,8 @@ private:
 
 // The import fills its movie on a worker thread while the progress dialog's
 // loop runs the main frame's idle refresh and takes a hand-over: neither may
-// reach the movie being filled (the sanitizer build with threads checked runs
-// this program too), and the hand-over waits until the import's document is
-// in place.
+// reach the movie being filled, and the hand-over waits until the import's
+// document is in place.
 TEST_F(StartedProgram, AnImportRunsBesideTheIdleRefreshAndAHandOver)
 {
     const CString swf = WriteSwf(PathOf("clip.swf"), false);
