@@ -94,7 +94,7 @@ void RunShard(int shard, int shards, int size, int structures)
     const std::string folder = keep ? std::string(keep) : MakeTestFolder();
     ASSERT_TRUE(PrepareImportExport(folder)) << "KESTRAVA_SOURCE_DIR is not set";
     // Importing asks nothing of a user; a box would stop the run.
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    const CMessageBoxCapture boxes;
     for (int index = shard; index < size + structures; index += shards) {
         const CCorpusMovie movie = index < size ? MakeCorpusMovie(static_cast<uint32_t>(index), folder)
                                                 : MakeStructureMovie(static_cast<uint32_t>(index - size), folder);
