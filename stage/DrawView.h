@@ -421,7 +421,7 @@ public:
     void DrawTextBoxOutline();
     void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void DrawTextEditor();
-    void PushTextState();
+    void PushTextState() override;
     void RestartCaretTimer(int periodMs);
     void StopCaretTimer();
     // Stores the text into the movie: the existing text takes the edited
