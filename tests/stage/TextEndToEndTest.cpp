@@ -8,7 +8,7 @@
 #include "FixedTextPanel.h"
 
 #include "app/MissingFonts.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/movie/ElementInst.h"
