@@ -9,8 +9,8 @@
 // the build folder:
 //   tests/ImportExportCorpus [--gtest_filter=...]
 // with KESTRAVA_CORPUS_SIZE (movies, 300 by default),
-// KESTRAVA_CORPUS_STRUCTURES (movies of other tools' structures, 90 by
-// default, spread evenly over their groups) and KESTRAVA_CORPUS_JOBS
+// KESTRAVA_CORPUS_STRUCTURES (movies of other tools' structures, ten per
+// group by default, spread evenly over their groups) and KESTRAVA_CORPUS_JOBS
 // (player processes in parallel, 3 by default). It prints the share of
 // movies each road keeps, and each movie that differs with its first
 // differing trace line or the pixels that differ. With KESTRAVA_CORPUS_KEEP
