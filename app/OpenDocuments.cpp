@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
+#include "model/document/ThreadMovie.h"
 #include "model/document/Workspace.h"
 #include "model/document/UntitledDoc.h"
 #include "platform/Messages.h"
@@ -83,23 +84,23 @@ CDocument* CMainApp::OpenByExtension(const CString& path)
 
 CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
 {
-    // The movie is filled while no view shows it: it becomes a document only
-    // once the work has ended. It is current meanwhile, since new elements
-    // take their ids from the current movie, and nothing else may make
-    // another movie current until it is in place.
+    // The movie is filled on the work's thread, where it alone is current: it
+    // is in no list and no view shows it, so nothing on this thread (the idle
+    // refresh, a hand-over running in the progress dialog's loop) can reach
+    // it. It becomes a document and the current movie here, once the work
+    // has ended; a hand-over waits until then.
     const CWorkScope scope;
-    CWorkspace& workspace = GetWorkspace();
-    CMovieModel* previous = workspace.GetCurrentMovie();
     auto movie = std::make_unique<CMovieModel>();
-    workspace.AddMovieWithScene(movie.get());
-    const BOOL imported = ImportSwf(movie.get(), path);
-    workspace.RemoveMovie(movie.get());
-    workspace.SetCurrentMovie(previous);
-    if (!imported)
+    {
+        const CThreadMovieScope own(movie.get());
+        movie->NewScene(CString());
+    }
+    if (!ImportSwf(movie.get(), path))
         return nullptr;
     auto* document = static_cast<CUntitledDoc*>(m_movieTemplate->OpenDocumentFile(CString()));
     if (!document)
         return nullptr;
+    CWorkspace& workspace = GetWorkspace();
     CMovieModel* blank = document->GetMovie();
     CMovieModel* filled = movie.release();
     const CString title = "~" + CString::FromQString(QFileInfo(path.ToQString()).completeBaseName());

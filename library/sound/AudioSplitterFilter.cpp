@@ -50,8 +50,7 @@ CAudioSplitterFilter::CAudioSplitterFilter()
 CAudioSplitterFilter::~CAudioSplitterFilter()
 {
     CAutoLock lock(m_filterLock);
-    if (ThreadExists())
-        CallWorker(0);
+    StopThread(0);
     m_output.reset();
     m_input.reset();
 }
@@ -83,8 +82,7 @@ HRESULT CAudioSplitterFilter::Stop()
     CAutoLock lock(m_filterLock);
     if (m_output)
         m_output->DeliverBeginFlush();
-    if (ThreadExists())
-        CallWorker(0);
+    StopThread(0);
     if (m_output)
         m_output->DeliverEndFlush();
     m_go.SetEvent();

@@ -3,15 +3,14 @@
 #include "library/sound/AudioSplitterFilter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
-void SleepOneMs()
+uint64_t BytesPerSecond(const CMediaType& type)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WAVEFORMATEX wave;
+    return type.GetWaveFormat(wave) ? wave.nAvgBytesPerSec : 0;
 }
 
 } // namespace
@@ -19,7 +18,7 @@ void SleepOneMs()
 CSplitterOutputPin::CSplitterOutputPin(const CMediaType& type, const char* name, CAudioSplitterFilter* filter,
                                        CCritSec* lock, HRESULT* result, int bufferCount)
     : CBaseOutputPin(filter, lock, name), m_splitter(filter), m_offered(type),
-      m_bufferCount(std::max(bufferCount, 1))
+      m_bufferCount(std::max(bufferCount, 1)), m_queue(QueueLimitForRate(BytesPerSecond(type)))
 {
     if (result)
         *result = S_OK;
@@ -27,8 +26,7 @@ CSplitterOutputPin::CSplitterOutputPin(const CMediaType& type, const char* name,
 
 CSplitterOutputPin::~CSplitterOutputPin()
 {
-    if (ThreadExists())
-        CallWorker(0);
+    StopThread(0);
     m_queue.Clear();
 }
 
@@ -97,8 +95,7 @@ HRESULT CSplitterOutputPin::Active()
 HRESULT CSplitterOutputPin::Inactive()
 {
     CAutoLock lock(*m_lock);
-    if (ThreadExists())
-        CallWorker(0);
+    StopThread(0);
     return CBaseOutputPin::Inactive();
 }
 
@@ -138,10 +135,11 @@ HRESULT CSplitterOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TI
 
 HRESULT CSplitterOutputPin::EnqueuePacket(std::unique_ptr<CAudioPacket> packet)
 {
+    // A worker waiting for room stops with a flush, a failed delivery or the
+    // end of the delivery thread.
+    m_queue.WaitForRoom([this] { return m_stopResult != S_OK || !ThreadExists(); });
     if (!ThreadExists())
         return S_FALSE;
-    while (m_stopResult == S_OK && m_queue.QueuedBytes() > kMaxQueuedBytes)
-        SleepOneMs();
     const HRESULT stop = m_stopResult;
     if (stop != S_OK)
         return stop;
@@ -160,7 +158,7 @@ DWORD CSplitterOutputPin::ThreadProc()
     m_flushing = false;
     m_flushed = false;
     m_ready.SetEvent();
-    SleepOneMs();
+    const auto requested = [this] { return CheckRequest(); };
     while (!CheckRequest()) {
         for (;;) {
             std::unique_ptr<CAudioPacket> entry;
@@ -171,6 +169,7 @@ DWORD CSplitterOutputPin::ThreadProc()
                 m_ready.Wait();
                 if (hr != S_OK && !m_flushed) {
                     m_stopResult = hr;
+                    m_queue.Wake();
                     break;
                 }
             }
@@ -178,12 +177,18 @@ DWORD CSplitterOutputPin::ThreadProc()
             if (count <= 1)
                 break;
         }
-        SleepOneMs();
+        m_queue.WaitForEntry(requested);
     }
     MarkEnded();
+    m_queue.Wake();
     GetRequest();
     Reply(0);
     return 0;
+}
+
+void CSplitterOutputPin::RequestPosted()
+{
+    m_queue.Wake();
 }
 
 IMediaSeeking* CSplitterOutputPin::FilterSeeking() const

@@ -10,14 +10,13 @@
 #include "platform/media/AMThread.h"
 #include "platform/media/BasePins.h"
 
+#include <atomic>
+
 class CAudioSplitterFilter;
 
 class CSplitterOutputPin final : public CBaseOutputPin, public CAMThread, public IMediaSeeking
 {
 public:
-    // Packets wait while the queue holds more than this.
-    static constexpr uint64_t kMaxQueuedBytes = 524'288'000;
-
     CSplitterOutputPin(const CMediaType& type, const char* name, CAudioSplitterFilter* filter, CCritSec* lock,
                        HRESULT* result, int bufferCount);
     ~CSplitterOutputPin() override;
@@ -60,9 +59,13 @@ public:
 
     HRESULT StopResult() const { return m_stopResult; }
     uint64_t QueuedBytes() const { return m_queue.QueuedBytes(); }
+    // Packets wait while the queue holds more than this: a bound by the
+    // sound's byte rate.
+    uint64_t QueueLimit() const { return m_queue.LimitBytes(); }
 
 protected:
     DWORD ThreadProc() override;
+    void RequestPosted() override;
 
 private:
     HRESULT SendPacket(std::unique_ptr<CAudioPacket> packet);

@@ -3,6 +3,7 @@
 #include "model/document/HistoryRecorder.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/ModelStrings.h"
+#include "model/document/ThreadMovie.h"
 #include "model/movie/TimelineKinds.h"
 #include "model/document/Workspace.h"
 #include "platform/Messages.h"
@@ -23,11 +24,20 @@ void ForEachElement(const CTimelineModel& timeline, Visit visit)
                 visit(*e);
 }
 
+thread_local CMovieModel* t_threadMovie = nullptr;
+
 } // namespace
+
+CThreadMovieScope::CThreadMovieScope(CMovieModel* movie) : m_outer(std::exchange(t_threadMovie, movie)) {}
+
+CThreadMovieScope::~CThreadMovieScope()
+{
+    t_threadMovie = m_outer;
+}
 
 CMovieModel* GetCurrentMovie()
 {
-    return GetWorkspace().GetCurrentMovie();
+    return t_threadMovie ? t_threadMovie : GetWorkspace().GetCurrentMovie();
 }
 
 CTimelineModel* GetCurrentTimeline()

@@ -85,8 +85,7 @@ CWaveParserFilter::CWaveParserFilter()
 
 CWaveParserFilter::~CWaveParserFilter()
 {
-    if (ThreadExists())
-        CallWorker(0);
+    StopThread(0);
 }
 
 HRESULT CWaveParserFilter::NonDelegatingQueryInterface(Iid iid, void** out)
@@ -172,8 +171,7 @@ HRESULT CWaveParserFilter::Stop()
     CAutoLock lock(m_filterLock);
     if (m_output->IsConnected())
         m_output->DeliverBeginFlush();
-    if (ThreadExists())
-        CallWorker(0);
+    StopThread(0);
     if (m_output->IsConnected())
         m_output->DeliverEndFlush();
     m_go.SetEvent();

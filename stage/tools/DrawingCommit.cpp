@@ -2,7 +2,6 @@
 
 #include "editing/ElementAdders.h"
 #include "editing/ShapeGenerators.h"
-#include "model/document/CurrentMovie.h"
 #include "stage/tools/PenPointBuffer.h"
 
 #include <algorithm>
@@ -17,21 +16,16 @@ constexpr double DegreesPerRadian = 57.295780490442965;
 // A stroke whose ends are this close (stage units, each axis) is closed.
 constexpr double ClosingDistance = 4.0;
 
-// Client pixels to stage units through the current timeline's viewport.
+// Client pixels to stage units through the drag's view.
 class CStageMapping
 {
 public:
-    CStageMapping()
+    explicit CStageMapping(const CStageViewport& viewport) : m_viewport(viewport)
     {
-        double scrollX, scrollY;
-        GetCurrentViewport(&scrollX, &scrollY, &m_originX, &m_originY, &m_zoom, &m_ruler);
-        if (m_zoom <= 0)
-            m_zoom = 1;
+        if (m_viewport.zoom <= 0)
+            m_viewport.zoom = 1;
     }
-    CPointD ToStage(double x, double y) const
-    {
-        return CPointD((x - m_ruler) / m_zoom + m_originX, (y - m_ruler) / m_zoom + m_originY);
-    }
+    CPointD ToStage(double x, double y) const { return CPointD(m_viewport.ToUnitsX(x), m_viewport.ToUnitsY(y)); }
     CPointD ToStage(CClientPoint p) const { return ToStage(p.x, p.y); }
     std::vector<CPointD> ToStage(const CPointD* points, int count) const
     {
@@ -43,8 +37,7 @@ public:
     }
 
 private:
-    double m_originX = 0, m_originY = 0, m_zoom = 1;
-    int m_ruler = 0;
+    CStageViewport m_viewport;
 };
 
 CElementInst* AddBox(int kind, const CStageMapping& map, CClientPoint a, CClientPoint b, int mode)
@@ -110,7 +103,7 @@ CElementInst* CommitShapeDrag(const CDrawingGesture& g)
                         || g.subKind == DrawPen;
     if (stroke ? !g.points || !HasStroke(*g.points) : g.press.x == g.current.x && g.press.y == g.current.y)
         return nullptr;
-    const CStageMapping map;
+    const CStageMapping map(g.viewport);
     switch (g.subKind) {
     case DrawLine: {
         const CPointD a = map.ToStage(g.press), b = map.ToStage(g.current);

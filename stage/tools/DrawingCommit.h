@@ -5,6 +5,8 @@
 // Shift-constrained figures are computed here once for the feedback and the
 // commit alike.
 
+#include "stage/StageViewport.h"
+
 class CElementInst;
 class CPenPointBuffer;
 
@@ -54,6 +56,9 @@ struct CDrawingGesture
     CPenPointBuffer* points = nullptr;
     int cornerRadius = 0;
     int drawingMode = 0;
+    // The mapping of the view that got the drag, from client pixels to
+    // stage units.
+    CStageViewport viewport;
 };
 
 // The element the gesture draws into the current keyframe, or null when it

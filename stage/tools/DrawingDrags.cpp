@@ -342,6 +342,7 @@ void CDrawView::CommitShapeDrag()
     gesture.points = &m_penPoints;
     gesture.cornerRadius = m_cornerRadius;
     gesture.drawingMode = m_drawMode;
+    GetViewport(&gesture.viewport);
     m_drawnElement = ::CommitShapeDrag(gesture);
 }
 

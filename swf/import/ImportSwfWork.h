@@ -34,6 +34,7 @@ private:
     std::unique_ptr<CSwfImporter> m_importer;
 };
 
-// The job: reads the file and converts it into the work's movie; ends the
-// work with Done, or with Cancel when the file could not be read.
+// The job: reads the file and converts it into the work's movie, which is
+// current on the job's thread only; ends the work with Done, or with Cancel
+// when the file could not be read.
 void ImportSwfThreadProc(CProgressWork& work);

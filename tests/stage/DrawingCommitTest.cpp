@@ -38,14 +38,18 @@ TEST(DrawingConstraints, ShiftLinesSnapToEveryFortyFiveDegrees)
     EXPECT_EQ(corner.y, 0);
 }
 
-// Drawn at zoom 2 with the rulers shown: client (22, 22) is stage (0, 0).
+// Drawn in a view at zoom 2 with the rulers shown: client (22, 22) is stage
+// (0, 0). The current timeline keeps another mapping, which the commit must
+// not take: the drag's view may not show the current timeline.
 class DrawingCommit : public EditingFixture
 {
 protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        SetCurrentViewport(0, 0, 0, 0, 2.0, 22);
+        SetCurrentViewport(0, 0, 500, 500, 0.5, 0);
+        m_viewport.zoom = 2.0;
+        m_viewport.rulerWidth = 22;
     }
     static const CShapeModel* ShapeOf(const CElementInst* element)
     {
@@ -59,6 +63,7 @@ protected:
         g.current = g.snapped = current;
         g.points = &m_points;
         g.cornerRadius = 12;
+        g.viewport = m_viewport;
         return g;
     }
     // A round stroke from (cx + r, cy) that ends `gap` pixels short.
@@ -70,6 +75,7 @@ protected:
         m_points.AppendGrowing(cx + r, cy - gap);
     }
     CPenPointBuffer m_points;
+    CStageViewport m_viewport;
 };
 
 TEST_F(DrawingCommit, EachFigureBecomesAnElementInStageUnits)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+
 #include <mutex>
 #include <string>
 
@@ -184,6 +187,31 @@ TEST_F(SplitterOutputPinTest, GrowsTheBufferForAFrameThatDoesNotFit)
     EXPECT_EQ(records[1].bytes, Bytes(418, 0x22));
     // With one buffer no flush went downstream.
     EXPECT_EQ(m_sink->Count(SinkRecord::BeginFlush), 0u);
+}
+
+// A worker that queues three times the pin's bound (two seconds of this
+// 128 kbit/s sound, at least 64 KB) waits for room as the delivery thread
+// drains, and every packet arrives whole and in order.
+TEST_F(SplitterOutputPinTest, AWorkerBeyondTheBoundWaitsAndEveryPacketArrives)
+{
+    constexpr size_t kPacket = 4096;
+    const size_t count = 3 * m_pin->QueueLimit() / kPacket;
+    ASSERT_EQ(m_pin->QueueLimit(), 64u * 1024);
+    auto worker = std::async(std::launch::async, [&] {
+        uint64_t mostQueued = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (m_pin->EnqueuePacket(Packet(kPacket, kNoTime, kNoTime, static_cast<BYTE>(i))) != S_OK)
+                return uint64_t(0);
+            mostQueued = std::max(mostQueued, m_pin->QueuedBytes());
+        }
+        return mostQueued;
+    });
+    ASSERT_EQ(worker.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_LE(worker.get(), m_pin->QueueLimit() + kPacket);
+    ASSERT_TRUE(m_sink->WaitForCount(SinkRecord::Sample, count));
+    const auto records = m_sink->Records();
+    for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ(records[i].bytes, Bytes(kPacket, static_cast<BYTE>(i))) << "packet " << i;
 }
 
 TEST_F(SplitterOutputPinTest, StampsByTheRateAndMarksPreroll)
