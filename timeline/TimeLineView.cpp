@@ -36,6 +36,12 @@ void Invert(QPainter& painter, const QRect& rect)
 
 } // namespace
 
+void StopStagePlayback()
+{
+    if (CStageViewBase* stage = GetCurrentStageView())
+        stage->StopPlayback();
+}
+
 CTimelineLayout* RebuildCurrentLayout()
 {
     CTimelineModel* timeline = GetCurrentTimeline();
@@ -426,51 +432,5 @@ void CTimeLineView::DrawCorner(QPainter& painter) const
         painter.setPen(QPen(marks[i], i == 1 ? 2 : 1));
         const int y = 6 + 5 * i;
         painter.drawLine(cx - 13, y, cx - 3, y);
-    }
-}
-
-CLayerView::CLayerView(QWidget* parent) : CView(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-    for (UINT id : {ID_MOVIE_INSERT_LAYER, ID_LAYER_INSERT_FOLDER})
-        OnCommand(id, [this, id] { m_receivedCommands.push_back(id); });
-    OnCommand(ID_LAYER_DELETE, [this] { OnDeleteLayer(); });
-    OnCommand(ID_LAYER_CUT, [this] { OnCutLayer(); });
-    // Both need a layer to be left behind, and a folder is deleted by its
-    // own command.
-    auto canRemove = [](CCmdUI& ui) {
-        const CTimelineModel* timeline = GetCurrentTimeline();
-        const CLayerModel* layer = GetCurrentLayer();
-        ui.Enable(timeline && timeline->GetLayers().GetCount() >= 2 && !(layer && layer->IsFolder()));
-    };
-    OnUpdateCommand(ID_LAYER_DELETE, canRemove);
-    OnUpdateCommand(ID_LAYER_CUT, canRemove);
-}
-
-void CLayerView::Refresh()
-{
-    ++m_refreshCount;
-    repaint();
-}
-
-void CLayerView::paintEvent(QPaintEvent*)
-{
-    // The layer names, top layer first.
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    // Rows where the shared layout puts them, so the list scrolls with the
-    // frame grid.
-    const CTimelineLayout& layout = timeline->GetLayout();
-    for (int row : layout.GetShownRows()) {
-        int top = 0, bottom = 0;
-        const CLayerModel* layer = FindLayer(layout.GetRowLayerId(row));
-        if (!layer || !layout.GetRowSpan(row, &top, &bottom) || top < CTimeLineView::RulerBand)
-            continue;
-        if (top >= height())
-            break;
-        painter.drawText(QRect(4, top, width() - 8, bottom - top + 1), Qt::AlignVCenter, layer->m_name.ToQString());
     }
 }

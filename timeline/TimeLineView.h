@@ -13,6 +13,7 @@
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
 #include "platform/ui/Frames.h"
+#include "timeline/LayerView.h"
 
 #include <QImage>
 
@@ -180,30 +181,4 @@ private:
     int m_dragOriginFrame = 0, m_dragTargetFrame = 0;
     int m_dragOriginRow = 0;
     int m_dragTargetRow = 0;
-};
-
-class CLayerView : public CView, public CLayerViewBase
-{
-public:
-    explicit CLayerView(QWidget* parent = nullptr);
-
-    void Refresh() override;
-    // Delete Layer: every selected row's layer; Cut Layer: the current
-    // layer, through the layer clipboard. Both free the shapes no keyframe
-    // shows any more and record their undo step.
-    void OnDeleteLayer();
-    void OnCutLayer();
-
-    int m_refreshCount = 0;
-    // Insert Layer (32782) and Insert Folder (33265) as they arrived.
-    std::vector<UINT> m_receivedCommands;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // When the timeline holds fewer layers than before: the shapes nothing
-    // shows are freed, the timeline view cleared, the views repainted and
-    // the step recorded.
-    void FinishLayerRemoval(int layersBefore);
 };
