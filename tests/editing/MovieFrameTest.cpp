@@ -158,11 +158,6 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
 {
     CUntitledFrame* frame = NewMovieFrame();
     ASSERT_NE(frame, nullptr);
-    const int layers = GetCurrentTimeline()->GetLayers().GetCount();
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER));
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
-    EXPECT_EQ(GetCurrentTimeline()->GetLayers().GetCount(), layers + 2);
-    EXPECT_TRUE(GetCurrentLayer() && GetCurrentLayer()->IsFolder()) << "the folder the layer list inserted";
     const int scenes = frame->GetMoviesBarWindow()->m_newSceneCount;
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);
@@ -204,6 +199,14 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
     EXPECT_NE(GetCurrentLayer()->GetFrame(1)->m_tweenState, 0);
     EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 2);
+
+    // Insert Layer and Insert Layer Folder go to the layer list.
+    const int layers = GetCurrentTimeline()->GetLayers().GetCount();
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER));
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
+    EXPECT_EQ(GetCurrentTimeline()->GetLayers().GetCount(), layers + 2);
+    EXPECT_TRUE(GetCurrentLayer() && GetCurrentLayer()->IsFolder()) << "the folder the layer list inserted";
+    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 4);
 }
 
 TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASelection)
