@@ -10,6 +10,7 @@
 #include "timeline/FrameLabelEdit.h"
 #include "timeline/TimelinePaint.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -92,8 +93,35 @@ void CTimeLineView::Refresh()
 
 void CTimeLineView::PaintCurrentCell()
 {
-    m_pictureDirty = true;
-    update();
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CLayerModel* layer = GetCurrentLayer();
+    const CFrameModel* keyframe = GetActiveKeyFrame();
+    if (!layout || !layer || !keyframe || m_pictureDirty)
+        return;
+    int top = 0, bottom = 0;
+    if (!layout->IsRowShown(layer->m_row) || !layout->GetRowSpan(layer->m_row, &top, &bottom))
+        return;
+    // The cell with its lines; what the grid paints there, and only there.
+    const int x = layout->FrameX(keyframe->m_number);
+    const QRect cell = QRect(QPoint(x - 1, top - 1), QPoint(x + layout->m_cellWidth, bottom + 1)).intersected(rect());
+    if (cell.isEmpty())
+        return;
+    PaintPicture(cell);
+    update(cell);
+}
+
+bool CTimeLineView::IsPlaying() const
+{
+    const CStageViewBase* stage = GetCurrentStageView();
+    return stage && stage->m_playing;
+}
+
+QRect CTimeLineView::PlayLineStrip(int frame) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const int cw = layout->m_cellWidth;
+    const int x = layout->FrameX(frame) - 1 + cw / 2;
+    return QRect(x - 2, 0, 4, height());
 }
 
 void CTimeLineView::ScrollToCurrentFrame()
@@ -106,8 +134,14 @@ void CTimeLineView::ScrollToCurrentFrame()
     if (current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
         layout.m_firstVisibleFrame = current;
         UpdateHScrollBar();
+        return Refresh();
     }
-    Refresh();
+    if (m_pictureDirty || !m_playLineFrame || !IsPlaying())
+        return Refresh();
+    // The grid stands still: the play line moves and the status band counts.
+    update(PlayLineStrip(m_playLineFrame));
+    update(PlayLineStrip(current));
+    update(QRect(0, height() - BottomStrip, width(), BottomStrip));
 }
 
 bool CTimeLineView::HitTestCell(int x, int y, int* row, int* frame) const
@@ -259,31 +293,43 @@ void CTimeLineView::RebuildPicture()
         m_picture = QImage(size() * ratio, QImage::Format_RGB32);
         m_picture.setDevicePixelRatio(ratio);
     }
-    m_picture.fill(Background);
+    PaintPicture(rect());
+}
+
+void CTimeLineView::PaintPicture(const QRect& area)
+{
+    QPainter painter(&m_picture);
+    painter.setClipRect(area);
+    painter.fillRect(area, Background);
     CTimelineModel* timeline = GetCurrentTimeline();
     CMovieModel* movie = GetCurrentMovie();
     if (!timeline || !movie)
         return;
     const CTimelineLayout& layout = *PrepareLayout();
-    QPainter painter(&m_picture);
     painter.setFont(TimelinePaint::TimelineFont());
     TimelinePaint::DrawFrameGrid(painter, layout, *timeline, *movie);
     TimelinePaint::DrawRuler(painter, layout);
     TimelinePaint::DrawRulerNumbers(painter, layout, *timeline);
 }
 
-void CTimeLineView::paintEvent(QPaintEvent*)
+void CTimeLineView::paintEvent(QPaintEvent* event)
 {
     if (m_pictureDirty || m_picture.size() != size() * devicePixelRatioF())
         RebuildPicture();
-    // Feedback goes over a copy, so the cached picture stays clean.
-    QImage frame = m_picture;
+    // Feedback goes over a copy of the part to paint, so the cached picture
+    // stays clean.
+    const QRect area = event->rect();
+    const qreal ratio = m_picture.devicePixelRatio();
+    QImage frame = m_picture.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    frame.setDevicePixelRatio(ratio);
     {
         QPainter overlay(&frame);
+        overlay.translate(-area.topLeft());
         DrawOverlays(overlay);
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, frame);
+    painter.drawImage(area.topLeft(), frame);
+    m_playLineFrame = IsPlaying() && GetCurrentTimeline() ? GetCurrentTimeline()->GetCurrentFrame() : 0;
     UpdateLabelEdit();
 }
 
@@ -310,6 +356,11 @@ void CTimeLineView::DrawOverlays(QPainter& painter) const
         TimelinePaint::DrawPlayhead(painter, layout, *timeline);
         break;
     default:
+        // During playback the thin play line stands for the playhead.
+        if (IsPlaying()) {
+            DrawPlayLine(painter);
+            break;
+        }
         if (layout.GetFrameSelection().empty())
             DrawSelectedCell(painter);
         else

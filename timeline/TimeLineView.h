@@ -50,11 +50,15 @@ public:
     // Rebuilds the picture and repaints at once.
     void Refresh() override;
     void UpdateScrollBars() override;
-    // Scrolls the playhead into view when it left the frame area on the
-    // right, then refreshes; playback calls it after each step.
+    // Playback calls it after each step: scrolls the playhead into view when
+    // it left the frame area on the right (a full refresh), else repaints
+    // only the play line's old and new strips and the status band.
     void ScrollToCurrentFrame() override;
-    // Repaints over the cached picture.
+    // Repaints the current layer's keyframe at the playhead into the cached
+    // picture, and only that cell on screen.
     void PaintCurrentCell() override;
+    // The cached grid, ruler and numbers.
+    const QImage& GetPicture() const { return m_picture; }
 
     // The cell under a client point in the rows part.
     bool HitTestCell(int x, int y, int* row, int* frame) const;
@@ -149,8 +153,13 @@ private:
     void UpdateHScrollBar();
     void UpdateVScrollBar();
 
-    // Painting.
+    // Painting. The picture is painted whole, or in part with exactly what
+    // a whole paint puts there.
     void RebuildPicture();
+    void PaintPicture(const QRect& area);
+    // The stage is playing: the grid shows the thin play line alone.
+    bool IsPlaying() const;
+    QRect PlayLineStrip(int frame) const;
     void DrawOverlays(QPainter& painter) const;
     void DrawSelectionBlocks(QPainter& painter) const;
     void DrawBlockHighlight(QPainter& painter, int row, int first, int last) const;
@@ -169,6 +178,8 @@ private:
     // The grid, ruler and numbers at device pixels; rebuilt when dirty.
     QImage m_picture;
     bool m_pictureDirty = true;
+    // The frame whose play line is on screen; 0 when none is.
+    int m_playLineFrame = 0;
     // A scroll bar set from the layout, not by the user.
     bool m_settingBars = false;
     int m_refreshCount = 0;
