@@ -216,13 +216,93 @@ void CTimeLineView::ScrollFrames(int delta)
     CTimelineLayout* layout = LayoutWithArea();
     if (!layout)
         return;
+    const int before = layout->m_firstVisibleFrame;
     layout->m_firstVisibleFrame = std::max(1, layout->m_firstVisibleFrame + delta);
     // Going right past the range makes the range longer, as far as the
     // user scrolls.
     if (layout->m_frameRange < layout->m_firstVisibleFrame + layout->GetVisibleCells() - 1)
         layout->m_frameRange += CTimelineLayout::FrameRangeStep;
     UpdateHScrollBar();
-    Refresh();
+    if (ScrollPicture(*layout, before))
+        update();
+    else
+        Refresh();
+}
+
+int CTimeLineView::EdgeReach(const CTimelineLayout& layout, int firstFrame, int lastFrame) const
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    const CMovieModel* movie = GetCurrentMovie();
+    int reach = 0;
+    if (!timeline || !movie)
+        return reach;
+    const int cw = layout.m_cellWidth;
+    // The end of the tween span that holds the frame, whose line starts
+    // where the span meets the first cell.
+    const auto spanEnd = [&layout, cw](const CFrameModel* f, int n) {
+        if (!f || f->IsKeyFrame() || f->m_tweenState == 0)
+            return 0;
+        while (f->GetNext() && !f->GetNext()->IsKeyFrame() && f->GetNext()->m_tweenState != 0)
+            f = f->GetNext(), ++n;
+        return layout.FrameX(n) + cw + 1;
+    };
+    const int lines = layout.GetVisibleRowLines();
+    int line = 0;
+    for (int row : layout.GetShownRows()) {
+        if (row < layout.m_firstVisibleRow)
+            continue;
+        if (line++ > lines)
+            break;
+        const CLayerModel* layer = timeline->FindLayer(layout.GetRowLayerId(row));
+        const CFrameModel* f = layer ? layer->GetFrame(firstFrame) : nullptr;
+        reach = std::max(reach, spanEnd(f, firstFrame));
+        int n = firstFrame;
+        for (; f && n <= lastFrame; f = f->GetNext(), ++n)
+            if (movie->m_showFrameLabels && f->IsKeyFrame() && !f->m_label.IsEmpty())
+                reach = std::max(reach, layout.FrameX(n) + cw + TimelinePaint::LabelWidth(*f, cw) + 1);
+        reach = std::max(reach, spanEnd(f, n));
+    }
+    return reach;
+}
+
+bool CTimeLineView::ScrollPicture(const CTimelineLayout& layout, int firstFrameBefore)
+{
+    if (m_pictureDirty || m_picture.size() != size() * devicePixelRatioF())
+        return false;
+    const int cw = layout.m_cellWidth;
+    const int frames = layout.m_firstVisibleFrame - firstFrameBefore;
+    const int shift = std::abs(frames) * cw;
+    const int w = layout.GetFrameArea().left + layout.GetFrameArea().width;
+    // Near the grid's edges what is painted depends on where the edges are
+    // (spans cut at the first and last cells, the ruler's last numbers), so
+    // a band along each edge, old and new, is painted again.
+    const int leftBand = std::max(3 * cw, 32) + 2;
+    const int rightBand = std::max(3 * cw, 48) + 2;
+    if (frames == 0)
+        return true;
+    if (shift + leftBand + rightBand >= w)
+        return false;
+    {
+        QPainter painter(&m_picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QImage kept = m_picture.copy(QRectF(QPointF(frames > 0 ? shift : 0, 0) * devicePixelRatioF(),
+                                                  QSizeF(w - shift, height()) * devicePixelRatioF())
+                                               .toRect());
+        painter.drawImage(QPoint(frames > 0 ? 0 : shift, 0), kept);
+    }
+    // What the left edge cut, or stopped cutting, reaches into the kept part.
+    const int reach = EdgeReach(layout, std::min(firstFrameBefore, layout.m_firstVisibleFrame),
+                                std::max(firstFrameBefore, layout.m_firstVisibleFrame) - 1);
+    QRegion area;
+    if (frames > 0) {
+        area += QRect(0, 0, std::max(leftBand, reach), height());
+        area += QRect(QPoint(w - shift - rightBand, 0), QPoint(width() - 1, height() - 1));
+    } else {
+        area += QRect(0, 0, std::max(shift + leftBand, reach), height());
+        area += QRect(QPoint(w - rightBand, 0), QPoint(width() - 1, height() - 1));
+    }
+    PaintPicture(area);
+    return true;
 }
 
 void CTimeLineView::ScrollRowsBy(int delta)
@@ -296,11 +376,12 @@ void CTimeLineView::RebuildPicture()
     PaintPicture(rect());
 }
 
-void CTimeLineView::PaintPicture(const QRect& area)
+void CTimeLineView::PaintPicture(const QRegion& area)
 {
     QPainter painter(&m_picture);
-    painter.setClipRect(area);
-    painter.fillRect(area, Background);
+    painter.setClipRegion(area);
+    for (const QRect& r : area)
+        painter.fillRect(r, Background);
     CTimelineModel* timeline = GetCurrentTimeline();
     CMovieModel* movie = GetCurrentMovie();
     if (!timeline || !movie)

@@ -16,6 +16,7 @@
 #include "timeline/LayerView.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <vector>
 
@@ -156,7 +157,15 @@ private:
     // Painting. The picture is painted whole, or in part with exactly what
     // a whole paint puts there.
     void RebuildPicture();
-    void PaintPicture(const QRect& area);
+    void PaintPicture(const QRegion& area);
+    // After a scroll by whole frames: the picture moves and only what the
+    // move cannot keep is painted again. False when a full paint is due.
+    bool ScrollPicture(const CTimelineLayout& layout, int firstFrameBefore);
+    // How far right of the left edge the frames first..last, which crossed
+    // it, change the picture on the shown rows: their keyframes' labels,
+    // and the tween spans the old and the new edge cut (their lines start
+    // at the edge). 0 when nothing does.
+    int EdgeReach(const CTimelineLayout& layout, int firstFrame, int lastFrame) const;
     // The stage is playing: the grid shows the thin play line alone.
     bool IsPlaying() const;
     QRect PlayLineStrip(int frame) const;

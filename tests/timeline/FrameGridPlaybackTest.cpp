@@ -1,16 +1,22 @@
 // The frame grid's quick repaints: a keyframe cell repainted alone when
-// its contents change, and playback, which moves only the thin play line
-// while the grid stands still. Each quick repaint leaves what a full paint
+// its contents change, playback, which moves only the thin play line while
+// the grid stands still, and scrolling, which moves the picture and paints
+// only what the move exposed. Each quick repaint leaves what a full paint
 // would have.
 
 #include "FrameGridFixture.h"
 
+#include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
+#include "mordalen/sound/SoundObject.h"
 #include "timeline/TimelinePaint.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScrollBar>
+
+#include <string>
 
 #include <vector>
 
@@ -88,6 +94,68 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     m_grid->ScrollToCurrentFrame();
     EXPECT_EQ(m_grid->GetRefreshCount(), refreshes + 1);
     m_stage.m_playing = false;
+}
+
+TEST_F(FrameGridPlayback, AScrolledPictureEqualsAFullPaintPixelForPixel)
+{
+    // Tweens that the edges cut, labels that run across them, sound waves
+    // and the ruler's numbers.
+    auto* sound = new CSoundItem;
+    auto* object = new CSoundObject;
+    object->m_rateCode = 3;
+    object->m_sampleCount = 44000 * 3;
+    sound->SetInstance(object);
+    const int soundId = Movie()->AddSound(sound);
+    Movie()->m_frameRate = 12;
+    const auto repeat = [](const std::string& span, int times) {
+        std::string pattern;
+        while (times-- > 0)
+            pattern += span;
+        return pattern;
+    };
+    BuildLayer(*Row(1), repeat("K" + std::string(29, '.'), 12));
+    BuildLayer(*Row(2), repeat("K......", 50));
+    BuildLayer(*Row(3), repeat("E" + std::string(44, '_'), 8));
+    for (int n = 1; n <= 360; n += 60)
+        Row(1)->CreateMotionTween(n);
+    for (int n = 1; n <= 350; n += 14)
+        Row(2)->CreateMotionTween(n);
+    for (int row : {1, 2, 3})
+        for (CFrameModel* f = Row(row)->GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame()) {
+                f->m_label = ("Label at " + std::to_string(f->m_number)).c_str();
+                if (row == 3)
+                    f->m_sound.m_soundId = soundId;
+            }
+    for (int row : {1, 2})
+        CTimelineLayout::MarkTweenSpans(Row(row));
+    SetCurrentLayer(Row(2)->m_id);
+    SetCurrentFrame(40);
+
+    QScrollBar* bar = m_grid->GetHorizontalBar();
+    const QAbstractSlider::SliderAction steps[] = {
+        QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderSingleStepAdd,
+        QAbstractSlider::SliderPageStepSub, QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderPageStepSub,
+        QAbstractSlider::SliderPageStepSub,
+    };
+    for (int cellWidth : {8, CTimeLineView::NarrowCells, CTimeLineView::WideCells}) {
+        m_grid->SetCellWidth(cellWidth);
+        Layout().m_firstVisibleFrame = 1;
+        m_grid->Refresh();
+        m_grid->grab();
+        int scrolls = 0;
+        for (QAbstractSlider::SliderAction step : steps) {
+            SCOPED_TRACE("cells of " + std::to_string(cellWidth) + ", step " + std::to_string(scrolls++) +
+                         ", from frame " + std::to_string(Layout().m_firstVisibleFrame));
+            const int refreshes = m_grid->GetRefreshCount();
+            bar->triggerAction(step);
+            const QImage scrolled = m_grid->GetPicture().copy();
+            EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "the picture was moved, not painted whole";
+            m_grid->Refresh();
+            m_grid->grab();
+            EXPECT_TRUE(scrolled == m_grid->GetPicture()) << "the same pixels as a full paint";
+        }
+    }
 }
 
 } // namespace
