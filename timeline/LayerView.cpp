@@ -247,8 +247,6 @@ void CLayerView::SetDropLine(int y)
 
 void CLayerView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
-        return OnRButtonUp(event->position().toPoint().x(), event->position().toPoint().y());
     if (event->button() == Qt::LeftButton)
         OnLButtonUp(event->position().toPoint().x(), event->position().toPoint().y());
 }
@@ -315,6 +313,9 @@ void CLayerView::OnRButtonUp(int x, int y)
 
 void CLayerView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu acts on the row the right button chose.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        OnRButtonUp(event->pos().x(), event->pos().y());
     if (!InRows(event->pos().y()))
         return;
     std::unique_ptr<QMenu> menu(CreateLayerMenu());

@@ -72,6 +72,8 @@ private:
     void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y);
     void DropDraggedLayers();
+    // A right click: the row under the point alone is selected and current,
+    // and the stage selection is dropped.
     void OnRButtonUp(int x, int y);
     // The first selected row becomes current; the timeline's current layer,
     // frame and selected frame follow it, with the frame selection.

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
@@ -216,6 +217,24 @@ TEST_F(LayerView, RenamesByDoubleClickAndFromTheMenuAreEachOneStep)
     EXPECT_TRUE(m_document->IsModified()) << "the rename is kept on close";
     UndoLastStep();
     EXPECT_STREQ(Row(2)->m_name.GetString(), "Sky");
+}
+
+TEST_F(LayerView, TheContextMenuOpensOnTheRowTheRightButtonChose)
+{
+    Press(NameX, RowY(1));
+    QString firstItem;
+    QTimer::singleShot(0, [&firstItem] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            firstItem = menu->actions().value(0)->text();
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(NameX, RowY(3)), m_layerView->mapToGlobal(QPoint(NameX, RowY(3))));
+    QApplication::sendEvent(m_layerView.get(), &event);
+    EXPECT_EQ(firstItem, QStringLiteral("&Insert Layer"));
+    EXPECT_EQ(GetCurrentLayer(), Row(3));
+    ASSERT_EQ(Layout().GetSelectedRows().size(), 1u);
+    EXPECT_TRUE(Layout().IsRowSelected(3));
 }
 
 TEST_F(LayerView, EachMenuCommandRecordsItsStepAndTheFrameGridFollows)
