@@ -25,9 +25,22 @@ constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
 constexpr UINT ID_TIMELINE_CUT_FRAMES = 32836;
 constexpr UINT ID_TIMELINE_COPY_FRAMES = 32838;
 constexpr UINT ID_TIMELINE_PASTE_FRAMES = 32840;
-// The layer list's own.
+// The layer list's own (its context menu and buttons).
 constexpr UINT ID_LAYER_DELETE = 32784;
+constexpr UINT ID_LAYER_DELETE_FOLDER = 33266;
 constexpr UINT ID_LAYER_CUT = 32786;
+constexpr UINT ID_LAYER_COPY = 32788;
+constexpr UINT ID_LAYER_PASTE = 32790;
+constexpr UINT ID_LAYER_NOTE = 33077;
+constexpr UINT ID_LAYER_RENAME = 32792;
+constexpr UINT ID_LAYER_MASK = 32794;
+constexpr UINT ID_LAYER_MASKED = 32796;
+constexpr UINT ID_LAYER_GUIDE = 32798;
+constexpr UINT ID_LAYER_GUIDED = 32800;
+constexpr UINT ID_LAYER_EXPAND_FOLDER = 33082;
+constexpr UINT ID_LAYER_COLLAPSE_FOLDER = 33083;
+constexpr UINT ID_LAYER_EXPAND_ALL = 33084;
+constexpr UINT ID_LAYER_COLLAPSE_ALL = 33085;
 // Forwarded to the stage.
 constexpr UINT ID_MOVIE_GROUP = 32970;
 constexpr UINT ID_MOVIE_EDIT_SYMBOL = 33191;

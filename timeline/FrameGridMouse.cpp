@@ -44,12 +44,6 @@ void Order(CCellRect& r)
                   std::min(r.anchorRow, r.endRow), std::max(r.anchorRow, r.endRow)};
 }
 
-void StopStagePlayback()
-{
-    if (CStageViewBase* stage = GetCurrentStageView())
-        stage->StopPlayback();
-}
-
 } // namespace
 
 void CTimeLineView::mousePressEvent(QMouseEvent* event)

@@ -1,54 +1,84 @@
-// The layer list's Delete Layer and Cut Layer.
+// The layer list's commands, its context menu (menu 264) and the rename of
+// the current layer; the commands themselves run in the command layer.
 
-#include "timeline/TimeLineView.h"
+#include "timeline/LayerView.h"
 
-#include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
+#include "editing/LayerCommands.h"
+#include "library/RenameDlg.h"
 #include "model/document/CurrentMovie.h"
-#include "model/movie/TimelineLayout.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
-#include "veltharn/UndoCaptionIds.h"
+#include "platform/ui/CommandMenu.h"
 
-#include <vector>
+#include <QMenu>
 
-void CLayerView::OnDeleteLayer()
+#include <iterator>
+
+namespace {
+
+using E = CCommandMenuEntry;
+
+const CCommandMenuEntry kLayerMenu[] = {
+    {E::Item, ID_MOVIE_INSERT_LAYER, "&Insert Layer"},
+    {E::Item, ID_LAYER_DELETE, "&Delete Layer"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_LAYER_CUT, "Cu&t Layer"},
+    {E::Item, ID_LAYER_COPY, "&Copy Layer"},
+    {E::Item, ID_LAYER_PASTE, "&Paste Layer"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_LAYER_NOTE, "&Note Layer"},
+    {E::Item, ID_LAYER_RENAME, "&Rename..."},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_LAYER_MASK, "&Mask"},
+    {E::Item, ID_LAYER_MASKED, "M&asked"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_LAYER_GUIDE, "&Guide"},
+    {E::Item, ID_LAYER_GUIDED, "G&uided"},
+    {E::Separator, 0, nullptr},
+    {E::Item, ID_LAYER_INSERT_FOLDER, "Insert &Folder"},
+    {E::Item, ID_LAYER_DELETE_FOLDER, "Delete Folde&r"},
+    {E::Item, ID_LAYER_EXPAND_FOLDER, "&Expand Folder"},
+    {E::Item, ID_LAYER_COLLAPSE_FOLDER, "C&ollapse Folder"},
+    {E::Item, ID_LAYER_EXPAND_ALL, "E&xpand All Folders"},
+    {E::Item, ID_LAYER_COLLAPSE_ALL, "Co&llapse All Folders"},
+};
+
+} // namespace
+
+void CLayerView::AddLayerCommands()
 {
-    CTimelineModel* timeline = GetCurrentTimeline();
-    CTimelineLayout* layout = RebuildCurrentLayout();
-    if (!layout)
-        return;
-    // The ids first: each deletion renumbers the rows.
-    std::vector<int> ids;
-    for (const CSelectedRow& row : layout->GetSelectedRows())
-        ids.push_back(layout->GetRowLayerId(row.row));
-    const int before = timeline->GetLayers().GetCount();
-    for (int id : ids)
-        timeline->DeleteLayer(id);
-    FinishLayerRemoval(before);
+    for (const CCommandMenuEntry& entry : kLayerMenu) {
+        if (entry.kind != E::Item)
+            continue;
+        const UINT id = entry.id;
+        if (id == ID_LAYER_RENAME)
+            OnCommand(id, [this] { OnRenameLayer(); });
+        else
+            OnCommand(id, [id] { RunLayerCommand(id); });
+        OnUpdateCommand(id, [id](CCmdUI& ui) {
+            const CLayerCommandState state = GetLayerCommandState(id);
+            ui.Enable(state.enabled);
+            ui.SetCheck(state.checked);
+        });
+    }
 }
 
-void CLayerView::OnCutLayer()
+QMenu* CLayerView::CreateLayerMenu()
 {
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    const int before = timeline->GetLayers().GetCount();
-    timeline->CutCurrentLayer();
-    FinishLayerRemoval(before);
+    return CreateCommandMenu(this, kLayerMenu, std::size(kLayerMenu),
+                             [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); });
 }
 
-void CLayerView::FinishLayerRemoval(int layersBefore)
+void CLayerView::OnRenameLayer()
 {
-    if (GetCurrentTimeline()->GetLayers().GetCount() == layersBefore)
+    CTimelineModel* timeline = GetCurrentTimeline();
+    const CLayerModel* layer = timeline ? timeline->GetCurrentLayer() : nullptr;
+    if (!layer)
         return;
-    DeleteUnusedShapes();
-    if (CTimelineLayout* layout = RebuildCurrentLayout())
-        layout->m_selectionRect.anchorFrame = layout->m_selectionRect.endFrame = 0;
-    if (CTimelineViewBase* view = GetCurrentTimelineView())
-        view->UpdateScrollBars();
-    Refresh();
-    RedrawTimeline();
-    RedrawStage(true);
-    RebuildMovieExplorer();
-    AddHistory(UNDO_CAPTION_DELETE_LAYER);
+    const int id = layer->m_id;
+    CRenameDlg dialog(CNameKind::Layer, layer->m_name, 0, this);
+    dialog.SetTimeline(timeline);
+    if (dialog.RunChanged())
+        RenameLayer(id, dialog.GetNewName());
 }

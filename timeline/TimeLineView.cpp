@@ -10,6 +10,7 @@
 #include "timeline/FrameLabelEdit.h"
 #include "timeline/TimelinePaint.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -35,6 +36,12 @@ void Invert(QPainter& painter, const QRect& rect)
 }
 
 } // namespace
+
+void StopStagePlayback()
+{
+    if (CStageViewBase* stage = GetCurrentStageView())
+        stage->StopPlayback();
+}
 
 CTimelineLayout* RebuildCurrentLayout()
 {
@@ -86,8 +93,35 @@ void CTimeLineView::Refresh()
 
 void CTimeLineView::PaintCurrentCell()
 {
-    m_pictureDirty = true;
-    update();
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const CLayerModel* layer = GetCurrentLayer();
+    const CFrameModel* keyframe = GetActiveKeyFrame();
+    if (!layout || !layer || !keyframe || m_pictureDirty)
+        return;
+    int top = 0, bottom = 0;
+    if (!layout->IsRowShown(layer->m_row) || !layout->GetRowSpan(layer->m_row, &top, &bottom))
+        return;
+    // The cell with its lines; what the grid paints there, and only there.
+    const int x = layout->FrameX(keyframe->m_number);
+    const QRect cell = QRect(QPoint(x - 1, top - 1), QPoint(x + layout->m_cellWidth, bottom + 1)).intersected(rect());
+    if (cell.isEmpty())
+        return;
+    PaintPicture(cell);
+    update(cell);
+}
+
+bool CTimeLineView::IsPlaying() const
+{
+    const CStageViewBase* stage = GetCurrentStageView();
+    return stage && stage->m_playing;
+}
+
+QRect CTimeLineView::PlayLineStrip(int frame) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    const int cw = layout->m_cellWidth;
+    const int x = layout->FrameX(frame) - 1 + cw / 2;
+    return QRect(x - 2, 0, 4, height());
 }
 
 void CTimeLineView::ScrollToCurrentFrame()
@@ -100,8 +134,14 @@ void CTimeLineView::ScrollToCurrentFrame()
     if (current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
         layout.m_firstVisibleFrame = current;
         UpdateHScrollBar();
+        return Refresh();
     }
-    Refresh();
+    if (m_pictureDirty || !m_playLineFrame || !IsPlaying())
+        return Refresh();
+    // The grid stands still: the play line moves and the status band counts.
+    update(PlayLineStrip(m_playLineFrame));
+    update(PlayLineStrip(current));
+    update(QRect(0, height() - BottomStrip, width(), BottomStrip));
 }
 
 bool CTimeLineView::HitTestCell(int x, int y, int* row, int* frame) const
@@ -176,13 +216,93 @@ void CTimeLineView::ScrollFrames(int delta)
     CTimelineLayout* layout = LayoutWithArea();
     if (!layout)
         return;
+    const int before = layout->m_firstVisibleFrame;
     layout->m_firstVisibleFrame = std::max(1, layout->m_firstVisibleFrame + delta);
     // Going right past the range makes the range longer, as far as the
     // user scrolls.
     if (layout->m_frameRange < layout->m_firstVisibleFrame + layout->GetVisibleCells() - 1)
         layout->m_frameRange += CTimelineLayout::FrameRangeStep;
     UpdateHScrollBar();
-    Refresh();
+    if (ScrollPicture(*layout, before))
+        update();
+    else
+        Refresh();
+}
+
+int CTimeLineView::EdgeReach(const CTimelineLayout& layout, int firstFrame, int lastFrame) const
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    const CMovieModel* movie = GetCurrentMovie();
+    int reach = 0;
+    if (!timeline || !movie)
+        return reach;
+    const int cw = layout.m_cellWidth;
+    // The end of the tween span that holds the frame, whose line starts
+    // where the span meets the first cell.
+    const auto spanEnd = [&layout, cw](const CFrameModel* f, int n) {
+        if (!f || f->IsKeyFrame() || f->m_tweenState == 0)
+            return 0;
+        while (f->GetNext() && !f->GetNext()->IsKeyFrame() && f->GetNext()->m_tweenState != 0)
+            f = f->GetNext(), ++n;
+        return layout.FrameX(n) + cw + 1;
+    };
+    const int lines = layout.GetVisibleRowLines();
+    int line = 0;
+    for (int row : layout.GetShownRows()) {
+        if (row < layout.m_firstVisibleRow)
+            continue;
+        if (line++ > lines)
+            break;
+        const CLayerModel* layer = timeline->FindLayer(layout.GetRowLayerId(row));
+        const CFrameModel* f = layer ? layer->GetFrame(firstFrame) : nullptr;
+        reach = std::max(reach, spanEnd(f, firstFrame));
+        int n = firstFrame;
+        for (; f && n <= lastFrame; f = f->GetNext(), ++n)
+            if (movie->m_showFrameLabels && f->IsKeyFrame() && !f->m_label.IsEmpty())
+                reach = std::max(reach, layout.FrameX(n) + cw + TimelinePaint::LabelWidth(*f, cw) + 1);
+        reach = std::max(reach, spanEnd(f, n));
+    }
+    return reach;
+}
+
+bool CTimeLineView::ScrollPicture(const CTimelineLayout& layout, int firstFrameBefore)
+{
+    if (m_pictureDirty || m_picture.size() != size() * devicePixelRatioF())
+        return false;
+    const int cw = layout.m_cellWidth;
+    const int frames = layout.m_firstVisibleFrame - firstFrameBefore;
+    const int shift = std::abs(frames) * cw;
+    const int w = layout.GetFrameArea().left + layout.GetFrameArea().width;
+    // Near the grid's edges what is painted depends on where the edges are
+    // (spans cut at the first and last cells, the ruler's last numbers), so
+    // a band along each edge, old and new, is painted again.
+    const int leftBand = std::max(3 * cw, 32) + 2;
+    const int rightBand = std::max(3 * cw, 48) + 2;
+    if (frames == 0)
+        return true;
+    if (shift + leftBand + rightBand >= w)
+        return false;
+    {
+        QPainter painter(&m_picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QImage kept = m_picture.copy(QRectF(QPointF(frames > 0 ? shift : 0, 0) * devicePixelRatioF(),
+                                                  QSizeF(w - shift, height()) * devicePixelRatioF())
+                                               .toRect());
+        painter.drawImage(QPoint(frames > 0 ? 0 : shift, 0), kept);
+    }
+    // What the left edge cut, or stopped cutting, reaches into the kept part.
+    const int reach = EdgeReach(layout, std::min(firstFrameBefore, layout.m_firstVisibleFrame),
+                                std::max(firstFrameBefore, layout.m_firstVisibleFrame) - 1);
+    QRegion area;
+    if (frames > 0) {
+        area += QRect(0, 0, std::max(leftBand, reach), height());
+        area += QRect(QPoint(w - shift - rightBand, 0), QPoint(width() - 1, height() - 1));
+    } else {
+        area += QRect(0, 0, std::max(shift + leftBand, reach), height());
+        area += QRect(QPoint(w - rightBand, 0), QPoint(width() - 1, height() - 1));
+    }
+    PaintPicture(area);
+    return true;
 }
 
 void CTimeLineView::ScrollRowsBy(int delta)
@@ -253,31 +373,44 @@ void CTimeLineView::RebuildPicture()
         m_picture = QImage(size() * ratio, QImage::Format_RGB32);
         m_picture.setDevicePixelRatio(ratio);
     }
-    m_picture.fill(Background);
+    PaintPicture(rect());
+}
+
+void CTimeLineView::PaintPicture(const QRegion& area)
+{
+    QPainter painter(&m_picture);
+    painter.setClipRegion(area);
+    for (const QRect& r : area)
+        painter.fillRect(r, Background);
     CTimelineModel* timeline = GetCurrentTimeline();
     CMovieModel* movie = GetCurrentMovie();
     if (!timeline || !movie)
         return;
     const CTimelineLayout& layout = *PrepareLayout();
-    QPainter painter(&m_picture);
     painter.setFont(TimelinePaint::TimelineFont());
     TimelinePaint::DrawFrameGrid(painter, layout, *timeline, *movie);
     TimelinePaint::DrawRuler(painter, layout);
     TimelinePaint::DrawRulerNumbers(painter, layout, *timeline);
 }
 
-void CTimeLineView::paintEvent(QPaintEvent*)
+void CTimeLineView::paintEvent(QPaintEvent* event)
 {
     if (m_pictureDirty || m_picture.size() != size() * devicePixelRatioF())
         RebuildPicture();
-    // Feedback goes over a copy, so the cached picture stays clean.
-    QImage frame = m_picture;
+    // Feedback goes over a copy of the part to paint, so the cached picture
+    // stays clean.
+    const QRect area = event->rect();
+    const qreal ratio = m_picture.devicePixelRatio();
+    QImage frame = m_picture.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    frame.setDevicePixelRatio(ratio);
     {
         QPainter overlay(&frame);
+        overlay.translate(-area.topLeft());
         DrawOverlays(overlay);
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, frame);
+    painter.drawImage(area.topLeft(), frame);
+    m_playLineFrame = IsPlaying() && GetCurrentTimeline() ? GetCurrentTimeline()->GetCurrentFrame() : 0;
     UpdateLabelEdit();
 }
 
@@ -304,6 +437,11 @@ void CTimeLineView::DrawOverlays(QPainter& painter) const
         TimelinePaint::DrawPlayhead(painter, layout, *timeline);
         break;
     default:
+        // During playback the thin play line stands for the playhead.
+        if (IsPlaying()) {
+            DrawPlayLine(painter);
+            break;
+        }
         if (layout.GetFrameSelection().empty())
             DrawSelectedCell(painter);
         else
@@ -426,51 +564,5 @@ void CTimeLineView::DrawCorner(QPainter& painter) const
         painter.setPen(QPen(marks[i], i == 1 ? 2 : 1));
         const int y = 6 + 5 * i;
         painter.drawLine(cx - 13, y, cx - 3, y);
-    }
-}
-
-CLayerView::CLayerView(QWidget* parent) : CView(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-    for (UINT id : {ID_MOVIE_INSERT_LAYER, ID_LAYER_INSERT_FOLDER})
-        OnCommand(id, [this, id] { m_receivedCommands.push_back(id); });
-    OnCommand(ID_LAYER_DELETE, [this] { OnDeleteLayer(); });
-    OnCommand(ID_LAYER_CUT, [this] { OnCutLayer(); });
-    // Both need a layer to be left behind, and a folder is deleted by its
-    // own command.
-    auto canRemove = [](CCmdUI& ui) {
-        const CTimelineModel* timeline = GetCurrentTimeline();
-        const CLayerModel* layer = GetCurrentLayer();
-        ui.Enable(timeline && timeline->GetLayers().GetCount() >= 2 && !(layer && layer->IsFolder()));
-    };
-    OnUpdateCommand(ID_LAYER_DELETE, canRemove);
-    OnUpdateCommand(ID_LAYER_CUT, canRemove);
-}
-
-void CLayerView::Refresh()
-{
-    ++m_refreshCount;
-    repaint();
-}
-
-void CLayerView::paintEvent(QPaintEvent*)
-{
-    // The layer names, top layer first.
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    // Rows where the shared layout puts them, so the list scrolls with the
-    // frame grid.
-    const CTimelineLayout& layout = timeline->GetLayout();
-    for (int row : layout.GetShownRows()) {
-        int top = 0, bottom = 0;
-        const CLayerModel* layer = FindLayer(layout.GetRowLayerId(row));
-        if (!layer || !layout.GetRowSpan(row, &top, &bottom) || top < CTimeLineView::RulerBand)
-            continue;
-        if (top >= height())
-            break;
-        painter.drawText(QRect(4, top, width() - 8, bottom - top + 1), Qt::AlignVCenter, layer->m_name.ToQString());
     }
 }

@@ -13,8 +13,10 @@
 #include "editing/EditingViews.h"
 #include "editing/MovieCommandIds.h"
 #include "platform/ui/Frames.h"
+#include "timeline/LayerView.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <vector>
 
@@ -49,11 +51,15 @@ public:
     // Rebuilds the picture and repaints at once.
     void Refresh() override;
     void UpdateScrollBars() override;
-    // Scrolls the playhead into view when it left the frame area on the
-    // right, then refreshes; playback calls it after each step.
+    // Playback calls it after each step: scrolls the playhead into view when
+    // it left the frame area on the right (a full refresh), else repaints
+    // only the play line's old and new strips and the status band.
     void ScrollToCurrentFrame() override;
-    // Repaints over the cached picture.
+    // Repaints the current layer's keyframe at the playhead into the cached
+    // picture, and only that cell on screen.
     void PaintCurrentCell() override;
+    // The cached grid, ruler and numbers.
+    const QImage& GetPicture() const { return m_picture; }
 
     // The cell under a client point in the rows part.
     bool HitTestCell(int x, int y, int* row, int* frame) const;
@@ -148,8 +154,21 @@ private:
     void UpdateHScrollBar();
     void UpdateVScrollBar();
 
-    // Painting.
+    // Painting. The picture is painted whole, or in part with exactly what
+    // a whole paint puts there.
     void RebuildPicture();
+    void PaintPicture(const QRegion& area);
+    // After a scroll by whole frames: the picture moves and only what the
+    // move cannot keep is painted again. False when a full paint is due.
+    bool ScrollPicture(const CTimelineLayout& layout, int firstFrameBefore);
+    // How far right of the left edge the frames first..last, which crossed
+    // it, change the picture on the shown rows: their keyframes' labels,
+    // and the tween spans the old and the new edge cut (their lines start
+    // at the edge). 0 when nothing does.
+    int EdgeReach(const CTimelineLayout& layout, int firstFrame, int lastFrame) const;
+    // The stage is playing: the grid shows the thin play line alone.
+    bool IsPlaying() const;
+    QRect PlayLineStrip(int frame) const;
     void DrawOverlays(QPainter& painter) const;
     void DrawSelectionBlocks(QPainter& painter) const;
     void DrawBlockHighlight(QPainter& painter, int row, int first, int last) const;
@@ -168,6 +187,8 @@ private:
     // The grid, ruler and numbers at device pixels; rebuilt when dirty.
     QImage m_picture;
     bool m_pictureDirty = true;
+    // The frame whose play line is on screen; 0 when none is.
+    int m_playLineFrame = 0;
     // A scroll bar set from the layout, not by the user.
     bool m_settingBars = false;
     int m_refreshCount = 0;
@@ -180,30 +201,4 @@ private:
     int m_dragOriginFrame = 0, m_dragTargetFrame = 0;
     int m_dragOriginRow = 0;
     int m_dragTargetRow = 0;
-};
-
-class CLayerView : public CView, public CLayerViewBase
-{
-public:
-    explicit CLayerView(QWidget* parent = nullptr);
-
-    void Refresh() override;
-    // Delete Layer: every selected row's layer; Cut Layer: the current
-    // layer, through the layer clipboard. Both free the shapes no keyframe
-    // shows any more and record their undo step.
-    void OnDeleteLayer();
-    void OnCutLayer();
-
-    int m_refreshCount = 0;
-    // Insert Layer (32782) and Insert Folder (33265) as they arrived.
-    std::vector<UINT> m_receivedCommands;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // When the timeline holds fewer layers than before: the shapes nothing
-    // shows are freed, the timeline view cleared, the views repainted and
-    // the step recorded.
-    void FinishLayerRemoval(int layersBefore);
 };

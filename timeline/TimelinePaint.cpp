@@ -195,12 +195,9 @@ private:
             m_p.setBrush(f->IsEmpty() ? Qt::white : Qt::black);
             m_p.drawRoundedRect(QRect(xc - 3, ym - 3, 5, 5), 1, 1);
             m_p.setBrush(Qt::NoBrush);
-            if (m_movie.m_showFrameLabels && !f->m_label.IsEmpty()) {
-                const int following = FramesToNextKey(*f);
-                const int width = following > 0 ? m_cw * (following - 1) : kLabelRoomAtEnd;
-                m_p.drawText(QRect(x + m_cw, row.top, width, row.bottom - row.top), Qt::AlignLeft | Qt::AlignTop,
-                             f->m_label.ToQString());
-            }
+            if (m_movie.m_showFrameLabels && !f->m_label.IsEmpty())
+                m_p.drawText(QRect(x + m_cw, row.top, TimelinePaint::LabelWidth(*f, m_cw), row.bottom - row.top),
+                             Qt::AlignLeft | Qt::AlignTop, f->m_label.ToQString());
             if (!f->m_actions.IsEmpty())
                 m_p.drawText(QRect(x, row.top, m_cw, row.bottom - row.top), Qt::AlignHCenter | Qt::AlignTop,
                              QStringLiteral("a"));
@@ -243,6 +240,12 @@ private:
 } // namespace
 
 namespace TimelinePaint {
+
+int LabelWidth(const CFrameModel& keyframe, int cellWidth)
+{
+    const int following = FramesToNextKey(keyframe);
+    return following > 0 ? cellWidth * (following - 1) : kLabelRoomAtEnd;
+}
 
 QFont TimelineFont()
 {

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 
+class CFrameModel;
 class CMovieModel;
 class CTimelineLayout;
 class CTimelineModel;
@@ -34,6 +35,10 @@ const QColor Triangle(128, 128, 128);
 } // namespace TimelineColors
 
 namespace TimelinePaint {
+
+// The width of a keyframe's label, which runs right of its cell up to the
+// next keyframe (a fixed room after the last one).
+int LabelWidth(const CFrameModel& keyframe, int cellWidth);
 
 // The 8.5-point face of the desktop's interface font.
 QFont TimelineFont();

@@ -1,6 +1,8 @@
 // The frame grid of a long timeline at 1280 x 400: a full repaint of the
 // visible grid (cells, tweens, labels, sound waves), a page scrolled by the
-// horizontal bar, and a click's hit test as the number of layers grows.
+// horizontal bar, and a click's hit test as the number of layers grows. The
+// layer list of the same 200 layers at 250 x 400: a full repaint, and the
+// drop line of a layer drag moved from row to row.
 
 #include "LayerBuilder.h"
 #include "benchmarks/support/WidgetBenchmarks.h"
@@ -15,6 +17,7 @@
 #include "mordalen/sound/SoundObject.h"
 #include "timeline/TimeLineView.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <memory>
@@ -123,6 +126,54 @@ void BM_ClickHitTest(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ClickHitTest)->Arg(20)->Arg(200)->Arg(2000)->Complexity(benchmark::o1);
+
+// The layer list beside the long timeline, its picture built once.
+CLayerView& LayerList()
+{
+    static CLayerView* view = [] {
+        Long();
+        auto* list = new CLayerView;
+        list->resize(250, 400);
+        list->show();
+        QApplication::processEvents();
+        return list;
+    }();
+    return *view;
+}
+
+void BM_LayerListRepaint(benchmark::State& state)
+{
+    CLayerView& view = LayerList();
+    for (auto _ : state)
+        view.Refresh();
+}
+BENCHMARK(BM_LayerListRepaint)->Unit(benchmark::kMillisecond);
+
+void SendMouse(QWidget& widget, QEvent::Type type, int y)
+{
+    const QPointF at(60, y);
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// Each step moves the drop line to the next row and paints what changed.
+void BM_LayerDragFeedback(benchmark::State& state)
+{
+    CLayerView& view = LayerList();
+    SendMouse(view, QEvent::MouseButtonPress, 23 + 19 * 2 + 9);
+    QApplication::processEvents();
+    int row = 0;
+    for (auto _ : state) {
+        SendMouse(view, QEvent::MouseMove, 23 + 19 * row + 14);
+        QApplication::processEvents();
+        row = (row + 1) % 10;
+    }
+    // Dropped outside the rows' order: back where it was.
+    SendMouse(view, QEvent::MouseMove, 23 + 19 * 2 + 5);
+    SendMouse(view, QEvent::MouseButtonRelease, 23 + 19 * 2 + 5);
+}
+BENCHMARK(BM_LayerDragFeedback)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

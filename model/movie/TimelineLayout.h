@@ -158,6 +158,26 @@ public:
     // The layer id of a 1-based row, or -1.
     int GetRowLayerId(int row) const;
 
+    // The layer list. The row under a client point: -1 above the rows or
+    // below the last line, 0 when y falls on no row (then nothing else
+    // changes); a hit row becomes the current row, and onFolderToggle tells
+    // whether x lies on a folder's open-and-close triangle.
+    int HitTestLayerRow(int x, int y, bool* onFolderToggle);
+    bool IsRowSelected(int row) const;
+    // A click on a row: 0 selects it alone, 1 (Shift) selects the rows from
+    // the anchor to it, 2 (Ctrl) adds it or takes it away. True when Ctrl
+    // took it away from several selected rows.
+    bool ClickRow(int mode, int row);
+    // The frame selection becomes the frames of the selected rows (a row
+    // whose frames are not selected gets an empty block).
+    void SelectFramesOfRows();
+    // The selected rows' layer ids, newest first (-1 for a row gone).
+    std::vector<int> GetSelectedLayerIds() const;
+    // Up and Down move every selected row, the current row and the anchor
+    // to the next shown row, the list scrolling to keep them in view; the
+    // current row's layer becomes current. Whether the rows moved.
+    bool OnLayerKey(bool up);
+
     const std::vector<std::unique_ptr<CTimelineRow>>& GetRows() const { return m_rows; }
     // Newest first.
     const std::vector<CSelectedRow>& GetSelectedRows() const { return m_selectedRows; }

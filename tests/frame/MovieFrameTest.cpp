@@ -158,10 +158,6 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
 {
     CUntitledFrame* frame = NewMovieFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER));
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
-    EXPECT_EQ(frame->GetLayerView()->m_receivedCommands,
-              (std::vector<UINT>{ID_MOVIE_INSERT_LAYER, ID_LAYER_INSERT_FOLDER}));
     const int scenes = frame->GetMoviesBarWindow()->m_newSceneCount;
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);
@@ -203,6 +199,14 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     EXPECT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
     EXPECT_NE(GetCurrentLayer()->GetFrame(1)->m_tweenState, 0);
     EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 2);
+
+    // Insert Layer and Insert Layer Folder go to the layer list.
+    const int layers = GetCurrentTimeline()->GetLayers().GetCount();
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER));
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_LAYER_FOLDER));
+    EXPECT_EQ(GetCurrentTimeline()->GetLayers().GetCount(), layers + 2);
+    EXPECT_TRUE(GetCurrentLayer() && GetCurrentLayer()->IsFolder()) << "the folder the layer list inserted";
+    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), undoSteps + 4);
 }
 
 TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASelection)
@@ -340,7 +344,7 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     ASSERT_EQ(document->GetHistoryIndex(), 3u);
     const int stageRedraws = frame->GetStage()->GetRedrawCount();
     const int timelineRefreshes = frame->GetTimelineView()->GetRefreshCount();
-    const int layerRefreshes = frame->GetLayerView()->m_refreshCount;
+    const int layerRefreshes = frame->GetLayerView()->GetRefreshCount();
     const int menuRebuilds = frame->GetMoviesBarWindow()->m_rebuildCount;
     // The undo list's third entry undoes three steps.
     EXPECT_TRUE(Run(ID_UNDO_LIST_FIRST + 2));
@@ -348,7 +352,7 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     EXPECT_EQ(GetCurrentMovie(), document->GetMovie());
     EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 1);
     EXPECT_EQ(frame->GetTimelineView()->GetRefreshCount(), timelineRefreshes + 1);
-    EXPECT_EQ(frame->GetLayerView()->m_refreshCount, layerRefreshes + 1);
+    EXPECT_EQ(frame->GetLayerView()->GetRefreshCount(), layerRefreshes + 1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_rebuildCount, menuRebuilds + 1);
     EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 1);
     EXPECT_TRUE(Run(ID_REDO_LIST_FIRST + 1));

@@ -1,0 +1,164 @@
+// Moving layers in the stacking order: a table of drops above and below
+// every kind of layer over one fixture, with the refusals, and the
+// layer list's multi-row drop.
+
+#include "editing/LayerMoves.h"
+
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// N1; guide G with g1 and g2; mask M with m1; open folder F holding f1 and
+// f2; collapsed folder C holding c1; N2.
+class LayerMoves : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Add("N1", CLayerModel::Normal);
+        const int g = Add("G", CLayerModel::Guide)->m_id;
+        Add("g1", CLayerModel::Guided)->m_guideId = g;
+        Add("g2", CLayerModel::Guided)->m_guideId = g;
+        const int m = Add("M", CLayerModel::Mask)->m_id;
+        Add("m1", CLayerModel::Masked)->m_maskId = m;
+        CLayerModel* f = Add("F", CLayerModel::Folder);
+        Nest(Add("f1", CLayerModel::Normal), f);
+        Nest(Add("f2", CLayerModel::Normal), f);
+        CLayerModel* c = Add("C", CLayerModel::Folder);
+        c->m_collapsed = true;
+        Nest(Add("c1", CLayerModel::Normal), c)->m_hidden = true;
+        Add("N2", CLayerModel::Normal);
+        m_timeline.RenumberLayers();
+    }
+
+    CLayerModel* Add(const char* name, int type)
+    {
+        auto* layer = new CLayerModel;
+        layer->m_id = m_timeline.m_nextLayerId++;
+        layer->m_name = name;
+        layer->m_type = type;
+        return m_timeline.AddLayer(m_timeline.GetLayers().GetTail(), layer);
+    }
+    static CLayerModel* Nest(CLayerModel* layer, const CLayerModel* folder)
+    {
+        layer->m_parentId = folder->m_id;
+        layer->m_depth = folder->m_depth + 1;
+        return layer;
+    }
+    CLayerModel* Named(const std::string& name) const
+    {
+        for (CLayerModel* p = m_timeline.GetLayers().GetHead(); p; p = p->GetNext())
+            if (std::string(p->m_name.GetString()) == name)
+                return p;
+        return nullptr;
+    }
+    std::string NameOf(int id) const { return m_timeline.FindLayer(id)->m_name.GetString(); }
+
+    // Each layer top first: its name, "/folder@depth" inside a folder,
+    // ">leader" for a guided or masked layer, "~" when a collapsed folder
+    // hides it; rows must follow the list.
+    std::string Describe() const
+    {
+        std::string text;
+        int row = 1;
+        for (const CLayerModel* p = m_timeline.GetLayers().GetHead(); p; p = p->GetNext()) {
+            EXPECT_EQ(p->m_row, row++) << "rows renumbered";
+            text += text.empty() ? "" : " ";
+            text += p->m_name.GetString();
+            if (p->m_parentId > 0)
+                text += "/" + NameOf(p->m_parentId) + "@" + std::to_string(p->m_depth);
+            if (p->m_type == CLayerModel::Guided)
+                text += ">" + NameOf(p->m_guideId);
+            if (p->m_type == CLayerModel::Masked)
+                text += ">" + NameOf(p->m_maskId);
+            if (p->m_hidden)
+                text += "~";
+        }
+        return text;
+    }
+
+    CTimelineModel m_timeline;
+};
+
+const char* const kStart = "N1 G g1>G g2>G M m1>M F f1/F@1 f2/F@1 C c1/C@1~ N2";
+
+TEST_F(LayerMoves, DropsAboveAndBelowEachKindOfLayer)
+{
+    struct Case
+    {
+        const char* moved;
+        const char* target;
+        bool above;
+        bool moves;
+        const char* after;
+    };
+    const Case cases[] = {
+        // A normal layer takes its kind and folder from its new neighbour.
+        {"N2", "G", true, true, "N1 N2 G g1>G g2>G M m1>M F f1/F@1 f2/F@1 C c1/C@1~"},
+        {"N2", "G", false, true, "N1 G N2>G g1>G g2>G M m1>M F f1/F@1 f2/F@1 C c1/C@1~"},
+        {"N2", "g1", false, true, "N1 G g1>G N2>G g2>G M m1>M F f1/F@1 f2/F@1 C c1/C@1~"},
+        {"N2", "m1", true, true, "N1 G g1>G g2>G M N2>M m1>M F f1/F@1 f2/F@1 C c1/C@1~"},
+        {"N2", "F", false, true, "N1 G g1>G g2>G M m1>M F N2/F@1 f1/F@1 f2/F@1 C c1/C@1~"},
+        {"N2", "C", false, true, "N1 G g1>G g2>G M m1>M F f1/F@1 f2/F@1 C N2/C@1~ c1/C@1~"},
+        {"N1", "f2", true, true, "G g1>G g2>G M m1>M F f1/F@1 N1/F@1 f2/F@1 C c1/C@1~ N2"},
+        {"g2", "N1", true, true, "g2 N1 G g1>G M m1>M F f1/F@1 f2/F@1 C c1/C@1~ N2"},
+        // Guides, masks and folders travel with what they lead or hold.
+        {"G", "N2", false, true, "N1 M m1>M F f1/F@1 f2/F@1 C c1/C@1~ N2 G g1>G g2>G"},
+        {"G", "F", false, true, "N1 M m1>M F G/F@1 g1/F@1>G g2/F@1>G f1/F@1 f2/F@1 C c1/C@1~ N2"},
+        {"G", "m1", false, true, "N1 M m1>M G g1>G g2>G F f1/F@1 f2/F@1 C c1/C@1~ N2"},
+        {"F", "N1", true, true, "F f1/F@1 f2/F@1 N1 G g1>G g2>G M m1>M C c1/C@1~ N2"},
+        {"F", "C", false, true, "N1 G g1>G g2>G M m1>M C F/C@1~ f1/F@2~ f2/F@2~ c1/C@1~ N2"},
+        {"M", "g2", false, true, kStart},
+        // Refused: a group may not split another or land inside itself.
+        {"G", "M", false, false, kStart},
+        {"M", "G", false, false, kStart},
+        {"F", "g1", false, false, kStart},
+        {"M", "g2", true, false, kStart},
+        {"F", "f1", true, false, kStart},
+        {"G", "g1", true, false, kStart},
+        {"f1", "f1", true, false, kStart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moved) + (c.above ? " above " : " below ") + c.target);
+        m_timeline.GetLayers().DeleteAll();
+        m_timeline.m_nextLayerId = 1;
+        SetUp();
+        ASSERT_EQ(Describe(), kStart);
+        EXPECT_EQ(MoveLayer(m_timeline, Named(c.moved), Named(c.target), c.above), c.moves);
+        EXPECT_EQ(Describe(), c.after);
+    }
+}
+
+TEST_F(LayerMoves, AGuideLeavingItsFolderTakesItsGuidedLayersOut)
+{
+    ASSERT_TRUE(MoveLayer(m_timeline, Named("G"), Named("F"), false));
+    ASSERT_TRUE(MoveLayer(m_timeline, Named("G"), Named("N1"), true));
+    EXPECT_EQ(Describe(), "G g1>G g2>G N1 M m1>M F f1/F@1 f2/F@1 C c1/C@1~ N2");
+}
+
+TEST_F(LayerMoves, ADropMovesEachGroupOnceAndReportsWhetherAnythingChanged)
+{
+    const auto ids = [this](std::initializer_list<const char*> names) {
+        std::vector<int> result;
+        for (const char* name : names)
+            result.push_back(Named(name)->m_id);
+        return result;
+    };
+    // The guided layers are selected with their guide: they move with it.
+    EXPECT_TRUE(DropLayers(m_timeline, ids({"G", "g1", "g2"}), Named("N2")->m_id, false));
+    EXPECT_EQ(Describe(), "N1 M m1>M F f1/F@1 f2/F@1 C c1/C@1~ N2 G g1>G g2>G");
+    // Dropped on one of themselves: those above go above it, those below
+    // below, taking their kind from it.
+    EXPECT_TRUE(DropLayers(m_timeline, ids({"N1", "M", "N2"}), Named("M")->m_id, false));
+    EXPECT_EQ(Describe(), "N1 M N2>M m1>M F f1/F@1 f2/F@1 C c1/C@1~ G g1>G g2>G");
+    EXPECT_FALSE(DropLayers(m_timeline, ids({"M"}), Named("G")->m_id, false)) << "a refused drop changes nothing";
+    EXPECT_FALSE(DropLayers(m_timeline, ids({"N1"}), Named("M")->m_id, true)) << "already there";
+    EXPECT_EQ(Describe(), "N1 M N2>M m1>M F f1/F@1 f2/F@1 C c1/C@1~ G g1>G g2>G");
+}
+
+} // namespace

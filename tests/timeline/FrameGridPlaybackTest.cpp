@@ -1,0 +1,161 @@
+// The frame grid's quick repaints: a keyframe cell repainted alone when
+// its contents change, playback, which moves only the thin play line while
+// the grid stands still, and scrolling, which moves the picture and paints
+// only what the move exposed. Each quick repaint leaves what a full paint
+// would have.
+
+#include "FrameGridFixture.h"
+
+#include "model/movie/SoundItem.h"
+#include "model/movie/TimelineLayout.h"
+#include "mordalen/sound/SoundObject.h"
+#include "timeline/TimelinePaint.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <string>
+
+#include <vector>
+
+namespace {
+
+class FrameGridPlayback : public FrameGrid
+{
+protected:
+    static int X(int frame) { return 8 * (frame - 1); }
+    // The rectangles painted on screen while the probe lives.
+    struct PaintProbe : QObject
+    {
+        std::vector<QRect> rects;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                    rects.push_back(r);
+            return false;
+        }
+    };
+};
+
+TEST_F(FrameGridPlayback, AChangedKeyframeCellIsRepaintedAloneAsAFullPaintWouldPaintIt)
+{
+    BuildLayer(*Row(1), "K....K....");
+    SetCurrentLayer(Row(1)->m_id);
+    SetCurrentFrame(3);
+    m_grid->grab();
+    const QImage before = m_grid->GetPicture().copy();
+    const int refreshes = m_grid->GetRefreshCount();
+
+    Row(1)->GetFrame(1)->m_actions = "stop();";
+    RedrawCurrentFrameCell();
+    const QImage quick = m_grid->GetPicture().copy();
+    EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "no full repaint";
+    EXPECT_NE(quick, before) << "the action mark is painted";
+    m_grid->Refresh();
+    m_grid->grab();
+    EXPECT_EQ(quick, m_grid->GetPicture()) << "the same pixels as a full paint";
+}
+
+TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
+{
+    BuildLayer(*Row(1), "K.........");
+    m_grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
+    Click(1, 2);
+    m_stage.m_playing = true;
+    SetCurrentFrame(3);
+    m_grid->ScrollToCurrentFrame();
+    QApplication::processEvents();
+    const int refreshes = m_grid->GetRefreshCount();
+
+    PaintProbe paints;
+    m_grid->installEventFilter(&paints);
+    SetCurrentFrame(4);
+    m_grid->ScrollToCurrentFrame();
+    QTRY_VERIFY_WITH_TIMEOUT(!paints.rects.empty(), 5000);
+    m_grid->removeEventFilter(&paints);
+    EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "the picture stays";
+    for (const QRect& r : paints.rects)
+        EXPECT_TRUE(r.width() <= 4 || r.height() <= CTimeLineView::BottomStrip) << "the strips and the status band";
+
+    // Only the play line: no playhead box in the ruler, no selected cell.
+    const QImage image = m_grid->grab().toImage();
+    const int line = X(4) + 8 / 2 - 1;
+    EXPECT_NE(image.pixelColor(X(4) + 1, 8), TimelineColors::PlayheadFill);
+    EXPECT_EQ(image.pixelColor(X(2) + 2, 23 + 3), TimelineColors::Content) << "the selected cell is not inverted";
+    const QColor below = image.pixelColor(line, 150);
+    EXPECT_EQ(below.red(), 255 - TimelineColors::BelowRows.red()) << "the inverted play line";
+
+    // Past the frame area's right edge the grid scrolls: a full repaint.
+    SetCurrentFrame(200);
+    m_grid->ScrollToCurrentFrame();
+    EXPECT_EQ(m_grid->GetRefreshCount(), refreshes + 1);
+    m_stage.m_playing = false;
+}
+
+TEST_F(FrameGridPlayback, AScrolledPictureEqualsAFullPaintPixelForPixel)
+{
+    // Tweens that the edges cut, labels that run across them, sound waves
+    // and the ruler's numbers.
+    auto* sound = new CSoundItem;
+    auto* object = new CSoundObject;
+    object->m_rateCode = 3;
+    object->m_sampleCount = 44000 * 3;
+    sound->SetInstance(object);
+    const int soundId = Movie()->AddSound(sound);
+    Movie()->m_frameRate = 12;
+    const auto repeat = [](const std::string& span, int times) {
+        std::string pattern;
+        while (times-- > 0)
+            pattern += span;
+        return pattern;
+    };
+    BuildLayer(*Row(1), repeat("K" + std::string(29, '.'), 12));
+    BuildLayer(*Row(2), repeat("K......", 50));
+    BuildLayer(*Row(3), repeat("E" + std::string(44, '_'), 8));
+    for (int n = 1; n <= 360; n += 60)
+        Row(1)->CreateMotionTween(n);
+    for (int n = 1; n <= 350; n += 14)
+        Row(2)->CreateMotionTween(n);
+    for (int row : {1, 2, 3})
+        for (CFrameModel* f = Row(row)->GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame()) {
+                f->m_label = ("Label at " + std::to_string(f->m_number)).c_str();
+                if (row == 3)
+                    f->m_sound.m_soundId = soundId;
+            }
+    for (int row : {1, 2})
+        CTimelineLayout::MarkTweenSpans(Row(row));
+    SetCurrentLayer(Row(2)->m_id);
+    SetCurrentFrame(40);
+
+    QScrollBar* bar = m_grid->GetHorizontalBar();
+    const QAbstractSlider::SliderAction steps[] = {
+        QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderSingleStepAdd,
+        QAbstractSlider::SliderPageStepSub, QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderPageStepSub,
+        QAbstractSlider::SliderPageStepSub,
+    };
+    for (int cellWidth : {8, CTimeLineView::NarrowCells, CTimeLineView::WideCells}) {
+        m_grid->SetCellWidth(cellWidth);
+        Layout().m_firstVisibleFrame = 1;
+        m_grid->Refresh();
+        m_grid->grab();
+        int scrolls = 0;
+        for (QAbstractSlider::SliderAction step : steps) {
+            SCOPED_TRACE("cells of " + std::to_string(cellWidth) + ", step " + std::to_string(scrolls++) +
+                         ", from frame " + std::to_string(Layout().m_firstVisibleFrame));
+            const int refreshes = m_grid->GetRefreshCount();
+            bar->triggerAction(step);
+            const QImage scrolled = m_grid->GetPicture().copy();
+            EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "the picture was moved, not painted whole";
+            m_grid->Refresh();
+            m_grid->grab();
+            EXPECT_TRUE(scrolled == m_grid->GetPicture()) << "the same pixels as a full paint";
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+// The layer list as the user drives it: the show and lock columns and the
+// header's show-all and lock-all, clicks and keys that select rows, a layer
+// dragged into a folder, renames by double click and from the menu, and
+// each command of the context menu as one undo step that the frame grid
+// follows.
+
+#include "FrameGridFixture.h"
+
+#include "editing/LayerCommands.h"
+#include "library/RenameDlg.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LayerView : public FrameGrid
+{
+protected:
+    static constexpr int Width = 220;
+
+    void SetUp() override
+    {
+        FrameGrid::SetUp();
+        m_layerView->resize(Width, 200);
+        m_layerView->Refresh();
+    }
+    // The centre line of a row; x on the name, the show and lock columns.
+    static int RowY(int row) { return 23 + 19 * (row - 1) + 9; }
+    static constexpr int NameX = 60;
+    static constexpr int EyeX = Width - 27;
+    static constexpr int LockX = Width - 9;
+
+    void Press(int x, int y, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(m_layerView.get(), Qt::LeftButton, keys, QPoint(x, y));
+    }
+    // The undo steps recorded since the last look.
+    std::vector<std::string> TakeSteps()
+    {
+        std::vector<std::string> steps;
+        for (const std::string& entry : m_journal)
+            if (entry.rfind("AddHistory", 0) == 0)
+                steps.push_back(entry);
+        m_journal.clear();
+        return steps;
+    }
+    static std::vector<std::string> Step(int caption) { return {"AddHistory" + std::to_string(caption)}; }
+    // Answers the rename dialog with the name once it shows.
+    static void AnswerRename(const QString& name)
+    {
+        QTimer::singleShot(0, [name] {
+            auto* dialog = dynamic_cast<CRenameDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->GetEdit()->setText(name);
+            dialog->OnOK();
+        });
+    }
+    QAction* MenuAction(QMenu& menu, const char* text)
+    {
+        for (QAction* action : menu.actions())
+            if (action->text() == QString::fromUtf8(text))
+                return action;
+        ADD_FAILURE() << "no item " << text;
+        return nullptr;
+    }
+    // Chooses the item of the context menu as it stands now.
+    void Choose(const char* text)
+    {
+        std::unique_ptr<QMenu> menu(m_layerView->CreateLayerMenu());
+        QAction* action = MenuAction(*menu, text);
+        ASSERT_TRUE(action && action->isEnabled()) << text;
+        action->trigger();
+    }
+};
+
+TEST_F(LayerView, TheColumnsShowHideLockAndUnlockWithOneStepEachAndTheHeaderActsOnAll)
+{
+    Baseline();
+    Press(EyeX, RowY(2));
+    EXPECT_FALSE(Row(2)->IsVisible());
+    EXPECT_TRUE(Row(1)->IsVisible());
+    EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_LAYER_STATE));
+    Press(LockX, RowY(3));
+    EXPECT_FALSE(Row(3)->IsEditable());
+    EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_LAYER_STATE));
+
+    // Between the header's icons: nothing changes and nothing is recorded.
+    m_document->SetModifiedFlag(false);
+    Press(Width - 45, 10);
+    EXPECT_TRUE(TakeSteps().empty());
+    EXPECT_FALSE(m_document->IsModified());
+
+    Press(EyeX, 10);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(Row(row)->IsVisible()) << "a partly hidden list is shown whole";
+    Press(EyeX, 10);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_FALSE(Row(row)->IsVisible());
+    Press(LockX, 10);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_FALSE(Row(row)->IsEditable());
+    EXPECT_EQ(TakeSteps().size(), 3u);
+    EXPECT_TRUE(m_document->IsModified());
+}
+
+TEST_F(LayerView, HidingAllPutsTheSelectionAsideAndShowingAllBringsBackWhatCanBeEdited)
+{
+    const auto showElement = [this](CLayerModel& layer) {
+        ShowNewShape(*layer.GetFrame(1));
+        return layer.GetFrame(1)->GetElements().GetHead()->m_elementId;
+    };
+    const int first = showElement(*Row(1));
+    const int second = showElement(*Row(2));
+    Scene()->AddSelection(new CSelEntry(Row(1)->m_id, 1, first, true));
+    Scene()->AddSelection(new CSelEntry(Row(2)->m_id, 1, second, false));
+
+    Press(EyeX, 10);
+    EXPECT_EQ(Scene()->GetSelection().GetHead(), nullptr) << "hidden layers keep no selection";
+    Row(2)->m_flags &= ~CLayerModel::Editable;
+    Press(EyeX, 10);
+    const CSelEntry* entry = Scene()->GetSelection().GetHead();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_elementId, first);
+    EXPECT_EQ(entry->GetNext(), nullptr) << "the locked layer's element stays aside";
+    // Unlocking that layer by its column brings it back.
+    Press(LockX, RowY(2));
+    entry = Scene()->GetSelection().GetHead();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_elementId, second);
+}
+
+TEST_F(LayerView, ClicksAndKeysSelectRowsAndTheCurrentLayerFollows)
+{
+    Press(NameX, RowY(1));
+    EXPECT_EQ(GetCurrentLayer(), Row(1));
+    Press(NameX, RowY(3), Qt::ShiftModifier);
+    EXPECT_EQ(Layout().GetSelectedRows().size(), 3u);
+    // A plain press inside the selection keeps it until the release.
+    QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(2)));
+    EXPECT_EQ(Layout().GetSelectedRows().size(), 3u);
+    QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(2)));
+    ASSERT_EQ(Layout().GetSelectedRows().size(), 1u);
+    EXPECT_EQ(GetCurrentLayer(), Row(2));
+    Press(NameX, RowY(3), Qt::ControlModifier);
+    EXPECT_TRUE(Layout().IsRowSelected(2) && Layout().IsRowSelected(3));
+    Press(NameX, RowY(3), Qt::ControlModifier);
+    EXPECT_FALSE(Layout().IsRowSelected(3));
+
+    Press(NameX, RowY(1));
+    QTest::keyClick(m_layerView.get(), Qt::Key_Down);
+    EXPECT_EQ(GetCurrentLayer(), Row(2));
+    EXPECT_TRUE(Layout().IsRowSelected(2));
+    QTest::keyClick(m_layerView.get(), Qt::Key_Up);
+    QTest::keyClick(m_layerView.get(), Qt::Key_Up);
+    EXPECT_EQ(GetCurrentLayer(), Row(1)) << "the first row stays";
+    EXPECT_TRUE(TakeSteps().empty()) << "selecting records nothing";
+}
+
+TEST_F(LayerView, ALayerDraggedOntoAFolderGoesIntoItInOneStep)
+{
+    SetCurrentLayer(Row(1)->m_id);
+    RunLayerCommand(ID_LAYER_INSERT_FOLDER);
+    ASSERT_TRUE(Row(1)->IsFolder());
+    m_layerView->Refresh();
+    Baseline();
+    const int moved = Row(4)->m_id;
+    const int gridRefreshes = m_grid->GetRefreshCount();
+    QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(4)));
+    QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(1) + 5));
+    EXPECT_EQ(m_layerView->GetDropLineY(), 23 + 19) << "below the folder's row";
+    QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(1) + 5));
+    EXPECT_EQ(m_layerView->GetDropLineY(), 0);
+    EXPECT_EQ(Row(2)->m_id, moved);
+    EXPECT_EQ(Row(2)->m_parentId, Row(1)->m_id);
+    EXPECT_EQ(Row(2)->m_depth, 1);
+    EXPECT_TRUE(Layout().IsRowSelected(2)) << "the moved layer stays selected";
+    EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_MOVE_LAYERS));
+    EXPECT_GT(m_grid->GetRefreshCount(), gridRefreshes) << "the frame grid shows the new order";
+
+    // The folder dropped onto its own layer is refused and records nothing.
+    m_document->SetModifiedFlag(false);
+    QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(1)));
+    QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(2) + 5));
+    QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(2) + 5));
+    EXPECT_EQ(Row(2)->m_id, moved);
+    EXPECT_TRUE(TakeSteps().empty());
+    EXPECT_FALSE(m_document->IsModified());
+}
+
+TEST_F(LayerView, RenamesByDoubleClickAndFromTheMenuAreEachOneStep)
+{
+    Baseline();
+    Press(NameX, RowY(2));
+    m_journal.clear();
+    AnswerRename("Sky");
+    QTest::mouseDClick(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(2)));
+    EXPECT_STREQ(Row(2)->m_name.GetString(), "Sky");
+    EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_RENAME_LAYER));
+
+    m_document->SetModifiedFlag(false);
+    AnswerRename("Sea");
+    Choose("&Rename...");
+    EXPECT_STREQ(Row(2)->m_name.GetString(), "Sea");
+    EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_RENAME_LAYER));
+    EXPECT_TRUE(m_document->IsModified()) << "the rename is kept on close";
+    UndoLastStep();
+    EXPECT_STREQ(Row(2)->m_name.GetString(), "Sky");
+}
+
+TEST_F(LayerView, TheContextMenuOpensOnTheRowTheRightButtonChose)
+{
+    Press(NameX, RowY(1));
+    QString firstItem;
+    QTimer::singleShot(0, [&firstItem] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            firstItem = menu->actions().value(0)->text();
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(NameX, RowY(3)), m_layerView->mapToGlobal(QPoint(NameX, RowY(3))));
+    QApplication::sendEvent(m_layerView.get(), &event);
+    EXPECT_EQ(firstItem, QStringLiteral("&Insert Layer"));
+    EXPECT_EQ(GetCurrentLayer(), Row(3));
+    ASSERT_EQ(Layout().GetSelectedRows().size(), 1u);
+    EXPECT_TRUE(Layout().IsRowSelected(3));
+}
+
+TEST_F(LayerView, EachMenuCommandRecordsItsStepAndTheFrameGridFollows)
+{
+    Baseline();
+    struct Case
+    {
+        int row;
+        const char* item;
+        int caption;
+        std::function<bool()> done;
+    };
+    const int layers = Scene()->GetLayers().GetCount();
+    const Case cases[] = {
+        {1, "&Insert Layer", UNDO_CAPTION_INSERT_LAYER, [&] { return Scene()->GetLayers().GetCount() == layers + 1; }},
+        {1, "&Delete Layer", UNDO_CAPTION_DELETE_LAYER, [&] { return Scene()->GetLayers().GetCount() == layers; }},
+        {1, "&Copy Layer", 0, [] { return GetWorkspace().GetLayerClip() != nullptr; }},
+        {2, "&Paste Layer", UNDO_CAPTION_INSERT_LAYER, [&] { return Scene()->GetLayers().GetCount() == layers + 1; }},
+        {2, "Cu&t Layer", UNDO_CAPTION_DELETE_LAYER, [&] { return Scene()->GetLayers().GetCount() == layers; }},
+        {1, "&Note Layer", UNDO_CAPTION_LAYER_STATE, [] { return Row(1)->IsNoteLayer(); }},
+        {1, "&Mask", UNDO_CAPTION_LAYER_STATE, [] { return Row(1)->m_type == CLayerModel::Mask; }},
+        {2, "M&asked", UNDO_CAPTION_LAYER_STATE, [] { return Row(2)->m_type == CLayerModel::Masked; }},
+        {2, "M&asked", UNDO_CAPTION_LAYER_STATE, [] { return Row(2)->m_type == CLayerModel::Normal; }},
+        {3, "&Guide", UNDO_CAPTION_LAYER_STATE, [] { return Row(3)->m_type == CLayerModel::Guide; }},
+        {1, "&Mask", UNDO_CAPTION_LAYER_STATE, [] { return Row(1)->m_type == CLayerModel::Normal; }},
+        {1, "Insert &Folder", UNDO_CAPTION_INSERT_LAYER, [] { return Row(1)->IsFolder(); }},
+        {1, "C&ollapse Folder", 0, [] { return Row(1)->m_collapsed; }},
+        {1, "&Expand Folder", 0, [] { return !Row(1)->m_collapsed; }},
+        {1, "Delete Folde&r", UNDO_CAPTION_DELETE_LAYER, [] { return !Row(1)->IsFolder(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Press(NameX, RowY(c.row));
+        m_journal.clear();
+        const int gridRefreshes = m_grid->GetRefreshCount();
+        Choose(c.item);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(TakeSteps(), c.caption ? Step(c.caption) : std::vector<std::string>{});
+        if (c.caption)
+            EXPECT_GT(m_grid->GetRefreshCount(), gridRefreshes);
+    }
+    // Each step undoes on its own: the last one brings the folder back.
+    UndoLastStep();
+    EXPECT_TRUE(Row(1)->IsFolder());
+}
+
+TEST_F(LayerView, TheDropLineRepaintsOnlyTheStripsItLeavesAndEnters)
+{
+    m_layerView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_layerView.get()));
+    struct PaintRegions : QObject
+    {
+        std::vector<QRect> rects;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                    rects.push_back(r);
+            return false;
+        }
+    } paints;
+    QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(3)));
+    QTRY_VERIFY_WITH_TIMEOUT(m_layerView->GetRefreshCount() > 0, 5000);
+    QApplication::processEvents();
+    m_layerView->installEventFilter(&paints);
+    QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(1) - 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!paints.rects.empty(), 5000);
+    paints.rects.clear();
+    QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(2) + 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!paints.rects.empty(), 5000);
+    for (const QRect& r : paints.rects)
+        EXPECT_LE(r.height(), 2) << "only the lines' strips";
+    m_layerView->removeEventFilter(&paints);
+    QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(2) + 5));
+}
+
+} // namespace

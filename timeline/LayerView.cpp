@@ -1,0 +1,361 @@
+// The layer list's window, mouse, keys and drag; the commands are in
+// LayerListCommands.cpp and the picture in LayerListPaint.cpp.
+
+#include "timeline/LayerView.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/LayerCommands.h"
+#include "editing/PaneCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineLayout.h"
+#include "model/movie/TimelineModel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+int ClickModeOf(Qt::KeyboardModifiers keys)
+{
+    if (keys & Qt::ShiftModifier)
+        return 1;
+    return keys & Qt::ControlModifier ? 2 : 0;
+}
+
+} // namespace
+
+CLayerView::CLayerView(QWidget* parent) : CView(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const struct
+    {
+        UINT id;
+        UINT command;
+        QStyle::StandardPixmap face;
+        const char* tip;
+    } buttons[] = {
+        {ButtonInsertLayer, ID_MOVIE_INSERT_LAYER, QStyle::SP_FileIcon, "Insert Layer"},
+        {ButtonInsertFolder, ID_LAYER_INSERT_FOLDER, QStyle::SP_DirIcon, "Insert Layer Folder"},
+        {ButtonDeleteLayer, ID_LAYER_DELETE, QStyle::SP_TrashIcon, "Delete Layer"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::number(buttons[i].id));
+        button->setIcon(style()->standardIcon(buttons[i].face));
+        button->setIconSize(QSize(14, 14));
+        button->setAutoRaise(true);
+        button->setToolTip(QString::fromUtf8(buttons[i].tip));
+        button->setFocusPolicy(Qt::NoFocus);
+        const UINT command = buttons[i].command;
+        connect(button, &QToolButton::clicked, this, [this, command] { OnCmdMsg(command, nullptr); });
+        m_buttons[i] = button;
+    }
+    AddLayerCommands();
+}
+
+void CLayerView::Refresh()
+{
+    ++m_refreshCount;
+    m_pictureDirty = true;
+    repaint();
+}
+
+CTimelineLayout* CLayerView::PrepareLayout()
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return nullptr;
+    CTimelineLayout& layout = timeline->GetLayout();
+    layout.SetLayerArea(0, 0, width() + 1, height() + 1);
+    layout.Rebuild(timeline);
+    return &layout;
+}
+
+void CLayerView::resizeEvent(QResizeEvent* event)
+{
+    for (int i = 0; i < 3; ++i)
+        m_buttons[i]->setGeometry(17 * i + 2, height() - ButtonStrip, 16, 16);
+    m_pictureDirty = true;
+    CView::resizeEvent(event);
+}
+
+bool CLayerView::InRows(int y) const
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return false;
+    const CTimelineLayout& layout = timeline->GetLayout();
+    const int shown = timeline->CountRowsFromTop();
+    return y > HeaderHeight && y < HeaderHeight + shown * layout.m_rowHeight && y < height() - ButtonStrip;
+}
+
+void CLayerView::mousePressEvent(QMouseEvent* event)
+{
+    StopStagePlayback();
+    if (event->button() != Qt::LeftButton)
+        return CView::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    OnLButtonDown(event->position().toPoint().x(), event->position().toPoint().y(), ClickModeOf(event->modifiers()));
+}
+
+void CLayerView::OnLButtonDown(int x, int y, int clickMode)
+{
+    m_clickMode = clickMode;
+    CTimelineLayout* layout = PrepareLayout();
+    if (!layout)
+        return;
+    if (y < HeaderHeight && x >= width() - HeaderIcons)
+        PressHeader(x, y);
+    else
+        PressRow(*layout, x, y, clickMode);
+    AfterClick();
+}
+
+void CLayerView::PressHeader(int x, int y)
+{
+    switch (ClickLayerColumn(x, y)) {
+    case CLayerColumnClick::AllShownOrUnlocked:
+        m_savedSelection.Restore();
+        break;
+    case CLayerColumnClick::AllHiddenOrLocked:
+        m_savedSelection.Save();
+        ClearSelection();
+        RedrawStage(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CLayerView::PressRow(CTimelineLayout& layout, int x, int y, int clickMode)
+{
+    bool onFolderToggle = false;
+    const int row = layout.HitTestLayerRow(x, y, &onFolderToggle);
+    if (row == 0)
+        return;
+    if (row > 0 && ClickLayerColumn(x, y) == CLayerColumnClick::Row) {
+        ClearSelection();
+        m_savedSelection.Restore();
+        RedrawStage(true);
+        return;
+    }
+    if (onFolderToggle) {
+        layout.ClickRow(0, row);
+        MakeFirstSelectedRowCurrent(layout, true);
+        ToggleCurrentFolder();
+        return;
+    }
+    if (row < 0) {
+        if (layout.m_currentRow < 1)
+            return;
+        layout.SelectSingleRow(layout.m_currentRow);
+        MakeFirstSelectedRowCurrent(layout, true);
+        return;
+    }
+    if (clickMode == 0) {
+        if (layout.IsRowSelected(row)) {
+            m_selectOnRelease = true;
+        } else {
+            layout.ClickRow(0, row);
+            MakeFirstSelectedRowCurrent(layout, true);
+        }
+        m_dragArmed = true;
+        return;
+    }
+    if (layout.ClickRow(clickMode, row))
+        layout.m_currentRow = 0;
+    MakeFirstSelectedRowCurrent(layout, clickMode == 2);
+}
+
+void CLayerView::MakeFirstSelectedRowCurrent(CTimelineLayout& layout, bool setAnchor)
+{
+    if (layout.GetSelectedRows().empty())
+        return;
+    const int row = layout.GetSelectedRows().front().row;
+    const CLayerModel* layer = FindLayer(layout.GetRowLayerId(row));
+    if (!layer)
+        return;
+    layout.m_currentRow = row;
+    if (setAnchor)
+        layout.m_anchorRow = row;
+    layout.m_selectedFrame = layer->GetFrameCount();
+    layout.SelectFramesOfRows();
+    SetCurrentLayer(layer->m_id);
+    SetSelectedFrame(layout.m_selectedFrame);
+}
+
+void CLayerView::AfterClick()
+{
+    Refresh();
+    RedrawTimeline();
+    ShowFrameProperties();
+    SetActionContext(1);
+}
+
+void CLayerView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragArmed && (event->buttons() & Qt::LeftButton))
+        OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void CLayerView::OnMouseMove(int, int y)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return;
+    const CTimelineLayout& layout = timeline->GetLayout();
+    const std::vector<int>& shown = layout.GetShownRows();
+    if (shown.empty())
+        return;
+    m_dragging = true;
+    y = std::max(y, HeaderHeight);
+    int row = layout.RowFromY(y);
+    if (row < 1)
+        row = shown.front();
+    else if (!layout.IsRowShown(row))
+        row = shown.back();
+    int top = 0, bottom = 0;
+    layout.GetRowSpan(row, &top, &bottom);
+    m_dropTargetId = layout.GetRowLayerId(row);
+    m_dropAbove = y - top < bottom - y;
+    SetDropLine(m_dropAbove ? top : bottom + 1);
+}
+
+void CLayerView::SetDropLine(int y)
+{
+    if (y == m_dropLineY)
+        return;
+    // Only the two lines' strips repaint: the picture stays.
+    if (m_dropLineY > 0)
+        update(QRect(0, m_dropLineY - 1, width(), 2));
+    m_dropLineY = y;
+    if (m_dropLineY > 0)
+        update(QRect(0, m_dropLineY - 1, width(), 2));
+}
+
+void CLayerView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void CLayerView::OnLButtonUp(int x, int y)
+{
+    m_dragArmed = false;
+    CTimelineLayout* layout = PrepareLayout();
+    if (!layout)
+        return;
+    if (!m_dragging && m_selectOnRelease) {
+        const int row = layout->HitTestLayerRow(x, y, nullptr);
+        if (row > 0) {
+            layout->ClickRow(0, row);
+            MakeFirstSelectedRowCurrent(*layout, true);
+            AfterClick();
+            RedrawStage(true);
+        }
+    }
+    m_selectOnRelease = false;
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    SetDropLine(0);
+    DropDraggedLayers();
+}
+
+void CLayerView::DropDraggedLayers()
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    const CTimelineLayout& layout = timeline->GetLayout();
+    if (m_dropTargetId < 0 || layout.GetSelectedRows().empty())
+        return;
+    // The rows as they were before the drag, top first.
+    std::vector<int> rows;
+    for (const CSelectedRow& r : layout.GetSelectedRows())
+        rows.push_back(r.row);
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> ids;
+    for (int row : rows)
+        ids.push_back(layout.GetRowLayerId(row));
+    const int anchorId = layout.GetRowLayerId(layout.m_anchorRow);
+    if (DropSelectedLayers(ids, anchorId, std::exchange(m_dropTargetId, -1), m_dropAbove))
+        SetActionContext(1);
+    else
+        Refresh();
+}
+
+void CLayerView::OnRButtonUp(int x, int y)
+{
+    CTimelineLayout* layout = PrepareLayout();
+    if (!layout)
+        return;
+    const int row = layout->HitTestLayerRow(x, y, nullptr);
+    if (row < 1)
+        return;
+    layout->ClickRow(0, row);
+    MakeFirstSelectedRowCurrent(*layout, true);
+    ClearSelection();
+    SetActionContext(1);
+    Refresh();
+    RedrawTimeline();
+}
+
+void CLayerView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu acts on the row the right button chose.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        OnRButtonUp(event->pos().x(), event->pos().y());
+    if (!InRows(event->pos().y()))
+        return;
+    std::unique_ptr<QMenu> menu(CreateLayerMenu());
+    menu->exec(event->globalPos());
+}
+
+void CLayerView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    ClearSelection();
+    const QPoint p = event->position().toPoint();
+    const CLayerModel* layer = GetCurrentLayer();
+    const CTimelineLayout* layout = GetTimelineLayout();
+    if (!layer || !layout || !InRows(p.y()))
+        return;
+    const int h = layout->m_rowHeight;
+    if (p.x() > layer->m_depth * h + 15 && p.x() < width() + 1 - 4 * h)
+        OnRenameLayer();
+}
+
+void CLayerView::keyPressEvent(QKeyEvent* event)
+{
+    StopStagePlayback();
+    const int key = event->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return CView::keyPressEvent(event);
+    CTimelineLayout* layout = PrepareLayout();
+    if (layout && layout->OnLayerKey(key == Qt::Key_Up)) {
+        if (CTimelineViewBase* view = GetCurrentTimelineView())
+            view->UpdateScrollBars();
+        Refresh();
+        RedrawTimeline();
+    }
+}
+
+void CLayerView::wheelEvent(QWheelEvent* event)
+{
+    // The list scrolls as the frame grid does, with it.
+    if (auto* grid = dynamic_cast<QWidget*>(GetCurrentTimelineView()))
+        QApplication::sendEvent(grid, event);
+    event->accept();
+}
