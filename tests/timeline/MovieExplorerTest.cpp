@@ -170,6 +170,12 @@ TEST_F(MovieExplorer, ListsEachFilterFlagsNodesUnderTheirOwnTimeline)
     std::copy_if(all.begin(), all.end(), std::back_inserter(withoutTexts),
                  [](const std::string& line) { return line.find("Caption") == std::string::npos; });
     EXPECT_EQ(Lines(), withoutTexts);
+
+    // A scene named like a symbol: the symbol's frames stay under the
+    // symbol's own item.
+    m_scene->m_name = "Knob";
+    SetFlags({CMovieexplorer::ShowLayers, CMovieexplorer::ShowButtons});
+    EXPECT_EQ(Lines(), join({{"Knob"}, keyframes("  "), keyframes("  "), {"Knob", "  Frame 1", "Hero clip"}}));
 }
 
 TEST_F(MovieExplorer, FilterNoneLeavesTheRootsAndTheWindowIsPlacedOnTheScreen)
