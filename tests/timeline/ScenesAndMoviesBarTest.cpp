@@ -6,7 +6,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "library/RenameDlg.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/HistoryFile.h"
