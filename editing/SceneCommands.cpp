@@ -16,8 +16,8 @@
 
 namespace {
 
-// What a change of the scene set shows: the scene menu, the Scene pane, the
-// explorer and the views of the scene that is current afterwards.
+// What shows the scene set and the current scene: the scene menu, the Scene
+// pane and the explorer (ShowScene repaints the views).
 constexpr unsigned SceneSetRefresh = EditRefresh::Explorer | EditRefresh::Scenes | EditRefresh::MoviesBar;
 
 // Scene names compare exactly, case included.
