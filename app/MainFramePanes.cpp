@@ -86,23 +86,23 @@ int TitleBarWidth(const QDockWidget& pane)
 
 void CMainFrame::CreatePanes()
 {
-    for (const PaneInfo& spec : kPanes) {
-        auto* pane = new QDockWidget(PaneCaption(spec.caption), this);
-        pane->setObjectName(QStringLiteral("Pane%1").arg(spec.id));
-        pane->setAllowedAreas(spec.id == IDP_TOOLS ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea
+    for (const PaneInfo& info : kPanes) {
+        auto* pane = new QDockWidget(PaneCaption(info.caption), this);
+        pane->setObjectName(QStringLiteral("Pane%1").arg(info.id));
+        pane->setAllowedAreas(info.id == IDP_TOOLS ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea
                                                    : Qt::AllDockWidgetAreas);
         QWidget* window = nullptr;
-        if (spec.id == IDP_PROPERTIES) {
+        if (info.id == IDP_PROPERTIES) {
             for (int mode = 0; mode < 4; ++mode) {
                 m_propertyWindows[mode] =
-                    MakeEmptyPaneWindow(PaneCaption(spec.caption) + QStringLiteral(": ") + kPropertyKinds[mode], this);
+                    MakeEmptyPaneWindow(PaneCaption(info.caption) + QStringLiteral(": ") + kPropertyKinds[mode], this);
                 m_propertyWindows[mode]->hide();
             }
             window = m_propertyWindows[m_propertiesMode - 1];
-        } else if (spec.id == IDP_OUTPUT) {
+        } else if (info.id == IDP_OUTPUT) {
             m_outputPanel = new COutputPanel(pane);
             window = m_outputPanel;
-        } else if (spec.id == IDP_ACTION) {
+        } else if (info.id == IDP_ACTION) {
             m_actionHost = new QWidget(pane);
             auto* layout = new QVBoxLayout(m_actionHost);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -112,27 +112,27 @@ void CMainFrame::CreatePanes()
                     ::GetActionPanel();
             });
             window = m_actionHost;
-        } else if (spec.id == IDP_COMPILER_INFORMATIONS) {
+        } else if (info.id == IDP_COMPILER_INFORMATIONS) {
             m_compilerInfPanel = new CCompilerInfPanel(pane);
             SetCompilerInfPanel(m_compilerInfPanel);
             window = m_compilerInfPanel;
         } else {
-            window = MakeEmptyPaneWindow(PaneCaption(spec.caption), pane);
+            window = MakeEmptyPaneWindow(PaneCaption(info.caption), pane);
         }
-        if (!spec.minimumSize.isEmpty())
-            window->setMinimumSize(spec.minimumSize);
+        if (!info.minimumSize.isEmpty())
+            window->setMinimumSize(info.minimumSize);
         // The tools keep their column, wide enough for the pane's title.
-        if (spec.id == IDP_TOOLS) {
-            const int width = std::max(spec.minimumSize.width(), TitleBarWidth(*pane));
+        if (info.id == IDP_TOOLS) {
+            const int width = std::max(info.minimumSize.width(), TitleBarWidth(*pane));
             window->setMinimumWidth(width);
             window->setMaximumWidth(width);
         }
         pane->setWidget(window);
-        m_panes[spec.id] = pane;
-        m_paneWindows[spec.id] = window;
+        m_panes[info.id] = pane;
+        m_paneWindows[info.id] = window;
 
-        OnCommand(spec.toggle, [this, id = spec.id] { TogglePane(id); });
-        OnUpdateCommand(spec.toggle, [this, id = spec.id](CCmdUI& ui) { ui.SetCheck(IsPaneOpen(id)); });
+        OnCommand(info.toggle, [this, id = info.id] { TogglePane(id); });
+        OnUpdateCommand(info.toggle, [this, id = info.id](CCmdUI& ui) { ui.SetCheck(IsPaneOpen(id)); });
     }
 }
 
@@ -156,8 +156,8 @@ CActionPanel* CMainFrame::GetActionPanel() const
 void CMainFrame::ArrangePanes()
 {
     auto pane = [this](UINT id) { return m_panes.at(id); };
-    for (const PaneInfo& spec : kPanes)
-        addDockWidget(spec.area, pane(spec.id));
+    for (const PaneInfo& info : kPanes)
+        addDockWidget(info.area, pane(info.id));
     // Right column, top to bottom: Shape and Scene, Transform and Layout,
     // Library and Movie Explorer; along the bottom the four text panes.
     splitDockWidget(pane(IDP_SHAPE), pane(IDP_TRANSFORM), Qt::Vertical);

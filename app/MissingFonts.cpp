@@ -1,6 +1,8 @@
 #include "app/MissingFonts.h"
 
 #include "app/AppStrings.h"
+#include "editing/EditScope.h"
+#include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"
 #include "model/text/TextEditor.h"
@@ -9,6 +11,7 @@
 #include "mordalen/fonts/SystemFontList.h"
 #include "platform/MessageBox.h"
 #include "resources/AppCommands.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,10 +19,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -35,6 +40,69 @@ void SubstituteMissingFonts(CUntitledDoc& document, bool report)
 {
     if (CMissingFontsCheck(document.GetMovie()).Run(report))
         document.SetModifiedFlag();
+}
+
+namespace {
+
+// Lower-case faces a new text has offered already.
+std::set<CString>& OfferedFaces()
+{
+    static std::set<CString> offered;
+    return offered;
+}
+
+CString LowerFace(const CString& face)
+{
+    CString lower(face);
+    lower.MakeLower();
+    return lower;
+}
+
+// The faces of the check not offered yet.
+std::set<CString> FacesToOffer(CMissingFontsCheck& check)
+{
+    std::set<CString> faces;
+    for (const CFontSubstitution& entry : check.GetSubstitutions())
+        if (!OfferedFaces().count(LowerFace(entry.m_missingFace)))
+            faces.insert(LowerFace(entry.m_missingFace));
+    return faces;
+}
+
+} // namespace
+
+void OfferMissingFontsOfNewText(CTextField& text)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CUntitledDoc* document = FindMovieDocument(movie);
+    if (!document)
+        return;
+    CMissingFontsCheck probe(movie);
+    probe.CollectText(&text);
+    const std::set<CString> faces = FacesToOffer(probe);
+    if (faces.empty())
+        return;
+    OfferedFaces().insert(faces.begin(), faces.end());
+    // Not inside the press or key that ended the edit: the dialog runs once
+    // it is done, while the new text's step is still the newest.
+    const int textId = text.m_id;
+    const unsigned long long serial = document->GetHistorySerial();
+    QTimer::singleShot(0, [movie, textId, serial, faces] {
+        CUntitledDoc* owner = FindMovieDocument(movie);
+        CTextField* text = owner && owner->GetHistorySerial() == serial && GetCurrentMovie() == movie
+            ? movie->FindText(textId)
+            : nullptr;
+        if (!text)
+            return;
+        CMissingFontsCheck check(movie);
+        check.CollectText(text);
+        std::erase_if(check.GetSubstitutions(),
+                      [&](const CFontSubstitution& entry) { return !faces.count(LowerFace(entry.m_missingFace)); });
+        CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
+        if (check.RunSubstitutionDialog()) {
+            InvalidateTextInstances(textId);
+            scope.Changed(EditRefresh::Display | EditRefresh::Stage);
+        }
+    });
 }
 
 int CMissingFontsCheck::Run(bool report)

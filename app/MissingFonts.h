@@ -40,6 +40,8 @@ public:
     int Run(bool report);
     // Walks every text of the movie.
     void Collect();
+    // Collects one text.
+    void CollectText(CTextField* text);
     // 1 after the dialog ended with OK and the mapping was applied, 0 when
     // it was cancelled.
     int RunSubstitutionDialog();
@@ -56,7 +58,6 @@ public:
     const std::vector<CTextField*>& GetTexts() const { return m_texts; }
 
 private:
-    void CollectText(CTextField* text);
     void AddText(CTextField* text);
     void AddSubstitution(const char* faceName);
 
@@ -94,3 +95,7 @@ private:
 // Runs the check on a document's movie; an applied mapping changed the movie,
 // so the document is marked modified and its view redrawn.
 void SubstituteMissingFonts(CUntitledDoc& document, bool report);
+// A text just typed on the stage of the current movie: each of its faces
+// that is not installed is offered once a run, in the same dialog, when the
+// event that ended the edit is done; an applied mapping is a step of its own.
+void OfferMissingFontsOfNewText(CTextField& text);

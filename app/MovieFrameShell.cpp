@@ -11,6 +11,7 @@
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
+#include "model/text/NewTextHook.h"
 #include "panels/ColorMixer.h"
 #include "panels/ElementPanel.h"
 #include "panels/FramePanel.h"
@@ -106,4 +107,5 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     };
     hooks.substituteMissingFonts = [](CUntitledDoc& document) { SubstituteMissingFonts(document, true); };
     CUntitledFrame::SetShellHooks(std::move(hooks));
+    SetNewTextHandler(OfferMissingFontsOfNewText);
 }

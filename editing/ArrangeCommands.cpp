@@ -2,6 +2,7 @@
 
 #include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/SelectionGeometry.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
@@ -405,11 +406,11 @@ bool RunArrangeCommand(unsigned commandId)
     for (const Command& command : commands) {
         if (command.id != commandId)
             continue;
+        // The operation reports its change through the frames it keeps; an
+        // operation that moved nothing leaves no step.
+        CEditScope scope(command.caption);
         command.run();
-        InvalidateCurrentTimeline();
-        RedrawStage(true);
-        UpdatePanesForSelection(GetSelectionList(), 3);
-        AddHistory(command.caption);
+        scope.Refresh(EditRefresh::Display | EditRefresh::Stage | EditRefresh::SelectionPanes);
         return true;
     }
     return false;

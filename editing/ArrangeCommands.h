@@ -6,7 +6,8 @@
 // measure the display items the stage built (in the timeline's space, so the
 // zoom does not matter) and change the elements in place; they neither
 // repaint nor record. RunArrangeCommand is the handler that the menu and the
-// Align pane share: the operation, then the repaint, then the undo step.
+// Align pane share: the operation, then the repaint, then the undo step when
+// the operation changed a frame.
 
 class CDisplayItem;
 
@@ -48,5 +49,6 @@ void SendSelectionToBack();
 
 // The arranging command of a menu or Align pane command id (Align Left 32817
 // to Send Backward 32841): runs it, drops the cached displays, repaints the
-// stage with a rebuild and records its undo step. False for another id.
+// stage with a rebuild and records its undo step (none when it changed
+// nothing). False for another id.
 bool RunArrangeCommand(unsigned commandId);

@@ -1,5 +1,6 @@
 #include "editing/ChangedFrames.h"
 
+#include "editing/EditScope.h"
 #include "model/movie/LayerModel.h"
 
 #include <set>
@@ -10,4 +11,7 @@ void KeepChangedFrames(const std::vector<std::pair<CLayerModel*, int>>& frames)
     for (const auto& frame : frames)
         if (done.insert(frame).second)
             frame.first->ConvertToKeyFrame(frame.second);
+    CEditScope* scope = CEditScope::Current();
+    if (scope && !frames.empty())
+        scope->Changed();
 }

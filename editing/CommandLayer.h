@@ -19,14 +19,14 @@
 //   5. Refresh the panes concerned: RefreshLibraryPane, RebuildMovieExplorer,
 //      RefreshScenePanel, UpdateMoviesBar, the colour-mixer refreshers,
 //      UpdatePanesForSelection, UpdateMoviePropertiesPane.
-//   6. Record the undo step LAST: AddHistory(UNDO_CAPTION_...) (CurrentMovie.h;
-//      names in veltharn/UndoCaptionIds.h). It goes through the history
-//      recorder to the document of the movie that changed and marks that
-//      document modified. Shared commands leave this step to their caller,
-//      which knows the caption.
-// New commands take steps 3 to 6 through a CEditScope (EditScope.h), which
-// runs each refresher once and records one step, or none when nothing
-// changed, and merges repeated actions such as nudges into one step.
+//   6. Record the undo step LAST, one for the user action, none when it
+//      changed nothing: a command opens a CEditScope (EditScope.h) with its
+//      caption (names in veltharn/UndoCaptionIds.h), says what it changed
+//      and which of steps 3 to 5 it needs, and the scope runs each refresher
+//      once and records the step through the history recorder to the
+//      document of the movie, which it marks modified. Repeated actions such
+//      as nudges merge into one step. A shared command run inside another
+//      action folds into that action's scope.
 // Nothing changes the movie without its step. There is no observer: a
 // command repaints exactly what its change concerns, through the current-view
 // pointers below and the panes registered by the main frame.

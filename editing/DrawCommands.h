@@ -7,6 +7,6 @@
 
 class CElementInst;
 
-// element may be null (a gesture that drew nothing): the step is recorded
-// all the same, since the release of every drawing drag records one.
+// element may be null (a gesture that drew nothing): the explorer follows
+// and no step is recorded, since nothing changed.
 void FinishDrawing(CElementInst* element);

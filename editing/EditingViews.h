@@ -53,6 +53,9 @@ public:
     // The cursor of the current tool, set at once.
     virtual void UpdateToolCursor() = 0;
     virtual void TakeFocus() = 0;
+    // The text being edited, with its selection, becomes a new entry of the
+    // edit's own undo list.
+    virtual void PushTextState() = 0;
     // Drops the fill that the Fill Transform tool was editing.
     virtual void ClearFillTarget() = 0;
     // The Eyedropper became the tool: the stage captures the mouse to pick
@@ -154,7 +157,8 @@ public:
     // with a library id, 5 sound, 6 bitmap); false when the pane has none.
     virtual bool SelectItem(int itemType, int itemId) = 0;
     // Imports the files in order up to the first that fails (to the stage,
-    // or to the library only); true when all were imported.
+    // or to the library only), as one undo step; true when all were
+    // imported.
     virtual bool ImportFiles(const std::vector<CString>&, bool) { return false; }
 };
 

@@ -161,22 +161,22 @@ CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
 {
     if (item.type == CElementRef::Bitmap || item.type == CElementRef::Sound) {
         const bool bitmap = item.type == CElementRef::Bitmap;
-        const CBitmapItem* sourceBitmap = bitmap ? movie.FindBitmap(item.id) : nullptr;
-        const CSoundItem* sourceSound = bitmap ? nullptr : movie.FindSound(item.id);
+        CBitmapItem* sourceBitmap = bitmap ? movie.FindBitmap(item.id) : nullptr;
+        CSoundItem* sourceSound = bitmap ? nullptr : movie.FindSound(item.id);
         if (!sourceBitmap && !sourceSound)
             return {};
         if (bitmap) {
             CBitmapItem* copy = sourceBitmap->Clone();
             copy->m_name = MakeDuplicateName(movie, sourceBitmap->m_name);
             copy->m_linkage = CLinkageInfo();
-            return {item.type, movie.AddBitmap(copy)};
+            return {item.type, movie.AddBitmap(copy, sourceBitmap)};
         }
         CSoundItem* copy = sourceSound->Clone();
         copy->m_name = MakeDuplicateName(movie, sourceSound->m_name);
         copy->m_linkage = CLinkageInfo();
-        return {item.type, movie.AddSound(copy)};
+        return {item.type, movie.AddSound(copy, sourceSound)};
     }
-    const CElementInst* entry = IsSymbolOrText(item.type) ? FindEntry(movie, item.id) : nullptr;
+    CElementInst* entry = IsSymbolOrText(item.type) ? FindEntry(movie, item.id) : nullptr;
     if (!entry)
         return {};
     CElementInst* copy = entry->Clone();
@@ -197,7 +197,7 @@ CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
         delete copy;
         return {};
     }
-    return {ref->m_kind, movie.AddLibrarySymbol(copy)};
+    return {ref->m_kind, movie.AddLibrarySymbol(copy, entry)};
 }
 
 } // namespace

@@ -63,9 +63,10 @@ bool MoveLibraryItems(const std::vector<CLibraryItemKey>& items, int targetFolde
 // "<name> copy", or "<name> copy 1", "<name> copy 2", ...: the first that no
 // library item bears, letter case ignored.
 CString MakeDuplicateName(const CMovieModel& movie, const CString& name);
-// Copies of the items (folders are not copied) in their folders, each with
-// its own timeline, shapes, texts and groups, and without linkage, so that
-// the copy is independent of the source and exports no second identifier.
+// Copies of the items (folders are not copied) in their folders, each right
+// after its source, with its own timeline, shapes, texts and groups, and
+// without linkage, so that the copy is independent of the source and exports
+// no second identifier.
 // The keys of the copies.
 std::vector<CLibraryItemKey> DuplicateLibraryItems(const std::vector<CLibraryItemKey>& items);
 

@@ -1,12 +1,14 @@
 #include "editing/PlayheadCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
 
@@ -64,6 +66,14 @@ int StepBackward()
 {
     const int playhead = GetCurrentFrame();
     return MovePlayhead(playhead > 1 ? playhead - 1 : playhead, false);
+}
+
+void RunPlayheadCommand(int (*move)())
+{
+    CEditScope scope(UNDO_CAPTION_MOVE_PLAYHEAD);
+    const int before = GetCurrentFrame();
+    if (move() != before)
+        scope.Changed();
 }
 
 CMovieModel* ToggleLoopPlayback()

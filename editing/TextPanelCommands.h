@@ -21,6 +21,8 @@ struct CTextPanelValues
     // kMixedTextValue when mixed or none chosen.
     int target = kMixedTextValue;
     CString instanceName;
+
+    bool operator==(const CTextPanelValues&) const = default;
 };
 
 // The text panel shows a selected text element; its caption names the

@@ -2,6 +2,7 @@
 
 #include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/SelectionGeometry.h"
 #include "editing/SelectionTargets.h"
 #include "model/document/CurrentMovie.h"
@@ -536,6 +537,7 @@ bool MeasureSelection(const CSelEntry* head, CTransformValues* values)
 
 bool ApplyTransformValues(const CTransformRequest& request)
 {
+    CEditScope scope(UNDO_CAPTION_TRANSFORM);
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return false;
@@ -560,9 +562,6 @@ bool ApplyTransformValues(const CTransformRequest& request)
     if (frames.empty())
         return false;
     KeepChangedFrames(frames);
-    InvalidateCurrentTimeline();
-    RedrawStage(true);
-    RedrawTimeline();
-    AddHistory(UNDO_CAPTION_TRANSFORM);
+    scope.Changed(EditRefresh::Display | EditRefresh::Stage | EditRefresh::Timeline);
     return true;
 }

@@ -26,7 +26,6 @@
 #include "swf/ui/PublishSettingsPane.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
-#include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -371,10 +370,7 @@ void CUntitledFrame::AddCommandHandlers()
                                                             {ID_MOVIE_STEP_FORWARD, StepForward},
                                                             {ID_MOVIE_STEP_BACKWARD, StepBackward}};
     for (const auto& [id, move] : playheadCommands) {
-        OnCommand(id, [move] {
-            move();
-            AddHistory(UNDO_CAPTION_MOVE_PLAYHEAD);
-        });
+        OnCommand(id, [move] { RunPlayheadCommand(move); });
         OnUpdateCommand(id, [](CCmdUI& ui) {
             CTimelineModel* timeline = GetCurrentTimeline();
             ui.Enable(!timeline || timeline->GetFrameCount() > 1);
@@ -484,10 +480,8 @@ void CUntitledFrame::OnPlay()
         m_stage->StopPlayback();
         return;
     }
-    if (GetCurrentFrame() >= GetFrameCount()) {
-        GoToFirstFrame();
-        AddHistory(UNDO_CAPTION_MOVE_PLAYHEAD);
-    }
+    if (GetCurrentFrame() >= GetFrameCount())
+        RunPlayheadCommand(GoToFirstFrame);
     CMovieModel* movie = GetMovie();
     if (!movie)
         return;

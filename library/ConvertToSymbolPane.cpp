@@ -1,6 +1,7 @@
 #include "library/ConvertToSymbolPane.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
 #include "library/LibraryStrings.h"
@@ -189,18 +190,18 @@ void CConvertToSymbolPane::OnOK()
         FocusName();
         return;
     }
-    const bool changed = wrap ? WrapSelection(kind, name) : itself && ConvertItself(kind, name);
-    if (!changed) {
+    bool changed = false;
+    {
+        CEditScope scope(UNDO_CAPTION_CONVERT_TO_SYMBOL);
+        changed = wrap ? WrapSelection(kind, name) : itself && ConvertItself(kind, name);
         // Nothing was made: no step for no change.
-        reject();
-        return;
+        if (changed)
+            scope.Changed(EditRefresh::Display | EditRefresh::Stage | EditRefresh::Library | EditRefresh::Explorer);
     }
-    InvalidateCurrentTimeline();
-    RedrawStage(true);
-    RebuildMovieExplorer();
-    RefreshLibraryPane();
-    AddHistory(UNDO_CAPTION_CONVERT_TO_SYMBOL);
-    accept();
+    if (changed)
+        accept();
+    else
+        reject();
 }
 
 bool CConvertToSymbolPane::WrapSelection(int elementKind, const CString& name)

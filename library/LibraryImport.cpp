@@ -50,7 +50,6 @@ void CLibrary::ImportToStage()
     std::vector<CString> files;
     PromptImportFiles(files);
     ImportFiles(files, true);
-    RecordImport();
 }
 
 void CLibrary::ImportToLibrary()
@@ -58,7 +57,6 @@ void CLibrary::ImportToLibrary()
     std::vector<CString> files;
     PromptImportFiles(files);
     ImportFiles(files, false);
-    RecordImport();
 }
 
 void CLibrary::RecordImport()
@@ -87,10 +85,15 @@ bool CLibrary::ImportFiles(const std::vector<CString>& files, bool toStage)
 {
     if (!GetCurrentMovie())
         return false;
+    bool all = true;
     for (const CString& path : files)
-        if (!ImportFile(path, toStage))
-            return false;
-    return true;
+        if (!ImportFile(path, toStage)) {
+            all = false;
+            break;
+        }
+    // What came in before a failure is kept, as one step.
+    RecordImport();
+    return all;
 }
 
 bool CLibrary::ImportFile(const CString& path, bool toStage)

@@ -57,8 +57,8 @@ public:
     void ImportToLibrary() override;
     // Appends the paths chosen in the open dialog, in the dialog's order.
     void PromptImportFiles(std::vector<CString>& files);
-    // Imports the files in order up to the first that fails; true when all
-    // were imported.
+    // Imports the files in order up to the first that fails, as one undo
+    // step (none when nothing came in); true when all were imported.
     bool ImportFiles(const std::vector<CString>& files, bool toStage) override;
     // By the extension, compared without regard to case: a sound, a picture
     // or a component; any other extension is refused with message 131.

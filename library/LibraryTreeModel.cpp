@@ -2,6 +2,7 @@
 
 #include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
+#include "panels/KindPictures.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -139,6 +140,8 @@ QVariant CLibraryTreeModel::data(const QModelIndex& index, int role) const
         return node->texts[index.column()];
     if (role == ImageRole && index.column() == SymbolColumn)
         return node->image;
+    if (role == Qt::DecorationRole && index.column() == SymbolColumn)
+        return GetPictureIcon(LibraryRowPicture(node->image));
     return {};
 }
 

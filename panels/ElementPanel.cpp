@@ -28,11 +28,22 @@ QString KindText(int kind)
     }
 }
 
+CPicture KindPicture(int kind)
+{
+    switch (kind) {
+    case CElementRef::Shape: return CPicture::Shape;
+    case CElementRef::Button: return CPicture::Button;
+    case CElementRef::MovieClip: return CPicture::MovieClip;
+    case CElementRef::Graphic: return CPicture::Graphic;
+    default: return CPicture::Group;
+    }
+}
+
 } // namespace
 
 CProperties1::CProperties1(QWidget* parent) : CPropertyPanel(parent)
 {
-    m_kind = AddKindColumn(KindText(CElementRef::Shape));
+    m_kind = AddKindColumn(KindText(CElementRef::Shape), CPicture::Graphic);
     m_name = new CNumberEdit(this);
     m_name->SetDlgCtrlID(kEditInstanceName);
     m_name->SetPlainText("");
@@ -98,11 +109,14 @@ void CProperties1::UpdateFromSelection(int)
             same = same && element && element->GetKind() == kind;
         }
         m_kind->setText(same ? KindText(kind) : LoadResString(IDS_KIND_MIXED).ToQString());
+        SetKindPicture(same ? KindPicture(kind) : CPicture::Mixed);
     } else {
         const CElementInst* element = GetSelectionEntryElement(head);
         const int kind = element ? element->GetKind() : 0;
-        if (kind == CElementRef::Shape || CElementRef::IsSymbolKind(kind))
+        if (kind == CElementRef::Shape || CElementRef::IsSymbolKind(kind)) {
             m_kind->setText(KindText(kind));
+            SetKindPicture(KindPicture(kind));
+        }
         if (element && CElementRef::IsSymbolKind(kind)) {
             m_oneInstance = true;
             name = element->m_instanceName.ToQString();

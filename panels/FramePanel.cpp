@@ -51,7 +51,7 @@ private:
 
 CProperties2::CProperties2(QWidget* parent) : CPropertyPanel(parent)
 {
-    AddKindColumn(tr("Frame"));
+    AddKindColumn(tr("Frame"), CPicture::Frame);
     m_tween = new QCheckBox(tr("Create motion twee&n"), this);
     m_grid->addWidget(m_tween, 0, 0, 1, 4);
 
@@ -91,7 +91,7 @@ CProperties2::CProperties2(QWidget* parent) : CPropertyPanel(parent)
     m_grid->addWidget(AddLabel(tr("Soun&d:"), sound), 4, 0);
     m_grid->addWidget(sound, 4, 1, 1, 2);
     m_import = new QToolButton(this);
-    m_import->setText(QStringLiteral("\u2026"));
+    m_import->setIcon(GetPictureIcon(CPicture::ImportSound));
     m_import->setToolTip(LoadResString(IDS_TIP_IMPORT_SOUND).ToQString());
     m_grid->addWidget(m_import, 4, 3);
     m_grid->addWidget(AddLabel(tr("S&ync:"), AddList(kSyncList, {tr("Event"), tr("Start"), tr("Stop"), tr("Stream")})),

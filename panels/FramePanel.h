@@ -65,6 +65,7 @@ public:
     QComboBox* GetList(UINT id) const;
     QCheckBox* GetTweenBox() const { return m_tween; }
     QCheckBox* GetLoopBox() const { return m_loop; }
+    QToolButton* GetImportButton() const { return m_import; }
 
 private:
     CNumberEdit* AddEaseEdit(UINT id, int row, int column);

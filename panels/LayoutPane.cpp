@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ButtonSpec
+struct ArrangeButton
 {
     UINT command;
     UINT tooltip;
@@ -19,7 +19,7 @@ struct ButtonSpec
 };
 
 // In control-id order, 1002 to 1016.
-const ButtonSpec kButtons[CLayout::kButtonCount] = {
+const ArrangeButton kButtons[CLayout::kButtonCount] = {
     {32817, IDS_TIP_ALIGN_LEFT, 0, 0},         {32821, IDS_TIP_ALIGN_CENTER, 0, 1},
     {32820, IDS_TIP_ALIGN_RIGHT, 0, 2},        {32818, IDS_TIP_ALIGN_TOP, 0, 4},
     {32823, IDS_TIP_ALIGN_MIDDLE, 0, 5},       {32819, IDS_TIP_ALIGN_BOTTOM, 0, 6},

@@ -23,7 +23,7 @@ constexpr int kMaxStageSize = 2880;
 
 CProperties::CProperties(QWidget* parent) : CPropertyPanel(parent)
 {
-    AddKindColumn(tr("Main Movie"));
+    AddKindColumn(tr("Main Movie"), CPicture::Movie);
     m_colorButton = new CMycolorButton(this);
     m_colorButton->setFixedSize(24, 20);
     m_colorButton->SetColor(0xFFFFFF);

@@ -60,10 +60,15 @@ CPropertyPanel::CPropertyPanel(QWidget* parent) : QWidget(parent)
     row->addLayout(m_grid, 1);
 }
 
-QLabel* CPropertyPanel::AddKindColumn(const QString& kindText)
+QLabel* CPropertyPanel::AddKindColumn(const QString& kindText, CPicture picture)
 {
     auto* row = static_cast<QHBoxLayout*>(layout());
     auto* column = new QVBoxLayout;
+    m_kindIcon = new QLabel(this);
+    m_kindIcon->setObjectName(QStringLiteral("kindIcon"));
+    m_kindIcon->setAlignment(Qt::AlignHCenter);
+    SetKindPicture(picture);
+    column->addWidget(m_kindIcon);
     auto* kind = new QLabel(kindText, this);
     kind->setObjectName(QStringLiteral("kind"));
     kind->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -77,6 +82,12 @@ QLabel* CPropertyPanel::AddKindColumn(const QString& kindText)
     line->setFrameShadow(QFrame::Sunken);
     row->insertWidget(1, line);
     return kind;
+}
+
+void CPropertyPanel::SetKindPicture(CPicture picture)
+{
+    m_kindPicture = picture;
+    m_kindIcon->setPixmap(GetPicture(picture, 24));
 }
 
 CSliderStatic* CPropertyPanel::AddSlider(CNumberEdit* edit, int minimum, int maximum, int value,
@@ -126,17 +137,32 @@ QLabel* CPropertyPanel::AddLabel(const QString& text, QWidget* buddy)
 
 bool CPropertyPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (press || event->type() == QEvent::MouseButtonRelease) {
         auto* slider = qobject_cast<CSliderStatic*>(watched);
-        const auto edit = slider ? m_sliderEdits.find(slider) : m_sliderEdits.end();
-        if (edit != m_sliderEdits.end()) {
+        const auto bound = slider ? m_sliderEdits.find(slider) : m_sliderEdits.end();
+        if (bound != m_sliderEdits.end() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            CNumberEdit* edit = bound->second;
+            if (!press) {
+                // The drag ended: the edit takes typing again before the
+                // slider reports its value.
+                if (m_draggedEdit)
+                    m_draggedEdit->setEnabled(true);
+                m_draggedEdit = nullptr;
+                return QWidget::eventFilter(watched, event);
+            }
             const auto [minimum, maximum] = m_sliderGuards.at(slider);
             bool ok = false;
-            const double typed = edit->second->text().toDouble(&ok);
+            const double typed = edit->text().toDouble(&ok);
             if (!ok || typed < minimum || typed > maximum) {
                 // The press is refused; the next one opens the slider.
-                edit->second->SetText(edit->second->GetValueText(), FALSE, FALSE);
+                edit->SetText(edit->GetValueText(), FALSE, FALSE);
                 return true;
+            }
+            // Nothing is typed into the edit while the slider writes it.
+            if (edit->isEnabled()) {
+                m_draggedEdit = edit;
+                edit->setEnabled(false);
             }
         }
     }

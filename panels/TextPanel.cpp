@@ -48,7 +48,7 @@ constexpr int kAlignValues[] = {1, 2, 4};
 
 CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
 {
-    AddKindColumn(tr("Text"));
+    AddKindColumn(tr("Text"), CPicture::Text);
     m_grid->setHorizontalSpacing(2);
 
     auto* name = AddTextEdit(kEditName, 0);
@@ -70,9 +70,9 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
     auto* type = AddList(kTypeList, {tr("Static"), tr("Dynamic"), tr("HTML")}, IDS_TIP_TEXT_TYPE);
     Place(AddLabel(tr("T&ype:"), type), 2, 0);
     Place(type, 2, 1, 2);
-    Place(AddToggle(kToggleSelectable, QStringLiteral("Ab"), IDS_TIP_SELECTABLE), 2, 3);
-    Place(AddToggle(kToggleBorder, QStringLiteral("\u25a1"), IDS_TIP_SHOW_BORDER), 2, 4);
-    Place(AddToggle(kToggleEditable, QStringLiteral("\u270e"), IDS_TIP_EDITABLE), 2, 5);
+    Place(AddToggle(kToggleSelectable, CPicture::Selectable, IDS_TIP_SELECTABLE), 2, 3);
+    Place(AddToggle(kToggleBorder, CPicture::ShowBorder, IDS_TIP_SHOW_BORDER), 2, 4);
+    Place(AddToggle(kToggleEditable, CPicture::Editable, IDS_TIP_EDITABLE), 2, 5);
     Place(AddList(kLineTypeList, {tr("Single Line"), tr("Multiline"), tr("Multiline no wrap"), tr("Password")},
                   IDS_TIP_TEXT_STYLE),
           2, 6, 2);
@@ -98,11 +98,11 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
     m_color->setToolTip(Tip(IDS_TIP_TEXT_COLOR));
     m_controls[kColorButton] = m_color;
     Place(m_color, 3, 5);
-    Place(AddToggle(kToggleBold, QStringLiteral("B"), IDS_TIP_BOLD), 3, 6);
-    Place(AddToggle(kToggleItalic, QStringLiteral("I"), IDS_TIP_ITALIC), 3, 7);
-    Place(AddToggle(kAlignLeft, QStringLiteral("\u2261L"), IDS_TIP_TEXT_ALIGN_LEFT), 3, 8);
-    Place(AddToggle(kAlignCenter, QStringLiteral("\u2261C"), IDS_TIP_TEXT_ALIGN_CENTER), 3, 9);
-    Place(AddToggle(kAlignRight, QStringLiteral("\u2261R"), IDS_TIP_TEXT_ALIGN_RIGHT), 3, 10);
+    Place(AddToggle(kToggleBold, CPicture::Bold, IDS_TIP_BOLD), 3, 6);
+    Place(AddToggle(kToggleItalic, CPicture::Italic, IDS_TIP_ITALIC), 3, 7);
+    Place(AddToggle(kAlignLeft, CPicture::AlignLeft, IDS_TIP_TEXT_ALIGN_LEFT), 3, 8);
+    Place(AddToggle(kAlignCenter, CPicture::AlignCenter, IDS_TIP_TEXT_ALIGN_CENTER), 3, 9);
+    Place(AddToggle(kAlignRight, CPicture::AlignRight, IDS_TIP_TEXT_ALIGN_RIGHT), 3, 10);
     static_cast<QToolButton*>(m_controls[kAlignLeft])->setChecked(true);
     auto* spacing = AddEdit(kEditSpacing, -60, 60, 0, IDS_TIP_CHAR_SPACING);
     Place(spacing, 3, 11);
@@ -222,10 +222,10 @@ CNumberEdit* CProperties3::AddTextEdit(UINT id, UINT tip)
     return edit;
 }
 
-QToolButton* CProperties3::AddToggle(UINT id, const QString& glyph, UINT tip)
+QToolButton* CProperties3::AddToggle(UINT id, CPicture picture, UINT tip)
 {
     auto* button = new QToolButton(this);
-    button->setText(glyph);
+    button->setIcon(GetPictureIcon(picture));
     button->setCheckable(true);
     button->setToolTip(Tip(tip));
     m_controls[id] = button;
@@ -277,6 +277,9 @@ void CProperties3::EnableByType()
                     kEmbedFontButton})
         m_controls[id]->setEnabled(field);
     m_controls[kToggleSelectable]->setEnabled(field && !editable);
+    // While the text is editable, selectable goes without saying.
+    static_cast<QToolButton*>(m_controls[kToggleSelectable])
+        ->setIcon(GetPictureIcon(editable ? CPicture::SelectableLocked : CPicture::Selectable));
     m_controls[kEditMaxChars]->setEnabled(field && editable);
     m_controls[kEditSpacing]->setEnabled(type == kStatic);
     GetSliderFor(m_edits[kEditSpacing])->setEnabled(type == kStatic);
@@ -359,6 +362,9 @@ void CProperties3::ApplyTextProperties()
     CStageViewBase* stage = GetCurrentStageView();
     if (stage && stage->m_textEditor) {
         ApplyTextPanelToEditor(*stage->m_textEditor, m_applied, wanted);
+        // Undone within the edit as typing is.
+        if (!(wanted == m_applied))
+            stage->PushTextState();
         stage->Redraw();
     } else if (stage) {
         ApplyTextPanelToSelectedText(m_applied, wanted);
@@ -519,25 +525,35 @@ void CProperties3::OpenColorPopup()
     m_palette->show();
 }
 
+bool CProperties3::IsInPanel(const QWidget* widget) const
+{
+    return widget
+        && (widget == this || isAncestorOf(widget) || (m_palette && (widget == m_palette || m_palette->isAncestorOf(widget))));
+}
+
+bool CProperties3::IsFloating() const
+{
+    const auto* stage = dynamic_cast<const QWidget*>(GetCurrentStageView());
+    return stage && window() != stage->window();
+}
+
 bool CProperties3::HoldsFocus() const
 {
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isVisible())
+    if (!isVisible())
         return false;
-    return focus == this || isAncestorOf(focus) || (m_palette && (focus == m_palette || m_palette->isAncestorOf(focus)));
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? IsInPanel(focus) : IsFloating();
 }
 
 void CProperties3::OnFocusChanged(QWidget* old, QWidget* now)
 {
-    const auto inPanel = [this](const QWidget* w) {
-        return w && (w == this || isAncestorOf(w) || (m_palette && (w == m_palette || m_palette->isAncestorOf(w))));
-    };
     CStageViewBase* stage = GetCurrentStageView();
-    auto* stageWidget = dynamic_cast<QWidget*>(stage);
-    if (!stage || !stage->m_textEditor || !inPanel(old) || inPanel(now) || (now && now == stageWidget))
+    if (!stage || !stage->m_textEditor || !now || IsInPanel(now) || now == dynamic_cast<QWidget*>(stage))
         return;
-    // The user left the panel for neither the panel nor the stage.
-    stage->EndTextEditing();
+    // The user left the panel, or came from between windows, for neither the
+    // panel nor the stage.
+    if (!old || IsInPanel(old))
+        stage->EndTextEditing();
 }
 
 void CProperties3::OnEmbedFont()

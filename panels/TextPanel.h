@@ -85,7 +85,10 @@ public:
     void ShowCaption(const CString& text) override;
     void GetCurrentSettings(CTextOptions* options) override;
 
-    // The focus is in the panel or in its colour pop-up.
+    // The focus is in the panel or in its colour pop-up, or, while the
+    // panel floats in a window of its own, on its way between windows: a
+    // window manager takes the focus from the stage's window before it
+    // gives it to the panel's.
     bool HoldsFocus() const override;
 
     QWidget* GetControl(UINT id) const;
@@ -105,7 +108,7 @@ private:
     void ListFonts();
     CNumberEdit* AddEdit(UINT id, int minimum, int maximum, int value, UINT tip);
     CNumberEdit* AddTextEdit(UINT id, UINT tip);
-    QToolButton* AddToggle(UINT id, const QString& glyph, UINT tip);
+    QToolButton* AddToggle(UINT id, CPicture picture, UINT tip);
     QComboBox* AddList(UINT id, const QStringList& items, UINT tip);
     void Place(QWidget* control, int row, int column, int span = 1);
     void EnableByType();
@@ -117,9 +120,12 @@ private:
     // -1 for an empty field.
     int FieldValue(UINT id) const;
     void SetField(UINT id, int value);
-    // Ends the stage's text edit when the focus leaves the panel for
-    // anything but the stage.
+    // Ends the stage's text edit when the focus leaves the panel, or arrives
+    // from between windows, for anything but the panel and the stage.
     void OnFocusChanged(QWidget* old, QWidget* now);
+    bool IsInPanel(const QWidget* widget) const;
+    // In a window other than the stage's.
+    bool IsFloating() const;
 
     std::map<UINT, QWidget*> m_controls;
     std::map<UINT, CNumberEdit*> m_edits;

@@ -78,30 +78,35 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 struct CMessageBoxCapture::State
 {
     mutable std::mutex mutex;
-    int answer;
+    MessageBoxHandler answer;
     std::vector<MessageBoxRequest> requests;
 };
 
-CMessageBoxCapture::CMessageBoxCapture(int answer) : m_state(new State{{}, answer, {}})
+CMessageBoxCapture::CMessageBoxCapture(int answer)
+    : CMessageBoxCapture([answer](const MessageBoxRequest&) { return answer; })
 {
-    State* state = m_state;
+}
+
+CMessageBoxCapture::CMessageBoxCapture(MessageBoxHandler answer) : m_state(std::make_unique<State>())
+{
+    m_state->answer = std::move(answer);
+    State* state = m_state.get();
     m_previous = SetMessageBoxHandler([state](const MessageBoxRequest& request) {
         std::lock_guard<std::mutex> lock(state->mutex);
         state->requests.push_back(request);
-        return state->answer;
+        return state->answer(request);
     });
 }
 
 CMessageBoxCapture::~CMessageBoxCapture()
 {
     SetMessageBoxHandler(std::move(m_previous));
-    delete m_state;
 }
 
 void CMessageBoxCapture::SetAnswer(int answer)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->answer = answer;
+    m_state->answer = [answer](const MessageBoxRequest&) { return answer; };
 }
 
 std::vector<MessageBoxRequest> CMessageBoxCapture::Requests() const

@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Box types (buttons in the low nibble, icon in the next).
@@ -65,11 +66,13 @@ void SetMessageBoxTitle(const CString& title);
 // Installs a handler (empty to remove it) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
-// Test helper: while alive, records every box and answers with a button.
+// The one way a test answers boxes: while alive, records every box and
+// answers with a button, or with what the answer function says for the box.
 class CMessageBoxCapture
 {
 public:
     explicit CMessageBoxCapture(int answer = IDOK);
+    explicit CMessageBoxCapture(MessageBoxHandler answer);
     ~CMessageBoxCapture();
     CMessageBoxCapture(const CMessageBoxCapture&) = delete;
     CMessageBoxCapture& operator=(const CMessageBoxCapture&) = delete;
@@ -82,6 +85,6 @@ public:
 
 private:
     struct State;
-    State* m_state;
+    std::unique_ptr<State> m_state;
     MessageBoxHandler m_previous;
 };

@@ -330,14 +330,19 @@ TypeRef TypeChecker::CheckMember(ExprPtr& e)
 void TypeChecker::CheckArgumentCount(const std::string& owner, const std::string& name, size_t params, bool intrinsic,
                                      const Expr& call)
 {
-    size_t count = call.list.size();
-    if (count > params && !kOpenArgumentLists.count(owner + "." + name))
-        m_diag.Error(call.pos, "Wrong number of arguments: " + Quote(name) + " takes at most " + std::to_string(params) +
-                                   ", not " + std::to_string(count) + ".");
-    // Player methods declare their optional parameters like the others.
-    else if (count < params && !intrinsic)
-        m_diag.Error(call.pos, "Wrong number of arguments: " + Quote(name) + " needs " + std::to_string(params) +
-                                   ", not " + std::to_string(count) + ".");
+    // Players pass undefined for missing arguments and keep extra ones in
+    // arguments, and scripts of other tools rely on both: a user function
+    // called with fewer arguments is fine, with more only warned about.
+    // Player methods declare every argument they take.
+    const size_t count = call.list.size();
+    if (count <= params || kOpenArgumentLists.count(owner + "." + name))
+        return;
+    const std::string text = "Wrong number of arguments: " + Quote(name) + " takes at most " + std::to_string(params) +
+                             ", not " + std::to_string(count) + ".";
+    if (intrinsic)
+        m_diag.Error(call.pos, text);
+    else
+        m_diag.Warning(call.pos, text);
 }
 
 TypeRef TypeChecker::CheckCall(Expr& e)

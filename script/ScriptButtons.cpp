@@ -2,13 +2,13 @@
 
 namespace {
 
-struct ButtonSpec
+struct ScriptButtonFace
 {
     const char* glyph;
     const char* tooltip;
 };
 
-const ButtonSpec kButtons[ScriptButtonCount] = {
+const ScriptButtonFace kButtons[ScriptButtonCount] = {
     {"+", "Add a new item to the script"},
     {"ab", "Auto Complete Word"},
     {"\u2261", "Auto Format"},

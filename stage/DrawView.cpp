@@ -247,39 +247,39 @@ void CDrawView::ReallocateBuffers(QSize client)
     m_backgroundRendered = false;
 }
 
-CBackgroundSpec CDrawView::MakeBackgroundSpec() const
+CBackgroundLook CDrawView::MakeBackgroundLook() const
 {
-    CBackgroundSpec spec;
+    CBackgroundLook look;
     CStageViewport viewport;
     viewport.rulerWidth = m_rulerWidth;
     if (GetViewport(&viewport))
-        spec.symbol = CurrentTimeline()->m_kind != CTimelineModel::Scene;
-    spec.viewport = viewport;
+        look.symbol = CurrentTimeline()->m_kind != CTimelineModel::Scene;
+    look.viewport = viewport;
     if (const CMovieModel* movie = GetCurrentMovie()) {
-        spec.movie = QSize(movie->m_stageWidth, movie->m_stageHeight);
-        spec.background = movie->m_backgroundColor;
-        spec.showBorder = movie->m_showStageBorder;
-        spec.borderColor = movie->m_stageBorderColor;
+        look.movie = QSize(movie->m_stageWidth, movie->m_stageHeight);
+        look.background = movie->m_backgroundColor;
+        look.showBorder = movie->m_showStageBorder;
+        look.borderColor = movie->m_stageBorderColor;
     }
-    spec.gridShown = g_GridShow != 0;
-    spec.gridColor = g_GridColor;
-    spec.gridSpacingX = g_GridSpacingX;
-    spec.gridSpacingY = g_GridSpacingY;
-    spec.gridSnapMode = g_GridSnapMode;
-    return spec;
+    look.gridShown = g_GridShow != 0;
+    look.gridColor = g_GridColor;
+    look.gridSpacingX = g_GridSpacingX;
+    look.gridSpacingY = g_GridSpacingY;
+    look.gridSnapMode = g_GridSnapMode;
+    return look;
 }
 
-CGridState CDrawView::DrawBackground(const CBackgroundSpec& spec)
+CGridState CDrawView::DrawBackground(const CBackgroundLook& look)
 {
     if (m_depth == 32)
-        return DrawGridPixels(CPixelCanvas::Of(m_offscreen), spec);
+        return DrawGridPixels(CPixelCanvas::Of(m_offscreen), look);
     QPainter dc(&m_offscreen);
-    return DrawGridGdi(dc, m_offscreen.size(), spec);
+    return DrawGridGdi(dc, m_offscreen.size(), look);
 }
 
 void CDrawView::RenderBackground()
 {
-    m_background = MakeBackgroundSpec();
+    m_background = MakeBackgroundLook();
     m_grid = DrawBackground(m_background);
     m_backgroundRendered = true;
 }

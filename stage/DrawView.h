@@ -421,7 +421,7 @@ public:
     void DrawTextBoxOutline();
     void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void DrawTextEditor();
-    void PushTextState();
+    void PushTextState() override;
     void RestartCaretTimer(int periodMs);
     void StopCaretTimer();
     // Stores the text into the movie: the existing text takes the edited
@@ -527,9 +527,9 @@ private:
     // and rebuilds the display.
     void StoreForRendering(const CStageViewport& viewport);
     QSize MovieSize() const;
-    CBackgroundSpec MakeBackgroundSpec() const;
+    CBackgroundLook MakeBackgroundLook() const;
     // Draws the background over the whole offscreen picture.
-    CGridState DrawBackground(const CBackgroundSpec& spec);
+    CGridState DrawBackground(const CBackgroundLook& look);
     void DrawViewFrameOnSurface();
     void DrawRulerGuides(CSurfaceDC& dc);
     // The timeline's zoom, scroll or layout changed: the next paint renders.
@@ -586,7 +586,7 @@ private:
     // The background last rendered, drawn again to restore it before each
     // scene: it covers every pixel, so drawing it costs no more than copying
     // a saved picture, without a third window-sized buffer to fill.
-    CBackgroundSpec m_background;
+    CBackgroundLook m_background;
     // False until the background is rendered into the current buffers.
     bool m_backgroundRendered = false;
     int m_depth = 32;

@@ -38,20 +38,20 @@ int MovePhaseToward(int phase, int step, int r)
 }
 
 // low and high: the clamp range of the stage rectangle's edges.
-Layout MakeLayout(QSize client, const CBackgroundSpec& spec, int low, int highX, int highY)
+Layout MakeLayout(QSize client, const CBackgroundLook& look, int low, int highX, int highY)
 {
-    const CStageViewport& v = spec.viewport;
+    const CStageViewport& v = look.viewport;
     const int r = v.rulerWidth;
     Layout l;
-    l.grid.shown = spec.gridShown;
-    l.grid.snapMode = spec.gridSnapMode;
-    l.grid.stepX = std::max(1, TruncToInt(v.zoom * spec.gridSpacingX));
-    l.grid.stepY = std::max(1, TruncToInt(v.zoom * spec.gridSpacingY));
+    l.grid.shown = look.gridShown;
+    l.grid.snapMode = look.gridSnapMode;
+    l.grid.stepX = std::max(1, TruncToInt(v.zoom * look.gridSpacingX));
+    l.grid.stepY = std::max(1, TruncToInt(v.zoom * look.gridSpacingY));
     const int top = r + TruncToInt((v.stageY - v.originY) * v.zoom);
     const int left = r + TruncToInt((v.stageX - v.originX) * v.zoom);
-    if (!spec.symbol) {
-        const int bottom = top + TruncToInt(spec.movie.height() * v.zoom);
-        const int right = left + TruncToInt(spec.movie.width() * v.zoom);
+    if (!look.symbol) {
+        const int bottom = top + TruncToInt(look.movie.height() * v.zoom);
+        const int right = left + TruncToInt(look.movie.width() * v.zoom);
         l.stageRect = true;
         l.top = std::clamp(top, low, highY);
         l.left = std::clamp(left, low, highX);
@@ -74,7 +74,7 @@ Layout MakeLayout(QSize client, const CBackgroundSpec& spec, int low, int highX,
     }
     l.grid.firstX = l.phaseX;
     l.grid.firstY = l.phaseY;
-    if (spec.gridShown) {
+    if (look.gridShown) {
         while (l.phaseY <= l.top)
             l.phaseY += l.grid.stepY;
         while (l.phaseX <= l.left)
@@ -87,16 +87,16 @@ Layout MakeLayout(QSize client, const CBackgroundSpec& spec, int low, int highX,
 
 } // namespace
 
-CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundSpec& spec)
+CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& look)
 {
     const QSize client(canvas.width, canvas.height);
-    const Layout l = MakeLayout(client, spec, 0, std::max(0, canvas.width - 1), std::max(0, canvas.height - 1));
+    const Layout l = MakeLayout(client, look, 0, std::max(0, canvas.width - 1), std::max(0, canvas.height - 1));
     const uint32_t fill = 0xFF000000u | l.fill * 0x010101u;
     auto word = [](COLORREF c) { return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); };
     auto row = [&canvas](int y) { return reinterpret_cast<uint32_t*>(canvas.Row(y)); };
     auto inside = [&canvas](int x, int y) { return x >= 0 && y >= 0 && x < canvas.width && y < canvas.height; };
     // Each pixel is written once: the stage's rows in three parts.
-    const uint32_t background = word(spec.background);
+    const uint32_t background = word(look.background);
     for (int y = 0; y < canvas.height; ++y) {
         uint32_t* pixels = row(y);
         if (l.stageRect && y >= l.top && y < l.bottom) {
@@ -108,8 +108,8 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundSpec& spe
         }
     }
     if (l.stageRect) {
-        if (spec.showBorder) {
-            const uint32_t border = word(spec.borderColor);
+        if (look.showBorder) {
+            const uint32_t border = word(look.borderColor);
             for (int x = l.left; x <= l.right; ++x) {
                 if (l.borderTop && inside(x, l.top))
                     row(l.top)[x] = border;
@@ -124,8 +124,8 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundSpec& spe
             }
         }
     }
-    if (spec.gridShown) {
-        const uint32_t grid = word(spec.gridColor);
+    if (look.gridShown) {
+        const uint32_t grid = word(look.gridColor);
         std::vector<int> columns;
         for (int x = l.phaseX; x < l.right; x += l.grid.stepX)
             if (x >= 0 && x < canvas.width)
@@ -147,17 +147,17 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundSpec& spe
     return l.grid;
 }
 
-CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundSpec& spec)
+CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look)
 {
-    const int r = spec.viewport.rulerWidth;
-    const Layout l = MakeLayout(client, spec, r - 1, client.width() - 16, client.height() - 16);
+    const int r = look.viewport.rulerWidth;
+    const Layout l = MakeLayout(client, look, r - 1, client.width() - 16, client.height() - 16);
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.fillRect(QRect(QPoint(0, 0), client), QColor(l.fill, l.fill, l.fill));
     if (l.stageRect) {
-        dc.fillRect(QRect(l.left, l.top, l.right - l.left, l.bottom - l.top), ToQColor(spec.background));
-        if (spec.showBorder) {
-            dc.setPen(ToQColor(spec.borderColor));
+        dc.fillRect(QRect(l.left, l.top, l.right - l.left, l.bottom - l.top), ToQColor(look.background));
+        if (look.showBorder) {
+            dc.setPen(ToQColor(look.borderColor));
             if (l.borderTop)
                 dc.drawLine(l.left, l.top, l.right, l.top);
             if (l.borderBottom)
@@ -168,8 +168,8 @@ CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundSpec& spec)
                 dc.drawLine(l.right, l.top, l.right, l.bottom - 1);
         }
     }
-    if (spec.gridShown) {
-        dc.setPen(ToQColor(spec.gridColor));
+    if (look.gridShown) {
+        dc.setPen(ToQColor(look.gridColor));
         for (int y = l.phaseY; y < l.bottom; y += l.grid.stepY)
             dc.drawLine(l.left + 1, y, l.right - 1, y);
         for (int x = l.phaseX; x < l.right; x += l.grid.stepX)

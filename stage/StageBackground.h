@@ -12,7 +12,7 @@
 
 class QPainter;
 
-struct CBackgroundSpec
+struct CBackgroundLook
 {
     CStageViewport viewport;
     bool symbol = false;
@@ -41,7 +41,7 @@ constexpr COLORREF ViewFrameGrey = 0xF4F4F4;
 constexpr COLORREF ViewFrameLine = RGB(0x53, 0x86, 0x8B);
 
 // The whole client area of a 32-bit canvas.
-CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundSpec& spec);
+CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& look);
 // The same through a painter, for canvases of other depths.
-CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundSpec& spec);
+CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look);
 void DrawViewFrame(QPainter& dc, QSize client, int rulerWidth);

@@ -10,6 +10,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/NewTextHook.h"
 #include "platform/MessageBox.h"
 #include "stage/StageInput.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -36,6 +37,18 @@ bool ControlHeld(Qt::KeyboardModifiers modifiers)
 // it is not installed) when no text panel gives its own.
 const char* const kDefaultTextFace = "Arial";
 constexpr int kDefaultTextSize = 12;
+
+// The undo step of a finished edit; a new text then goes on to the checks
+// that follow one (its fonts that are not installed).
+void RecordTextStep(bool existing)
+{
+    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+    if (existing)
+        return;
+    const CElementInst* element = GetSelectedText();
+    if (CTextField* text = element ? FindText(element->GetFirstRef()->m_id) : nullptr)
+        NotifyNewTextStored(*text);
+}
 
 } // namespace
 
@@ -205,7 +218,7 @@ bool CDrawView::FinishTextEditing(bool backToTransform)
     m_dragState = DragIdle;
     RedrawTimeline();
     Redraw();
-    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+    RecordTextStep(existing);
     return true;
 }
 
@@ -357,7 +370,7 @@ void CDrawView::RightClickInTextEditor(int x, int y)
     CommitTextEditorAndIdle();
     RedrawTimeline();
     Redraw();
-    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+    RecordTextStep(existing);
 }
 
 void CDrawView::OnTextCopy()

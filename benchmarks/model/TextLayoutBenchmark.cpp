@@ -14,7 +14,7 @@
 
 namespace {
 
-struct FaceSpec
+struct TextFace
 {
     const char* family;
     int weight;
@@ -22,7 +22,7 @@ struct FaceSpec
 };
 
 // Ten faces: DejaVu Sans and Serif in four styles, Sans Mono in two.
-constexpr FaceSpec kFaces[] = {
+constexpr TextFace kFaces[] = {
     {"DejaVu Sans", 400, 0},      {"DejaVu Sans", 700, 0},      {"DejaVu Sans", 400, 1},
     {"DejaVu Sans", 700, 1},      {"DejaVu Serif", 400, 0},     {"DejaVu Serif", 700, 0},
     {"DejaVu Serif", 400, 1},     {"DejaVu Serif", 700, 1},     {"DejaVu Sans Mono", 400, 0},
@@ -38,7 +38,7 @@ std::unique_ptr<CTextField> MakeLongText()
     text->m_right = 600;
     text->m_bottom = 20;
     for (int i = 0; i < kLaidOutGlyphs; ++i) {
-        const FaceSpec& face = kFaces[(i / kRunLength) % std::size(kFaces)];
+        const TextFace& face = kFaces[(i / kRunLength) % std::size(kFaces)];
         auto* g = text->GetGlyphs().Append(new CTextGlyph(face.family, 14));
         g->m_weight = face.weight;
         g->m_italic = face.italic;
@@ -54,7 +54,7 @@ std::unique_ptr<CTextField> MakeLongText()
 
 void BM_LayOutAndOutlineTenThousandGlyphs(benchmark::State& state)
 {
-    for (const FaceSpec& face : kFaces)
+    for (const TextFace& face : kFaces)
         if (!CSystemFontList::GetInstance()->FindFont(face.family)) {
             state.SkipWithError("the DejaVu fonts are not installed");
             return;

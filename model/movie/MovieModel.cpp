@@ -24,12 +24,16 @@ T* FindById(const CModelList<T>& list, int id)
     return list.FindIf([id](const T& item) { return item.m_id == id; });
 }
 
-// The item takes the counter's next id and goes to the end of its list.
+// The item takes the counter's next id and goes after `after`, or to the end
+// of its list.
 template <class T>
-int AddWithNewId(CModelList<T>& list, T* item, int& lastId)
+int AddWithNewId(CModelList<T>& list, T* item, int& lastId, T* after = nullptr)
 {
     item->m_id = ++lastId;
-    list.Append(item);
+    if (after)
+        list.InsertAfter(after, item);
+    else
+        list.Append(item);
     return item->m_id;
 }
 
@@ -381,27 +385,30 @@ int CMovieModel::AddText(CTextField* text)
     return AddWithNewId(m_texts, text, m_lastTextId);
 }
 
-int CMovieModel::AddBitmap(CBitmapItem* bitmap)
+int CMovieModel::AddBitmap(CBitmapItem* bitmap, CBitmapItem* after)
 {
-    return AddWithNewId(m_bitmaps, bitmap, m_lastBitmapId);
+    return AddWithNewId(m_bitmaps, bitmap, m_lastBitmapId, after);
 }
 
-int CMovieModel::AddSound(CSoundItem* sound)
+int CMovieModel::AddSound(CSoundItem* sound, CSoundItem* after)
 {
-    return AddWithNewId(m_sounds, sound, m_lastSoundId);
+    return AddWithNewId(m_sounds, sound, m_lastSoundId, after);
 }
 
-int CMovieModel::AddLibrarySymbol(CElementInst* element)
+int CMovieModel::AddLibrarySymbol(CElementInst* element, CElementInst* after)
 {
     if (element->m_itemName.IsEmpty() || IsLibraryNameUsed(element->m_itemName))
         element->m_itemName = MakeSymbolName(m_symbolCount + 1);
-    return AppendLibrarySymbol(element);
+    return AppendLibrarySymbol(element, after);
 }
 
-int CMovieModel::AppendLibrarySymbol(CElementInst* element)
+int CMovieModel::AppendLibrarySymbol(CElementInst* element, CElementInst* after)
 {
     ++m_symbolCount;
-    m_librarySymbols.Append(element);
+    if (after)
+        m_librarySymbols.InsertAfter(after, element);
+    else
+        m_librarySymbols.Append(element);
     element->m_elementId = m_symbolCount;
     return m_symbolCount;
 }

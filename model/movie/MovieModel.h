@@ -94,12 +94,14 @@ public:
     bool DeleteCurrentScene();
     int AddShape(CShapeModel* shape);
     int AddText(CTextField* text);
-    int AddBitmap(CBitmapItem* bitmap);
-    int AddSound(CSoundItem* sound);
-    int AddLibrarySymbol(CElementInst* element);
+    // A library item goes right after `after`, an item of the same list, or
+    // to the end of its list when that is null.
+    int AddBitmap(CBitmapItem* bitmap, CBitmapItem* after = nullptr);
+    int AddSound(CSoundItem* sound, CSoundItem* after = nullptr);
+    int AddLibrarySymbol(CElementInst* element, CElementInst* after = nullptr);
     // The same for importers whose symbol names are distinct by construction:
     // no name is checked, so that adding many symbols stays linear.
-    int AppendLibrarySymbol(CElementInst* element);
+    int AppendLibrarySymbol(CElementInst* element, CElementInst* after = nullptr);
     // The next element id; 0, after a message, once the last one
     // (MaxElementId) was given.
     uint32_t NewElementId();

@@ -79,7 +79,7 @@ int CTextGlyph::LoadOutline()
 {
     BYTE style = GetStyleBits();
     CFontFace face;
-    if (!face.LoadFont(m_fontName, style))
+    if (!face.LoadFontOrSubstitute(m_fontName, style))
         return 0;
     std::vector<OutlinePoint> points;
     int advance = 0;
@@ -99,11 +99,11 @@ int CTextGlyph::LoadOutlineWith(CGlyphFontLoader& loader)
             return 0;
         BYTE synthesised = style;
         CFontFace opened;
-        bool ok = opened.LoadFont(m_fontName, synthesised);
+        bool ok = opened.LoadFontOrSubstitute(m_fontName, synthesised);
         if (!ok) {
             std::this_thread::sleep_for(kFontRetryDelay);
             synthesised = style;
-            ok = opened.LoadFont(m_fontName, synthesised);
+            ok = opened.LoadFontOrSubstitute(m_fontName, synthesised);
         }
         if (!ok) {
             loader.failedFonts.insert(m_fontName);

@@ -86,8 +86,9 @@ public:
     // 1 bold for weight 700, plus 2 for the italic byte 1.
     BYTE GetStyleBits() const;
 
-    // Opens the glyph's font and builds its outline and metrics at its size;
-    // 0 (the glyph unchanged) when the font cannot be opened.
+    // Opens the glyph's font (or the one the system substitutes for a font
+    // that is not installed) and builds its outline and metrics at its
+    // size; 0 (the glyph unchanged) when no font can be opened.
     int LoadOutline();
     // The same through a font loader kept for a run of glyphs; the baseline
     // lies the face's ascent below the glyph's top.

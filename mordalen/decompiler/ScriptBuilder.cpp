@@ -313,9 +313,12 @@ size_t CScriptBuilder::Step(size_t i, size_t end, Stack& stack, StmtList& out)
         return i + 1;
     }
     case ActEnd:
-        if (i + 1 == end)
+        // Only the script's outermost block may end in it unsaid: inside a
+        // block (a loop that a jump past an early end makes) it stops the
+        // script, which the loop over the parts says.
+        if (i + 1 == end && (m_nesting > 0 || (m_state.depth == 1 && end == m_state.scriptEnd)))
             return end;
-        throw CStructureError("code after the end action");
+        throw CStructureError(i + 1 == end ? "an end action inside a block" : "code after the end action");
     default:
         break;
     }

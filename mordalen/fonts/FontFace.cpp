@@ -105,6 +105,16 @@ int CFontFace::LoadFont(const char* faceName, BYTE& style)
     return OpenSystemFont(*font, fileNumber);
 }
 
+int CFontFace::LoadFontOrSubstitute(const char* faceName, BYTE& style)
+{
+    const BYTE requested = style;
+    if (LoadFont(faceName, style))
+        return 1;
+    const CString substitute = CSystemFontList::GetInstance()->GetSubstitute(faceName);
+    style = requested;
+    return !substitute.IsEmpty() && LoadFont(substitute, style);
+}
+
 int CFontFace::OpenSystemFont(SystemFontInfo& font, int fileNumber)
 {
     if (fileNumber < 0 || static_cast<size_t>(fileNumber) >= font.m_files.size())

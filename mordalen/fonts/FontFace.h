@@ -38,6 +38,10 @@ public:
     // a file of exactly that style exists, else unchanged. 1 on success, 0
     // when the name is not installed or no file opens.
     int LoadFont(const char* faceName, BYTE& style);
+    // LoadFont of the face name, or of the family the system substitutes
+    // for it when it is not installed (CSystemFontList::GetSubstitute), so
+    // that a text in a missing font still draws and exports.
+    int LoadFontOrSubstitute(const char* faceName, BYTE& style);
 
     // Opens file fileNumber of the record, finding and remembering its face
     // index by family name when it is still -1. 1 on success, else 0.

@@ -140,18 +140,20 @@ void CSystemFontList::ScanFonts()
     FT_Done_FreeType(library);
 }
 
-void CSystemFontList::ReadFontPackage()
+CString CSystemFontList::MatchFamily(const char* faceName) const
 {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPattern* pattern = FcPatternCreate();
     if (!pattern)
-        return;
+        return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
-        return;
+        return {};
+    CString family;
     FcChar8* path = nullptr;
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
@@ -159,10 +161,30 @@ void CSystemFontList::ReadFontPackage()
         // The family the matched file is listed under here.
         for (const SystemFontInfo& font : m_fonts)
             for (const FontFileInfo& file : font.m_files)
-                if (file.m_faceIndex == index && file.m_path == reinterpret_cast<const char*>(path) && m_fontPackage.IsEmpty())
-                    m_fontPackage = font.m_faceName;
+                if (family.IsEmpty() && file.m_faceIndex == index && file.m_path == reinterpret_cast<const char*>(path))
+                    family = font.m_faceName;
     }
     FcPatternDestroy(match);
+    return family;
+}
+
+void CSystemFontList::ReadFontPackage()
+{
+    m_fontPackage = MatchFamily("sans-serif");
+}
+
+CString CSystemFontList::GetSubstitute(const char* faceName)
+{
+    if (FindFont(faceName))
+        return faceName;
+    const CString key = LowerName(faceName);
+    std::lock_guard lock(m_substitutesMutex);
+    auto it = m_substitutes.find(key);
+    if (it == m_substitutes.end()) {
+        CString family = MatchFamily(faceName);
+        it = m_substitutes.emplace(key, family.IsEmpty() ? m_fontPackage : family).first;
+    }
+    return it->second;
 }
 
 SystemFontInfo* CSystemFontList::FindFont(const char* faceName)

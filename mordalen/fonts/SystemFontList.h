@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
     void ScanFonts();
     // Finds the family of fontconfig's default sans-serif font.
     void ReadFontPackage();
+    // The installed family that stands in for a face name: the name itself
+    // when it is installed, else the family fontconfig matches for it (a
+    // metric-compatible one where the system knows one), else the default
+    // font package; empty when no font is installed. Safe from any thread.
+    CString GetSubstitute(const char* faceName);
 
     // The record whose face name equals the name without regard to case, or
     // null.
@@ -79,7 +85,13 @@ public:
     const CString& GetFontPackage() const { return m_fontPackage; }
 
 private:
+    // The listed family of the file fontconfig matches for a family name.
+    CString MatchFamily(const char* faceName) const;
+
     CString m_fontPackage;
+    std::mutex m_substitutesMutex;
+    // Lower-case missing face name to its substitute.
+    std::unordered_map<CString, CString> m_substitutes;
     std::vector<SystemFontInfo> m_fonts;
     // Lower-case face name to its index in m_fonts.
     std::unordered_map<CString, size_t> m_index;

@@ -15,18 +15,23 @@ constexpr uint32_t kClipEventKeyPress = 0x00020000;
 uint32_t ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
-// The length of the action records up to and including ActionEnd, or the
-// whole size when they stop without one.
+// The length of the action records to write: all of them, with the code
+// after an early ActionEnd that jumps reach (players run it); bytes after
+// an ActionEnd that form no whole record (padding) are left off.
 size_t CheckActionRecords(const uint8_t* bytes, size_t size, const char* what)
 {
     CActionRecordWalker walker(bytes, size);
     CActionRecord record;
+    size_t lastEnd = 0;
     while (walker.Next(record))
         if (record.code == ActEnd)
-            return record.End();
-    if (walker.GetStatus() == CActionRecordWalker::Status::Overrun)
+            lastEnd = record.End();
+    if (walker.GetStatus() == CActionRecordWalker::Status::Overrun) {
+        if (lastEnd > 0)
+            return lastEnd;
         throw CSwfWriteError(std::string(what) + ": an action record overruns its buffer at offset " +
                              std::to_string(walker.Position()));
+    }
     return size;
 }
 

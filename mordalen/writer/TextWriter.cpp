@@ -1,7 +1,6 @@
 #include "mordalen/writer/TextWriter.h"
 
 #include "mordalen/SwfEditText.h"
-#include "mordalen/fonts/SystemFontList.h"
 #include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/EmbedRanges.h"
 #include "mordalen/writer/ShapeWriter.h"
@@ -129,14 +128,11 @@ void CTextWriter::WriteFont(CSwfBuffer& out, CFont& font)
         throw CSwfWriteError("The movie has more characters than a SWF file can hold");
     font.m_id = m_nextFontId++;
     if (!font.m_characters.empty()) {
-        // An uninstalled font takes its glyphs from the default font.
+        // An uninstalled font takes its glyphs from the font the system
+        // substitutes, as the stage draws it.
         CFontFace face;
         BYTE synthesised = font.m_style;
-        bool open = face.LoadFont(font.m_name, synthesised) != 0;
-        if (!open) {
-            synthesised = font.m_style;
-            open = face.LoadFont(CSystemFontList::GetInstance()->GetFontPackage(), synthesised) != 0;
-        }
+        const bool open = face.LoadFontOrSubstitute(font.m_name, synthesised) != 0;
         // A font the file embedded keeps its own glyphs and metrics.
         const CEmbeddedFontDesc* embedded = FindEmbeddedFont(font);
         if (embedded) {

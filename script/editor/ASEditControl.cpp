@@ -46,7 +46,7 @@ bool IsWordByte(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-struct CommandSpec
+struct EditCommand
 {
     unsigned id;
     const char* text;
@@ -390,7 +390,7 @@ void CASEditControl::ExecuteCommand(unsigned id)
 
 void CASEditControl::CreateCommands()
 {
-    const CommandSpec specs[] = {
+    const EditCommand commands[] = {
         {CASEdit::SelectAll, "Select A&ll\tCtrl+A", QKeySequence(Qt::CTRL | Qt::Key_A)},
         {CASEdit::Undo, "&Undo\tCtrl+Z", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {CASEdit::Redo, "&Redo\tCtrl+Y", QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -410,13 +410,13 @@ void CASEditControl::CreateCommands()
         {CASEdit::RemoveComment, "&Remove Comment", QKeySequence()},
         {CASEdit::ViewHelp, "View &Help", QKeySequence(Qt::Key_F1)},
     };
-    for (const CommandSpec& spec : specs) {
-        const QString caption = QString::fromUtf8(spec.text).section(QLatin1Char('\t'), 0, 0);
+    for (const EditCommand& command : commands) {
+        const QString caption = QString::fromUtf8(command.text).section(QLatin1Char('\t'), 0, 0);
         auto* action = new QAction(caption, this);
-        action->setShortcut(spec.keys);
+        action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WidgetShortcut);
         addAction(action);
-        m_commands[spec.id] = action;
+        m_commands[command.id] = action;
     }
     auto on = [this](unsigned id, auto handler) { connect(GetCommand(id), &QAction::triggered, this, handler); };
     on(CASEdit::SelectAll, [this] { selectAll(true); });

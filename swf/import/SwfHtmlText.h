@@ -20,8 +20,8 @@ struct CGlyphParagraphValues
 void SetGlyphParagraphValues(CTextGlyph& glyph, const CGlyphParagraphValues& values);
 
 // The format of HTML text in a field that names no font.
-inline constexpr const char* kHtmlDefaultFace = "Arial";
-inline constexpr int kHtmlDefaultSize = 31;
+inline constexpr const char* kHtmlDefaultFace = "Times New Roman";
+inline constexpr int kHtmlDefaultSize = 12;
 
 // Appends the glyphs of the HTML text to glyphs; text outside the tags
 // takes the style of base, the field's own format as players do.

@@ -164,11 +164,9 @@ TEST_F(OpenDocuments, CloseAllGoesOnAfterACancelledPrompt)
     for (CDocument* document : documents)
         document->SetModifiedFlag();
     int prompt = 0;
-    MessageBoxHandler previous =
-        SetMessageBoxHandler([&](const MessageBoxRequest&) { return prompt++ == 0 ? IDCANCEL : IDNO; });
+    CMessageBoxCapture boxes([&](const MessageBoxRequest&) { return prompt++ == 0 ? IDCANCEL : IDNO; });
     m_app->OnCloseAll();
-    SetMessageBoxHandler(previous);
-    EXPECT_EQ(prompt, 2) << "the second document is still offered";
+    EXPECT_EQ(boxes.Requests().size(), 2u) << "the second document is still offered";
     ASSERT_EQ(m_app->GetMovieTemplate()->GetDocuments().size(), 1u);
     EXPECT_EQ(m_app->GetMovieTemplate()->GetDocuments()[0], documents[0]);
     EXPECT_TRUE(m_frame->ArePanesEnabled()) << "the remaining movie is active";

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -54,24 +55,34 @@ TEST_F(Arrange, AlignMovesEachBoxOntoThePrimaryOnesEdgeOrCentre)
     }
 }
 
-TEST_F(Arrange, TheHandlerRepaintsRefreshesThePanesThenRecordsItsStepEvenWhenNothingMoved)
+TEST_F(Arrange, TheHandlerRepaintsRefreshesThePanesThenRecordsAStepOnlyWhenSomethingMoved)
 {
-    Select({Box(m_bottom, 0, 0, 10, 10)});
+    // One box: aligning it with itself or bringing it to the front moves
+    // nothing, so there is no step, yet the stage and panes still refresh.
+    CElementInst* a = Box(m_bottom, 0, 0, 10, 10);
+    Select({a});
     ASSERT_TRUE(RunArrangeCommand(32817));
     // The element panel comes up once; the mixer shows the box's styles.
     const Journal panes = {"transform.Enable", "selection.FromSelection3", "transform.Update",
                            "mixer.Line",       "mixer.Solid",              "mixer.Locate"};
     Journal expected = {"stage.Redraw+rebuild", "host.Notify 1/4007 mode 2"};
     expected.insert(expected.end(), panes.begin(), panes.end());
-    expected.push_back("AddHistory194");
     EXPECT_EQ(m_journal, expected);
     m_journal.clear();
     ASSERT_TRUE(RunArrangeCommand(32835));
     expected = {"stage.Redraw+rebuild"};
     expected.insert(expected.end(), panes.begin(), panes.end());
-    expected.push_back("AddHistory214");
     EXPECT_EQ(m_journal, expected);
     EXPECT_FALSE(RunArrangeCommand(32822));
+
+    // Two boxes: the align moves one and is one step, recorded last.
+    CElementInst* b = Box(m_bottom, 20, 5, 40, 25);
+    Select({a, b});
+    m_journal.clear();
+    ASSERT_TRUE(RunArrangeCommand(32817));
+    EXPECT_EQ(m_journal.back(), "AddHistory194");
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory194"), 1);
+    EXPECT_DOUBLE_EQ(Resolve(m_bottom, b->m_elementId)->m_translateX, -20);
 }
 
 TEST_F(Arrange, AlignOnAnInBetweenFrameMakesItAKeyframeThatKeepsTheMove)

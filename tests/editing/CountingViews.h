@@ -40,6 +40,7 @@ struct FakeStage : CStageViewBase
     void InsertLineBreak() override {}
     void UpdateToolCursor() override { m_journal.push_back(m_name + ".UpdateToolCursor"); }
     void TakeFocus() override {}
+    void PushTextState() override {}
     void ClearFillTarget() override { m_journal.push_back(m_name + ".ClearFillTarget"); }
     void BeginColorPick(int type, int subKind) override
     {

@@ -223,6 +223,26 @@ TEST_F(FrameSceneCommands, StepsStopAtTheEndsButStillClearAndRefresh)
     }
 }
 
+TEST_F(FrameSceneCommands, APlayheadCommandIsOneStepOnlyWhenThePlayheadMoved)
+{
+    BuildLayer(*Layer(), "K..");
+    struct Case
+    {
+        int (*move)();
+        int from;
+        bool step;
+    } cases[] = {{GoToFirstFrame, 1, false}, {StepForward, 3, false}, {GoToLastFrame, 3, false},
+                 {StepBackward, 1, false}, {StepForward, 1, true},   {GoToLastFrame, 1, true}};
+    for (const Case& c : cases) {
+        SetCurrentFrame(c.from);
+        m_journal.clear();
+        const unsigned before = m_document->GetHistoryIndex();
+        RunPlayheadCommand(c.move);
+        EXPECT_EQ(m_document->GetHistoryIndex(), before + (c.step ? 1 : 0)) << c.from;
+        EXPECT_EQ(m_journal.back(), c.step ? "AddHistory234" : "timeline.Refresh") << c.from;
+    }
+}
+
 TEST_F(FrameSceneCommands, TheTimelineScrollsToFollowThePlayhead)
 {
     BuildLayer(*Layer(), std::string(40, '.').replace(0, 1, "K"));

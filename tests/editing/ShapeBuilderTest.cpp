@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -308,6 +309,13 @@ TEST_F(ElementAdders, FinishingADrawingSelectsItAndRecordsOneUndoStep)
 
     UndoAndRefresh(m_document.get(), 1);
     EXPECT_TRUE(Keyframe()->IsEmpty()) << "undo takes the drawn oval away";
+
+    // A gesture that drew nothing changes nothing: no step.
+    const unsigned at = m_document->GetHistoryIndex();
+    m_journal.clear();
+    FinishDrawing(nullptr);
+    EXPECT_EQ(m_document->GetHistoryIndex(), at);
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory192"), 0);
 }
 
 } // namespace

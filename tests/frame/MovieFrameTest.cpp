@@ -240,11 +240,12 @@ TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASele
         EXPECT_TRUE(m_frame->CommandAction(id)->isEnabled()) << id;
     EXPECT_FALSE(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled());
     EXPECT_FALSE(Run(ID_MOVIE_CONVERT_TO_SYMBOL));
-    // Every arranging command records its step, with or without a selection.
+    // Without a selection an arranging command runs, moves nothing and
+    // records no step.
     const unsigned steps = document->GetHistoryIndex();
     EXPECT_TRUE(Run(ID_ALIGN_LEFT));
     EXPECT_TRUE(Run(ID_BRING_FORWARD));
-    EXPECT_EQ(document->GetHistoryIndex(), steps + 2);
+    EXPECT_EQ(document->GetHistoryIndex(), steps);
 
     CMovieModel* movie = GetCurrentMovie();
     CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead();
@@ -373,10 +374,9 @@ TEST_F(MovieFrame, PlayStartsTheStageTimerAndStopsIt)
     EXPECT_TRUE(stage->m_playing);
     EXPECT_NE(stage->m_timerId, 0);
     EXPECT_EQ(stage->GetPlayPeriod(), 1000 / 12);
-    // With the playhead on the last (only) frame, play first rewinds and
-    // records the playhead step.
-    EXPECT_EQ(document->GetHistory().size(), steps + 1);
-    EXPECT_EQ(document->GetHistory().back()->GetCaption(), "Move Playhead");
+    // With the playhead on the last (only) frame, play first rewinds, which
+    // leaves the playhead where it was: no step.
+    EXPECT_EQ(document->GetHistory().size(), steps);
     EXPECT_TRUE(Run(ID_MOVIE_PLAY));
     EXPECT_FALSE(stage->m_playing);
     EXPECT_EQ(stage->m_timerId, 0);

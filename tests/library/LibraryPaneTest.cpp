@@ -14,6 +14,7 @@
 #include "library/LibraryTreeModel.h"
 #include "library/NewSymbolDlg.h"
 #include "library/RenameDlg.h"
+#include "panels/KindPictures.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineKinds.h"
@@ -24,8 +25,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <memory>
@@ -51,13 +55,13 @@ protected:
         m_document->ResetHistory();
         m_journal.clear();
     }
-    CLibraryItemKey Symbol(const char* name, int folderId = 0)
+    CLibraryItemKey Symbol(const char* name, int folderId = 0, int kind = CElementRef::Graphic)
     {
-        CTimelineModel* timeline = Movie()->NewTimeline(CTimelineModel::Graphic, name);
-        CElementInst* entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
+        CTimelineModel* timeline = Movie()->NewTimeline(ElementKindToTimelineKind(kind), name);
+        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
         entry->m_reservedNumber = folderId;
-        return {CElementRef::Graphic, AddSymbolToMovie(entry)};
+        return {kind, AddSymbolToMovie(entry)};
     }
     int Folder(const char* name, int parentId = 0, bool closed = false)
     {
@@ -289,6 +293,108 @@ TEST_F(LibraryPane, NewSymbolLandsInTheSelectedFolder)
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(Steps(UNDO_CAPTION_NEW_SYMBOL), 1);
     EXPECT_EQ(GetCurrentTimeline()->m_id, entry->GetFirstRef()->m_id) << "opened for editing";
+}
+
+TEST_F(LibraryPane, EachRowShowsThePictureOfItsKind)
+{
+    auto* sound = new CSoundItem;
+    sound->m_name = "Beep";
+    auto* photo = new CBitmapItem;
+    photo->m_name = "Photo";
+    const struct
+    {
+        CLibraryItemKey item;
+        CPicture picture;
+    } rows[] = {
+        {{LibraryFolderType, Folder("Folder")}, CPicture::FolderClosed},
+        {Symbol("Graphic"), CPicture::Graphic},
+        {Symbol("Button", 0, CElementRef::Button), CPicture::Button},
+        {Symbol("Clip", 0, CElementRef::MovieClip), CPicture::MovieClip},
+        {{CElementRef::Sound, Movie()->AddSound(sound)}, CPicture::Sound},
+        {{CElementRef::Bitmap, Movie()->AddBitmap(photo)}, CPicture::Image},
+    };
+    Baseline();
+    for (const auto& row : rows) {
+        const QModelIndex index = m_library.GetModel()->IndexOf(m_library.GetModel()->FindNode(row.item));
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(icon.isNull()) << "type " << row.item.type;
+        EXPECT_EQ(icon.pixmap(16).toImage(), GetPicture(row.picture).toImage()) << "type " << row.item.type;
+        for (const auto& other : rows)
+            if (other.picture != row.picture) {
+                EXPECT_NE(GetPicture(other.picture).toImage(), GetPicture(row.picture).toImage());
+            }
+        EXPECT_FALSE(index.siblingAtColumn(CLibraryTreeModel::TypeColumn).data(Qt::DecorationRole).isValid());
+    }
+}
+
+TEST_F(LibraryPane, LeftAndRightMoveTheCurrentColumnAndLeaveFoldersAsTheyAre)
+{
+    const int folder = Folder("Folder");
+    Symbol("Ball", folder);
+    Baseline();
+    // Narrower than the columns, so that the last one lies out of view.
+    m_library.resize(220, 300);
+    CLibraryTreeList* tree = m_library.GetTree();
+    Click({LibraryFolderType, folder});
+    ASSERT_EQ(tree->currentIndex().column(), 0);
+    ASSERT_TRUE(tree->isExpanded(tree->currentIndex()));
+    const int keys[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left};
+    const int columns[] = {1, 2, 3, 3, 2};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        QTest::keyClick(tree, Qt::Key(keys[i]));
+        EXPECT_EQ(tree->currentIndex().column(), columns[i]) << "key " << i;
+        if (columns[i] == 3) {
+            EXPECT_GT(tree->horizontalScrollBar()->value(), 0) << "the column is scrolled into view";
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(tree, Qt::Key_Left);
+    EXPECT_EQ(tree->currentIndex().column(), 0);
+    EXPECT_TRUE(tree->isExpanded(tree->currentIndex().siblingAtColumn(0))) << "Left closes no folder";
+    EXPECT_EQ(SelectedNames(), QStringList{"Folder"});
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(LibraryPane, ADragShowsItsPictureScrollsAtTheEdgeAndOpensAClosedFolder)
+{
+    const int folder = Folder("Closed", 0, true);
+    Symbol("Inside", folder);
+    std::vector<CLibraryItemKey> symbols;
+    for (int i = 0; i < 40; ++i)
+        symbols.push_back(Symbol(("Symbol " + std::to_string(i)).c_str()));
+    Baseline();
+    CLibraryTreeList* tree = m_library.GetTree();
+    Click(symbols[0]);
+    const QPoint start = RowPoint(symbols[0]);
+    QTest::mousePress(List(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(List(), start + QPoint(0, 6));
+    QTest::mouseMove(List(), start + QPoint(0, 12));
+    ASSERT_TRUE(tree->IsDragging());
+    ASSERT_NE(tree->GetDragImage(), nullptr);
+    EXPECT_TRUE(tree->GetDragImage()->isVisible());
+    EXPECT_FALSE(tree->GetDragImage()->pixmap().isNull());
+
+    // Resting on the closed folder opens it, in the movie too.
+    const QModelIndex folderIndex = m_library.GetModel()->IndexOf(m_library.GetModel()->FindNode({LibraryFolderType, folder}));
+    QTest::mouseMove(List(), RowPoint({LibraryFolderType, folder}));
+    QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(folderIndex), 5000);
+    EXPECT_FALSE(IsLibraryFolderClosed(*FindLibraryFolder(*Movie(), folder)));
+
+    // Resting at the bottom edge scrolls line by line; at the top back.
+    QScrollBar* bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 1);
+    QTest::mouseMove(List(), QPoint(40, List()->height() - 4));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 1, 5000);
+    QTest::mouseMove(List(), QPoint(40, 4));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 5000);
+
+    // The drop ends the drag and its picture; the drop itself is the usual.
+    QTest::mouseMove(List(), RowPoint({LibraryFolderType, folder}));
+    QTest::mouseRelease(List(), Qt::LeftButton, {}, RowPoint({LibraryFolderType, folder}));
+    EXPECT_FALSE(tree->IsDragging());
+    EXPECT_EQ(tree->GetDragImage(), nullptr);
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), symbols[0]), folder);
+    EXPECT_EQ(Steps(UNDO_CAPTION_MOVE_TO_FOLDER), 1);
 }
 
 } // namespace

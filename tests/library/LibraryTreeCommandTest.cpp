@@ -271,6 +271,87 @@ TEST_F(LibraryTreeCommands, ADuplicateOwnsItsContentAndHasNoLinkage)
     EXPECT_EQ(GetLibraryItemName(*Movie(), soundCopy), CString("Beep copy"));
 }
 
+TEST_F(LibraryTreeCommands, ADuplicateFollowsItsSourceInItsList)
+{
+    const CLibraryItemKey first = Symbol("First");
+    const CLibraryItemKey last = Symbol("Last");
+    const CLibraryItemKey beep = Sound("Beep");
+    Sound("Tone");
+    auto* picture = new CBitmapItem;
+    picture->m_name = "Picture";
+    const CLibraryItemKey bitmap{CElementRef::Bitmap, Movie()->AddBitmap(picture)};
+    auto* photo = new CBitmapItem;
+    photo->m_name = "Photo";
+    Movie()->AddBitmap(photo);
+    Baseline();
+
+    DuplicateLibraryItems({first, beep, bitmap});
+    // Each list's names in model order.
+    auto names = [](const auto& list, auto name) {
+        std::vector<std::string> listed;
+        for (auto* item = list.GetHead(); item; item = item->GetNext())
+            listed.emplace_back((item->*name).GetString());
+        return listed;
+    };
+    const auto symbols = names(Movie()->GetLibrarySymbols(), &CElementInst::m_itemName);
+    const auto sounds = names(Movie()->GetSounds(), &CSoundItem::m_name);
+    const auto bitmaps = names(Movie()->GetBitmaps(), &CBitmapItem::m_name);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"First", "First copy", "Last"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Beep", "Beep copy", "Tone"}));
+    EXPECT_EQ(bitmaps, (std::vector<std::string>{"Picture", "Picture copy", "Photo"}));
+    // A later addition still goes to the end.
+    const CLibraryItemKey added = Symbol("Added");
+    EXPECT_EQ(Movie()->GetLibrarySymbols().GetTail(), Movie()->FindLibrarySymbol(added.id));
+    EXPECT_EQ(Movie()->GetLibrarySymbols().GetTail(), Movie()->FindLibrarySymbol(last.id)->GetNext());
+}
+
+TEST_F(LibraryTreeCommands, PastingIntoAnotherMovieBringsTheItemsAndTheirContent)
+{
+    const CLibraryItemKey ball = Symbol("Ball");
+    const int shapeId = Movie()->AddShape(new CShapeModel);
+    Show(*TimelineOf(ball), CElementRef::Shape, shapeId);
+    auto* photo = new CBitmapItem;
+    photo->m_name = "Photo";
+    const CLibraryItemKey bitmap{CElementRef::Bitmap, Movie()->AddBitmap(photo)};
+    CopyLibraryItems({ball, bitmap});
+    CMovieModel* source = Movie();
+
+    // The second movie window's movie becomes the current one.
+    std::unique_ptr<CUntitledDoc> other = NewDocument();
+    CMovieModel* target = other->GetMovie();
+    GetWorkspace().SetCurrentMovie(target);
+    other->ResetHistory();
+    m_journal.clear();
+    ASSERT_TRUE(CanPasteLibraryItems());
+    ASSERT_TRUE(PasteLibraryItems());
+    EXPECT_EQ(Steps(UNDO_CAPTION_PLACE_LIBRARY_ITEM), 1);
+    const CElementInst* pasted =
+        target->GetLibrarySymbols().FindIf([](const CElementInst& e) { return e.m_itemName == CString("Ball"); });
+    ASSERT_NE(pasted, nullptr);
+    const CElementRef* ref = pasted->GetFirstRef();
+    const CTimelineModel* timeline = target->FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id);
+    ASSERT_NE(timeline, nullptr);
+    const CElementInst* shown = timeline->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(target->FindShape(shown->GetFirstRef()->m_id), nullptr) << "the shape came along";
+    EXPECT_NE(target->FindShape(shown->GetFirstRef()->m_id), source->FindShape(shapeId));
+    ASSERT_EQ(target->GetBitmaps().GetCount(), 1);
+    EXPECT_EQ(target->GetBitmaps().GetHead()->m_name, CString("Photo"));
+    EXPECT_EQ(source->GetLibrarySymbols().GetCount(), 1) << "the source movie is unchanged";
+
+    // A second paste finds everything there already.
+    EXPECT_FALSE(PasteLibraryItems());
+    EXPECT_EQ(Steps(), 1);
+    UndoAndRefresh(other.get(), 1);
+    EXPECT_EQ(other->GetMovie()->GetLibrarySymbols().GetCount(), 0);
+    EXPECT_EQ(other->GetMovie()->GetBitmaps().GetCount(), 0);
+    EXPECT_TRUE(CanPasteLibraryItems()) << "the clipboard outlives the paste";
+
+    GetWorkspace().SetCurrentMovie(Movie());
+    EXPECT_FALSE(PasteLibraryItems()) << "the source holds them already";
+    EXPECT_EQ(Steps(), 1);
+}
+
 TEST_F(LibraryTreeCommands, ChangingTheTypeRewritesEveryInstanceAsOneStep)
 {
     const CLibraryItemKey button = Symbol("Button", CElementRef::Button);

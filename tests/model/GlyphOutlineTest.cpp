@@ -6,7 +6,7 @@
 
 #include "support/RequireInstalled.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +14,14 @@ namespace {
 
 constexpr const char* kSans = "DejaVu Sans";
 constexpr const char* kMissingFont = "No Such Font Anywhere";
+
+// Outlines equal point for point.
+bool SameOutline(const CTextGlyph& a, const CTextGlyph& b)
+{
+    return a.m_cubicKinds == b.m_cubicKinds && a.m_cubicPoints.size() == b.m_cubicPoints.size()
+        && std::equal(a.m_cubicPoints.begin(), a.m_cubicPoints.end(), b.m_cubicPoints.begin(),
+                      [](const CPointD& p, const CPointD& q) { return p.IsEqual(q); });
+}
 
 bool DejaVuInstalled()
 {
@@ -162,59 +170,64 @@ TEST_F(GlyphOutline, ParagraphBreaksAndSpacesHaveNoOutline)
     EXPECT_EQ(paragraph.m_advance, 0);
 }
 
-TEST_F(GlyphOutline, MissingFontKeepsTheOldOutline)
+// A glyph whose font is not installed draws with the font the system
+// substitutes for it, by either road, and keeps its own font name.
+TEST_F(GlyphOutline, MissingFontDrawsWithTheSystemSubstitute)
 {
+    const CString substitute = CSystemFontList::GetInstance()->GetSubstitute(kMissingFont);
+    ASSERT_FALSE(substitute.IsEmpty());
+    ASSERT_NE(substitute, kMissingFont);
+    auto expectedOwned = MakeGlyph('a', 50, substitute);
+    CTextGlyph& expected = *expectedOwned;
+    ASSERT_EQ(expected.LoadOutline(), 1);
+    ASSERT_GT(expected.GetCubicCount(), 0);
+
     auto gOwned = MakeGlyph('a', 12);
     CTextGlyph& g = *gOwned;
     ASSERT_EQ(g.LoadOutline(), 1);
-    const std::vector<CPointD> before = g.m_cubicPoints;
-    const int advance = g.m_advance;
     g.SetFontName(kMissingFont);
     g.m_size = 50;
-    EXPECT_EQ(g.LoadOutline(), 0);
+    ASSERT_EQ(g.LoadOutline(), 1);
+    EXPECT_STREQ(g.GetFontName(), kMissingFont);
+    EXPECT_TRUE(SameOutline(g, expected));
+    EXPECT_EQ(g.m_advance, expected.m_advance);
+    EXPECT_DOUBLE_EQ(g.m_ascent, expected.m_ascent);
+
     CGlyphFontLoader loader;
-    EXPECT_EQ(g.LoadOutlineWith(loader), 0);
-    EXPECT_EQ(g.m_cubicPoints.size(), before.size());
-    EXPECT_TRUE(g.m_cubicPoints.front().IsEqual(before.front()));
-    EXPECT_EQ(g.m_advance, advance);
+    auto viaLoaderOwned = MakeGlyph('a', 50, kMissingFont);
+    CTextGlyph& viaLoader = *viaLoaderOwned;
+    ASSERT_EQ(viaLoader.LoadOutlineWith(loader), 1);
+    CGlyphFontLoader substituteLoader;
+    ASSERT_EQ(expected.LoadOutlineWith(substituteLoader), 1);
+    EXPECT_TRUE(SameOutline(viaLoader, expected));
+    EXPECT_EQ(viaLoader.m_advance, expected.m_advance);
+    EXPECT_TRUE(loader.failedFonts.empty());
 }
 
-TEST_F(GlyphOutline, LoaderCachesAFontOnlyAfterItOpened)
+// A loader that held another font opens the missing font's substitute for
+// it, and every later glyph of the missing font, instead of drawing them
+// with the face of the glyph before.
+TEST_F(GlyphOutline, LoaderTurnsFromAnotherFontToTheSubstitute)
 {
+    constexpr const char* kSerif = "DejaVu Serif";
+    KESTRAVA_REQUIRE_INSTALLED(CSystemFontList::GetInstance()->FindFont(kSerif) != nullptr,
+                               "DejaVu Serif is not installed");
+    const CString substitute = CSystemFontList::GetInstance()->GetSubstitute(kMissingFont);
+    KESTRAVA_REQUIRE_INSTALLED(substitute.CompareNoCase(kSerif) != 0, "the system substitutes DejaVu Serif");
     CGlyphFontLoader loader;
-    auto firstOwned = MakeGlyph('a', 12);
-    CTextGlyph& first = *firstOwned;
-    ASSERT_EQ(first.LoadOutlineWith(loader), 1);
-    auto missingOwned = MakeGlyph('a', 12, kMissingFont);
-    CTextGlyph& missing = *missingOwned;
-    EXPECT_EQ(missing.LoadOutlineWith(loader), 0);
-    EXPECT_EQ(loader.fontName, kSans);
-    // A later glyph of the missing font must not be drawn with the face of
-    // the glyph before it.
-    auto laterOwned = MakeGlyph('b', 12, kMissingFont);
-    CTextGlyph& later = *laterOwned;
-    EXPECT_EQ(later.LoadOutlineWith(loader), 0);
-    EXPECT_EQ(later.GetCubicCount(), 0);
-    EXPECT_EQ(later.m_advance, 0);
-    // A failed first font leaves the loader holding no font at all.
-    CGlyphFontLoader fresh;
-    EXPECT_EQ(later.LoadOutlineWith(fresh), 0);
-    EXPECT_FALSE(fresh.face.IsOpen());
-}
-
-TEST_F(GlyphOutline, AFailingFontIsRetriedOncePerLoaderNotPerGlyph)
-{
-    CGlyphFontLoader loader;
-    std::vector<std::unique_ptr<CTextGlyph>> glyphs;
-    for (int i = 0; i < 40; ++i)
-        glyphs.push_back(MakeGlyph('a', 12, kMissingFont));
-    const auto start = std::chrono::steady_clock::now();
-    for (auto& g : glyphs)
-        EXPECT_EQ(g->LoadOutlineWith(loader), 0);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // One retry pause in all, where one per glyph would take 800 ms.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(400));
-    EXPECT_EQ(loader.failedFonts.count(kMissingFont), 1u);
+    auto serifOwned = MakeGlyph('a', 40, kSerif);
+    ASSERT_EQ(serifOwned->LoadOutlineWith(loader), 1);
+    for (const char c : {'a', 'b'}) {
+        auto missingOwned = MakeGlyph(c, 40, kMissingFont);
+        auto expectedOwned = MakeGlyph(c, 40, substitute);
+        CGlyphFontLoader own;
+        ASSERT_EQ(expectedOwned->LoadOutlineWith(own), 1);
+        ASSERT_EQ(missingOwned->LoadOutlineWith(loader), 1) << c;
+        EXPECT_TRUE(SameOutline(*missingOwned, *expectedOwned)) << c;
+        EXPECT_EQ(missingOwned->m_advance, expectedOwned->m_advance) << c;
+        EXPECT_EQ(loader.fontName, kMissingFont);
+    }
+    EXPECT_TRUE(loader.failedFonts.empty());
 }
 
 TEST_F(GlyphOutline, LoaderReopensForAnotherStyleOfTheSameFont)

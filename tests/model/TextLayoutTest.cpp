@@ -31,15 +31,15 @@ std::unique_ptr<CTextField> MakeText(int width, int height, const std::vector<Gl
     auto text = std::make_unique<CTextField>();
     text->m_right = width;
     text->m_bottom = height;
-    for (const GlyphRun& spec : glyphs) {
+    for (const GlyphRun& glyphRun : glyphs) {
         CTextGlyph* g = text->GetGlyphs().Append(new CTextGlyph(kUnloadedFont, 12));
         g->m_character[0] = 'x';
-        if (spec.paragraphBreak) {
+        if (glyphRun.paragraphBreak) {
             g->m_glyphKind = CTextGlyph::ParagraphBreak;
             g->m_character[0] = CTextGlyph::ParagraphBreakChar;
         }
-        g->m_advance = spec.advance;
-        g->m_charPosition = spec.position;
+        g->m_advance = glyphRun.advance;
+        g->m_charPosition = glyphRun.position;
         g->m_ascent = 10;
         g->m_descent = 3;
         g->m_leading = 1;

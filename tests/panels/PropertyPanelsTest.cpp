@@ -6,12 +6,14 @@
 
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
+#include "SoundFixtures.h"
 
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
 #include "editing/LibraryItemCommands.h"
 #include "editing/ToolCommands.h"
+#include "library/LibraryPane.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -25,18 +27,22 @@
 #include "model/text/TextGlyph.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "panels/ElementPanel.h"
+#include "panels/KindPictures.h"
 #include "panels/FramePanel.h"
 #include "panels/MoviePanel.h"
 #include "panels/NumberEdit.h"
 #include "panels/SliderStatic.h"
 #include "panels/TextPanel.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/FileDialogs.h"
 #include "stage/StageInput.h"
 #include "support/RequireInstalled.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -219,6 +225,69 @@ TEST_F(PropertyPanels, TheLoopCountKeepsToOneToFifty)
     EXPECT_EQ(Layer()->GetFrame(1)->m_sound.m_loops, 7);
     EXPECT_EQ(Layer()->GetFrame(1)->m_sound.m_effect, CFrameSound::FadeIn);
     EXPECT_EQ(Steps(UNDO_CAPTION_FRAME_PROPERTIES), 1);
+
+    // While the slider drags, nothing can be typed into the edit.
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_NE(slider->GetPopup(), nullptr);
+    EXPECT_FALSE(loops->isEnabled());
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(loops->isEnabled());
+    EXPECT_EQ(Layer()->GetFrame(1)->m_sound.m_loops, 7);
+}
+
+TEST_F(PropertyPanels, ImportSoundTakesTheChosenFilesIntoTheLibraryAndLeavesTheKeyframeAlone)
+{
+    BuildLayer(*Layer(), "K....");
+    SelectFrames(1, 1);
+    CLibrary library;
+    CEditingPanes panes = GetEditingPanes();
+    panes.library = &library;
+    SetEditingPanes(panes);
+    RefreshLibraryPane();
+    std::vector<CString> answer;
+    for (const char* name : {"b.wav", "a.wav", "c.wav"})
+        answer.push_back(WriteTestFile(name, MakeWav(Tone{})).c_str());
+    std::vector<CFileDialogRequest> requests;
+    SetFileDialogHandler([&](const CFileDialogRequest& request) {
+        requests.push_back(request);
+        return answer;
+    });
+    m_document->ResetHistory();
+    m_journal.clear();
+
+    QTest::mouseClick(m_framePanel->GetImportButton(), Qt::LeftButton);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, CString("Import Sound"));
+    EXPECT_EQ(requests[0].filter,
+              CString("All Sound Files (*.mp3;*.wav)|*.mp3;*.wav|MP3 Sound (*.mp3)|*.mp3|Wave Sound (*.wav)|*.wav||"));
+    EXPECT_TRUE(requests[0].multiSelect);
+    EXPECT_FALSE(requests[0].save);
+    std::vector<std::string> names;
+    for (const CSoundItem* s = m_movie->GetSounds().GetHead(); s; s = s->GetNext())
+        names.emplace_back(s->m_name.GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"b.wav", "a.wav", "c.wav"})) << "in the dialog's order";
+    EXPECT_EQ(Layer()->GetFrame(1)->m_sound.m_soundId, 0) << "the keyframe keeps its sound";
+    EXPECT_EQ(Steps(UNDO_CAPTION_FRAME_PROPERTIES), 0);
+    EXPECT_EQ(Steps(UNDO_CAPTION_IMPORT_TO_LIBRARY), 1) << "the import is one step of its own";
+    EXPECT_EQ(AllSteps(), 1);
+
+    // The sound list offers them when it drops down.
+    QComboBox* sounds = m_framePanel->GetList(CProperties2::kSoundList);
+    sounds->showPopup();
+    EXPECT_EQ(sounds->count(), 4);
+    EXPECT_EQ(sounds->itemText(2), "a.wav");
+    sounds->hidePopup();
+
+    // A cancelled dialog imports nothing.
+    answer.clear();
+    QTest::mouseClick(m_framePanel->GetImportButton(), Qt::LeftButton);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(m_movie->GetSounds().GetCount(), 3);
+    EXPECT_EQ(AllSteps(), 1);
+    SetFileDialogHandler({});
+    ASSERT_TRUE(m_document->Undo(1));
+    EXPECT_EQ(GetCurrentMovie()->GetSounds().GetCount(), 0);
+    SetEditingPanes(m_fakePanes);
 }
 
 // ---- The movie panel ----
@@ -319,20 +388,23 @@ TEST_F(ElementPanel, KindTextsAndEnablingFollowTheSelection)
         const char* what;
         std::vector<int> ids;
         const char* kind;
+        CPicture picture;
         bool nameOn, replaceOn, editOn;
         const char* name;
     };
     const Case cases[] = {
-        {"a shape", {m_box}, "Shape", false, false, false, ""},
-        {"a movie clip", {m_clip}, "Movie Clip", true, true, true, "clip1"},
-        {"a clip and a button", {m_clip, m_button}, "Mixed", false, false, false, ""},
-        {"a bitmap after the clip", {m_bitmap}, "Mixed", false, false, false, ""},
-        {"a button", {m_button}, "Button", true, true, true, ""},
+        {"a shape", {m_box}, "Shape", CPicture::Shape, false, false, false, ""},
+        {"a movie clip", {m_clip}, "Movie Clip", CPicture::MovieClip, true, true, true, "clip1"},
+        {"a clip and a button", {m_clip, m_button}, "Mixed", CPicture::Mixed, false, false, false, ""},
+        {"a bitmap after the clip", {m_bitmap}, "Mixed", CPicture::Mixed, false, false, false, ""},
+        {"a button", {m_button}, "Button", CPicture::Button, true, true, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Select(c.ids);
         EXPECT_EQ(m_elementPanel->GetKindText(), c.kind);
+        EXPECT_EQ(m_elementPanel->GetKindPicture(), c.picture);
+        EXPECT_EQ(m_elementPanel->GetKindIcon()->pixmap().toImage(), GetPicture(c.picture, 24).toImage());
         EXPECT_EQ(m_elementPanel->GetNameEdit()->isEnabled(), c.nameOn);
         EXPECT_EQ(m_elementPanel->GetNameEdit()->text(), c.name);
         EXPECT_TRUE(m_elementPanel->GetLink(CProperties1::kLinkConvert)->isEnabled());
@@ -447,6 +519,15 @@ protected:
         ADD_FAILURE() << "no point of the text hits it";
         return {};
     }
+    // The text opened for editing in place, its last character selected.
+    void EditSelectingTheLastCharacter(const CElementInst* element)
+    {
+        m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+        if (!m_view->m_textEditor)
+            return;
+        QTest::keyClick(m_view.get(), Qt::Key_End);
+        QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    }
     QComboBox* List(UINT id) const { return static_cast<QComboBox*>(m_textPanel->GetControl(id)); }
     QToolButton* Toggle(UINT id) const { return static_cast<QToolButton*>(m_textPanel->GetControl(id)); }
     bool On(UINT id) const { return m_textPanel->GetControl(id)->isEnabled(); }
@@ -503,6 +584,8 @@ TEST_F(TextPanel, EnablingFollowsTheTypeAndEditable)
             On(CProperties3::kToggleSelectable), On(CProperties3::kEditMaxChars), On(CProperties3::kEditSpacing),
             On(CProperties3::kPositionList),    On(CProperties3::kEditUrl),      On(CProperties3::kTargetList)};
         EXPECT_EQ(on, c.on);
+        EXPECT_EQ(Toggle(CProperties3::kToggleSelectable)->icon().pixmap(16).toImage(),
+                  GetPicture(c.editable ? CPicture::SelectableLocked : CPicture::Selectable).toImage());
         EXPECT_TRUE(On(CProperties3::kEditSize));
     }
     EXPECT_EQ(AllSteps(), 0) << "no text: nothing is written";
@@ -545,10 +628,8 @@ TEST_F(TextPanel, WithoutAnEditorOnlyTheChangedAttributeGoesToTheWholeTextAsOneS
 TEST_F(TextPanel, WithTheEditorOpenTheSelectionChangesAndTheEditStaysOpenWhileTheUserWorksInThePanel)
 {
     CElementInst* element = PlaceText("abc");
-    m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+    EditSelectingTheLastCharacter(element);
     ASSERT_NE(m_view->m_textEditor, nullptr);
-    QTest::keyClick(m_view.get(), Qt::Key_End);
-    QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
 
     // The focus goes to the panel: the edit stays open.
     Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
@@ -566,6 +647,99 @@ TEST_F(TextPanel, WithTheEditorOpenTheSelectionChangesAndTheEditStaysOpenWhileTh
     EXPECT_TRUE(m_view->EndTextEditing());
     EXPECT_EQ(Characters(TextOf(element)->GetGlyphs().GetHead()), "abcd");
     EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
+}
+
+TEST_F(TextPanel, AnApplyInTheOpenEditIsUndoneWithinTheEdit)
+{
+    CElementInst* element = PlaceText("abc");
+    EditSelectingTheLastCharacter(element);
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    const int states = m_view->GetTextStates().GetCount();
+
+    Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
+    EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+    // An apply that changes nothing adds no entry.
+    m_textPanel->ApplyTextProperties();
+    EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+
+    ASSERT_TRUE(m_view->OnUpdateTextUndo());
+    m_view->OnTextUndo();
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 20}));
+    EXPECT_EQ(AllSteps(), 0) << "the edit's own list, not the movie's";
+}
+
+TEST_F(TextPanel, AFloatingPanelKeepsTheEditOpenWhileTheFocusChangesWindows)
+{
+    CElementInst* element = PlaceText("abc");
+    // The panel in a window of its own.
+    m_textPanel->setParent(nullptr);
+    m_textPanel->show();
+    Activate(m_view.get());
+    m_view->setFocus();
+    EditSelectingTheLastCharacter(element);
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+
+    // The window manager takes the focus from the stage's window before it
+    // gives it to the panel's.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 40}));
+
+    // From the panel to a third window: the edit ends and is stored.
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_NE(m_view->m_textEditor, nullptr);
+    Activate(&other);
+    other.setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->m_textEditor == nullptr, 5000);
+    EXPECT_EQ(Sizes(TextOf(element)->GetGlyphs().GetHead()), (std::vector<int>{20, 20, 40}));
+    EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
+}
+
+TEST_F(TextPanel, TheUrlAndTargetOfAnHtmlText)
+{
+    CElementInst* element = PlaceText("abc");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ASSERT_EQ(GetSelectedText(), element);
+    ChooseNext(List(CProperties3::kTypeList));
+    ChooseNext(List(CProperties3::kTypeList));
+    ASSERT_EQ(TextOf(element)->m_kind, CTextField::Html);
+    ASSERT_TRUE(On(CProperties3::kEditUrl));
+    m_journal.clear();
+
+    // Without an editor the whole text takes them, one step each.
+    Enter(m_textPanel->GetEdit(CProperties3::kEditUrl), "http://example.com/");
+    for (const CTextGlyph* g = TextOf(element)->GetGlyphs().GetHead(); g; g = g->GetNext())
+        EXPECT_EQ(g->m_url, CString("http://example.com/"));
+    EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
+    ChooseNext(List(CProperties3::kTargetList));
+    ASSERT_EQ(List(CProperties3::kTargetList)->currentText(), "_blank");
+    for (const CTextGlyph* g = TextOf(element)->GetGlyphs().GetHead(); g; g = g->GetNext())
+        EXPECT_EQ(g->m_linkTarget, 0);
+    EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 2);
+
+    // In the open edit only the selected characters take a new link.
+    m_view->setFocus();
+    EditSelectingTheLastCharacter(element);
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    Enter(m_textPanel->GetEdit(CProperties3::kEditUrl), "http://example.org/");
+    ChooseNext(List(CProperties3::kTargetList));
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    m_view->setFocus();
+    EXPECT_TRUE(m_view->EndTextEditing());
+    std::vector<std::string> urls;
+    std::vector<int> targets;
+    for (const CTextGlyph* g = TextOf(element)->GetGlyphs().GetHead(); g; g = g->GetNext()) {
+        urls.emplace_back(g->m_url.GetString());
+        targets.push_back(g->m_linkTarget);
+    }
+    EXPECT_EQ(urls, (std::vector<std::string>{"http://example.com/", "http://example.com/", "http://example.org/"}));
+    EXPECT_EQ(targets, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 3);
 }
 
 } // namespace

@@ -60,4 +60,17 @@ TEST_F(MessageBoxTest, HandlerWinsOverPresenter)
     EXPECT_EQ(capture.Texts()[0], "Disk full");
 }
 
+TEST_F(MessageBoxTest, AnInnerCaptureAnswersByTheBoxAndHandsBackToTheOuterOne)
+{
+    CMessageBoxCapture outer(IDCANCEL);
+    {
+        CMessageBoxCapture inner([](const MessageBoxRequest& request) { return request.text == "Save?" ? IDNO : IDYES; });
+        EXPECT_EQ(ShowMessageBox({"Save?", "Kestrava", MB_YESNOCANCEL, true}), IDNO);
+        EXPECT_EQ(ShowMessageBox({"Replace?", "Kestrava", MB_YESNO, true}), IDYES);
+        EXPECT_EQ(inner.Texts(), (std::vector<CString>{"Save?", "Replace?"}));
+    }
+    EXPECT_EQ(ShowMessageBox({"Save?", "Kestrava", MB_YESNOCANCEL, true}), IDCANCEL);
+    EXPECT_EQ(outer.Texts(), std::vector<CString>{"Save?"});
+}
+
 } // namespace

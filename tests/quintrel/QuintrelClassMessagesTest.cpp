@@ -42,10 +42,6 @@ const FaultyClassCase kFaults[] = {
     {"UnknownMember", {{"A.as", "class A {\n function f() {\n  var s:String = 'x';\n  s.nope();\n }\n}\n"}}, "", "A",
      "A.as", 4, "There is no member 'nope' in the class 'String'."},
     {"UnknownStaticMember", {}, "trace(Math.TAU);", nullptr, "", 1, "There is no static member 'TAU' in the class 'Math'."},
-    {"TooManyArguments", {{"A.as", "class A {\n function f(a:Number) {}\n function g() {\n  f(1, 2);\n }\n}\n"}}, "", "A",
-     "A.as", 4, "Wrong number of arguments: 'f' takes at most 1, not 2."},
-    {"TooFewArguments", {{"A.as", "class A {\n function A(a:Number, b:Number) {}\n}\n"}}, "var a = new A(1);", nullptr, "",
-     1, "Wrong number of arguments: 'A' needs 2, not 1."},
     {"TooManyForAPlayerMethod", {}, "var s:String = 'abc';\ntrace(s.charAt(1, 2));", nullptr, "", 2,
      "Wrong number of arguments: 'charAt' takes at most 1, not 2."},
     {"IncompatibleAssignment", {{"A.as", "class A {\n var n:Number;\n function f() {\n  n = 'text';\n }\n}\n"}}, "", "A",
@@ -117,6 +113,31 @@ TEST_P(QuintrelFaultyClass, ReportsTheFaultWithFileAndLine)
 
 INSTANTIATE_TEST_SUITE_P(Faults, QuintrelFaultyClass, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<FaultyClassCase>& info) { return info.param.name; });
+
+// Players pass undefined for missing arguments and keep extra ones in
+// arguments: calls of user functions with fewer arguments compile cleanly,
+// with more they compile with a warning (a player method still refuses more:
+// TooManyForAPlayerMethod).
+TEST(QuintrelClassRules, UserFunctionsTakeFewerArgumentsAndWarnOnMore)
+{
+    const std::string folder = WriteClassFolder(
+        {{"A.as", "class A {\n function A(a:Number, b:Number) {}\n function f(a, b) { return arguments.length; }\n"
+                  " static function s(a) {}\n}\n"}});
+    CompileOptions options;
+    options.classFolders = {folder};
+    const CompileOutput fewer = CompileScript("var a:A = new A();\nvar n = a.f(1);\nA.s();", options);
+    EXPECT_EQ(fewer.result, 0) << fewer.MessageText();
+
+    const CompileOutput more = CompileScript("var a:A = new A(1, 2, 3);\nvar n = a.f(1, 2, 3);\nA.s(1, 2);", options);
+    EXPECT_EQ(more.result, 1) << more.MessageText();
+    std::vector<int> lines;
+    for (const TestMessage& m : more.messages) {
+        EXPECT_EQ(m.severity, SeverityWarning) << m.text;
+        EXPECT_NE(m.text.find("Wrong number of arguments"), std::string::npos) << m.text;
+        lines.push_back(m.line);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3}));
+}
 
 // Programs that the type rules of the player's classes must accept.
 TEST(QuintrelClassRules, PlayerApiScriptsCompileCleanly)

@@ -12,13 +12,14 @@ class FixedTextPanel : public CTextPanelBridge
 public:
     void ReadAttributes(CTextAttributes* attributes) override
     {
-        attributes->fontName = "Liberation Sans";
+        attributes->fontName = m_fontName;
         attributes->fontSize = 40;
     }
     void ShowAttributes(const CTextAttributes& attributes) override { m_shown = attributes; }
     void ShowLink(const CString&, int) override {}
     void GetCurrentSettings(CTextOptions* options) override { *options = m_options; }
 
+    CString m_fontName = "Liberation Sans";
     CTextAttributes m_shown;
     CTextOptions m_options;
 };

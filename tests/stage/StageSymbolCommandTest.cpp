@@ -82,15 +82,9 @@ protected:
         fs::create_symlink(KESTRAVA_EFFECTS_CONFIG, m_folder + "/Effects/EffectsConfig.xml");
         m_view->SetProgramFolder(m_folder.c_str());
         setenv("KESTRAVA_TEST_WIZARD_LOG", (m_folder + "/calls.log").c_str(), 1);
-        m_boxes = [this](const MessageBoxRequest& box) {
-            m_messages.push_back(box.text.GetString());
-            return IDOK;
-        };
-        m_previousBoxes = SetMessageBoxHandler(m_boxes);
     }
     void TearDown() override
     {
-        SetMessageBoxHandler(m_previousBoxes);
         unsetenv("KESTRAVA_TEST_WIZARD");
         unsetenv("KESTRAVA_TEST_WIZARD_LOG");
         unsetenv("KESTRAVA_TEST_WIZARD_PREVIEW");
@@ -123,8 +117,7 @@ protected:
 
     int m_symbol = 0, m_other = 0, m_boxId = 0, m_instanceId = 0;
     std::string m_folder;
-    std::vector<std::string> m_messages;
-    MessageBoxHandler m_boxes, m_previousBoxes;
+    CMessageBoxCapture m_boxes;
 };
 
 TEST_F(StageSymbolCommands, CreateEffectIsOfferedForOneInstanceWithoutEffectOnAKeyframe)
@@ -196,7 +189,7 @@ TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
             EXPECT_EQ(Pattern(*Layer()), "K.........");
         }
     }
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(StageSymbolCommands, TheWizardPreviewsTheElementThroughTheProgramsBuilder)
@@ -234,10 +227,11 @@ TEST_F(StageSymbolCommands, WithoutTheEffectModulesOrAUsableWizardNothingChanges
             std::ofstream(wizard) << "not a library";
         else if (!c.wizard.empty())
             fs::create_symlink(c.wizard, wizard);
-        m_messages.clear();
+        m_boxes.Clear();
         m_view->OnCreateEffect();
-        ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_NE(m_messages[0].find(c.message), std::string::npos) << m_messages[0];
+        const std::vector<CString> texts = m_boxes.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].Find(c.message), -1) << texts[0].GetString();
         EXPECT_TRUE(Element(m_instanceId)->IsEffectEmpty());
         EXPECT_EQ(Pattern(*Layer()), "K.........");
         EXPECT_TRUE(m_journal.empty());

@@ -7,6 +7,7 @@
 #include "../app/AppFixture.h"
 #include "FixedTextPanel.h"
 
+#include "app/MissingFonts.h"
 #include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
@@ -15,6 +16,9 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
+#include "mordalen/fonts/SystemFontList.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogs.h"
 #include "resources/AppCommands.h"
@@ -30,6 +34,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -101,6 +106,11 @@ protected:
         ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
         SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
         m_stage->Redraw();
+        FocusStage();
+    }
+    // Back on the stage after a dialog took the focus.
+    void FocusStage()
+    {
         m_stage->activateWindow();
         m_stage->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000));
@@ -265,6 +275,94 @@ TEST_F(TextEndToEnd, TypedTextsAreStoredSavedAndPlayWhereTheStageDrewThem)
         EXPECT_NEAR(inPlayer.bottom(), onStage[i].bottom(), 1);
         EXPECT_NEAR(inPlayer.left(), onStage[i].left(), 1);
     }
+}
+
+// Texts typed in fonts that are not installed: they show on the stage and in
+// the player, drawn with the font the system substitutes, and each missing
+// face is offered once in the Missing Fonts dialog, as opening a project
+// offers it. Cancel keeps the face; OK maps it, as a step of its own.
+TEST_F(TextEndToEnd, TextsInMissingFontsShowAndTheirFacesAreOffered)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    constexpr const char* kMissing = "No Such Font Anywhere";
+    constexpr const char* kOtherMissing = "No Such Font Either";
+    const CString substitute = CSystemFontList::GetInstance()->GetSubstitute(kMissing);
+    ASSERT_FALSE(substitute.IsEmpty());
+    OpenMovie();
+    // The dialog as it comes up: its missing faces, then Cancel or OK.
+    QStringList offered;
+    bool accept = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CDlgMissingFonts*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (int i = 0; i < dialog->GetList()->topLevelItemCount(); ++i)
+            offered << dialog->GetList()->topLevelItem(i)->text(0);
+        if (accept) {
+            dialog->GetList()->selectAll();
+            dialog->ApplySelectedFont();
+            dialog->OnOkButton();
+        } else {
+            dialog->reject();
+        }
+    });
+    poll.start();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    const QRect missingBox(QPoint(20, 20), QPoint(200, 100));
+    const QRect referenceBox(QPoint(20, 150), QPoint(200, 230));
+    m_panel.m_fontName = substitute;
+    TypeNewText(referenceBox, "HELLO");
+    CommitBy(390, 290);
+    m_panel.m_fontName = kMissing;
+    TypeNewText(missingBox, "HELLO");
+    CommitBy(390, 290);
+    QTRY_COMPARE_WITH_TIMEOUT(offered, QStringList{kMissing}, 5000);
+    const CTextField* typed = FirstText(*Document()->GetMovie());
+    ASSERT_TRUE(typed && typed->GetGlyphs().GetHead());
+    EXPECT_STREQ(typed->GetGlyphs().GetHead()->GetFontName(), kMissing);
+    const QRect onStage = StageInk(missingBox);
+    const QRect reference = StageInk(referenceBox);
+    ASSERT_FALSE(onStage.isEmpty()) << "the text shows on the stage";
+    EXPECT_EQ(onStage.size(), reference.size());
+
+    // Offered once a run: another text in the same face is not offered.
+    FocusStage();
+    TypeNewText(QRect(QPoint(220, 20), QPoint(380, 100)), "X");
+    CommitBy(390, 290);
+    settle();
+    EXPECT_EQ(offered, QStringList{kMissing});
+
+    const std::string swf = MakeTestFolder() + "/missing.swf";
+    ASSERT_TRUE(ExportMovie(Document()->GetMovie(), swf.c_str(), nullptr, 0, 0));
+    const SwfPlayResult played = PlaySwf(QString::fromStdString(swf));
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    const QRgb background = played.screenshot.pixel(390, 290);
+    const QRect inPlayer = InkBounds(played.screenshot, missingBox, background);
+    ASSERT_FALSE(inPlayer.isEmpty()) << "the text shows in the player";
+    EXPECT_NEAR(inPlayer.left(), onStage.left(), 1);
+    EXPECT_NEAR(inPlayer.top(), onStage.top(), 1);
+    EXPECT_NEAR(inPlayer.bottom(), onStage.bottom(), 1);
+
+    // OK maps the face into the new text, as a step of its own.
+    accept = true;
+    m_panel.m_fontName = kOtherMissing;
+    FocusStage();
+    TypeNewText(QRect(QPoint(220, 150), QPoint(380, 230)), "Y");
+    CommitBy(390, 290);
+    QTRY_COMPARE_WITH_TIMEOUT(offered, (QStringList{kMissing, kOtherMissing}), 5000);
+    poll.stop();
+    const CElementInst* element = GetSelectedText();
+    const CTextField* mapped = element ? Document()->GetMovie()->FindText(element->GetFirstRef()->m_id) : nullptr;
+    ASSERT_TRUE(mapped && mapped->GetGlyphs().GetHead());
+    EXPECT_TRUE(CMissingFontsCheck::IsFontInstalled(mapped->GetGlyphs().GetHead()->GetFontName()));
+    m_frame->UpdateCommandUI();
+    EXPECT_EQ(m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text(), "&Undo Edit Text");
 }
 
 // One word of a typed text is selected with the keys and made bigger through

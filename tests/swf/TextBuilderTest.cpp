@@ -28,25 +28,25 @@ struct GlyphRun
 class TextBuilderTest : public BuilderTest
 {
 protected:
-    CTextField& NewText(int kind, const std::vector<GlyphRun>& specs)
+    CTextField& NewText(int kind, const std::vector<GlyphRun>& glyphRuns)
     {
         auto* text = new CTextField;
         text->m_kind = kind;
         text->m_right = 100;
         text->m_bottom = 20;
-        for (const GlyphRun& spec : specs)
-            for (const char* c = spec.characters; *c; ++c) {
-                auto* glyph = new CTextGlyph(spec.font, spec.size);
+        for (const GlyphRun& glyphRun : glyphRuns)
+            for (const char* c = glyphRun.characters; *c; ++c) {
+                auto* glyph = new CTextGlyph(glyphRun.font, glyphRun.size);
                 if (*c == '\r')
                     glyph->m_glyphKind = CTextGlyph::ParagraphBreak;
                 glyph->m_character[0] = *c;
-                glyph->m_weight = spec.weight;
-                glyph->m_italic = uint8_t(spec.italic);
-                glyph->m_color = spec.color;
-                glyph->SetUrl(spec.url);
-                glyph->m_linkTarget = spec.target;
-                glyph->m_alignment = uint8_t(spec.alignment);
-                glyph->m_alpha = spec.alpha;
+                glyph->m_weight = glyphRun.weight;
+                glyph->m_italic = uint8_t(glyphRun.italic);
+                glyph->m_color = glyphRun.color;
+                glyph->SetUrl(glyphRun.url);
+                glyph->m_linkTarget = glyphRun.target;
+                glyph->m_alignment = uint8_t(glyphRun.alignment);
+                glyph->m_alpha = glyphRun.alpha;
                 text->GetGlyphs().Append(glyph);
             }
         m_movie->AddText(text);

@@ -302,6 +302,38 @@ TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
               "delete __stack0;\n");
 }
 
+// An early end action that a jump passes stops the script where it is
+// reached, also inside the loop that the jump back to it makes.
+TEST(DecompilerText, AnEndActionReachedInTheMiddleEndsTheScript)
+{
+    const auto trace = [](const std::string& text) { return Join({PushString(text), Op(ActTrace)}); };
+    CActionAssembler code;
+    code.Add(trace("start")).BranchTo(ActJump, "late").Label("back").Add(trace("back")).Add(Op(ActEnd)).Label("late");
+    code.Add(trace("after")).BranchTo(ActJump, "back");
+    EXPECT_EQ(Text(code.Finish()),
+              "var __next;\n"
+              "ASSetPropFlags(this, \"__next\", 1);\n"
+              "// The branches of this code form no statements (an end action inside a block): it runs as a loop over its parts.\n"
+              "var __next = 0;\n"
+              "while (true) {\n"
+              "    switch (__next) {\n"
+              "        case 0:\n"
+              "            trace(\"start\");\n"
+              "            __next = 27;\n"
+              "            continue;\n"
+              "        case 16:\n"
+              "            trace(\"back\");\n"
+              "            break;\n"
+              "        case 27:\n"
+              "            trace(\"after\");\n"
+              "            __next = 16;\n"
+              "            continue;\n"
+              "    }\n"
+              "    break;\n"
+              "}\n"
+              "delete __next;\n");
+}
+
 // The code from a loop's head to the entry in its middle is copied for the
 // way in through the head, up to a limit; past it the code runs as a loop
 // over its parts.

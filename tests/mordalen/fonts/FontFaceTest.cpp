@@ -162,6 +162,32 @@ TEST_F(FontsFace, LoadFontPicksTheFileOfTheRequestedStyle)
     EXPECT_FALSE(face.IsOpen());
 }
 
+// A face that is not installed opens as the family fontconfig matches for
+// it (a metric-compatible one where the system has one, else the default
+// font), in the requested style; an installed face opens as itself.
+TEST_F(FontsFace, AMissingFaceOpensAsTheSystemSubstitute)
+{
+    CSystemFontList& fonts = *CSystemFontList::GetInstance();
+    ASSERT_FALSE(fonts.GetFontPackage().IsEmpty());
+    EXPECT_EQ(fonts.GetSubstitute("DejaVu Sans"), CString("DejaVu Sans"));
+    EXPECT_EQ(fonts.GetSubstitute("No Such Font"), fonts.GetFontPackage());
+    EXPECT_EQ(fonts.GetSubstitute("no such FONT"), fonts.GetFontPackage());
+    if (!fonts.FindFont("Arial") && fonts.FindFont("Liberation Sans"))
+        EXPECT_EQ(fonts.GetSubstitute("Arial"), CString("Liberation Sans"));
+
+    for (const BYTE request : {BYTE(0), kFontStyleBold}) {
+        CFontFace expected;
+        BYTE expectedStyle = request;
+        ASSERT_EQ(1, expected.LoadFont(fonts.GetFontPackage(), expectedStyle));
+        CFontFace face;
+        BYTE style = request;
+        ASSERT_EQ(1, face.LoadFontOrSubstitute("No Such Font", style)) << int(request);
+        EXPECT_EQ(face.GetFamilyName(), expected.GetFamilyName());
+        EXPECT_EQ(face.GetFace(), expected.GetFace());
+        EXPECT_EQ(style, expectedStyle);
+    }
+}
+
 TEST_F(FontsFace, MetricsAddUpToOneEm)
 {
     CFontFace face;

@@ -446,8 +446,9 @@ TEST(SwfReaderRoundTrip, TimelineTagsWriteBackAsTheFileHeldThem)
     file.AddTag(kTagDoAction, Body({0x07, 0x00}));
     file.AddTag(kTagFrameLabel, Body({'x', 0}));
     file.AddShowFrame();
-    file.AddTag(kTagDoAction, Body({0x06, 0x00}));
-    file.AddTag(kTagDoInitAction, Body({3, 0, 0x07, 0x00}));
+    // Jumps over an early ActionEnd to code after it.
+    file.AddTag(kTagDoAction, Body({0x99, 0x02, 0x00, 0x01, 0x00, 0x00, 0x06, 0x00}));
+    file.AddTag(kTagDoInitAction, Body({3, 0, 0x99, 0x02, 0x00, 0x01, 0x00, 0x00, 0x07, 0x00}));
     file.AddTag(kTagPlaceObject2, Body({0x03, 40, 0, 2, 0}));      // replace by shape 2
     file.AddTag(kTagPlaceObject2, Body({0x11, 5, 0, 0x34, 0x12}));  // move with a ratio
     file.AddTag(kTagRemoveObject2, Body({40, 0}));
@@ -497,7 +498,8 @@ TEST(SwfReaderRoundTrip, ADescriptionWithoutTagsAsReadWritesItsLayers)
     CSwfTestFile file(6);
     file.AddTag(kTagDefineShape3, SquareShape(1, 400, 255, 0, 0, 255));
     file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 40, 0, 0));
-    file.AddTag(kTagDoAction, Body({0x07, 0x00}));
+    // A jump over an early ActionEnd to code after it, which players run.
+    file.AddTag(kTagDoAction, Body({0x99, 0x02, 0x00, 0x01, 0x00, 0x00, 0x07, 0x00}));
     file.AddShowFrame();
     std::unique_ptr<CMovieDesc> movie;
     ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
@@ -511,4 +513,5 @@ TEST(SwfReaderRoundTrip, ADescriptionWithoutTagsAsReadWritesItsLayers)
     EXPECT_EQ(tags[0].m_code, kTagPlaceObject2);
     EXPECT_EQ(U16(tags[0].m_body, 1), 1u);
     EXPECT_EQ(tags[1].m_code, kTagDoAction);
+    EXPECT_EQ(tags[1].m_body, (std::vector<uint8_t>{0x99, 0x02, 0x00, 0x01, 0x00, 0x00, 0x07, 0x00}));
 }

@@ -24,12 +24,12 @@ TEST(SoundObjectWav, ReadsPcmOfEverySupportedShape)
 {
     for (int bits : {8, 16}) {
         for (int channels : {1, 2}) {
-            Tone spec;
-            spec.sampleRate = 8000;
-            spec.channels = channels;
-            spec.bitsPerSample = bits;
-            spec.rightHz = 1000;
-            const std::vector<uint8_t> wav = MakeWav(spec);
+            Tone params;
+            params.sampleRate = 8000;
+            params.channels = channels;
+            params.bitsPerSample = bits;
+            params.rightHz = 1000;
+            const std::vector<uint8_t> wav = MakeWav(params);
             PcmSound sound;
             ASSERT_TRUE(ReadWavData(wav.data(), wav.size(), sound)) << bits << " bits, " << channels << " channels";
             EXPECT_EQ(8000, sound.m_sampleRate);
@@ -40,7 +40,7 @@ TEST(SoundObjectWav, ReadsPcmOfEverySupportedShape)
                 EXPECT_NEAR(1000, EstimateFrequency(Channel(sound, 1), 8000), 5);
             }
             // 8-bit samples lose their low byte only.
-            const PcmSound tone = MakeTone(spec);
+            const PcmSound tone = MakeTone(params);
             EXPECT_NEAR(tone.m_samples[7], sound.m_samples[7], bits == 8 ? 256 : 0);
         }
     }
@@ -48,9 +48,9 @@ TEST(SoundObjectWav, ReadsPcmOfEverySupportedShape)
 
 TEST(SoundObjectWav, ReadsExtensiblePcmAndRejectsOtherSubFormats)
 {
-    Tone spec;
-    spec.channels = 2;
-    const std::vector<uint8_t> plain = MakeWav(spec);
+    Tone params;
+    params.channels = 2;
+    const std::vector<uint8_t> plain = MakeWav(params);
     // The 40-byte extensible format chunk with the PCM sub-format GUID.
     std::vector<uint8_t> wav(plain.begin(), plain.begin() + 36);
     Patch32(wav, 16, 40);
@@ -189,12 +189,12 @@ TEST(SoundObjectMp3, EncodesAtTheSwfRatesAndDecodesBack)
         {22050, 1, 96000, 96, 1, 44100},
     };
     for (const Case& c : cases) {
-        Tone spec;
-        spec.sampleRate = c.inRate;
-        spec.channels = c.inChannels;
-        spec.seconds = 0.6;
-        spec.silenceSeconds = 0.1;
-        const PcmSound tone = MakeTone(spec);
+        Tone params;
+        params.sampleRate = c.inRate;
+        params.channels = c.inChannels;
+        params.seconds = 0.6;
+        params.silenceSeconds = 0.1;
+        const PcmSound tone = MakeTone(params);
         Mp3Encoding mp3;
         ASSERT_TRUE(EncodeMp3(tone, c.rate, c.kbps, c.channels, mp3, nullptr)) << c.inRate << " to " << c.rate;
         EXPECT_EQ(c.outRate, mp3.m_sampleRate);

@@ -23,42 +23,42 @@ void Put32(std::vector<uint8_t>& out, uint32_t value)
 
 } // namespace
 
-PcmSound MakeTone(const Tone& spec)
+PcmSound MakeTone(const Tone& params)
 {
     PcmSound sound;
-    sound.m_sampleRate = spec.sampleRate;
-    sound.m_channels = spec.channels;
-    const size_t silent = static_cast<size_t>(spec.silenceSeconds * spec.sampleRate);
-    const size_t frames = silent + static_cast<size_t>(spec.seconds * spec.sampleRate);
+    sound.m_sampleRate = params.sampleRate;
+    sound.m_channels = params.channels;
+    const size_t silent = static_cast<size_t>(params.silenceSeconds * params.sampleRate);
+    const size_t frames = silent + static_cast<size_t>(params.seconds * params.sampleRate);
     for (size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < spec.channels; ++c) {
-            const double hz = c == 0 ? spec.leftHz : spec.rightHz;
-            const double t = static_cast<double>(i - silent) / spec.sampleRate;
+        for (int c = 0; c < params.channels; ++c) {
+            const double hz = c == 0 ? params.leftHz : params.rightHz;
+            const double t = static_cast<double>(i - silent) / params.sampleRate;
             sound.m_samples.push_back(i < silent ? 0 : static_cast<int16_t>(16384 * std::sin(2 * M_PI * hz * t)));
         }
     }
     return sound;
 }
 
-std::vector<uint8_t> MakeWav(const Tone& spec)
+std::vector<uint8_t> MakeWav(const Tone& params)
 {
-    const PcmSound tone = MakeTone(spec);
-    const uint32_t dataBytes = static_cast<uint32_t>(tone.m_samples.size() * static_cast<size_t>(spec.bitsPerSample / 8));
-    const unsigned blockAlign = static_cast<unsigned>(spec.channels * spec.bitsPerSample / 8);
+    const PcmSound tone = MakeTone(params);
+    const uint32_t dataBytes = static_cast<uint32_t>(tone.m_samples.size() * static_cast<size_t>(params.bitsPerSample / 8));
+    const unsigned blockAlign = static_cast<unsigned>(params.channels * params.bitsPerSample / 8);
     std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
     Put32(out, 36 + dataBytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     Put32(out, 16);
     Put16(out, 1);
-    Put16(out, static_cast<unsigned>(spec.channels));
-    Put32(out, static_cast<uint32_t>(spec.sampleRate));
-    Put32(out, static_cast<uint32_t>(spec.sampleRate) * blockAlign);
+    Put16(out, static_cast<unsigned>(params.channels));
+    Put32(out, static_cast<uint32_t>(params.sampleRate));
+    Put32(out, static_cast<uint32_t>(params.sampleRate) * blockAlign);
     Put16(out, blockAlign);
-    Put16(out, static_cast<unsigned>(spec.bitsPerSample));
+    Put16(out, static_cast<unsigned>(params.bitsPerSample));
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
     for (int16_t sample : tone.m_samples) {
-        if (spec.bitsPerSample == 8)
+        if (params.bitsPerSample == 8)
             out.push_back(static_cast<uint8_t>((sample >> 8) + 128));
         else
             Put16(out, static_cast<uint16_t>(sample));

@@ -22,9 +22,9 @@ struct Tone
 };
 
 // The interleaved samples of a tone at 0.5 of full scale.
-PcmSound MakeTone(const Tone& spec);
+PcmSound MakeTone(const Tone& params);
 // A canonical PCM WAV file of the tone.
-std::vector<uint8_t> MakeWav(const Tone& spec);
+std::vector<uint8_t> MakeWav(const Tone& params);
 // Writes the bytes to a new file of this name in the test's folder.
 std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes);
 

@@ -25,9 +25,9 @@ SoundPtr NewSound()
     return SoundPtr(NewSoundObject());
 }
 
-std::string ToneFile(const std::string& name, const Tone& spec)
+std::string ToneFile(const std::string& name, const Tone& params)
 {
-    return WriteTestFile(name, MakeWav(spec));
+    return WriteTestFile(name, MakeWav(params));
 }
 
 // Header fields and bytes of a sound as the project file keeps them.
@@ -72,7 +72,7 @@ TEST(SoundObjectImport, EncodesWavFilesWithTheSettings)
 {
     struct Case
     {
-        Tone spec;
+        Tone params;
         SoundSettings settings;
         BYTE rateCode;
         int outRate;
@@ -85,12 +85,12 @@ TEST(SoundObjectImport, EncodesWavFilesWithTheSettings)
     };
     for (const Case& c : cases) {
         SoundPtr sound = NewSound();
-        ASSERT_EQ(1, sound->ImportFile(ToneFile("tone.wav", c.spec).c_str(), &c.settings)) << c.spec.sampleRate;
+        ASSERT_EQ(1, sound->ImportFile(ToneFile("tone.wav", c.params).c_str(), &c.settings)) << c.params.sampleRate;
         EXPECT_EQ(kSoundFormatMp3, sound->m_formatCode);
         EXPECT_EQ(c.rateCode, sound->m_rateCode);
         EXPECT_EQ(1, sound->m_sampleSizeFlag);
         EXPECT_EQ(c.settings.m_channels == 2 ? 1 : 0, sound->m_stereoFlag);
-        EXPECT_EQ(static_cast<int64_t>(c.spec.seconds * c.spec.sampleRate) * c.outRate / c.spec.sampleRate, sound->m_sampleCount);
+        EXPECT_EQ(static_cast<int64_t>(c.params.seconds * c.params.sampleRate) * c.outRate / c.params.sampleRate, sound->m_sampleCount);
         EXPECT_GT(sound->m_seekSamples, 0);
         EXPECT_EQ(c.outRate, sound->m_sampleRate);
         EXPECT_EQ(NearestMp3BitRate(c.outRate, c.settings.m_kbps), sound->m_bitRate);
@@ -117,11 +117,11 @@ TEST(SoundObjectImport, DefaultSettingsAre44100Hz96KbitStereo)
 
 TEST(SoundObjectImport, ReencodesMp3Files)
 {
-    Tone spec;
-    spec.seconds = 1.0;
+    Tone params;
+    params.seconds = 1.0;
     SoundPtr source = NewSound();
     const SoundSettings first{44100, 128, 2};
-    ASSERT_EQ(1, source->ImportFile(ToneFile("source.wav", spec).c_str(), &first));
+    ASSERT_EQ(1, source->ImportFile(ToneFile("source.wav", params).c_str(), &first));
     const std::vector<uint8_t> mp3(source->GetData(), source->GetData() + source->GetDataSize());
     const std::string path = WriteTestFile("source.mp3", mp3);
 
@@ -250,10 +250,10 @@ TEST(SoundObjectConvert, CopiesASoundThatAlreadyFitsAndReencodesOtherwise)
 TEST(SoundObjectConvert, EncodesUncompressedSwfSoundsAndRefusesOthers)
 {
     // 0.25 s of a 16-bit mono 11025 Hz tone as an SWF keeps it (format 3).
-    Tone spec;
-    spec.sampleRate = 11025;
-    spec.seconds = 0.25;
-    const PcmSound tone = MakeTone(spec);
+    Tone params;
+    params.sampleRate = 11025;
+    params.seconds = 0.25;
+    const PcmSound tone = MakeTone(params);
     SoundPtr raw = NewSound();
     raw->m_formatCode = kSoundFormatRawLittleEndian;
     raw->m_rateCode = 1;

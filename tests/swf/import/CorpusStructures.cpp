@@ -305,6 +305,48 @@ void StaticThis(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 1;
 }
 
+// A class method of two parameters called with fewer and with more
+// arguments, as players allow: missing ones are undefined, extra ones are
+// read through arguments.
+void ArgumentCounts(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, EmptySprite(1));
+    ExportNames(file, {{1, "__Packages.Pair"}});
+    const ActionBytes add = Join({Get("a"), PushString(","), Op(ActAdd2), Get("b"), Op(ActAdd2), PushString(","),
+                                  Op(ActAdd2), Member(Get("arguments"), "length"), Op(ActAdd2), Op(ActReturn)});
+    const ActionBytes method = Join({Record(ActDefineFunction, Join({Str(""), {2, 0}, Str("a"), Str("b"),
+                                                                    {static_cast<uint8_t>(add.size()),
+                                                                     static_cast<uint8_t>(add.size() >> 8)}})),
+                                     add});
+    const ActionBytes pair = Join({Get("_global"), PushString("Pair"), FunctionLiteral({}), Op(ActSetMember),
+                                   Get("_global.Pair.prototype"), PushString("add"), method, Op(ActSetMember)});
+    file.AddTag(kTagDoInitAction, InitActions(1, pair));
+    const ActionBytes made = Join({PushInt(0), PushString("Pair"), Op(ActNewObject)});
+    ActionBytes code;
+    for (const int count : {draw.Between(0, 1), 2, draw.Between(3, 4)}) {
+        ActionBytes call;
+        for (int k = count; k >= 1; --k)
+            call = Join({call, PushInt(k * 10)});
+        call = Join({call, PushInt(count), made, PushString("add"), Op(ActCallMethod)});
+        code = Join({code, TraceJoined({PushString(std::to_string(count) + " arguments: "), call})});
+    }
+    file.AddTag(kTagDoAction, Script(code));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+// Frame actions that jump over an early ActionEnd to code after it, as some
+// compilers lay out their branches.
+void EarlyEnd(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    CActionAssembler code;
+    code.Add(Say("start")).BranchTo(ActJump, "late").Label("back").Add(Say("back")).Add(Op(ActEnd)).Label("late");
+    code.Add(Say("after the end " + std::to_string(draw.Below(100)))).BranchTo(ActJump, "back");
+    file.AddTag(kTagDoAction, Script(code.Finish()));
+    file.AddShowFrame();
+    frames = 1;
+}
+
 // Script forms that decompile to no statements: a tellTarget left open at
 // the end of a script, and a dispatch loop over a state variable.
 void Listings(CDraw& draw, CSwfTestFile& file, int& frames)
@@ -375,6 +417,7 @@ constexpr CGroup kGroups[] = {
     {"actionorder", 6, ActionOrder}, {"depths", 6, Depths},       {"replace", 6, Replace},
     {"fonts", 7, EmbeddedFont},      {"initlater", 6, LaterInitActions}, {"classorder", 8, ClassOrder},
     {"staticthis", 7, StaticThis},   {"listings", 6, Listings},   {"edittexts", 7, EditTexts},
+    {"argcounts", 7, ArgumentCounts}, {"earlyend", 6, EarlyEnd},
 };
 
 } // namespace

@@ -9,8 +9,8 @@
 // the build folder:
 //   tests/ImportExportCorpus [--gtest_filter=...]
 // with KESTRAVA_CORPUS_SIZE (movies, 300 by default),
-// KESTRAVA_CORPUS_STRUCTURES (movies of other tools' structures, 90 by
-// default, spread evenly over their groups) and KESTRAVA_CORPUS_JOBS
+// KESTRAVA_CORPUS_STRUCTURES (movies of other tools' structures, ten per
+// group by default, spread evenly over their groups) and KESTRAVA_CORPUS_JOBS
 // (player processes in parallel, 3 by default). It prints the share of
 // movies each road keeps, and each movie that differs with its first
 // differing trace line or the pixels that differ. With KESTRAVA_CORPUS_KEEP
@@ -94,7 +94,7 @@ void RunShard(int shard, int shards, int size, int structures)
     const std::string folder = keep ? std::string(keep) : MakeTestFolder();
     ASSERT_TRUE(PrepareImportExport(folder)) << "KESTRAVA_SOURCE_DIR is not set";
     // Importing asks nothing of a user; a box would stop the run.
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    const CMessageBoxCapture boxes;
     for (int index = shard; index < size + structures; index += shards) {
         const CCorpusMovie movie = index < size ? MakeCorpusMovie(static_cast<uint32_t>(index), folder)
                                                 : MakeStructureMovie(static_cast<uint32_t>(index - size), folder);

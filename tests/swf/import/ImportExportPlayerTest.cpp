@@ -328,7 +328,7 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
 TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 {
     // The groups whose structures the model holds as well.
-    const std::set<std::string> imported = {"listings", "staticthis"};
+    const std::set<std::string> imported = {"listings", "staticthis", "argcounts", "earlyend"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
@@ -458,6 +458,51 @@ std::vector<CRoundTripCase> Cases()
         file.AddTag(kTagDoAction, WithEnd(a));
         file.AddShowFrame();
         cases.push_back({"HTML field format", file.Build(), {"_sans", "30", "left"}});
+    }
+    {
+        // An HTML field that names no font at all shows its text in the
+        // player's default format: its lines and so its maxscroll stay.
+        CSwfTestFile file(7);
+        CSwfBuffer edit;
+        edit.WriteU16(1);
+        edit.WriteRect(0, 4000, 0, 600);
+        edit.WriteU8(0xE8);   // text, word wrap, multiline, read-only
+        edit.WriteU8(0x22);   // layout, HTML
+        for (int k = 0; k < 9; ++k)
+            edit.WriteU8(0);  // left, margins, indent, leading
+        edit.WriteString("");
+        edit.WriteString("<p>1</p><p>2</p><p>3</p><p>4</p><p>5</p><p>6</p>");
+        file.AddTag(kTagDefineEditText, edit);
+        CSwfBuffer place;
+        place.WriteU8(0x26);
+        place.WriteU16(1);
+        place.WriteU16(1);
+        place.WriteIdentityMatrix();
+        place.WriteString("tf");
+        file.AddTag(kTagPlaceObject2, place);
+        CSwfBuffer a;
+        PushStrings(a, {"fmt"});
+        PushNumber(a, 0);
+        PushStrings(a, {"tf"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"getTextFormat"});
+        a.WriteU8(0x52);
+        a.WriteU8(0x1D);   // SetVariable
+        for (const char* property : {"font", "size"}) {
+            PushStrings(a, {"fmt"});
+            a.WriteU8(0x1C);
+            PushStrings(a, {property});
+            a.WriteU8(0x4E);
+            a.WriteU8(0x26);
+        }
+        PushStrings(a, {"tf"});
+        a.WriteU8(0x1C);
+        PushStrings(a, {"maxscroll"});
+        a.WriteU8(0x4E);
+        a.WriteU8(0x26);
+        file.AddTag(kTagDoAction, WithEnd(a));
+        file.AddShowFrame();
+        cases.push_back({"HTML field without a font", file.Build(), {"Times New Roman", "12", "6"}});
     }
     {
         // Init actions of a sprite that is neither placed nor exported, one
