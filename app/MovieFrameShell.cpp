@@ -22,7 +22,8 @@
 #include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 #include "stage/panes/GraphicsToolDlg.h"
-#include "timeline/NavigationPanes.h"
+#include "timeline/MovieExplorer.h"
+#include "timeline/ScenePane.h"
 
 namespace {
 

@@ -326,6 +326,14 @@ void RefreshScenePanel()
 {
     if (CScenePaneBase* scene = Panes().scene)
         scene->Reload();
+    CMoviesBarBase* bar = GetActiveMoviesBar();
+    const CMovieModel* movie = GetCurrentMovie();
+    if (!bar || !movie || !movie->GetEditPathHead())
+        return;
+    bar->ClearEditPath();
+    int level = 0;
+    for (const CTimelineModel* t = movie->GetEditPathHead()->GetEditPathLink(); t; t = t->GetEditPathLink())
+        bar->AddPathButton(level++, t->m_kind, t->m_name);
 }
 
 void UpdateMoviePropertiesPane()

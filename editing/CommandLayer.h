@@ -134,6 +134,7 @@ void UpdateMoviesBar(int reason);
 void RefreshLibraryPane();
 void RefreshMovieExplorer();
 void RebuildMovieExplorer();
+// The Scene pane, and the active movies bar's edit path from the movie's.
 void RefreshScenePanel();
 void RefreshColorMixerFromSelection();
 void RefreshColorMixerBitmaps();

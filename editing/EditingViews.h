@@ -13,6 +13,7 @@
 
 #include "platform/Types.h"
 
+#include <functional>
 #include <vector>
 
 class CFrameSound;
@@ -78,6 +79,9 @@ public:
     int m_drawMode = 0;
     // The text edited in place; null when none.
     CTextEditor* m_textEditor = nullptr;
+    // Called with the new zoom (1 = 100 %) whenever the view stores a zoom
+    // other than the one before, however it was changed.
+    std::function<void(double zoom)> m_zoomChanged;
 };
 
 // The tools pane (CGraphicsToolDlg).
@@ -128,7 +132,10 @@ public:
     // used).
     virtual void RebuildSceneMenu(int reason) = 0;
     virtual void OnSceneNameClick() = 0;
+    // The edit path after the scene: cleared, then one level per timeline
+    // (level 0 first) with its timeline kind and name.
     virtual void ClearEditPath() = 0;
+    virtual void AddPathButton(int level, int kind, const CString& name) = 0;
     virtual void OnNewScene() = 0;
     // The zoom combo: select an entry (0..12) and apply it.
     virtual void SelectZoomEntry(int index) = 0;

@@ -2,14 +2,23 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
+#include "editing/EditScope.h"
+#include "editing/ItemNavigation.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/ModelStrings.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <algorithm>
 
 namespace {
+
+// What shows the scene set and the current scene: the scene menu, the Scene
+// pane and the explorer (ShowScene repaints the views).
+constexpr unsigned SceneSetRefresh = EditRefresh::Explorer | EditRefresh::Scenes | EditRefresh::MoviesBar;
 
 // Scene names compare exactly, case included.
 CTimelineModel* FindSceneNamed(const CMovieModel& movie, const CString& name)
@@ -21,6 +30,12 @@ CTimelineModel* FindSceneNamed(const CMovieModel& movie, const CString& name)
     return nullptr;
 }
 
+CTimelineModel* FindScene(int sceneId)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    return movie ? movie->FindTimeline(CTimelineModel::Scene, sceneId) : nullptr;
+}
+
 void RedrawSceneViews(bool rebuild)
 {
     RedrawLayers();
@@ -28,17 +43,14 @@ void RedrawSceneViews(bool rebuild)
     RedrawStage(rebuild);
 }
 
-} // namespace
-
-void SwitchToScene(const CString& name)
+// The scene becomes current, alone on the edit path, and the views show it
+// fitted anew.
+void ShowScene(CMovieModel& movie, CTimelineModel* scene)
 {
-    CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return;
     ClearSelection();
-    if (CTimelineModel* scene = FindSceneNamed(*movie, name)) {
-        movie->SetCurrentTimeline(scene);
-        movie->SetEditPath(scene);
+    if (scene) {
+        movie.SetCurrentTimeline(scene);
+        movie.SetEditPath(scene);
     }
     SetActionContext(0);
     NotifyActionContext();
@@ -48,6 +60,38 @@ void SwitchToScene(const CString& name)
     if (CStageViewBase* stage = GetCurrentStageView())
         stage->m_fitted = false;
     RedrawStageAll(true);
+}
+
+bool RenameSceneTimeline(const CMovieModel& movie, CTimelineModel& scene, const CString& name)
+{
+    if (FindSceneNamed(movie, name)) {
+        AfxMessageBox(FormatResString(IDS_SCENE_NAME_EXISTS, name.GetString()).GetString(), MB_ICONERROR);
+        return false;
+    }
+    scene.m_name = name;
+    return true;
+}
+
+// Puts the scene at the 0-based place; false when it already was there.
+bool PlaceScene(CMovieModel& movie, CTimelineModel* scene, int position)
+{
+    CModelList<CTimelineModel>& scenes = *movie.GetTimelineList(CTimelineModel::Scene);
+    int current = 0;
+    for (CTimelineModel* s = scenes.GetHead(); s && s != scene; s = s->GetNext())
+        ++current;
+    position = std::clamp(position, 0, scenes.GetCount() - 1);
+    if (position == current || !scenes.Unlink(scene))
+        return false;
+    scenes.InsertAfter(position == 0 ? nullptr : scenes.GetAt(position - 1), scene);
+    return true;
+}
+
+} // namespace
+
+void SwitchToScene(const CString& name)
+{
+    if (CMovieModel* movie = GetCurrentMovie())
+        ShowScene(*movie, FindSceneNamed(*movie, name));
 }
 
 CTimelineModel* InsertScene()
@@ -76,12 +120,7 @@ bool RenameCurrentScene(const CString& name)
     CTimelineModel* scene = movie ? movie->GetEditPathHead() : nullptr;
     if (!scene || scene->m_kind != CTimelineModel::Scene)
         return false;
-    if (FindSceneNamed(*movie, name)) {
-        AfxMessageBox(FormatResString(IDS_SCENE_NAME_EXISTS, name.GetString()).GetString(), MB_ICONERROR);
-        return false;
-    }
-    scene->m_name = name;
-    return true;
+    return RenameSceneTimeline(*movie, *scene, name);
 }
 
 void DuplicateScene(CString* outName, const CString& sceneName)
@@ -101,4 +140,113 @@ void DuplicateScene(CString* outName, const CString& sceneName)
     SetCurrentTimeline(copy);
     movie->SetEditPath(copy);
     *outName = name;
+}
+
+int AddScene()
+{
+    return InsertSceneAt(-1);
+}
+
+int InsertSceneAt(int position)
+{
+    CEditScope scope(UNDO_CAPTION_NEW_SCENE);
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* scene = movie ? movie->NewScene(CString()) : nullptr;
+    if (!scene)
+        return 0;
+    if (position >= 0)
+        PlaceScene(*movie, scene, position);
+    ShowScene(*movie, scene);
+    scope.Changed(SceneSetRefresh);
+    return scene->m_id;
+}
+
+int DuplicateSceneById(int sceneId)
+{
+    CEditScope scope(UNDO_CAPTION_NEW_SCENE);
+    const CTimelineModel* scene = FindScene(sceneId);
+    if (!scene)
+        return 0;
+    CString name;
+    DuplicateScene(&name, scene->m_name);
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* copy = name.IsEmpty() ? nullptr : FindSceneNamed(*movie, name);
+    if (!copy)
+        return 0;
+    ShowScene(*movie, copy);
+    scope.Changed(SceneSetRefresh);
+    return copy->m_id;
+}
+
+bool RemoveScene(int sceneId)
+{
+    CEditScope scope(UNDO_CAPTION_REMOVE_SCENE);
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* scene = FindScene(sceneId);
+    if (!scene || movie->GetTimelineList(CTimelineModel::Scene)->GetCount() < 2)
+        return false;
+    ClearSelection();
+    movie->SetCurrentTimeline(scene);
+    movie->SetEditPath(scene);
+    movie->DeleteCurrentScene();
+    ShowScene(*movie, movie->GetEditPathHead());
+    scope.Changed(SceneSetRefresh);
+    return true;
+}
+
+bool RenameScene(int sceneId, const CString& name)
+{
+    CEditScope scope(UNDO_CAPTION_RENAME_SCENE);
+    CTimelineModel* scene = FindScene(sceneId);
+    if (!scene || !RenameSceneTimeline(*GetCurrentMovie(), *scene, name))
+        return false;
+    scope.Changed(SceneSetRefresh);
+    return true;
+}
+
+bool MoveScene(int sceneId, int position)
+{
+    CEditScope scope(UNDO_CAPTION_MOVE_SCENE);
+    CTimelineModel* scene = FindScene(sceneId);
+    if (!scene || !PlaceScene(*GetCurrentMovie(), scene, position))
+        return false;
+    scope.Changed(SceneSetRefresh);
+    return true;
+}
+
+bool GoToScene(int sceneId)
+{
+    CEditScope scope(UNDO_CAPTION_GO_TO_SCENE);
+    CTimelineModel* scene = FindScene(sceneId);
+    if (!scene)
+        return false;
+    ShowScene(*GetCurrentMovie(), scene);
+    scope.Changed(SceneSetRefresh);
+    return true;
+}
+
+void GoToEditPathLevelNamed(const CString& name)
+{
+    CEditScope scope(UNDO_CAPTION_LEAVE_SYMBOL);
+    const CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !movie->GetEditPathHead())
+        return;
+    GoToEditPathLevel(name);
+    scope.Changed(EditRefresh::Scenes | EditRefresh::Explorer);
+}
+
+void GoToExplorerNode(int timelineId, int layerId, int frameNumber, int elementId)
+{
+    CEditScope scope(UNDO_CAPTION_EXPLORER_SELECT);
+    if (!layerId) {
+        if (NavigateToTimeline(timelineId))
+            scope.Changed();
+    } else if (!frameNumber) {
+        if (!elementId)
+            NavigateToLayer(timelineId, layerId);
+    } else if (elementId) {
+        NavigateToElement(timelineId, layerId, frameNumber, elementId);
+    } else {
+        NavigateToFrame(timelineId, layerId, frameNumber);
+    }
 }

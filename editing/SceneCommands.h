@@ -1,6 +1,12 @@
 #pragma once
 
-// Scenes of the current movie. The callers record the undo steps.
+// Scenes of the current movie.
+//
+// The first group changes the model only; its callers record the undo steps.
+// The second group is what the movies bar, the Scene pane and the Movie
+// Explorer run: each is one user action with its own undo step, and names
+// its scene by timeline id, never by the current scene, so that a pane acts
+// on the entry the user chose.
 
 #include "platform/String.h"
 
@@ -19,3 +25,30 @@ bool RenameCurrentScene(const CString& name);
 // A copy of the scene named "<name> copy" (then " copy 1", " copy 2", ...),
 // made current; outName receives the copy's name, empty when none was made.
 void DuplicateScene(CString* outName, const CString& sceneName);
+
+// A new scene with the default name at the end of the scene list, made
+// current; its timeline id, 0 when none was made.
+int AddScene();
+// The same at a 0-based place in the scene list (past the end: the end).
+int InsertSceneAt(int position);
+// A copy of the scene at the end of the list, made current; its id or 0.
+int DuplicateSceneById(int sceneId);
+// Removes the scene unless it is the only one; the scene that takes its
+// place in the list (the new last one when it was last) becomes current.
+bool RemoveScene(int sceneId);
+// Renames the scene; false, after telling the user, when another scene has
+// exactly that name.
+bool RenameScene(int sceneId, const CString& name);
+// Moves the scene to a 0-based place in the list; the export plays the
+// scenes in this order. False when nothing moved.
+bool MoveScene(int sceneId, int position);
+// The scene becomes current, alone on the edit path; a step is recorded
+// even when it already was.
+bool GoToScene(int sceneId);
+// The edit path ends at its level with this name (the scene: symbol editing
+// ends), which becomes current.
+void GoToEditPathLevelNamed(const CString& name);
+// The Movie Explorer's selection: a timeline (recorded as a step when
+// another timeline was being edited), a layer, a keyframe or an element on
+// it. An element without a frame does nothing.
+void GoToExplorerNode(int timelineId, int layerId, int frameNumber, int elementId);

@@ -75,8 +75,13 @@ bool CDrawView::GetViewport(CStageViewport* viewport) const
 
 void CDrawView::StoreViewport(const CStageViewport& viewport)
 {
-    if (CTimelineModel* timeline = CurrentTimeline())
-        viewport.StoreIn(*timeline);
+    CTimelineModel* timeline = CurrentTimeline();
+    if (!timeline)
+        return;
+    const double before = CStageViewport::Of(*timeline).zoom;
+    viewport.StoreIn(*timeline);
+    if (viewport.zoom != before && m_zoomChanged)
+        m_zoomChanged(viewport.zoom);
 }
 
 QSize CDrawView::MovieSize() const

@@ -74,6 +74,7 @@ constexpr Caption kCaptions[] = {
     {249, "Edit Text"},
     {250, "Edit Script"},
     {251, "Instance Name"},
+    {252, "Move Scene"},
 };
 
 const char* FindCaption(int id)

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -345,6 +347,59 @@ TEST_F(FrameSceneCommands, RemovingTheOnlySceneLeavesItAndStillRepaints)
     EXPECT_EQ(Scene(), only);
     EXPECT_EQ(Movie()->GetTimelineList(CTimelineModel::Scene)->GetCount(), 1);
     EXPECT_NE(second, nullptr);
+}
+
+// The scene commands of the panes name their scene by id, whichever scene
+// is current, and record one step each.
+TEST_F(FrameSceneCommands, SceneCommandsActOnTheSceneTheyNameWithOneStepEach)
+{
+    auto names = [this] {
+        std::vector<std::string> all;
+        for (const CTimelineModel* s = Movie()->GetTimelineList(CTimelineModel::Scene)->GetHead(); s; s = s->GetNext())
+            all.push_back(s->m_name.GetString());
+        return all;
+    };
+    auto steps = [this](int caption) {
+        return std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(caption));
+    };
+    CTimelineModel* first = Scene();
+    const int second = AddScene();
+    const int inserted = InsertSceneAt(0);
+    ASSERT_TRUE(second && inserted);
+    EXPECT_EQ(steps(UNDO_CAPTION_NEW_SCENE), 2);
+    EXPECT_EQ(Scene()->m_id, inserted);
+    const std::vector<std::string> start = names();
+    ASSERT_EQ(start.size(), 3u);
+    EXPECT_EQ(start[1], first->m_name.GetString());
+
+    // Moving reorders the movie's own list: the export's scene order.
+    EXPECT_TRUE(MoveScene(inserted, 2));
+    EXPECT_EQ(names(), (std::vector<std::string>{start[1], start[2], start[0]}));
+    EXPECT_EQ(Movie()->GetSceneStartFrameByName(start[0].c_str()), 3);
+    EXPECT_FALSE(MoveScene(inserted, 2));
+    EXPECT_EQ(steps(UNDO_CAPTION_MOVE_SCENE), 1);
+
+    // Rename and remove a scene that is not current.
+    GoToScene(second);
+    CMessageBoxCapture boxes;
+    EXPECT_FALSE(RenameScene(first->m_id, start[2].c_str()));
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(RenameScene(first->m_id, "Intro"));
+    EXPECT_EQ(Scene()->m_id, second);
+    EXPECT_TRUE(RemoveScene(first->m_id));
+    EXPECT_EQ(names(), (std::vector<std::string>{start[2], start[0]}));
+    // The scene that took its place became current.
+    EXPECT_EQ(Scene()->m_id, second);
+    EXPECT_TRUE(RemoveScene(inserted));
+    EXPECT_FALSE(RemoveScene(second));
+    EXPECT_EQ(steps(UNDO_CAPTION_REMOVE_SCENE), 2);
+    EXPECT_EQ(steps(UNDO_CAPTION_RENAME_SCENE), 1);
+
+    // Going to a scene records a step even when it is current.
+    EXPECT_TRUE(GoToScene(second));
+    EXPECT_EQ(steps(UNDO_CAPTION_GO_TO_SCENE), 2);
+    EXPECT_NE(DuplicateSceneById(second), 0);
+    EXPECT_EQ(names().back(), start[2] + " copy");
 }
 
 TEST_F(FrameSceneCommands, MoviePropertiesRecordTheirStepWithOrWithoutAStage)

@@ -158,9 +158,6 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
 {
     CUntitledFrame* frame = NewMovieFrame();
     ASSERT_NE(frame, nullptr);
-    const int scenes = frame->GetMoviesBarWindow()->m_newSceneCount;
-    EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
-    EXPECT_EQ(frame->GetMoviesBarWindow()->m_newSceneCount, scenes + 1);
     auto* library = dynamic_cast<CLibrary*>(GetEditingPanes().library);
     ASSERT_NE(library, nullptr);
     // Both open the pane's New Symbol dialog.
@@ -190,6 +187,11 @@ TEST_F(MovieFrame, ForwardsCommandsToTheViewsAndPanesThatOwnThem)
     SetFileDialogHandler({});
     EXPECT_EQ(titles, (std::vector<CString>{"Import", "Import", "Import"}));
     EXPECT_FALSE(frame->GetMovieDocument()->IsModified());
+    // Insert > Scene adds a scene through the movies bar.
+    const int scenes = GetCurrentMovie()->GetTimelineList(CTimelineModel::Scene)->GetCount();
+    EXPECT_TRUE(Run(ID_MOVIE_INSERT_SCENE));
+    EXPECT_EQ(GetCurrentMovie()->GetTimelineList(CTimelineModel::Scene)->GetCount(), scenes + 1);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->GetSceneItems().size(), static_cast<size_t>(scenes + 1));
 
     // The frame commands act on the timeline's frame selection.
     const int undoSteps = frame->GetMovieDocument()->GetHistoryIndex();
@@ -345,7 +347,6 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     const int stageRedraws = frame->GetStage()->GetRedrawCount();
     const int timelineRefreshes = frame->GetTimelineView()->GetRefreshCount();
     const int layerRefreshes = frame->GetLayerView()->GetRefreshCount();
-    const int menuRebuilds = frame->GetMoviesBarWindow()->m_rebuildCount;
     // The undo list's third entry undoes three steps.
     EXPECT_TRUE(Run(ID_UNDO_LIST_FIRST + 2));
     EXPECT_EQ(document->GetHistoryIndex(), 0u);
@@ -353,11 +354,11 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 1);
     EXPECT_EQ(frame->GetTimelineView()->GetRefreshCount(), timelineRefreshes + 1);
     EXPECT_EQ(frame->GetLayerView()->GetRefreshCount(), layerRefreshes + 1);
-    EXPECT_EQ(frame->GetMoviesBarWindow()->m_rebuildCount, menuRebuilds + 1);
-    EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 1);
+    // The scene menu shows the movie as the undo left it.
+    EXPECT_EQ(frame->GetMoviesBarWindow()->GetSceneItems().size(), 1u);
     EXPECT_TRUE(Run(ID_REDO_LIST_FIRST + 1));
     EXPECT_EQ(document->GetHistoryIndex(), 2u);
-    EXPECT_EQ(frame->GetMoviesBarWindow()->m_lastRebuildReason, 2);
+    EXPECT_EQ(frame->GetMoviesBarWindow()->GetSceneItems().size(), 3u);
     EXPECT_TRUE(Run(ID_EDIT_UNDO_STEP));
     EXPECT_EQ(document->GetHistoryIndex(), 1u);
     EXPECT_TRUE(Run(ID_TOOLBAR_REDO));

@@ -1,0 +1,209 @@
+#include "timeline/ScenePane.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/SceneCommands.h"
+#include "library/RenameDlg.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/MovieModel.h"
+#include "timeline/MoviesBar.h"
+#include "timeline/NavigationStrings.h"
+
+#include <QDropEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMetaObject>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A list whose entries the user drags: the drop reports the move and leaves
+// the rows to the reload that follows the model's change.
+class CSceneList : public QListWidget
+{
+public:
+    CSceneList(QWidget* parent, std::function<void(int, int)> onMove) : QListWidget(parent), m_onMove(std::move(onMove))
+    {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setDragDropMode(QAbstractItemView::InternalMove);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+
+protected:
+    void dropEvent(QDropEvent* event) override
+    {
+        const int from = currentRow();
+        const QModelIndex at = indexAt(event->position().toPoint());
+        int to = at.isValid() ? at.row() : count() - 1;
+        if (at.isValid() && dropIndicatorPosition() == QAbstractItemView::BelowItem && to < from)
+            ++to;
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        // After the drag has ended: the move reloads these rows.
+        if (from >= 0 && to >= 0 && from != to)
+            QMetaObject::invokeMethod(this, [this, from, to] { m_onMove(from, to); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::function<void(int, int)> m_onMove;
+};
+
+} // namespace
+
+CScene::CScene(QWidget* parent)
+    : QWidget(parent), m_list(new CSceneList(this, [this](int from, int to) { MoveEntry(from, to); })),
+      m_add(new QToolButton(this)), m_remove(new QToolButton(this))
+{
+    m_list->setObjectName(QStringLiteral("SceneList"));
+    m_add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    m_add->setToolTip(LoadResString(IDS_SCENE_ADD_TIP).ToQString());
+    m_remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    m_remove->setToolTip(LoadResString(IDS_SCENE_REMOVE_TIP).ToQString());
+    m_remove->setEnabled(false);
+    auto* top = new QHBoxLayout;
+    auto* label = new QLabel(LoadResString(IDS_SCENE_LABEL).ToQString(), this);
+    label->setBuddy(m_list);
+    top->addWidget(label);
+    top->addStretch(1);
+    top->addWidget(m_add);
+    top->addWidget(m_remove);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(top);
+    layout->addWidget(m_list);
+    connect(m_add, &QToolButton::clicked, this, [this] { OnAddScene(); });
+    connect(m_remove, &QToolButton::clicked, this, [this] { OnRemoveScene(); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelChangeSceneList(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnRenameScene(); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!m_list->itemAt(at))
+            return;
+        std::unique_ptr<QMenu> menu(CreateContextMenu());
+        menu->exec(m_list->viewport()->mapToGlobal(at));
+    });
+}
+
+CMoviesBar* CScene::ActiveBar()
+{
+    return dynamic_cast<CMoviesBar*>(GetActiveMoviesBar());
+}
+
+void CScene::Reload()
+{
+    static const std::vector<CMoviesBar::CSceneItem> none;
+    CMoviesBar* bar = ActiveBar();
+    if (bar && GetCurrentMovie())
+        bar->LoadSceneItems();
+    const std::vector<CMoviesBar::CSceneItem>& scenes = bar && GetCurrentMovie() ? bar->GetSceneItems() : none;
+    m_filling = true;
+    // Rows that already show the scenes stay: a reload runs inside the
+    // list's own selection change.
+    bool same = m_list->count() == static_cast<int>(scenes.size());
+    for (int row = 0; same && row < m_list->count(); ++row)
+        same = m_list->item(row)->data(Qt::UserRole).toInt() == scenes[static_cast<size_t>(row)].commandId &&
+               m_list->item(row)->text() == scenes[static_cast<size_t>(row)].name.ToQString();
+    if (!same) {
+        m_list->setUpdatesEnabled(false);
+        m_list->clear();
+        for (const CMoviesBar::CSceneItem& scene : scenes) {
+            auto* item = new QListWidgetItem(scene.name.ToQString(), m_list);
+            item->setData(Qt::UserRole, scene.commandId);
+        }
+        m_list->setUpdatesEnabled(true);
+    }
+    for (int row = 0; bar && row < m_list->count(); ++row)
+        if (m_list->item(row)->data(Qt::UserRole).toInt() == bar->GetCurrentSceneCommand())
+            m_list->setCurrentRow(row);
+    m_filling = false;
+    UpdateRemoveButton();
+}
+
+int CScene::SelectedScene() const
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    const CMoviesBar* bar = ActiveBar();
+    return item && bar ? bar->GetSceneId(item->data(Qt::UserRole).toInt()) : 0;
+}
+
+void CScene::UpdateRemoveButton()
+{
+    m_remove->setEnabled(isEnabled() && m_list->count() > 1);
+}
+
+void CScene::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        UpdateRemoveButton();
+}
+
+void CScene::OnAddScene()
+{
+    if (CMoviesBar* bar = ActiveBar())
+        bar->OnNewScene();
+}
+
+void CScene::OnInsertScene()
+{
+    if (m_list->currentRow() >= 0 && ActiveBar())
+        InsertSceneAt(m_list->currentRow());
+}
+
+void CScene::OnRemoveScene()
+{
+    if (const int scene = SelectedScene())
+        RemoveScene(scene);
+}
+
+void CScene::OnDuplicateScene()
+{
+    if (const int scene = SelectedScene())
+        DuplicateSceneById(scene);
+}
+
+void CScene::OnRenameScene()
+{
+    const int scene = SelectedScene();
+    if (!scene)
+        return;
+    CRenameDlg dialog(CNameKind::Scene, CString::FromQString(m_list->currentItem()->text()), 0, this);
+    dialog.SetMovie(GetCurrentMovie());
+    if (dialog.RunChanged())
+        RenameScene(scene, dialog.GetNewName());
+}
+
+void CScene::MoveEntry(int from, int to)
+{
+    const QListWidgetItem* item = m_list->item(from);
+    const CMoviesBar* bar = ActiveBar();
+    if (item && bar && to >= 0 && to < m_list->count())
+        MoveScene(bar->GetSceneId(item->data(Qt::UserRole).toInt()), to);
+}
+
+void CScene::OnSelChangeSceneList()
+{
+    if (m_filling)
+        return;
+    if (const int scene = SelectedScene())
+        GoToScene(scene);
+}
+
+QMenu* CScene::CreateContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->addAction(LoadResString(IDS_SCENE_INSERT).ToQString(), this, [this] { OnInsertScene(); });
+    QAction* remove = menu->addAction(LoadResString(IDS_SCENE_REMOVE).ToQString(), this, [this] { OnRemoveScene(); });
+    remove->setEnabled(m_list->count() > 1);
+    menu->addAction(LoadResString(IDS_SCENE_DUPLICATE).ToQString(), this, [this] { OnDuplicateScene(); });
+    menu->addSeparator();
+    menu->addAction(LoadResString(IDS_SCENE_RENAME).ToQString(), this, [this] { OnRenameScene(); });
+    return menu;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The Scene pane (CScene): the scenes of the active movie frame's movies
+// bar, in the movie's order, with Add and Remove and a context menu to
+// insert, remove, duplicate and rename scenes; dragging an entry moves the
+// scene. Each entry's data is the bar's command id of its scene, and every
+// operation acts on the entry the user chose through the scene commands.
+
+#include "editing/EditingViews.h"
+
+#include <QWidget>
+
+class CMoviesBar;
+class QListWidget;
+class QMenu;
+class QToolButton;
+
+class CScene : public QWidget, public CScenePaneBase
+{
+public:
+    explicit CScene(QWidget* parent = nullptr);
+
+    // Refills the list from the active movie frame's bar, which reloads its
+    // menu from the movie first.
+    void Reload() override;
+
+    void OnAddScene();
+    // A new scene before the selected entry.
+    void OnInsertScene();
+    void OnRemoveScene();
+    void OnDuplicateScene();
+    void OnRenameScene();
+    // The entry dragged from one row to another.
+    void MoveEntry(int from, int to);
+
+    // The menu the right button opens on the list.
+    QMenu* CreateContextMenu();
+
+    QListWidget* GetList() const { return m_list; }
+    QToolButton* GetAddButton() const { return m_add; }
+    QToolButton* GetRemoveButton() const { return m_remove; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The scene of the selected entry; 0 when none.
+    int SelectedScene() const;
+    void OnSelChangeSceneList();
+    void UpdateRemoveButton();
+    static CMoviesBar* ActiveBar();
+
+    QListWidget* m_list;
+    QToolButton* m_add;
+    QToolButton* m_remove;
+    bool m_filling = false;
+};
