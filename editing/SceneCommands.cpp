@@ -214,14 +214,17 @@ bool MoveScene(int sceneId, int position)
     return true;
 }
 
-bool GoToScene(int sceneId)
+bool GoToScene(int sceneId, bool recordStep)
 {
     CEditScope scope(UNDO_CAPTION_GO_TO_SCENE);
     CTimelineModel* scene = FindScene(sceneId);
     if (!scene)
         return false;
     ShowScene(*GetCurrentMovie(), scene);
-    scope.Changed(SceneSetRefresh);
+    if (recordStep)
+        scope.Changed(SceneSetRefresh);
+    else
+        scope.Refresh(SceneSetRefresh);
     return true;
 }
 

@@ -42,9 +42,10 @@ bool RenameScene(int sceneId, const CString& name);
 // Moves the scene to a 0-based place in the list; the export plays the
 // scenes in this order. False when nothing moved.
 bool MoveScene(int sceneId, int position);
-// The scene becomes current, alone on the edit path; a step is recorded
-// even when it already was.
-bool GoToScene(int sceneId);
+// The scene becomes current, alone on the edit path. The Scene pane's choice
+// is a step, recorded even when the scene already was current; the movies
+// bar's menu only shows the scene and records none.
+bool GoToScene(int sceneId, bool recordStep = true);
 // The edit path ends at its level with this name (the scene: symbol editing
 // ends), which becomes current.
 void GoToEditPathLevelNamed(const CString& name);

@@ -169,7 +169,7 @@ void CMoviesBar::LoadSceneItems()
 void CMoviesBar::OnSceneMenuItem(int commandId)
 {
     if (const int sceneId = GetSceneId(commandId))
-        GoToScene(sceneId);
+        GoToScene(sceneId, false);
 }
 
 void CMoviesBar::OnNewScene()

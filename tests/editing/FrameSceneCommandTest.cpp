@@ -395,11 +395,16 @@ TEST_F(FrameSceneCommands, SceneCommandsActOnTheSceneTheyNameWithOneStepEach)
     EXPECT_EQ(steps(UNDO_CAPTION_REMOVE_SCENE), 2);
     EXPECT_EQ(steps(UNDO_CAPTION_RENAME_SCENE), 1);
 
-    // Going to a scene records a step even when it is current.
+    // Going to a scene records a step even when it is current; the movies
+    // bar's menu switches without one.
     EXPECT_TRUE(GoToScene(second));
     EXPECT_EQ(steps(UNDO_CAPTION_GO_TO_SCENE), 2);
-    EXPECT_NE(DuplicateSceneById(second), 0);
+    const int copy = DuplicateSceneById(second);
+    EXPECT_NE(copy, 0);
     EXPECT_EQ(names().back(), start[2] + " copy");
+    EXPECT_TRUE(GoToScene(second, false));
+    EXPECT_EQ(Scene()->m_id, second);
+    EXPECT_EQ(steps(UNDO_CAPTION_GO_TO_SCENE), 2);
 }
 
 TEST_F(FrameSceneCommands, MoviePropertiesRecordTheirStepWithOrWithoutAStage)
