@@ -101,6 +101,8 @@ CLibrary::CLibrary(QWidget* parent)
             EditLibrarySymbol(item.id, item.type);
     });
     OnCommand(ID_LIBRARY_LINKAGE, [this] { OnLinkage(); });
+    OnCommand(ID_LIBRARY_IMPORT, [this] { ImportToLibrary(); });
+    OnCommand(ID_LIBRARY_EXPORT, [this] { OnExport(); });
     for (UINT id : {ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON, ID_LIBRARY_TYPE_GRAPHIC})
         OnCommand(id, [this, id] {
             const CLibraryItemKey item = GetFirstSelected();
@@ -108,7 +110,7 @@ CLibrary::CLibrary(QWidget* parent)
             if (IsTypeChangeable(item.type) && ChangeSymbolKind(item.id, KindOfTypeCommand(id)))
                 SelectRows({{KindOfTypeCommand(id), item.id}});
         });
-    for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
+    for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_EXPORT, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
                     ID_LIBRARY_EDIT_SYMBOL, ID_LIBRARY_LINKAGE, ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON,
                     ID_LIBRARY_TYPE_GRAPHIC})
         OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateCommand(ui); });
@@ -261,6 +263,7 @@ void CLibrary::UpdateCommand(CCmdUI& ui) const
     const bool row = item.type != 0;
     switch (ui.m_nID) {
     case ID_LIBRARY_COPY:
+    case ID_LIBRARY_EXPORT:
     case ID_LIBRARY_DUPLICATE:
     case ID_LIBRARY_LINKAGE:
         ui.Enable(row && item.type != LibraryFolderType);
@@ -305,6 +308,8 @@ QMenu* CLibrary::CreateContextMenu()
     add(menu, ID_LIBRARY_DUPLICATE, IDS_MENU_DUPLICATE);
     add(menu, ID_LIBRARY_RENAME, IDS_MENU_RENAME);
     menu->addSeparator();
+    add(menu, ID_LIBRARY_IMPORT, IDS_MENU_IMPORT);
+    add(menu, ID_LIBRARY_EXPORT, IDS_MENU_EXPORT);
     QMenu* types = menu->addMenu(LibraryText(IDS_MENU_TYPE));
     add(types, ID_LIBRARY_TYPE_MOVIE_CLIP, IDS_MENU_TYPE_MOVIE_CLIP);
     add(types, ID_LIBRARY_TYPE_BUTTON, IDS_MENU_TYPE_BUTTON);

@@ -29,6 +29,8 @@ constexpr UINT ID_LIBRARY_PASTE = 32885;
 constexpr UINT ID_LIBRARY_DELETE = 32887;
 constexpr UINT ID_LIBRARY_DUPLICATE = 32889;
 constexpr UINT ID_LIBRARY_RENAME = 32891;
+constexpr UINT ID_LIBRARY_IMPORT = 32892;
+constexpr UINT ID_LIBRARY_EXPORT = 32894;
 constexpr UINT ID_LIBRARY_EDIT_SYMBOL = 32899;
 constexpr UINT ID_LIBRARY_LINKAGE = 32901;
 constexpr UINT ID_LIBRARY_TYPE_MOVIE_CLIP = 33241;
@@ -51,8 +53,9 @@ public:
 
     // Import: the files chosen in the open dialog, into the library, and
     // with ImportToStage a picture also onto the centre of the stage view.
-    // Each command ends with an undo step for what it imported, unless
-    // placing the picture already recorded it.
+    // Each command records one undo step for what it imported (with the
+    // placing's caption when a picture went onto the stage), none when
+    // nothing was imported.
     void ImportToStage() override;
     void ImportToLibrary() override;
     // Appends the paths chosen in the open dialog, in the dialog's order.
@@ -66,6 +69,9 @@ public:
     bool ImportSoundFile(const CString& path);
     bool ImportImageFile(const CString& path, bool toStage);
     bool ImportComponentFile(const CString& path);
+    // Writes the selected item to the file chosen in the save dialog: a
+    // symbol as a component, a bitmap as an image, a sound as MP3 or WAVE.
+    void OnExport();
 
     CMovieModel* GetMovie() const { return m_movie; }
     CLibraryTreeList* GetTree() const { return m_tree; }
@@ -98,8 +104,9 @@ private:
     // The items the selection places on the stage: a folder stands for
     // every item below it.
     std::vector<CLibraryItemKey> ItemsToPlace() const;
-    // Records the undo step of imported items that no step holds yet.
-    void RecordImport();
+    // Marks the import's step as changed and the library and explorer for
+    // refreshing.
+    static void NoteImported();
 
     CMovieModel* m_movie = nullptr;
     CLibraryTreeModel* m_model;
@@ -109,6 +116,4 @@ private:
     QPushButton* m_deleteButton;
     // The item selected last, selected again after each rebuild.
     CLibraryItemKey m_remembered;
-    // Something was imported since the last undo step recorded.
-    bool m_importUnrecorded = false;
 };

@@ -70,7 +70,22 @@
     X(IDS_LINKAGE_FIRST_FRAME, 21355, "&Export in &first frame") \
     X(IDS_LINKAGE_IDENTIFIER, 21356, "I&dentifier:") \
     X(IDS_LINKAGE_URL, 21357, "&URL:") \
-    X(IDS_LINKAGE_CLASS, 21358, "&As 2.0 Class:")
+    X(IDS_LINKAGE_CLASS, 21358, "&As 2.0 Class:") \
+    X(IDS_MENU_IMPORT, 21323, "Imp&ort...") \
+    X(IDS_MENU_EXPORT, 21324, "E&xport...") \
+    X(IDS_COMPONENT_FILTER, 192, "Movie Component Files(*.kvc)|*.kvc||") \
+    X(IDS_EXPORT_MP3, 196, "Export Mp3") \
+    X(IDS_EXPORT_WAVE, 229, "Export Wave") \
+    X(IDS_EXPORT_COMPONENT, 230, "Export Component") \
+    X(IDS_EXPORT_IMAGE, 231, "Export Image") \
+    X(IDS_FILE_EXISTS_REPLACE, 209, "This file name has existed. Do you want to replace the existed file?") \
+    X(IDS_EXPORT_IMAGE_FILTER, 21360, "All Image Files (*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png||") \
+    X(IDS_EXPORT_MP3_FILTER, 21361, "Mp3 File(*.mp3)|*.mp3||") \
+    X(IDS_EXPORT_WAVE_FILTER, 21362, "Wave File(*.wav)|*.wav||") \
+    X(IDS_NOT_AVAILABLE_PREVIEW, 3090, "not available preview") \
+    X(IDS_REPLACE_SYMBOL_TITLE, 21370, "Replace Symbol") \
+    X(IDS_REPLACE_BUTTON, 21371, "&Replace") \
+    X(IDS_REPLACE_CANCEL, 21372, "&Cancel")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 

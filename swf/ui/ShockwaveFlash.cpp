@@ -67,6 +67,12 @@ void CShockwaveflash::SetMovie(const CString& path)
     m_view->Load(bytes, m_scaleMode == NoScale ? QStringLiteral("noScale") : QStringLiteral("showAll"), m_menu);
 }
 
+void CShockwaveflash::Zoom(int factor)
+{
+    if (factor == 0)
+        m_scaleMode = ShowAll;
+}
+
 void CShockwaveflash::Play()
 {
     m_view->Play();

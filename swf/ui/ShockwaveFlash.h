@@ -1,7 +1,7 @@
 #pragma once
 
 // The SWF player control that the preview window and the library's symbol
-// previews drive by its dispatch members (Movie, Play, Stop, ScaleMode,
+// previews drive by its dispatch members (Movie, Play, Stop, Zoom, ScaleMode,
 // Menu) and that reports the movie's FSCommand calls. It plays in a Ruffle
 // web view whose files are in the player folder ("Player" in the program
 // folder). The player's trace output arrives as the FSCommand "trace".
@@ -30,6 +30,9 @@ public:
     const CString& GetMovie() const { return m_movie; }
     virtual void Play();
     virtual void Stop();
+    // Zoom 0 shows the whole movie (the show-all scale mode); other factors
+    // are not offered. Takes effect at the next movie loaded.
+    virtual void Zoom(int factor);
     // Scale mode and menu take effect at the next movie loaded.
     virtual void SetScaleMode(int mode) { m_scaleMode = mode; }
     int GetScaleMode() const { return m_scaleMode; }
