@@ -4,6 +4,7 @@
 #include "editing/EditPathCommands.h"
 #include "editing/EditScope.h"
 #include "editing/LibraryItemCommands.h"
+#include "library/LibraryPreview.h"
 #include "library/LibraryStrings.h"
 #include "library/LibraryTreeList.h"
 #include "library/LibraryTreeModel.h"
@@ -47,6 +48,7 @@ int KindOfTypeCommand(UINT id)
 
 CLibrary::CLibrary(QWidget* parent)
     : QWidget(parent),
+      m_preview(new CLibraryPreview(this)),
       m_model(new CLibraryTreeModel(this)),
       m_tree(new CLibraryTreeList(m_model, this)),
       m_newSymbolButton(new QPushButton(LibraryText(IDS_TIP_NEW_SYMBOL), this)),
@@ -61,6 +63,7 @@ CLibrary::CLibrary(QWidget* parent)
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_preview);
     layout->addLayout(buttons);
     layout->addWidget(m_tree);
 
@@ -73,8 +76,10 @@ CLibrary::CLibrary(QWidget* parent)
         menu->exec(m_tree->viewport()->mapToGlobal(point));
     });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (const CLibraryTreeNode* node = m_model->GetNode(index))
+        const CLibraryTreeNode* node = m_model->GetNode(index);
+        if (node)
             m_remembered = node->key;
+        m_preview->ShowItemPreview(m_movie, node ? node->key : CLibraryItemKey{});
     });
     m_tree->m_onDrop = [this](QPoint point) { DropAt(point); };
     m_tree->m_onFolderToggled = [this](CLibraryItemKey folder, bool closed) {
@@ -82,7 +87,10 @@ CLibrary::CLibrary(QWidget* parent)
         if (CLibFolder* f = m_movie ? FindLibraryFolder(*m_movie, folder.id) : nullptr)
             SetLibraryFolderClosed(*f, closed);
     };
-    m_tree->m_onDeleteFolder = [](CLibraryItemKey folder) { DeleteLibraryItems({folder}); };
+    m_tree->m_onDeleteFolder = [this](CLibraryItemKey folder) {
+        m_preview->ShowItemPreview(nullptr, {});
+        DeleteLibraryItems({folder});
+    };
 
     OnCommand(ID_LIBRARY_NEW_SYMBOL, [this] { NewSymbol(); });
     OnCommand(ID_LIBRARY_NEW_FOLDER, [this] { OnNewFolder(); });
@@ -123,6 +131,9 @@ void CLibrary::SetMovie(CMovieModel* movie)
     if (movie != m_movie)
         m_remembered = {};
     m_movie = movie;
+    // The movie may have been rebuilt (undo, redo): nothing shown survives;
+    // selecting the remembered row again shows it anew.
+    m_preview->ShowItemPreview(nullptr, {});
     Refresh();
 }
 
@@ -217,6 +228,8 @@ void CLibrary::OnNewFolder()
 
 void CLibrary::OnDelete()
 {
+    // The preview lets go of the items before they go.
+    m_preview->ShowItemPreview(nullptr, {});
     DeleteLibraryItems(GetSelectedItems());
 }
 

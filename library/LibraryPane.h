@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class CLibraryPreview;
 class CLibraryTreeList;
 class CLibraryTreeModel;
 class QMenu;
@@ -76,6 +77,7 @@ public:
     CMovieModel* GetMovie() const { return m_movie; }
     CLibraryTreeList* GetTree() const { return m_tree; }
     CLibraryTreeModel* GetModel() const { return m_model; }
+    CLibraryPreview* GetPreview() const { return m_preview; }
     QPushButton* GetNewSymbolButton() const { return m_newSymbolButton; }
     QPushButton* GetNewFolderButton() const { return m_newFolderButton; }
     QPushButton* GetDeleteButton() const { return m_deleteButton; }
@@ -109,6 +111,7 @@ private:
     static void NoteImported();
 
     CMovieModel* m_movie = nullptr;
+    CLibraryPreview* m_preview;
     CLibraryTreeModel* m_model;
     CLibraryTreeList* m_tree;
     QPushButton* m_newSymbolButton;

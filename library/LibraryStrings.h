@@ -85,7 +85,10 @@
     X(IDS_NOT_AVAILABLE_PREVIEW, 3090, "not available preview") \
     X(IDS_REPLACE_SYMBOL_TITLE, 21370, "Replace Symbol") \
     X(IDS_REPLACE_BUTTON, 21371, "&Replace") \
-    X(IDS_REPLACE_CANCEL, 21372, "&Cancel")
+    X(IDS_REPLACE_CANCEL, 21372, "&Cancel") \
+    X(IDS_NO_PREVIEW, 21373, "No preview available") \
+    X(IDS_BACK_COLOR, 21374, "Back Color") \
+    X(IDS_PLAY_STOP, 21375, "Play/Stop")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 
