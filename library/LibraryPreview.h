@@ -53,7 +53,6 @@ public:
     QPushButton* GetPlayStopButton() const { return m_playStop; }
     QPushButton* GetBackColorButton() const { return m_backColor; }
     CSoundPlayer* GetSoundPlayer() const { return m_soundPlayer.get(); }
-    CColorPalatteDLG* GetPalette() const { return m_palette; }
     bool IsPlaying() const { return m_playing; }
     // The temporary movie of the symbol shown; empty when none.
     const CString& GetPreviewFile() const { return m_previewFile; }
