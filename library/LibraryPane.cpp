@@ -111,6 +111,7 @@ CLibrary::CLibrary(QWidget* parent)
     OnCommand(ID_LIBRARY_LINKAGE, [this] { OnLinkage(); });
     OnCommand(ID_LIBRARY_IMPORT, [this] { ImportToLibrary(); });
     OnCommand(ID_LIBRARY_EXPORT, [this] { OnExport(); });
+    OnCommand(ID_LIBRARY_PROPERTIES, [this] { OnProperties(); });
     for (UINT id : {ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON, ID_LIBRARY_TYPE_GRAPHIC})
         OnCommand(id, [this, id] {
             const CLibraryItemKey item = GetFirstSelected();
@@ -120,7 +121,7 @@ CLibrary::CLibrary(QWidget* parent)
         });
     for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_EXPORT, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
                     ID_LIBRARY_EDIT_SYMBOL, ID_LIBRARY_LINKAGE, ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON,
-                    ID_LIBRARY_TYPE_GRAPHIC})
+                    ID_LIBRARY_TYPE_GRAPHIC, ID_LIBRARY_PROPERTIES})
         OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateCommand(ui); });
 }
 
@@ -268,6 +269,8 @@ void CLibrary::OnDoubleClick(const QModelIndex& index)
     const CLibraryTreeNode* node = m_model->GetNode(index);
     if (node && HasTimeline(node->key.type))
         EditLibrarySymbol(node->key.id, node->key.type);
+    else if (node && (node->key.type == CElementRef::Bitmap || node->key.type == CElementRef::Sound))
+        OnProperties();
 }
 
 void CLibrary::UpdateCommand(CCmdUI& ui) const
@@ -290,6 +293,9 @@ void CLibrary::UpdateCommand(CCmdUI& ui) const
         break;
     case ID_LIBRARY_EDIT_SYMBOL:
         ui.Enable(HasTimeline(item.type));
+        break;
+    case ID_LIBRARY_PROPERTIES:
+        ui.Enable(item.type == CElementRef::Bitmap || item.type == CElementRef::Sound);
         break;
     default:
         ui.Enable(IsTypeChangeable(item.type));
@@ -330,6 +336,7 @@ QMenu* CLibrary::CreateContextMenu()
     menu->addSeparator();
     add(menu, ID_LIBRARY_EDIT_SYMBOL, IDS_MENU_EDIT_SYMBOL);
     add(menu, ID_LIBRARY_LINKAGE, IDS_MENU_LINKAGE);
+    add(menu, ID_LIBRARY_PROPERTIES, IDS_MENU_PROPERTIES);
     return menu;
 }
 

@@ -34,6 +34,7 @@ constexpr UINT ID_LIBRARY_IMPORT = 32892;
 constexpr UINT ID_LIBRARY_EXPORT = 32894;
 constexpr UINT ID_LIBRARY_EDIT_SYMBOL = 32899;
 constexpr UINT ID_LIBRARY_LINKAGE = 32901;
+constexpr UINT ID_LIBRARY_PROPERTIES = 32903;
 constexpr UINT ID_LIBRARY_TYPE_MOVIE_CLIP = 33241;
 constexpr UINT ID_LIBRARY_TYPE_BUTTON = 33242;
 constexpr UINT ID_LIBRARY_TYPE_GRAPHIC = 33244;
@@ -73,6 +74,8 @@ public:
     // Writes the selected item to the file chosen in the save dialog: a
     // symbol as a component, a bitmap as an image, a sound as MP3 or WAVE.
     void OnExport();
+    // The Properties dialog of the selected bitmap or sound.
+    void OnProperties();
 
     CMovieModel* GetMovie() const { return m_movie; }
     CLibraryTreeList* GetTree() const { return m_tree; }

@@ -88,7 +88,40 @@
     X(IDS_REPLACE_CANCEL, 21372, "&Cancel") \
     X(IDS_NO_PREVIEW, 21373, "No preview available") \
     X(IDS_BACK_COLOR, 21374, "Back Color") \
-    X(IDS_PLAY_STOP, 21375, "Play/Stop")
+    X(IDS_PLAY_STOP, 21375, "Play/Stop") \
+    X(IDS_MENU_PROPERTIES, 21325, "Propert&ies...") \
+    X(IDS_PROPERTIES_TITLE, 21380, "Properties") \
+    X(IDS_PROP_NAME, 21381, "&Name:") \
+    X(IDS_PROP_PATH, 21382, "&Path:") \
+    X(IDS_PROP_BROWSE, 21383, "&Browse...") \
+    X(IDS_PROP_UPDATE, 21384, "&Update...") \
+    X(IDS_PROP_IMAGE_INFO, 21385, "Image information") \
+    X(IDS_PROP_DIMENSIONS, 21386, "Dimensions:") \
+    X(IDS_PROP_SIZE, 21387, "Size:") \
+    X(IDS_PROP_DEPTH, 21388, "Depth:") \
+    X(IDS_PROP_IMAGE_EXPORT, 21389, "Image export settings") \
+    X(IDS_PROP_FORMAT, 21390, "&Format:") \
+    X(IDS_PROP_JPEG, 21391, "JPEG(lossy compression)") \
+    X(IDS_PROP_PNG, 21392, "PNG(lossless compression)") \
+    X(IDS_PROP_ORIGINAL_JPEG, 21393, "Use original &JPEG quality") \
+    X(IDS_PROP_CUSTOM_QUALITY, 21394, "Use &custom quality(0-100):") \
+    X(IDS_PROP_SOUND_INFO, 21395, "Sound information") \
+    X(IDS_PROP_SAMPLE_RATE_INFO, 21396, "Sample rate:") \
+    X(IDS_PROP_CHANNELS, 21397, "Channels:") \
+    X(IDS_PROP_BIT_RATE_INFO, 21398, "Bit rate:") \
+    X(IDS_PROP_DURATION, 21399, "Duration:") \
+    X(IDS_PROP_SOUND_EXPORT, 21400, "Sound export settings") \
+    X(IDS_PROP_DOCUMENT_QUALITY, 21401, "Use quality of &document publish settings ") \
+    X(IDS_PROP_ORIGINAL_MP3, 21402, "Use original MP3 qualit&y") \
+    X(IDS_PROP_CUSTOM_SOUND, 21403, "Use custom &quality") \
+    X(IDS_PROP_SAMPLE_RATE, 21404, "Samp&le rate:") \
+    X(IDS_PROP_HZ, 21405, "Hz") \
+    X(IDS_PROP_BIT_RATE, 21406, "Bit &rate:") \
+    X(IDS_PROP_KBPS, 21407, "Kbps") \
+    X(IDS_PROP_MONO, 21408, "M&ono") \
+    X(IDS_PROP_STEREO, 21409, "S&tereo") \
+    X(IDS_ENTER_IMAGE_PATH, 21410, "Please enter the full path of the image file.") \
+    X(IDS_LOAD_IMAGE_FAILED, 156, "Load image file failured!")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 

@@ -74,6 +74,7 @@ constexpr Caption kCaptions[] = {
     {249, "Edit Text"},
     {250, "Edit Script"},
     {251, "Instance Name"},
+    {252, "Item Properties"},
 };
 
 const char* FindCaption(int id)

@@ -1,9 +1,12 @@
-// The Library pane's Export: the selected symbol as a component file, a
-// bitmap as its image file, a sound as an MP3 or WAVE file.
+// The Library pane's item commands with dialogs of their own: Export (the
+// selected symbol as a component file, a bitmap as its image file, a sound
+// as an MP3 or WAVE file) and Properties.
 
 #include "library/LibraryPane.h"
 
 #include "library/ExportFileDialog.h"
+#include "library/LibraryPreview.h"
+#include "library/PropertiesPane.h"
 #include "library/SoundFile.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
@@ -47,4 +50,23 @@ void CLibrary::OnExport()
         return;
     }
     AfxMessageBox(error.GetString(), MB_OK | MB_ICONERROR);
+}
+
+void CLibrary::OnProperties()
+{
+    const CLibraryItemKey item = GetFirstSelected();
+    CBitmapItem* bitmap = m_movie && item.type == CElementRef::Bitmap ? m_movie->FindBitmap(item.id) : nullptr;
+    CSoundItem* sound = m_movie && item.type == CElementRef::Sound ? m_movie->FindSound(item.id) : nullptr;
+    if (!bitmap && !sound)
+        return;
+    // The dialog may replace the item's data: nothing may be reading it.
+    m_preview->ShowItemPreview(nullptr, {});
+    CPropertiesPane dialog(this);
+    if (bitmap)
+        dialog.SetBitmap(bitmap, m_movie);
+    else
+        dialog.SetSound(sound, m_movie);
+    dialog.exec();
+    // Cancel too: the row shows its preview again.
+    Refresh();
 }
