@@ -44,6 +44,10 @@ int KindOfTypeCommand(UINT id)
                                             : CElementRef::Graphic;
 }
 
+constexpr UINT kUsesCommands[] = {ID_LIBRARY_FIND_INSTANCE,    ID_LIBRARY_VIEW_INSTANCES,
+                                   ID_LIBRARY_FIND_SOUND_FRAME, ID_LIBRARY_VIEW_SOUND_FRAMES,
+                                   ID_LIBRARY_FIND_IMAGE_SHAPE, ID_LIBRARY_VIEW_IMAGE_SHAPES};
+
 } // namespace
 
 CLibrary::CLibrary(QWidget* parent)
@@ -112,6 +116,8 @@ CLibrary::CLibrary(QWidget* parent)
     OnCommand(ID_LIBRARY_IMPORT, [this] { ImportToLibrary(); });
     OnCommand(ID_LIBRARY_EXPORT, [this] { OnExport(); });
     OnCommand(ID_LIBRARY_PROPERTIES, [this] { OnProperties(); });
+    for (UINT id : kUsesCommands)
+        OnCommand(id, [this, id] { OnFindUses(id); });
     for (UINT id : {ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON, ID_LIBRARY_TYPE_GRAPHIC})
         OnCommand(id, [this, id] {
             const CLibraryItemKey item = GetFirstSelected();
@@ -121,7 +127,9 @@ CLibrary::CLibrary(QWidget* parent)
         });
     for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_EXPORT, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
                     ID_LIBRARY_EDIT_SYMBOL, ID_LIBRARY_LINKAGE, ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON,
-                    ID_LIBRARY_TYPE_GRAPHIC, ID_LIBRARY_PROPERTIES})
+                    ID_LIBRARY_TYPE_GRAPHIC, ID_LIBRARY_PROPERTIES, ID_LIBRARY_FIND_INSTANCE, ID_LIBRARY_VIEW_INSTANCES,
+                    ID_LIBRARY_FIND_SOUND_FRAME, ID_LIBRARY_VIEW_SOUND_FRAMES, ID_LIBRARY_FIND_IMAGE_SHAPE,
+                    ID_LIBRARY_VIEW_IMAGE_SHAPES})
         OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateCommand(ui); });
 }
 
@@ -297,6 +305,18 @@ void CLibrary::UpdateCommand(CCmdUI& ui) const
     case ID_LIBRARY_PROPERTIES:
         ui.Enable(item.type == CElementRef::Bitmap || item.type == CElementRef::Sound);
         break;
+    case ID_LIBRARY_FIND_INSTANCE:
+    case ID_LIBRARY_VIEW_INSTANCES:
+        ui.Enable(HasTimeline(item.type) || item.type == CElementRef::Text);
+        break;
+    case ID_LIBRARY_FIND_SOUND_FRAME:
+    case ID_LIBRARY_VIEW_SOUND_FRAMES:
+        ui.Enable(item.type == CElementRef::Sound);
+        break;
+    case ID_LIBRARY_FIND_IMAGE_SHAPE:
+    case ID_LIBRARY_VIEW_IMAGE_SHAPES:
+        ui.Enable(item.type == CElementRef::Bitmap);
+        break;
     default:
         ui.Enable(IsTypeChangeable(item.type));
         ui.SetCheck(item.type == KindOfTypeCommand(ui.m_nID));
@@ -333,6 +353,13 @@ QMenu* CLibrary::CreateContextMenu()
     add(types, ID_LIBRARY_TYPE_MOVIE_CLIP, IDS_MENU_TYPE_MOVIE_CLIP);
     add(types, ID_LIBRARY_TYPE_BUTTON, IDS_MENU_TYPE_BUTTON);
     add(types, ID_LIBRARY_TYPE_GRAPHIC, IDS_MENU_TYPE_GRAPHIC);
+    menu->addSeparator();
+    add(menu, ID_LIBRARY_FIND_INSTANCE, IDS_MENU_FIND_INSTANCE);
+    add(menu, ID_LIBRARY_VIEW_INSTANCES, IDS_MENU_VIEW_INSTANCES);
+    add(menu, ID_LIBRARY_FIND_SOUND_FRAME, IDS_MENU_FIND_SOUND_FRAME);
+    add(menu, ID_LIBRARY_VIEW_SOUND_FRAMES, IDS_MENU_VIEW_SOUND_FRAMES);
+    add(menu, ID_LIBRARY_FIND_IMAGE_SHAPE, IDS_MENU_FIND_IMAGE_SHAPE);
+    add(menu, ID_LIBRARY_VIEW_IMAGE_SHAPES, IDS_MENU_VIEW_IMAGE_SHAPES);
     menu->addSeparator();
     add(menu, ID_LIBRARY_EDIT_SYMBOL, IDS_MENU_EDIT_SYMBOL);
     add(menu, ID_LIBRARY_LINKAGE, IDS_MENU_LINKAGE);

@@ -35,6 +35,12 @@ constexpr UINT ID_LIBRARY_EXPORT = 32894;
 constexpr UINT ID_LIBRARY_EDIT_SYMBOL = 32899;
 constexpr UINT ID_LIBRARY_LINKAGE = 32901;
 constexpr UINT ID_LIBRARY_PROPERTIES = 32903;
+constexpr UINT ID_LIBRARY_FIND_INSTANCE = 32896;
+constexpr UINT ID_LIBRARY_VIEW_INSTANCES = 32898;
+constexpr UINT ID_LIBRARY_FIND_SOUND_FRAME = 33258;
+constexpr UINT ID_LIBRARY_VIEW_SOUND_FRAMES = 33259;
+constexpr UINT ID_LIBRARY_FIND_IMAGE_SHAPE = 33260;
+constexpr UINT ID_LIBRARY_VIEW_IMAGE_SHAPES = 33261;
 constexpr UINT ID_LIBRARY_TYPE_MOVIE_CLIP = 33241;
 constexpr UINT ID_LIBRARY_TYPE_BUTTON = 33242;
 constexpr UINT ID_LIBRARY_TYPE_GRAPHIC = 33244;
@@ -76,6 +82,9 @@ public:
     void OnExport();
     // The Properties dialog of the selected bitmap or sound.
     void OnProperties();
+    // The uses of the selected item: the first one shown, or all of them
+    // in a result dialog; a message when there is none.
+    void OnFindUses(UINT command);
 
     CMovieModel* GetMovie() const { return m_movie; }
     CLibraryTreeList* GetTree() const { return m_tree; }

@@ -121,7 +121,31 @@
     X(IDS_PROP_MONO, 21408, "M&ono") \
     X(IDS_PROP_STEREO, 21409, "S&tereo") \
     X(IDS_ENTER_IMAGE_PATH, 21410, "Please enter the full path of the image file.") \
-    X(IDS_LOAD_IMAGE_FAILED, 156, "Load image file failured!")
+    X(IDS_LOAD_IMAGE_FAILED, 156, "Load image file failured!") \
+    X(IDS_NO_INSTANCE_FOUND, 203, "Didn't find any instance referencing this symbol.") \
+    X(IDS_NO_GRAPHICS_FOUND, 206, "Didn't find any graphics referencing this image.") \
+    X(IDS_NO_FRAME_FOUND, 207, "Didn't find any frame referencing this sound.") \
+    X(IDS_COLUMN_INSTANCE, 204, "Instance") \
+    X(IDS_COLUMN_PARENT_SYMBOL, 3091, "Parent Symbol") \
+    X(IDS_COLUMN_LAYER, 3092, "Layer") \
+    X(IDS_COLUMN_FRAME, 3093, "Frame") \
+    X(IDS_VIEW_INSTANCES_TITLE, 21420, "View Instances") \
+    X(IDS_VIEW_FRAMES_TITLE, 21421, "View Frames") \
+    X(IDS_VIEW_GRAPHICS_TITLE, 21422, "View Graphics") \
+    X(IDS_INSTANCES_LABEL, 21423, "Instance(s) referencing this symbol:") \
+    X(IDS_FRAMES_LABEL, 21424, "Key frame(s) referencing this sound:") \
+    X(IDS_GRAPHICS_LABEL, 21425, "Graphics referencing this image:") \
+    X(IDS_REPLACE_SYMBOL_BUTTON, 21426, "&Replace Symbol...") \
+    X(IDS_REPLACE_SELECTED, 21427, "Replace Symbol of &Selected Instances...") \
+    X(IDS_REPLACE_ALL, 21428, "Replace Symbol of &All Instances...") \
+    X(IDS_CLOSE, 21429, "Close") \
+    X(IDS_CLOSE_ACCEL, 21430, "&Close") \
+    X(IDS_MENU_FIND_INSTANCE, 21431, "&Find First Instance") \
+    X(IDS_MENU_VIEW_INSTANCES, 21432, "&View All Instances...") \
+    X(IDS_MENU_FIND_SOUND_FRAME, 21433, "&Find First KeyFrame Using This Sound...") \
+    X(IDS_MENU_VIEW_SOUND_FRAMES, 21434, "&View All KeyFrame Using This Sound...") \
+    X(IDS_MENU_FIND_IMAGE_SHAPE, 21435, "&Find First Shape Filled With This Image...") \
+    X(IDS_MENU_VIEW_IMAGE_SHAPES, 21436, "&View All Shape Filled With This Image...")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 
