@@ -164,10 +164,6 @@ CPropertiesPane::CPropertiesPane(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_format, &QComboBox::activated, this, [this] { OnSelChangeFormat(); });
     connect(m_sampleRate, &QComboBox::activated, this, [this] { OnSelChangeSampleRate(); });
-    connect(m_bitRate, &QComboBox::activated, this, [this] { m_compressionChanged = true; });
-    connect(m_quality, &QLineEdit::textEdited, this, [this] { m_compressionChanged = true; });
-    for (QRadioButton* radio : {m_mono, m_stereo})
-        connect(radio, &QRadioButton::clicked, this, [this] { m_compressionChanged = true; });
     connect(m_originalJpeg, &QRadioButton::clicked, this, [this] { OnQualityRadio(2012); });
     connect(m_customQuality, &QRadioButton::clicked, this, [this] { OnQualityRadio(2013); });
     connect(m_documentQuality, &QRadioButton::clicked, this, [this] { OnQualityRadio(2014); });
@@ -248,6 +244,18 @@ void CPropertiesPane::SetupBitmapMode()
         m_quality->setEnabled(m_customQuality->isChecked());
         m_slider->setEnabled(m_customQuality->isChecked());
     }
+    m_openedCompression = CompressionShown();
+}
+
+QString CPropertiesPane::CompressionShown() const
+{
+    QString shown;
+    for (const QRadioButton* radio : {m_originalJpeg, m_customQuality, m_documentQuality, m_originalMp3, m_customSound,
+                                      m_mono, m_stereo})
+        shown += radio->isChecked() ? '1' : '0';
+    return shown + QStringLiteral(" %1 %2 %3 %4")
+                       .arg(m_format->currentIndex())
+                       .arg(m_quality->text(), m_sampleRate->currentText(), m_bitRate->currentText());
 }
 
 void CPropertiesPane::ShowImageInfo(const QImage& image, qint64 encodedBytes)
@@ -286,7 +294,7 @@ void CPropertiesPane::SetupSoundMode()
         m_documentQuality->setChecked(true);
     }
     EnableCustomSound(m_customSound->isChecked());
-    m_compressionChanged = false;
+    m_openedCompression = CompressionShown();
 }
 
 void CPropertiesPane::ShowSoundInfo(const CSoundObject& sound)
@@ -308,7 +316,6 @@ void CPropertiesPane::EnableCustomSound(bool enable)
 
 void CPropertiesPane::OnQualityRadio(UINT id)
 {
-    m_compressionChanged = true;
     m_originalJpeg->setChecked(id == 2012);
     m_customQuality->setChecked(id == 2013);
     m_documentQuality->setChecked(id == 2014);
@@ -324,7 +331,6 @@ void CPropertiesPane::OnQualityRadio(UINT id)
 
 void CPropertiesPane::OnSoundRadio(UINT id)
 {
-    m_compressionChanged = true;
     m_documentQuality->setChecked(false);
     m_originalMp3->setChecked(id == 2015);
     m_customSound->setChecked(id == 2016);
@@ -333,7 +339,6 @@ void CPropertiesPane::OnSoundRadio(UINT id)
 
 void CPropertiesPane::OnSelChangeFormat()
 {
-    m_compressionChanged = true;
     const bool jpeg = m_format->currentIndex() == 0;
     for (QWidget* radio : {m_originalJpeg, m_customQuality, m_documentQuality})
         radio->setEnabled(jpeg);
@@ -350,7 +355,6 @@ void CPropertiesPane::OnSelChangeSampleRate()
         m_bitRate->addItem(QString::number(kbps));
     const int kept = m_bitRate->findText(previous);
     m_bitRate->setCurrentIndex(kept >= 0 ? kept : m_bitRate->findText(QString::number(kFallbackBitRate)));
-    m_compressionChanged = true;
 }
 
 void CPropertiesPane::OnBrowse()
@@ -426,7 +430,7 @@ bool CPropertiesPane::ApplyBitmap()
         m_bitmap->SetNameAndPath(name.GetString(), path.GetString());
         scope->Changed();
     }
-    if (m_compressionChanged) {
+    if (CompressionShown() != m_openedCompression) {
         CBitmapExportSettings& settings = m_bitmap->m_exportSettings;
         if (m_format->currentIndex() == 1)
             settings.SetLossless();
@@ -460,7 +464,7 @@ bool CPropertiesPane::ApplySound()
         m_sound->SetFormat(imported.m_sampleRate, imported.m_kbps, imported.m_channels);
         scope->Changed();
     }
-    if (m_compressionChanged) {
+    if (CompressionShown() != m_openedCompression) {
         if (m_customSound->isChecked()) {
             m_sound->m_compression = CSoundItem::CustomFormat;
             m_sound->SetFormat(m_sampleRate->currentText().toInt(), m_bitRate->currentText().toInt(),

@@ -86,6 +86,9 @@ private:
     CSliderStatic* m_slider;
     QComboBox* m_sampleRate;
     QComboBox* m_bitRate;
-    // The user touched the compression: until then OK keeps the item's own.
-    bool m_compressionChanged = false;
+    // The compression controls as they opened: while they still show it,
+    // OK keeps the item's own settings (a bitmap that follows the movie's
+    // quality keeps following it).
+    QString CompressionShown() const;
+    QString m_openedCompression;
 };

@@ -131,6 +131,14 @@ TEST_F(LibraryProperties, ChangesToABitmapAreOneStepAndABadSourceChangesNothing)
     EXPECT_EQ(Bitmap(id)->m_name, "red.jpg");
     EXPECT_EQ(Bitmap(id)->m_exportSettings.m_quality, 80);
 
+    // A quality set by the slider alone is a change too.
+    WithDialog(CElementRef::Bitmap, id, [&](CPropertiesPane& pane) {
+        pane.GetQualityEdit()->SetInt(50, TRUE, TRUE);
+        pane.OnOK();
+    });
+    EXPECT_EQ(Bitmap(id)->m_exportSettings.m_quality, 50);
+    EXPECT_EQ(Steps(UNDO_CAPTION_LIBRARY_PROPERTIES), 1);
+
     const CString notImage(WriteTestFile("notes.png", {'n', 'o'}).c_str());
     WithDialog(CElementRef::Bitmap, id, [&](CPropertiesPane& pane) {
         CMessageBoxCapture boxes;

@@ -36,7 +36,7 @@ TEST(UndoCaptions, EveryStepKindHasItsOwnText)
 
 TEST(UndoCaptions, UnknownIdsGiveAnEmptyCaption)
 {
-    for (int id : {0, -1, 190, 252, 100000})
+    for (int id : {0, -1, UNDO_CAPTION_FIRST - 1, UNDO_CAPTION_LAST + 1, 100000})
         EXPECT_EQ(Caption(id), "") << id;
 }
 
