@@ -347,6 +347,17 @@ CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CEle
     return element;
 }
 
+bool RefuseInstanceInsideItself(const CMovieModel& movie, const CElementInst& entry, const CTimelineModel& into)
+{
+    const CTimelineModel* symbol = EntryTimeline(movie, entry);
+    const int intoKind = TimelineKindToElementKind(into.m_kind);
+    if (!symbol || !CElementRef::IsSymbolKind(intoKind) || !symbol->ContainsSymbol(intoKind, into.m_id, movie))
+        return false;
+    AfxMessageBox(FormatResString(IDS_INSTANCE_INSIDE_ITSELF, entry.m_itemName.GetString()).GetString(),
+                  MB_ICONEXCLAMATION);
+    return true;
+}
+
 bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
 {
     CMovieModel* movie = GetCurrentMovie();
@@ -366,14 +377,8 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
             return false;
     } else {
         const CElementInst* entry = movie->FindLibrarySymbol(id);
-        const CTimelineModel* dropped = entry ? EntryTimeline(*movie, *entry) : nullptr;
-        const int currentKind = TimelineKindToElementKind(timeline->m_kind);
-        if (dropped && CElementRef::IsSymbolKind(currentKind)
-            && dropped->ContainsSymbol(currentKind, timeline->m_id, *movie)) {
-            AfxMessageBox(FormatResString(IDS_INSTANCE_INSIDE_ITSELF, entry->m_itemName.GetString()).GetString(),
-                          MB_ICONEXCLAMATION);
+        if (entry && RefuseInstanceInsideItself(*movie, *entry, *timeline))
             return false;
-        }
         CElementInst* element = PlaceLibraryItem(id, x, y, false);
         if (!element)
             return false;

@@ -7,7 +7,9 @@
 
 class CElementInst;
 class CLibFolder;
+class CMovieModel;
 class CSoundItem;
+class CTimelineModel;
 
 // Deletes a symbol or text entry (kinds 2, 3, 4, 7, 8; library id), a sound
 // (5; sound id) or a bitmap (6; bitmap id). An item still in use is kept,
@@ -29,6 +31,10 @@ CElementInst* NewLibraryItemInstance(int libraryId, double x, double y);
 CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe);
 // The same with the template's matrix and scales.
 CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CElementInst& model, bool snapToKeyframe);
+// An instance of the library symbol inside the timeline would make a symbol
+// contain itself (drawing and export would recurse without end): message
+// 179 and true. False for a timeline that may hold it.
+bool RefuseInstanceInsideItself(const CMovieModel& movie, const CElementInst& entry, const CTimelineModel& into);
 // A library item dropped on the stage at a point in view pixels: symbols
 // and texts (library id) are placed and selected, a sound (sound id) becomes
 // the frame's sound, a bitmap (bitmap id) a rectangle filled with it. One

@@ -100,10 +100,7 @@ void ImportImageThreadProc(CImportImageWork& work)
 {
     BitmapItemList& items = *work.m_items;
     const size_t first = items.size();
-    CString error;
-    if (LoadImageFile(work.m_path, items, *work.m_info, &error) < 1) {
-        // The user learns which file and why, not only that it failed.
-        AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + error).GetString(), MB_OK | MB_ICONERROR);
+    if (LoadImageFile(work.m_path, items, *work.m_info, &work.m_error) < 1) {
         work.Fail();
         return;
     }
@@ -119,6 +116,12 @@ bool RunImageImport(const CString& path, BitmapItemList& items, CImageFrameInfo&
 {
     CWorkStarter starter;
     CImportImageWork work(starter.GetStartEvent(), path, &items, &info);
-    return starter.Run(IDS_IMPORT_IMAGE, work,
-                       [](CProgressWork& w) { ImportImageThreadProc(static_cast<CImportImageWork&>(w)); });
+    const bool loaded = starter.Run(IDS_IMPORT_IMAGE, work,
+                                    [](CProgressWork& w) { ImportImageThreadProc(static_cast<CImportImageWork&>(w)); });
+    // Windows belong to the interface thread: the user learns which file and
+    // why only after the work has ended.
+    if (!work.m_error.IsEmpty())
+        AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + work.m_error).GetString(),
+                      MB_OK | MB_ICONERROR);
+    return loaded;
 }

@@ -38,6 +38,9 @@ public:
     BitmapItemList* m_items;
     CString m_path;
     CImageFrameInfo* m_info;
+    // Why nothing could be loaded; shown by the interface thread once the
+    // work has ended.
+    CString m_error;
 };
 
 // Decodes the file into items appended to the list: one per frame of a GIF
@@ -55,10 +58,11 @@ int LoadImageFile(const CString& path, BitmapItemList& items, CImageFrameInfo& i
 int LoadImageFrames(QImageReader& reader, BitmapItemList& items, const CString& title,
                     std::vector<int>& frameIndexes, CString* error);
 
-// The job of the work: loads the file (message 133 and Fail when nothing
-// could be loaded), then builds each new item's pixel buffer in an equal
+// The job of the work: loads the file (the reason in m_error and Fail when
+// nothing could be loaded), then builds each new item's pixel buffer in an equal
 // share of the rest of the range, and ends with Done.
 void ImportImageThreadProc(CImportImageWork& work);
 
-// Runs the work behind its progress dialog; true when it succeeded.
+// Runs the work behind its progress dialog; true when it succeeded. A file
+// that could not be loaded is reported with message 133 and its reason.
 bool RunImageImport(const CString& path, BitmapItemList& items, CImageFrameInfo& info);

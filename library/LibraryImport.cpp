@@ -5,6 +5,7 @@
 #include "library/LibraryPane.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/ElementAdders.h"
 #include "editing/ImageCommands.h"
 #include "editing/LibraryItemCommands.h"
@@ -59,17 +60,6 @@ void CLibrary::ImportToLibrary()
     ImportFiles(files, false);
 }
 
-void CLibrary::RecordImport()
-{
-    // Nothing imported (the dialog cancelled, the first file failed) changes
-    // nothing, so it leaves no step and no modified movie.
-    if (!m_importUnrecorded)
-        return;
-    m_importUnrecorded = false;
-    AddHistory(UNDO_CAPTION_IMPORT_TO_LIBRARY);
-    RefreshMovieExplorer();
-}
-
 void CLibrary::PromptImportFiles(std::vector<CString>& files)
 {
     CFileDialogRequest request;
@@ -85,15 +75,19 @@ bool CLibrary::ImportFiles(const std::vector<CString>& files, bool toStage)
 {
     if (!GetCurrentMovie())
         return false;
-    bool all = true;
+    // One step holds every file imported, also those before a failure;
+    // nothing imported leaves no step.
+    CEditScope scope(UNDO_CAPTION_IMPORT_TO_LIBRARY);
     for (const CString& path : files)
-        if (!ImportFile(path, toStage)) {
-            all = false;
-            break;
-        }
-    // What came in before a failure is kept, as one step.
-    RecordImport();
-    return all;
+        if (!ImportFile(path, toStage))
+            return false;
+    return true;
+}
+
+void CLibrary::NoteImported()
+{
+    if (CEditScope* scope = CEditScope::Current())
+        scope->Changed(EditRefresh::Library | EditRefresh::Explorer);
 }
 
 bool CLibrary::ImportFile(const CString& path, bool toStage)
@@ -122,8 +116,7 @@ bool CLibrary::ImportSoundFile(const CString& path)
     if (AddSoundToMovie(sound.get()) <= 0)
         return false;
     sound.release();
-    m_importUnrecorded = true;
-    RefreshLibraryPane();
+    NoteImported();
     return true;
 }
 
@@ -141,7 +134,7 @@ bool CLibrary::ImportImageFile(const CString& path, bool toStage)
         movie->AddBitmap(item.get());
         bitmaps.push_back(item.release());
     }
-    m_importUnrecorded = true;
+    NoteImported();
     RefreshColorMixerBitmaps();
     RefreshLibraryPane();
     ClearSelection();
@@ -162,9 +155,10 @@ bool CLibrary::ImportImageFile(const CString& path, bool toStage)
     if (toStage && stage) {
         int width = 0, height = 0;
         stage->GetClientSize(&width, &height);
-        // Placing records the step, which holds the import too.
+        // The one step then carries the placing's caption.
         if (PlaceLibraryItemOnStage(itemId, itemType, width / 2, height / 2))
-            m_importUnrecorded = false;
+            if (CEditScope* scope = CEditScope::Current())
+                scope->SetCaption(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
     }
     return true;
 }
@@ -175,7 +169,6 @@ bool CLibrary::ImportComponentFile(const CString& path)
     // The reader tells the user why a file was not imported.
     if (!movie || movie->ImportComponent(path.GetString(), nullptr, nullptr) != 1)
         return false;
-    m_importUnrecorded = true;
-    RefreshLibraryPane();
+    NoteImported();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "editing/EditPathCommands.h"
 #include "editing/EditScope.h"
 #include "editing/LibraryItemCommands.h"
+#include "library/LibraryPreview.h"
 #include "library/LibraryStrings.h"
 #include "library/LibraryTreeList.h"
 #include "library/LibraryTreeModel.h"
@@ -43,10 +44,15 @@ int KindOfTypeCommand(UINT id)
                                             : CElementRef::Graphic;
 }
 
+constexpr UINT kUsesCommands[] = {ID_LIBRARY_FIND_INSTANCE,    ID_LIBRARY_VIEW_INSTANCES,
+                                   ID_LIBRARY_FIND_SOUND_FRAME, ID_LIBRARY_VIEW_SOUND_FRAMES,
+                                   ID_LIBRARY_FIND_IMAGE_SHAPE, ID_LIBRARY_VIEW_IMAGE_SHAPES};
+
 } // namespace
 
 CLibrary::CLibrary(QWidget* parent)
     : QWidget(parent),
+      m_preview(new CLibraryPreview(this)),
       m_model(new CLibraryTreeModel(this)),
       m_tree(new CLibraryTreeList(m_model, this)),
       m_newSymbolButton(new QPushButton(LibraryText(IDS_TIP_NEW_SYMBOL), this)),
@@ -61,6 +67,7 @@ CLibrary::CLibrary(QWidget* parent)
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_preview);
     layout->addLayout(buttons);
     layout->addWidget(m_tree);
 
@@ -73,8 +80,10 @@ CLibrary::CLibrary(QWidget* parent)
         menu->exec(m_tree->viewport()->mapToGlobal(point));
     });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (const CLibraryTreeNode* node = m_model->GetNode(index))
+        const CLibraryTreeNode* node = m_model->GetNode(index);
+        if (node)
             m_remembered = node->key;
+        m_preview->ShowItemPreview(m_movie, node ? node->key : CLibraryItemKey{});
     });
     m_tree->m_onDrop = [this](QPoint point) { DropAt(point); };
     m_tree->m_onFolderToggled = [this](CLibraryItemKey folder, bool closed) {
@@ -82,7 +91,10 @@ CLibrary::CLibrary(QWidget* parent)
         if (CLibFolder* f = m_movie ? FindLibraryFolder(*m_movie, folder.id) : nullptr)
             SetLibraryFolderClosed(*f, closed);
     };
-    m_tree->m_onDeleteFolder = [](CLibraryItemKey folder) { DeleteLibraryItems({folder}); };
+    m_tree->m_onDeleteFolder = [this](CLibraryItemKey folder) {
+        m_preview->ShowItemPreview(nullptr, {});
+        DeleteLibraryItems({folder});
+    };
 
     OnCommand(ID_LIBRARY_NEW_SYMBOL, [this] { NewSymbol(); });
     OnCommand(ID_LIBRARY_NEW_FOLDER, [this] { OnNewFolder(); });
@@ -101,6 +113,11 @@ CLibrary::CLibrary(QWidget* parent)
             EditLibrarySymbol(item.id, item.type);
     });
     OnCommand(ID_LIBRARY_LINKAGE, [this] { OnLinkage(); });
+    OnCommand(ID_LIBRARY_IMPORT, [this] { ImportToLibrary(); });
+    OnCommand(ID_LIBRARY_EXPORT, [this] { OnExport(); });
+    OnCommand(ID_LIBRARY_PROPERTIES, [this] { OnProperties(); });
+    for (UINT id : kUsesCommands)
+        OnCommand(id, [this, id] { OnFindUses(id); });
     for (UINT id : {ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON, ID_LIBRARY_TYPE_GRAPHIC})
         OnCommand(id, [this, id] {
             const CLibraryItemKey item = GetFirstSelected();
@@ -108,9 +125,11 @@ CLibrary::CLibrary(QWidget* parent)
             if (IsTypeChangeable(item.type) && ChangeSymbolKind(item.id, KindOfTypeCommand(id)))
                 SelectRows({{KindOfTypeCommand(id), item.id}});
         });
-    for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
+    for (UINT id : {ID_LIBRARY_COPY, ID_LIBRARY_EXPORT, ID_LIBRARY_PASTE, ID_LIBRARY_DELETE, ID_LIBRARY_DUPLICATE, ID_LIBRARY_RENAME,
                     ID_LIBRARY_EDIT_SYMBOL, ID_LIBRARY_LINKAGE, ID_LIBRARY_TYPE_MOVIE_CLIP, ID_LIBRARY_TYPE_BUTTON,
-                    ID_LIBRARY_TYPE_GRAPHIC})
+                    ID_LIBRARY_TYPE_GRAPHIC, ID_LIBRARY_PROPERTIES, ID_LIBRARY_FIND_INSTANCE, ID_LIBRARY_VIEW_INSTANCES,
+                    ID_LIBRARY_FIND_SOUND_FRAME, ID_LIBRARY_VIEW_SOUND_FRAMES, ID_LIBRARY_FIND_IMAGE_SHAPE,
+                    ID_LIBRARY_VIEW_IMAGE_SHAPES})
         OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateCommand(ui); });
 }
 
@@ -121,6 +140,9 @@ void CLibrary::SetMovie(CMovieModel* movie)
     if (movie != m_movie)
         m_remembered = {};
     m_movie = movie;
+    // The movie may have been rebuilt (undo, redo): nothing shown survives;
+    // selecting the remembered row again shows it anew.
+    m_preview->ShowItemPreview(nullptr, {});
     Refresh();
 }
 
@@ -215,6 +237,8 @@ void CLibrary::OnNewFolder()
 
 void CLibrary::OnDelete()
 {
+    // The preview lets go of the items before they go.
+    m_preview->ShowItemPreview(nullptr, {});
     DeleteLibraryItems(GetSelectedItems());
 }
 
@@ -253,6 +277,8 @@ void CLibrary::OnDoubleClick(const QModelIndex& index)
     const CLibraryTreeNode* node = m_model->GetNode(index);
     if (node && HasTimeline(node->key.type))
         EditLibrarySymbol(node->key.id, node->key.type);
+    else if (node && (node->key.type == CElementRef::Bitmap || node->key.type == CElementRef::Sound))
+        OnProperties();
 }
 
 void CLibrary::UpdateCommand(CCmdUI& ui) const
@@ -261,6 +287,7 @@ void CLibrary::UpdateCommand(CCmdUI& ui) const
     const bool row = item.type != 0;
     switch (ui.m_nID) {
     case ID_LIBRARY_COPY:
+    case ID_LIBRARY_EXPORT:
     case ID_LIBRARY_DUPLICATE:
     case ID_LIBRARY_LINKAGE:
         ui.Enable(row && item.type != LibraryFolderType);
@@ -274,6 +301,21 @@ void CLibrary::UpdateCommand(CCmdUI& ui) const
         break;
     case ID_LIBRARY_EDIT_SYMBOL:
         ui.Enable(HasTimeline(item.type));
+        break;
+    case ID_LIBRARY_PROPERTIES:
+        ui.Enable(item.type == CElementRef::Bitmap || item.type == CElementRef::Sound);
+        break;
+    case ID_LIBRARY_FIND_INSTANCE:
+    case ID_LIBRARY_VIEW_INSTANCES:
+        ui.Enable(HasTimeline(item.type) || item.type == CElementRef::Text);
+        break;
+    case ID_LIBRARY_FIND_SOUND_FRAME:
+    case ID_LIBRARY_VIEW_SOUND_FRAMES:
+        ui.Enable(item.type == CElementRef::Sound);
+        break;
+    case ID_LIBRARY_FIND_IMAGE_SHAPE:
+    case ID_LIBRARY_VIEW_IMAGE_SHAPES:
+        ui.Enable(item.type == CElementRef::Bitmap);
         break;
     default:
         ui.Enable(IsTypeChangeable(item.type));
@@ -305,13 +347,23 @@ QMenu* CLibrary::CreateContextMenu()
     add(menu, ID_LIBRARY_DUPLICATE, IDS_MENU_DUPLICATE);
     add(menu, ID_LIBRARY_RENAME, IDS_MENU_RENAME);
     menu->addSeparator();
+    add(menu, ID_LIBRARY_IMPORT, IDS_MENU_IMPORT);
+    add(menu, ID_LIBRARY_EXPORT, IDS_MENU_EXPORT);
     QMenu* types = menu->addMenu(LibraryText(IDS_MENU_TYPE));
     add(types, ID_LIBRARY_TYPE_MOVIE_CLIP, IDS_MENU_TYPE_MOVIE_CLIP);
     add(types, ID_LIBRARY_TYPE_BUTTON, IDS_MENU_TYPE_BUTTON);
     add(types, ID_LIBRARY_TYPE_GRAPHIC, IDS_MENU_TYPE_GRAPHIC);
     menu->addSeparator();
+    add(menu, ID_LIBRARY_FIND_INSTANCE, IDS_MENU_FIND_INSTANCE);
+    add(menu, ID_LIBRARY_VIEW_INSTANCES, IDS_MENU_VIEW_INSTANCES);
+    add(menu, ID_LIBRARY_FIND_SOUND_FRAME, IDS_MENU_FIND_SOUND_FRAME);
+    add(menu, ID_LIBRARY_VIEW_SOUND_FRAMES, IDS_MENU_VIEW_SOUND_FRAMES);
+    add(menu, ID_LIBRARY_FIND_IMAGE_SHAPE, IDS_MENU_FIND_IMAGE_SHAPE);
+    add(menu, ID_LIBRARY_VIEW_IMAGE_SHAPES, IDS_MENU_VIEW_IMAGE_SHAPES);
+    menu->addSeparator();
     add(menu, ID_LIBRARY_EDIT_SYMBOL, IDS_MENU_EDIT_SYMBOL);
     add(menu, ID_LIBRARY_LINKAGE, IDS_MENU_LINKAGE);
+    add(menu, ID_LIBRARY_PROPERTIES, IDS_MENU_PROPERTIES);
     return menu;
 }
 

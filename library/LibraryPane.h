@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class CLibraryPreview;
 class CLibraryTreeList;
 class CLibraryTreeModel;
 class QMenu;
@@ -29,8 +30,17 @@ constexpr UINT ID_LIBRARY_PASTE = 32885;
 constexpr UINT ID_LIBRARY_DELETE = 32887;
 constexpr UINT ID_LIBRARY_DUPLICATE = 32889;
 constexpr UINT ID_LIBRARY_RENAME = 32891;
+constexpr UINT ID_LIBRARY_IMPORT = 32892;
+constexpr UINT ID_LIBRARY_EXPORT = 32894;
 constexpr UINT ID_LIBRARY_EDIT_SYMBOL = 32899;
 constexpr UINT ID_LIBRARY_LINKAGE = 32901;
+constexpr UINT ID_LIBRARY_PROPERTIES = 32903;
+constexpr UINT ID_LIBRARY_FIND_INSTANCE = 32896;
+constexpr UINT ID_LIBRARY_VIEW_INSTANCES = 32898;
+constexpr UINT ID_LIBRARY_FIND_SOUND_FRAME = 33258;
+constexpr UINT ID_LIBRARY_VIEW_SOUND_FRAMES = 33259;
+constexpr UINT ID_LIBRARY_FIND_IMAGE_SHAPE = 33260;
+constexpr UINT ID_LIBRARY_VIEW_IMAGE_SHAPES = 33261;
 constexpr UINT ID_LIBRARY_TYPE_MOVIE_CLIP = 33241;
 constexpr UINT ID_LIBRARY_TYPE_BUTTON = 33242;
 constexpr UINT ID_LIBRARY_TYPE_GRAPHIC = 33244;
@@ -51,8 +61,9 @@ public:
 
     // Import: the files chosen in the open dialog, into the library, and
     // with ImportToStage a picture also onto the centre of the stage view.
-    // Each command ends with an undo step for what it imported, unless
-    // placing the picture already recorded it.
+    // Each command records one undo step for what it imported (with the
+    // placing's caption when a picture went onto the stage), none when
+    // nothing was imported.
     void ImportToStage() override;
     void ImportToLibrary() override;
     // Appends the paths chosen in the open dialog, in the dialog's order.
@@ -66,10 +77,19 @@ public:
     bool ImportSoundFile(const CString& path);
     bool ImportImageFile(const CString& path, bool toStage);
     bool ImportComponentFile(const CString& path);
+    // Writes the selected item to the file chosen in the save dialog: a
+    // symbol as a component, a bitmap as an image, a sound as MP3 or WAVE.
+    void OnExport();
+    // The Properties dialog of the selected bitmap or sound.
+    void OnProperties();
+    // The uses of the selected item: the first one shown, or all of them
+    // in a result dialog; a message when there is none.
+    void OnFindUses(UINT command);
 
     CMovieModel* GetMovie() const { return m_movie; }
     CLibraryTreeList* GetTree() const { return m_tree; }
     CLibraryTreeModel* GetModel() const { return m_model; }
+    CLibraryPreview* GetPreview() const { return m_preview; }
     QPushButton* GetNewSymbolButton() const { return m_newSymbolButton; }
     QPushButton* GetNewFolderButton() const { return m_newFolderButton; }
     QPushButton* GetDeleteButton() const { return m_deleteButton; }
@@ -98,10 +118,12 @@ private:
     // The items the selection places on the stage: a folder stands for
     // every item below it.
     std::vector<CLibraryItemKey> ItemsToPlace() const;
-    // Records the undo step of imported items that no step holds yet.
-    void RecordImport();
+    // Marks the import's step as changed and the library and explorer for
+    // refreshing.
+    static void NoteImported();
 
     CMovieModel* m_movie = nullptr;
+    CLibraryPreview* m_preview;
     CLibraryTreeModel* m_model;
     CLibraryTreeList* m_tree;
     QPushButton* m_newSymbolButton;
@@ -109,6 +131,4 @@ private:
     QPushButton* m_deleteButton;
     // The item selected last, selected again after each rebuild.
     CLibraryItemKey m_remembered;
-    // Something was imported since the last undo step recorded.
-    bool m_importUnrecorded = false;
 };

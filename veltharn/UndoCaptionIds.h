@@ -70,8 +70,9 @@ enum UndoCaptionId : int
     UNDO_CAPTION_EDIT_SCRIPT = 250,          // CASTabCtr: a run of typing in one script of the Actions pane
     UNDO_CAPTION_INSTANCE_NAME = 251,        // SetElementInstanceName
     UNDO_CAPTION_MOVE_SCENE = 252,           // MoveScene
+    UNDO_CAPTION_LIBRARY_PROPERTIES = 253,   // CPropertiesPane::OnOK
 };
 
 // The first and last id of an undoable step.
 constexpr int UNDO_CAPTION_FIRST = UNDO_CAPTION_CONVERT_TO_SYMBOL;
-constexpr int UNDO_CAPTION_LAST = UNDO_CAPTION_MOVE_SCENE;
+constexpr int UNDO_CAPTION_LAST = UNDO_CAPTION_LIBRARY_PROPERTIES;

@@ -75,6 +75,7 @@ constexpr Caption kCaptions[] = {
     {250, "Edit Script"},
     {251, "Instance Name"},
     {252, "Move Scene"},
+    {253, "Item Properties"},
 };
 
 const char* FindCaption(int id)

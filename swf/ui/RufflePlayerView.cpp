@@ -59,12 +59,13 @@ void CRufflePlayerView::RunScript(const QString& script)
         m_pendingScripts.append(script);
 }
 
-void CRufflePlayerView::Load(const QByteArray& movie, const QString& scale, bool menu)
+void CRufflePlayerView::Load(const QByteArray& movie, const QString& scale, bool menu, const QString& background)
 {
     if (movie.isEmpty() && !m_page)
         return; // nothing shown yet, nothing to clear
-    RunScript(QStringLiteral("kestravaLoad('%1', '%2', %3);")
-                  .arg(QString::fromLatin1(movie.toBase64()), scale, menu ? QStringLiteral("true") : QStringLiteral("false")));
+    RunScript(QStringLiteral("kestravaLoad('%1', '%2', %3, '%4');")
+                  .arg(QString::fromLatin1(movie.toBase64()), scale, menu ? QStringLiteral("true") : QStringLiteral("false"),
+                       background));
 }
 
 void CRufflePlayerView::Play()

@@ -24,8 +24,9 @@ public:
     ~CRufflePlayerView() override;
 
     // Plays the bytes; empty bytes clear the stage. The scale mode is Ruffle's
-    // ("showAll", "noScale"); the menu is the player's context menu.
-    void Load(const QByteArray& movie, const QString& scale, bool menu);
+    // ("showAll", "noScale"); the menu is the player's context menu; a
+    // background ("#RRGGBB") replaces the movie's own, none keeps it.
+    void Load(const QByteArray& movie, const QString& scale, bool menu, const QString& background = {});
     void Play();
     void Stop();
     bool HasPage() const { return m_page != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "swf/ui/RufflePlayerView.h"
+#include "swf/ui/SwfTargetFrames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,22 +59,83 @@ void CShockwaveflash::SetMovie(const CString& path)
 {
     m_movie = path;
     QFile file(path.ToQString());
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!bytes.isEmpty() && !IsPlayerInstalled()) {
+    m_bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    LoadMovie();
+}
+
+void CShockwaveflash::LoadMovie()
+{
+    m_playing = !m_bytes.isEmpty();
+    m_loadPending = !isVisible();
+    if (m_loadPending)
+        return;
+    if (!m_bytes.isEmpty() && !IsPlayerInstalled()) {
         if (m_onError)
             m_onError("The SWF player is not installed in " + GetPlayerFolder());
         return;
     }
-    m_view->Load(bytes, m_scaleMode == NoScale ? QStringLiteral("noScale") : QStringLiteral("showAll"), m_menu);
+    const QString background =
+        m_backgroundColor < 0 ? QString() : QStringLiteral("#%1").arg(m_backgroundColor & 0xFFFFFF, 6, 16, QChar('0'));
+    m_view->Load(m_bytes, m_scaleMode == NoScale ? QStringLiteral("noScale") : QStringLiteral("showAll"), m_menu,
+                 background);
+}
+
+void CShockwaveflash::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loadPending)
+        return;
+    const bool playing = m_playing;
+    LoadMovie();
+    if (!playing)
+        Stop();
+}
+
+void CShockwaveflash::SetBackgroundColor(int rgb)
+{
+    if (rgb == m_backgroundColor)
+        return;
+    m_backgroundColor = rgb;
+    if (!m_bytes.isEmpty()) {
+        const bool playing = m_playing;
+        LoadMovie();
+        if (!playing)
+            Stop();
+    }
+}
+
+void CShockwaveflash::TPlay(const CString& target)
+{
+    if (CountTargetFrames(m_bytes, target.ToQString()) > 0)
+        Play();
+}
+
+void CShockwaveflash::TStopPlay(const CString& target)
+{
+    if (CountTargetFrames(m_bytes, target.ToQString()) > 0)
+        Stop();
+}
+
+double CShockwaveflash::TGetPropertyNum(const CString& target, int property)
+{
+    return property == kPropertyTotalFrames ? CountTargetFrames(m_bytes, target.ToQString()) : 0.0;
+}
+
+void CShockwaveflash::Zoom(int factor)
+{
+    if (factor == 0)
+        m_scaleMode = ShowAll;
 }
 
 void CShockwaveflash::Play()
 {
+    m_playing = !m_bytes.isEmpty();
     m_view->Play();
 }
 
 void CShockwaveflash::Stop()
 {
+    m_playing = false;
     m_view->Stop();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The SWF player control that the preview window and the library's symbol
-// previews drive by its dispatch members (Movie, Play, Stop, ScaleMode,
+// previews drive by its dispatch members (Movie, Play, Stop, Zoom, ScaleMode,
 // Menu) and that reports the movie's FSCommand calls. It plays in a Ruffle
 // web view whose files are in the player folder ("Player" in the program
 // folder). The player's trace output arrives as the FSCommand "trace".
@@ -30,6 +30,25 @@ public:
     const CString& GetMovie() const { return m_movie; }
     virtual void Play();
     virtual void Stop();
+    // What Play, Stop and the target calls asked last; a movie plays when it
+    // is loaded.
+    bool IsPlaying() const { return m_playing; }
+    // BackgroundColor (0x00RRGGBB) shown behind the movie in place of its
+    // own; -1 (the start) keeps the movie's. The movie shown is loaded again
+    // on the new colour.
+    virtual void SetBackgroundColor(int rgb);
+    int GetBackgroundColor() const { return m_backgroundColor; }
+    // TPlay and TStopPlay of a clip ("/symbol"): the web player runs one
+    // clock for the whole movie, so the clip plays or holds with it.
+    virtual void TPlay(const CString& target);
+    virtual void TStopPlay(const CString& target);
+    // TGetPropertyNum: property 5, the clip's total frames, read from the
+    // movie's bytes; 0 for another property or an unknown clip.
+    virtual double TGetPropertyNum(const CString& target, int property);
+    static constexpr int kPropertyTotalFrames = 5;
+    // Zoom 0 shows the whole movie (the show-all scale mode); other factors
+    // are not offered. Takes effect at the next movie loaded.
+    virtual void Zoom(int factor);
     // Scale mode and menu take effect at the next movie loaded.
     virtual void SetScaleMode(int mode) { m_scaleMode = mode; }
     int GetScaleMode() const { return m_scaleMode; }
@@ -51,10 +70,19 @@ public:
 
 protected:
     void FireFSCommand(const CString& command, const CString& args);
+    // A movie set while the control is hidden loads when it shows: a hidden
+    // pane starts no web engine.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void LoadMovie();
+
     CRufflePlayerView* m_view;
     CString m_movie;
+    QByteArray m_bytes;
+    int m_backgroundColor = -1;
+    bool m_playing = false;
+    bool m_loadPending = false;
     int m_scaleMode = ShowAll;
     bool m_menu = true;
     FSCommandHandler m_onFSCommand;

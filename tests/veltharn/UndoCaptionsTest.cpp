@@ -1,3 +1,4 @@
+#include "veltharn/UndoCaptionIds.h"
 #include "veltharn/Veltharn.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,20 @@ std::string Caption(int id)
 TEST(UndoCaptions, EveryStepKindHasItsOwnText)
 {
     std::set<std::string> texts;
-    for (int id = 191; id <= 251; ++id) {
+    for (int id = UNDO_CAPTION_FIRST; id <= UNDO_CAPTION_LAST; ++id) {
         const std::string text = Caption(id);
         EXPECT_FALSE(text.empty()) << id;
         EXPECT_LT(text.size(), 250u) << id;
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), 251u - 191u + 1u);
+    EXPECT_EQ(texts.size(), size_t(UNDO_CAPTION_LAST - UNDO_CAPTION_FIRST + 1));
     EXPECT_EQ(Caption(223), "New Symbol");
     EXPECT_EQ(Caption(232), "Create Motion Tween");
 }
 
 TEST(UndoCaptions, UnknownIdsGiveAnEmptyCaption)
 {
-    for (int id : {0, -1, 190, 252, 100000})
+    for (int id : {0, -1, UNDO_CAPTION_FIRST - 1, UNDO_CAPTION_LAST + 1, 100000})
         EXPECT_EQ(Caption(id), "") << id;
 }
 

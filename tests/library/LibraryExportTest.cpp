@@ -1,0 +1,264 @@
+// The Library pane's Export through its command, the save dialog answered by
+// the test: the name rules, each kind of item written and read back, and
+// the writes that fail.
+
+#include "LibraryPaneFixture.h"
+
+#include "SoundFixtures.h"
+
+#include "editing/ElementAdders.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/SymbolCommands.h"
+#include "library/ExportFileDialog.h"
+#include "library/LibraryPane.h"
+#include "library/SoundFile.h"
+#include "model/movie/BitmapItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/SoundItem.h"
+#include "model/movie/TimelineModel.h"
+#include "mordalen/sound/SoundObject.h"
+#include "mordalen/sound/WavReader.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/FileDialogs.h"
+#include "support/TestData.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Kind = CExportFileDialog::Kind;
+
+TEST(ExportFileNames, TheChosenNameGetsTheExtensionOfWhatIsWritten)
+{
+    const struct
+    {
+        Kind kind;
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {Kind::Component, "/out/badge.txt", "/out/badge.txt.kvc"},
+        {Kind::Component, "/out/badge.KVC", "/out/badge.KVC"},
+        {Kind::Component, "/out.d/badge", "/out.d/badge.kvc"},
+        {Kind::Image, "/out/red.PNG", "/out/red.PNG"},
+        {Kind::Image, "/out/red.jpeg", "/out/red.jpeg"},
+        {Kind::Image, "/out/red.tiff", "/out/red.tiff.jpg"},
+        {Kind::Image, "/out.png/red", "/out.png/red.jpg"},
+        {Kind::Mp3, "/out/tone_mp3", "/out/tone_mp3.mp3"},
+        {Kind::Mp3, "/out/tone.MP3", "/out/tone.MP3"},
+        {Kind::Wave, "/out/tone_wav", "/out/tone_wav.wav"},
+        {Kind::Wave, "/out/tone.wav", "/out/tone.wav"},
+        {Kind::Wave, "/out/tone.mp3", "/out/tone.mp3.wav"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CExportFileDialog::NormalizePath(c.kind, c.chosen), c.written) << c.chosen;
+    EXPECT_EQ(CExportFileDialog::ProposeSoundName("tone.wav"), "tone_wav");
+    EXPECT_EQ(CExportFileDialog::ProposeSoundName("a.b.mp3"), "a.b_mp3");
+    EXPECT_EQ(CExportFileDialog::ProposeSoundName("tone"), "tone");
+}
+
+// A mono ADPCM block of 4-bit codes: an initial sample and count codes.
+std::vector<BYTE> AdpcmBlock(int count)
+{
+    std::vector<BYTE> bytes;
+    int used = 0;
+    auto put = [&](unsigned value, int bits) {
+        for (int bit = bits - 1; bit >= 0; --bit) {
+            if (used % 8 == 0)
+                bytes.push_back(0);
+            if ((value >> bit) & 1)
+                bytes.back() |= BYTE(0x80 >> (used % 8));
+            ++used;
+        }
+    };
+    put(2, 2);
+    put(1000, 16);
+    put(20, 6);
+    for (int i = 0; i < count; ++i)
+        put(i % 2 ? 0x3 : 0xB, 4);
+    return bytes;
+}
+
+std::unique_ptr<CSoundObject> SwfSound(BYTE format, BYTE rateCode, bool sixteenBits, const std::vector<BYTE>& data,
+                                       int samples)
+{
+    auto sound = std::make_unique<CSoundObject>();
+    sound->m_formatCode = format;
+    sound->m_rateCode = rateCode;
+    sound->m_sampleSizeFlag = sixteenBits ? 1 : 0;
+    sound->m_sampleCount = samples;
+    sound->AllocData(int32_t(data.size()));
+    std::copy(data.begin(), data.end(), sound->GetData());
+    return sound;
+}
+
+TEST(SoundWaveForm, SwfSoundsBecomeWaveFilesOfTheirSamples)
+{
+    std::vector<BYTE> pcm16;
+    for (int i = 0; i < 50; ++i) {
+        pcm16.push_back(BYTE(i * 300));
+        pcm16.push_back(BYTE((i * 300) >> 8));
+    }
+    const struct
+    {
+        const char* what;
+        std::unique_ptr<CSoundObject> sound;
+        int rate;
+        size_t frames;
+        int16_t firstSample;
+    } cases[] = {
+        {"16-bit PCM", SwfSound(kSoundFormatRawLittleEndian, 1, true, pcm16, 50), 11025, 50, 0},
+        {"8-bit PCM", SwfSound(kSoundFormatRawNative, 2, false, {128, 255, 0, 128}, 4), 22050, 4, 0},
+        {"ADPCM", SwfSound(kSoundFormatAdpcm, 1, true, AdpcmBlock(99), 100), 11025, 100, 1000},
+    };
+    for (const auto& c : cases) {
+        std::vector<BYTE> wave;
+        CString error;
+        ASSERT_TRUE(BuildWaveForm(*c.sound, wave, &error)) << c.what << ": " << error.Str();
+        PcmSound read;
+        ASSERT_TRUE(ReadWavData(wave.data(), wave.size(), read)) << c.what;
+        EXPECT_EQ(read.m_sampleRate, c.rate) << c.what;
+        EXPECT_EQ(read.m_channels, 1) << c.what;
+        EXPECT_EQ(read.GetFrameCount(), c.frames) << c.what;
+        EXPECT_EQ(read.m_samples[0], c.firstSample) << c.what;
+    }
+    CString error;
+    std::vector<BYTE> wave;
+    EXPECT_FALSE(BuildWaveForm(CSoundObject(), wave, &error));
+    EXPECT_EQ(error, "The sound holds no data.");
+}
+
+class LibraryExport : public LibraryPaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryPaneFixture::SetUp();
+        m_folder = CString(MakeTestFolder().c_str());
+        SetFileDialogHandler([this](const CFileDialogRequest& request) {
+            m_requests.push_back(request);
+            std::vector<CString> answer;
+            if (!m_answers.empty()) {
+                answer.push_back(m_answers.front());
+                m_answers.erase(m_answers.begin());
+            }
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler({});
+        LibraryPaneFixture::TearDown();
+    }
+
+    void Export(CLibraryItemKey item, std::vector<CString> answers)
+    {
+        m_answers = std::move(answers);
+        m_requests.clear();
+        RefreshLibraryPane();
+        ASSERT_TRUE(m_library.SelectItem(item.type, item.id));
+        m_library.OnCmdMsg(ID_LIBRARY_EXPORT, nullptr);
+    }
+    static QByteArray Read(const CString& path)
+    {
+        QFile file(path.ToQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int AddSound(const CString& name, CSoundObject* object)
+    {
+        auto sound = std::make_unique<CSoundItem>();
+        sound->SetInstance(object);
+        sound->SetNameAndPath(name, name);
+        const int id = AddSoundToMovie(sound.get());
+        sound.release();
+        return id;
+    }
+
+    CString m_folder;
+    std::vector<CString> m_answers;
+    std::vector<CFileDialogRequest> m_requests;
+};
+
+TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
+{
+    // A bitmap keeps its own bytes.
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 10, 10));
+    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    ASSERT_TRUE(bitmap);
+    bitmap->SetNameAndPath("red.png", nullptr);
+    m_movie->AddBitmap(bitmap);
+    RefreshLibraryPane();
+    Export({CElementRef::Bitmap, bitmap->m_id}, {m_folder + "/red"});
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_TRUE(m_requests[0].save);
+    EXPECT_EQ(m_requests[0].title, "Export Image");
+    EXPECT_EQ(m_requests[0].defaultName, "red.png");
+    EXPECT_EQ(Read(m_folder + "/red.jpg"), bitmap->GetEncodedImage());
+
+    // An MP3 sound is its frames; any other sound a WAVE file.
+    std::unique_ptr<CSoundObject> mp3(new CSoundObject);
+    const std::string wav = WriteTestFile("tone.wav", MakeWav(Tone{}));
+    const SoundSettings settings{22050, 32, 1};
+    ASSERT_EQ(mp3->ImportFile(wav.c_str(), &settings), 1);
+    const QByteArray frames(reinterpret_cast<const char*>(mp3->GetData()), mp3->GetDataSize());
+    const int mp3Id = AddSound("tone.mp3", mp3.release());
+    const int pcmId = AddSound("beep.wav", SwfSound(kSoundFormatRawLittleEndian, 1, true, {1, 0, 2, 0}, 2).release());
+    Export({CElementRef::Sound, mp3Id}, {m_folder + "/tone"});
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].title, "Export Mp3");
+    EXPECT_EQ(m_requests[0].defaultName, "tone_mp3");
+    EXPECT_EQ(Read(m_folder + "/tone.mp3"), frames);
+    Export({CElementRef::Sound, pcmId}, {m_folder + "/beep.wav"});
+    EXPECT_EQ(m_requests[0].title, "Export Wave");
+    EXPECT_EQ(m_requests[0].defaultName, "beep_wav");
+    const QByteArray wave = Read(m_folder + "/beep.wav");
+    PcmSound read;
+    ASSERT_TRUE(ReadWavData(reinterpret_cast<const uint8_t*>(wave.constData()), size_t(wave.size()), read));
+    EXPECT_EQ(read.m_samples, (std::vector<int16_t>{1, 2}));
+
+    // A symbol is a component that imports into a movie again.
+    const CTimelineModel* badge = m_movie->NewTimeline(CTimelineModel::Graphic, "Badge");
+    const int symbolId = AddSymbolToMovie(NewSymbolInstance(CElementRef::Graphic, badge->m_id, 0, 0));
+    Export({CElementRef::Graphic, symbolId}, {m_folder + "/badge"});
+    EXPECT_EQ(m_requests[0].title, "Export Component");
+    const int symbols = m_movie->GetLibrarySymbols().GetCount();
+    ASSERT_EQ(m_movie->ImportComponent((m_folder + "/badge.kvc").GetString(), nullptr, nullptr), 1);
+    EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), symbols + 1);
+}
+
+TEST_F(LibraryExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysSoAndAFailedWriteIsReported)
+{
+    const int id = AddSound("beep", SwfSound(kSoundFormatRawLittleEndian, 1, true, {1, 0, 2, 0}, 2).release());
+    QFile existing((m_folder + "/old.wav").ToQString());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    {
+        // No: the dialog comes back; its Cancel writes nothing.
+        CMessageBoxCapture boxes(IDNO);
+        Export({CElementRef::Sound, id}, {m_folder + "/old"});
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_EQ(boxes.Texts()[0], "This file name has existed. Do you want to replace the existed file?");
+        EXPECT_EQ(m_requests.size(), 2u);
+        EXPECT_EQ(Read(m_folder + "/old.wav"), "old");
+    }
+    {
+        CMessageBoxCapture boxes(IDYES);
+        Export({CElementRef::Sound, id}, {m_folder + "/old"});
+        EXPECT_EQ(m_requests.size(), 1u);
+        EXPECT_TRUE(Read(m_folder + "/old.wav").startsWith("RIFF"));
+    }
+    {
+        CMessageBoxCapture boxes;
+        const CString missing = m_folder + "/no such folder/beep.wav";
+        Export({CElementRef::Sound, id}, {missing});
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_EQ(boxes.Texts()[0].Find(missing + ": "), 0) << boxes.Texts()[0].Str();
+    }
+}
+
+} // namespace

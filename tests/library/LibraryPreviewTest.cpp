@@ -1,0 +1,235 @@
+// The Library pane's previews on a real stage view over a movie document:
+// symbols in the player control (without a web engine: the control records
+// what it was asked), bitmaps in the image control, sounds through the sound
+// player into a counting null audio device.
+
+#include "LibraryPaneFixture.h"
+
+#include "LayerBuilder.h"
+#include "ShapeBuilder.h"
+
+#include "editing/ElementAdders.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/SymbolCommands.h"
+#include "library/ImageCtr.h"
+#include "library/LibraryPreview.h"
+#include "library/sound/SoundPlayer.h"
+#include "model/movie/BitmapItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SoundItem.h"
+#include "model/movie/TimelineModel.h"
+#include "mordalen/sound/SoundObject.h"
+#include "platform/Paths.h"
+#include "platform/media/AudioDevice.h"
+#include "platform/media/FilterGraph.h"
+#include "swf/ui/ShockwaveFlash.h"
+#include "support/TestData.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+TEST(ImageCtrGeometry, APictureFitsCentredAndKeepsItsShape)
+{
+    const struct
+    {
+        QSize image, area;
+        QRect drawn;
+    } cases[] = {
+        {{40, 20}, {200, 60}, {80, 20, 40, 20}},
+        {{400, 100}, {200, 60}, {0, 5, 200, 50}},
+        {{100, 300}, {200, 60}, {90, 0, 20, 60}},
+        {{200, 60}, {200, 60}, {0, 0, 200, 60}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CImageCtr::ImageRect(c.image, c.area), c.drawn) << c.image.width() << "x" << c.image.height();
+}
+
+TEST(ImageCtrPainting, ThePictureIsDrawnOnTheBackColour)
+{
+    CImageCtr control;
+    control.resize(200, 60);
+    QImage red(400, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    control.SetImage(red, 0xFF0000); // blue
+    const QImage shown = control.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 2), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(100, 30), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(100, 57), QColor(Qt::blue));
+    control.SetBackColor(0x00FF00);
+    EXPECT_EQ(control.grab().toImage().pixelColor(100, 2), QColor(Qt::green));
+}
+
+class LibraryPreview : public LibraryPaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryPaneFixture::SetUp();
+        CShockwaveflash::SetPlayerFolder(CString(MakeTestFolder().c_str()) + "/NoPlayer");
+        SetAudioDeviceFactory([tally = m_tally] { return std::make_unique<CNullAudioDevice>(tally); });
+        m_preview = m_library.GetPreview();
+    }
+    void TearDown() override
+    {
+        SetAudioDeviceFactory(nullptr);
+        CShockwaveflash::SetPlayerFolder(CString());
+        LibraryPaneFixture::TearDown();
+    }
+
+    // A symbol of the kind whose one layer shows a box on each of its
+    // frames from one keyframe.
+    int NewSymbol(int kind, const char* name, int frames)
+    {
+        const int timelineKind = kind == CElementRef::MovieClip ? CTimelineModel::MovieClip : CTimelineModel::Graphic;
+        CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
+        CLayerModel* layer = timeline->GetLayers().GetHead();
+        const int fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
+        PlaceShape(*layer->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 40, 40, fill)));
+        BuildLayer(*layer, "E" + std::string(size_t(frames - 1), '.'));
+        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        entry->m_itemName = name;
+        return AddSymbolToMovie(entry);
+    }
+    int NewPcmSound(const char* name, int samples)
+    {
+        auto object = std::make_unique<CSoundObject>();
+        object->m_formatCode = kSoundFormatRawLittleEndian;
+        object->m_rateCode = 1;
+        object->m_sampleSizeFlag = 1;
+        object->m_sampleCount = samples;
+        object->AllocData(samples * 2);
+        auto sound = std::make_unique<CSoundItem>();
+        sound->SetInstance(object.release());
+        sound->SetNameAndPath(name, name);
+        const int id = AddSoundToMovie(sound.get());
+        sound.release();
+        RefreshLibraryPane();
+        return id;
+    }
+    void Select(int type, int id) { ASSERT_TRUE(m_library.SelectItem(type, id)); }
+    bool Shows(QWidget* view) const
+    {
+        return !view->isHidden() && m_preview->GetPlayer()->isHidden() + m_preview->GetImageCtr()->isHidden()
+            + m_preview->GetNoPreview()->isHidden() == 2;
+    }
+
+    CLibraryPreview* m_preview = nullptr;
+    std::shared_ptr<AudioTally> m_tally = std::make_shared<AudioTally>();
+};
+
+TEST_F(LibraryPreview, ASymbolShowsItsFirstFrameAndPlaysOnlyWithMoreFrames)
+{
+    const int clip = NewSymbol(CElementRef::MovieClip, "Spin", 10);
+    const int still = NewSymbol(CElementRef::Graphic, "Still", 1);
+    CShockwaveflash* player = m_preview->GetPlayer();
+
+    Select(CElementRef::MovieClip, clip);
+    EXPECT_TRUE(Shows(player));
+    const CString file = m_preview->GetPreviewFile();
+    ASSERT_FALSE(file.IsEmpty());
+    EXPECT_EQ(file.Left(GetTempDir().GetLength()), GetTempDir());
+    EXPECT_EQ(player->GetMovie(), file);
+    EXPECT_EQ(player->TGetPropertyNum("/symbol", CShockwaveflash::kPropertyTotalFrames), 10.0);
+    EXPECT_FALSE(player->IsPlaying()) << "held on its first frame";
+    EXPECT_EQ(player->GetBackgroundColor(), 0xFFFFFF);
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_TRUE(m_preview->IsPlaying());
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(m_preview->IsPlaying());
+
+    // A new background shows at once and in the next preview.
+    m_preview->OnBackColorChosen(0x0000FF); // red
+    EXPECT_EQ(player->GetBackgroundColor(), 0xFF0000);
+    Select(CElementRef::Graphic, still);
+    EXPECT_EQ(player->GetBackgroundColor(), 0xFF0000);
+    EXPECT_EQ(player->TGetPropertyNum("/symbol", CShockwaveflash::kPropertyTotalFrames), 1.0);
+    const CString stillFile = m_preview->GetPreviewFile();
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_preview->IsPlaying()) << "the button toggles";
+    EXPECT_EQ(player->GetMovie(), stillFile) << "one frame is not played";
+
+    // A folder has no preview.
+    const int folder = NewLibraryFolder(0);
+    Select(LibraryFolderType, folder);
+    EXPECT_TRUE(Shows(m_preview->GetNoPreview()));
+    EXPECT_FALSE(QFileInfo::exists(stillFile.ToQString())) << "the last preview's file goes";
+    EXPECT_FALSE(QFileInfo::exists(file.ToQString()));
+    EXPECT_TRUE(m_preview->GetPreviewFile().IsEmpty());
+}
+
+TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    bitmap->SetNameAndPath("red.png", nullptr);
+    m_movie->AddBitmap(bitmap);
+    RefreshLibraryPane();
+    m_document->ResetHistory();
+    const int id = bitmap->m_id;
+    Select(CElementRef::Bitmap, id);
+    CImageCtr* image = m_preview->GetImageCtr();
+    EXPECT_TRUE(Shows(image));
+    EXPECT_EQ(image->GetImage().size(), QSize(40, 20));
+    m_preview->OnBackColorChosen(0x00FF00);
+    EXPECT_EQ(image->GetBackColor(), 0x00FF00u);
+
+    // Deleting the item and undoing it leave nothing that reads it.
+    m_library.OnCmdMsg(ID_LIBRARY_DELETE, nullptr);
+    EXPECT_TRUE(image->GetImage().isNull());
+    image->grab();
+    UndoAndRefresh(m_document.get(), 1);
+    image->grab();
+    Select(CElementRef::Bitmap, id);
+    EXPECT_EQ(image->GetImage().size(), QSize(40, 20));
+}
+
+TEST_F(LibraryPreview, ASoundPlaysToItsEndAndStopsWhenItGoes)
+{
+    const int id = NewPcmSound("beep", 4410);
+    // The movie with the sound is where undo comes back to.
+    m_document->ResetHistory();
+    Select(CElementRef::Sound, id);
+    EXPECT_TRUE(Shows(m_preview->GetNoPreview()));
+    ASSERT_NE(m_preview->GetSoundPlayer(), nullptr);
+    EXPECT_FALSE(m_tally->bytes) << "nothing plays until Play";
+
+    // The SWF's own PCM plays through its WAVE form, to its end; the button
+    // then offers Play again, from the start.
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_preview->IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_preview->IsPlaying(), 30000);
+    EXPECT_EQ(m_tally->Frames(), 4410u);
+    EXPECT_EQ(m_tally->sampleRate, 11025u);
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_preview->IsPlaying(), 30000);
+    EXPECT_EQ(m_tally->Frames(), 2 * 4410u);
+
+    // Deleted while it plays: the player goes first; undo brings the item
+    // back without a player reading the old bytes.
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    m_library.OnCmdMsg(ID_LIBRARY_DELETE, nullptr);
+    EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr);
+    EXPECT_FALSE(m_preview->IsPlaying());
+    EXPECT_EQ(GetCurrentMovie()->FindSound(id), nullptr);
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr) << "undo rebuilt the movie";
+    Select(CElementRef::Sound, id);
+    ASSERT_NE(m_preview->GetSoundPlayer(), nullptr);
+    QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+    RedoAndRefresh(m_document.get(), 1);
+    EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr);
+    EXPECT_FALSE(m_preview->IsPlaying());
+}
+
+} // namespace
