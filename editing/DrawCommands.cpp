@@ -1,6 +1,7 @@
 #include "editing/DrawCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
@@ -9,14 +10,14 @@
 
 void FinishDrawing(CElementInst* element)
 {
+    // Inside the drawing's scope this adds to its step; alone, the new
+    // element is the step.
+    CEditScope scope(UNDO_CAPTION_DRAW);
     CTimelineModel* timeline = GetCurrentTimeline();
     if (element && timeline) {
         timeline->ClearSelection();
         timeline->AddSelection(new CSelEntry(element->m_layerId, element->m_frameNumber, element->m_elementId, true));
-        InvalidateCurrentTimeline();
-        RedrawStage(true);
-        RedrawTimeline();
+        scope.Changed(EditRefresh::Display | EditRefresh::Stage | EditRefresh::Timeline);
     }
-    RebuildMovieExplorer();
-    AddHistory(UNDO_CAPTION_DRAW);
+    scope.Refresh(EditRefresh::Explorer);
 }

@@ -2,11 +2,11 @@
 
 // The end of a drawing gesture on the edit road: the element an adder placed
 // (ElementAdders.h) becomes the selection, the stage repaints with its
-// display rebuilt, the explorer follows, and one "draw" undo step is
-// recorded, last.
+// display rebuilt, the explorer follows, and the "draw" step is recorded
+// when the edit scope open around the gesture closes.
 
 class CElementInst;
 
-// element may be null (a gesture that drew nothing): the step is recorded
-// all the same, since the release of every drawing drag records one.
+// element may be null (a gesture that drew nothing): then it records no
+// step of its own.
 void FinishDrawing(CElementInst* element);

@@ -32,6 +32,7 @@
 #include <memory>
 
 class CDisplayItem;
+class CEditScope;
 class CElementInst;
 class CMovieFrameBase;
 class CPathContour;
@@ -571,6 +572,11 @@ private:
     void CompleteDrawing();
     // A finished pen path: the playhead's frame becomes a keyframe first.
     void CompletePenPath();
+    // The drawing drag ends and what it drew is finished, as one step.
+    void EndDrawing(bool penPath);
+    // A drag's change is kept: the playhead's frame becomes a keyframe, the
+    // change the scope's step, and the stage repaints.
+    void KeepDragEdit(CEditScope& scope);
     // Moves the guided element's feedback point onto its motion guide when
     // one comes in reach; records the guide point.
     void SnapMoveToGuide(int* x, int* y);

@@ -6,6 +6,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
+#include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/TextPanelCommands.h"
@@ -190,8 +191,7 @@ void CDrawView::OnLButtonUp(int x, int y)
 void CDrawView::OnLButtonDblClk(int x, int y)
 {
     if (IsDrawingTool(m_toolType) && m_dragging && m_toolSubKind == DrawPen) {
-        EndDrawingDrag();
-        CompletePenPath();
+        EndDrawing(true);
     } else if (m_toolType == ToolTransform && m_pressedItem) {
         const CElementInst* element
             = FindElementOnFrame(m_pressedItem->m_layerId, m_pressedItem->m_frame, m_pressedItem->m_elementId);
@@ -288,9 +288,10 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 const bool pen = m_toolSubKind == DrawPen;
                 if (!pen)
                     m_commitOnEnd = false;
-                EndDrawingDrag();
                 // The pen's path so far is kept: it gets its undo step like
                 // any other finished path.
+                CEditScope scope(UNDO_CAPTION_DRAW);
+                EndDrawingDrag();
                 if (pen)
                     FinishDrawing(m_drawnElement);
             } else if (IsSelectionTool(m_toolType)) {
@@ -315,12 +316,10 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 const bool fills = m_dragState == DragFillPress;
                 if (!fills)
                     m_dragState = DragGradientCancelled;
+                CEditScope scope(UNDO_CAPTION_FILL);
                 EndGradientDrag();
-                if (fills) {
-                    Redraw();
-                    EnsureKeyFrameAtPlayhead();
-                    AddHistory(UNDO_CAPTION_FILL);
-                }
+                if (fills)
+                    KeepDragEdit(scope);
             } else if (m_toolType == ToolFillTransform) {
                 m_dragState = DragFillCancelled;
                 EndFillTransformDrag();

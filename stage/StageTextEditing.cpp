@@ -1,6 +1,7 @@
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/ElementAdders.h"
 #include "editing/SelectionCommands.h"
 #include "editing/TextFromEditor.h"
@@ -198,14 +199,13 @@ bool CDrawView::FinishTextEditing(bool backToTransform)
 {
     if (!m_textEditor)
         return false;
-    const bool existing = m_editingExistingText;
+    CEditScope scope(m_editingExistingText ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
     CommitTextEditor();
+    scope.Changed(EditRefresh::Timeline);
     if (backToTransform)
         BackToTransformTool();
     m_dragState = DragIdle;
-    RedrawTimeline();
     Redraw();
-    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
     return true;
 }
 
@@ -353,11 +353,7 @@ void CDrawView::RightClickInTextEditor(int x, int y)
     if (hit != 0)
         return;
     // Stored as a finished edit, with its undo step, on the tool in use.
-    const bool existing = m_editingExistingText;
-    CommitTextEditorAndIdle();
-    RedrawTimeline();
-    Redraw();
-    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+    FinishTextEditing(false);
 }
 
 void CDrawView::OnTextCopy()

@@ -6,6 +6,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
 #include "editing/EditingStrings.h"
+#include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ShapeGenerators.h"
@@ -14,6 +15,7 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PathContour.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
@@ -490,8 +492,30 @@ void CDrawView::CompleteDrawing()
 
 void CDrawView::CompletePenPath()
 {
-    EnsureKeyFrameAtPlayhead();
+    CEditScope scope(UNDO_CAPTION_DRAW);
+    const CFrameModel* record = GetFrameRecord(true);
+    const bool keyframe = record && record->IsKeyFrame();
+    if (EnsureKeyFrameAtPlayhead() && !keyframe)
+        scope.Changed(EditRefresh::Timeline);
     CompleteDrawing();
+}
+
+void CDrawView::EndDrawing(bool penPath)
+{
+    // The commit and its selection are one step.
+    CEditScope scope(UNDO_CAPTION_DRAW);
+    EndDrawingDrag();
+    if (penPath)
+        CompletePenPath();
+    else
+        CompleteDrawing();
+}
+
+void CDrawView::KeepDragEdit(CEditScope& scope)
+{
+    EnsureKeyFrameAtPlayhead();
+    scope.Changed();
+    Redraw();
 }
 
 void CDrawView::SnapMoveToGuide(int* x, int* y)
@@ -545,16 +569,17 @@ void CDrawView::FinishDrag(int x, int y)
                 EndRubberBand();
                 Redraw();
                 break;
-            case DragPathGrab:
+            case DragPathGrab: {
+                CEditScope scope(UNDO_CAPTION_ADD_ANCHOR_POINT);
                 SnapPoint(&x, &y);
                 m_dragStartX = m_dragX = x;
                 m_dragStartY = m_dragY = y;
                 EndPathPointPress();
-                EnsureKeyFrameAtPlayhead();
-                AddHistory(UNDO_CAPTION_ADD_ANCHOR_POINT);
-                Redraw();
+                KeepDragEdit(scope);
                 break;
+            }
             case DragMoving: {
+                CEditScope scope(UNDO_CAPTION_MOVE);
                 if (CElementInst* guided = SingleGuidedElement()) {
                     guided->m_guideAttached = m_guideSnapped ? 1 : 0;
                     guided->m_guideLayerId = m_guideSnapped ? m_guideLayerId : 0;
@@ -565,31 +590,30 @@ void CDrawView::FinishDrag(int x, int y)
                 }
                 const bool moved = m_dragX != m_dragStartX || m_dragY != m_dragStartY;
                 EndMoveDrag();
-                if (moved) {
-                    EnsureKeyFrameAtPlayhead();
-                    AddHistory(UNDO_CAPTION_MOVE);
-                }
-                Redraw();
+                if (moved)
+                    KeepDragEdit(scope);
+                else
+                    Redraw();
                 break;
             }
-            case DragTransforming:
+            case DragTransforming: {
+                CEditScope scope(UNDO_CAPTION_TRANSFORM);
                 EndTransformDrag();
-                EnsureKeyFrameAtPlayhead();
-                AddHistory(UNDO_CAPTION_TRANSFORM);
-                Redraw();
+                KeepDragEdit(scope);
                 break;
-            case DragPathPointMoving:
+            }
+            case DragPathPointMoving: {
+                CEditScope scope(UNDO_CAPTION_RESHAPE);
                 EndPathPointDrag();
-                EnsureKeyFrameAtPlayhead();
-                AddHistory(UNDO_CAPTION_RESHAPE);
-                Redraw();
+                KeepDragEdit(scope);
                 break;
-            case DragPivot:
+            }
+            case DragPivot: {
+                CEditScope scope(UNDO_CAPTION_MOVE_PIVOT);
                 EndPivotDrag();
-                EnsureKeyFrameAtPlayhead();
-                AddHistory(UNDO_CAPTION_MOVE_PIVOT);
-                Redraw();
+                KeepDragEdit(scope);
                 break;
+            }
             default:
                 break;
             }
@@ -600,10 +624,8 @@ void CDrawView::FinishDrag(int x, int y)
                 const long long dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
                 const long long sx = m_starPointX - m_dragStartX, sy = m_starPointY - m_dragStartY;
                 if (m_penPoints.GetCount() > 2) {
-                    if (dx * dx + dy * dy != sx * sx + sy * sy) {
-                        EndDrawingDrag();
-                        CompleteDrawing();
-                    }
+                    if (dx * dx + dy * dy != sx * sx + sy * sy)
+                        EndDrawing(false);
                 } else if (dx != 0 || dy != 0) {
                     // The first release fixes one radius; the drag goes on.
                     m_starPointX = m_dragX;
@@ -626,26 +648,23 @@ void CDrawView::FinishDrag(int x, int y)
                 ReleasePenSegment(x, y);
                 return;
             } else {
-                EndDrawingDrag();
-                CompleteDrawing();
+                EndDrawing(false);
             }
             break;
         case ToolPaintBucket:
             if (m_dragState == DragGradient || m_dragState == DragFillPress) {
+                CEditScope scope(UNDO_CAPTION_FILL);
                 EndGradientDrag();
-                Redraw();
-                EnsureKeyFrameAtPlayhead();
-                AddHistory(UNDO_CAPTION_FILL);
+                KeepDragEdit(scope);
             }
             m_dragging = false;
             break;
         case ToolFillTransform:
             if (m_dragState == DragFillHandleGrab || m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBoxGrab
                 || m_dragState == DragBitmapBox) {
+                CEditScope scope(UNDO_CAPTION_FILL);
                 EndFillTransformDrag();
-                Redraw();
-                EnsureKeyFrameAtPlayhead();
-                AddHistory(UNDO_CAPTION_FILL);
+                KeepDragEdit(scope);
             }
             m_dragging = false;
             break;
@@ -708,8 +727,7 @@ void CDrawView::FinishPenPath()
         m_dragging = false;
     }
     m_penPath.FinishPenPath();
-    EndDrawingDrag();
-    CompletePenPath();
+    EndDrawing(true);
 }
 
 void CDrawView::EndRubberBand()
