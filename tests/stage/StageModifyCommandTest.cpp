@@ -436,7 +436,13 @@ TEST_F(StageModifyCommands, NudgesInOneDirectionUndoAsOneMove)
     CElementInst* box = Box(1900, 1900, 1950, 1950, 0x102030);
     const int id = box->m_elementId;
     const double x0 = box->m_translateX, y0 = box->m_translateY;
-    Select({box});
+    // The nudge moves what the stage shows selected.
+    auto selectShown = [this, id] {
+        Select({Frame()->FindElement(id)});
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+    };
+    selectShown();
     m_view->setFocus();
     m_document->ResetHistory();
     for (int i = 0; i < 10; ++i)
@@ -459,7 +465,7 @@ TEST_F(StageModifyCommands, NudgesInOneDirectionUndoAsOneMove)
     // After an undo the next nudge is a new step, not folded into the
     // step that was undone.
     UndoAndRefresh(m_document.get(), 1);
-    Select({Frame()->FindElement(id)});
+    selectShown();
     QTest::keyClick(m_view.get(), Qt::Key_Right);
     EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0 + 1);
     ASSERT_EQ(m_document->GetHistory().size(), 2u);
@@ -505,6 +511,8 @@ TEST_F(StageModifyCommands, StageCommandsRecordOneStepOrNone)
         if (c.steps == 1) {
             UndoAndRefresh(m_document.get(), 1);
             EXPECT_TRUE(Frame()->FindElement(id)) << "undo brings it back";
+            // Undo put a new movie in the document.
+            m_movie = m_document->GetMovie();
         }
     }
 }
