@@ -11,13 +11,19 @@
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
 #include "stage/StageTextEdit.h"
+#include "stage/StageTools.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
 
-CDrawView::CDrawView(QWidget* parent) : CView(parent)
+CDrawView::CDrawView(QWidget* parent)
+    : CView(parent),
+      m_selectionTool(MakeSelectionTool(*this)),
+      m_drawingTool(MakeDrawingTool(*this)),
+      m_paintTool(MakePaintTool(*this)),
+      m_zoomHandTool(MakeZoomHandTool(*this))
 {
     m_needsRepaint = true;
     m_rebuildDisplay = true;
