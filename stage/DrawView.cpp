@@ -136,7 +136,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
     // a drag compose only when a repaint was asked for.
     const bool feedbackOnly = (m_showSurfaceOnly || (m_dragging && !m_needsRepaint)) && !m_playing;
     m_showSurfaceOnly = false;
-    if (!m_surface.Resize(size()) && feedbackOnly) {
+    if (!ResizeSurface() && feedbackOnly) {
         m_surface.Show(*this, event->rect());
         return;
     }
@@ -343,8 +343,19 @@ void CDrawView::BlitAndOverlay()
     // The copy covers the mouse marks: there is nothing to put back.
     m_rulerMarksSaved = false;
     m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
+    DrawRulersOnSurface();
     DrawViewFrameOnSurface();
     PaintOverlays();
+}
+
+void CDrawView::DrawRulersOnSurface()
+{
+    if (m_surface.Image().devicePixelRatio() == 1.0)
+        return;
+    CStageViewport viewport;
+    const bool known = GetViewport(&viewport);
+    QPainter dc(&m_surface.Image());
+    ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
 }
 
 void CDrawView::RepaintFromCache(int flags)
@@ -361,6 +372,7 @@ void CDrawView::RepaintFromCache(int flags)
             ::DrawRulers(rulers, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
         }
         m_surface.Blit(m_offscreen, m_offscreen.rect());
+        DrawRulersOnSurface();
     } else {
         m_surface.Blit(m_offscreen, QRect(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
                                           height() - m_rulerWidth - ScrollBarThickness));

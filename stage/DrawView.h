@@ -533,6 +533,12 @@ private:
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
+    // The window surface at the client's size and the screen's pixel ratio;
+    // true when it was made anew.
+    bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
+    // On a screen of more than one device pixel per client pixel the
+    // rulers are drawn again over the copied picture at device pixels.
+    void DrawRulersOnSurface();
     CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
     // The current timeline's viewport; false without a timeline.

@@ -146,7 +146,7 @@ void CDrawView::DrawFillHandles()
 {
     if (!m_fillTarget || m_toolType != ToolFillTransform)
         return;
-    m_surface.Resize(size());
+    ResizeSurface();
     CSurfaceDC dc(m_surface.Image());
     dc.setClipRect(StageClipRect());
     dc.setPen(QPen(QColor(GetRValue(FillHandleColor), GetGValue(FillHandleColor), GetBValue(FillHandleColor)), 0));
@@ -183,9 +183,9 @@ void CDrawView::PickColorUnderCursor(int x, int y)
     if (m_dragState != DragColorPickCancelled) {
         bool picked = false;
         QRgb pixel = 0;
-        if (rect().contains(x, y) && m_surface.Image().rect().contains(x, y)) {
+        if (rect().contains(x, y) && m_surface.Rect().contains(x, y)) {
             // Over the stage the screen shows its surface.
-            pixel = m_surface.Image().pixel(x, y);
+            pixel = m_surface.PixelAt(QPoint(x, y));
             picked = true;
         } else if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
             // Another window: the screen's pixel, where the system grants it.

@@ -18,12 +18,19 @@ class QWidget;
 class CWindowSurface
 {
 public:
-    // Sized to the client; true when the image was made anew.
-    bool Resize(QSize client);
+    // Sized to the client (logical pixels) at the screen's device pixel
+    // ratio: painters on the image draw in client pixels and fill device
+    // pixels. True when the image was made anew.
+    bool Resize(QSize client, qreal devicePixelRatio = 1.0);
     QImage& Image() { return m_image; }
     const QImage& Image() const { return m_image; }
-    // Copies the rectangle of the picture (same place, clipped to both) in,
-    // converting only when the formats differ.
+    // The extent in client pixels, and the colour shown at a client point
+    // (its first device pixel).
+    QRect Rect() const;
+    QRgb PixelAt(QPoint client) const;
+    // Copies the rectangle (client pixels) of the picture (same place,
+    // clipped to both) in, converting only when the formats or the pixel
+    // ratios differ.
     void Blit(const QImage& picture, const QRect& rect);
     // Copies the exposed part to the widget (inside its paint event).
     void Show(QWidget& widget, const QRect& exposed) const;
@@ -45,6 +52,8 @@ public:
     // A one-pixel line in the pen's colour, both ends included.
     void Line(int x0, int y0, int x1, int y1, COLORREF color, Qt::PenStyle style = Qt::SolidLine);
     void FillScanRegion(const CScanRegion& region, COLORREF color);
+    // A client point's colour (its first device pixel) and the point
+    // filled (all its device pixels).
     COLORREF GetPixel(int x, int y) const;
     void SetPixel(int x, int y, COLORREF color);
 

@@ -4,6 +4,7 @@
 #include "editing/ElementAdders.h"
 #include "editing/ShapeGenerators.h"
 #include "model/document/CurrentMovie.h"
+#include "stage/StageViewport.h"
 #include "stage/tools/PenPointBuffer.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -19,14 +20,22 @@ constexpr double DegreesPerRadian = 57.295780490442965;
 // A stroke whose ends are this close (stage units, each axis) is closed.
 constexpr double ClosingDistance = 4.0;
 
-// Client pixels to stage units through the current timeline's viewport.
+// Client pixels to stage units through the drag's viewport, or the current
+// timeline's.
 class CStageMapping
 {
 public:
-    CStageMapping()
+    explicit CStageMapping(const CStageViewport* viewport)
     {
-        double scrollX, scrollY;
-        GetCurrentViewport(&scrollX, &scrollY, &m_originX, &m_originY, &m_zoom, &m_ruler);
+        if (viewport) {
+            m_originX = viewport->originX;
+            m_originY = viewport->originY;
+            m_zoom = viewport->zoom;
+            m_ruler = viewport->rulerWidth;
+        } else {
+            double scrollX, scrollY;
+            GetCurrentViewport(&scrollX, &scrollY, &m_originX, &m_originY, &m_zoom, &m_ruler);
+        }
         if (m_zoom <= 0)
             m_zoom = 1;
     }
@@ -114,7 +123,7 @@ CElementInst* AddGestureElement(const CDrawingGesture& g)
                         || g.subKind == DrawPen;
     if (stroke ? !g.points || !HasStroke(*g.points) : g.press.x == g.current.x && g.press.y == g.current.y)
         return nullptr;
-    const CStageMapping map;
+    const CStageMapping map(g.viewport);
     switch (g.subKind) {
     case DrawLine: {
         const CPointD a = map.ToStage(g.press), b = map.ToStage(g.current);

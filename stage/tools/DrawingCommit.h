@@ -7,6 +7,7 @@
 
 class CElementInst;
 class CPenPointBuffer;
+struct CStageViewport;
 
 // Drawing-tool sub-kinds; 9, 11, 12, 13 and 14 are the Shift variants of
 // 8, 2, 1 and 6.
@@ -54,6 +55,9 @@ struct CDrawingGesture
     CPenPointBuffer* points = nullptr;
     int cornerRadius = 0;
     int drawingMode = 0;
+    // The viewport of the view that got the drag; null takes the current
+    // timeline's.
+    const CStageViewport* viewport = nullptr;
 };
 
 // The element the gesture draws into the current keyframe, or null when it

@@ -342,6 +342,10 @@ void CDrawView::CommitShapeDrag()
     gesture.points = &m_penPoints;
     gesture.cornerRadius = m_cornerRadius;
     gesture.drawingMode = m_drawMode;
+    // The shape lands where this view showed it.
+    const CToolPoint point = MakeToolPoint(m_dragX, m_dragY, false);
+    if (point.known)
+        gesture.viewport = &point.viewport;
     m_drawnElement = ::CommitShapeDrag(gesture);
 }
 
