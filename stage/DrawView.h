@@ -279,7 +279,7 @@ public:
     int m_rulerPointX = 0, m_rulerPointY = 0;
     // The mouse marks and the ruler pixels under them.
     int m_rulerMarkX = -1, m_rulerMarkY = -1;
-    COLORREF m_rulerMarkPixels[40] = {};
+    QImage m_rulerMarkColumn, m_rulerMarkRow;
     bool m_rulerMarksSaved = false;
     int m_rulerCursor = 0;
     // Shows what was drawn on the window surface at once, without painting

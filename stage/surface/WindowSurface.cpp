@@ -45,6 +45,11 @@ QRgb CWindowSurface::PixelAt(QPoint client) const
     return m_image.pixel(int(client.x() * ratio), int(client.y() * ratio));
 }
 
+QImage CWindowSurface::Copy(const QRect& client) const
+{
+    return m_image.copy(DevicePixels(client, m_image.devicePixelRatio()).toRect());
+}
+
 void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
 {
     const QRect r = rect & LogicalRect(m_image) & LogicalRect(picture);
@@ -102,19 +107,4 @@ void CSurfaceDC::FillScanRegion(const CScanRegion& region, COLORREF color)
 {
     const QColor c = ToQColor(color);
     region.ForEachSpan([&](int y, int left, int right) { fillRect(QRect(left, y, right - left, 1), c); });
-}
-
-COLORREF CSurfaceDC::GetPixel(int x, int y) const
-{
-    if (!LogicalRect(m_image).contains(x, y))
-        return COLORREF(-1);
-    const qreal ratio = m_image.devicePixelRatio();
-    const QRgb p = m_image.pixel(int(x * ratio), int(y * ratio));
-    return RGB(qRed(p), qGreen(p), qBlue(p));
-}
-
-void CSurfaceDC::SetPixel(int x, int y, COLORREF color)
-{
-    if (LogicalRect(m_image).contains(x, y))
-        fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }

@@ -28,6 +28,8 @@ public:
     // (its first device pixel).
     QRect Rect() const;
     QRgb PixelAt(QPoint client) const;
+    // The device pixels of a client rectangle, drawn back 1:1 at its place.
+    QImage Copy(const QRect& client) const;
     // Copies the rectangle (client pixels) of the picture (same place,
     // clipped to both) in, converting only when the formats or the pixel
     // ratios differ.
@@ -52,10 +54,6 @@ public:
     // A one-pixel line in the pen's colour, both ends included.
     void Line(int x0, int y0, int x1, int y1, COLORREF color, Qt::PenStyle style = Qt::SolidLine);
     void FillScanRegion(const CScanRegion& region, COLORREF color);
-    // A client point's colour (its first device pixel) and the point
-    // filled (all its device pixels).
-    COLORREF GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, COLORREF color);
 
 private:
     QImage& m_image;

@@ -1,7 +1,8 @@
 // The stage on a screen of two device pixels per client pixel: the window
 // surface holds device pixels, and the rulers and the selection's handles
-// are drawn at them rather than copied up from client pixels, while the
-// movie still shows where the client coordinates say.
+// are drawn at them rather than copied up from client pixels, the ruler's
+// mouse marks put back what they covered, and the movie still shows where
+// the client coordinates say.
 
 #include "StageViewFixture.h"
 
@@ -70,6 +71,16 @@ TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
 
     // The top ruler's ticks and figures are drawn at device pixels.
     EXPECT_TRUE(HasDeviceDetail(surface, QRect(22, 0, 300, 21)));
+
+    // The mouse's mark in the ruler leaves it as it was when it moves on.
+    const QImage before = m_view->GetSurface().copy(0, 0, 2 * 300, 2 * 22);
+    m_view->DrawRulerMarks(120, 150);
+    EXPECT_NE(m_view->GetSurface().copy(0, 0, 2 * 300, 2 * 22), before) << "the mark shows";
+    m_view->DrawRulerMarks(260, 150);
+    m_view->DrawRulerMarks(120, 150);
+    m_view->DrawRulerMarks(260, 150);
+    const QImage after = m_view->GetSurface().copy(0, 0, 2 * 300, 2 * 22);
+    EXPECT_EQ(after.copy(2 * 110, 0, 2 * 20, 2 * 22), before.copy(2 * 110, 0, 2 * 20, 2 * 22));
 
     // So are the selection's handles, around the box.
     GetCurrentTimeline()->AddSelection(new CSelEntry(box->m_layerId, box->m_frameNumber, box->m_elementId, true));
