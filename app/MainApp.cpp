@@ -5,7 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
 #include "app/MovieFrameShell.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "script/ASView.h"
 #include "script/ActionMenu.h"
 #include "script/ScriptDoc.h"

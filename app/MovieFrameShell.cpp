@@ -7,7 +7,7 @@
 #include "app/ProjectOptionSheet.h"
 #include "editing/CommandLayer.h"
 #include "editing/TextPanelCommands.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"

@@ -2,7 +2,7 @@
 
 #include "app/ActionScriptOptionPage.h"
 #include "editing/CommandLayer.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"

@@ -1,7 +1,7 @@
 #include "app/UndoControls.h"
 
 #include "app/MainFrame.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/HistoryFile.h"
 #include "model/document/UntitledDoc.h"
 #include "resources/AppCommands.h"

@@ -3,7 +3,7 @@
 // What the command layer calls on the views and panes.
 //
 // Library dependencies run one way: model <- editing <- {stage, timeline,
-// library, panels} <- editing/frame (movie_frame) <- app. The views and panes
+// library, panels, script} <- frame (movie_frame) <- app. The views and panes
 // call the command layer, so the command layer must not link them: it reaches
 // each of them through the small abstract base declared here, from which the
 // real class derives (CDrawView from CStageViewBase, CTimeLineView from

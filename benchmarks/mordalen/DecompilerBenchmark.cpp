@@ -10,6 +10,7 @@
 
 #include "benchmarks/support/PlainRead.h"
 #include "benchmarks/support/PrivateFolder.h"
+#include "benchmarks/support/ShapeGrid.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "quintrel/Quintrel.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -163,9 +165,127 @@ void BM_PlainReadOfScriptedMovie(benchmark::State& state)
     SetFileBytes(state);
 }
 
+// The shape most real movies have: a file of a kilobyte or two with a few
+// short scripts. Each movie of the corpus is read with its texts on its
+// own, as the import reads one file, so fixed costs per movie show.
+constexpr int kSmallMovies = 1009;
+
+const char* const kSmallScripts[] = {
+    "stop();",
+    "var n = 0; onEnterFrame = function () { n++; if (n > 10) { delete onEnterFrame; gotoAndStop(2); } };",
+    "_root.button.onRelease = function () { getURL('http://example.com/', '_blank'); };",
+    "trace('frame ' + _currentframe); if (_root.loaded) { play(); } else { gotoAndPlay(1); }",
+    "for (var i = 0; i < 5; i++) { var c = _root['clip' + i]; c._alpha = 20 * i; c._x += i * 4; }",
+};
+
+std::vector<uint8_t> CompileSmall(const char* text)
+{
+    CScriptCompiler compiler(6, 1, false, false, "");
+    compiler.Initialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    CByteCodeBuffer code;
+    CCompilerMessageList messages;
+    if (compiler.Compile(FrameScript, text, code, messages, 1, nullptr) != 0) {
+        std::fprintf(stderr, "a small benchmark script does not compile\n");
+        std::abort();
+    }
+    return std::vector<uint8_t>(code.GetBytes(), code.GetBytes() + code.GetSize());
+}
+
+void SetActions(CActionBytes& bytes, int32_t& size, const std::vector<uint8_t>& program)
+{
+    bytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
+    std::memcpy(bytes.get(), program.data(), program.size());
+    size = static_cast<int32_t>(program.size());
+}
+
+// The corpus, written once into the run's folder: every other movie
+// compressed, each with two shapes, six to nine of the scripts in its
+// frames and an initialised sprite.
+const std::vector<std::string>& SmallMoviePaths()
+{
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::vector<uint8_t>> programs;
+        for (const char* text : kSmallScripts)
+            programs.push_back(CompileSmall(text));
+        std::vector<std::string> out;
+        for (int m = 0; m < kSmallMovies; ++m) {
+            CMovieDesc movie;
+            movie.m_header = std::make_unique<CMovieHeaderDesc>();
+            movie.m_header->m_compress = m % 2;
+            movie.m_header->m_swfVersion = 6;
+            auto sprite = std::make_unique<CSpriteDesc>();
+            SetActions(sprite->m_initActionBytes, sprite->m_initActionSize, programs[m % 5]);
+            movie.m_header->m_dictionary.push_back(std::move(sprite));
+            movie.m_header->m_dictionary.push_back(MakeRing(m, 16));
+            movie.m_header->m_dictionary.push_back(MakeRing(m + 1, 24));
+            auto scene = std::make_unique<CSpriteDesc>();
+            auto layer = std::make_unique<CLayerDesc>();
+            const int frames = 6 + m % 4;
+            layer->m_frameCount = frames;
+            for (int f = 1; f <= frames; ++f) {
+                CFrameDesc& frame = layer->m_frames.emplace_back();
+                frame.m_frameNumber = f;
+                SetActions(frame.m_actionBytes, frame.m_actionSize, programs[(m + f) % 5]);
+            }
+            scene->m_layers.push_back(std::move(layer));
+            movie.m_scenes.push_back(std::move(scene));
+            const std::string target = BenchmarkPath("small-" + std::to_string(m) + ".swf");
+            if (WriteMovieFile(&movie, target.c_str(), nullptr) != 1) {
+                std::fprintf(stderr, "a small movie could not be written\n");
+                std::abort();
+            }
+            out.push_back(target);
+        }
+        return out;
+    }();
+    return paths;
+}
+
+void SetCorpusBytes(benchmark::State& state)
+{
+    int64_t bytes = 0;
+    for (const std::string& path : SmallMoviePaths())
+        bytes += static_cast<int64_t>(std::filesystem::file_size(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.counters["KB/movie"] = static_cast<double>(bytes) / kSmallMovies / 1e3;
+}
+
+void BM_ReadSmallMoviesWithTexts(benchmark::State& state)
+{
+    const std::vector<std::string>& paths = SmallMoviePaths();
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            CMovieDesc* movie = nullptr;
+            if (ReadMovieFile(&movie, path.c_str(), nullptr) != 1) {
+                state.SkipWithError("a small movie could not be read");
+                return;
+            }
+            FillActionTexts(*movie);
+            delete movie;
+        }
+    }
+    SetCorpusBytes(state);
+}
+
+// The floor of the corpus: each file's bytes read whole.
+void BM_PlainReadOfSmallMovies(benchmark::State& state)
+{
+    const std::vector<std::string>& paths = SmallMoviePaths();
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const std::vector<char> bytes = ReadWholeFile(path);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    }
+    SetCorpusBytes(state);
+}
+
 BENCHMARK(BM_ReadScriptedMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadScriptedMovieWithTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadOfScriptedMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_ReadSmallMoviesWithTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadOfSmallMovies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_DecompileScripts)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecompileActions)->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)

@@ -19,7 +19,6 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,45 +33,6 @@ constexpr int kShapesPerScale = 12000;
 constexpr int kLayers = 20;
 constexpr int kOutline = 114;  // curves of the outer outline
 
-void AddPoint(CShapeDesc& shape, double x, double y, uint8_t kind, uint16_t change = 0)
-{
-    CPathPointDesc point;
-    point.m_x = static_cast<int32_t>(x);
-    point.m_y = static_cast<int32_t>(y);
-    point.m_kind = kind;
-    point.m_styleChange = change;
-    shape.m_points.push_back(point);
-}
-
-// A closed curved outline of n arcs around the origin.
-void AddOutline(CShapeDesc& shape, int n, double radius, uint16_t change)
-{
-    for (int i = 0; i <= n; ++i) {
-        const double angle = 2 * M_PI * i / n;
-        const double r = radius * (i % 2 ? 0.9 : 1.0);
-        if (i > 0) {
-            const double middle = angle - M_PI / n;
-            AddPoint(shape, r * 1.1 * std::cos(middle), r * 1.1 * std::sin(middle), kPointControl);
-        }
-        AddPoint(shape, r * std::cos(angle), r * std::sin(angle), i == 0 ? kPointMoveTo : kPointLineTo,
-                 i == 0 ? change : 0);
-    }
-}
-
-std::unique_ptr<CShapeDesc> MakeRing(int index)
-{
-    auto shape = std::make_unique<CShapeDesc>();
-    CFillStyleDesc fill;
-    fill.m_red = static_cast<uint8_t>(index % 7 * 30);
-    shape->m_fillStyles.push_back(fill);
-    shape->m_lineStyles.push_back({20, 0, 0, 0, 255});
-    shape->m_styleChanges.push_back({1, 1, 0});
-    const double radius = 600 + index % 500;
-    AddOutline(*shape, kOutline, radius, 1);
-    AddOutline(*shape, kOutline / 2, radius / 3, 0);   // a bare move-to: the hole
-    return shape;
-}
-
 std::unique_ptr<CMovieDesc> MakeMovie(int scale)
 {
     auto movie = std::make_unique<CMovieDesc>();
@@ -80,7 +40,7 @@ std::unique_ptr<CMovieDesc> MakeMovie(int scale)
     movie->m_header->m_compress = 0;
     const int shapes = kShapesPerScale * scale;
     for (int i = 0; i < shapes; ++i)
-        movie->m_header->m_dictionary.push_back(MakeRing(i));
+        movie->m_header->m_dictionary.push_back(MakeRing(i, kOutline));
     movie->m_scenes.push_back(MakeShapeGrid(kLayers, shapes / kLayers, 300));
     return movie;
 }

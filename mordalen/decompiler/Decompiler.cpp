@@ -78,6 +78,20 @@ void RunJob(const ScriptJob& job, int swfVersion)
     }
 }
 
+// Starting a thread (its stack, and the allocator's arena it first
+// touches) costs more than a few small scripts take to decompile: a movie
+// with little code is done on the calling thread, a larger one gets a
+// worker for each share of its action bytes, up to one per core.
+size_t WorkersFor(const std::vector<ScriptJob>& jobs)
+{
+    constexpr size_t kBytesPerWorker = 32 << 10;
+    size_t bytes = 0;
+    for (const ScriptJob& job : jobs)
+        bytes += job.size;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({cores, jobs.size(), 1 + bytes / kBytesPerWorker});
+}
+
 } // namespace
 
 CString DecompileActions(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool,
@@ -147,7 +161,7 @@ void FillActionTexts(CMovieDesc& movie)
         for (size_t i = next++; i < jobs.size(); i = next++)
             RunJob(jobs[i], version);
     };
-    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    const size_t workers = WorkersFor(jobs);
     std::vector<std::thread> threads;
     for (size_t i = 1; i < workers; ++i)
         threads.emplace_back(work);

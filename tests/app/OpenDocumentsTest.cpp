@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/AppStrings.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/UntitledDoc.h"

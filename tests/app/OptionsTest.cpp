@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/ProjectOptionSheet.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/UntitledDoc.h"

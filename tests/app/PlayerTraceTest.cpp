@@ -4,7 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/OutputPanel.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"

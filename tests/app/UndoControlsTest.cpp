@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/UndoControls.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/UntitledDoc.h"
 #include "resources/AppCommands.h"
 

@@ -6,7 +6,7 @@
 #include "../app/AppFixture.h"
 
 #include "editing/CommandLayer.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"

@@ -7,7 +7,7 @@
 #include "../app/AppFixture.h"
 #include "FixedTextPanel.h"
 
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/movie/ElementInst.h"

@@ -10,7 +10,7 @@
 // layer column is kept here by the layer list's size limits).
 
 #include "editing/CommandLayer.h"
-#include "editing/frame/ChildFrame.h"
+#include "frame/ChildFrame.h"
 
 #include <functional>
 #include <vector>

@@ -2,11 +2,11 @@
 // Movie and Projector, Fast Export, Test Movie and Test Scene, the two
 // previews, Publish and Create Projector.
 
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
-#include "editing/frame/HtmlPage.h"
+#include "frame/HtmlPage.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/movie/MovieModel.h"

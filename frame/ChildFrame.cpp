@@ -1,4 +1,4 @@
-#include "editing/frame/ChildFrame.h"
+#include "frame/ChildFrame.h"
 
 #include "platform/ui/WinApp.h"
 

@@ -4,7 +4,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 #include "library/ConvertToSymbolPane.h"
 #include "library/LibraryPane.h"
 #include "library/NewSymbolDlg.h"

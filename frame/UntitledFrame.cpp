@@ -1,4 +1,4 @@
-#include "editing/frame/UntitledFrame.h"
+#include "frame/UntitledFrame.h"
 
 #include "editing/ArrangeCommands.h"
 #include "editing/CommandLayer.h"

@@ -7,8 +7,8 @@
 
 #include "editing/EditingStrings.h"
 #include "editing/MovieCommandIds.h"
-#include "editing/frame/HtmlPage.h"
-#include "editing/frame/UntitledFrame.h"
+#include "frame/HtmlPage.h"
+#include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/movie/ElementInst.h"

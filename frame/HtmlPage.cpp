@@ -1,4 +1,4 @@
-#include "editing/frame/HtmlPage.h"
+#include "frame/HtmlPage.h"
 
 #include "platform/Paths.h"
 
