@@ -10,6 +10,8 @@
 
 void FinishDrawing(CElementInst* element)
 {
+    // Inside the drawing's scope this adds to its step; alone, the new
+    // element is the step.
     CEditScope scope(UNDO_CAPTION_DRAW);
     CTimelineModel* timeline = GetCurrentTimeline();
     if (element && timeline) {

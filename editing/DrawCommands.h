@@ -2,8 +2,8 @@
 
 // The end of a drawing gesture on the edit road: the element an adder placed
 // (ElementAdders.h) becomes the selection, the stage repaints with its
-// display rebuilt, the explorer follows, and one "draw" undo step is
-// recorded, last.
+// display rebuilt, the explorer follows, and the "draw" step is recorded
+// when the edit scope open around the gesture closes.
 
 class CElementInst;
 

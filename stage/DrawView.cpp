@@ -11,13 +11,19 @@
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
 #include "stage/StageTextEdit.h"
+#include "stage/StageTools.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
 
-CDrawView::CDrawView(QWidget* parent) : CView(parent)
+CDrawView::CDrawView(QWidget* parent)
+    : CView(parent),
+      m_selectionTool(MakeSelectionTool(*this)),
+      m_drawingTool(MakeDrawingTool(*this)),
+      m_paintTool(MakePaintTool(*this)),
+      m_zoomHandTool(MakeZoomHandTool(*this))
 {
     m_needsRepaint = true;
     m_rebuildDisplay = true;
@@ -135,7 +141,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
     // a drag compose only when a repaint was asked for.
     const bool feedbackOnly = (m_showSurfaceOnly || (m_dragging && !m_needsRepaint)) && !m_playing;
     m_showSurfaceOnly = false;
-    if (!m_surface.Resize(size()) && feedbackOnly) {
+    if (!ResizeSurface() && feedbackOnly) {
         m_surface.Show(*this, event->rect());
         return;
     }
@@ -342,8 +348,19 @@ void CDrawView::BlitAndOverlay()
     // The copy covers the mouse marks: there is nothing to put back.
     m_rulerMarksSaved = false;
     m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
+    DrawRulersOnSurface();
     DrawViewFrameOnSurface();
     PaintOverlays();
+}
+
+void CDrawView::DrawRulersOnSurface()
+{
+    if (m_surface.Image().devicePixelRatio() == 1.0)
+        return;
+    CStageViewport viewport;
+    const bool known = GetViewport(&viewport);
+    QPainter dc(&m_surface.Image());
+    ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
 }
 
 void CDrawView::RepaintFromCache(int flags)
@@ -360,6 +377,7 @@ void CDrawView::RepaintFromCache(int flags)
             ::DrawRulers(rulers, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
         }
         m_surface.Blit(m_offscreen, m_offscreen.rect());
+        DrawRulersOnSurface();
     } else {
         m_surface.Blit(m_offscreen, QRect(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
                                           height() - m_rulerWidth - ScrollBarThickness));

@@ -19,6 +19,7 @@
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/StageBackground.h"
+#include "stage/StageTool.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
 #include "stage/tools/GridSnap.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 class CDisplayItem;
+class CEditScope;
 class CElementInst;
 class CMovieFrameBase;
 class CPathContour;
@@ -208,6 +210,7 @@ public:
     int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
 
     // ---- Tool dispatch ----
+    // The press, moves and release go to the object of the tool in use.
     void OnToolButtonDown(int x, int y, bool shift);
     void TrackToolDrag(int x, int y, bool shift);
     void TrackHover(int x, int y);
@@ -226,6 +229,18 @@ public:
     void SnapPoint(int* x, int* y) const;
     // The workspace's tool and shape settings, taken when no drag runs.
     void ReadCurrentTool();
+    // The object of a tool family; null for a type without one.
+    CStageTool* ToolFor(int toolType) const;
+    CToolPoint MakeToolPoint(int x, int y, bool shift) const;
+    // The drawing drag ends and what it drew is finished, as one step.
+    void EndDrawing(bool penPath);
+    // A drag's change is kept: the playhead's frame becomes a keyframe, the
+    // change the scope's step, and the stage repaints.
+    void KeepDragEdit(CEditScope& scope);
+    // Moves the guided element's feedback point onto its motion guide when
+    // one comes in reach; records the guide point.
+    void SnapMoveToGuide(int* x, int* y);
+
 
     // ---- Drawing-tool drags ----
     void DrawShapeFeedback();
@@ -264,7 +279,7 @@ public:
     int m_rulerPointX = 0, m_rulerPointY = 0;
     // The mouse marks and the ruler pixels under them.
     int m_rulerMarkX = -1, m_rulerMarkY = -1;
-    COLORREF m_rulerMarkPixels[40] = {};
+    QImage m_rulerMarkColumn, m_rulerMarkRow;
     bool m_rulerMarksSaved = false;
     int m_rulerCursor = 0;
     // Shows what was drawn on the window surface at once, without painting
@@ -518,6 +533,12 @@ private:
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
+    // The window surface at the client's size and the screen's pixel ratio;
+    // true when it was made anew.
+    bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
+    // On a screen of more than one device pixel per client pixel the
+    // rulers are drawn again over the copied picture at device pixels.
+    void DrawRulersOnSurface();
     CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
     // The current timeline's viewport; false without a timeline.
@@ -571,9 +592,6 @@ private:
     void CompleteDrawing();
     // A finished pen path: the playhead's frame becomes a keyframe first.
     void CompletePenPath();
-    // Moves the guided element's feedback point onto its motion guide when
-    // one comes in reach; records the guide point.
-    void SnapMoveToGuide(int* x, int* y);
     void BackToTransformTool();
     bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
@@ -581,6 +599,10 @@ private:
     // The tooltip of an element by its reference kind and symbol name.
     void SetToolTipFor(const CDisplayItem& item);
 
+    std::unique_ptr<CStageTool> m_selectionTool;
+    std::unique_ptr<CStageTool> m_drawingTool;
+    std::unique_ptr<CStageTool> m_paintTool;
+    std::unique_ptr<CStageTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;
     // The background last rendered, drawn again to restore it before each

@@ -5,6 +5,8 @@
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/CurrentStyles.h"
+#include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -70,13 +72,10 @@ void CDrawView::ApplyInkBottle(int x, int y)
     int part = 0;
     if (!SelectAtPoint(x, y, &part, nullptr, false, false, true, false) || part != CDisplayItem::HitOutline)
         return;
-    GetWorkspace().ApplyCurrentLine();
-    InvalidateCurrentTimeline();
-    ClearSelection();
-    RedrawStage(true);
-    // The outline changed: one undo step, as for every change.
+    CEditScope scope(UNDO_CAPTION_LINE);
+    ApplyLineStyleToSelection();
     EnsureKeyFrameAtPlayhead();
-    AddHistory(UNDO_CAPTION_LINE);
+    scope.Changed();
 }
 
 bool CDrawView::ApplyPaintBucket(int x, int y)
@@ -147,7 +146,7 @@ void CDrawView::DrawFillHandles()
 {
     if (!m_fillTarget || m_toolType != ToolFillTransform)
         return;
-    m_surface.Resize(size());
+    ResizeSurface();
     CSurfaceDC dc(m_surface.Image());
     dc.setClipRect(StageClipRect());
     dc.setPen(QPen(QColor(GetRValue(FillHandleColor), GetGValue(FillHandleColor), GetBValue(FillHandleColor)), 0));
@@ -184,9 +183,9 @@ void CDrawView::PickColorUnderCursor(int x, int y)
     if (m_dragState != DragColorPickCancelled) {
         bool picked = false;
         QRgb pixel = 0;
-        if (rect().contains(x, y) && m_surface.Image().rect().contains(x, y)) {
+        if (rect().contains(x, y) && m_surface.Rect().contains(x, y)) {
             // Over the stage the screen shows its surface.
-            pixel = m_surface.Image().pixel(x, y);
+            pixel = m_surface.PixelAt(QPoint(x, y));
             picked = true;
         } else if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
             // Another window: the screen's pixel, where the system grants it.
@@ -198,16 +197,15 @@ void CDrawView::PickColorUnderCursor(int x, int y)
             }
         }
         if (picked) {
+            // The colour becomes the current fill; with a selection it is
+            // also applied, as one step.
+            CEditScope scope(UNDO_CAPTION_FILL);
             const bool applies = GetSelectionList() != nullptr;
             GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)),
                                           GetCurrentFillAlpha(), 0, nullptr, nullptr, 0, false);
-            if (applies) {
-                InvalidateCurrentTimeline();
-                RedrawStage(true);
-            }
-            RefreshColorMixerFromSelection();
             if (applies)
-                AddHistory(UNDO_CAPTION_FILL);
+                scope.Changed(EditRefresh::Display | EditRefresh::Stage);
+            scope.Refresh(EditRefresh::Mixer);
         }
     }
     ReturnToPreviousTool();

@@ -256,16 +256,12 @@ void CDrawView::DrawRulerMarks(int x, int y)
     {
         CSurfaceDC dc(m_surface.Image());
         if (m_rulerMarksSaved) {
-            for (int i = 0; i < MarkLength; ++i) {
-                dc.SetPixel(m_rulerMarkX, MarkFirst + i, m_rulerMarkPixels[i]);
-                dc.SetPixel(MarkFirst + i, m_rulerMarkY, m_rulerMarkPixels[MarkLength + i]);
-            }
+            dc.drawImage(QPoint(m_rulerMarkX, MarkFirst), m_rulerMarkColumn);
+            dc.drawImage(QPoint(MarkFirst, m_rulerMarkY), m_rulerMarkRow);
             shown = QRect(m_rulerMarkX, MarkFirst, 1, MarkLength) | QRect(MarkFirst, m_rulerMarkY, MarkLength, 1);
         }
-        for (int i = 0; i < MarkLength; ++i) {
-            m_rulerMarkPixels[i] = dc.GetPixel(x, MarkFirst + i);
-            m_rulerMarkPixels[MarkLength + i] = dc.GetPixel(MarkFirst + i, y);
-        }
+        m_rulerMarkColumn = m_surface.Copy(QRect(x, MarkFirst, 1, MarkLength));
+        m_rulerMarkRow = m_surface.Copy(QRect(MarkFirst, y, MarkLength, 1));
         dc.Line(x, MarkFirst, x, MarkFirst + MarkLength - 1, RGB(0, 0, 0), Qt::DotLine);
         dc.Line(MarkFirst, y, MarkFirst + MarkLength - 1, y, RGB(0, 0, 0), Qt::DotLine);
     }

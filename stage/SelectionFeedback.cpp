@@ -50,7 +50,7 @@ void CDrawView::BeginPreview()
 {
     if (m_previewDC)
         return;
-    m_surface.Resize(size());
+    ResizeSurface();
     m_previewDC = std::make_unique<CSurfaceDC>(m_surface.Image());
     BeginPreview(*m_previewDC, m_previewColor, m_previewStyle);
 }
@@ -221,7 +221,7 @@ void CDrawView::DrawSelectionFrames()
     const int mode = m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
                    : m_toolType == ToolReshape   ? CDisplayItem::PathPoints
                                                  : 0;
-    m_surface.Resize(size());
+    ResizeSurface();
     CSurfaceDC dc(m_surface.Image());
     dc.setClipRect(StageClipRect());
     // Last to first, so that the first entry lies on top.

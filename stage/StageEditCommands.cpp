@@ -5,14 +5,15 @@
 
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
-#include "model/movie/TimelineModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
 #include "platform/ui/CommandMenu.h"
 #include "stage/StageStrings.h"
@@ -101,12 +102,9 @@ bool HasKeyFrameAtPlayhead(bool withContent)
 
 void CDrawView::OnEditCut()
 {
-    if (!CutSelection())
-        return;
-    RedrawTimeline();
-    RebuildMovieExplorer();
-    UpdatePanesForSelection(GetSelectionList(), 3);
-    AddHistory(UNDO_CAPTION_CUT_OR_DELETE);
+    CEditScope scope(UNDO_CAPTION_CUT_OR_DELETE);
+    if (CutSelection())
+        scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::SelectionPanes);
 }
 
 void CDrawView::OnEditCopy()
@@ -123,23 +121,17 @@ void CDrawView::PasteInto(bool inPlace)
         AfxMessageBox(IDS_LAYER_LOCKED, MB_ICONEXCLAMATION);
         return;
     }
-    if (PasteClipboard(inPlace) == 0)
-        return;
-    RedrawTimeline();
-    RefreshLibraryPane();
-    RebuildMovieExplorer();
-    UpdatePanesForSelection(GetSelectionList(), 3);
-    AddHistory(UNDO_CAPTION_PASTE);
+    CEditScope scope(UNDO_CAPTION_PASTE);
+    if (PasteClipboard(inPlace) != 0)
+        scope.Changed(EditRefresh::Timeline | EditRefresh::Library | EditRefresh::Explorer
+                      | EditRefresh::SelectionPanes);
 }
 
 void CDrawView::OnEditDelete()
 {
-    if (DeleteSelectedElements() == 0)
-        return;
-    RedrawTimeline();
-    UpdatePanesForSelection(GetSelectionList(), 3);
-    RebuildMovieExplorer();
-    AddHistory(UNDO_CAPTION_CUT_OR_DELETE);
+    CEditScope scope(UNDO_CAPTION_CUT_OR_DELETE);
+    if (DeleteSelectedElements() != 0)
+        scope.Changed(EditRefresh::Timeline | EditRefresh::SelectionPanes | EditRefresh::Explorer);
 }
 
 void CDrawView::OnEditDeselectAll()

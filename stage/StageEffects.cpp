@@ -6,6 +6,7 @@
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/effects/EffectWizard.h"
 #include "model/movie/ElementInst.h"
@@ -16,8 +17,8 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "swf/PluginChecks.h"
 #include "swf/export/PreviewBuilder.h"
+#include "swf/PluginChecks.h"
 #include "veltharn/UndoCaptionIds.h"
 
 namespace {
@@ -77,32 +78,33 @@ void CDrawView::OnCreateEffect()
     // Cancelled in the wizard: nothing changed, so there is no step.
     if (frames <= 0)
         return;
+    CEditScope scope(UNDO_CAPTION_CREATE_EFFECT);
     element->InvalidateDisplayItem();
+    unsigned refresh = EditRefresh::None;
     if (CFrameModel* record = GetFrameRecord(true); record && record->GetSpan() < frames) {
         if (record->IsKeyFrame() && record->IsTweened())
             record->m_dirty = true;
         if (CLayerModel* layer = GetCurrentLayer())
             layer->InsertFrames(record->m_number + 1, frames - 1);
-        RedrawTimeline();
+        refresh |= EditRefresh::Timeline;
     }
+    scope.Changed(refresh);
     InvalidateCurrentTimeline();
     m_rebuildDisplay = true;
     Redraw();
-    AddHistory(UNDO_CAPTION_CREATE_EFFECT);
 }
 
 void CDrawView::OnRemoveEffect()
 {
-    bool removed = false;
+    CEditScope scope(UNDO_CAPTION_REMOVE_EFFECT);
     for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
         if (CElementInst* element = GetSelectionEntryElement(entry); element && !element->IsEffectEmpty()) {
             element->ClearEffect();
-            removed = true;
+            scope.Changed();
         }
-    if (!removed)
+    if (!scope.HasChanged())
         return;
     InvalidateCurrentTimeline();
     m_rebuildDisplay = true;
     Redraw();
-    AddHistory(UNDO_CAPTION_REMOVE_EFFECT);
 }

@@ -5,7 +5,6 @@
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
-#include "editing/DrawCommands.h"
 #include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/TextPanelCommands.h"
@@ -18,8 +17,8 @@
 #include "platform/ui/CmdTarget.h"
 #include "resources/AppCommands.h"
 #include "stage/StageInput.h"
+#include "stage/StageTools.h"
 #include "stage/tools/DrawingCommit.h"
-#include "veltharn/UndoCaptionIds.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,11 +28,6 @@ namespace {
 bool IsDrawingTool(int type)
 {
     return type == ToolDrawing;
-}
-
-bool IsSelectionTool(int type)
-{
-    return type >= 0 && type <= ToolReshape;
 }
 
 // Ctrl+X, Ctrl+C, Ctrl+V, and Delete or Backspace alone.
@@ -190,8 +184,7 @@ void CDrawView::OnLButtonUp(int x, int y)
 void CDrawView::OnLButtonDblClk(int x, int y)
 {
     if (IsDrawingTool(m_toolType) && m_dragging && m_toolSubKind == DrawPen) {
-        EndDrawingDrag();
-        CompletePenPath();
+        EndDrawing(true);
     } else if (m_toolType == ToolTransform && m_pressedItem) {
         const CElementInst* element
             = FindElementOnFrame(m_pressedItem->m_layerId, m_pressedItem->m_frame, m_pressedItem->m_elementId);
@@ -271,70 +264,16 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         CycleSelection();
         return;
     case Qt::Key_Shift:
-        if (IsDrawingTool(m_toolType) && m_dragging)
-            ApplyShift(true);
-        else if (m_toolType == ToolTransform && m_dragState == DragTransforming && m_handleType >= 1
-                 && m_handleType <= 4) {
-            DrawTransformFeedback(false);
-            DrawTransformFeedback(true);
-        }
+        if (CStageTool* tool = ToolFor(m_toolType); tool && m_dragging)
+            tool->Shift(true);
         return;
     case Qt::Key_Escape:
         StopPlayback();
         if (m_dragging || m_textEditor) {
             if (!m_dragging)
                 return;
-            if (IsDrawingTool(m_toolType)) {
-                const bool pen = m_toolSubKind == DrawPen;
-                if (!pen)
-                    m_commitOnEnd = false;
-                EndDrawingDrag();
-                // The pen's path so far is kept: it gets its undo step like
-                // any other finished path.
-                if (pen)
-                    FinishDrawing(m_drawnElement);
-            } else if (IsSelectionTool(m_toolType)) {
-                // Moved drags end through their finisher with nothing
-                // applied; a press or a band not moved yet just ends.
-                const int state = m_dragState;
-                m_dragState = DragIdle;
-                if (state == DragMoving)
-                    EndMoveDrag();
-                else if (state == DragTransforming)
-                    EndTransformDrag();
-                else if (state == DragPathPointMoving)
-                    EndPathPointDrag();
-                else if (state == DragPivot)
-                    EndPivotDrag();
-                else if (state == DragRubberBand)
-                    EndRubberBand();
-                m_dragging = false;
-                Redraw();
-            } else if (m_toolType == ToolPaintBucket) {
-                // A press that has not moved still fills, with its undo step.
-                const bool fills = m_dragState == DragFillPress;
-                if (!fills)
-                    m_dragState = DragGradientCancelled;
-                EndGradientDrag();
-                if (fills) {
-                    Redraw();
-                    EnsureKeyFrameAtPlayhead();
-                    AddHistory(UNDO_CAPTION_FILL);
-                }
-            } else if (m_toolType == ToolFillTransform) {
-                m_dragState = DragFillCancelled;
-                EndFillTransformDrag();
-            } else if (m_toolType == ToolZoomIn || m_toolType == ToolZoomOut) {
-                if (m_dragState != DragZoomClick)
-                    m_dragState = DragZoomCancelled;
-                if (m_toolType == ToolZoomIn)
-                    EndZoomInClick();
-                else
-                    EndZoomOutClick();
-            } else if (m_toolType == ToolHand) {
-                m_dragging = false;
-                m_dragState = DragIdle;
-            }
+            if (CStageTool* tool = ToolFor(m_toolType))
+                tool->Cancel();
             return;
         }
         if (m_toolType == ToolEyedropper) {
@@ -398,12 +337,8 @@ void CDrawView::OnKeyUp(int key)
 {
     if (key != Qt::Key_Shift)
         return;
-    if (IsDrawingTool(m_toolType) && m_dragging)
-        ApplyShift(false);
-    else if (m_toolType == ToolTransform && m_dragState == DragTransforming && m_handleType >= 1 && m_handleType <= 4) {
-        DrawTransformFeedback(false);
-        DrawTransformFeedback(true);
-    }
+    if (CStageTool* tool = ToolFor(m_toolType); tool && m_dragging)
+        tool->Shift(false);
 }
 
 void CDrawView::OnEditSelectAll()

@@ -6,6 +6,7 @@
 #include "editing/BreakApartCommands.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
 #include "editing/OutlineElements.h"
 #include "editing/PaneCommands.h"
@@ -20,6 +21,7 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 bool CDrawView::OnUpdateModifyUngroup() const
@@ -70,6 +72,7 @@ void CDrawView::OnModifyBreakApart()
     CLayerModel* layer = GetCurrentLayer();
     if (!timeline || !layer)
         return;
+    CEditScope scope(UNDO_CAPTION_UNGROUP);
     // Copies first: making a keyframe rebuilds the tweens, which may replace
     // the elements the entries resolve to.
     std::vector<CBrokenElement> selected;
@@ -113,7 +116,7 @@ void CDrawView::OnModifyBreakApart()
     for (const CBrokenElement* broken : replaced)
         timeline->AddSelection(new CSelEntry(broken->layerId, broken->frame, broken->elementId, false));
     DeleteSelection();
-    RedrawTimeline();
+    scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
     if (!ids.empty()) {
         m_rebuildDisplay = true;
         SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
@@ -121,10 +124,6 @@ void CDrawView::OnModifyBreakApart()
     KeepSelectionPointers();
     InvalidateCurrentTimeline();
     Redraw();
-    RebuildMovieExplorer();
-    RefreshColorMixerFromSelection();
-    UpdatePanesForSelection(GetSelectionList(), 3);
-    AddHistory(UNDO_CAPTION_UNGROUP);
 }
 
 void CDrawView::NudgeSelection(int dx, int dy)
@@ -132,13 +131,14 @@ void CDrawView::NudgeSelection(int dx, int dy)
     const CTimelineModel* timeline = CurrentTimeline();
     if (!timeline || !GetSelectionList())
         return;
+    // Nudges repeated in one direction undo as one move.
+    CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
     // The move is in client pixels: at the current zoom they make one unit.
     MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
+    scope.Changed(EditRefresh::Timeline);
     m_rebuildDisplay = true;
     EnsureKeyFrameAtPlayhead();
     KeepSelectionPointers();
     Redraw();
     UpdateTransformPaneValues();
-    RedrawTimeline();
-    AddHistory(UNDO_CAPTION_MOVE);
 }

@@ -2,6 +2,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
+#include "editing/EditScope.h"
 #include "editing/SymbolCommands.h"
 #include "library/ConvertToSymbolPane.h"
 #include "library/ReplaceSymbolPane.h"
@@ -20,16 +21,14 @@
 
 void CDrawView::OnModifyGroup()
 {
+    CEditScope scope(UNDO_CAPTION_GROUP);
     if (WrapSelectionInSymbol(CElementRef::Group, CString()) < 0)
         return;
+    scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::SelectionPanes);
     KeepSelectionPointers();
     InvalidateCurrentTimeline();
-    RedrawTimeline();
     m_rebuildDisplay = true;
     Redraw();
-    RebuildMovieExplorer();
-    UpdatePanesForSelection(GetSelectionList(), 3);
-    AddHistory(UNDO_CAPTION_GROUP);
 }
 
 void CDrawView::OnEditSymbol()
@@ -67,6 +66,9 @@ void CDrawView::ShowTimeline(CTimelineModel* timeline)
 {
     if (!timeline)
         return;
+    // Going into a symbol is a step of its own: undo comes back out.
+    CEditScope scope(UNDO_CAPTION_SHOW_TIMELINE);
+    scope.Changed(EditRefresh::Scenes | EditRefresh::Layers | EditRefresh::Timeline);
     m_fitted = false;
     m_rebuildDisplay = true;
     m_backgroundMode = 3;
@@ -77,11 +79,7 @@ void CDrawView::ShowTimeline(CTimelineModel* timeline)
         bar->SetZoomText(zoom.GetString());
     }
     InvalidateCurrentTimeline();
-    RefreshScenePanel();
     Redraw();
-    RedrawLayers();
-    RedrawTimeline();
-    AddHistory(UNDO_CAPTION_SHOW_TIMELINE);
 }
 
 void CDrawView::OnConvertToSymbol()

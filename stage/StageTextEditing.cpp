@@ -1,6 +1,7 @@
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/ElementAdders.h"
 #include "editing/SelectionCommands.h"
 #include "editing/TextFromEditor.h"
@@ -38,13 +39,10 @@ bool ControlHeld(Qt::KeyboardModifiers modifiers)
 const char* const kDefaultTextFace = "Arial";
 constexpr int kDefaultTextSize = 12;
 
-// The undo step of a finished edit; a new text then goes on to the checks
-// that follow one (its fonts that are not installed).
-void RecordTextStep(bool existing)
+// A new text, once its step is recorded, goes on to the checks that follow
+// one (its fonts that are not installed).
+void NotifyNewSelectedText()
 {
-    AddHistory(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
-    if (existing)
-        return;
     const CElementInst* element = GetSelectedText();
     if (CTextField* text = element ? FindText(element->GetFirstRef()->m_id) : nullptr)
         NotifyNewTextStored(*text);
@@ -212,13 +210,17 @@ bool CDrawView::FinishTextEditing(bool backToTransform)
     if (!m_textEditor)
         return false;
     const bool existing = m_editingExistingText;
-    CommitTextEditor();
-    if (backToTransform)
-        BackToTransformTool();
-    m_dragState = DragIdle;
-    RedrawTimeline();
-    Redraw();
-    RecordTextStep(existing);
+    {
+        CEditScope scope(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
+        CommitTextEditor();
+        scope.Changed(EditRefresh::Timeline);
+        if (backToTransform)
+            BackToTransformTool();
+        m_dragState = DragIdle;
+        Redraw();
+    }
+    if (!existing)
+        NotifyNewSelectedText();
     return true;
 }
 
@@ -366,11 +368,7 @@ void CDrawView::RightClickInTextEditor(int x, int y)
     if (hit != 0)
         return;
     // Stored as a finished edit, with its undo step, on the tool in use.
-    const bool existing = m_editingExistingText;
-    CommitTextEditorAndIdle();
-    RedrawTimeline();
-    Redraw();
-    RecordTextStep(existing);
+    FinishTextEditing(false);
 }
 
 void CDrawView::OnTextCopy()

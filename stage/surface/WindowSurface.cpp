@@ -7,35 +7,71 @@
 
 #include <cstring>
 
-bool CWindowSurface::Resize(QSize client)
+namespace {
+
+// The image's extent in client pixels.
+QRect LogicalRect(const QImage& image)
 {
-    if (m_image.size() == client)
+    const qreal ratio = image.devicePixelRatio();
+    return QRect(0, 0, qRound(image.width() / ratio), qRound(image.height() / ratio));
+}
+
+QRectF DevicePixels(const QRect& rect, qreal ratio)
+{
+    return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+}
+
+} // namespace
+
+bool CWindowSurface::Resize(QSize client, qreal devicePixelRatio)
+{
+    const QSize pixels = (QSizeF(client.expandedTo(QSize(1, 1))) * devicePixelRatio).toSize();
+    if (m_image.size() == pixels && m_image.devicePixelRatio() == devicePixelRatio)
         return false;
-    m_image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_image = QImage(pixels, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::white);
     return true;
 }
 
+QRect CWindowSurface::Rect() const
+{
+    return LogicalRect(m_image);
+}
+
+QRgb CWindowSurface::PixelAt(QPoint client) const
+{
+    const qreal ratio = m_image.devicePixelRatio();
+    return m_image.pixel(int(client.x() * ratio), int(client.y() * ratio));
+}
+
+QImage CWindowSurface::Copy(const QRect& client) const
+{
+    return m_image.copy(DevicePixels(client, m_image.devicePixelRatio()).toRect());
+}
+
 void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
 {
-    const QRect r = rect & m_image.rect() & picture.rect();
+    const QRect r = rect & LogicalRect(m_image) & LogicalRect(picture);
     if (r.isEmpty())
         return;
-    if (picture.format() != m_image.format()) {
+    if (picture.format() != m_image.format() || picture.devicePixelRatio() != m_image.devicePixelRatio()) {
         QPainter painter(&m_image);
-        painter.drawImage(r, picture, r);
+        painter.drawImage(QRectF(r), picture, DevicePixels(r, picture.devicePixelRatio()));
         return;
     }
+    const qreal ratio = m_image.devicePixelRatio();
+    const QRect d = DevicePixels(r, ratio).toRect();
     const int bytes = picture.depth() / 8;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(m_image.scanLine(y) + r.left() * bytes, picture.constScanLine(y) + r.left() * bytes,
-                    size_t(r.width()) * bytes);
+    for (int y = d.top(); y <= d.bottom(); ++y)
+        std::memcpy(m_image.scanLine(y) + d.left() * bytes, picture.constScanLine(y) + d.left() * bytes,
+                    size_t(d.width()) * bytes);
 }
 
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const
 {
     QPainter painter(&widget);
-    painter.drawImage(exposed, m_image, exposed);
+    painter.drawImage(QRectF(exposed), m_image, DevicePixels(exposed, m_image.devicePixelRatio()));
 }
 
 CSurfaceDC::CSurfaceDC(QImage& image) : QPainter(&image), m_image(image)
@@ -71,18 +107,4 @@ void CSurfaceDC::FillScanRegion(const CScanRegion& region, COLORREF color)
 {
     const QColor c = ToQColor(color);
     region.ForEachSpan([&](int y, int left, int right) { fillRect(QRect(left, y, right - left, 1), c); });
-}
-
-COLORREF CSurfaceDC::GetPixel(int x, int y) const
-{
-    if (!m_image.rect().contains(x, y))
-        return COLORREF(-1);
-    const QRgb p = m_image.pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
-}
-
-void CSurfaceDC::SetPixel(int x, int y, COLORREF color)
-{
-    if (m_image.rect().contains(x, y))
-        fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }

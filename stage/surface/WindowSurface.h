@@ -18,12 +18,21 @@ class QWidget;
 class CWindowSurface
 {
 public:
-    // Sized to the client; true when the image was made anew.
-    bool Resize(QSize client);
+    // Sized to the client (logical pixels) at the screen's device pixel
+    // ratio: painters on the image draw in client pixels and fill device
+    // pixels. True when the image was made anew.
+    bool Resize(QSize client, qreal devicePixelRatio = 1.0);
     QImage& Image() { return m_image; }
     const QImage& Image() const { return m_image; }
-    // Copies the rectangle of the picture (same place, clipped to both) in,
-    // converting only when the formats differ.
+    // The extent in client pixels, and the colour shown at a client point
+    // (its first device pixel).
+    QRect Rect() const;
+    QRgb PixelAt(QPoint client) const;
+    // The device pixels of a client rectangle, drawn back 1:1 at its place.
+    QImage Copy(const QRect& client) const;
+    // Copies the rectangle (client pixels) of the picture (same place,
+    // clipped to both) in, converting only when the formats or the pixel
+    // ratios differ.
     void Blit(const QImage& picture, const QRect& rect);
     // Copies the exposed part to the widget (inside its paint event).
     void Show(QWidget& widget, const QRect& exposed) const;
@@ -45,8 +54,6 @@ public:
     // A one-pixel line in the pen's colour, both ends included.
     void Line(int x0, int y0, int x1, int y1, COLORREF color, Qt::PenStyle style = Qt::SolidLine);
     void FillScanRegion(const CScanRegion& region, COLORREF color);
-    COLORREF GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, COLORREF color);
 
 private:
     QImage& m_image;

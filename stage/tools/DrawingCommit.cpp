@@ -1,8 +1,10 @@
 #include "stage/tools/DrawingCommit.h"
 
+#include "editing/EditScope.h"
 #include "editing/ElementAdders.h"
 #include "editing/ShapeGenerators.h"
 #include "stage/tools/PenPointBuffer.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +99,9 @@ CClientPoint SquareCorner(CClientPoint press, CClientPoint current)
     return {current.x < press.x ? press.x - side : press.x + side, current.y < press.y ? press.y - side : press.y + side};
 }
 
-CElementInst* CommitShapeDrag(const CDrawingGesture& g)
+namespace {
+
+CElementInst* AddGestureElement(const CDrawingGesture& g)
 {
     const bool stroke = g.subKind == DrawPencil || g.subKind == DrawHorizontalRun || g.subKind == DrawVerticalRun
                         || g.subKind == DrawPen;
@@ -145,4 +149,16 @@ CElementInst* CommitShapeDrag(const CDrawingGesture& g)
     default:
         return nullptr;
     }
+}
+} // namespace
+
+CElementInst* CommitShapeDrag(const CDrawingGesture& gesture)
+{
+    // The element is the drawing's change: inside the caller's scope it
+    // becomes that action's one step.
+    CEditScope scope(UNDO_CAPTION_DRAW);
+    CElementInst* element = AddGestureElement(gesture);
+    if (element)
+        scope.Changed();
+    return element;
 }

@@ -227,6 +227,27 @@ TEST_F(StageInput, EachDrawingToolLeavesItsElementWhereItWasDrawn)
     }
 }
 
+TEST_F(StageInput, ADrawingIsOneStepThatUndoRemovesAndAClickDrawsNoStep)
+{
+    m_document->ResetHistory();
+    m_document->SetModifiedFlag(false);
+    PickTool('R');
+    Click(Client(150, 150));
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(m_document->GetHistory().size(), 1u) << "a click without a move draws nothing";
+    EXPECT_FALSE(m_document->IsModified());
+
+    PickTool('R');
+    Drag(Client(150, 150), Client(200, 220));
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(DrawSteps(), 1);
+    EXPECT_EQ(m_document->GetHistory().size(), 2u);
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_TRUE(Elements().empty());
+    RedoAndRefresh(m_document.get(), 1);
+    EXPECT_EQ(Elements().size(), 1u);
+}
+
 TEST_F(StageInput, APolygonIsCentredOnThePressPoint)
 {
     SetZoom(2.0);

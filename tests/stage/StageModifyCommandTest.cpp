@@ -431,4 +431,90 @@ TEST_F(StageModifyCommands, ArrowKeysMoveTheSelectionByOneUnitWhateverTheZoom)
     }
 }
 
+TEST_F(StageModifyCommands, NudgesInOneDirectionUndoAsOneMove)
+{
+    CElementInst* box = Box(1900, 1900, 1950, 1950, 0x102030);
+    const int id = box->m_elementId;
+    const double x0 = box->m_translateX, y0 = box->m_translateY;
+    // The nudge moves what the stage shows selected.
+    auto selectShown = [this, id] {
+        Select({Frame()->FindElement(id)});
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+    };
+    selectShown();
+    m_view->setFocus();
+    m_document->ResetHistory();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(m_view.get(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0 + 10);
+    ASSERT_EQ(m_document->GetHistory().size(), 2u) << "the start and one merged move";
+    EXPECT_TRUE(m_document->IsModified());
+    // Another direction is a move of its own.
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    ASSERT_EQ(m_document->GetHistory().size(), 3u);
+
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateY, y0);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0 + 10);
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0) << "one undo takes back all ten";
+    RedoAndRefresh(m_document.get(), 1);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0 + 10);
+
+    // After an undo the next nudge is a new step, not folded into the
+    // step that was undone.
+    UndoAndRefresh(m_document.get(), 1);
+    selectShown();
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0 + 1);
+    ASSERT_EQ(m_document->GetHistory().size(), 2u);
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_DOUBLE_EQ(Frame()->FindElement(id)->m_translateX, x0);
+}
+
+// Each stage command is one step when it changes the movie and none when it
+// has nothing to change.
+TEST_F(StageModifyCommands, StageCommandsRecordOneStepOrNone)
+{
+    struct Case
+    {
+        const char* what;
+        void (CDrawView::*command)();
+        int caption;
+        bool withSelection;
+        int steps;
+    };
+    for (const Case& c : {Case{"delete", &CDrawView::OnEditDelete, UNDO_CAPTION_CUT_OR_DELETE, true, 1},
+                          Case{"cut", &CDrawView::OnEditCut, UNDO_CAPTION_CUT_OR_DELETE, true, 1},
+                          Case{"delete without a selection", &CDrawView::OnEditDelete, UNDO_CAPTION_CUT_OR_DELETE,
+                               false, 0},
+                          Case{"remove effect without one", &CDrawView::OnRemoveEffect, UNDO_CAPTION_REMOVE_EFFECT,
+                               true, 0},
+                          Case{"break apart of a shape", &CDrawView::OnModifyBreakApart, UNDO_CAPTION_UNGROUP, true,
+                               0}}) {
+        SCOPED_TRACE(c.what);
+        CElementInst* box = Box(100, 100, 150, 150, 0x405060);
+        const int id = box->m_elementId;
+        if (c.withSelection)
+            Select({box});
+        else
+            GetCurrentTimeline()->ClearSelection();
+        m_document->ResetHistory();
+        m_document->SetModifiedFlag(false);
+        m_journal.clear();
+        (m_view.get()->*c.command)();
+        EXPECT_EQ(Steps(c.caption), c.steps);
+        EXPECT_EQ(m_document->GetHistory().size(), size_t(1 + c.steps));
+        EXPECT_EQ(m_document->IsModified(), c.steps == 1);
+        EXPECT_EQ(Frame()->FindElement(id) == nullptr, c.steps == 1);
+        if (c.steps == 1) {
+            UndoAndRefresh(m_document.get(), 1);
+            EXPECT_TRUE(Frame()->FindElement(id)) << "undo brings it back";
+            // Undo put a new movie in the document.
+            m_movie = m_document->GetMovie();
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,92 @@
+// The stage on a screen of two device pixels per client pixel: the window
+// surface holds device pixels, and the rulers and the selection's handles
+// are drawn at them rather than copied up from client pixels, the ruler's
+// mouse marks put back what they covered, and the movie still shows where
+// the client coordinates say.
+
+#include "StageViewFixture.h"
+
+#include "LayerBuilder.h"
+#include "ShapeBuilder.h"
+
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+
+#include <QImage>
+
+namespace {
+
+// Read before the application starts, as a screen's own ratio would be.
+const bool g_scaled = qputenv("QT_SCALE_FACTOR", "2");
+
+// Some device pixel of the client rectangle differs from another device
+// pixel of the same client pixel: the area was drawn at device pixels, not
+// copied up from client pixels.
+bool HasDeviceDetail(const QImage& surface, const QRect& client)
+{
+    for (int y = client.top(); y <= client.bottom(); ++y)
+        for (int x = client.left(); x <= client.right(); ++x) {
+            const QRgb first = surface.pixel(2 * x, 2 * y);
+            if (surface.pixel(2 * x + 1, 2 * y) != first || surface.pixel(2 * x, 2 * y + 1) != first
+                || surface.pixel(2 * x + 1, 2 * y + 1) != first)
+                return true;
+        }
+    return false;
+}
+
+class StageDevicePixels : public StageViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_scaled);
+        StageViewFixture::SetUp();
+        BuildLayer(*GetCurrentTimeline()->GetLayers().GetHead(), "E....");
+        SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+    }
+    CFrameModel* Frame() const { return GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1); }
+};
+
+TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
+{
+    ASSERT_EQ(m_view->devicePixelRatioF(), 2.0);
+    const int fill = m_movie->GetFillStyles().AddSolid(RGB(0, 0, 255), 100);
+    CElementInst* box = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(200, 200, 260, 240, fill)));
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    const QImage& surface = m_view->GetSurface();
+    EXPECT_EQ(surface.size(), m_view->size() * 2);
+    EXPECT_EQ(surface.devicePixelRatio(), 2.0);
+
+    // The box shows where its client pixels are: (200, 200) in units is
+    // (122, 122) in client pixels at zoom 1 past the 22-pixel ruler.
+    const QRgb inside = surface.pixel(2 * 150, 2 * 140);
+    EXPECT_EQ(qBlue(inside), 255);
+    EXPECT_EQ(qRed(inside), 0);
+    EXPECT_NE(surface.pixel(2 * 100, 2 * 100), inside) << "outside the box";
+
+    // The top ruler's ticks and figures are drawn at device pixels.
+    EXPECT_TRUE(HasDeviceDetail(surface, QRect(22, 0, 300, 21)));
+
+    // The mouse's mark in the ruler leaves it as it was when it moves on.
+    const QImage before = m_view->GetSurface().copy(0, 0, 2 * 300, 2 * 22);
+    m_view->DrawRulerMarks(120, 150);
+    EXPECT_NE(m_view->GetSurface().copy(0, 0, 2 * 300, 2 * 22), before) << "the mark shows";
+    m_view->DrawRulerMarks(260, 150);
+    m_view->DrawRulerMarks(120, 150);
+    m_view->DrawRulerMarks(260, 150);
+    const QImage after = m_view->GetSurface().copy(0, 0, 2 * 300, 2 * 22);
+    EXPECT_EQ(after.copy(2 * 110, 0, 2 * 20, 2 * 22), before.copy(2 * 110, 0, 2 * 20, 2 * 22));
+
+    // So are the selection's handles, around the box.
+    GetCurrentTimeline()->AddSelection(new CSelEntry(box->m_layerId, box->m_frameNumber, box->m_elementId, true));
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    EXPECT_TRUE(HasDeviceDetail(m_view->GetSurface(), QRect(112, 112, 80, 60)));
+}
+
+} // namespace
