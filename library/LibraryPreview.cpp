@@ -61,6 +61,9 @@ CLibraryPreview::CLibraryPreview(QWidget* parent)
         layout->addWidget(view, 1);
     }
     layout->addLayout(buttons);
+    // The docks' column must still fit a small screen: the preview gives way
+    // first (an explicit minimum overrides the layout's).
+    setMinimumHeight(1);
     connect(m_playStop, &QPushButton::clicked, this, [this] { OnPlayStop(); });
     connect(m_backColor, &QPushButton::clicked, this, [this] { OnBackColor(); });
     m_messages.On(kSoundPlayerNotify, [this](WPARAM, LPARAM) {
