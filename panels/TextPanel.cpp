@@ -362,7 +362,9 @@ void CProperties3::ApplyTextProperties()
     CStageViewBase* stage = GetCurrentStageView();
     if (stage && stage->m_textEditor) {
         ApplyTextPanelToEditor(*stage->m_textEditor, m_applied, wanted);
-        // Undone within the edit as typing is.
+        // The user goes on typing in the text: the stage takes the focus, and
+        // the change is undone within the edit as typing is.
+        stage->TakeFocus();
         if (!(wanted == m_applied))
             stage->PushTextState();
         stage->Redraw();

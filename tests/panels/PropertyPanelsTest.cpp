@@ -658,6 +658,8 @@ TEST_F(TextPanel, AnApplyInTheOpenEditIsUndoneWithinTheEdit)
 
     Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
     EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+    // The user goes on typing in the text.
+    EXPECT_EQ(m_view->window()->focusWidget(), m_view.get());
     // An apply that changes nothing adds no entry.
     m_textPanel->ApplyTextProperties();
     EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
