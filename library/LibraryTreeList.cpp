@@ -199,5 +199,11 @@ void CLibraryTreeList::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()
+        && selectionModel()->hasSelection()) {
+        // Enter makes no editor: it only brings the current cell into view.
+        scrollTo(currentIndex());
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }

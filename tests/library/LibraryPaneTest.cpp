@@ -347,6 +347,10 @@ TEST_F(LibraryPane, LeftAndRightMoveTheCurrentColumnAndLeaveFoldersAsTheyAre)
             EXPECT_GT(tree->horizontalScrollBar()->value(), 0) << "the column is scrolled into view";
         }
     }
+    // Enter brings the current cell back into view.
+    tree->horizontalScrollBar()->setValue(0);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_GT(tree->horizontalScrollBar()->value(), 0);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(tree, Qt::Key_Left);
     EXPECT_EQ(tree->currentIndex().column(), 0);
