@@ -117,10 +117,10 @@ void BM_ExportMovieJob(benchmark::State& state)
 
 } // namespace
 
-// Up to 1,000 frames of 10 layers: 10,000 shapes placed over 1,000 frames.
+// Up to 6,000 frames of 10 layers: 60,000 shapes placed over 6,000 frames.
 void MovieSizes(benchmark::internal::Benchmark* benchmark)
 {
-    for (int frames : {100, 250, 500, 1000})
+    for (int frames : {100, 250, 500, 1000, 6000})
         benchmark->Arg(frames);
     benchmark->ArgName("frames")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
