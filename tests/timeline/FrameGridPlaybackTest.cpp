@@ -9,6 +9,7 @@
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
 #include "mordalen/sound/SoundObject.h"
+#include "support/PaintCounter.h"
 #include "timeline/TimelinePaint.h"
 
 #include <QApplication>
@@ -26,18 +27,6 @@ class FrameGridPlayback : public FrameGrid
 {
 protected:
     static int X(int frame) { return 8 * (frame - 1); }
-    // The rectangles painted on screen while the probe lives.
-    struct PaintProbe : QObject
-    {
-        std::vector<QRect> rects;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                    rects.push_back(r);
-            return false;
-        }
-    };
 };
 
 TEST_F(FrameGridPlayback, AChangedKeyframeCellIsRepaintedAloneAsAFullPaintWouldPaintIt)
@@ -71,7 +60,7 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     QApplication::processEvents();
     const int refreshes = m_grid->GetRefreshCount();
 
-    PaintProbe paints;
+    PaintRegions paints;
     m_grid->installEventFilter(&paints);
     SetCurrentFrame(4);
     m_grid->ScrollToCurrentFrame();

@@ -11,6 +11,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineLayout.h"
+#include "support/PaintCounter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -285,17 +286,7 @@ TEST_F(LayerView, TheDropLineRepaintsOnlyTheStripsItLeavesAndEnters)
 {
     m_layerView->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_layerView.get()));
-    struct PaintRegions : QObject
-    {
-        std::vector<QRect> rects;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                    rects.push_back(r);
-            return false;
-        }
-    } paints;
+    PaintRegions paints;
     QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(3)));
     QTRY_VERIFY_WITH_TIMEOUT(m_layerView->GetRefreshCount() > 0, 5000);
     QApplication::processEvents();

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -356,6 +357,41 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 
 namespace {
 
+// Places the field of that character as "tf" and traces properties of its
+// first character's text format, then its maxscroll when asked; one frame.
+void PlaceFieldAndTraceFormat(CSwfTestFile& file, uint16_t character, std::initializer_list<const char*> properties,
+                              bool maxscroll)
+{
+    CSwfBuffer place;
+    place.WriteU8(0x26);
+    place.WriteU16(1);
+    place.WriteU16(character);
+    place.WriteIdentityMatrix();
+    place.WriteString("tf");
+    file.AddTag(kTagPlaceObject2, place);
+    CSwfBuffer a;
+    PushStrings(a, {"fmt"});
+    PushNumber(a, 0);
+    PushStrings(a, {"tf"});
+    a.WriteU8(0x1C);
+    PushStrings(a, {"getTextFormat"});
+    a.WriteU8(0x52);
+    a.WriteU8(0x1D);   // SetVariable
+    auto trace = [&a](const char* object, const char* property) {
+        PushStrings(a, {object});
+        a.WriteU8(0x1C);
+        PushStrings(a, {property});
+        a.WriteU8(0x4E);
+        a.WriteU8(0x26);
+    };
+    for (const char* property : properties)
+        trace("fmt", property);
+    if (maxscroll)
+        trace("tf", "maxscroll");
+    file.AddTag(kTagDoAction, WithEnd(a));
+    file.AddShowFrame();
+}
+
 std::vector<CRoundTripCase> Cases()
 {
     std::vector<CRoundTripCase> cases;
@@ -433,30 +469,7 @@ std::vector<CRoundTripCase> Cases()
         edit.WriteString("");
         edit.WriteString("<p>hi</p>");
         file.AddTag(kTagDefineEditText, edit);
-        CSwfBuffer place;
-        place.WriteU8(0x26);
-        place.WriteU16(1);
-        place.WriteU16(2);
-        place.WriteIdentityMatrix();
-        place.WriteString("tf");
-        file.AddTag(kTagPlaceObject2, place);
-        CSwfBuffer a;
-        PushStrings(a, {"fmt"});
-        PushNumber(a, 0);
-        PushStrings(a, {"tf"});
-        a.WriteU8(0x1C);
-        PushStrings(a, {"getTextFormat"});
-        a.WriteU8(0x52);
-        a.WriteU8(0x1D);   // SetVariable
-        for (const char* property : {"font", "size", "align"}) {
-            PushStrings(a, {"fmt"});
-            a.WriteU8(0x1C);
-            PushStrings(a, {property});
-            a.WriteU8(0x4E);
-            a.WriteU8(0x26);
-        }
-        file.AddTag(kTagDoAction, WithEnd(a));
-        file.AddShowFrame();
+        PlaceFieldAndTraceFormat(file, 2, {"font", "size", "align"}, false);
         cases.push_back({"HTML field format", file.Build(), {"_sans", "30", "left"}});
     }
     {
@@ -473,35 +486,7 @@ std::vector<CRoundTripCase> Cases()
         edit.WriteString("");
         edit.WriteString("<p>1</p><p>2</p><p>3</p><p>4</p><p>5</p><p>6</p>");
         file.AddTag(kTagDefineEditText, edit);
-        CSwfBuffer place;
-        place.WriteU8(0x26);
-        place.WriteU16(1);
-        place.WriteU16(1);
-        place.WriteIdentityMatrix();
-        place.WriteString("tf");
-        file.AddTag(kTagPlaceObject2, place);
-        CSwfBuffer a;
-        PushStrings(a, {"fmt"});
-        PushNumber(a, 0);
-        PushStrings(a, {"tf"});
-        a.WriteU8(0x1C);
-        PushStrings(a, {"getTextFormat"});
-        a.WriteU8(0x52);
-        a.WriteU8(0x1D);   // SetVariable
-        for (const char* property : {"font", "size"}) {
-            PushStrings(a, {"fmt"});
-            a.WriteU8(0x1C);
-            PushStrings(a, {property});
-            a.WriteU8(0x4E);
-            a.WriteU8(0x26);
-        }
-        PushStrings(a, {"tf"});
-        a.WriteU8(0x1C);
-        PushStrings(a, {"maxscroll"});
-        a.WriteU8(0x4E);
-        a.WriteU8(0x26);
-        file.AddTag(kTagDoAction, WithEnd(a));
-        file.AddShowFrame();
+        PlaceFieldAndTraceFormat(file, 1, {"font", "size"}, true);
         cases.push_back({"HTML field without a font", file.Build(), {"Times New Roman", "12", "6"}});
     }
     {
