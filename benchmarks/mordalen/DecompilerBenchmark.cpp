@@ -39,17 +39,31 @@ const char kProgram[] =
     "try { if (s.length > 3) throw new Error('long'); } catch (e) { trace(e.message); } finally { trace(total); }\n"
     "with (o) { x = y.length; } gotoAndPlay(2); _root.clip._x = Math.max(o.x, 3) / 2;\n";
 
-std::vector<uint8_t> CompiledProgram()
+// A frame script compiled for the SWF and script versions; a benchmark
+// whose script does not compile stops.
+std::vector<uint8_t> CompileFrameScript(const char* text, int swfVersion, int scriptVersion)
 {
-    CScriptCompiler compiler(7, 2, false, false, "");
+    CScriptCompiler compiler(swfVersion, scriptVersion, false, false, "");
     compiler.Initialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     CByteCodeBuffer code;
     CCompilerMessageList messages;
-    if (compiler.Compile(FrameScript, kProgram, code, messages, 1, nullptr) != 0) {
-        std::fprintf(stderr, "the benchmark program does not compile\n");
+    if (compiler.Compile(FrameScript, text, code, messages, 1, nullptr) != 0) {
+        std::fprintf(stderr, "a benchmark script does not compile: %s\n", text);
         std::abort();
     }
     return std::vector<uint8_t>(code.GetBytes(), code.GetBytes() + code.GetSize());
+}
+
+std::vector<uint8_t> CompiledProgram()
+{
+    return CompileFrameScript(kProgram, 7, 2);
+}
+
+void SetActions(CActionBytes& bytes, int32_t& size, const std::vector<uint8_t>& program)
+{
+    bytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
+    std::memcpy(bytes.get(), program.data(), program.size());
+    size = static_cast<int32_t>(program.size());
 }
 
 // The program's actions repeated to the size, then one ActionEnd.
@@ -108,9 +122,7 @@ const std::string& ScriptedMoviePath()
         for (int i = 1; i <= kScriptFrames; ++i) {
             CFrameDesc& frame = layer->m_frames.emplace_back();
             frame.m_frameNumber = i;
-            frame.m_actionBytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
-            std::memcpy(frame.m_actionBytes.get(), program.data(), program.size());
-            frame.m_actionSize = static_cast<int32_t>(program.size());
+            SetActions(frame.m_actionBytes, frame.m_actionSize, program);
         }
         scene->m_layers.push_back(std::move(layer));
         movie.m_scenes.push_back(std::move(scene));
@@ -178,26 +190,6 @@ const char* const kSmallScripts[] = {
     "for (var i = 0; i < 5; i++) { var c = _root['clip' + i]; c._alpha = 20 * i; c._x += i * 4; }",
 };
 
-std::vector<uint8_t> CompileSmall(const char* text)
-{
-    CScriptCompiler compiler(6, 1, false, false, "");
-    compiler.Initialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    CByteCodeBuffer code;
-    CCompilerMessageList messages;
-    if (compiler.Compile(FrameScript, text, code, messages, 1, nullptr) != 0) {
-        std::fprintf(stderr, "a small benchmark script does not compile\n");
-        std::abort();
-    }
-    return std::vector<uint8_t>(code.GetBytes(), code.GetBytes() + code.GetSize());
-}
-
-void SetActions(CActionBytes& bytes, int32_t& size, const std::vector<uint8_t>& program)
-{
-    bytes.reset(static_cast<unsigned char*>(std::malloc(program.size())));
-    std::memcpy(bytes.get(), program.data(), program.size());
-    size = static_cast<int32_t>(program.size());
-}
-
 // The corpus, written once into the run's folder: every other movie
 // compressed, each with two shapes, six to nine of the scripts in its
 // frames and an initialised sprite.
@@ -206,7 +198,7 @@ const std::vector<std::string>& SmallMoviePaths()
     static const std::vector<std::string> paths = [] {
         std::vector<std::vector<uint8_t>> programs;
         for (const char* text : kSmallScripts)
-            programs.push_back(CompileSmall(text));
+            programs.push_back(CompileFrameScript(text, 6, 1));
         std::vector<std::string> out;
         for (int m = 0; m < kSmallMovies; ++m) {
             CMovieDesc movie;

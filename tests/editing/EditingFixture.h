@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A movie document of its own (profile and snapshot folder too), current in
 // the workspace, with counting views as the current views and counting panes.
@@ -50,6 +52,21 @@ protected:
         auto document = std::make_unique<CUntitledDoc>();
         EXPECT_TRUE(document->OnNewDocument());
         return document;
+    }
+
+    // The undo steps the journal holds, in order: "AddHistory" and the caption.
+    std::vector<std::string> RecordedSteps() const
+    {
+        std::vector<std::string> steps;
+        for (const std::string& entry : m_journal)
+            if (entry.rfind("AddHistory", 0) == 0)
+                steps.push_back(entry);
+        return steps;
+    }
+    // How many undo steps with the caption were recorded.
+    int Steps(int captionId) const
+    {
+        return int(std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(captionId)));
     }
 
     Journal m_journal;

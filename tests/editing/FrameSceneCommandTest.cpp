@@ -833,8 +833,7 @@ TEST_F(FrameSceneCommands, ADroppedBitmapGoesToAKeyframeOrLeavesNoShape)
     m_journal.clear();
     PlaceLibraryItemOnStage(bitmapId, CElementRef::Bitmap, 40, 30);
     EXPECT_EQ(Movie()->GetShapes().GetCount(), shapes + 1);
-    EXPECT_TRUE(std::none_of(m_journal.begin(), m_journal.end(),
-                             [](const std::string& e) { return e.rfind("AddHistory", 0) == 0; }));
+    EXPECT_TRUE(RecordedSteps().empty());
 }
 
 } // namespace

@@ -62,15 +62,6 @@ protected:
         PlaceShape(*layer.GetFrame(1), id);
         return id;
     }
-    // The undo steps recorded, without the views' calls.
-    std::vector<std::string> Steps() const
-    {
-        std::vector<std::string> steps;
-        for (const std::string& entry : m_journal)
-            if (entry.rfind("AddHistory", 0) == 0)
-                steps.push_back(entry);
-        return steps;
-    }
     // The movie as built so far is the state an undo returns to.
     void Baseline()
     {
@@ -142,7 +133,7 @@ TEST_F(LayerCommands, EachCommandIsOfferedAndCheckedByTheCurrentLayer)
     EXPECT_TRUE(GetLayerCommandState(ID_LAYER_EXPAND_ALL).enabled);
     EXPECT_TRUE(RunLayerCommand(ID_LAYER_COPY));
     EXPECT_TRUE(GetLayerCommandState(ID_LAYER_PASTE).enabled) << "a layer was copied";
-    EXPECT_TRUE(Steps().empty()) << "copying records nothing";
+    EXPECT_TRUE(RecordedSteps().empty()) << "copying records nothing";
 }
 
 TEST_F(LayerCommands, DeletingEveryRowKeepsOneDrawingLayerInOneStep)
@@ -154,7 +145,7 @@ TEST_F(LayerCommands, DeletingEveryRowKeepsOneDrawingLayerInOneStep)
     RunLayerCommand(ID_LAYER_DELETE);
     ASSERT_EQ(Scene()->GetLayers().GetCount(), 1);
     EXPECT_FALSE(Scene()->GetLayers().GetHead()->IsFolder()) << "a folder alone could hold no frames";
-    EXPECT_EQ(Steps(), std::vector<std::string>{Step(UNDO_CAPTION_DELETE_LAYER)});
+    EXPECT_EQ(RecordedSteps(), std::vector<std::string>{Step(UNDO_CAPTION_DELETE_LAYER)});
     UndoAndRefresh(m_document.get(), 1);
     EXPECT_EQ(GetCurrentTimeline()->GetLayers().GetCount(), 3);
 }
@@ -184,7 +175,8 @@ TEST_F(LayerCommands, DeleteFolderAndDeleteLayerPurgeTheShapesOnlyTheyShowed)
     RunLayerCommand(ID_LAYER_DELETE);
     EXPECT_EQ(FindShape(onLayer), nullptr);
     EXPECT_NE(FindShape(kept), nullptr);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{Step(UNDO_CAPTION_DELETE_LAYER), Step(UNDO_CAPTION_DELETE_LAYER)}));
+    EXPECT_EQ(RecordedSteps(),
+              (std::vector<std::string>{Step(UNDO_CAPTION_DELETE_LAYER), Step(UNDO_CAPTION_DELETE_LAYER)}));
 }
 
 TEST_F(LayerCommands, ASavedSelectionComesBackOnlyWhereItsElementsStillCanBeEdited)

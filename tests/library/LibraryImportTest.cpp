@@ -109,14 +109,6 @@ protected:
         return {movie->GetBitmaps().GetCount(), movie->GetSounds().GetCount(), movie->GetLibrarySymbols().GetCount(),
                 FirstFrame()->GetElements().GetCount()};
     }
-    std::vector<std::string> Steps() const
-    {
-        std::vector<std::string> steps;
-        for (const std::string& entry : m_journal)
-            if (entry.rfind("AddHistory", 0) == 0)
-                steps.push_back(entry);
-        return steps;
-    }
 
     QString m_folder;
     std::vector<CString> m_answer;
@@ -181,7 +173,7 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
         EXPECT_EQ(after.sounds - before.sounds, c.added.sounds) << c.what;
         EXPECT_EQ(after.symbols - before.symbols, c.added.symbols) << c.what;
         EXPECT_EQ(after.elements - before.elements, c.added.elements) << c.what;
-        EXPECT_EQ(Steps(), c.steps) << c.what;
+        EXPECT_EQ(RecordedSteps(), c.steps) << c.what;
         ASSERT_EQ(boxes.Texts().size(), c.messages.size()) << c.what;
         for (size_t i = 0; i < c.messages.size(); ++i)
             EXPECT_EQ(boxes.Texts()[i].Find(c.messages[i]), 0) << c.what << ": " << boxes.Texts()[i].Str();

@@ -76,8 +76,7 @@ protected:
     // Every undo step recorded.
     int Steps() const
     {
-        return int(std::count_if(m_journal.begin(), m_journal.end(),
-                                 [](const std::string& e) { return e.rfind("AddHistory", 0) == 0; }));
+        return int(RecordedSteps().size());
     }
     // The centre of the item's row in the list's viewport.
     QPoint RowPoint(CLibraryItemKey item) const

@@ -38,14 +38,10 @@ protected:
         m_document->ResetHistory();
         m_journal.clear();
     }
+    using EditingFixture::Steps;
     int Steps() const
     {
-        return int(std::count_if(m_journal.begin(), m_journal.end(),
-                                 [](const std::string& e) { return e.rfind("AddHistory", 0) == 0; }));
-    }
-    int Steps(int captionId) const
-    {
-        return int(std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(captionId)));
+        return int(RecordedSteps().size());
     }
 
     // A symbol of the element kind in the library, in the folder; its key.

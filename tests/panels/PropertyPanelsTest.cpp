@@ -6,6 +6,7 @@
 
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
+#include "editing/GlyphText.h"
 #include "SoundFixtures.h"
 
 #include "editing/PaneCommands.h"
@@ -447,14 +448,6 @@ TEST_F(ElementPanel, AnInstanceNameIsOneStepAndAStaleNameNeverReachesAnotherElem
 
 // ---- The text panel ----
 
-QString Characters(const CTextGlyph* g)
-{
-    QString s;
-    for (; g; g = g->GetNext())
-        s += QChar(g->GetUnicode());
-    return s;
-}
-
 std::vector<int> Sizes(const CTextGlyph* g)
 {
     std::vector<int> sizes;
@@ -645,7 +638,7 @@ TEST_F(TextPanel, WithTheEditorOpenTheSelectionChangesAndTheEditStaysOpenWhileTh
     QTest::keyClicks(m_view.get(), "d");
     EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 40, 40}));
     EXPECT_TRUE(m_view->EndTextEditing());
-    EXPECT_EQ(Characters(TextOf(element)->GetGlyphs().GetHead()), "abcd");
+    EXPECT_EQ(GlyphText(TextOf(element)->GetGlyphs().GetHead()), "abcd");
     EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
 }
 

@@ -3,6 +3,7 @@
 // edit ends and the undo step each records, and the caret's blink.
 
 #include "editing/EditingFixture.h"
+#include "editing/GlyphText.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/PaneCommands.h"
@@ -91,14 +92,6 @@ public:
     QString m_text;
 };
 
-QString TextOf(const CTextGlyph* g)
-{
-    QString s;
-    for (; g; g = g->GetNext())
-        s += QChar(g->GetUnicode());
-    return s;
-}
-
 // Client (22, 22) is stage (100, 100) at zoom 1.
 class StageText : public EditingFixture
 {
@@ -177,7 +170,7 @@ protected:
         m_view->EndTextEditing();
         m_journal.clear();
         CElementInst* element = Elements().front();
-        EXPECT_EQ(TextOf(TextOfElement(element)->GetGlyphs().GetHead()), characters);
+        EXPECT_EQ(GlyphText(TextOfElement(element)->GetGlyphs().GetHead()), characters);
         return element;
     }
     // A point on the text's glyphs, where a hit finds the element.
@@ -210,17 +203,17 @@ TEST_F(StageText, TypingTakesOneStatePerCharacterAndCtrlZStaysInTheEdit)
 {
     OpenNewBox();
     Type("abc");
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abc");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abc");
     EXPECT_EQ(m_view->GetTextStates().GetCount(), 4) << "the empty box and one per character";
 
     Ctrl(Qt::Key_Z);
     Ctrl(Qt::Key_Z);
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "a");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "a");
     Ctrl(Qt::Key_Y);
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "ab");
     // Typing after an undo keeps the redo history.
     Type("x");
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abx");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abx");
     EXPECT_TRUE(m_view->OnUpdateTextUndo());
     Ctrl(Qt::Key_Z);
     EXPECT_TRUE(m_view->OnUpdateTextRedo());
@@ -234,7 +227,7 @@ TEST_F(StageText, InputMethodTextIsTypedIntoTheEditor)
     QInputMethodEvent event;
     event.setCommitString(QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
     QApplication::sendEvent(m_view.get(), &event);
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
     EXPECT_EQ(m_view->GetTextStates().GetCount(), 5);
     // The Enter command of the frame ends the paragraph.
     m_view->InsertLineBreak();
@@ -255,7 +248,7 @@ TEST_F(StageText, ClickOutsideStoresANewTextWithItsStepAndReturnsToTransform)
     EXPECT_EQ(element->GetFirstRef()->m_kind, CElementRef::Text);
     EXPECT_EQ(element->m_translateX, 150);
     EXPECT_EQ(element->m_translateY, 150);
-    EXPECT_EQ(TextOf(TextOfElement(element)->GetGlyphs().GetHead()), "Hi");
+    EXPECT_EQ(GlyphText(TextOfElement(element)->GetGlyphs().GetHead()), "Hi");
     EXPECT_EQ(Steps(199), 1);
     EXPECT_EQ(m_view->m_toolType, ToolTransform);
     EXPECT_TRUE(m_document->IsModified());
@@ -413,7 +406,7 @@ TEST_F(StageText, ARightClickInsideTheBoxOpensTheTextMenu)
             action->trigger();
     menu->close();
     EXPECT_EQ(m_clipboard.m_text, "c");
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "ab");
     EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
 
     const QPoint handle = m_view->m_textEditor->ScreenBox()[2];
@@ -471,15 +464,15 @@ TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
     EXPECT_TRUE(m_view->IsEditingExistingText());
     QTest::keyClick(m_view.get(), Qt::Key_End);
     Type("er");
-    EXPECT_EQ(TextOf(text->GetGlyphs().GetHead()), "old") << "the movie's text is untouched while editing";
+    EXPECT_EQ(GlyphText(text->GetGlyphs().GetHead()), "old") << "the movie's text is untouched while editing";
     // Undo back past the opening state is refused; the edit is whole again.
     for (int i = 0; i < 5; ++i)
         Ctrl(Qt::Key_Z);
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "old");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "old");
     Ctrl(Qt::Key_Y);
     Ctrl(Qt::Key_Y);
     EXPECT_TRUE(m_view->EndTextEditing());
-    EXPECT_EQ(TextOf(text->GetGlyphs().GetHead()), "older");
+    EXPECT_EQ(GlyphText(text->GetGlyphs().GetHead()), "older");
     EXPECT_EQ(Elements().size(), 1u);
     EXPECT_EQ(Steps(249), 1);
 }
@@ -619,14 +612,14 @@ TEST_F(StageText, CutAndPasteTakeStates)
     QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
     m_view->OnTextCut();
     EXPECT_EQ(m_clipboard.m_text, "c");
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "ab");
     // A cut leaves the caret at the start of the text.
     QTest::keyClick(m_view.get(), Qt::Key_End);
     m_view->OnTextPaste();
     m_view->OnTextPaste();
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abcc");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abcc");
     m_view->OnTextUndo();
-    EXPECT_EQ(TextOf(m_view->m_textEditor->GetGlyphs()), "abc");
+    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abc");
 }
 
 TEST_F(StageText, TheCaretBlinksOnItsTimer)

@@ -36,12 +36,6 @@ protected:
         EditingFixture::TearDown();
     }
 
-    // How many undo steps with the caption were recorded.
-    int Steps(int captionId) const
-    {
-        return int(std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(captionId)));
-    }
-
     CMovieModel* m_movie = nullptr;
     std::unique_ptr<CDrawView> m_view;
 };

@@ -8,6 +8,7 @@
 #include "FixedTextPanel.h"
 
 #include "app/MissingFonts.h"
+#include "editing/GlyphText.h"
 #include "frame/UntitledFrame.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
@@ -172,10 +173,7 @@ protected:
     }
     static QString Characters(const CTextField* text)
     {
-        QString s;
-        for (const CTextGlyph* g = text ? text->GetGlyphs().GetHead() : nullptr; g; g = g->GetNext())
-            s += QChar(g->GetUnicode());
-        return s;
+        return GlyphText(text ? text->GetGlyphs().GetHead() : nullptr);
     }
     // The glyphs' sizes in order, as "40 40 80".
     static std::string Sizes(const CTextField* text)

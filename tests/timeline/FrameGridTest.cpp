@@ -152,10 +152,7 @@ TEST_F(FrameGrid, RemoveMotionTweenTakesTheTweenOffAndAFolderRowChangesNothing)
     for (UINT command : {ID_MOVIE_INSERT_FRAME, ID_MOVIE_INSERT_KEYFRAME, ID_MOVIE_INSERT_BLANK_KEYFRAME,
                          ID_MOVIE_CONVERT_TO_KEYFRAME, ID_MOVIE_CREATE_MOTION_TWEEN})
         Run(command);
-    EXPECT_EQ(std::count_if(m_journal.begin(), m_journal.end(),
-                            [](const std::string& line) { return line.rfind("AddHistory", 0) == 0; }),
-              0)
-        << "no step without a frame changed";
+    EXPECT_EQ(RecordedSteps().size(), 0u) << "no step without a frame changed";
 }
 
 TEST_F(FrameGrid, DraggedFramesMoveAsOneUndoStepAndOntoAFolderRowAreRefused)
@@ -261,9 +258,7 @@ TEST_F(FrameGrid, FrameAndLayerCommandsFreeTheShapesNoKeyframeShows)
         c.run(*m_grid, *m_layerView);
         EXPECT_EQ(Movie()->FindShape(own), nullptr);
         EXPECT_NE(Movie()->FindShape(shared), nullptr);
-        EXPECT_EQ(std::count_if(m_journal.begin(), m_journal.end(),
-                                [](const std::string& s) { return s.rfind("AddHistory", 0) == 0; }),
-                  1);
+        EXPECT_EQ(RecordedSteps().size(), 1u);
         UndoLastStep();
         ASSERT_EQ(Scene()->GetLayers().GetCount(), 3);
         ASSERT_NE(Movie()->FindShape(own), nullptr) << "the undo brought the shape back";

@@ -50,10 +50,7 @@ protected:
     // The undo steps recorded since the last look.
     std::vector<std::string> TakeSteps()
     {
-        std::vector<std::string> steps;
-        for (const std::string& entry : m_journal)
-            if (entry.rfind("AddHistory", 0) == 0)
-                steps.push_back(entry);
+        std::vector<std::string> steps = RecordedSteps();
         m_journal.clear();
         return steps;
     }
