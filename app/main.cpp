@@ -27,10 +27,6 @@ int main(int argc, char** argv)
     CSingletonRegistry::Instance();
     GetWorkspace();
 
-    // The player's web engine shares the program's OpenGL contexts; it is
-    // loaded with the first movie, after the application exists, so the
-    // shared contexts must be asked for here.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     InitLocale();
     const CString title = LoadResString(IDS_APP_TITLE);

@@ -1,6 +1,7 @@
 #include "library/PropertiesPane.h"
 
 #include "editing/EditScope.h"
+#include "editing/LibraryNameChecks.h"
 #include "library/LibraryStrings.h"
 #include "library/SoundImport.h"
 #include "model/movie/BitmapItem.h"

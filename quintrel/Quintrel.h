@@ -4,6 +4,7 @@
 // scripts and instance handlers to AVM1 action bytes for SWF 6 and 7, and
 // reports every problem as a message with its file and line.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ using ResolveClassFileProc = bool (*)(void* context, const char* className, char
 using ResolveIncludeFileProc = bool (*)(const char* includePath, const char* currentFile, char* outPath,
                                         const char* defaultFolder, int outSize);
 
-class CByteCodeBuffer
+class KESTRAVA_EXPORT CByteCodeBuffer
 {
 public:
     CByteCodeBuffer();
@@ -65,7 +66,7 @@ enum CompilerSeverity
     SeverityWarning = 1,
 };
 
-class CCompilerMessage : public CompilerMessageEntry
+class KESTRAVA_EXPORT CCompilerMessage : public CompilerMessageEntry
 {
 public:
     explicit CCompilerMessage(const CompilerMessageEntry& entry);
@@ -75,7 +76,7 @@ public:
 
 // The messages of one compile as a singly linked list that owns its entries;
 // iterate with for (e = Begin(); e != End(); e = e->next).
-class CCompilerMessageList
+class KESTRAVA_EXPORT CCompilerMessageList
 {
 public:
     CCompilerMessageList();
@@ -99,7 +100,7 @@ private:
 };
 
 // What the compiler hands the builder for each compiled class.
-class CCompiledClassInfo
+class KESTRAVA_EXPORT CCompiledClassInfo
 {
 public:
     CCompiledClassInfo();
@@ -124,7 +125,7 @@ private:
 
 namespace quintrel { struct CompilerSettings; struct Program; class ClassRegistry; class Diagnostics; }
 
-class CScriptCompiler
+class KESTRAVA_EXPORT CScriptCompiler
 {
 public:
     // The second flag marks a test build (trace output goes to the host as the

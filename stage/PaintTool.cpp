@@ -6,6 +6,7 @@
 #include "editing/EditScope.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PathContour.h"
 #include "stage/DrawView.h"

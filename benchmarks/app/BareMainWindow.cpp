@@ -1,17 +1,34 @@
-// The yardstick for the start-up benchmark: a bare Qt main window that takes
+// The yardsticks for the start-up benchmark: a Qt main window that takes
 // hand-overs the way the program does (four-byte big-endian length, the
 // path's bytes; one byte back) and answers each once its window is up and
-// the event loop runs. The name to listen on is the first argument.
+// the event loop runs. The name to listen on is the first argument. With a
+// second argument "furnished" the window is dressed as a program's would be:
+// a splash painted once before the window is built, a menu bar of eight
+// menus, a toolbar, a status bar and six docks with text labels.
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QImage>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QtEndian>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr int kHeaderBytes = 4;
+constexpr int kMenus = 8;
+constexpr int kItemsPerMenu = 12;
+constexpr int kToolbarButtons = 16;
+constexpr int kDocks = 6;
 
 void AnswerRecords(QLocalSocket* socket)
 {
@@ -28,6 +45,51 @@ void AnswerRecords(QLocalSocket* socket)
     }
 }
 
+// A splash of the program's size with a title drawn on a plain picture.
+class SplashWindow : public QWidget
+{
+public:
+    SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool), m_image(510, 360, QImage::Format_RGB32)
+    {
+        m_image.fill(Qt::darkBlue);
+        QPainter painter(&m_image);
+        QFont title;
+        title.setPixelSize(48);
+        painter.setFont(title);
+        painter.setPen(Qt::white);
+        painter.drawText(m_image.rect(), Qt::AlignCenter, QStringLiteral("Starting"));
+        setFixedSize(m_image.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).drawImage(0, 0, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+void Furnish(QMainWindow& window)
+{
+    QToolBar* toolbar = window.addToolBar(QStringLiteral("Standard"));
+    for (int m = 0; m < kMenus; ++m) {
+        QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Menu %1").arg(m + 1));
+        for (int i = 0; i < kItemsPerMenu; ++i) {
+            QAction* action = menu->addAction(QStringLiteral("Command %1.%2").arg(m + 1).arg(i + 1));
+            if (m * kItemsPerMenu + i < kToolbarButtons)
+                toolbar->addAction(action);
+        }
+    }
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    for (int d = 0; d < kDocks; ++d) {
+        auto* dock = new QDockWidget(QStringLiteral("Pane %1").arg(d + 1), &window);
+        dock->setWidget(new QLabel(QStringLiteral("The text of pane %1").arg(d + 1), dock));
+        window.addDockWidget(d % 2 ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, dock);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +97,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc < 2)
         return 2;
+    const bool furnished = argc > 2 && std::strcmp(argv[2], "furnished") == 0;
     QLocalServer::removeServer(QString::fromLocal8Bit(argv[1]));
     QLocalServer server;
     if (!server.listen(QString::fromLocal8Bit(argv[1])))
@@ -47,7 +110,16 @@ int main(int argc, char** argv)
             AnswerRecords(socket);
         }
     });
+    std::unique_ptr<SplashWindow> splash;
+    if (furnished) {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        splash->repaint();
+    }
     QMainWindow window;
+    if (furnished)
+        Furnish(window);
     window.showMaximized();
+    splash.reset();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 // Start-up of the real program, from the process start to an idle main
-// window, beside a bare Qt main window started and timed the same way: each
+// window, beside a bare Qt main window and a furnished one (splash, menus,
+// toolbar, status bar, docks) started and timed the same way: each
 // run starts the program with a fresh profile and hands it a small project
 // the way a second start would; the program takes hand-overs once its window
 // is up and idle, so the hand-over's answer ends the run.
@@ -75,7 +76,10 @@ bool WaitUntilListening(pid_t child, const QString& name)
     }
 }
 
-void StartToIdle(benchmark::State& state, const std::string& key, const char* executable, bool passName)
+// The yardsticks are given the name to listen on and, for the furnished
+// window, the word that furnishes it; the program takes neither.
+void StartToIdle(benchmark::State& state, const std::string& key, const char* executable, bool yardstick,
+                 const char* furnish = nullptr)
 {
     // The started program's temporary folder is the run's own, so that its
     // lock and socket meet no other instance; the next benchmark starts from
@@ -105,8 +109,8 @@ void StartToIdle(benchmark::State& state, const std::string& key, const char* ex
         const QString config = folder.filePath(QStringLiteral("config%1").arg(run++));
         QDir().mkpath(config);
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        char* arguments[] = {const_cast<char*>(executable), passName ? const_cast<char*>(nameArgument.c_str()) : nullptr,
-                             nullptr};
+        char* arguments[] = {const_cast<char*>(executable), yardstick ? const_cast<char*>(nameArgument.c_str()) : nullptr,
+                             const_cast<char*>(furnish), nullptr};
         QElapsedTimer wall;
         wall.start();
         pid_t child = 0;
@@ -148,18 +152,32 @@ void BM_BareQtMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_BareQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The real program against the bare window, from the same run.
+void BM_FurnishedQtMainWindow(benchmark::State& state)
+{
+    StartToIdle(state, "furnished", BARE_MAIN_WINDOW_EXECUTABLE, true, "furnished");
+}
+BENCHMARK(BM_FurnishedQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The real program against each yardstick, from the same run.
 void PrintRatios()
 {
     const auto program = Totals().find("program");
-    const auto bare = Totals().find("bare");
-    if (program == Totals().end() || bare == Totals().end() || program->second.runs == 0 || bare->second.runs == 0)
+    if (program == Totals().end() || program->second.runs == 0)
         return;
     const Usage& p = program->second;
-    const Usage& b = bare->second;
-    std::printf("program / bare main window: wall %.2f, cpu %.2f, peak memory %.2f\n",
-                (p.wallSeconds / p.runs) / (b.wallSeconds / b.runs), (p.cpuSeconds / p.runs) / (b.cpuSeconds / b.runs),
-                p.peakBytes / b.peakBytes);
+    std::printf("program: wall %.1f ms, cpu %.1f ms, peak memory %.1f MB\n", p.wallSeconds * 1000 / p.runs,
+                p.cpuSeconds * 1000 / p.runs, p.peakBytes / (1024 * 1024));
+    for (const char* yardstick : {"bare", "furnished"}) {
+        const auto found = Totals().find(yardstick);
+        if (found == Totals().end() || found->second.runs == 0)
+            continue;
+        const Usage& y = found->second;
+        std::printf("%s main window: wall %.1f ms, cpu %.1f ms, peak memory %.1f MB; program / %s: wall %.2f, cpu %.2f, "
+                    "peak memory %.2f\n",
+                    yardstick, y.wallSeconds * 1000 / y.runs, y.cpuSeconds * 1000 / y.runs, y.peakBytes / (1024 * 1024),
+                    yardstick, (p.wallSeconds / p.runs) / (y.wallSeconds / y.runs),
+                    (p.cpuSeconds / p.runs) / (y.cpuSeconds / y.runs), p.peakBytes / y.peakBytes);
+    }
 }
 
 } // namespace

@@ -83,7 +83,6 @@ int main(int argc, char** argv)
     // The web engine's sandbox cannot run as root.
     if (getuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     CShockwaveflash::SetPlayerFolder(KESTRAVA_PROGRAM_DIR "/Player");
     benchmark::Initialize(&argc, argv);

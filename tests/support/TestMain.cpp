@@ -39,9 +39,6 @@ int Outcome(int result)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // As in the program: the player's web engine, loaded once the
-    // application exists, needs the shared OpenGL contexts made with it.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     SetMessageBoxHandler([](const MessageBoxRequest& request) {
         ADD_FAILURE() << "unexpected message box: " << request.text.GetString();
