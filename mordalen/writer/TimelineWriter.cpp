@@ -144,23 +144,30 @@ int CTimelineWriter::CountFrames(const CSpriteDesc& sprite)
 
 int CTimelineWriter::KeptDepthsTop(const CSpriteDesc& sprite)
 {
-    // Kept depths must stack as the layers and placements do: an edit that
-    // reordered them is written with bands.
+    // Kept depths must stack as the layers and placements do, and the bands
+    // of placements without one lie above them all: an edit that reordered
+    // them, or put a new placement below a kept one, is written with bands.
     int below = 0;
+    bool chosenBelow = false;
     for (const auto& layer : sprite.m_layers) {
         int top = below;
+        bool chosen = false;
         for (const auto& record : layer->m_frames) {
             int last = below;
+            bool chosenInRecord = false;
             for (const CPlaceDesc& place : record.m_places) {
-                if (place.m_depth <= 0)
+                if (place.m_depth <= 0) {
+                    chosen = chosenInRecord = true;
                     continue;
-                if (place.m_depth <= last || place.m_depth > kMaxDepth)
+                }
+                if (chosenBelow || chosenInRecord || place.m_depth <= last || place.m_depth > kMaxDepth)
                     return 0;
                 last = place.m_depth;
             }
             top = std::max(top, last);
         }
         below = top;
+        chosenBelow = chosenBelow || chosen;
     }
     return below;
 }

@@ -7,8 +7,9 @@
 // Each layer owns a band of depths as wide as its fullest frame record; the
 // placements of a record take the band's depths lowest first. Placements
 // that carry a depth (read from a file) keep it while those depths stack as
-// the layers and placements do, and the bands then lie above the highest
-// such depth; otherwise they take bands too. A placement marked as a replacement takes the place
+// the layers and placements do and every placement without one lies above
+// them; the bands then lie above the highest such depth. Otherwise they
+// take bands too. A placement marked as a replacement takes the place
 // of the object at its depth in one tag. A record holds
 // everything its layer shows until the layer's next record, and the layer
 // shows nothing after its last frame.
@@ -71,8 +72,8 @@ private:
 
     void LayOutBands(const CSpriteDesc& sprite);
     // The highest of the placements' own depths, when they can be kept: they
-    // rise with the layers and with the placements of each record. 0 when
-    // they cannot.
+    // rise with the layers and with the placements of each record, and no
+    // placement without one lies below one. 0 when they cannot.
     static int KeptDepthsTop(const CSpriteDesc& sprite);
     void WriteFrameActions(CSwfBuffer& out, const CFrameDesc& record);
     // Joins the stream-sync sounds to the stream; those that cannot join

@@ -112,16 +112,18 @@ TEST(SwfWriterTest, FramesBecomePlaceMoveReplaceAndRemove)
 // Placements read from a file keep their depths, replacements and the
 // place of their frame's actions; placements without a depth take depths
 // above them. Depths that no longer stack as the layers do (an edit moved a
-// layer, or two layers share one) are given up for bands.
+// layer, two layers share one, or a new placement lies below a kept one)
+// are given up for bands.
 TEST(SwfWriterTest, KeptDepthsReplacementsAndActionsFirst)
 {
     struct Case
     {
-        int lowDepth;   // the depth of the third layer's placement
+        int highDepth;    // the depth of the second kept layer's placement
+        bool freeBelow;   // the layer without depths lies below it
         const char* ops;
     };
-    for (const Case& c :
-         {Case{50, "A P30 P51 P50 |R30 A |"}, Case{20, "A P1 P2 P3 |R1 A |"}, Case{30, "A P1 P2 P3 |R1 A |"}}) {
+    for (const Case& c : {Case{50, false, "A P30 P50 P51 |R30 A |"}, Case{20, false, "A P1 P2 P3 |R1 A |"},
+                          Case{30, false, "A P1 P2 P3 |R1 A |"}, Case{50, true, "A P1 P2 P3 |R1 A |"}}) {
         auto movie = MakeMovie(100, 100);
         const int red = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
         const int blue = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(0, 0, 255)));
@@ -134,8 +136,11 @@ TEST(SwfWriterTest, KeptDepthsReplacementsAndActionsFirst)
         second.m_depth = 30;
         second.m_instanceName = "a";
         second.m_replace = true;
-        AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red);
-        AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red).m_depth = c.lowDepth;
+        if (c.freeBelow)
+            AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red);
+        AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red).m_depth = c.highDepth;
+        if (!c.freeBelow)
+            AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red);
         CLayerDesc& control = AddLayer(scene, kLayerNormal, 2);
         for (int frame = 1; frame <= 2; ++frame) {
             CFrameDesc& record = AddFrame(control, frame);
@@ -144,7 +149,7 @@ TEST(SwfWriterTest, KeptDepthsReplacementsAndActionsFirst)
         }
         const std::string path = TestSwfPath("kept.swf");
         ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
-        EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), c.ops) << c.lowDepth;
+        EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), c.ops) << c.highDepth << " " << c.freeBelow;
     }
 }
 
