@@ -231,10 +231,12 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
     FindStreams(sprite, streams);
     std::vector<const CFrameDesc*> records(sprite.m_layers.size());
     for (int frame = 1; frame <= frameCount; ++frame) {
-        for (; m_nextInit < m_laterInit.size() && m_laterInit[m_nextInit].first <= m_framesWritten + frame; ++m_nextInit) {
+        for (; m_nextInit < m_laterInit.size() && m_laterInit[m_nextInit].first <= m_framesWritten + frame;
+             ++m_nextInit) {
             const int id = m_laterInit[m_nextInit].second;
-            WriteInitAction(out, id, static_cast<const CSpriteDesc&>(Character(id, kSpriteCharacter,
-                                                                               "Init actions name a character that is not a sprite")));
+            const CCharacterDesc& sprite =
+                Character(id, kSpriteCharacter, "Init actions name a character that is not a sprite");
+            WriteInitAction(out, id, static_cast<const CSpriteDesc&>(sprite));
         }
         for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
             const auto& frames = sprite.m_layers[i]->m_frames;

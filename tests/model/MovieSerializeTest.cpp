@@ -165,8 +165,9 @@ TEST(ModelMovieBody, PopulatedMovieRoundTripsByteForByte)
 }
 
 // What an import keeps of a file's tags (depths, replace placements, the
-// order of placements, frame actions run first, the place of init scripts) is stored from data version
-// 4 on; version 3 bodies, with none of it, read as before.
+// order of placements, frame actions run first, the place of init scripts)
+// is stored from data version 4 on; version 3 bodies, with none of it, read
+// as before.
 TEST(ModelMovieBody, ImportedPlacesAreStoredFromVersionFour)
 {
     std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
