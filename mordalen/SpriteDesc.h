@@ -26,6 +26,14 @@ struct CPlaceDesc
     // Compiled clip-event handlers: CLIPACTIONRECORDs (see Mordalen.h).
     CActionBytes m_actionBytes;
     int32_t m_actionSize = 0;
+    // The depth a file gave the object (0: the writer chooses one), and
+    // whether it took the place of the object before it at that depth
+    // (a move that names a character) rather than removing it.
+    int32_t m_depth = 0;
+    bool m_replace = false;
+    // The place of the tag that changed the object among its frame's
+    // placements, from 1 (0: none kept; the writer's order).
+    int32_t m_order = 0;
 };
 
 struct CFrameDesc
@@ -39,6 +47,8 @@ struct CFrameDesc
     CString m_actionText;
     CActionBytes m_actionBytes;    // AVM1 action records ending with ActionEnd
     int32_t m_actionSize = 0;
+    // The actions run before the frame's placements: a file had them first.
+    bool m_actionsFirst = false;
 };
 
 // Layer flags.
@@ -124,6 +134,11 @@ public:
     // Run at initialisation (#initclip and registration, or the class code).
     CActionBytes m_initActionBytes;
     int32_t m_initActionSize = 0;
+    // Where a file ran the init actions: the frame of the main timeline
+    // (0 or 1: before the first frame's tags) and their place among the
+    // init actions of that frame (0: none kept; the writer's own order).
+    int32_t m_initActionFrame = 0;
+    int32_t m_initActionOrder = 0;
     int32_t m_classFlag = 0;       // 1 for an ActionScript 2 class sprite
     // Lowest first; a mask layer comes directly before the layers it masks.
     std::vector<std::unique_ptr<CLayerDesc>> m_layers;

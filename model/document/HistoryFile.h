@@ -4,6 +4,7 @@
 // a file in the program's private temporary folder that holds the movie body
 // as it was after that step.
 
+#include "model/document/ProjectHeader.h"
 #include "platform/String.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     const CString& GetPath() const { return m_path; }
 
     // The data version of the movie body in a snapshot.
-    static constexpr int DataVersion = 3;
+    static constexpr int DataVersion = ProjectDataVersion;
     // Snapshots run to megabytes: few large writes instead of one per 4 KB.
     static constexpr unsigned BufferBytes = 1u << 20;
     // This session's folder of snapshots: a folder of its own inside

@@ -117,6 +117,9 @@ void CElementInst::CopyFieldsFrom(const CElementInst& o)
     m_colorEffectOn = o.m_colorEffectOn;
     m_color = o.m_color;
     m_reservedValue = o.m_reservedValue;
+    m_depth = o.m_depth;
+    m_replace = o.m_replace;
+    m_placeOrder = o.m_placeOrder;
     m_linkage = o.m_linkage;
     m_effect.CopyFrom(o.m_effect);
 }
@@ -329,11 +332,22 @@ void CElementInst::Serialize(CArchive& ar, int version)
         ar.WriteListCount(m_refs.GetCount());
         for (CElementRef* ref = m_refs.GetHead(); ref; ref = ref->GetNext())
             ref->Serialize(ar, version);
-        return;
+    } else {
+        const int32_t count = ar.ReadListCount(CElementRef::MinRecordBytes);
+        for (int32_t i = 0; i < count; ++i)
+            m_refs.Append(new CElementRef)->Serialize(ar, version);
+        // A display is never valid right after reading.
+        m_displayValid = false;
     }
-    const int32_t count = ar.ReadListCount(CElementRef::MinRecordBytes);
-    for (int32_t i = 0; i < count; ++i)
-        m_refs.Append(new CElementRef)->Serialize(ar, version);
-    // A display is never valid right after reading.
-    m_displayValid = false;
+    if (version < 4) {
+        return;
+    } else if (ar.IsStoring()) {
+        ar.WriteFields(int32_t(m_depth), m_replace, int32_t(m_placeOrder));
+    } else {
+        int32_t depth, order;
+        ar.ReadFields(depth, m_replace, order);
+        m_depth = std::clamp(depth, 0, 65535);
+        m_placeOrder = std::max(order, 0);
+        m_replace = m_replace != 0;
+    }
 }

@@ -175,6 +175,13 @@ public:
     uint8_t m_colorEffectOn = 0;
     CColorValues m_color;
     int m_reservedValue = 1;
+    // What an imported movie's file said of the object: its depth (0: the
+    // export chooses one), whether it took the place of the object before
+    // it at that depth in one tag, and the place of its tag among its
+    // frame's placements (0: the export's order).
+    int m_depth = 0;
+    uint8_t m_replace = 0;
+    int m_placeOrder = 0;
     CLinkageInfo m_linkage;
     CEffectSettings m_effect;
 

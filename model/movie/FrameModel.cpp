@@ -18,6 +18,7 @@ CFrameModel* CFrameModel::Clone(CFrameModel* target) const
     frame->m_dirty = m_dirty;
     frame->m_label = m_label;
     frame->m_actions = m_actions;
+    frame->m_actionsFirst = m_actionsFirst;
     frame->m_moveMode = m_moveMode;
     frame->m_moveEase = m_moveEase;
     frame->m_rotateMode = m_rotateMode;
@@ -183,6 +184,8 @@ void CFrameModel::Serialize(CArchive& ar, int version)
         ar.WriteListCount(m_elements.GetCount());
         for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
             e->Serialize(ar, version);
+        if (version >= 4)
+            ar << m_actionsFirst;
         return;
     }
     int32_t number, keyframe, layerId;
@@ -198,4 +201,8 @@ void CFrameModel::Serialize(CArchive& ar, int version)
     const int32_t count = ar.ReadListCount(CElementInst::MinRecordBytes);
     for (int32_t i = 0; i < count; ++i)
         m_elements.Append(new CElementInst)->Serialize(ar, version);
+    if (version >= 4) {
+        ar >> m_actionsFirst;
+        m_actionsFirst = m_actionsFirst != 0;
+    }
 }

@@ -72,6 +72,9 @@ public:
     bool m_dirty = false;
     CString m_label;
     CString m_actions;
+    // The actions run before the frame's placements (an imported movie's
+    // file had them first).
+    uint8_t m_actionsFirst = 0;
     int m_moveMode = 1;
     int m_moveEase = 0;
     int m_rotateMode = 1;

@@ -6,6 +6,7 @@
 #include "model/movie/TimelineKinds.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <set>
 
 CTimelineModel* CTimelineModel::Clone() const
@@ -28,6 +29,8 @@ CTimelineModel* CTimelineModel::Clone() const
     copy->m_registrationX = m_registrationX;
     copy->m_registrationY = m_registrationY;
     copy->m_initScript = m_initScript;
+    copy->m_initFrame = m_initFrame;
+    copy->m_initOrder = m_initOrder;
     copy->m_actionsContext = m_actionsContext;
     copy->m_layout.Copy(m_layout);
     copy->SetSelection(m_selection, true);
@@ -52,6 +55,8 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         ar.WriteListCount(m_selection.GetCount());
         for (CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
             e->Serialize(ar, version);
+        if (version >= 4)
+            ar << int32_t(m_initFrame) << int32_t(m_initOrder);
         return;
     }
     int32_t id, nextLayerId, folderCount, currentFrame, kind, rulerWidth, actionsContext;
@@ -82,6 +87,12 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         m_currentLayer = m_layers.GetHead();
         m_currentLayerId = m_currentLayer ? m_currentLayer->m_id : -1;
         m_selectedFrame = 1;
+    }
+    if (version >= 4) {
+        int32_t initFrame, initOrder;
+        ar >> initFrame >> initOrder;
+        m_initFrame = std::max(initFrame, 0);
+        m_initOrder = std::max(initOrder, 0);
     }
     m_editPathLink = nullptr;
 }

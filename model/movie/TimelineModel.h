@@ -208,6 +208,10 @@ public:
     double m_registrationX = 0.0;
     double m_registrationY = 0.0;
     CString m_initScript;
+    // Where an imported movie ran the init script: the frame (0: before the
+    // first) and its place among the init scripts (0: the export's order).
+    int m_initFrame = 0;
+    int m_initOrder = 0;
     int m_actionsContext = 0;
     int m_folderCount = 0;
 

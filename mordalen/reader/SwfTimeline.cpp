@@ -7,6 +7,7 @@ CSwfTimeline::CDepth& CSwfTimeline::Change(int depth)
     CDepth& entry = m_depths[depth];
     if (!entry.m_changed) {
         entry.m_changed = true;
+        entry.m_order = ++m_changeCount;
         m_changedDepths.push_back(depth);
     }
     return entry;
@@ -58,6 +59,7 @@ void CSwfTimeline::Place(CSwfPlaceTag& tag)
     if (!tag.m_move || !occupied) {
         // A new object: nothing carries over from what stood there before.
         state = CDepthState();
+        entry.m_replaced = false;
         state.m_clipActions = std::move(tag.m_clipActions);
     }
     // A tag that moves an object and names another character does not turn
@@ -66,7 +68,9 @@ void CSwfTimeline::Place(CSwfPlaceTag& tag)
     const auto isInstance = [](int kind) { return kind == kSpriteCharacter || kind == kButtonCharacter; };
     const bool swap = !tag.m_move || !occupied
         || (!isInstance(state.m_characterKind) && !isInstance(tag.m_characterKind));
+    m_placedInFrame = true;
     if (tag.m_hasCharacter && swap) {
+        entry.m_replaced = entry.m_replaced || (tag.m_move && occupied && state.m_characterId != tag.m_characterId);
         state.m_characterId = tag.m_characterId;
         state.m_characterKind = tag.m_characterKind;
     }
@@ -87,7 +91,10 @@ void CSwfTimeline::Remove(int depth)
     auto existing = m_depths.find(depth);
     if (existing == m_depths.end() || existing->second.m_state.m_characterId == 0)
         return;
-    Change(depth).m_state = CDepthState();
+    m_placedInFrame = true;
+    CDepth& entry = Change(depth);
+    entry.m_state = CDepthState();
+    entry.m_replaced = false;
 }
 
 CFrameDesc& CSwfTimeline::ControlFrame()
@@ -111,6 +118,7 @@ void CSwfTimeline::AddActions(const uint8_t* actions, size_t count)
     if (CTimelineTagDesc* record = Record(TimelineTagKind::Actions))
         record->m_actions.assign(actions, actions + count);
     CFrameDesc& frame = ControlFrame();
+    (m_placedInFrame ? m_actionsAfterPlacing : m_actionsBeforePlacing) = true;
     AppendActions(frame.m_actionBytes, frame.m_actionSize, actions, count);
 }
 
@@ -138,9 +146,13 @@ CSoundInfoDesc* CSwfTimeline::SetSound(CSoundInfoDesc info)
     return frame.m_sound.get();
 }
 
-CPlaceDesc CSwfTimeline::MakePlacement(const CDepthState& state) const
+CPlaceDesc CSwfTimeline::MakePlacement(int depth, const CDepth& entry) const
 {
+    const CDepthState& state = entry.m_state;
     CPlaceDesc place;
+    place.m_depth = depth;
+    place.m_replace = entry.m_replaced;
+    place.m_order = entry.m_order;
     place.m_characterId = state.m_characterId;
     place.m_instanceName = state.m_name;
     place.m_matrix = state.m_matrix;
@@ -167,11 +179,16 @@ void CSwfTimeline::CloseFrame()
         CFrameDesc& frame = entry.m_layer->m_frames.emplace_back();
         frame.m_frameNumber = m_frame;
         if (shown)
-            frame.m_places.push_back(MakePlacement(entry.m_state));
+            frame.m_places.push_back(MakePlacement(depth, entry));
         entry.m_lastShown = shown;
+        entry.m_replaced = false;
     }
     m_changedDepths.clear();
+    if (m_hasControlFrame && m_actionsBeforePlacing && !m_actionsAfterPlacing && m_placedInFrame)
+        ControlFrame().m_actionsFirst = true;
     m_hasControlFrame = false;
+    m_placedInFrame = m_actionsBeforePlacing = m_actionsAfterPlacing = false;
+    m_changeCount = 0;
     ++m_frame;
 }
 

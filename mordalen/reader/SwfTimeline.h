@@ -80,6 +80,8 @@ private:
         std::unique_ptr<CLayerDesc> m_layer = std::make_unique<CLayerDesc>();
         bool m_changed = false;
         bool m_lastShown = false;   // the layer's last keyframe shows an object
+        bool m_replaced = false;    // this frame swapped the object's character in place
+        int m_order = 0;            // the place of its first change among the frame's, from 1
         int m_clipDepth = 0;        // the first clip depth seen at this depth
     };
 
@@ -87,7 +89,7 @@ private:
     CTimelineTagDesc* Record(TimelineTagKind kind);
     void CloseFrame();
     CFrameDesc& ControlFrame();
-    CPlaceDesc MakePlacement(const CDepthState& state) const;
+    CPlaceDesc MakePlacement(int depth, const CDepth& entry) const;
     bool HasPendingChanges() const { return !m_changedDepths.empty() || m_hasControlFrame; }
 
     CSpriteDesc& m_sprite;
@@ -96,6 +98,12 @@ private:
     std::unique_ptr<CLayerDesc> m_controlLayer = std::make_unique<CLayerDesc>();
     // The frame being read has a record on the control layer: its last one.
     bool m_hasControlFrame = false;
+    // The frame being read placed or removed something, and had actions
+    // before that, or after it.
+    bool m_placedInFrame = false;
+    bool m_actionsBeforePlacing = false;
+    bool m_actionsAfterPlacing = false;
+    int m_changeCount = 0;   // depths the frame being read changed
     int m_frame = 1;
     std::unique_ptr<CTimelineAsRead> m_asRead = std::make_unique<CTimelineAsRead>();
 };

@@ -15,6 +15,7 @@
 #include "mordalen/writer/WriteProgress.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -69,10 +70,10 @@ std::vector<uint8_t> CMovieWriter::Write()
     // A movie read from a file keeps its tags, its init actions among them;
     // several scenes follow one another on the one timeline.
     const CTimelineAsRead* asRead = m_description.m_scenes.size() == 1 ? m_description.m_scenes[0]->m_asRead.get() : nullptr;
-    if (!asRead)
-        WriteInitActions(file);
-
     CTimelineWriter timeline(m_header.m_dictionary, m_header.m_frameRate, m_progress);
+    if (!asRead)
+        WriteInitActions(file, timeline);
+
     long long frameCount = 0;
     if (asRead) {
         timeline.WriteTagsAsRead(file, *asRead);
@@ -221,22 +222,40 @@ void CMovieWriter::WriteExports(CSwfBuffer& out)
     out.WriteTag(kTagExportAssets, body);
 }
 
-void CMovieWriter::WriteInitActions(CSwfBuffer& out)
+void CMovieWriter::WriteInitActions(CSwfBuffer& out, CTimelineWriter& timeline)
 {
     // Class code first, so that the registrations of the symbols' init
-    // actions find their classes.
+    // actions find their classes; then the init actions a file ran before
+    // its first frame in the file's order, then the rest. Those a file ran
+    // in a later frame go at the start of that frame (the last, when the
+    // movie is shorter now).
     const auto& dictionary = m_header.m_dictionary;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < dictionary.size(); ++i) {
-            if (!dictionary[i]->IsSprite() || (dictionary[i]->IsClassSprite() != 0) != (pass == 0))
-                continue;
-            const auto& sprite = static_cast<const CSpriteDesc&>(*dictionary[i]);
-            if (!sprite.m_initActionBytes || sprite.m_initActionSize <= 0)
-                continue;
-            const size_t tag = out.BeginTag(kTagDoInitAction);
-            out.WriteU16(static_cast<uint32_t>(i + 1));
-            WriteActionRecords(out, sprite.m_initActionBytes.get(), sprite.m_initActionSize);
-            out.EndTag(tag);
-        }
+    long long frames = 0;
+    for (const auto& scene : m_description.m_scenes)
+        frames += CTimelineWriter::CountFrames(*scene);
+    std::vector<std::pair<int, int>> first;   // (order, character id)
+    std::vector<std::pair<std::pair<int, int>, int>> later;   // ((frame, order), character id)
+    for (size_t i = 0; i < dictionary.size(); ++i) {
+        if (!dictionary[i]->IsSprite())
+            continue;
+        const auto& sprite = static_cast<const CSpriteDesc&>(*dictionary[i]);
+        if (!sprite.m_initActionBytes || sprite.m_initActionSize <= 0)
+            continue;
+        const int id = static_cast<int>(i + 1);
+        const int frame = static_cast<int>(std::min<long long>(sprite.m_initActionFrame, frames));
+        if (sprite.IsClassSprite())
+            CTimelineWriter::WriteInitAction(out, id, sprite);
+        else if (frame > 1)
+            later.push_back({{frame, sprite.m_initActionOrder}, id});
+        else
+            first.emplace_back(sprite.m_initActionOrder > 0 ? sprite.m_initActionOrder : INT_MAX, id);
     }
+    std::stable_sort(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, id] : first)
+        CTimelineWriter::WriteInitAction(out, id, static_cast<const CSpriteDesc&>(*dictionary[id - 1]));
+    std::stable_sort(later.begin(), later.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int, int>> laterIds;
+    for (const auto& [place, id] : later)
+        laterIds.emplace_back(place.first, id);
+    timeline.SetLaterInitActions(std::move(laterIds));
 }

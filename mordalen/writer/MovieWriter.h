@@ -13,6 +13,8 @@ class CSwfBuffer;
 class CTextWriter;
 class CWriteProgress;
 
+class CTimelineWriter;
+
 class CMovieWriter
 {
 public:
@@ -31,7 +33,7 @@ private:
     void WriteDefinitions(CSwfBuffer& out);
     void WriteSprite(CSwfBuffer& out, int characterId, const CSpriteDesc& sprite);
     void WriteExports(CSwfBuffer& out);
-    void WriteInitActions(CSwfBuffer& out);
+    void WriteInitActions(CSwfBuffer& out, CTimelineWriter& timeline);
     // Throws unless the used character comes before its user and, when kind
     // is not -1, is of that kind.
     void CheckDefinedBefore(int usedId, int userId, int kind = -1) const;

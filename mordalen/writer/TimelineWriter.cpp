@@ -10,6 +10,7 @@
 #include "mordalen/writer/WriteProgress.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <cstring>
 
@@ -141,34 +142,77 @@ int CTimelineWriter::CountFrames(const CSpriteDesc& sprite)
     return frames;
 }
 
+int CTimelineWriter::KeptDepthsTop(const CSpriteDesc& sprite)
+{
+    // Kept depths must stack as the layers and placements do, and the bands
+    // of placements without one lie above them all: an edit that reordered
+    // them, or put a new placement below a kept one, is written with bands.
+    int below = 0;
+    bool chosenBelow = false;
+    for (const auto& layer : sprite.m_layers) {
+        int top = below;
+        bool chosen = false;
+        for (const auto& record : layer->m_frames) {
+            int last = below;
+            bool chosenInRecord = false;
+            for (const CPlaceDesc& place : record.m_places) {
+                if (place.m_depth <= 0) {
+                    chosen = chosenInRecord = true;
+                    continue;
+                }
+                if (chosenBelow || chosenInRecord || place.m_depth <= last || place.m_depth > kMaxDepth)
+                    return 0;
+                last = place.m_depth;
+            }
+            top = std::max(top, last);
+        }
+        below = top;
+        chosenBelow = chosenBelow || chosen;
+    }
+    return below;
+}
+
 void CTimelineWriter::LayOutBands(const CSpriteDesc& sprite)
 {
     m_bands.assign(sprite.m_layers.size(), CLayerBand());
-    int nextDepth = 1;
+    const int keptTop = KeptDepthsTop(sprite);
+    m_keepDepths = keptTop > 0;
+    std::vector<int> keptTops(sprite.m_layers.size(), 0);
+    int nextDepth = keptTop + 1;
     for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
         const CLayerDesc& layer = *sprite.m_layers[i];
         CLayerBand& band = m_bands[i];
         band.m_baseDepth = nextDepth;
         band.m_lastFrame = layer.m_frameCount;
         for (const auto& record : layer.m_frames) {
-            band.m_span = std::max(band.m_span, static_cast<int>(record.m_places.size()));
+            int chosen = 0;
+            for (const CPlaceDesc& place : record.m_places) {
+                if (m_keepDepths && place.m_depth > 0)
+                    keptTops[i] = std::max(keptTops[i], place.m_depth);
+                else
+                    ++chosen;
+            }
+            band.m_span = std::max(band.m_span, chosen);
             band.m_lastFrame = std::max(band.m_lastFrame, record.m_frameNumber);
         }
         nextDepth += band.m_span;
         if (nextDepth - 1 > kMaxDepth)
             throw CSwfWriteError("A timeline needs more depths than a SWF file has");
     }
+    const auto topOf = [&](size_t i) {
+        return std::max(keptTops[i], m_bands[i].m_span > 0 ? m_bands[i].m_baseDepth + m_bands[i].m_span - 1 : 0);
+    };
     // A mask clips the masked layers that follow it; with none it clips
     // nothing, and a clipping object is never drawn itself.
     for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
         if (!(sprite.m_layers[i]->m_flags & kLayerMaskBit))
             continue;
-        int clipDepth = m_bands[i].m_baseDepth + std::max(m_bands[i].m_span, 1) - 1;
+        int clipDepth = topOf(i) > 0 ? topOf(i) : m_bands[i].m_baseDepth;
         for (size_t j = i + 1; j < sprite.m_layers.size(); ++j) {
             const int32_t flags = sprite.m_layers[j]->m_flags;
             if (!(flags & kLayerMaskGroupBit) || (flags & kLayerMaskBit))
                 break;
-            clipDepth = std::max(clipDepth, m_bands[j].m_baseDepth + m_bands[j].m_span - 1);
+            clipDepth = std::max(clipDepth, topOf(j));
         }
         m_bands[i].m_clipDepth = std::min(clipDepth, kMaxDepth);
     }
@@ -187,6 +231,13 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
     FindStreams(sprite, streams);
     std::vector<const CFrameDesc*> records(sprite.m_layers.size());
     for (int frame = 1; frame <= frameCount; ++frame) {
+        for (; m_nextInit < m_laterInit.size() && m_laterInit[m_nextInit].first <= m_framesWritten + frame;
+             ++m_nextInit) {
+            const int id = m_laterInit[m_nextInit].second;
+            const CCharacterDesc& sprite =
+                Character(id, kSpriteCharacter, "Init actions name a character that is not a sprite");
+            WriteInitAction(out, id, static_cast<const CSpriteDesc&>(sprite));
+        }
         for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
             const auto& frames = sprite.m_layers[i]->m_frames;
             CLayerBand& band = m_bands[i];
@@ -194,19 +245,35 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
             while (band.m_nextRecord < frames.size() && frames[band.m_nextRecord].m_frameNumber < frame)
                 ++band.m_nextRecord;
             records[i] = nullptr;
-            if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord].m_frameNumber == frame) {
+            if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord].m_frameNumber == frame)
                 records[i] = &frames[band.m_nextRecord++];
-                if (!records[i]->m_label.IsEmpty()) {
+        }
+        for (const CFrameDesc* record : records)
+            if (record && record->m_actionsFirst)
+                WriteFrameActions(out, *record);
+        const bool ordered = std::any_of(records.begin(), records.end(), [](const CFrameDesc* record) {
+            return record && std::any_of(record->m_places.begin(), record->m_places.end(),
+                                         [](const CPlaceDesc& place) { return place.m_order > 0; });
+        });
+        m_frameChanges.clear();
+        for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
+            CLayerBand& band = m_bands[i];
+            if (const CFrameDesc* record = records[i]) {
+                if (!record->m_label.IsEmpty() && !record->m_actionsFirst) {
                     m_scratch.Clear();
-                    m_scratch.WriteString(records[i]->m_label.Str());
+                    m_scratch.WriteString(record->m_label.Str());
                     out.WriteTag(kTagFrameLabel, m_scratch);
                 }
-                ShowRecord(out, band, records[i]);
-                FetchAhead(frames, band.m_nextRecord);
+                ShowRecord(out, band, record, ordered);
+                FetchAhead(sprite.m_layers[i]->m_frames, band.m_nextRecord);
             } else if (frame == band.m_lastFrame + 1) {
-                ShowRecord(out, band, nullptr);
+                ShowRecord(out, band, nullptr, ordered);
             }
         }
+        std::stable_sort(m_frameChanges.begin(), m_frameChanges.end(),
+                         [](const CChange& a, const CChange& b) { return a.m_order < b.m_order; });
+        for (const CChange& change : m_frameChanges)
+            ChangeDepth(out, change.m_depth, change.m_place, change.m_clipDepth);
         streams.WriteFrame(out, frame);
         for (const CFrameDesc* record : records) {
             const CSoundInfoDesc* sound = record ? record->m_sound.get() : nullptr;
@@ -214,17 +281,40 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
                 std::find(m_streamed.begin(), m_streamed.end(), sound) == m_streamed.end())
                 StartSound(out, *sound);
         }
-        for (const CFrameDesc* record : records) {
-            if (record && record->m_actionBytes && record->m_actionSize > 0) {
+        for (const CFrameDesc* record : records)
+            if (record && !record->m_actionsFirst && record->m_actionBytes && record->m_actionSize > 0) {
                 m_scratch.Clear();
                 WriteActionRecords(m_scratch, record->m_actionBytes.get(), record->m_actionSize);
                 out.WriteTag(kTagDoAction, m_scratch);
             }
-        }
         out.WriteTag(kTagShowFrame, nullptr, 0);
         m_progress.Step();
     }
+    m_framesWritten += frameCount;
     return frameCount;
+}
+
+void CTimelineWriter::WriteInitAction(CSwfBuffer& out, int characterId, const CSpriteDesc& sprite)
+{
+    const size_t tag = out.BeginTag(kTagDoInitAction);
+    out.WriteU16(static_cast<uint32_t>(characterId));
+    WriteActionRecords(out, sprite.m_initActionBytes.get(), sprite.m_initActionSize);
+    out.EndTag(tag);
+}
+
+void CTimelineWriter::WriteFrameActions(CSwfBuffer& out, const CFrameDesc& record)
+{
+    // Actions that ran before the frame's placements go with its label.
+    if (!record.m_label.IsEmpty()) {
+        m_scratch.Clear();
+        m_scratch.WriteString(record.m_label.Str());
+        out.WriteTag(kTagFrameLabel, m_scratch);
+    }
+    if (record.m_actionBytes && record.m_actionSize > 0) {
+        m_scratch.Clear();
+        WriteActionRecords(m_scratch, record.m_actionBytes.get(), record.m_actionSize);
+        out.WriteTag(kTagDoAction, m_scratch);
+    }
 }
 
 void CTimelineWriter::FetchAhead(const std::vector<CFrameDesc>& frames, size_t next) const
@@ -245,20 +335,42 @@ void CTimelineWriter::FetchAhead(const std::vector<CFrameDesc>& frames, size_t n
     }
 }
 
-void CTimelineWriter::ShowRecord(CSwfBuffer& out, const CLayerBand& band, const CFrameDesc* record)
+void CTimelineWriter::ShowRecord(CSwfBuffer& out, CLayerBand& band, const CFrameDesc* record, bool ordered)
 {
-    for (int i = 0; i < band.m_span; ++i) {
-        const CPlaceDesc* place = nullptr;
-        if (record && i < static_cast<int>(record->m_places.size()))
-            place = &record->m_places[i];
-        if (place && place->m_characterId == 0)
+    // The depths the record shows and those the layer showed before, lowest
+    // first; a depth the record leaves empty is cleared.
+    m_changes.clear();
+    int chosen = 0;
+    const size_t count = record ? record->m_places.size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const CPlaceDesc* place = &record->m_places[i];
+        const int depth = m_keepDepths && place->m_depth > 0 ? place->m_depth : band.m_baseDepth + chosen++;
+        if (place->m_characterId == 0)
             place = nullptr;
         if (place && (place->m_characterId < 0 || static_cast<size_t>(place->m_characterId) > m_dictionary.size()))
             throw CSwfWriteError("A placement shows character " + std::to_string(place->m_characterId)
                                  + ", which is not in the dictionary");
         if (place && m_dictionary[place->m_characterId - 1]->m_kind == kSoundCharacter)
             throw CSwfWriteError("A placement shows sound " + std::to_string(place->m_characterId));
-        ChangeDepth(out, band.m_baseDepth + i, place, band.m_clipDepth);
+        m_changes.emplace_back(depth, place);
+    }
+    for (int depth : band.m_shown)
+        m_changes.emplace_back(depth, nullptr);
+    // A depth both shown before and now keeps the record's placement.
+    std::stable_sort(m_changes.begin(), m_changes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    band.m_shown.clear();
+    for (size_t k = 0; k < m_changes.size(); ++k) {
+        const auto [depth, place] = m_changes[k];
+        if (k > 0 && m_changes[k - 1].first == depth)
+            continue;
+        if (!ordered)
+            ChangeDepth(out, depth, place, band.m_clipDepth);
+        else if (place || m_slots[depth - 1].m_place)
+            m_frameChanges.push_back({!place ? 0 : place->m_order > 0 ? place->m_order : INT_MAX, depth, place,
+                                      band.m_clipDepth});
+        if (place)
+            band.m_shown.push_back(depth);
     }
 }
 
@@ -284,7 +396,8 @@ void CTimelineWriter::ChangeDepth(CSwfBuffer& out, int depth, const CPlaceDesc* 
         if (!SameMatrix(old->m_matrix, place->m_matrix) || !SameXform(old->m_colorXform, place->m_colorXform))
             Place(out, depth, *place, 0, PlaceMode::Move, old->m_colorXform.has_value());
     } else if (!IsSpriteLike(old->m_characterId) && !IsSpriteLike(place->m_characterId) &&
-               old->m_instanceName.IsEmpty() && place->m_instanceName.IsEmpty() && !HasActions(*place)) {
+               (place->m_replace ||
+                (old->m_instanceName.IsEmpty() && place->m_instanceName.IsEmpty() && !HasActions(*place)))) {
         Place(out, depth, *place, 0, PlaceMode::Replace, old->m_colorXform.has_value());
     } else {
         // A new instance: names, handlers and clip timelines start afresh.

@@ -235,6 +235,8 @@ std::unique_ptr<CSpriteDesc> CMovieBuilder::BuildSymbolSprite(CTimelineModel* ti
         timeline->m_initScript = script;
         sprite->m_initActionBytes = CompileScript(timeline, nullptr, nullptr, nullptr, sprite->m_initActionSize);
         timeline->m_initScript = initScript;
+        sprite->m_initActionFrame = timeline->m_initFrame;
+        sprite->m_initActionOrder = timeline->m_initOrder;
     }
     for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
         if (auto record = BuildLayer(layer, 0, output))
@@ -288,8 +290,10 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     std::optional<CFrameDesc> frame(std::in_place);
     frame->m_inBetween = record->IsKeyFrame() ? 0 : 1;
     frame->m_frameNumber = record->m_number;
-    if (!record->m_actions.IsEmpty())
+    if (!record->m_actions.IsEmpty()) {
         frame->m_actionBytes = CompileScript(m_timelines.back(), m_layers.back(), record, nullptr, frame->m_actionSize);
+        frame->m_actionsFirst = record->m_actionsFirst != 0;
+    }
     if (record->IsKeyFrame())
         frame->m_label = record->m_label;
     if (record->m_sound.m_soundId > 0)
@@ -299,8 +303,16 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     frame->m_places.reserve(size_t(count));
     int index = 0;
     for (CElementInst* element = record->GetElements().GetHead(); element; element = element->GetNext()) {
+        const size_t placed = frame->m_places.size();
         if (!PlaceGraphicShapes(*element, m_layers.back()->m_type == CLayerModel::Mask, frame->m_places))
             frame->m_places.push_back(BuildPlacement(element, output));
+        // What a file said of the element's placement goes with it while it
+        // is one placement still.
+        if (frame->m_places.size() == placed + 1) {
+            frame->m_places.back().m_depth = element->m_depth;
+            frame->m_places.back().m_replace = element->m_replace != 0;
+            frame->m_places.back().m_order = element->m_placeOrder;
+        }
         // A text is seen only with a step of the bar: steps of 0 set none.
         if (const int step = SplitShare(share, count, index); m_work && step > 0) {
             CString text;

@@ -114,6 +114,7 @@ CMovieModel* CSwfImporter::ConvertToMovie()
     m_movie->m_lastElementId += static_cast<uint32_t>(dictionarySize);
     const int range = m_work ? m_work->GetMax() - m_work->GetPos() : 0;
     CollectPlacedIds();
+    CollectInitPlaces();
     ImportDictionary(range / 2);
     ImportScene(m_work ? m_work->GetMax() - m_work->GetPos() : 0);
     MoveTextsToOrigin();

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -110,6 +111,9 @@ private:
     void ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step);
     // The ids of the characters that a timeline or a button shows.
     void CollectPlacedIds();
+    // Where the main timeline ran each sprite's first init actions: the
+    // frame and the place among all its init actions, from 1.
+    void CollectInitPlaces();
     void ImportButton(const CButtonDesc& button, int characterId);
     void AddButtonSoundLayer(CTimelineModel& timeline, const CButtonDesc& button);
     CElementInst* AddLibrarySymbol(int referenceKind, int characterId, const CString& exportName);
@@ -165,6 +169,7 @@ private:
     // The graphic timelines made, by id (placements of shapes need them).
     std::unordered_set<int> m_graphicIds;
     std::unordered_set<int> m_placedIds;
+    std::unordered_map<int, std::pair<int, int>> m_initPlaces;
     std::map<std::tuple<float, int>, int> m_lineStyleIds;
     // Packs the edges of every shape part made, into chunks shared by many.
     CPackedEdgesWriter m_edges;

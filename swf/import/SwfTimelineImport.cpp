@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -94,6 +95,22 @@ void CSwfImporter::CollectPlacedIds()
     }
 }
 
+void CSwfImporter::CollectInitPlaces()
+{
+    m_initPlaces.clear();
+    const CSpriteDesc* scene = m_description->m_scenes.empty() ? nullptr : m_description->m_scenes.front().get();
+    if (!scene || !scene->m_asRead)
+        return;
+    int frame = 1;
+    int order = 0;
+    for (const CTimelineTagDesc& tag : scene->m_asRead->m_tags) {
+        if (tag.m_kind == TimelineTagKind::ShowFrame)
+            ++frame;
+        else if (tag.m_kind == TimelineTagKind::InitActions)
+            m_initPlaces.try_emplace(tag.m_characterId, frame, ++order);
+    }
+}
+
 void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step)
 {
     if (IsClassSprite(&sprite)) {
@@ -109,6 +126,8 @@ void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, i
     if (!clip)
         return;
     clip->m_initScript = sprite.m_initActionText;
+    if (const auto place = m_initPlaces.find(characterId); place != m_initPlaces.end())
+        std::tie(clip->m_initFrame, clip->m_initOrder) = place->second;
     m_symbolFlag = 1;
     CTimelineModel* scene = m_movie->GetCurrentTimeline();
     m_movie->SetCurrentTimeline(clip);
@@ -283,8 +302,22 @@ void CSwfImporter::ImportLayers(CTimelineModel& timeline, const CSpriteDesc& spr
     }
     timeline.RenumberLayers();
     const int layerShare = share / count;
-    for (auto& [layer, record] : built)
+    int frames = 0;
+    std::pair<CLayerModel*, int> longest{nullptr, 0};
+    for (auto& [layer, record] : built) {
         ImportFrames(*layer, *record, layerShare);
+        frames = std::max(frames, layer->GetFrameCount());
+        if (record->m_frameCount > longest.second)
+            longest = {layer, record->m_frameCount};
+    }
+    // The timeline keeps its length though its last frames show nothing
+    // (scripts read _totalframes and _currentframe): the longest layer
+    // gets back the frames it lost.
+    if (auto [layer, length] = longest; layer && frames < length) {
+        while (layer->GetFrameCount() < length)
+            layer->AppendFrame(false);
+        layer->RenumberFrames();
+    }
     timeline.SetCurrentLayer(count);
 }
 
@@ -312,6 +345,7 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         frame->m_layerId = layer.m_id;
         frame->m_label = frameRecord.m_label;
         frame->m_actions = frameRecord.m_actionText;
+        frame->m_actionsFirst = frameRecord.m_actionsFirst;
         if (const CSoundInfoDesc* info = frameRecord.m_sound.get()) {
             if (const CSoundItem* sound = m_movie->FindSound(info->m_soundId); sound && sound->GetInstance()) {
                 const CSoundObject& object = *sound->GetInstance();
@@ -359,6 +393,9 @@ CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFra
     element->AddRef(kind, id);
     element->m_itemName = FormatSymbolName(id);
     element->m_instanceName = place.m_instanceName;
+    element->m_depth = place.m_depth;
+    element->m_replace = place.m_replace;
+    element->m_placeOrder = place.m_order;
     if (kind == CElementRef::MovieClip)
         element->m_instanceScript = place.m_actionText;
     else if (kind == CElementRef::Button)

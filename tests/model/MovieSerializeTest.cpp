@@ -164,6 +164,46 @@ TEST(ModelMovieBody, PopulatedMovieRoundTripsByteForByte)
     EXPECT_EQ(TakeNextIds(*original), TakeNextIds(reloaded));
 }
 
+// What an import keeps of a file's tags (depths, replace placements, the
+// order of placements, frame actions run first, the place of init scripts)
+// is stored from data version 4 on; version 3 bodies, with none of it, read
+// as before.
+TEST(ModelMovieBody, ImportedPlacesAreStoredFromVersionFour)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CTimelineModel* scene = original->FindTimelineById(1);
+    CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
+    frame->m_actionsFirst = 1;
+    CElementInst* element = frame->GetElements().GetHead();
+    element->m_depth = 40000;
+    element->m_replace = 1;
+    element->m_placeOrder = 2;
+    CTimelineModel* clip = original->GetCurrentTimeline();
+    clip->m_initFrame = 3;
+    clip->m_initOrder = 2;
+
+    CMovieModel reloaded;
+    LoadBytes(reloaded, StoreBytes(*original, 4), 4);
+    const CFrameModel* again = reloaded.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    EXPECT_EQ(again->m_actionsFirst, 1);
+    ASSERT_EQ(again->GetElements().GetCount(), 1);
+    EXPECT_EQ(again->GetElements().GetHead()->m_depth, 40000);
+    EXPECT_EQ(again->GetElements().GetHead()->m_replace, 1);
+    EXPECT_EQ(again->GetElements().GetHead()->m_placeOrder, 2);
+    EXPECT_EQ(reloaded.GetCurrentTimeline()->m_initFrame, 3);
+    EXPECT_EQ(reloaded.GetCurrentTimeline()->m_initOrder, 2);
+
+    CMovieModel old;
+    LoadBytes(old, StoreBytes(*original, 3), 3);
+    const CFrameModel* oldFrame = old.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    EXPECT_EQ(oldFrame->m_actionsFirst, 0);
+    EXPECT_EQ(oldFrame->GetElements().GetHead()->m_depth, 0);
+    EXPECT_EQ(oldFrame->GetElements().GetHead()->m_replace, 0);
+    EXPECT_EQ(oldFrame->GetElements().GetHead()->m_placeOrder, 0);
+    EXPECT_EQ(old.GetCurrentTimeline()->m_initFrame, 0);
+    EXPECT_EQ(old.GetCurrentTimeline()->m_initOrder, 0);
+}
+
 TEST(ModelMovieBody, SmallMovieMatchesHandWorkedBytes)
 {
     CMovieModel movie;

@@ -1,6 +1,7 @@
 #include "model/document/HistoryFile.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/OptionAccessors.h"
+#include "model/document/ProjectHeader.h"
 #include "model/movie/TimelineModel.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
@@ -75,7 +76,7 @@ TEST_F(ProjectDocument, WrittenFileStartsWithTheHeaderAndOpensEqual)
     Change(*document);
     ASSERT_TRUE(document->DoSave(path.c_str()));
     const QByteArray bytes = ReadAll(path);
-    EXPECT_EQ(bytes.left(16).toHex(), QByteArray("4b565001011d03000000000000000000"));
+    EXPECT_EQ(bytes.left(16).toHex(), QByteArray("4b565001011d04000000000000000000"));
 
     CUntitledDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(path.c_str()));
@@ -112,7 +113,9 @@ TEST_F(ProjectDocument, HeaderAcceptance)
         bytes += char(c.major);
         bytes += char(c.minor);
         bytes += char(c.build);
-        bytes += QByteArray("\x03\x00", 2) + QByteArray(8, '\0') + body;
+        // The body was written at the current data version.
+        bytes += char(ProjectDataVersion);
+        bytes += QByteArray(1, '\0') + QByteArray(8, '\0') + body;
         const std::string path = MakeTestFolder() + "/case.kvp";
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -509,9 +509,9 @@ TEST(SwfReaderRoundTrip, ADescriptionWithoutTagsAsReadWritesItsLayers)
     ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
     const std::vector<CWrittenTag> tags = ControlTags(ReadWrittenFile(path).m_tags);
     ASSERT_EQ(tags.size(), 3u);
-    // The band of the one layer starts at depth 1.
+    // The layer's placement keeps the depth the file gave it.
     EXPECT_EQ(tags[0].m_code, kTagPlaceObject2);
-    EXPECT_EQ(U16(tags[0].m_body, 1), 1u);
+    EXPECT_EQ(U16(tags[0].m_body, 1), 40u);
     EXPECT_EQ(tags[1].m_code, kTagDoAction);
     EXPECT_EQ(tags[1].m_body, (std::vector<uint8_t>{0x99, 0x02, 0x00, 0x01, 0x00, 0x00, 0x07, 0x00}));
 }

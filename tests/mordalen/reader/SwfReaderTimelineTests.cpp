@@ -122,6 +122,51 @@ TEST(SwfReaderTimeline, EachDepthBecomesALayerWithAKeyframePerChange)
     ASSERT_TRUE(tinted.m_colorXform);
     EXPECT_DOUBLE_EQ(tinted.m_colorXform->m_greenAdd, 40.0);
     EXPECT_TRUE(tinted.m_instanceName.IsEmpty());
+    // Placements keep their depths; only the move that named another
+    // character is a replacement, not the placement after a removal.
+    EXPECT_EQ(scene.m_layers[0]->m_frames[0].m_places[0].m_depth, 1);
+    EXPECT_EQ(boxPlace.m_depth, 3);
+    // Each placement knows its place among its frame's changes.
+    EXPECT_EQ(scene.m_layers[0]->m_frames[0].m_places[0].m_order, 1);
+    EXPECT_EQ(boxPlace.m_order, 2);
+    const bool replaced[] = {false, false, true};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(scene.m_layers[0]->m_frames[i].m_places[0].m_replace, replaced[i]) << i;
+    EXPECT_FALSE(tinted.m_replace);
+}
+
+// Frame actions run first when all of them come before the frame's first
+// placement or removal; not when some come after one, nor in a frame that
+// changes nothing.
+TEST(SwfReaderTimeline, FrameActionsBeforeThePlacementsRunFirst)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 100, 255, 0, 0, 255));
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    file.AddShowFrame();
+    file.AddTag(kTagPlaceObject2, Move(1, 100));
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddTag(kTagRemoveObject2, Remove2(1));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    file.AddTag(kTagDoAction, Actions({0x06, 0x00}));
+    file.AddShowFrame();
+
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    const CSpriteDesc& scene = MainScene(*movie);
+    ASSERT_EQ(scene.m_layers.size(), 2u);
+    const CLayerDesc& control = *scene.m_layers[1];
+    ASSERT_EQ(control.m_frames.size(), 5u);
+    const bool first[] = {true, false, false, true, false};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(control.m_frames[i].m_actionsFirst, first[i]) << i;
 }
 
 TEST(SwfReaderTimeline, MasksLabelsAndFrameActions)

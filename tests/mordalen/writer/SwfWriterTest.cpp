@@ -22,7 +22,8 @@
 namespace {
 
 // The display-list operations of a tag list as text, one frame per line:
-// "P1" place at depth 1, "M1" move, "R1" replace, "X1" remove.
+// "P1" place at depth 1, "M1" move, "R1" replace, "X1" remove; "A" frame
+// actions, "I3" init actions of character 3.
 std::string DisplayOps(const std::vector<CWrittenTag>& tags)
 {
     std::string ops;
@@ -33,6 +34,10 @@ std::string DisplayOps(const std::vector<CWrittenTag>& tags)
             ops += op + std::to_string(U16(tag.m_body, 1)) + " ";
         } else if (tag.m_code == kTagRemoveObject2) {
             ops += "X" + std::to_string(U16(tag.m_body, 0)) + " ";
+        } else if (tag.m_code == kTagDoAction) {
+            ops += "A ";
+        } else if (tag.m_code == kTagDoInitAction) {
+            ops += "I" + std::to_string(U16(tag.m_body, 0)) + " ";
         } else if (tag.m_code == kTagShowFrame) {
             ops += "|";
         }
@@ -102,6 +107,102 @@ TEST(SwfWriterTest, FramesBecomePlaceMoveReplaceAndRemove)
     EXPECT_EQ(file.m_frameCount, 7u);
     // Layer 1 owns depth 1, layer 2 depth 2; layer 1 ends after frame 5.
     EXPECT_EQ(DisplayOps(file.m_tags), "P1 P2 |M1 |X1 |P1 |R1 |X1 X2 P2 ||");
+}
+
+// Placements read from a file keep their depths, replacements and the
+// place of their frame's actions; placements without a depth take depths
+// above them. Depths that no longer stack as the layers do (an edit moved a
+// layer, two layers share one, or a new placement lies below a kept one)
+// are given up for bands.
+TEST(SwfWriterTest, KeptDepthsReplacementsAndActionsFirst)
+{
+    struct Case
+    {
+        int highDepth;    // the depth of the second kept layer's placement
+        bool freeBelow;   // the layer without depths lies below it
+        const char* ops;
+    };
+    for (const Case& c : {Case{50, false, "A P30 P50 P51 |R30 A |"}, Case{20, false, "A P1 P2 P3 |R1 A |"},
+                          Case{30, false, "A P1 P2 P3 |R1 A |"}, Case{50, true, "A P1 P2 P3 |R1 A |"}}) {
+        auto movie = MakeMovie(100, 100);
+        const int red = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
+        const int blue = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(0, 0, 255)));
+        CSpriteDesc& scene = *movie->m_scenes[0];
+        CLayerDesc& kept = AddLayer(scene, kLayerNormal, 2);
+        CPlaceDesc& first = AddPlace(AddFrame(kept, 1), red);
+        first.m_depth = 30;
+        first.m_instanceName = "a";
+        CPlaceDesc& second = AddPlace(AddFrame(kept, 2), blue);
+        second.m_depth = 30;
+        second.m_instanceName = "a";
+        second.m_replace = true;
+        if (c.freeBelow)
+            AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red);
+        AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red).m_depth = c.highDepth;
+        if (!c.freeBelow)
+            AddPlace(AddFrame(AddLayer(scene, kLayerNormal, 2), 1), red);
+        CLayerDesc& control = AddLayer(scene, kLayerNormal, 2);
+        for (int frame = 1; frame <= 2; ++frame) {
+            CFrameDesc& record = AddFrame(control, frame);
+            record.m_actionBytes = MakeActionBytes(TraceActions("f"), record.m_actionSize);
+            record.m_actionsFirst = frame == 1;
+        }
+        const std::string path = TestSwfPath("kept.swf");
+        ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+        EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), c.ops) << c.highDepth << " " << c.freeBelow;
+    }
+}
+
+// A frame whose placements carry their file's order writes them in it,
+// removals first; a frame without is written layer by layer.
+TEST(SwfWriterTest, PlacementsKeepTheOrderTheyCarry)
+{
+    auto movie = MakeMovie(100, 100);
+    const int red = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
+    const int blue = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(0, 0, 255)));
+    CSpriteDesc& scene = *movie->m_scenes[0];
+    CLayerDesc& lower = AddLayer(scene, kLayerNormal, 3);
+    CLayerDesc& upper = AddLayer(scene, kLayerNormal, 3);
+    AddPlace(AddFrame(lower, 1), red).m_order = 2;
+    AddPlace(AddFrame(upper, 1), red).m_order = 1;
+    AddFrame(lower, 2);
+    AddPlace(AddFrame(upper, 2), blue).m_order = 1;
+    AddPlace(AddFrame(lower, 3), red);
+    AddPlace(AddFrame(upper, 3), red);
+
+    const std::string path = TestSwfPath("order.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), "P2 P1 |X1 R2 |P1 R2 |");
+}
+
+// Init actions go in the order and frame a file ran them; class code and
+// those without a place keep the writer's order.
+TEST(SwfWriterTest, InitActionsKeepTheirFrameAndOrder)
+{
+    auto movie = MakeMovie(100, 100);
+    const auto addClip = [&](int frame, int order, bool isClass) {
+        auto clip = std::make_unique<CSpriteDesc>();
+        clip->m_symbolFlag = 1;
+        clip->m_classFlag = isClass ? 1 : 0;
+        clip->m_initActionBytes = MakeActionBytes(TraceActions("init"), clip->m_initActionSize);
+        clip->m_initActionFrame = frame;
+        clip->m_initActionOrder = order;
+        return AddCharacter(*movie, std::move(clip));
+    };
+    const int late = addClip(2, 1, false);
+    const int beyond = addClip(9, 4, false);
+    const int second = addClip(1, 3, false);
+    const int first = addClip(0, 2, false);
+    const int unplaced = addClip(0, 0, false);
+    const int classCode = addClip(0, 0, true);
+    CSpriteDesc& scene = *movie->m_scenes[0];
+    AddFrame(AddLayer(scene, kLayerNormal, 3), 1);
+
+    const std::string path = TestSwfPath("init.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    const auto I = [](int id) { return "I" + std::to_string(id) + " "; };
+    EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags),
+              I(classCode) + I(first) + I(second) + I(unplaced) + "|" + I(late) + "|" + I(beyond) + "|");
 }
 
 TEST(SwfWriterTest, MaskClipsTheLayersItMasks)

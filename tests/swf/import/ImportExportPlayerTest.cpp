@@ -283,11 +283,12 @@ protected:
     }
     void TearDown() override { SetProfileFile(CString()); }
 
-    // Imports the file into a new movie and exports it; empty on failure.
-    std::string ImportAndExport(const std::string& path, const char* name)
+    // Imports the file into a new movie and exports it, with `reopen` from
+    // the movie stored and read back as a project; empty on failure.
+    std::string ImportAndExport(const std::string& path, const char* name, bool reopen = false)
     {
         std::vector<std::string> messages;
-        const std::string again = ::ImportAndExport(path, m_folder, messages);
+        const std::string again = ::ImportAndExport(path, m_folder, messages, reopen);
         for (const std::string& message : messages)
             ADD_FAILURE() << name << ": compiler: " << message;
         return again;
@@ -325,11 +326,12 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
 // One movie of each structure that other tools write and our writer does
 // not (CorpusStructures.cpp), played before and after the SWF library's
 // read-write round trip and, where the model holds the structure, after an
-// import and export.
+// import, a save and reopen of the project, and an export.
 TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 {
     // The groups whose structures the model holds as well.
-    const std::set<std::string> imported = {"listings", "staticthis", "argcounts", "earlyend"};
+    const std::set<std::string> imported = {"depths",   "replace",    "initlater", "classorder", "listings",
+                                            "staticthis", "argcounts", "earlyend"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
@@ -348,7 +350,7 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 
         if (!imported.contains(movie.name.substr(0, movie.name.find('-'))))
             continue;
-        const std::string exported = ImportAndExport(movie.path, movie.name.c_str());
+        const std::string exported = ImportAndExport(movie.path, movie.name.c_str(), true);
         ASSERT_FALSE(exported.empty()) << movie.name;
         const SwfPlayResult played = PlaySwf(QString::fromStdString(exported), options);
         EXPECT_EQ(PlayDifference(original, played).toStdString(), "") << movie.name << " after import and export";
@@ -880,6 +882,20 @@ std::vector<CRoundTripCase> Cases()
         frame.m_actionBytes = MakeActionBytes(code, frame.m_actionSize);
         cases.push_back({"HTML of closed font tags and bare paragraphs", Written(*movie),
                          {"16711680", "right", "0", "right", "0", "left"}, 1, {}, true});
+    }
+    {
+        // Frame actions that the file runs before the frame's placements
+        // run before the first frame of the clip placed.
+        CSwfTestFile file(6);
+        CSwfBuffer tags;
+        tags.WriteTag(kTagDoAction, Trace("clip"));
+        tags.WriteTag(kTagShowFrame, CSwfBuffer());
+        tags.WriteU16(0);
+        file.AddTag(kTagDefineSprite, Sprite(1, 1, tags));
+        file.AddTag(kTagDoAction, Trace("main"));
+        file.AddTag(kTagPlaceObject2, PlaceNamed(1, 1, "c"));
+        file.AddShowFrame();
+        cases.push_back({"frame actions before the placements", file.Build(), {"main", "clip"}, 1});
     }
     return cases;
 }

@@ -2,8 +2,11 @@
 
 #include "mordalen/Mordalen.h"
 #include "model/document/OptionAccessors.h"
+#include "model/document/ProjectHeader.h"
 #include "model/document/Workspace.h"
 #include "model/movie/MovieModel.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/Profile.h"
 #include "swf/export/CompilerReports.h"
 #include "swf/import/SwfImporter.h"
@@ -40,7 +43,7 @@ bool PrepareImportExport(const std::string& folder)
 }
 
 std::string ImportAndExport(const std::string& path, const std::string& folder,
-                            std::vector<std::string>& compilerMessages)
+                            std::vector<std::string>& compilerMessages, bool reopen)
 {
     CMovieModel imported;
     GetWorkspace().AddMovieWithScene(&imported);
@@ -49,8 +52,24 @@ std::string ImportAndExport(const std::string& path, const std::string& folder,
     importer.SetClassFolder((folder + "/classes").c_str());
     ok = ok && importer.WriteClassScripts();
     const std::string again = path + ".again.swf";
-    ok = ok && ExportMovie(&imported, again.c_str(), nullptr, 0, 0);
-    GetWorkspace().RemoveMovie(&imported);
+    CMovieModel reopened;
+    CMovieModel* exported = &imported;
+    if (ok && reopen) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            imported.Serialize(ar, ProjectDataVersion);
+            ar.Close();
+        }
+        GetWorkspace().RemoveMovie(&imported);
+        GetWorkspace().AddMovie(&reopened);
+        CMemFile stored(file.Detach());
+        CArchive ar(&stored, CArchive::load);
+        reopened.Serialize(ar, ProjectDataVersion);
+        exported = &reopened;
+    }
+    ok = ok && ExportMovie(exported, again.c_str(), nullptr, 0, 0);
+    GetWorkspace().RemoveMovie(exported);
     for (const auto& report : CCompilerReports::TakeAll())
         for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
             compilerMessages.push_back(e->messageText.Str());

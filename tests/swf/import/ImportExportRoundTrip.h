@@ -18,9 +18,10 @@ bool PrepareImportExport(const std::string& folder);
 
 // Exports the import of the file beside it (path + ".again.swf"); empty when
 // the import or the export failed. The compiler's messages are appended to
-// `compilerMessages`.
+// `compilerMessages`. With `reopen`, the movie exported is the import
+// stored as a project body and read back, as a saved and reopened project.
 std::string ImportAndExport(const std::string& path, const std::string& folder,
-                            std::vector<std::string>& compilerMessages);
+                            std::vector<std::string>& compilerMessages, bool reopen = false);
 
 // Writes what the SWF library reads of the file beside it (path +
 // ".written.swf"); empty, with the reason in whyNot, when reading or

@@ -145,8 +145,8 @@ TEST_F(CImportTest, FramesBecomeKeyframesAndEveryPlacementIsKept)
     const CLayerModel* bottom = top->GetNext();
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(top->GetFrameCount(), 1);
-    // The last frame, empty, is dropped.
-    ASSERT_EQ(bottom->GetFrameCount(), 5);
+    // The timeline keeps its six frames, though the last shows nothing.
+    ASSERT_EQ(bottom->GetFrameCount(), 6);
     const CFrameModel* f1 = bottom->GetFrame(1);
     EXPECT_TRUE(f1->IsKeyFrame());
     EXPECT_EQ(f1->m_label, CString("start"));
@@ -163,6 +163,7 @@ TEST_F(CImportTest, FramesBecomeKeyframesAndEveryPlacementIsKept)
     EXPECT_TRUE(bottom->GetFrame(4)->IsKeyFrame());
     EXPECT_TRUE(bottom->GetFrame(4)->IsEmpty());
     EXPECT_FALSE(bottom->GetFrame(5)->IsKeyFrame());
+    EXPECT_FALSE(bottom->GetFrame(6)->IsKeyFrame());
     ASSERT_NE(bottom->GetNext(), nullptr);
     EXPECT_EQ(bottom->GetNext()->GetFrameCount(), 3);
     EXPECT_EQ(m_movie->GetCurrentTimeline(), &Scene());
