@@ -121,8 +121,9 @@ void MoveSelection(double dx, double dy, bool copy)
         element->InvalidateDisplayItem();
         frames.emplace_back(moved.layer, moved.record->m_number);
     }
+    // Only the moved elements' displays are built again: the stage then
+    // repaints just where they were and are.
     KeepChangedFrames(frames);
-    InvalidateCurrentTimeline();
 }
 
 void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy)
@@ -136,7 +137,6 @@ void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy)
     moved.element->m_transformPointX += dx;
     moved.element->m_transformPointY += dy;
     moved.element->InvalidateDisplayItem();
-    InvalidateCurrentTimeline();
 }
 
 bool CommitSelectionPointEdits(int handleKind)
@@ -173,7 +173,5 @@ bool CommitSelectionPointEdits(int handleKind)
     // A drag on an in-between frame would otherwise be lost to the next
     // tween rebuild.
     KeepChangedFrames(frames);
-    if (!fits.empty())
-        InvalidateCurrentTimeline();
     return !fits.empty();
 }

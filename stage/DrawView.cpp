@@ -13,6 +13,7 @@
 #include "stage/StageGlobals.h"
 #include "stage/StageTextEdit.h"
 #include "stage/StageTools.h"
+#include "stage/surface/PixelCopy.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -250,7 +251,9 @@ void CDrawView::ReallocateBuffers(QSize client)
 {
     const QImage::Format format = m_depth == 32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
     m_offscreen = QImage(client.expandedTo(QSize(1, 1)), format);
+    m_backgroundImage = QImage(m_offscreen.size(), format);
     m_backgroundRendered = false;
+    m_shownDisplay = CShownDisplay();
 }
 
 CBackgroundLook CDrawView::MakeBackgroundLook() const
@@ -278,9 +281,9 @@ CBackgroundLook CDrawView::MakeBackgroundLook() const
 CGridState CDrawView::DrawBackground(const CBackgroundLook& look)
 {
     if (m_depth == 32)
-        return DrawGridPixels(CPixelCanvas::Of(m_offscreen), look);
-    QPainter dc(&m_offscreen);
-    return DrawGridGdi(dc, m_offscreen.size(), look);
+        return DrawGridPixels(CPixelCanvas::Of(m_backgroundImage), look);
+    QPainter dc(&m_backgroundImage);
+    return DrawGridGdi(dc, m_backgroundImage.size(), look);
 }
 
 void CDrawView::RenderBackground()
@@ -288,6 +291,7 @@ void CDrawView::RenderBackground()
     m_background = MakeBackgroundLook();
     m_grid = DrawBackground(m_background);
     m_backgroundRendered = true;
+    CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
 }
 
 CGridSnapState CDrawView::GetGridSnapState() const
@@ -306,7 +310,7 @@ void CDrawView::RestoreBackground()
     if (!m_backgroundRendered)
         RenderBackground();
     else
-        DrawBackground(m_background);
+        CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
 }
 
 void CDrawView::RebuildDisplay()
@@ -320,15 +324,87 @@ void CDrawView::RebuildDisplay()
     BuildFillHandles();
 }
 
-void CDrawView::DrawScene()
+bool CDrawView::RepaintChanges(bool newBackground)
 {
     const CTimelineModel* timeline = CurrentTimeline();
     CStageViewport viewport;
-    if (!timeline || !GetViewport(&viewport))
+    if (!m_backgroundRendered || !timeline || !GetViewport(&viewport))
+        return false;
+    CShownDisplay now = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+    if (newBackground) {
+        const CBackgroundLook look = MakeBackgroundLook();
+        if (!(look == m_background))
+            return ScrollPicture(now, look);
+    }
+    const std::optional<QRect> changed = now.ChangedSince(m_shownDisplay);
+    if (!changed)
+        return false;
+    m_shownDisplay = std::move(now);
+    m_lastSceneArea = *changed & m_offscreen.rect();
+    RedrawArea(m_lastSceneArea);
+    return true;
+}
+
+bool CDrawView::ScrollPicture(CShownDisplay& now, const CBackgroundLook& look)
+{
+    CBackgroundLook unmoved = look;
+    unmoved.viewport.originX = m_background.viewport.originX;
+    unmoved.viewport.originY = m_background.viewport.originY;
+    int dx = 0, dy = 0;
+    if (!(unmoved == m_background) || !now.ShiftedSince(m_shownDisplay, &dx, &dy))
+        return false;
+    m_background = look;
+    m_grid = DrawBackground(look);
+    m_shownDisplay = std::move(now);
+    // The rulers are drawn again over their bands and their corner box:
+    // only the scene between them moves.
+    const QRect area = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
+    QRegion scene(area);
+    if (m_rulerWidth > 0)
+        scene -= RulerCornerBox(m_offscreen.size());
+    ShiftPixels(m_offscreen, area, dx, dy);
+    const QRegion exposed = QRegion(area) - scene.translated(dx, dy);
+    m_lastSceneArea = exposed.boundingRect();
+    for (const QRect& strip : exposed)
+        RedrawArea(strip);
+    return true;
+}
+
+void CDrawView::RedrawArea(const QRect& area)
+{
+    if (area.isEmpty())
         return;
-    const CPixelCanvas canvas = CPixelCanvas::Of(m_offscreen);
-    QPainter dc(&m_offscreen);
-    CSceneDrawer(canvas, dc, viewport.zoom).Draw(*timeline, viewport);
+    // The scene is drawn on a copy of the background whose area alone is
+    // taken over.
+    if (m_sceneScratch.size() != m_offscreen.size() || m_sceneScratch.format() != m_offscreen.format())
+        m_sceneScratch = QImage(m_offscreen.size(), m_offscreen.format());
+    CopyPixels(m_sceneScratch, m_backgroundImage, area);
+    DrawSceneOn(m_sceneScratch, &area);
+    CopyPixels(m_offscreen, m_sceneScratch, area);
+}
+
+void CDrawView::DrawScene()
+{
+    m_lastSceneArea = m_offscreen.rect();
+    DrawSceneOn(m_offscreen, nullptr);
+}
+
+void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
+{
+    const CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    if (!timeline || !GetViewport(&viewport)) {
+        m_shownDisplay = CShownDisplay();
+        return;
+    }
+    if (!area)
+        m_shownDisplay = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+    const CPixelCanvas canvas = CPixelCanvas::Of(picture);
+    QPainter dc(&picture);
+    CSceneDrawer drawer(canvas, dc, viewport.zoom);
+    if (area)
+        drawer.SetArea(*area);
+    drawer.Draw(*timeline, viewport);
     ClearPathCache();
 }
 

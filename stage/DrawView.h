@@ -18,6 +18,7 @@
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
+#include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
@@ -119,6 +120,8 @@ public:
     bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
     // How often the view was repainted at once (tests).
     int GetRedrawCount() const { return m_redrawCount; }
+    // Where the last paint that drew the scene drew it (client pixels).
+    QRect GetLastSceneArea() const { return m_lastSceneArea; }
     // The last period that playback started with.
     int GetPlayPeriod() const { return m_playPeriod; }
 
@@ -527,7 +530,17 @@ private:
     void RenderBackground() override;
     void RestoreBackground() override;
     void RebuildDisplay() override;
+    bool RepaintChanges(bool newBackground) override;
+    // The picture moved by the scroll from the shown display to `now`, with
+    // the look's new background, and the strips it exposed drawn; false
+    // when more than the view's origin changed.
+    bool ScrollPicture(CShownDisplay& now, const CBackgroundLook& look);
+    // The scene drawn again over the background inside the area only.
+    void RedrawArea(const QRect& area);
     void DrawScene() override;
+    // The scene over the picture, only what touches the area when one is
+    // given (see CSceneDrawer::SetArea).
+    void DrawSceneOn(QImage& picture, const QRect* area);
     void DrawRulers() override;
     void BlitAndOverlay() override;
     void RepaintFromCache(int flags) override;
@@ -605,12 +618,18 @@ private:
     std::unique_ptr<CStageTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;
-    // The background last rendered, drawn again to restore it before each
-    // scene: it covers every pixel, so drawing it costs no more than copying
-    // a saved picture, without a third window-sized buffer to fill.
+    // The background last rendered (m_background), kept apart so that any
+    // part of the picture can be put back under a scene drawn again there.
+    QImage m_backgroundImage;
     CBackgroundLook m_background;
     // False until the background is rendered into the current buffers.
     bool m_backgroundRendered = false;
+    // What m_offscreen shows of the display: an edit is drawn again only
+    // where it changed that.
+    CShownDisplay m_shownDisplay;
+    QRect m_lastSceneArea;
+    // Where a part of the scene is drawn before it is copied in.
+    QImage m_sceneScratch;
     int m_depth = 32;
     // The timeline the view's cache was built for, by identity.
     CTimelineIdentity m_validTimeline;

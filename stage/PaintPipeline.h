@@ -29,6 +29,11 @@ public:
     virtual void RenderBackground() = 0;
     virtual void RestoreBackground() = 0;
     virtual void RebuildDisplay() = 0;
+    // Draws again only what the display changed since the picture was
+    // drawn, over the standing background, or with a new one (when the view
+    // asked for it) only where a scroll exposed; false when the whole scene
+    // must be drawn.
+    virtual bool RepaintChanges(bool newBackground) = 0;
     virtual void DrawScene() = 0;
     virtual void DrawRulers() = 0;
     // Copies the composed picture to the window and draws the overlays.
@@ -86,20 +91,23 @@ void PaintStage(State& state, IStagePainter& painter)
     }
     const QSize size = painter.ClientSize();
     const long long bytes = (long long)size.width() * size.height() * 4;
-    if (bytes != state.m_pixelBytes) {
+    const bool newBuffers = bytes != state.m_pixelBytes;
+    if (newBuffers) {
         painter.ReallocateBuffers(size);
         state.m_pixelBytes = bytes;
-        painter.RenderBackground();
-    } else if (state.m_backgroundMode == 2 || state.m_backgroundMode == 3) {
-        painter.RenderBackground();
-    } else {
-        painter.RestoreBackground();
     }
     if (state.m_rebuildDisplay) {
         painter.RebuildDisplay();
         state.m_rebuildDisplay = false;
     }
-    painter.DrawScene();
+    const bool newBackground = state.m_backgroundMode == 2 || state.m_backgroundMode == 3;
+    if (newBuffers || !painter.RepaintChanges(newBackground)) {
+        if (newBuffers || newBackground)
+            painter.RenderBackground();
+        else
+            painter.RestoreBackground();
+        painter.DrawScene();
+    }
     state.m_backgroundMode = 0;
     painter.DrawRulers();
     painter.BlitAndOverlay();

@@ -30,7 +30,7 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
     const QColor band = ToQColor(0xF4F4F4);
     dc.fillRect(QRect(0, 0, w, r - 1), band);
     dc.fillRect(QRect(0, 0, r - 1, h), band);
-    dc.fillRect(QRect(w - 18, h - 18, 18, 18), band);
+    dc.fillRect(RulerCornerBox(client), band);
     dc.setPen(ToQColor(ViewFrameLine));
     dc.drawLine(w, 0, 0, 0);
     dc.drawLine(0, 0, 0, h);

@@ -5,6 +5,8 @@
 
 #include "stage/StageViewport.h"
 
+#include <QRect>
+
 class QPainter;
 
 struct CRulerSteps
@@ -15,3 +17,8 @@ struct CRulerSteps
 
 // Nothing when the ruler width is 0; without a viewport: zoom 1 at 0.
 CRulerSteps DrawRulers(QPainter& dc, QSize client, int rulerWidth, const CStageViewport* viewport);
+// The box between the scroll bars that the rulers fill too.
+inline QRect RulerCornerBox(QSize client)
+{
+    return QRect(client.width() - 18, client.height() - 18, 18, 18);
+}

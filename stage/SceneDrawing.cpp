@@ -5,6 +5,7 @@
 #include "model/geometry/FillRegion.h"
 #include "model/geometry/PathCache.h"
 #include "model/geometry/PathContour.h"
+#include "model/geometry/PathSegment.h"
 #include "model/geometry/Truncation.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,11 +45,7 @@ const CPathContour* GroupEnd(const CPathContour* contour, const CPathContour* st
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport)
 {
     timeline.RefreshDisplayLists(frame, true);
-    CViewTransform view;
-    view.originX = viewport.originX;
-    view.originY = viewport.originY;
-    view.zoom = viewport.zoom;
-    view.margin = viewport.rulerWidth;
+    const CViewTransform view = viewport.ToViewTransform();
     for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
         layer->ForEachDisplayItem([&view](CDisplayItem& item) {
             item.ToView(view);
@@ -55,6 +53,52 @@ void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport
         });
     timeline.BuildRegions();
     timeline.SetCurrentFrame(frame);
+}
+
+QRect ContourExtent(const CPathContour* first, const CPathContour* last, double zoom)
+{
+    double left = 0, top = 0, right = 0, bottom = 0, pen = 0;
+    bool found = false;
+    auto join = [&](const CPointD& p) {
+        left = found ? std::min(left, p.x) : p.x;
+        top = found ? std::min(top, p.y) : p.y;
+        right = found ? std::max(right, p.x) : p.x;
+        bottom = found ? std::max(bottom, p.y) : p.y;
+        found = true;
+    };
+    QRect regions;
+    for (const CPathContour* c = first; c; c = c->GetNext()) {
+        // The outline runs through these (a curve inside its cubic's hull).
+        for (const CPathSegment* s = c->m_segments.GetHead(); s; s = s->GetNext()) {
+            join(s->m_view.start);
+            join(s->m_view.end);
+            if (!s->IsStraight()) {
+                join(s->m_view.cubic1);
+                join(s->m_view.cubic2);
+            }
+        }
+        if (c->m_textBox)
+            for (int i = 0; i < 4; ++i)
+                join(CPointD(c->m_textBoxX[i], c->m_textBoxY[i]));
+        if (c->m_regionValid)
+            regions |= c->m_region.BoundingRect();
+        if (c->IsStroked())
+            pen = std::max(pen, c->m_line.m_width * zoom / 2);
+        if (c == last)
+            break;
+    }
+    if (!found)
+        return regions;
+    const double grow = pen + 2;
+    const QRect points(QPoint(int(std::floor(left - grow)), int(std::floor(top - grow))),
+                       QPoint(int(std::ceil(right + grow)), int(std::ceil(bottom + grow))));
+    return points | regions;
+}
+
+void CSceneDrawer::SetArea(const QRect& area)
+{
+    m_area = area;
+    m_areaRegion = CScanRegion::FromRect(area);
 }
 
 void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& viewport)
@@ -162,15 +206,21 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
     const CPathContour* last = GroupEnd(contour, nullptr);
     if (contour->m_segments.IsEmpty())
         return last;
+    if (m_area && !ContourExtent(contour, last, m_zoom).intersects(*m_area))
+        return last;
     const int type = contour->m_fill.m_type;
     // The group's region lies on its first contour.
     if (contour->IsFilled() && type >= CFillStyle::Solid && type <= CFillStyle::Bitmap && contour->m_regionValid) {
+        // Fills are exact to the pixel: they stop at the area.
+        const CScanRegion inArea =
+            m_area ? CScanRegion::Intersect(m_areaRegion, contour->m_region) : CScanRegion();
+        const CScanRegion& region = m_area ? inArea : contour->m_region;
         if (clip) {
-            const CScanRegion inside = CScanRegion::Intersect(*clip, contour->m_region);
+            const CScanRegion inside = CScanRegion::Intersect(*clip, region);
             if (!inside.IsEmpty())
                 Fill(*contour, inside);
-        } else {
-            Fill(*contour, contour->m_region);
+        } else if (!region.IsEmpty()) {
+            Fill(*contour, region);
         }
     }
     if (m_outlines)

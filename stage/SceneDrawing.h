@@ -11,6 +11,10 @@
 #include "stage/StageViewport.h"
 #include "stage/surface/PixelCanvas.h"
 
+#include <QRect>
+
+#include <optional>
+
 class CFillRegion;
 class CPathContour;
 class CTimelineModel;
@@ -21,6 +25,11 @@ struct CRegionGroup;
 // pixels, and its fill regions from them.
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport);
 
+// The pixels the contours from first to last (inclusive) may touch when
+// drawn at the zoom: their points, fill regions and half their line widths,
+// with a pixel of anti-aliasing around.
+QRect ContourExtent(const CPathContour* first, const CPathContour* last, double zoom);
+
 class CSceneDrawer
 {
 public:
@@ -30,6 +39,10 @@ public:
     {
     }
 
+    // Draws only what touches the area: its pixels come out as a whole
+    // drawing leaves them, those around it in no defined state (a clip
+    // would change the anti-aliasing of the outlines that cross it).
+    void SetArea(const QRect& area);
     void Draw(const CTimelineModel& timeline, const CStageViewport& viewport);
     void DrawLayerTree(const CFillRegion& region);
     void DrawLayerItems(const CRegionGroup& group);
@@ -48,4 +61,6 @@ private:
     double m_zoom;
     bool m_outlines;
     CScanRegion m_maskClip;
+    std::optional<QRect> m_area;
+    CScanRegion m_areaRegion;
 };

@@ -24,6 +24,8 @@ struct CBackgroundLook
     COLORREF gridColor = 0;
     int gridSpacingX = 0, gridSpacingY = 0;
     uint8_t gridSnapMode = 0;
+
+    bool operator==(const CBackgroundLook&) const = default;
 };
 
 // The grid in client pixels as the painters leave it, for snapping, with

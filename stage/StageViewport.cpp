@@ -153,3 +153,13 @@ CScrollResult ScrollAxis(double origin, double zoom, double panLimit, int code, 
         return {origin, barPosition, false};
     }
 }
+
+CViewTransform CStageViewport::ToViewTransform() const
+{
+    CViewTransform view;
+    view.originX = originX;
+    view.originY = originY;
+    view.zoom = zoom;
+    view.margin = rulerWidth;
+    return view;
+}

@@ -4,6 +4,8 @@
 // fitting and scrolling over the 4000 x 4000 unit pasteboard. Values only:
 // the view reads a timeline's viewport, changes it here and stores it back.
 
+#include "model/geometry/ViewTransform.h"
+
 #include <QRectF>
 #include <QSize>
 
@@ -25,6 +27,8 @@ struct CStageViewport
     double zoom = 1.0;
     int rulerWidth = RulerThickness;
 
+    bool operator==(const CStageViewport&) const = default;
+
     static CStageViewport Of(const CTimelineModel& timeline);
     void StoreIn(CTimelineModel& timeline) const;
 
@@ -32,6 +36,8 @@ struct CStageViewport
     double ToUnitsY(double py) const { return (py - rulerWidth) / zoom + originY; }
     double ToPixelsX(double u) const { return (u - originX) * zoom + rulerWidth; }
     double ToPixelsY(double u) const { return (u - originY) * zoom + rulerWidth; }
+    // The same mapping as the display items take it.
+    CViewTransform ToViewTransform() const;
 
     // The client extent less both ruler bands, in pixels.
     int VisibleWidth(QSize client) const { return client.width() - 2 * rulerWidth; }

@@ -1,14 +1,17 @@
-// The stage view painting a frame of many shapes of mixed fills (solid,
-// translucent, linear and radial gradients, bitmap) at 1280 x 800: a full
-// repaint with the display rebuilt, a repaint from the cache, a zoom step,
-// and one mouse move of a drawing drag over them.
+// The stage view painting a frame of many circles of mixed fills (solid,
+// translucent, linear and radial gradients; every other one stroked) at
+// 1280 x 800, each beside its floor in the same run: a full repaint beside
+// QPainter filling the same paths in the same order into an image of the
+// same size; a scroll step and the move of one circle beside a full
+// repaint. And the parts: the display rebuilt, the scene drawn, a repaint
+// from the cache, a zoom step, and one mouse move of a drawing drag.
 
 #include "model/document/Workspace.h"
 #include "model/geometry/ShapeModel.h"
-#include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "editing/ToolCommands.h"
 #include "ShownStage.h"
@@ -18,26 +21,35 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// A square of side 2·r around the shape's origin with the fill, its
-// gradient spanning the square.
-CShapeModel* Square(double r, int fillId)
+constexpr double Radius = 12;
+
+// A circle of radius r around the shape's origin, of eight curves, with the
+// fill's gradient spanning it.
+CShapeModel* Circle(double r, int fillId, int lineId)
 {
     auto* shape = new CShapeModel;
     shape->m_fillStyleId = fillId;
+    shape->m_lineStyleId = lineId;
     auto* part = shape->AddPart(new CShapePart);
-    part->m_start = CPointD(-r, -r);
+    part->m_start = CPointD(r, 0);
     part->m_filled = 1;
-    const CPointD corners[5] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}, {-r, -r}};
-    for (int i = 0; i < 4; ++i)
-        part->AddEdge(CShapeEdge::NewLine(corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y));
+    for (int i = 1; i <= 8; ++i) {
+        const double a = i * M_PI / 4, middle = a - M_PI / 8;
+        const double k = r / std::cos(M_PI / 8);
+        part->AddEdge(CShapeEdge::NewCurve(k * std::cos(middle), k * std::sin(middle), r * std::cos(a),
+                                           r * std::sin(a)));
+    }
     CFillGeometry& g = shape->m_fillGeometry;
     g.centre = CPointD(0, 0);
     g.second = CPointD(r, 0);
@@ -55,6 +67,11 @@ CShapeModel* Square(double r, int fillId)
     return shape;
 }
 
+// The four fills in turn: solid, translucent, linear, radial.
+enum FillKind { Solid, Translucent, Linear, Radial };
+constexpr QRgb SolidColor = qRgb(0, 0xFF, 0), TranslucentColor = qRgba(0, 0, 0xFF, 153);
+constexpr QRgb GradientFrom = qRgba(0xFF, 0, 0, 255), GradientTo = qRgba(0, 0, 0xFF, 255);
+
 struct StageScene
 {
     // percent: the zoom; 0 fits the stage in the 1280 x 800 window (about
@@ -65,28 +82,23 @@ struct StageScene
         GetWorkspace().AddMovie(movie);
         CTimelineModel* scene = movie->NewScene("");
         movie->SetCurrentTimeline(scene);
-        QImage picture(32, 32, QImage::Format_RGB32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                picture.setPixel(x, y, qRgb(x * 8, y * 8, 128));
-        auto* bitmap = new CBitmapItem;
-        bitmap->SetImage(picture, ImageFormat::PNG);
-        const int bitmapId = movie->AddBitmap(bitmap);
+        // Colours as the fill table keeps them: 0xBBGGRR, alpha 64 (100 %).
         const CGradientStop stops[2] = {{0, 0x640000FF}, {255, 0x64FF0000}};
-        const int fills[5] = {
+        const int fills[4] = {
             movie->GetFillStyles().AddSolid(0x00FF00, 100),
-            movie->GetFillStyles().AddSolid(0x0000FF, 60),
+            movie->GetFillStyles().AddSolid(0xFF0000, 60),
             movie->GetFillStyles().AddGradient(CFillStyle::LinearGradient, 2, stops),
             movie->GetFillStyles().AddGradient(CFillStyle::RadialGradient, 2, stops),
-            movie->GetFillStyles().AddBitmap(-bitmapId),
         };
+        const int line = movie->GetLineStyles().Add(1, 0x202020, 100);
         CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
         for (int i = 0; i < shapes; ++i) {
             auto* element = new CElementInst;
-            element->AddRef(CElementRef::Shape, movie->AddShape(Square(12, fills[i % 5])));
+            element->AddRef(CElementRef::Shape, movie->AddShape(Circle(Radius, fills[i % 4], i % 2 ? line : 0)));
             element->m_translateX = 1800 + 20 + (i * 37) % 360;
             element->m_translateY = 1850 + 20 + (i * 53) % 260;
             frame->AddElement(element);
+            elements.push_back(element);
         }
         view = ShowStageForBenchmark();
         if (percent == 0)
@@ -101,22 +113,174 @@ struct StageScene
         delete movie;
     }
 
+    // What a full repaint costs: the whole scene drawn over a new
+    // background (the stage's colour changed), the display standing.
+    void FullRepaint()
+    {
+        movie->m_backgroundColor ^= 0x010101;
+        view->m_backgroundMode = 3;
+        view->Redraw();
+    }
+
     CMovieModel* movie;
+    std::vector<CElementInst*> elements;
     std::unique_ptr<CDrawView> view;
 };
 
+// Times two steps in turns, so that the machine's load falls on both alike,
+// and reports the one measured against the other (its floor).
+class CFloorRatio
+{
+public:
+    template <class F>
+    void Floor(benchmark::State& state, F step)
+    {
+        state.PauseTiming();
+        m_floor += Time(step);
+        state.ResumeTiming();
+    }
+    template <class F>
+    void Measured(F step)
+    {
+        m_measured += Time(step);
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double n = double(state.iterations());
+        state.counters["floor_ms"] = m_floor / n * 1e3;
+        state.counters["ms"] = m_measured / n * 1e3;
+        state.counters["x_floor"] = m_measured / m_floor;
+    }
+
+private:
+    template <class F>
+    static double Time(F step)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double m_floor = 0, m_measured = 0;
+};
+
+// The floor of a full repaint: QPainter fills (and strokes) the circles as
+// paths in the same order, anti-aliased, into a cleared image of the view's
+// size.
+class CPainterFloor
+{
+public:
+    CPainterFloor(const StageScene& scene) : m_image(scene.view->size(), QImage::Format_RGB32)
+    {
+        const CStageViewport v = CStageViewport::Of(*scene.movie->GetCurrentTimeline());
+        const double r = Radius * v.zoom;
+        for (size_t i = 0; i < scene.elements.size(); ++i) {
+            const QPointF c(v.ToPixelsX(scene.elements[i]->m_translateX), v.ToPixelsY(scene.elements[i]->m_translateY));
+            QPainterPath path;
+            path.addEllipse(c, r, r);
+            QBrush brush;
+            switch (i % 4) {
+            case Solid:
+                brush = QColor::fromRgba(SolidColor);
+                break;
+            case Translucent:
+                brush = QColor::fromRgba(TranslucentColor);
+                break;
+            case Linear: {
+                QLinearGradient g(c - QPointF(r, 0), c + QPointF(r, 0));
+                g.setColorAt(0, QColor::fromRgba(GradientFrom));
+                g.setColorAt(1, QColor::fromRgba(GradientTo));
+                brush = g;
+                break;
+            }
+            default: {
+                QRadialGradient g(c, r);
+                g.setColorAt(0, QColor::fromRgba(GradientFrom));
+                g.setColorAt(1, QColor::fromRgba(GradientTo));
+                brush = g;
+                break;
+            }
+            }
+            m_shapes.push_back({path, brush, i % 2 == 1});
+        }
+    }
+    void Draw()
+    {
+        m_image.fill(Qt::white);
+        QPainter dc(&m_image);
+        dc.setRenderHint(QPainter::Antialiasing, true);
+        const QPen pen(QColor(0x20, 0x20, 0x20), 1);
+        for (const Shape& s : m_shapes) {
+            dc.setPen(s.stroked ? pen : QPen(Qt::NoPen));
+            dc.setBrush(s.brush);
+            dc.drawPath(s.path);
+        }
+        benchmark::DoNotOptimize(m_image.constBits());
+    }
+
+private:
+    struct Shape
+    {
+        QPainterPath path;
+        QBrush brush;
+        bool stroked;
+    };
+    QImage m_image;
+    std::vector<Shape> m_shapes;
+};
+
+// A full repaint beside its QPainter floor (x_floor, goal 1.15 or less).
 void BM_FullRepaint(benchmark::State& state)
 {
     StageScene scene(int(state.range(0)), int(state.range(1)));
+    CPainterFloor floor(scene);
+    CFloorRatio ratio;
     for (auto _ : state) {
-        scene.view->m_rebuildDisplay = true;
-        scene.view->Redraw();
+        ratio.Floor(state, [&] { floor.Draw(); });
+        ratio.Measured([&] { scene.FullRepaint(); });
     }
+    ratio.Report(state);
 }
 BENCHMARK(BM_FullRepaint)
-    ->ArgsProduct({{250, 500, 1000}, {100}})
+    ->ArgsProduct({{1000, 10000}, {100}})
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A scroll step (a line down and back up by turns) beside a full repaint
+// (goal 0.25 or less).
+void BM_ScrollStep(benchmark::State& state)
+{
+    StageScene scene(1000);
+    CFloorRatio ratio;
+    bool down = true;
+    for (auto _ : state) {
+        ratio.Floor(state, [&] { scene.FullRepaint(); });
+        ratio.Measured([&] { scene.view->OnVScroll(down ? LineDown : LineUp, 0); });
+        down = !down;
+    }
+    ratio.Report(state);
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+
+// One circle among 1,000 nudged (right and back left by turns) beside a
+// full repaint (goal 0.2 or less).
+void BM_MoveOneShape(benchmark::State& state)
+{
+    StageScene scene(1000);
+    CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
+    const CElementInst& moved = *scene.elements[500];
+    timeline.AddSelection(new CSelEntry(moved.m_layerId, moved.m_frameNumber, moved.m_elementId, true));
+    scene.view->m_rebuildDisplay = true;
+    scene.view->Redraw();
+    CFloorRatio ratio;
+    bool right = true;
+    for (auto _ : state) {
+        ratio.Floor(state, [&] { scene.FullRepaint(); });
+        ratio.Measured([&] { scene.view->OnKeyDown(right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier); });
+        right = !right;
+    }
+    ratio.Report(state);
+}
+BENCHMARK(BM_MoveOneShape)->Unit(benchmark::kMillisecond);
 
 // The two parts of a full repaint on their own: the display rebuilt in the
 // view's pixels, and the scene drawn on a canvas.

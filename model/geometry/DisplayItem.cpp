@@ -1,8 +1,10 @@
 #include "model/geometry/DisplayItem.h"
 
 #include "model/geometry/PlaneGeometry.h"
+#include "model/movie/ElementInst.h"
 
 #include <algorithm>
+#include <atomic>
 
 void CDisplayItem::ComputeHandles()
 {
@@ -45,10 +47,26 @@ void CDisplayItem::SaveModel(const CViewTransform& view)
         c->SaveModel();
     m_view = view;
     m_view.margin = 0;
+    m_inView = false;
+}
+
+uint64_t CDisplayItem::NextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 void CDisplayItem::ToView(const CViewTransform& view)
 {
+    // Rebuilding every region costs most of a stage repaint: a scroll moves
+    // them instead.
+    int dx = 0, dy = 0;
+    if (m_inView && view == m_view)
+        return;
+    if (m_inView && WholePixelShift(m_view, view, &dx, &dy) && CanShiftView(dx, dy)) {
+        ShiftView(view, dx, dy);
+        return;
+    }
     for (int i = 0; i < 8; ++i) {
         m_handleX[i] = view.ToViewX(m_modelHandleX[i]);
         m_handleY[i] = view.ToViewY(m_modelHandleY[i]);
@@ -68,6 +86,44 @@ void CDisplayItem::ToView(const CViewTransform& view)
         c = groupEnd;
     }
     m_view = view;
+    m_inView = true;
+    PlaceTextBoxes();
+}
+
+void CDisplayItem::PlaceTextBoxes()
+{
+    if (m_kind != CElementRef::Text)
+        return;
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+        for (int i = 0; i < 4; ++i) {
+            c->m_textBoxX[i] = m_handleX[i];
+            c->m_textBoxY[i] = m_handleY[i];
+        }
+}
+
+bool CDisplayItem::CanShiftView(int dx, int dy)
+{
+    CPointD least = LeastViewPoint(m_contours.GetHead());
+    for (int i = 0; i < 8; ++i) {
+        least.x = std::min(least.x, m_handleX[i]);
+        least.y = std::min(least.y, m_handleY[i]);
+    }
+    return least.x >= 0 && least.y >= 0 && least.x + dx >= 0 && least.y + dy >= 0;
+}
+
+void CDisplayItem::ShiftView(const CViewTransform& view, int dx, int dy)
+{
+    for (int i = 0; i < 8; ++i) {
+        m_handleX[i] += dx;
+        m_handleY[i] += dy;
+    }
+    m_pivotX += dx;
+    m_pivotY += dy;
+    TranslateContours(m_contours.GetHead(), dx, dy);
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+        c->m_region.Translate(dx, dy);
+    m_view = view;
+    PlaceTextBoxes();
 }
 
 void CDisplayItem::ScreenToLocal(double* x, double* y) const

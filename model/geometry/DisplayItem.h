@@ -39,8 +39,12 @@ public:
     // Takes the handles, pivot and contours (built in stage pixels) as the
     // model copies; the margin does not apply yet.
     void SaveModel(const CViewTransform& view);
-    // View copies for a new origin or zoom, and the regions rebuilt.
+    // View copies for a new origin or zoom, and the regions rebuilt; nothing
+    // to do when the view copies are at that view already.
     void ToView(const CViewTransform& view);
+    // A text's contours carry the box corners (the view handles) for the
+    // white box behind an edit text and for the fill regions of outlines.
+    void PlaceTextBoxes();
     // Client pixels to the element's own coordinates and back.
     void ScreenToLocal(double* x, double* y) const;
     void LocalToScreen(double* x, double* y) const;
@@ -112,12 +116,23 @@ public:
     double m_transformPointY = 0.0;
     int m_outlineAllowance = 0;
     CViewTransform m_view;
+    // Set by the first ToView: the view copies are at m_view.
+    bool m_inView = false;
+    // Tells this item from any other, alive or gone: the stage keeps what
+    // its picture shows by serial.
+    const uint64_t m_serial = NextSerial();
     double m_modelHandleX[8] = {};
     double m_modelHandleY[8] = {};
     double m_modelPivotX = 0.0;
     double m_modelPivotY = 0.0;
 
 private:
+    static uint64_t NextSerial();
+    // Whether the view copies may move by whole pixels instead of being
+    // made anew: outlines are traced through truncated points, which move
+    // with the pixels only where they are not negative.
+    bool CanShiftView(int dx, int dy);
+    void ShiftView(const CViewTransform& view, int dx, int dy);
     // The element's origin in view pixels.
     CPointD ViewOrigin() const;
     // A view point carried from the frame of handles 0-3 to the corners

@@ -3,6 +3,7 @@
 #include "model/geometry/PlaneGeometry.h"
 #include "model/geometry/Truncation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,6 +189,16 @@ void ScaleContours(CPathContour* first, double sx, double sy)
 void RotateContours(CPathContour* first, double a, double b, double c, double d)
 {
     ForEachViewPoint(first, false, [=](CPointD& p) { TransformPoint(&p.x, &p.y, a, b, c, d); });
+}
+
+CPointD LeastViewPoint(CPathContour* first)
+{
+    CPointD least(INFINITY, INFINITY);
+    ForEachViewPoint(first, true, [&least](CPointD& p) {
+        least.x = std::min(least.x, p.x);
+        least.y = std::min(least.y, p.y);
+    });
+    return least;
 }
 
 void TranslateContours(CPathContour* first, double dx, double dy)

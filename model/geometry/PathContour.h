@@ -127,3 +127,5 @@ void ScaleContours(CPathContour* first, double sx, double sy);
 // x' = a·x − b·y, y' = c·x + d·y.
 void RotateContours(CPathContour* first, double a, double b, double c, double d);
 void TranslateContours(CPathContour* first, double dx, double dy);
+// The least x and the least y of the view coordinates from first on.
+CPointD LeastViewPoint(CPathContour* first);

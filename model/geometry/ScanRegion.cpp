@@ -166,6 +166,16 @@ bool CScanRegion::PolygonContainsPixel(const QPointF* points, int count, int x, 
     return inside;
 }
 
+void CScanRegion::Translate(int dx, int dy)
+{
+    m_top += dy;
+    for (Span& span : m_spans) {
+        span.first += dx;
+        span.second += dx;
+    }
+    m_bounds.translate(dx, dy);
+}
+
 bool CScanRegion::Contains(int x, int y) const
 {
     if (!m_bounds.contains(x, y))

@@ -31,6 +31,7 @@ public:
     bool IsEmpty() const { return m_rowStart.empty(); }
     bool Contains(int x, int y) const;
     void Unite(const CScanRegion& other);
+    void Translate(int dx, int dy);
     void Clear() { *this = CScanRegion(); }
     QRect BoundingRect() const { return m_bounds; }
     QRegion ToQRegion() const;

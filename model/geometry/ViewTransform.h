@@ -15,4 +15,10 @@ struct CViewTransform
 
     double ToViewX(double x) const { return margin + zoom * (x - originX); }
     double ToViewY(double y) const { return margin + zoom * (y - originY); }
+
+    bool operator==(const CViewTransform&) const = default;
 };
+
+// Whether view copies at `from` become those at `to` by a move of whole
+// pixels (a scroll: same zoom and margin), and by how much.
+bool WholePixelShift(const CViewTransform& from, const CViewTransform& to, int* dx, int* dy);

@@ -158,14 +158,8 @@ void CFrameModel::BuildDisplayList(std::vector<std::weak_ptr<CDisplayItem>>& ite
     for (CElementInst* e = m_elements.GetHead(); e; e = e->GetNext()) {
         const std::shared_ptr<CDisplayItem>& item = e->GetDisplayItem();
         items.push_back(item);
-        // Text contours carry the box corners for the white box behind an
-        // edit text and for the fill regions of text outlines.
-        if (item && item->m_kind == CElementRef::Text)
-            for (CPathContour* c = item->m_contours.GetHead(); c; c = c->GetNext())
-                for (int i = 0; i < 4; ++i) {
-                    c->m_textBoxX[i] = item->m_handleX[i];
-                    c->m_textBoxY[i] = item->m_handleY[i];
-                }
+        if (item)
+            item->PlaceTextBoxes();
         for (auto& group : CopyRegionGroupList(e->GetRegionGroups()))
             m_regionGroups.push_back(std::move(group));
     }

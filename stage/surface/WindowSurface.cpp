@@ -2,10 +2,9 @@
 
 #include "model/geometry/DrawColor.h"
 #include "model/geometry/ScanRegion.h"
+#include "stage/surface/PixelCopy.h"
 
 #include <QWidget>
-
-#include <cstring>
 
 namespace {
 
@@ -60,12 +59,7 @@ void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
         painter.drawImage(QRectF(r), picture, DevicePixels(r, picture.devicePixelRatio()));
         return;
     }
-    const qreal ratio = m_image.devicePixelRatio();
-    const QRect d = DevicePixels(r, ratio).toRect();
-    const int bytes = picture.depth() / 8;
-    for (int y = d.top(); y <= d.bottom(); ++y)
-        std::memcpy(m_image.scanLine(y) + d.left() * bytes, picture.constScanLine(y) + d.left() * bytes,
-                    size_t(d.width()) * bytes);
+    CopyPixels(m_image, picture, DevicePixels(r, m_image.devicePixelRatio()).toRect());
 }
 
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const

@@ -247,3 +247,67 @@ TEST_F(DisplayItems, SelectionBoxAndHandlesAreDrawn)
 }
 
 } // namespace
+
+TEST(ViewTransforms, AScrollIsAMoveByWholePixelsOnlyAtTheSameZoom)
+{
+    struct Case
+    {
+        CViewTransform to;
+        bool whole;
+        int dx, dy;
+    };
+    const CViewTransform from{0, 0, 100, 200, 2.0, 22};
+    const Case cases[] = {
+        {{0, 0, 112.5, 190, 2.0, 22}, true, -25, 20},
+        {{0, 0, 100, 200, 2.0, 22}, true, 0, 0},
+        {{0, 0, 100.25, 200, 2.0, 22}, false, 0, 0},
+        {{0, 0, 110, 200, 2.5, 22}, false, 0, 0},
+        {{0, 0, 110, 200, 2.0, 0}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int dx = 0, dy = 0;
+        EXPECT_EQ(WholePixelShift(from, c.to, &dx, &dy), c.whole) << c.to.originX;
+        if (c.whole) {
+            EXPECT_EQ(dx, c.dx);
+            EXPECT_EQ(dy, c.dy);
+        }
+    }
+}
+
+// A scroll moves an item's view copies instead of making them anew: they
+// must come out as a fresh view makes them, also for an item that the
+// scroll takes past the view's origin.
+TEST_F(DisplayItems, AScrolledItemIsWhatAFreshViewMakesOfIt)
+{
+    const CViewTransform before{0, 0, 0, 0, 2.0, 22}, after{0, 0, 12.5, -7.5, 2.0, 22};
+    const CViewTransform other{0, 0, 0, 0, 3.0, 22};
+    const int line = m_movie->GetLineStyles().Add(2, 0, 100);
+    auto ring = [&] {
+        CShapeModel* shape = MakeRingShape(15, 6, Fill());
+        shape->m_lineStyleId = line;
+        return shape;
+    };
+    // The second ring's left edge goes from x = 2.6 to x = -22.4.
+    for (const CPointD at : {CPointD(120.5, 70.25), CPointD(5.3, 5.3)}) {
+        SCOPED_TRACE(at.x);
+        std::shared_ptr<CDisplayItem> scrolled = Show(ring(), at.x, at.y);
+        scrolled->ToView(before);
+        scrolled->ToView(after);
+        std::shared_ptr<CDisplayItem> fresh = Show(ring(), at.x, at.y);
+        fresh->ToView(other);
+        fresh->ToView(after);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_DOUBLE_EQ(scrolled->m_handleX[i], fresh->m_handleX[i]);
+            EXPECT_DOUBLE_EQ(scrolled->m_handleY[i], fresh->m_handleY[i]);
+        }
+        const CPathContour* a = scrolled->GetFirstContour();
+        const CPathContour* b = fresh->GetFirstContour();
+        for (; a && b; a = a->GetNext(), b = b->GetNext()) {
+            EXPECT_EQ(a->m_regionValid, b->m_regionValid);
+            EXPECT_TRUE(a->m_region == b->m_region);
+            EXPECT_DOUBLE_EQ(a->m_segments.GetHead()->m_view.start.x, b->m_segments.GetHead()->m_view.start.x);
+            EXPECT_DOUBLE_EQ(a->m_segments.GetHead()->m_view.end.y, b->m_segments.GetHead()->m_view.end.y);
+        }
+        EXPECT_EQ(a, b);
+    }
+}

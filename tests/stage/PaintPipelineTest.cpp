@@ -26,16 +26,23 @@ public:
     void RenderBackground() override { ++backgrounds; }
     void RestoreBackground() override { ++restores; }
     void RebuildDisplay() override { ++rebuilds; }
+    bool RepaintChanges(bool newBackground) override
+    {
+        ++changeRepaints;
+        changesWithBackground += newBackground ? 1 : 0;
+        return onlyChanges;
+    }
     void DrawScene() override { ++scenes; }
     void DrawRulers() override { ++rulers; }
     void BlitAndOverlay() override { ++blits; }
     void RepaintFromCache(int) override { ++cacheBlits; }
     void PaintOverlays() override { ++overlays; }
 
-    bool depthChanged = true, timeline = true, viewValid = false, stored = false;
+    bool depthChanged = true, timeline = true, viewValid = false, stored = false, onlyChanges = false;
     QSize size{800, 600};
     int options = 0, fits = 0, reallocations = 0, backgrounds = 0, restores = 0, rebuilds = 0, scenes = 0,
-        rulers = 0, blits = 0, cacheBlits = 0, overlays = 0;
+        rulers = 0, blits = 0, cacheBlits = 0, overlays = 0, changeRepaints = 0,
+        changesWithBackground = 0;
 };
 
 // The paint that a repaint request causes: the dirty flag set first.
@@ -129,4 +136,49 @@ TEST(PaintPipeline, WithoutTimelineTheStageStillPaints)
     EXPECT_EQ(p.fits, 0);
     EXPECT_EQ(p.scenes, 1);
     EXPECT_EQ(p.rulers, 1);
+}
+
+TEST(PaintPipeline, WhatTheDisplayChangedIsDrawnOverTheStandingPicture)
+{
+    CStagePaintState state;
+    CountingPainter p;
+    PaintStage(state, p);
+    p.viewValid = false;
+    Repaint(state, p);
+    p.onlyChanges = true;
+
+    // A rebuilt display: only its changes, then the rulers and the copy out.
+    state.m_rebuildDisplay = true;
+    const CountingPainter before = p;
+    Repaint(state, p);
+    EXPECT_EQ(p.rebuilds, before.rebuilds + 1);
+    EXPECT_EQ(p.changeRepaints, before.changeRepaints + 1);
+    EXPECT_EQ(p.restores, before.restores);
+    EXPECT_EQ(p.scenes, before.scenes);
+    EXPECT_EQ(p.rulers, before.rulers + 1);
+    EXPECT_EQ(p.blits, before.blits + 1);
+
+    // A new background (a scroll) is the painter's to draw where needed.
+    state.m_backgroundMode = 3;
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.changesWithBackground, 1);
+    EXPECT_EQ(p.backgrounds, before.backgrounds);
+    EXPECT_EQ(state.m_backgroundMode, 0);
+
+    // New buffers (a resize) are drawn whole without asking.
+    p.size = QSize(700, 500);
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.changeRepaints, before.changeRepaints + 2);
+    EXPECT_EQ(p.backgrounds, before.backgrounds + 1);
+    EXPECT_EQ(p.scenes, before.scenes + 1);
+
+    // And when the painter cannot, the whole scene over a new background.
+    p.onlyChanges = false;
+    state.m_backgroundMode = 3;
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.backgrounds, before.backgrounds + 2);
+    EXPECT_EQ(p.scenes, before.scenes + 2);
 }

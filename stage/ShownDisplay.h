@@ -1,0 +1,52 @@
+#pragma once
+
+// What the stage's cached picture shows: the timeline, frame and view it
+// was drawn at, how its layers draw (order, visibility, masks), and each
+// display item with the pixels it covers. Set against the display of now,
+// it tells which pixels an edit changed: the items that left and came,
+// whose bounds cover their old and new look, handles included.
+
+#include "model/geometry/ViewTransform.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class CTimelineModel;
+
+class CShownDisplay
+{
+public:
+    // The timeline's display as it stands (its items at the view, its
+    // regions built). The bounds of items that `known` holds at the same
+    // view are taken from it.
+    static CShownDisplay Of(const CTimelineModel& timeline, const CViewTransform& view,
+                            const CShownDisplay* known = nullptr);
+
+    // The pixels a repaint must redraw to show this display where the
+    // picture shows `before`: empty when nothing changed, none when more
+    // than items changed (another timeline, frame, view or layer state, or
+    // items that changed their stacking order).
+    std::optional<QRect> ChangedSince(const CShownDisplay& before) const;
+    // Whether this is the display of `before` moved by whole pixels (a
+    // scroll), and by how much.
+    bool ShiftedSince(const CShownDisplay& before, int* dx, int* dy) const;
+
+    bool IsEmpty() const { return m_timeline == nullptr; }
+
+private:
+    // The same timeline, frame and layer states.
+    bool SameFrame(const CShownDisplay& other) const;
+
+    const CTimelineModel* m_timeline = nullptr;
+    int m_frame = 0;
+    CViewTransform m_view;
+    // Every region's layer state, depth first.
+    std::vector<int> m_layers;
+    // Item serials from the top layer down, each layer closed by a 0.
+    std::vector<uint64_t> m_order;
+    std::unordered_map<uint64_t, QRect> m_bounds;
+};

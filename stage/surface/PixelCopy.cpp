@@ -1,0 +1,29 @@
+#include "stage/surface/PixelCopy.h"
+
+#include <cstring>
+
+void CopyPixels(QImage& to, const QImage& from, const QRect& rect)
+{
+    const QRect r = rect & to.rect() & from.rect();
+    if (r.isEmpty())
+        return;
+    const int bytes = to.depth() / 8;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + r.left() * bytes, from.constScanLine(y) + r.left() * bytes,
+                    size_t(r.width()) * bytes);
+}
+
+void ShiftPixels(QImage& image, const QRect& area, int dx, int dy)
+{
+    const QRect a = area & image.rect();
+    const QRect to = a.translated(dx, dy) & a;
+    if (to.isEmpty())
+        return;
+    const int bytes = image.depth() / 8;
+    // Rows in the order that reads each source row before it is written.
+    const int first = dy > 0 ? to.bottom() : to.top();
+    const int step = dy > 0 ? -1 : 1;
+    for (int i = 0, y = first; i < to.height(); ++i, y += step)
+        std::memmove(image.scanLine(y) + to.left() * bytes, image.constScanLine(y - dy) + (to.left() - dx) * bytes,
+                     size_t(to.width()) * bytes);
+}

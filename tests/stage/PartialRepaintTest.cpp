@@ -1,0 +1,203 @@
+// The stage draws again only what an edit or a scroll changed: after every
+// step of a session of moves, fill changes, scrolls, zooms, undo and redo,
+// selection changes and a frame change, its picture is pixel for pixel the
+// one it draws whole from displays built anew.
+
+#include "StageViewFixture.h"
+
+#include "LayerBuilder.h"
+#include "ShapeBuilder.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/CurrentStyles.h"
+#include "editing/PlayheadCommands.h"
+#include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineModel.h"
+#include "stage/StageGlobals.h"
+#include "stage/StageViewport.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PartialRepaint : public StageViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        StageViewFixture::SetUp();
+        CTimelineModel* scene = GetCurrentTimeline();
+        CLayerModel* bottom = scene->GetLayers().GetHead();
+        BuildLayer(*bottom, "EE");
+        CLayerModel* top = scene->InsertLayer("", 1, true);
+        BuildLayer(*top, "E");
+        const CGradientStop stops[2] = {{0, 0x640000FF}, {255, 0x3CFF0000}};
+        const int fills[4] = {
+            m_movie->GetFillStyles().AddSolid(0x00FF00, 100),
+            m_movie->GetFillStyles().AddSolid(0x0000FF, 55),
+            m_movie->GetFillStyles().AddGradient(CFillStyle::LinearGradient, 2, stops),
+            m_movie->GetFillStyles().AddGradient(CFillStyle::RadialGradient, 2, stops),
+        };
+        const int line = m_movie->GetLineStyles().Add(3, 0x202020, 100);
+        // Overlapping squares on both layers, half of them stroked, over the
+        // whole view (which shows 1680-2298 by 1760-2218 at first) and past
+        // its edges, so that every scroll brings some into view; frame 2
+        // holds others.
+        for (int i = 0; i < 48; ++i) {
+            CShapeModel* shape = MakeRectShape(0, 0, 40 + i % 3 * 10, 30 + i % 4 * 8, fills[i % 4]);
+            shape->m_lineStyleId = i % 2 ? line : 0;
+            CLayerModel* layer = i % 3 ? bottom : top;
+            CElementInst* e = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
+            e->m_translateX = 1655 + i % 8 * 85 + i % 5 * 3;
+            e->m_translateY = 1735 + i / 8 * 90 + i % 4 * 6;
+            m_elements.push_back(e);
+        }
+        // The grid marks the background of every strip a scroll exposes.
+        g_GridShow = 1;
+        g_GridColor = RGB(0, 160, 0);
+        PlaceShape(*bottom->GetFrame(2), m_movie->AddShape(MakeRectShape(1900, 1900, 2000, 1990, fills[3])));
+        SelectTool(ToolTransform, 0, true, false);
+        Show(*m_view);
+        m_view->SetZoomPercent(100);
+    }
+
+    void TearDown() override
+    {
+        g_GridShow = m_gridShown;
+        g_GridColor = m_gridColor;
+        StageViewFixture::TearDown();
+    }
+
+    static void Show(CDrawView& view)
+    {
+        view.Redraw();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_fitted && GetCurrentTimeline()->m_viewSet; }, 10000));
+        view.Redraw();
+    }
+
+    // The view's picture drawn whole from displays built anew from the
+    // model.
+    QImage FullPicture()
+    {
+        InvalidateCurrentTimeline();
+        m_view->m_backgroundMode = 3;
+        m_view->m_rebuildDisplay = true;
+        m_view->Redraw();
+        return m_view->GetSurface().copy();
+    }
+
+    // The view's client point of a unit of the pasteboard.
+    QPoint Pixel(double x, double y) const
+    {
+        const CStageViewport v = CStageViewport::Of(*GetCurrentTimeline());
+        return QPoint(int(v.ToPixelsX(x)), int(v.ToPixelsY(y)));
+    }
+    QPoint Inside(const CElementInst* e) const { return Pixel(e->m_translateX + 8, e->m_translateY + 8); }
+    // A point inside an element well inside the view.
+    QPoint InsideOneInView() const
+    {
+        const QRect middle = m_view->rect().adjusted(80, 80, -80, -80);
+        for (const CElementInst* e : m_elements)
+            if (middle.contains(Inside(e)))
+                return Inside(e);
+        ADD_FAILURE() << "no element in view";
+        return {};
+    }
+
+    void Click(QPoint at)
+    {
+        m_view->OnLButtonDown(at.x(), at.y(), false);
+        m_view->OnLButtonUp(at.x(), at.y());
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        m_view->OnLButtonDown(from.x(), from.y(), false);
+        m_view->OnMouseMove((from.x() + to.x()) / 2, (from.y() + to.y()) / 2, false);
+        m_view->OnMouseMove(to.x(), to.y(), false);
+        m_view->OnLButtonUp(to.x(), to.y());
+    }
+
+    std::vector<CElementInst*> m_elements;
+    const uint8_t m_gridShown = g_GridShow;
+    const COLORREF m_gridColor = g_GridColor;
+};
+
+// Where two pictures of one size differ, and at how many pixels.
+std::string Difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    QRect where;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                where |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " pixels in " + std::to_string(where.x()) + "," + std::to_string(where.y()) +
+           " " + std::to_string(where.width()) + "x" + std::to_string(where.height());
+}
+
+struct Step
+{
+    std::string name;
+    std::function<void()> run;
+    // The scene is drawn again only in part.
+    bool partial;
+};
+
+} // namespace
+
+TEST_F(PartialRepaint, EveryStepShowsWhatAFullRepaintShows)
+{
+    const QRect whole = m_view->GetSurface().rect();
+    const std::vector<Step> steps = {
+        {"select by a click", [&] { Click(Inside(m_elements[7])); }, false},
+        {"nudge right", [&] { m_view->OnKeyDown(Qt::Key_Right, Qt::NoModifier); }, true},
+        {"drag under the top layer", [&] { Drag(Inside(m_elements[7]), Inside(m_elements[7]) + QPoint(37, 23)); },
+         true},
+        {"another selected", [&] { Click(Inside(m_elements[14])); }, false},
+        {"fill changed", [&] { SetCurrentFillStyle(1, 0x00A0FF, 70, 0, nullptr, nullptr, 0, true); }, true},
+        {"drag to the pasteboard's edge", [&] { Drag(Inside(m_elements[14]), QPoint(30, 30)); }, true},
+        {"undo", [&] { UndoAndRefresh(m_document.get(), 1); }, false},
+        {"redo", [&] { RedoAndRefresh(m_document.get(), 1); }, false},
+        {"scroll down", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"scroll right", [&] { m_view->OnHScroll(LineDown, 0); }, true},
+        {"nudge after the scroll", [&] { m_view->OnKeyDown(Qt::Key_Down, Qt::NoModifier); }, true},
+        {"scroll up a page", [&] { m_view->OnVScroll(PageUp, 0); }, true},
+        {"zoom in", [&] { m_view->SetZoomPercent(200); }, false},
+        {"select in the zoomed view", [&] { Click(InsideOneInView()); }, false},
+        {"nudge zoomed", [&] { m_view->OnKeyDown(Qt::Key_Left, Qt::NoModifier); }, true},
+        {"selection dropped", [&] { Click(QPoint(30, whole.height() - 40)); }, false},
+        {"next frame", [&] { RunPlayheadCommand(StepForward); }, false},
+        {"back to frame 1", [&] { RunPlayheadCommand(StepBackward); }, false},
+        {"drag after the frame change", [&] { Drag(Inside(m_elements[3]), Inside(m_elements[3]) + QPoint(-20, 9)); },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        m_view->Redraw();
+        const QImage shown = m_view->GetSurface().copy();
+        const QRect drawn = m_view->GetLastSceneArea();
+        if (step.partial) {
+            EXPECT_FALSE(drawn.isEmpty());
+            EXPECT_LT(drawn.width() * drawn.height(), whole.width() * whole.height() / 4);
+        }
+        const QImage full = FullPicture();
+        ASSERT_EQ(Difference(shown, full), "");
+    }
+}
