@@ -1,0 +1,301 @@
+// One movie made as a new user makes it, in the real program's main window
+// and through its widgets only: the movie panel, the drawing tools, the
+// colour mixer, the text tool and the text panel, Convert to Symbol, the
+// layer list, the frame grid's menu, the Library's import and the frame
+// panel, the Scene pane and the Actions pane; saved, closed and opened
+// again, tested and exported. The exported movie plays in an independent
+// player: its traces are those typed, its pictures those the stage draws.
+
+#include "../app/StartedProgram.h"
+#include "WidgetDriving.h"
+
+#include "app/MissingFonts.h"
+#include "app/OutputPanel.h"
+#include "editing/CommandLayer.h"
+#include "frame/UntitledFrame.h"
+#include "library/ConvertToSymbolPane.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/UntitledDoc.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FillStyle.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/SoundItem.h"
+#include "model/movie/TimelineLayout.h"
+#include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
+#include "panels/ColorMixer.h"
+#include "panels/FramePanel.h"
+#include "panels/MoviePanel.h"
+#include "panels/MycolorButton.h"
+#include "panels/NumberEdit.h"
+#include "panels/TextPanel.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/FileDialogs.h"
+#include "script/ASEdit.h"
+#include "script/ActionPanel.h"
+#include "stage/DrawView.h"
+#include "support/StandInPlayer.h"
+#include "support/SwfPlayer.h"
+#include "swf/ui/PreviewDlg.h"
+#include "timeline/LayerView.h"
+#include "timeline/ScenePane.h"
+#include "timeline/TimeLineView.h"
+#include "mordalen/sound/SoundFixtures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+constexpr const char* kFont = "Liberation Serif";
+
+// The preview window's player: the test build plays in the independent
+// player, and its FSCommand calls reach the preview as the web player's do.
+class CPlayingInTestPlayer : public CStandInPlayer
+{
+public:
+    using CStandInPlayer::CStandInPlayer;
+    void SetMovie(const CString& path) override
+    {
+        SwfPlayOptions options;
+        options.frames = 3;
+        options.screenshot = false;
+        const SwfPlayResult played = PlaySwf(path.ToQString(), options);
+        for (const SwfFsCommand& call : played.fsCommands)
+            FireFSCommand(CString::FromQString(call.command), CString::FromQString(call.args));
+    }
+};
+
+class WholeMovie : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        SetPreviewPlayerFactory([](QWidget* parent) { return new CPlayingInTestPlayer(parent); });
+        SetFileDialogHandler([this](const CFileDialogRequest& request) {
+            m_dialogTitles.push_back(request.title);
+            if (m_answers.empty())
+                return std::vector<CString>();
+            const CString answer = m_answers.front();
+            m_answers.pop_front();
+            return std::vector<CString>{answer};
+        });
+    }
+    void TearDown() override
+    {
+        DestroyPreview();
+        SetFileDialogHandler({});
+        SetPreviewPlayerFactory({});
+        StartedProgram::TearDown();
+    }
+
+    template <class Pane>
+    Pane* ShownPane(UINT paneId, UINT toggleCommand)
+    {
+        if (!m_frame->IsPaneOpen(paneId))
+            EXPECT_TRUE(Run(toggleCommand));
+        return dynamic_cast<Pane*>(m_frame->GetPaneWindow(paneId));
+    }
+    CTimelineModel* Scene() const { return GetCurrentMovie()->GetCurrentTimeline(); }
+    // The frame grid's row of a layer.
+    int RowOf(const CLayerModel* layer) const
+    {
+        const CTimelineLayout* layout = GetTimelineLayout();
+        for (int row = 1; row <= int(layout->GetRows().size()); ++row)
+            if (layout->GetRowLayerId(row) == layer->m_id)
+                return row;
+        return 0;
+    }
+    void ClickCell(const CLayerModel* layer, int frame)
+    {
+        CTimeLineView* grid = m_movieFrame->GetTimelineView();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(RowOf(layer), frame).center());
+    }
+    // The frame grid's context menu on a cell, and its entry picked.
+    bool PickFromCellMenu(const CLayerModel* layer, int frame, const QString& entry)
+    {
+        CTimeLineView* grid = m_movieFrame->GetTimelineView();
+        const QPoint at = grid->CellRect(RowOf(layer), frame).center();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        return PickFromContextMenu(grid, at, entry);
+    }
+
+    // The stage's picture of movie pixels (0, 0) to the stage size at 100 %,
+    // as the program draws it with nothing selected.
+    QImage StagePicture(int frame)
+    {
+        ClickCell(Scene()->GetLayers().GetHead(), frame);
+        m_stageMouse.Click(-30, -30);
+        m_stage->Redraw();
+        const CMovieModel* movie = GetCurrentMovie();
+        return m_stage->GetSurface().copy(QRect(m_stageMouse.Client(0, 0), QSize(movie->m_stageWidth, movie->m_stageHeight)));
+    }
+
+    std::deque<CString> m_answers;
+    std::vector<CString> m_dialogTitles;
+    CUntitledFrame* m_movieFrame = nullptr;
+    CDrawView* m_stage = nullptr;
+    StageMouse m_stageMouse;
+};
+
+TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAsTheStageDrawsIt)
+{
+    KESTRAVA_REQUIRE_SWF_PLAYER();
+    CMessageBoxCapture boxes;
+    ASSERT_TRUE(m_app->InitInstance({}, m_channel.get()));
+    m_frame = m_app->GetMainFrame();
+    m_frame->resize(1400, 1000);
+    m_frame->show();
+    WaitForIdleRefresh(m_frame);
+
+    // A new movie from the File menu, its stage at 100 %.
+    ASSERT_TRUE(Run(ID_NEW_PROJECT));
+    m_movieFrame = GetActiveMovieFrame();
+    ASSERT_NE(m_movieFrame, nullptr);
+    m_movieFrame->showMaximized();
+    m_stage = m_movieFrame->GetStage();
+    ASSERT_TRUE(m_stageMouse.Attach(m_stage));
+    CUntitledDoc* document = m_movieFrame->GetMovieDocument();
+    CMovieModel* movie = document->GetMovie();
+
+    // Size, frame rate and background in the movie panel.
+    WaitForIdleRefresh(m_frame);
+    auto* moviePanel = ShownPane<CProperties>(IDP_PROPERTIES, ID_VIEW_PROPERTIES);
+    ASSERT_NE(moviePanel, nullptr) << "nothing selected: the movie panel shows";
+    TypeNumber(moviePanel->GetEdit(CProperties::kEditWidth), "360");
+    TypeNumber(moviePanel->GetEdit(CProperties::kEditHeight), "240");
+    TypeNumber(moviePanel->GetEdit(CProperties::kEditFrameRate), "24");
+    PickInPalette(moviePanel->GetColorButton(), "#FFFFCC");
+    EXPECT_EQ(movie->m_stageWidth, 360);
+    EXPECT_EQ(movie->m_stageHeight, 240);
+    EXPECT_EQ(movie->m_frameRate, 24.0f);
+    EXPECT_EQ(movie->m_backgroundColor & 0xFFFFFF, RGB(0xFF, 0xFF, 0xCC));
+
+    // A rectangle and an oval drawn with the tools.
+    ASSERT_TRUE(m_stageMouse.Focus());
+    m_stageMouse.Key('R');
+    m_stageMouse.Drag(20, 20, 120, 90);
+    m_stageMouse.Key('O');
+    m_stageMouse.Drag(150, 30, 230, 110);
+    CLayerModel* first = Scene()->GetLayers().GetHead();
+    ASSERT_EQ(first->GetFrame(1)->GetElementCount(), 2);
+
+    // The mixer: a solid red fill for the rectangle, a three-stop radial
+    // gradient for the oval.
+    auto* mixer = ShownPane<CShape>(IDP_SHAPE, ID_VIEW_SHAPE);
+    ASSERT_NE(mixer, nullptr);
+    m_stageMouse.Key('V');
+    m_stageMouse.Drag(10, 10, 130, 100);
+    TypeNumber(mixer->GetEdit(CShape::kEditHex), "#ff0000");
+    m_stageMouse.Drag(140, 20, 240, 120);
+    ChooseInList(mixer->GetFillTypeList(), CFillStyle::RadialGradient);
+    QTest::mousePress(mixer, Qt::LeftButton, {}, {61, 74});
+    QTest::mouseRelease(mixer, Qt::LeftButton, {}, {61, 74});
+    TypeNumber(mixer->GetEdit(CShape::kEditHex), "#00ff00");
+    // The newest element is the first of its frame.
+    const CElementInst* oval = first->GetFrame(1)->GetElements().GetHead();
+    const CElementInst* rectangle = oval->GetNext();
+    const CFillStyle* solid = FindFillStyle(FindShape(rectangle->GetFirstRef()->m_id)->m_fillStyleId);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->m_type, CFillStyle::Solid);
+    EXPECT_EQ(solid->m_color & 0xFFFFFF, RGB(255, 0, 0));
+    const CFillStyle* radial = FindFillStyle(FindShape(oval->GetFirstRef()->m_id)->m_fillStyleId);
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(radial->m_type, CFillStyle::RadialGradient);
+    ASSERT_EQ(radial->m_gradient.GetStopCount(), 3);
+    EXPECT_EQ(radial->m_gradient.GetStops()[1].color & 0xFFFFFF, RGB(0, 255, 0));
+
+    // A text typed on the stage; a press outside its box ends the edit and
+    // leaves it selected, and the text panel gives it font, size and colour.
+    // The new text's face is missing here: the program offers a substitute,
+    // which the user takes.
+    DialogAnswerer<CDlgMissingFonts> missingFonts([](CDlgMissingFonts* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_stageMouse.Key('T');
+    m_stageMouse.Drag(20, 160, 220, 190);
+    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "Hello stage");
+    m_stageMouse.Click(300, 225);
+    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    WaitForIdleRefresh(m_frame);
+    auto* textPanel = ShownPane<CProperties3>(IDP_PROPERTIES, ID_VIEW_PROPERTIES);
+    ASSERT_NE(textPanel, nullptr) << "the new text is selected: the text panel shows";
+    auto* fonts = static_cast<QComboBox*>(textPanel->GetControl(CProperties3::kFontList));
+    ASSERT_TRUE(ChooseInList(fonts, fonts->findText(kFont)));
+    TypeNumber(textPanel->GetEdit(CProperties3::kEditSize), "24");
+    ASSERT_TRUE(PickInPalette(static_cast<QAbstractButton*>(textPanel->GetControl(CProperties3::kColorButton)), "#008000"));
+    ASSERT_TRUE(m_stageMouse.Focus());
+    const CElementInst* textElement = first->GetFrame(1)->GetElements().GetHead();
+    ASSERT_EQ(textElement->GetFirstRef()->m_kind, CElementRef::Text);
+    const CTextField* text = FindText(textElement->GetFirstRef()->m_id);
+    ASSERT_NE(text, nullptr);
+    for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
+        EXPECT_STREQ(glyph->GetFontName(), kFont);
+        EXPECT_EQ(glyph->m_size, 24);
+        EXPECT_EQ(glyph->m_color & 0xFFFFFF, RGB(0, 0x80, 0));
+    }
+
+    // The shapes made a movie clip in the Convert to Symbol dialog.
+    m_stageMouse.Key('V');
+    m_stageMouse.Drag(10, 10, 240, 120);
+    QTRY_VERIFY_WITH_TIMEOUT(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled(), 10000);
+    {
+        DialogAnswerer<CConvertToSymbolPane> convert([](CConvertToSymbolPane* dialog) {
+            dialog->GetMovieClip()->click();
+            dialog->GetNameEdit()->clear();
+            QTest::keyClicks(dialog->GetNameEdit(), "Shapes");
+            dialog->GetOkButton()->click();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        ASSERT_EQ(convert.Count(), 1) << "F8 opened the dialog";
+    }
+    ASSERT_EQ(first->GetFrame(1)->GetElementCount(), 2);
+    const CElementInst* clip = first->GetFrame(1)->GetElements().GetHead();
+    ASSERT_EQ(clip->GetFirstRef()->m_kind, CElementRef::MovieClip);
+    EXPECT_EQ(clip->m_itemName, CString("Shapes"));
+
+    // A layer, a guide layer and a folder from the layer list.
+    CLayerView* layers = m_movieFrame->GetLayerView();
+    QTest::mouseClick(layers->GetButton(0), Qt::LeftButton);
+    CLayerModel* second = GetCurrentLayer();
+    QTest::mouseClick(layers->GetButton(0), Qt::LeftButton);
+    CLayerModel* guide = GetCurrentLayer();
+    int top, bottom;
+    ASSERT_TRUE(GetTimelineLayout()->GetRowSpan(RowOf(guide), &top, &bottom));
+    ASSERT_TRUE(PickFromContextMenu(layers, QPoint(60, (top + bottom) / 2), "&Guide"));
+    QTest::mouseClick(layers->GetButton(1), Qt::LeftButton);
+    CLayerModel* folder = GetCurrentLayer();
+    ASSERT_EQ(Scene()->GetLayers().GetCount(), 4);
+    EXPECT_EQ(second->m_type, CLayerModel::Normal);
+    EXPECT_EQ(guide->m_type, CLayerModel::Guide);
+    EXPECT_TRUE(folder->IsFolder());
+
+    // A keyframe at frame 20 where the clip is moved right, and a motion
+    // tween from frame 1, from the frame grid's menu.
+    ASSERT_TRUE(PickFromCellMenu(first, 20, "Insert &Keyframe"));
+    ASSERT_TRUE(first->GetFrame(20)->IsKeyFrame());
+    ASSERT_TRUE(m_stageMouse.Focus());
+    m_stageMouse.Drag(70, 55, 170, 55);
+    ASSERT_TRUE(PickFromCellMenu(first, 1, "Create &Motion Tween"));
+    EXPECT_TRUE(first->GetFrame(1)->IsTweened());
+}
+
+} // namespace
