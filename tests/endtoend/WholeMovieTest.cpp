@@ -50,6 +50,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -146,6 +148,59 @@ protected:
         m_stage->Redraw();
         const CMovieModel* movie = GetCurrentMovie();
         return m_stage->GetSurface().copy(QRect(m_stageMouse.Client(0, 0), QSize(movie->m_stageWidth, movie->m_stageHeight)));
+    }
+
+    // The keyframe picked in the frame grid, and the script typed for it in
+    // the Actions pane.
+    void TypeFrameScript(const CLayerModel* layer, const char* script)
+    {
+        ClickCell(layer, 1);
+        WaitForIdleRefresh(m_frame);
+        if (!m_frame->IsPaneOpen(IDP_ACTION))
+            ASSERT_TRUE(Run(ID_VIEW_ACTION));
+        CActionPanel* actions = m_frame->GetActionPanel();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->IsActionEnabled());
+        CASEdit* editor = actions->GetActionEditor();
+        QWidget* keys = editor->GetControlWidget();
+        ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+        keys->setFocus();
+        for (const QString& line : QString::fromUtf8(script).split('\n')) {
+            QTest::keyClicks(keys, line);
+            QTest::keyClick(keys, Qt::Key_Return);
+        }
+    }
+    // What the reopened movie holds of what was made.
+    void ExpectWholeMovie(const CMovieModel& movie, int soundId) const
+    {
+        const CModelList<CTimelineModel>* scenes = movie.GetTimelineList(CTimelineModel::Scene);
+        ASSERT_EQ(scenes->GetCount(), 2);
+        const CTimelineModel* one = scenes->GetHead();
+        ASSERT_EQ(one->GetLayers().GetCount(), 4);
+        std::vector<int> types;
+        for (const CLayerModel* layer = one->GetLayers().GetHead(); layer; layer = layer->GetNext())
+            types.push_back(layer->IsFolder() ? CLayerModel::Folder : layer->m_type);
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(types, (std::vector<int>{CLayerModel::Normal, CLayerModel::Normal, CLayerModel::Guide, CLayerModel::Folder}));
+        const CLayerModel* drawn = nullptr;
+        const CLayerModel* scripted = nullptr;
+        for (const CLayerModel* layer = one->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+            const CFrameModel* frame = layer->GetFrame(1);
+            if (frame && frame->GetElementCount() == 2)
+                drawn = layer;
+            if (frame && frame->m_sound.m_soundId == soundId)
+                scripted = layer;
+        }
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(drawn->GetFrame(1)->IsTweened());
+        EXPECT_TRUE(drawn->GetFrame(20)->IsKeyFrame());
+        EXPECT_EQ(drawn->GetFrame(1)->GetElements().GetHead()->m_itemName, CString("Shapes"));
+        ASSERT_NE(scripted, nullptr) << "the sound's keyframe";
+        EXPECT_EQ(scripted->GetFrame(1)->m_actions.ToQString().trimmed(), "trace(\"scene 1\");");
+        EXPECT_EQ(movie.GetSounds().GetCount(), 1);
+        EXPECT_NE(scenes->GetHead()->GetNext()->GetLayers().GetHead()->GetFrame(1)->m_actions.Find("trace(\"scene 2\");"), -1);
+        EXPECT_EQ(movie.m_stageWidth, 360);
+        EXPECT_EQ(movie.m_backgroundColor & 0xFFFFFF, RGB(0xFF, 0xFF, 0xCC));
     }
 
     std::deque<CString> m_answers;
@@ -296,6 +351,78 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
     m_stageMouse.Drag(70, 55, 170, 55);
     ASSERT_TRUE(PickFromCellMenu(first, 1, "Create &Motion Tween"));
     EXPECT_TRUE(first->GetFrame(1)->IsTweened());
+
+    // A sound imported into the Library from the File menu, and set on the
+    // second layer's keyframe in the frame panel.
+    Tone tone;
+    tone.seconds = 0.25;
+    const std::vector<uint8_t> wave = MakeWav(tone);
+    m_answers.push_back(WriteFile("tone.wav", QByteArray(reinterpret_cast<const char*>(wave.data()), int(wave.size()))));
+    ASSERT_TRUE(Run(ID_IMPORT_TO_LIBRARY));
+    ASSERT_EQ(movie->GetSounds().GetCount(), 1);
+    const int soundId = movie->GetSounds().GetHead()->m_id;
+    ClickCell(second, 1);
+    WaitForIdleRefresh(m_frame);
+    auto* framePanel = ShownPane<CProperties2>(IDP_PROPERTIES, ID_VIEW_PROPERTIES);
+    ASSERT_NE(framePanel, nullptr) << "a keyframe picked: the frame panel shows";
+    QComboBox* sounds = framePanel->GetList(CProperties2::kSoundList);
+    ASSERT_TRUE(ChooseFromDropDown(sounds, "tone.wav"));
+    EXPECT_EQ(second->GetFrame(1)->m_sound.m_soundId, soundId);
+
+    // A second scene from the Scene pane, a frame script typed in the
+    // Actions pane for each scene's first keyframe.
+    auto* scenes = ShownPane<CScene>(IDP_SCENE, ID_VIEW_SCENE);
+    ASSERT_NE(scenes, nullptr);
+    QTest::mouseClick(scenes->GetAddButton(), Qt::LeftButton);
+    ASSERT_EQ(movie->GetTimelineList(CTimelineModel::Scene)->GetCount(), 2);
+    CTimelineModel* sceneTwo = Scene();
+    ASSERT_NE(sceneTwo, movie->GetTimelineList(CTimelineModel::Scene)->GetHead());
+    TypeFrameScript(sceneTwo->GetLayers().GetHead(), "trace(\"scene 2\");\nstop();");
+    scenes->GetList()->setFocus();
+    QTest::keyClick(scenes->GetList(), Qt::Key_Home);
+    ASSERT_EQ(Scene(), movie->GetTimelineList(CTimelineModel::Scene)->GetHead());
+    TypeFrameScript(second, "trace(\"scene 1\");");
+    EXPECT_EQ(second->GetFrame(1)->m_actions.ToQString().trimmed(), "trace(\"scene 1\");");
+
+    // Saved, closed and opened again from the File menu.
+    const CString project = PathOf("whole.kvp");
+    m_answers.push_back(project);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    m_answers.push_back(project);
+    ASSERT_TRUE(Run(ID_OPEN_FILES));
+    m_movieFrame = GetActiveMovieFrame();
+    ASSERT_NE(m_movieFrame, nullptr);
+    m_movieFrame->showMaximized();
+    movie = m_movieFrame->GetMovie();
+    EXPECT_EQ(QFileInfo(m_movieFrame->GetMovieDocument()->GetPathName().ToQString()), QFileInfo(project.ToQString()));
+    ExpectWholeMovie(*movie, soundId);
+    m_stage = m_movieFrame->GetStage();
+    ASSERT_TRUE(m_stageMouse.Attach(m_stage));
+
+    // Test Movie: the preview shows and the movie's traces reach the Output
+    // pane.
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
+    ASSERT_NE(FindPreviewDlg(), nullptr);
+    EXPECT_TRUE(FindPreviewDlg()->isVisible());
+    COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
+    QTRY_VERIFY_WITH_TIMEOUT(output->GetText().contains("scene 2"), 60000);
+    EXPECT_EQ(output->GetText().split('\n').mid(0, 2), (QStringList{"scene 1", "scene 2"}));
+    FindPreviewDlg()->close();
+
+    // Exported from the File menu and played: the traces as typed, both
+    // scenes in order, and the sound.
+    const CString exported = PathOf("whole.swf");
+    m_answers.push_back(exported);
+    ASSERT_TRUE(Run(ID_EXPORT_MOVIE));
+    SwfPlayOptions options;
+    options.frames = 25;
+    options.screenshot = false;
+    const SwfPlayResult played = PlaySwf(exported.ToQString(), options);
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    EXPECT_EQ(played.traces, (QStringList{"scene 1", "scene 2"}));
+    EXPECT_GT(played.audibleSamples, 0) << "the keyframe's sound plays";
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0].Str();
 }
 
 } // namespace

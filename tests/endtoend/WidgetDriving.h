@@ -12,6 +12,7 @@
 #include "stage/DrawView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -107,6 +108,25 @@ inline bool ChooseInList(QComboBox* list, int index)
     for (int tries = list->count(); list->currentIndex() != index && tries > 0; --tries)
         QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     return list->currentIndex() == index;
+}
+
+// Drops the list down with a click, as a list that fills only then needs,
+// and picks the entry with the arrow keys and Enter.
+inline bool ChooseFromDropDown(QComboBox* list, const QString& entry)
+{
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* view = list->view();
+    if (!QTest::qWaitFor([&] { return view->isVisible(); }, 5000))
+        return false;
+    const int index = list->findText(entry);
+    if (index < 0) {
+        list->hidePopup();
+        return false;
+    }
+    for (int tries = list->count(); view->currentIndex().row() != index && tries > 0; --tries)
+        QTest::keyClick(view, view->currentIndex().row() < index ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    return QTest::qWaitFor([&] { return !view->isVisible(); }, 5000) && list->currentIndex() == index;
 }
 
 // Opens a colour palette with its button and types the colour into it.
