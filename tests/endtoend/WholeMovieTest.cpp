@@ -11,6 +11,7 @@
 
 #include "app/MissingFonts.h"
 #include "app/OutputPanel.h"
+#include "app/ProjectOptionSheet.h"
 #include "editing/CommandLayer.h"
 #include "frame/UntitledFrame.h"
 #include "library/ConvertToSymbolPane.h"
@@ -47,12 +48,15 @@
 #include "mordalen/sound/SoundFixtures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QTest>
@@ -60,23 +64,47 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
 namespace {
 
 constexpr const char* kFont = "Liberation Serif";
+// Scene 1's twenty frames and the first of scene 2, which stops there.
+constexpr int kPlayedFrames = 21;
+// The text is typed below this line, the shapes drawn above it.
+constexpr int kTextTop = 150;
 
 // The preview window's player: the test build plays in the independent
 // player, and its FSCommand calls reach the preview as the web player's do.
+// The share of pixels whose colour differs by more than a little on any
+// channel: edges smoothed differently stay below it, a shape out of place
+// does not.
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area)
+{
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 48)
+                ++differing;
+        }
+    return double(differing) / (area.width() * area.height());
+}
+
 class CPlayingInTestPlayer : public CStandInPlayer
 {
 public:
     using CStandInPlayer::CStandInPlayer;
     void SetMovie(const CString& path) override
     {
+        // Closing, the preview sets a name that is no file.
+        if (!QFileInfo::exists(path.ToQString()))
+            return;
         SwfPlayOptions options;
-        options.frames = 3;
+        options.frames = kPlayedFrames;
         options.screenshot = false;
         const SwfPlayResult played = PlaySwf(path.ToQString(), options);
         for (const SwfFsCommand& call : played.fsCommands)
@@ -285,7 +313,7 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     m_stageMouse.Key('T');
-    m_stageMouse.Drag(20, 160, 220, 190);
+    m_stageMouse.Drag(20, kTextTop + 10, 220, kTextTop + 40);
     ASSERT_NE(m_stage->m_textEditor, nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "Hello stage");
     m_stageMouse.Click(300, 225);
@@ -311,7 +339,7 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
     // The shapes made a movie clip in the Convert to Symbol dialog.
     m_stageMouse.Key('V');
     m_stageMouse.Drag(10, 10, 240, 120);
-    QTRY_VERIFY_WITH_TIMEOUT(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled(); }, 10000));
     {
         DialogAnswerer<CConvertToSymbolPane> convert([](CConvertToSymbolPane* dialog) {
             dialog->GetMovieClip()->click();
@@ -406,9 +434,26 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
     ASSERT_NE(FindPreviewDlg(), nullptr);
     EXPECT_TRUE(FindPreviewDlg()->isVisible());
     COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
-    QTRY_VERIFY_WITH_TIMEOUT(output->GetText().contains("scene 2"), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->GetText().contains("scene 2"); }, 60000)) << output->GetText().toStdString();
     EXPECT_EQ(output->GetText().split('\n').mid(0, 2), (QStringList{"scene 1", "scene 2"}));
     FindPreviewDlg()->close();
+
+    // The exported movie keeps its traces: the user turns their omission off
+    // in the Options sheet.
+    {
+        DialogAnswerer<CProjectOptionSheet> options([](CProjectOptionSheet* sheet) {
+            for (int page = 0; page < sheet->GetTabs()->count(); ++page)
+                if (auto* omit = sheet->GetPage(page)->findChild<QCheckBox*>(QStringLiteral("2027"))) {
+                    QTest::mouseClick(sheet->GetTabs()->tabBar(), Qt::LeftButton, {},
+                                      sheet->GetTabs()->tabBar()->tabRect(page).center());
+                    if (omit->isChecked())
+                        QTest::mouseClick(omit, Qt::LeftButton, {}, QPoint(5, omit->height() / 2));
+                }
+            sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(Run(ID_OPTIONS));
+        ASSERT_EQ(options.Count(), 1);
+    }
 
     // Exported from the File menu and played: the traces as typed, both
     // scenes in order, and the sound.
@@ -416,12 +461,36 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
     m_answers.push_back(exported);
     ASSERT_TRUE(Run(ID_EXPORT_MOVIE));
     SwfPlayOptions options;
-    options.frames = 25;
+    options.frames = kPlayedFrames;
     options.screenshot = false;
     const SwfPlayResult played = PlaySwf(exported.ToQString(), options);
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     EXPECT_EQ(played.traces, (QStringList{"scene 1", "scene 2"}));
     EXPECT_GT(played.audibleSamples, 0) << "the keyframe's sound plays";
+
+    // The pictures at frames 1, 10 (inside the tween) and 20 as the stage
+    // draws them at 100 %.
+    ASSERT_EQ(Scene(), movie->GetTimelineList(CTimelineModel::Scene)->GetHead());
+    for (int frame : {1, 10, 20}) {
+        SCOPED_TRACE(frame);
+        SwfPlayOptions at;
+        at.frames = frame;
+        const SwfPlayResult shot = PlaySwf(exported.ToQString(), at);
+        ASSERT_TRUE(shot.error.isEmpty()) << shot.error.toStdString();
+        const QImage stage = StagePicture(frame);
+        ASSERT_EQ(stage.size(), shot.screenshot.size());
+        // The stage draws its edge on the outermost pixels; the player has
+        // none.
+        const QRect inside = QRect(QPoint(0, 0), stage.size()).adjusted(1, 1, -1, -1);
+        const double whole = DifferingShare(stage, shot.screenshot, inside);
+        const double shapes = DifferingShare(stage, shot.screenshot, inside & QRect(0, 0, stage.width(), kTextTop));
+        RecordProperty("differing_frame_" + std::to_string(frame), std::to_string(whole));
+        // Shape edges are smoothed differently, the more so inside the
+        // tween, where the clip lies between whole pixels; the text's line
+        // is laid out a little wider on the stage than in the player.
+        EXPECT_LT(shapes, 0.015);
+        EXPECT_LT(whole, 0.025);
+    }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0].Str();
 }
 
