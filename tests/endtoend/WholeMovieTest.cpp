@@ -76,8 +76,6 @@ constexpr int kPlayedFrames = 21;
 // The text is typed below this line, the shapes drawn above it.
 constexpr int kTextTop = 150;
 
-// The preview window's player: the test build plays in the independent
-// player, and its FSCommand calls reach the preview as the web player's do.
 // The share of pixels whose colour differs by more than a little on any
 // channel: edges smoothed differently stay below it, a shape out of place
 // does not.
@@ -94,6 +92,9 @@ double DifferingShare(const QImage& a, const QImage& b, const QRect& area)
     return double(differing) / (area.width() * area.height());
 }
 
+// The preview window's player: the test build plays in the independent
+// player, and its FSCommand calls reach the preview as the web player's do
+// (the web player itself needs a display; tests/app runs it under Xvfb).
 class CPlayingInTestPlayer : public CStandInPlayer
 {
 public:
@@ -119,8 +120,7 @@ protected:
     {
         StartedProgram::SetUp();
         SetPreviewPlayerFactory([](QWidget* parent) { return new CPlayingInTestPlayer(parent); });
-        SetFileDialogHandler([this](const CFileDialogRequest& request) {
-            m_dialogTitles.push_back(request.title);
+        SetFileDialogHandler([this](const CFileDialogRequest&) {
             if (m_answers.empty())
                 return std::vector<CString>();
             const CString answer = m_answers.front();
@@ -139,8 +139,9 @@ protected:
     template <class Pane>
     Pane* ShownPane(UINT paneId, UINT toggleCommand)
     {
-        if (!m_frame->IsPaneOpen(paneId))
+        if (!m_frame->IsPaneOpen(paneId)) {
             EXPECT_TRUE(Run(toggleCommand));
+        }
         return dynamic_cast<Pane*>(m_frame->GetPaneWindow(paneId));
     }
     CTimelineModel* Scene() const { return GetCurrentMovie()->GetCurrentTimeline(); }
@@ -184,8 +185,9 @@ protected:
     {
         ClickCell(layer, 1);
         WaitForIdleRefresh(m_frame);
-        if (!m_frame->IsPaneOpen(IDP_ACTION))
+        if (!m_frame->IsPaneOpen(IDP_ACTION)) {
             ASSERT_TRUE(Run(ID_VIEW_ACTION));
+        }
         CActionPanel* actions = m_frame->GetActionPanel();
         ASSERT_NE(actions, nullptr);
         ASSERT_TRUE(actions->IsActionEnabled());
@@ -232,7 +234,6 @@ protected:
     }
 
     std::deque<CString> m_answers;
-    std::vector<CString> m_dialogTitles;
     CUntitledFrame* m_movieFrame = nullptr;
     CDrawView* m_stage = nullptr;
     StageMouse m_stageMouse;
