@@ -19,7 +19,6 @@
 #include "resources/AppCommands.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <memory>
@@ -120,10 +119,12 @@ CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
 
 void CMainApp::PromptOpenFiles(std::vector<CString>& paths)
 {
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(m_mainFrame.get(), QString(), QString(), QtFileFilter(LoadResString(IDS_OPEN_FILTER)));
-    for (const QString& path : chosen)
-        paths.push_back(CString::FromQString(path));
+    CFileDialogRequest request;
+    request.parent = m_mainFrame.get();
+    request.filter = LoadResString(IDS_OPEN_FILTER);
+    request.multiSelect = true;
+    for (const CString& path : ShowFileDialogs(request))
+        paths.push_back(path);
 }
 
 void CMainApp::OpenFiles(const std::vector<CString>& paths)

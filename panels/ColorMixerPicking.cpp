@@ -146,6 +146,8 @@ bool CShape::PressBar(QPoint point)
         const int entry = std::clamp(point.x() - kBarLeft, 0, std::max(ramp.Count() - 1, 0));
         const COLORREF color = ramp.Count() > 0 ? ramp.colors[entry] : m_fillColor;
         if (m_stops.Add(BarRatioAt(point.x()), color, m_alpha)) {
+            // The edits show the new stop, which is the selected one now.
+            ShowColorValues(color);
             PassStops();
             update();
             ApplyStyle();

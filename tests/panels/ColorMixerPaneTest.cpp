@@ -198,6 +198,8 @@ TEST_F(ColorMixerPane, AThreeStopGradientAndUndoOfEachStep)
     EXPECT_EQ(Ratios(), (std::vector<int>{0, 126, 255}));
     EXPECT_EQ(Steps(), m_base + 2);
     EXPECT_EQ(static_cast<COLORREF>(Fill()->m_gradient.GetStops()[1].color) & 0xFFFFFF, shown);
+    EXPECT_EQ(m_mixer->GetEdit(CShape::kEditHex)->GetValueText().ToQString(), FormatHexColor(shown))
+        << "the edits show the new stop";
     Release({61, 74});
     EXPECT_EQ(Steps(), m_base + 2) << "the click was no drag";
 
