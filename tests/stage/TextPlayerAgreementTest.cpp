@@ -37,9 +37,11 @@ constexpr int kRuler = 22;
 // Without descenders, so that the ink of one line never touches the next.
 constexpr const char* kWrappedText = "The brown fox can leave the old mate alone at last";
 constexpr const char* kOneLineText = "Wide hawk lands";
-// The glyphs are written where the stage places them; the two rasterisers
-// still put an ink edge (at half coverage) up to this far apart.
-constexpr int kInkEdgeTolerance = 3;
+// The glyphs are written where the stage places them, to the twip; the
+// player's ink still lies up to a pixel right of and below the stage's (the
+// two rasterisers sample pixels half a pixel apart), so a thin stroke on a
+// pixel boundary can show its edge this far away.
+constexpr int kInkEdgeTolerance = 2;
 
 struct TextCase
 {
@@ -57,9 +59,10 @@ struct InkLine
     int top, bottom, left, right;
 };
 
+// A quarter covered or more: thin strokes of small sizes count too.
 bool IsInk(QRgb pixel)
 {
-    return qGray(pixel) < 128;
+    return qGray(pixel) < 192;
 }
 
 // The lines of dark pixels inside the box, top to bottom.
