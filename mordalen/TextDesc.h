@@ -50,6 +50,14 @@ enum EditTextFlags : uint8_t
     kEditTextWordWrap = 0x02,   // a single-line or password field that wraps
 };
 
+// Where a character of a static text is drawn, in twips in the text's own
+// space: its pen position and its baseline.
+struct CGlyphPlaceDesc
+{
+    int32_t m_x = 0;
+    int32_t m_baseline = 0;
+};
+
 struct CTextRunDesc
 {
     CString m_fontName;
@@ -65,6 +73,10 @@ struct CTextRunDesc
     int32_t m_letterSpacing = 0;   // twips
     int32_t m_charCount = 0;
     CString m_text;
+    // One place per character of the text when the run comes laid out (the
+    // editor's own layout, which the file must keep); empty when the writer
+    // lays the paragraph out itself.
+    std::vector<CGlyphPlaceDesc> m_places;
 };
 
 // How far inside a static text's box the writer starts a line that its

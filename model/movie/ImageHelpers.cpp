@@ -137,8 +137,12 @@ bool PrepareImageReader(QImageReader& reader, ImageHeader* header, CString* erro
         return false;
     }
     header->size = size;
-    // Room for the largest pixel format, 8 bytes a pixel, in megabytes.
-    reader.setAllocationLimit(int(qint64(size.width()) * size.height() * 8 / (1024 * 1024)) + 1);
+    // Room for the largest pixel format, 8 bytes a pixel, in megabytes. The
+    // limit is process-wide: lowering it for a small picture would make every
+    // later reader of a larger one in the program fail.
+    const int megabytes = int(qint64(size.width()) * size.height() * 8 / (1024 * 1024)) + 1;
+    if (megabytes > QImageReader::allocationLimit())
+        QImageReader::setAllocationLimit(megabytes);
     return true;
 }
 

@@ -41,6 +41,8 @@ struct CPlacedGlyph
     int32_t m_descent = 0;
     int32_t m_leading = 0;
     bool m_space = false;
+    int32_t m_x = 0;          // pen position, twips in the text's space
+    int32_t m_baseline = 0;
 };
 
 // A line of a static text: a range of its glyphs.
@@ -328,6 +330,12 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         }
         lines.push_back(line);
     };
+    // Runs laid out by the editor keep its places; otherwise the writer
+    // breaks and places the lines itself.
+    bool laidOut = true;
+    for (const CTextParagraphDesc& paragraph : text.m_paragraphs)
+        for (const CTextRunDesc& run : paragraph.m_runs)
+            laidOut = laidOut && run.m_places.size() == DecodeUtf8(run.m_text).size();
     for (const CTextParagraphDesc& paragraph : text.m_paragraphs) {
         const size_t paragraphStart = glyphs.size();
         for (const CTextRunDesc& run : paragraph.m_runs) {
@@ -336,7 +344,9 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
                 continue;
             const CFont& font = UseFont(out, run.m_fontName, run.m_style);
             const int32_t size = std::max<int32_t>(run.m_fontSize, 0);
-            for (char16_t code : DecodeUtf8(run.m_text)) {
+            const std::u16string codes = DecodeUtf8(run.m_text);
+            for (size_t c = 0; c < codes.size(); ++c) {
+                const char16_t code = codes[c];
                 const auto glyph = std::lower_bound(font.m_glyphs.begin(), font.m_glyphs.end(), code,
                                                     [](const CGlyph& g, char16_t c) { return g.m_code < c; });
                 if (glyph == font.m_glyphs.end() || glyph->m_code != code)
@@ -352,9 +362,15 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
                 placed.m_descent = font.m_descent * size / kEmSquare;
                 placed.m_leading = font.m_leading * size / kEmSquare;
                 placed.m_space = code == u' ';
+                if (laidOut) {
+                    placed.m_x = run.m_places[c].m_x;
+                    placed.m_baseline = run.m_places[c].m_baseline;
+                }
                 glyphs.push_back(placed);
             }
         }
+        if (laidOut)
+            continue;
         // Lines break after the last space that keeps them inside the box,
         // or inside a word longer than the box.
         size_t lineStart = paragraphStart;
@@ -381,13 +397,6 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
         closeLine(paragraph, first, lineStart, glyphs.size());
     }
 
-    int glyphBits = 1;
-    int advanceBits = 1;
-    for (const CPlacedGlyph& glyph : glyphs) {
-        glyphBits = std::max(glyphBits, UnsignedBitsNeeded(static_cast<uint32_t>(glyph.m_index)));
-        advanceBits = std::max(advanceBits, SignedBitsNeeded(glyph.m_advance));
-    }
-    CSwfBuffer records;
     int32_t top = text.m_yMin + kTextTopGutter;
     for (const CTextLine& line : lines) {
         const CTextParagraphDesc& paragraph = *line.m_paragraph;
@@ -402,34 +411,56 @@ void CTextWriter::WriteStaticText(CSwfBuffer& out, int characterId, const CTextD
             x += kTextSideInset;
         // The leading goes above the line's ascent.
         const int32_t baseline = top + line.m_leading + kLineMetricPad + line.m_ascent;
-        // One record per stretch of a run, of at most 255 glyphs.
-        for (size_t begin = line.m_begin; begin < line.m_end;) {
-            const CTextRunDesc& run = *glyphs[begin].m_run;
-            size_t end = begin;
-            while (end < line.m_end && end - begin < 255 && glyphs[end].m_run == &run)
-                ++end;
-            records.WriteU8(0x8F);   // font, colour, x and y offsets
-            records.WriteU16(static_cast<uint32_t>(glyphs[begin].m_fontId));
-            records.WriteU8(run.m_red);
-            records.WriteU8(run.m_green);
-            records.WriteU8(run.m_blue);
-            records.WriteU8(run.m_alpha);
-            records.WriteU16(static_cast<uint16_t>(std::clamp(x, -32768, 32767)));
-            records.WriteU16(static_cast<uint16_t>(std::clamp(baseline, -32768, 32767)));
-            records.WriteU16(static_cast<uint32_t>(std::max<int>(run.m_fontSize, 0)));
-            records.WriteU8(static_cast<uint32_t>(end - begin));
-            for (size_t i = begin; i < end; ++i) {
-                records.WriteBits(static_cast<uint32_t>(glyphs[i].m_index), glyphBits);
-                records.WriteSignedBits(glyphs[i].m_advance, advanceBits);
-                x += glyphs[i].m_advance;
-            }
-            records.FlushBits();
-            begin = end;
+        for (size_t i = line.m_begin; i < line.m_end; ++i) {
+            glyphs[i].m_x = x;
+            glyphs[i].m_baseline = baseline;
+            x += glyphs[i].m_advance;
         }
         const bool empty = line.m_begin == line.m_end;
         top += (empty ? line.m_height
                       : line.m_ascent + line.m_descent + line.m_leading + 3 * kLineMetricPad)
             + paragraph.m_lineSpacing;
+    }
+
+    // One record per stretch of a run on one baseline, of at most 255
+    // glyphs; inside it each advance reaches the next glyph's place.
+    const auto continues = [&](size_t i, size_t recordStart) {
+        return i + 1 < glyphs.size() && i + 1 - recordStart < 255 && glyphs[i + 1].m_run == glyphs[i].m_run
+            && glyphs[i + 1].m_baseline == glyphs[i].m_baseline;
+    };
+    std::vector<int32_t> advances(glyphs.size());
+    int glyphBits = 1;
+    int advanceBits = 1;
+    for (size_t i = 0, recordStart = 0; i < glyphs.size(); ++i) {
+        const bool next = continues(i, recordStart);
+        advances[i] = next ? glyphs[i + 1].m_x - glyphs[i].m_x : glyphs[i].m_advance;
+        glyphBits = std::max(glyphBits, UnsignedBitsNeeded(static_cast<uint32_t>(glyphs[i].m_index)));
+        advanceBits = std::max(advanceBits, SignedBitsNeeded(advances[i]));
+        if (!next)
+            recordStart = i + 1;
+    }
+    CSwfBuffer records;
+    for (size_t begin = 0; begin < glyphs.size();) {
+        size_t end = begin + 1;
+        while (continues(end - 1, begin))
+            ++end;
+        const CTextRunDesc& run = *glyphs[begin].m_run;
+        records.WriteU8(0x8F);   // font, colour, x and y offsets
+        records.WriteU16(static_cast<uint32_t>(glyphs[begin].m_fontId));
+        records.WriteU8(run.m_red);
+        records.WriteU8(run.m_green);
+        records.WriteU8(run.m_blue);
+        records.WriteU8(run.m_alpha);
+        records.WriteU16(static_cast<uint16_t>(std::clamp(glyphs[begin].m_x, -32768, 32767)));
+        records.WriteU16(static_cast<uint16_t>(std::clamp(glyphs[begin].m_baseline, -32768, 32767)));
+        records.WriteU16(static_cast<uint32_t>(std::max<int>(run.m_fontSize, 0)));
+        records.WriteU8(static_cast<uint32_t>(end - begin));
+        for (size_t i = begin; i < end; ++i) {
+            records.WriteBits(static_cast<uint32_t>(glyphs[i].m_index), glyphBits);
+            records.WriteSignedBits(advances[i], advanceBits);
+        }
+        records.FlushBits();
+        begin = end;
     }
 
     CSwfBuffer body;

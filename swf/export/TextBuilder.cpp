@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -266,6 +267,13 @@ CTextRunDesc StartRun(const CTextGlyph& glyph)
     return run;
 }
 
+// Where the stage draws the glyph: its outline hangs from its ascent.
+CGlyphPlaceDesc GlyphPlace(const CTextGlyph& glyph)
+{
+    const CPointD origin = glyph.GetOutlineOrigin();
+    return {int32_t(std::lround(origin.x * 20)), int32_t(std::lround((origin.y + glyph.m_ascent) * 20))};
+}
+
 void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
 {
     CTextParagraphDesc paragraph;
@@ -304,6 +312,7 @@ void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
         }
         run.m_text += GlyphText(*glyph);
         ++run.m_charCount;
+        run.m_places.push_back(GlyphPlace(*glyph));
         previous = glyph;
     }
     if (previous && !previous->IsParagraphBreak()) {

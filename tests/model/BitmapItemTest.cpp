@@ -1,6 +1,7 @@
 #include "ArchiveBytes.h"
 
 #include "model/movie/BitmapItem.h"
+#include "model/movie/ImageHelpers.h"
 #include "platform/ProgressWork.h"
 #include "support/TestData.h"
 
@@ -8,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <memory>
@@ -212,6 +214,21 @@ TEST(ModelBitmapItem, DamagedPicturesKeepTheirBytesAndSayWhy)
             << c.what << ": " << item.GetLastError().GetString();
         EXPECT_EQ(StoreBytes(item), record) << c.what;
     }
+}
+
+// The image readers' allocation limit is shared by the whole program: a
+// small picture read first must not stop a larger one read elsewhere.
+TEST(ModelBitmapItem, ASmallPictureLeavesLargerReadsWorking)
+{
+    const QByteArray small = Encode(Gradient(4, 4, QImage::Format_RGB32), "png");
+    QImage decoded;
+    CString error;
+    ASSERT_TRUE(DecodeImage(small, &decoded, &error)) << error.GetString();
+    QBuffer large;
+    large.setData(Encode(Gradient(1200, 1200, QImage::Format_RGB32), "png"));
+    large.open(QIODevice::ReadOnly);
+    QImageReader reader(&large);
+    EXPECT_FALSE(reader.read().isNull()) << reader.errorString().toStdString();
 }
 
 TEST(ModelBitmapItem, FileErrorsAreReportedWithThePath)

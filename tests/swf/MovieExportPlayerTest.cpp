@@ -7,6 +7,7 @@
 #include "model/document/OptionAccessors.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/SoundItem.h"
+#include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
 #include "model/text/TextGlyph.h"
 #include "mordalen/Mordalen.h"
@@ -96,6 +97,7 @@ protected:
             glyph->m_italic = 0;
             text->GetGlyphs().Append(glyph);
         }
+        LayoutTextField(*text);
         m_movie->AddText(text);
         return *text;
     }

@@ -156,6 +156,39 @@ TEST_F(TextBuilderTest, AnEmptyStaticParagraphKeepsItsBreaksSize)
     EXPECT_EQ(record->m_paragraphs[2].m_runs.at(0).m_text, "b");
 }
 
+// The file keeps the stage's layout: each character where the stage draws
+// it, the pen at its outline origin and the baseline its ascent below.
+TEST_F(TextBuilderTest, StaticTextCharactersKeepTheirStagePlaces)
+{
+    CTextField& text = NewText(CTextField::Static, {{"ab\r"}, {"c"}});
+    const struct
+    {
+        double x, y;
+        int offsetX, offsetY;
+        double ascent;
+    } placed[] = {{3, 2.5, 0, 0, 10.875}, {10, 2.5, 1, -2, 10.875}, {0, 0, 0, 0, 0}, {3.5, 17.25, 0, 0, 9}};
+    int i = 0;
+    for (CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext(), ++i) {
+        glyph->m_x = placed[i].x;
+        glyph->m_y = placed[i].y;
+        glyph->m_offsetX = placed[i].offsetX;
+        glyph->m_offsetY = placed[i].offsetY;
+        glyph->m_ascent = placed[i].ascent;
+    }
+    const auto record = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+    ASSERT_EQ(record->m_paragraphs.size(), 2u);
+    const auto& first = record->m_paragraphs[0].m_runs.at(0).m_places;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].m_x, 60);
+    EXPECT_EQ(first[0].m_baseline, 268);   // (2.5 + 10.875) px, rounded to twips
+    EXPECT_EQ(first[1].m_x, 220);
+    EXPECT_EQ(first[1].m_baseline, 228);
+    const auto& second = record->m_paragraphs[1].m_runs.at(0).m_places;
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].m_x, 70);
+    EXPECT_EQ(second[0].m_baseline, 525);
+}
+
 TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)
 {
     const struct { int alignment; uint8_t code; } alignments[] = {

@@ -815,8 +815,10 @@ std::vector<CRoundTripCase> Cases()
     }
     {
         // Lines of a static text that the writer centred or put against the
-        // right side of the box come back to the same twip, not to the
-        // whole pixel that a left margin keeps.
+        // right side of the box come back centred and against the right
+        // side. The export writes the characters where the stage lays the
+        // imported text out, with its whole-pixel advances, so the lines
+        // print as the stage shows them, a few pixels from the original.
         auto movie = MakeMovie(200, 100);
         auto text = std::make_unique<CTextDesc>();
         text->m_xMax = 107 * 20;
@@ -832,7 +834,7 @@ std::vector<CRoundTripCase> Cases()
             paragraph.m_runs.push_back(run);
         }
         AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), AddCharacter(*movie, std::move(text)), 5, 5);
-        cases.push_back({"static text lines centred and right-aligned", Written(*movie), {}, 1, {}, true});
+        cases.push_back({"static text lines centred and right-aligned", Written(*movie), {}, 1});
     }
     {
         // An HTML field drawn with the embedded glyphs of a regular font,
