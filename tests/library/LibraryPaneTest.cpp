@@ -380,16 +380,17 @@ TEST_F(LibraryPane, ADragShowsItsPictureScrollsAtTheEdgeAndOpensAClosedFolder)
     // Resting on the closed folder opens it, in the movie too.
     const QModelIndex folderIndex = m_library.GetModel()->IndexOf(m_library.GetModel()->FindNode({LibraryFolderType, folder}));
     QTest::mouseMove(List(), RowPoint({LibraryFolderType, folder}));
-    QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(folderIndex), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isExpanded(folderIndex); }, 5000));
     EXPECT_FALSE(IsLibraryFolderClosed(*FindLibraryFolder(*Movie(), folder)));
 
     // Resting at the bottom edge scrolls line by line; at the top back.
     QScrollBar* bar = tree->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 1);
     QTest::mouseMove(List(), QPoint(40, List()->height() - 4));
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 1; }, 5000));
     QTest::mouseMove(List(), QPoint(40, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 5000);
+    QTest::qWaitFor([&] { return bar->value() == 0; }, 5000);
+    ASSERT_EQ(bar->value(), 0);
 
     // The drop ends the drag and its picture; the drop itself is the usual.
     QTest::mouseMove(List(), RowPoint({LibraryFolderType, folder}));

@@ -208,11 +208,11 @@ TEST_F(LibraryPreview, ASoundPlaysToItsEndAndStopsWhenItGoes)
     // then offers Play again, from the start.
     QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
     EXPECT_TRUE(m_preview->IsPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_preview->IsPlaying(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_preview->IsPlaying(); }, 30000));
     EXPECT_EQ(m_tally->Frames(), 4410u);
     EXPECT_EQ(m_tally->sampleRate, 11025u);
     QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_preview->IsPlaying(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_preview->IsPlaying(); }, 30000));
     EXPECT_EQ(m_tally->Frames(), 2 * 4410u);
 
     // Deleted while it plays: the player goes first; undo brings the item

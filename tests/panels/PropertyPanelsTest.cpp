@@ -690,7 +690,7 @@ TEST_F(TextPanel, AFloatingPanelKeepsTheEditOpenWhileTheFocusChangesWindows)
     EXPECT_NE(m_view->m_textEditor, nullptr);
     Activate(&other);
     other.setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(m_view->m_textEditor == nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->m_textEditor == nullptr; }, 5000));
     EXPECT_EQ(Sizes(TextOf(element)->GetGlyphs().GetHead()), (std::vector<int>{20, 20, 40}));
     EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
 }

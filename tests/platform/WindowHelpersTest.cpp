@@ -22,16 +22,19 @@ TEST(WindowHelpers, ForegroundIsAskedOnlyForAWindowNotAlreadyThere)
     EXPECT_FALSE(ForceForegroundWindow(nullptr));
 
     second.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &second, 5000);
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == &second; }, 5000);
+    ASSERT_EQ(QApplication::activeWindow(), &second);
     EXPECT_TRUE(ForceForegroundWindow(child)) << "a child brings its top-level window";
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &first, 5000);
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == &first; }, 5000);
+    ASSERT_EQ(QApplication::activeWindow(), &first);
     // Already the foreground: nothing to do.
     EXPECT_FALSE(ForceForegroundWindow(&first));
     EXPECT_FALSE(ForceForegroundWindow(child));
     EXPECT_EQ(QApplication::activeWindow(), &first);
 
     EXPECT_TRUE(ForceForegroundWindow(&second));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &second, 5000);
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == &second; }, 5000);
+    ASSERT_EQ(QApplication::activeWindow(), &second);
 }
 
 TEST(WindowHelpers, DefaultGuiFontNameIsAFaceTheSystemHas)

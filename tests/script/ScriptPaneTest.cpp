@@ -242,10 +242,10 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
     const auto choose = [clipEvents](int row) {
         QTest::mouseClick(clipEvents, Qt::LeftButton);
         QAbstractItemView* list = clipEvents->view();
-        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
         list->setCurrentIndex(list->model()->index(row, 0));
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 5000));
     };
     choose(enterFrame);
     EXPECT_TRUE(clipEvents->GetItemLook(enterFrame).bold);

@@ -66,7 +66,7 @@ protected:
     {
         QWidget* control = view->GetEditor()->GetControlWidget();
         control->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(control->hasFocus(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }, 5000));
         QTest::keyClicks(control, text);
     }
 

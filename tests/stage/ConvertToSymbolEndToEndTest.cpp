@@ -42,7 +42,7 @@ TEST_F(ConvertToSymbolEndToEnd, ARectangleMadeAMovieClipPlaysWhereItWasDrawn)
     Drag(5, 5, 130, 110);
     ASSERT_NE(GetSelectionList(), nullptr) << "the band takes the rectangle";
     // The menu's key works once the idle update has enabled the command.
-    QTRY_VERIFY_WITH_TIMEOUT(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled(); }, 10000));
 
     bool answered = false;
     QTimer::singleShot(0, [&] {

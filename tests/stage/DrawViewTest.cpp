@@ -134,7 +134,8 @@ TEST_F(StageView, ItsScrollBarsScrollAndTakeTheArrowCursor)
         view->SetStageCursor(356);
         ASSERT_EQ(view->cursor().shape(), Qt::CrossCursor);
         QTest::mouseMove(bar, bar->rect().center());
-        QTRY_COMPARE_WITH_TIMEOUT(view->cursor().shape(), Qt::ArrowCursor, 5000);
+        QTest::qWaitFor([&] { return view->cursor().shape() == Qt::ArrowCursor; }, 5000);
+        ASSERT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 
         // The arrow at the bar's far end scrolls the stage.
         const double before = horizontal ? m_scene->m_originX : m_scene->m_originY;

@@ -374,7 +374,7 @@ TEST_F(StageSymbolCommands, TheTipShowsWhatTheMouseRestsOn)
             m_view->PlaceTipsBelowMouse();
         QTest::mouseMove(m_view.get(), away);
         QTest::mouseMove(m_view.get(), over);
-        QTRY_VERIFY_WITH_TIMEOUT(tipShown(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tipShown(); }, 10000));
         const QLabel* tip = m_view->GetTipWindow();
         EXPECT_EQ(tip->text(), "Instance of: First");
         const int pointerY = m_view->mapToGlobal(over).y();
@@ -390,7 +390,7 @@ TEST_F(StageSymbolCommands, TheTipShowsWhatTheMouseRestsOn)
     }
 
     QTest::mouseMove(m_view.get(), over);
-    QTRY_VERIFY_WITH_TIMEOUT(tipShown(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipShown(); }, 10000));
     QTest::mousePress(m_view.get(), Qt::LeftButton, {}, over);
     EXPECT_FALSE(tipShown()) << "a press that grabs the instance";
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, over);

@@ -320,7 +320,8 @@ TEST_F(TextEndToEnd, TextsInMissingFontsShowAndTheirFacesAreOffered)
     m_panel.m_fontName = kMissing;
     TypeNewText(missingBox, "HELLO");
     CommitBy(390, 290);
-    QTRY_COMPARE_WITH_TIMEOUT(offered, QStringList{kMissing}, 5000);
+    QTest::qWaitFor([&] { return offered == QStringList{kMissing}; }, 5000);
+    ASSERT_EQ(offered, QStringList{kMissing});
     const CTextField* typed = FirstText(*Document()->GetMovie());
     ASSERT_TRUE(typed && typed->GetGlyphs().GetHead());
     EXPECT_STREQ(typed->GetGlyphs().GetHead()->GetFontName(), kMissing);
@@ -353,7 +354,8 @@ TEST_F(TextEndToEnd, TextsInMissingFontsShowAndTheirFacesAreOffered)
     FocusStage();
     TypeNewText(QRect(QPoint(220, 150), QPoint(380, 230)), "Y");
     CommitBy(390, 290);
-    QTRY_COMPARE_WITH_TIMEOUT(offered, (QStringList{kMissing, kOtherMissing}), 5000);
+    QTest::qWaitFor([&] { return offered == (QStringList{kMissing, kOtherMissing}); }, 5000);
+    ASSERT_EQ(offered, (QStringList{kMissing, kOtherMissing}));
     poll.stop();
     const CElementInst* element = GetSelectedText();
     const CTextField* mapped = element ? Document()->GetMovie()->FindText(element->GetFirstRef()->m_id) : nullptr;

@@ -64,7 +64,7 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     m_grid->installEventFilter(&paints);
     SetCurrentFrame(4);
     m_grid->ScrollToCurrentFrame();
-    QTRY_VERIFY_WITH_TIMEOUT(!paints.rects.empty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.rects.empty(); }, 5000));
     m_grid->removeEventFilter(&paints);
     EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "the picture stays";
     for (const QRect& r : paints.rects)

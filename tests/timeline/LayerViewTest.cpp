@@ -285,14 +285,14 @@ TEST_F(LayerView, TheDropLineRepaintsOnlyTheStripsItLeavesAndEnters)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_layerView.get()));
     PaintRegions paints;
     QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(3)));
-    QTRY_VERIFY_WITH_TIMEOUT(m_layerView->GetRefreshCount() > 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_layerView->GetRefreshCount() > 0; }, 5000));
     QApplication::processEvents();
     m_layerView->installEventFilter(&paints);
     QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(1) - 5));
-    QTRY_VERIFY_WITH_TIMEOUT(!paints.rects.empty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.rects.empty(); }, 5000));
     paints.rects.clear();
     QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(2) + 5));
-    QTRY_VERIFY_WITH_TIMEOUT(!paints.rects.empty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.rects.empty(); }, 5000));
     for (const QRect& r : paints.rects)
         EXPECT_LE(r.height(), 2) << "only the lines' strips";
     m_layerView->removeEventFilter(&paints);

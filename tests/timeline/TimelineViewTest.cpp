@@ -258,13 +258,13 @@ TEST_F(TimelineView, ALabelTypedInTheEditIsCommittedToItsOwnKeyframeAsOneStep)
     m_grid->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_grid.get()));
     m_grid->setFocus();
-    QTRY_VERIFY(m_grid->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_grid->hasFocus(); }, 5000));
     CFrameLabelEdit* edit = m_grid->GetLabelEdit();
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->placeholderText(), "Frame Label");
     Baseline();
     edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
     EXPECT_FALSE(edit->isReadOnly());
     QTest::keyClicks(edit, "intro");
     // Playback moves the playhead to the next keyframe while the user types:
@@ -285,7 +285,7 @@ TEST_F(TimelineView, ALabelTypedInTheEditIsCommittedToItsOwnKeyframeAsOneStep)
     SetCurrentLayer(Row(2)->m_id);
     SetCurrentFrame(5);
     edit->setFocus();
-    QTRY_VERIFY(m_grid->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_grid->hasFocus(); }, 5000));
     EXPECT_TRUE(edit->isReadOnly());
 }
 
