@@ -20,6 +20,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/RecentFileList.h"
+#include "platform/ui/WindowHelpers.h"
 #include "platform/ui/WorkScope.h"
 #include "resources/AppCommands.h"
 #include "swf/PluginChecks.h"
@@ -88,8 +89,7 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
     m_splash->Stop();
 
     m_mainFrame->showMaximized();
-    m_mainFrame->raise();
-    m_mainFrame->activateWindow();
+    ForceForegroundWindow(m_mainFrame.get());
     FinishStartup();
     // Paths handed over by later starts, including those that came while
     // this one was starting, open from here on.

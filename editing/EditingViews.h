@@ -9,7 +9,7 @@
 // real class derives (CDrawView from CStageViewBase, CTimeLineView from
 // CTimelineViewBase, ...). Fields that the command layer writes directly
 // (the stage's refresh state) live in the base; the operations are virtual.
-// A later subsystem that replaces a placeholder keeps its base and overrides.
+// Tests put fakes of these bases in place of the real views (tests/).
 
 #include "platform/Types.h"
 
@@ -159,7 +159,7 @@ public:
     // Imports the files in order up to the first that fails (to the stage,
     // or to the library only), as one undo step; true when all were
     // imported.
-    virtual bool ImportFiles(const std::vector<CString>&, bool) { return false; }
+    virtual bool ImportFiles(const std::vector<CString>& files, bool toStage) = 0;
 };
 
 // The Movie Explorer (CMovieexplorer).

@@ -5,22 +5,10 @@
 // take. Ids already named in resources/AppCommands.h are used from there.
 
 #include "platform/Types.h"
-#include "resources/AppCommands.h" // ID_MOVIE_CONVERT_TO_SYMBOL, forwarded to the stage
+#include "resources/AppCommands.h" // the menu commands, among them those forwarded below
 
-// Forwarded to the layer list.
-constexpr UINT ID_MOVIE_INSERT_LAYER = 32782;
-constexpr UINT ID_MOVIE_INSERT_LAYER_FOLDER = 33262;
+// The layer list's Insert Folder, which Insert Layer Folder is sent as.
 constexpr UINT ID_LAYER_INSERT_FOLDER = 33265;
-// Forwarded to the timeline view (the same id is sent).
-constexpr UINT ID_MOVIE_INSERT_FRAME = 32822;
-constexpr UINT ID_MOVIE_REMOVE_FRAMES = 32824;
-constexpr UINT ID_MOVIE_INSERT_KEYFRAME = 32826;
-constexpr UINT ID_MOVIE_INSERT_BLANK_KEYFRAME = 32828;
-constexpr UINT ID_MOVIE_CLEAR_KEYFRAME = 32830;
-constexpr UINT ID_MOVIE_CONVERT_TO_KEYFRAME = 32832;
-constexpr UINT ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME = 32834;
-constexpr UINT ID_MOVIE_CREATE_MOTION_TWEEN = 33119;
-constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
 // The frame grid's own (its context menu).
 constexpr UINT ID_TIMELINE_CUT_FRAMES = 32836;
 constexpr UINT ID_TIMELINE_COPY_FRAMES = 32838;
@@ -59,13 +47,11 @@ constexpr UINT ID_STAGE_LOCATE_IN_LIBRARY = 32981;
 constexpr UINT ID_STAGE_CREATE_EFFECT = 33247;
 constexpr UINT ID_STAGE_REMOVE_EFFECT = 33249;
 constexpr UINT ID_STAGE_CONFIG_EFFECT = 33251;
-// Forwarded to the Library pane (as 32880) and the movies bar (as 32956).
+// New Symbol and Insert Scene are sent to the Library pane and the movies
+// bar as these.
 constexpr UINT ID_LIBRARY_NEW_SYMBOL = 32880;
-constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;
-constexpr UINT ID_MOVIE_INSERT_SCENE = 32783;
 constexpr UINT ID_MOVIESBAR_NEW_SCENE = 32956;
 // The View and Control menus' ids are in resources/AppCommands.h.
 // Test Movie's second id, which no menu shows.
 constexpr UINT ID_TEST_MOVIE_SECOND = 32991;
-// Window > Timeline.
-constexpr UINT ID_MOVIE_WINDOW_TIMELINE = 32857;
+

@@ -15,6 +15,7 @@
 #include "model/document/Workspace.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "panels/SplitterWndEx.h"
 #include "platform/StringTable.h"
 #include "platform/ui/WinApp.h"
 #include "resources/AppCommands.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,20 +99,21 @@ void CUntitledFrame::OnCreateClient()
     m_moviesBar->setParent(client);
     layout->addWidget(m_moviesBar);
 
-    m_outerSplitter = new QSplitter(Qt::Vertical, client);
+    m_outerSplitter = new CSplitterWndEx(Qt::Vertical, client);
     m_outerSplitter->setObjectName(QStringLiteral("OuterSplitter"));
-    m_innerSplitter = new QSplitter(Qt::Horizontal, m_outerSplitter);
+    m_innerSplitter = new CSplitterWndEx(Qt::Horizontal, m_outerSplitter);
     m_innerSplitter->setObjectName(QStringLiteral("InnerSplitter"));
     m_layerView = new CLayerView(m_innerSplitter);
     m_timelineView = new CTimeLineView(m_innerSplitter);
     m_stage = new CDrawView(m_outerSplitter);
+    // The bars follow the mouse only from 108 to 600 pixels; the size limits
+    // keep a width read from the project inside the same range.
     m_layerView->setMinimumWidth(MinLayerColumnWidth);
     m_layerView->setMaximumWidth(MaxLayerColumnWidth);
     for (CView* view : {static_cast<CView*>(m_layerView), static_cast<CView*>(m_timelineView),
                         static_cast<CView*>(m_stage)}) {
         view->installEventFilter(this);
     }
-    m_innerSplitter->setChildrenCollapsible(false);
     // Resizing the frame gives or takes the room of the timeline and the
     // stage; the layer column and the timeline row keep their sizes.
     m_innerSplitter->setStretchFactor(0, 0);
@@ -532,19 +533,19 @@ void CUntitledFrame::OnRulers()
 
 bool CUntitledFrame::IsTimelineRowShown() const
 {
-    return m_layerView && m_timelineView && m_innerSplitter && !m_innerSplitter->isHidden() &&
-           !m_layerView->isHidden() && !m_timelineView->isHidden();
+    return m_outerSplitter && m_outerSplitter->GetHiddenColumn() != 0;
 }
 
 void CUntitledFrame::OnWindowTimeline()
 {
-    if (!m_innerSplitter)
+    if (!m_outerSplitter)
         return;
     if (IsTimelineRowShown()) {
         m_activeView = m_layerView;
-        m_innerSplitter->hide();
+        m_innerSplitter->SetActivePane(m_layerView);
+        m_outerSplitter->HideRow(0);
     } else {
-        m_innerSplitter->show();
+        m_outerSplitter->ShowRow(TRUE);
     }
 }
 

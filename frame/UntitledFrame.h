@@ -4,10 +4,6 @@
 // above the stage, the movies bar along the top; on activation its views
 // become the command layer's current views and its movie the current movie;
 // the command target of the movie menu, its keys and toolbar buttons.
-//
-// The splitters are QSplitters for now; the reusable CSplitterWndEx of
-// panels/ takes their place when it lands (the 108..600 px limit of the
-// layer column is kept here by the layer list's size limits).
 
 #include "editing/CommandLayer.h"
 #include "frame/ChildFrame.h"
@@ -20,7 +16,7 @@ class CLayerView;
 class CMoviesBar;
 class CTimeLineView;
 class CUntitledDoc;
-class QSplitter;
+class CSplitterWndEx;
 
 class CUntitledFrame : public CChildFrame, public CMovieFrameBase
 {
@@ -51,8 +47,8 @@ public:
     CDrawView* GetStage() const { return m_stage; }
     CTimeLineView* GetTimelineView() const { return m_timelineView; }
     CLayerView* GetLayerView() const { return m_layerView; }
-    QSplitter* GetOuterSplitter() const { return m_outerSplitter; }
-    QSplitter* GetInnerSplitter() const { return m_innerSplitter; }
+    CSplitterWndEx* GetOuterSplitter() const { return m_outerSplitter; }
+    CSplitterWndEx* GetInnerSplitter() const { return m_innerSplitter; }
 
     // The splitters, the three views and the movies bar.
     void OnCreateClient() override;
@@ -162,8 +158,8 @@ private:
     // The view of the three that commands go to first.
     CView* GetRoutingView() const;
 
-    QSplitter* m_outerSplitter = nullptr;
-    QSplitter* m_innerSplitter = nullptr;
+    CSplitterWndEx* m_outerSplitter = nullptr;
+    CSplitterWndEx* m_innerSplitter = nullptr;
     CMoviesBar* m_moviesBar = nullptr;
     CLayerView* m_layerView = nullptr;
     CTimeLineView* m_timelineView = nullptr;

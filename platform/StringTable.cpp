@@ -74,6 +74,24 @@ CString LoadResString(UINT id)
     return text ? CString(text) : CString();
 }
 
+CString LoadResStringFrom(UINT id, const char* module)
+{
+    if (!module)
+        return LoadResString(id);
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (const StringTable& table : registry.tables) {
+        if (std::strcmp(table.module, module) != 0)
+            continue;
+        for (size_t i = 0; i < table.count; ++i) {
+            if (table.entries[i].id == id)
+                return CString(table.entries[i].text);
+        }
+        break;
+    }
+    return CString();
+}
+
 bool HasResString(UINT id)
 {
     return FindText(id) != nullptr;

@@ -41,6 +41,9 @@ std::vector<StringIdClash> FindStringIdClashes(const std::vector<StringTable>& t
 
 // The entry, or an empty string when no registered table has the id.
 CString LoadResString(UINT id);
+// The entry of the named module's own table (its name as registered), or of
+// any table when module is null; empty when that table has no such id.
+CString LoadResStringFrom(UINT id, const char* module);
 bool HasResString(UINT id);
 // The entry formatted with printf-style arguments.
 CString FormatResString(UINT id, ...);

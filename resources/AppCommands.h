@@ -15,7 +15,7 @@ constexpr UINT ID_SAVE_ALL = 32988;
 constexpr UINT ID_ABOUT_THIRD_PARTY = 33040;
 constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 
-// Commands of the movie frame and its views (handled by later subsystems).
+// Commands of the movie frame and its views.
 constexpr UINT ID_IMPORT = 32882;
 constexpr UINT ID_IMPORT_TO_STAGE = 33103;
 constexpr UINT ID_IMPORT_TO_LIBRARY = 33104;
@@ -96,6 +96,22 @@ constexpr UINT ID_MOVIE_RULERS = 32978;
 // Magnification, in the zoom combo's order (entries 0..12).
 constexpr UINT kMagnificationCommands[13] = {32764, 32771, 33108, 32765, 32766, 33106, 32767,
                                              33107, 32768, 33109, 32769, 33110, 32770};
+// Insert, carried out by the movie frame and the views it forwards to.
+constexpr UINT ID_MOVIE_NEW_SYMBOL = 32781;
+constexpr UINT ID_MOVIE_INSERT_SCENE = 32783;
+constexpr UINT ID_MOVIE_INSERT_LAYER = 32782;
+constexpr UINT ID_MOVIE_INSERT_LAYER_FOLDER = 33262;
+constexpr UINT ID_MOVIE_INSERT_FRAME = 32822;
+constexpr UINT ID_MOVIE_REMOVE_FRAMES = 32824;
+constexpr UINT ID_MOVIE_INSERT_KEYFRAME = 32826;
+constexpr UINT ID_MOVIE_INSERT_BLANK_KEYFRAME = 32828;
+constexpr UINT ID_MOVIE_CLEAR_KEYFRAME = 32830;
+constexpr UINT ID_MOVIE_CONVERT_TO_KEYFRAME = 32832;
+constexpr UINT ID_MOVIE_CONVERT_TO_BLANK_KEYFRAME = 32834;
+constexpr UINT ID_MOVIE_CREATE_MOTION_TWEEN = 33119;
+constexpr UINT ID_MOVIE_REMOVE_MOTION_TWEEN = 33273;
+// Window > Timeline.
+constexpr UINT ID_MOVIE_WINDOW_TIMELINE = 32857;
 // Control, carried out by the movie frame.
 constexpr UINT ID_MOVIE_PLAY = 32734;
 constexpr UINT ID_MOVIE_CONTROL_PLAY = 33044;

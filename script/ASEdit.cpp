@@ -69,6 +69,12 @@ void CASEdit::LoadText(const CString& text)
         m_control->LoadText(text);
 }
 
+void CASEdit::ShareTextOf(CASEdit& other)
+{
+    if (m_control && other.m_control)
+        m_control->ShareTextOf(*other.m_control);
+}
+
 void CASEdit::ReplaceText(const CString& text, bool report)
 {
     if (m_control)

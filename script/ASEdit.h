@@ -60,6 +60,8 @@ public:
     // Replaces the whole text as one undoable edit, reported as a change
     // when asked.
     void ReplaceText(const CString& text, bool report = true);
+    // Edits the other editor's text from now on, as a second view of it.
+    void ShareTextOf(CASEdit& other);
 
     bool EnableAutoComplete(bool on);
     void SetAutoIndent(bool on);

@@ -3,10 +3,14 @@
 #include "script/ASEdit.h"
 #include "script/ASEvents.h"
 
-#include <QColor>
-#include <QFont>
+namespace {
 
-CASEventsComboBox::CASEventsComboBox(QWidget* parent) : QComboBox(parent)
+// A chosen event's colour, a COLORREF (blue).
+constexpr int kChosenEventColor = 0xFF0000;
+
+} // namespace
+
+CASEventsComboBox::CASEventsComboBox(QWidget* parent) : CCustomComboBox(parent)
 {
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int index) { OnSelEndOk(index); });
 }
@@ -37,21 +41,14 @@ void CASEventsComboBox::MarkExistingHandlers()
     const std::vector<ASEventEntry>& events = GetASEvents(m_kind);
     for (int i = 0; i < count() && i < int(events.size()); ++i) {
         int start = 0, end = 0;
-        QFont font = this->font();
-        font.setBold(FindHandler(script, events[size_t(i)].fragment, start, end));
-        setItemData(i, font, Qt::FontRole);
+        SetItemBold(i, FindHandler(script, events[size_t(i)].fragment, start, end));
     }
-}
-
-bool CASEventsComboBox::IsItemBold(int index) const
-{
-    return itemData(index, Qt::FontRole).value<QFont>().bold();
 }
 
 void CASEventsComboBox::showPopup()
 {
     MarkExistingHandlers();
-    QComboBox::showPopup();
+    CCustomComboBox::showPopup();
 }
 
 void CASEventsComboBox::OnSelEndOk(int index)
@@ -59,10 +56,8 @@ void CASEventsComboBox::OnSelEndOk(int index)
     const std::vector<ASEventEntry>& events = GetASEvents(m_kind);
     if (!m_editor || index < 0 || index >= int(events.size()))
         return;
-    QFont font = this->font();
-    font.setBold(true);
-    setItemData(index, font, Qt::FontRole);
-    setItemData(index, QColor(0, 0, 0xFF), Qt::ForegroundRole);
+    SetItemBold(index, TRUE);
+    SetItemColor(index, FALSE, kChosenEventColor);
     const ASEventEntry& event = events[size_t(index)];
     // The first line that holds the handler gets the event's name selected.
     for (int line = 0; line < m_editor->Lines(); ++line) {

@@ -5,13 +5,12 @@
 // event selects its name in its handler, or appends an empty handler and
 // puts the caret inside it.
 
+#include "panels/CustomComboBox.h"
 #include "platform/String.h"
-
-#include <QComboBox>
 
 class CASEdit;
 
-class CASEventsComboBox : public QComboBox
+class CASEventsComboBox : public CCustomComboBox
 {
 public:
     explicit CASEventsComboBox(QWidget* parent = nullptr);
@@ -21,8 +20,6 @@ public:
     bool FindHandler(const CString& text, const char* fragment, int& start, int& end) const;
     void MarkExistingHandlers();
     void OnSelEndOk(int index);
-
-    bool IsItemBold(int index) const;
 
 protected:
     void showPopup() override;

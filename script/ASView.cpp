@@ -2,7 +2,6 @@
 
 #include "platform/Messages.h"
 #include "script/ASEdit.h"
-#include "script/ScriptBar.h"
 #include "script/ScriptDoc.h"
 #include "script/ScriptOptions.h"
 #include "script/ScriptStrings.h"
@@ -11,14 +10,12 @@
 
 #include <QVBoxLayout>
 
-CASView::CASView() : m_bar(new CScriptBar(this)), m_editor(new CASEdit(this))
+CASView::CASView() : m_editor(new CASEdit(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_bar);
     layout->addWidget(m_editor);
-    m_bar->SetView(this);
     setFocusProxy(m_editor);
     // A script document starts with automatic indentation and no selection
     // margin; the options page changes them later.
@@ -51,7 +48,18 @@ CASView::CASView() : m_bar(new CScriptBar(this)), m_editor(new CASEdit(this))
 
 CScriptDoc* CASView::GetScriptDoc() const
 {
-    return dynamic_cast<CScriptDoc*>(GetDocument());
+    return m_documentGone ? nullptr : dynamic_cast<CScriptDoc*>(GetDocument());
+}
+
+CASView::~CASView()
+{
+    if (CScriptDoc* document = m_bound ? GetScriptDoc() : nullptr)
+        document->RemoveView(this);
+}
+
+void CASView::ForgetDocument()
+{
+    m_documentGone = true;
 }
 
 void CASView::Bind()
@@ -60,8 +68,11 @@ void CASView::Bind()
     if (m_bound || !document)
         return;
     m_bound = true;
-    document->SetView(this);
-    m_editor->LoadText(document->GetText());
+    if (CASView* first = document->GetView())
+        m_editor->ShareTextOf(*first->GetEditor());
+    else
+        m_editor->LoadText(document->GetText());
+    document->AddView(this);
 }
 
 void CASView::showEvent(QShowEvent* event)

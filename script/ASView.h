@@ -8,7 +8,6 @@
 #include "platform/ui/Frames.h"
 
 class CASEdit;
-class CScriptBar;
 class CScriptDoc;
 
 class CASView : public CView
@@ -24,9 +23,9 @@ public:
     };
 
     CASView();
+    ~CASView() override;
 
     CASEdit* GetEditor() const { return m_editor; }
-    CScriptBar* GetBar() const { return m_bar; }
     CScriptDoc* GetScriptDoc() const;
     CString GetText() const;
 
@@ -43,14 +42,19 @@ public:
     // The document was written: its text counts as unmodified now.
     void OnDocumentSaved();
 
+    // Takes the document's text once the view belongs to it: the text of
+    // the document's first view when it has one, else the document's.
+    void Bind();
+    // The document is being deleted: the view no longer reaches it.
+    void ForgetDocument();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Takes the document's text once the view belongs to it.
-    void Bind();
-
-    CScriptBar* m_bar;
     CASEdit* m_editor;
     bool m_bound = false;
+    // Set when the document went before the view (it closes first and the
+    // frame with its views goes later).
+    bool m_documentGone = false;
 };

@@ -5,6 +5,12 @@
 #include "script/ASView.h"
 #include "script/ScriptFile.h"
 
+CScriptDoc::~CScriptDoc()
+{
+    for (CASView* view : m_views)
+        view->ForgetDocument();
+}
+
 bool CScriptDoc::OnNewDocument()
 {
     m_bUtf8Bom = false;
@@ -34,20 +40,22 @@ bool CScriptDoc::OnSaveDocument(const CString& path)
 {
     if (!CDocument::OnSaveDocument(path))
         return false;
-    if (m_view)
-        m_view->OnDocumentSaved();
+    // The views share one text, and with it its modified flag.
+    if (CASView* view = GetView())
+        view->OnDocumentSaved();
     return true;
 }
 
 void CScriptDoc::GoToLine(int line, bool select)
 {
-    if (!m_view)
+    CASView* view = GetView();
+    if (!view)
         return;
-    for (QWidget* widget = m_view->parentWidget(); widget; widget = widget->parentWidget()) {
+    for (QWidget* widget = view->parentWidget(); widget; widget = widget->parentWidget()) {
         if (auto* frame = dynamic_cast<CMDIChildWnd*>(widget)) {
             frame->ActivateFrame();
             break;
         }
     }
-    m_view->GoToLine(line, select);
+    view->GoToLine(line, select);
 }

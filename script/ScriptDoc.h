@@ -6,12 +6,15 @@
 
 #include "platform/Document.h"
 
+#include <vector>
+
 class CASView;
 
 class CScriptDoc : public CDocument
 {
 public:
     CScriptDoc() = default;
+    ~CScriptDoc() override;
 
     bool OnNewDocument() override;
     void Serialize(CArchive& ar) override;
@@ -27,11 +30,14 @@ public:
     // of the line.
     void GoToLine(int line, bool select);
 
-    void SetView(CASView* view) { m_view = view; }
-    CASView* GetView() const { return m_view; }
+    // The views that show the text, the first one first.
+    void AddView(CASView* view) { m_views.push_back(view); }
+    void RemoveView(CASView* view) { std::erase(m_views, view); }
+    CASView* GetView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    const std::vector<CASView*>& GetViews() const { return m_views; }
 
 private:
     CString m_text;
     bool m_bUtf8Bom = false;
-    CASView* m_view = nullptr;
+    std::vector<CASView*> m_views;
 };

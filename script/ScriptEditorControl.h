@@ -31,6 +31,9 @@ public:
     virtual CString GetText() const = 0;
     virtual void LoadText(const CString& text) = 0;
     virtual void ReplaceText(const CString& text, bool report) = 0;
+    // Shows and edits the other control's text from now on (one text, its
+    // undo history and modified flag shared by both).
+    virtual void ShareTextOf(CScriptEditorControl& other) = 0;
 
     virtual void EnableAutoComplete(bool on) = 0;
     virtual void SetAutoIndent(bool on) = 0;

@@ -1,12 +1,15 @@
 #include "script/ScriptFrame.h"
 
+#include "platform/ui/WinApp.h"
 #include "script/ASEdit.h"
 #include "script/ASView.h"
-#include "platform/ui/WinApp.h"
+#include "script/ScriptBar.h"
+#include "script/ScriptSplitter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QVBoxLayout>
 
 CScriptFrame::CScriptFrame()
 {
@@ -28,9 +31,44 @@ CScriptFrame::CScriptFrame()
     OnCommandRange(RedoStepsFirst, RedoStepsLast, [steps](UINT id) { steps(id - RedoStepsFirst + 1, false); });
 }
 
+void CScriptFrame::OnCreateClient()
+{
+    auto* first = dynamic_cast<CASView*>(GetActiveView());
+    if (!first || m_splitter)
+        return;
+    setWidget(nullptr);
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new CScriptBar(client);
+    m_bar->SetView(first);
+    m_splitter = new CScriptSplitter(
+        first,
+        [this] {
+            auto* view = new CASView;
+            AttachView(view);
+            view->Bind();
+            return view;
+        },
+        client);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_splitter, 1);
+    setWidget(client);
+    setFocusProxy(first);
+}
+
 CASView* CScriptFrame::GetScriptView() const
 {
-    return dynamic_cast<CASView*>(GetActiveView());
+    return m_splitter ? m_splitter->GetActiveView() : dynamic_cast<CASView*>(GetActiveView());
+}
+
+bool CScriptFrame::OnCmdMsg(UINT id, CCmdUI* ui)
+{
+    CView* active = GetScriptView();
+    if (active && active != GetActiveView() && active->OnCmdMsg(id, ui))
+        return true;
+    return CMDIChildWnd::OnCmdMsg(id, ui);
 }
 
 void CScriptFrame::dragEnterEvent(QDragEnterEvent* event)

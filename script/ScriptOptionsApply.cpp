@@ -17,8 +17,9 @@ bool ApplyEditorOption(ToView toView, ToPanel toPanel)
     if (CWinApp* app = AfxGetApp())
         for (CMultiDocTemplate* docTemplate : app->GetDocTemplates())
             for (CDocument* document : docTemplate->GetDocuments())
-                if (auto* script = dynamic_cast<CScriptDoc*>(document); script && script->GetView())
-                    toView(*script->GetView());
+                if (auto* script = dynamic_cast<CScriptDoc*>(document))
+                    for (CASView* view : script->GetViews())
+                        toView(*view);
     CActionPanel* panel = GetActionPanel();
     return panel && toPanel(*panel);
 }

@@ -7,6 +7,7 @@
 #include "model/movie/GuideLine.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "panels/CustomScrollBar.h"
 #include "stage/Rulers.h"
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
-#include <QScrollBar>
 
 CDrawView::CDrawView(QWidget* parent)
     : CView(parent),

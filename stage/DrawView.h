@@ -46,7 +46,7 @@ class CTimelineModel;
 class QContextMenuEvent;
 class QLabel;
 class QMenu;
-class QScrollBar;
+class CCustomScrollBar;
 
 class CDrawView : public CView, public CStageViewBase, public CTextEditorHost, private IStagePainter
 {
@@ -622,8 +622,8 @@ private:
     // The timeline the picture was last drawn from: another one (a switch
     // of timeline or of movie) needs its display built and a new background.
     CTimelineIdentity m_shownTimeline;
-    QScrollBar* m_hScrollBar = nullptr;
-    QScrollBar* m_vScrollBar = nullptr;
+    CCustomScrollBar* m_hScrollBar = nullptr;
+    CCustomScrollBar* m_vScrollBar = nullptr;
     CMovieFrameBase* m_ownerFrame = nullptr;
     bool m_tipsEnabled = true;
     bool m_tipsAtTop = true;

@@ -3,9 +3,9 @@
 #include "stage/DrawView.h"
 
 #include "model/movie/TimelineModel.h"
+#include "panels/CustomScrollBar.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -91,10 +91,14 @@ void CDrawView::ZoomShowAll()
 void CDrawView::LayoutScrollBars()
 {
     if (!m_hScrollBar) {
-        m_hScrollBar = new QScrollBar(Qt::Horizontal, this);
-        m_vScrollBar = new QScrollBar(Qt::Vertical, this);
+        m_hScrollBar = new CCustomScrollBar(Qt::Horizontal, this);
+        m_vScrollBar = new CCustomScrollBar(Qt::Vertical, this);
         connect(m_hScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { OnScrollAction(true, a); });
         connect(m_vScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { OnScrollAction(false, a); });
+        // The view then holds the arrow as its shown cursor, so that the
+        // tool's cursor is set again when the mouse comes back from a bar.
+        for (CCustomScrollBar* bar : {m_hScrollBar, m_vScrollBar})
+            connect(bar, &CCustomScrollBar::stageCursorRequested, this, [this](UINT id) { SetStageCursor(int(id)); });
     }
     const int r = m_rulerWidth;
     m_vScrollBar->setGeometry(width() - ScrollBarThickness, r, ScrollBarThickness,

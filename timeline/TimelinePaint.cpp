@@ -8,8 +8,8 @@
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "mordalen/sound/SoundObject.h"
+#include "platform/ui/WindowHelpers.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -249,7 +249,7 @@ int LabelWidth(const CFrameModel& keyframe, int cellWidth)
 
 QFont TimelineFont()
 {
-    QFont font = QApplication::font();
+    QFont font(GetDefaultGuiFontName().ToQString());
     font.setPointSizeF(8.5);
     return font;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-// Where an audio renderer sends its samples: the sound device, or a null
-// device for tests and machines without sound that counts what it gets.
+// Where an audio renderer sends its samples: the sound device, or whatever
+// device the factory set by SetAudioDeviceFactory makes (tests use one that
+// plays nothing).
 
 #include "platform/media/MediaTypes.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,32 +27,3 @@ public:
 };
 
 using AudioDeviceFactory = std::function<std::unique_ptr<IAudioDevice>()>;
-
-// What a null device received, shared with whoever watches it.
-struct AudioTally
-{
-    std::atomic<uint64_t> bytes{0};
-    std::atomic<uint32_t> blockAlign{0};
-    std::atomic<uint32_t> sampleRate{0};
-    std::atomic<uint32_t> channels{0};
-    std::atomic<int> drained{0};
-
-    uint64_t Frames() const { return blockAlign ? bytes / blockAlign : 0; }
-};
-
-class CNullAudioDevice final : public IAudioDevice
-{
-public:
-    explicit CNullAudioDevice(std::shared_ptr<AudioTally> tally) : m_tally(std::move(tally)) {}
-
-    HRESULT Open(const WAVEFORMATEX& format) override;
-    void Start() override {}
-    void Pause() override {}
-    HRESULT Write(const BYTE* data, size_t size) override;
-    HRESULT Drain() override;
-    void Abort() override {}
-    void Reset() override {}
-
-private:
-    std::shared_ptr<AudioTally> m_tally;
-};

@@ -62,6 +62,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ties another view of the frame (a split pane) to the frame's document.
+    void AttachView(CView* view) { view->m_document = m_document; }
 
 private:
     friend class CMultiDocTemplate;

@@ -109,6 +109,13 @@ void CASEditControl::LoadText(const CString& text)
     setReadOnly(readOnly);
 }
 
+void CASEditControl::ShareTextOf(CScriptEditorControl& other)
+{
+    m_loading = true;
+    setDocument(static_cast<CASEditControl&>(other).document());
+    m_loading = false;
+}
+
 void CASEditControl::ReplaceText(const CString& text, bool report)
 {
     beginUndoAction();

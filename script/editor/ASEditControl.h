@@ -23,6 +23,7 @@ public:
     // Replaces the whole text as a script is loaded: no change is reported,
     // the undo history is emptied and the text counts as unmodified.
     void LoadText(const CString& text) override;
+    void ShareTextOf(CScriptEditorControl& other) override;
     // Replaces the whole text as one undoable edit, reported as a change
     // when asked.
     void ReplaceText(const CString& text, bool report) override;

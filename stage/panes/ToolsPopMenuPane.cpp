@@ -90,7 +90,6 @@ void CToolsPopMenuPane::paintEvent(QPaintEvent*)
             field.fillRect(RowRect(m_hoveredRow - 1), QColor::fromRgb(kHighlight));
         }
         m_repaintNeeded = false;
-        ++m_highlightPaints;
     }
     QPainter painter(this);
     painter.drawImage(0, 0, m_offscreen);

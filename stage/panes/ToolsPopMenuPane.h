@@ -36,8 +36,6 @@ public:
     // 0 none, 1..4 the row the mouse is over.
     int GetHoveredRow() const { return m_hoveredRow; }
     bool IsCheckShown(int kind) const { return kind >= 1 && kind <= kRowCount && m_checkShown[kind - 1]; }
-    // How often the highlight was painted anew.
-    int GetHighlightPaintCount() const { return m_highlightPaints; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,5 +53,4 @@ private:
     // The white field with the highlight, made anew only when the hovered
     // row changed, so that the gap between rows keeps the last highlight.
     QImage m_offscreen;
-    int m_highlightPaints = 0;
 };

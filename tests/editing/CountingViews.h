@@ -92,6 +92,11 @@ struct FakeLibrary : CLibraryPaneBase
         m_journal.push_back("library.SelectItem " + std::to_string(itemType) + "/" + std::to_string(itemId));
         return true;
     }
+    bool ImportFiles(const std::vector<CString>& files, bool toStage) override
+    {
+        m_journal.push_back("library.ImportFiles " + std::to_string(files.size()) + (toStage ? " to stage" : ""));
+        return false;
+    }
     Journal& m_journal;
     CMovieModel* m_movie = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "panels/NumberEdit.h"
+#include "panels/SplitterWndEx.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
 #include "resources/AppCommands.h"
@@ -39,7 +40,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
-#include <QSplitter>
+#include <QMouseEvent>
+#include <QSplitterHandle>
 #include <QTest>
 #include <QTimer>
 
@@ -98,18 +100,43 @@ TEST_F(MovieFrame, LaysOutLayersBesideTimelineAboveTheStage)
     // A new movie: a layer column of 250 and a timeline row of 130 pixels.
     EXPECT_EQ(layers->width(), 250);
     EXPECT_EQ(frame->GetOuterSplitter()->sizes().at(0), 130);
-    // The layer column keeps between 108 and 600 pixels.
-    QSplitter* inner = frame->GetInnerSplitter();
-    inner->setSizes({20, inner->width() - 20});
+    // The layer column's bar, dragged with the mouse, stops at 108 and 600.
+    CSplitterWndEx* inner = frame->GetInnerSplitter();
+    QSplitterHandle* columnBar = inner->handle(1);
+    const auto dragBar = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPoint global = inner->mapToGlobal(QPoint(x, 40));
+        QMouseEvent event(type, QPointF(columnBar->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(columnBar, &event);
+    };
+    // The bar offers itself only while the mouse is from 108 to 600.
+    dragBar(QEvent::MouseMove, 100, Qt::NoButton);
+    EXPECT_NE(columnBar->cursor().shape(), Qt::SplitHCursor);
+    dragBar(QEvent::MouseMove, 252, Qt::NoButton);
+    EXPECT_EQ(columnBar->cursor().shape(), Qt::SplitHCursor);
+    dragBar(QEvent::MouseButtonPress, 252, Qt::LeftButton);
+    for (int x : {200, 120, 108, 60, 20})
+        dragBar(QEvent::MouseMove, x, Qt::LeftButton);
     EXPECT_GE(layers->width(), CUntitledFrame::MinLayerColumnWidth);
-    inner->setSizes({inner->width() - 10, 10});
+    EXPECT_LE(layers->width(), CUntitledFrame::MinLayerColumnWidth + 2);
+    // Rightwards the timeline's own least width may stop it first.
+    for (int x : {300, 590, 600, 700, 900})
+        dragBar(QEvent::MouseMove, x, Qt::LeftButton);
+    dragBar(QEvent::MouseButtonRelease, 900, Qt::NoButton);
+    EXPECT_GT(layers->width(), 300);
     EXPECT_LE(layers->width(), CUntitledFrame::MaxLayerColumnWidth);
-    // Window > Timeline hides and shows the layer and timeline row.
+    // Window > Timeline hides the layer and timeline row, the stage taking
+    // its room, and shows it again at its height.
+    const int rowHeight = frame->GetOuterSplitter()->sizes().at(0);
     EXPECT_TRUE(Run(ID_MOVIE_WINDOW_TIMELINE));
     EXPECT_FALSE(frame->IsTimelineRowShown());
+    EXPECT_FALSE(layers->isVisible());
     EXPECT_TRUE(stage->isVisible());
+    EXPECT_EQ(frame->GetOuterSplitter()->GetHiddenColumn(), 0);
     EXPECT_TRUE(Run(ID_MOVIE_WINDOW_TIMELINE));
     EXPECT_TRUE(frame->IsTimelineRowShown());
+    EXPECT_TRUE(layers->isVisible());
+    EXPECT_EQ(frame->GetOuterSplitter()->sizes().at(0), rowHeight);
 }
 
 TEST_F(MovieFrame, ActivationMakesItsViewsCurrentAndClosingForgetsThem)

@@ -22,7 +22,7 @@
 #include "model/movie/TimelineModel.h"
 #include "mordalen/sound/SoundObject.h"
 #include "platform/Paths.h"
-#include "platform/media/AudioDevice.h"
+#include "support/NullAudioDevice.h"
 #include "platform/media/FilterGraph.h"
 #include "swf/ui/ShockwaveFlash.h"
 #include "support/TestData.h"

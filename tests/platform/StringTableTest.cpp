@@ -31,6 +31,29 @@ TEST(StringTable, AModuleRegisteredAgainKeepsItsFirstTable)
     EXPECT_EQ(registered, 1);
 }
 
+TEST(StringTable, AModuleGivesOnlyItsOwnEntries)
+{
+    // Another module's table that claims the same id answers for itself.
+    static const StringEntry other[] = {{IDS_TEST_SECOND, "IDS_TEST_SECOND", "Other module's"},
+                                        {90103, "IDS_TEST_THIRD", "Third"}};
+    RegisterStringTable({"StringTableTestOther", other, 2});
+    struct Case
+    {
+        const char* module;
+        UINT id;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"StringTableTest", IDS_TEST_SECOND, "Second"},
+                          Case{"StringTableTestOther", IDS_TEST_SECOND, "Other module's"},
+                          Case{"StringTableTest", 90103, ""}, Case{"NoSuchModule", IDS_TEST_SECOND, ""},
+                          Case{nullptr, IDS_TEST_SECOND, "Second"}, Case{nullptr, 90103, "Third"},
+                          Case{nullptr, 90199, ""}}) {
+        EXPECT_EQ(LoadResStringFrom(c.id, c.module), c.expected)
+            << (c.module ? c.module : "(any module)") << " id " << c.id;
+    }
+    EXPECT_EQ(FormatResString(90199, 7, "x"), "");
+}
+
 TEST(StringTable, IdsClaimedTwiceAreNamedWithTheirModules)
 {
     const StringEntry first[] = {{1, "IDS_A", "a"}, {2, "IDS_B", "b"}, {2, "IDS_B_AGAIN", "b2"}};

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -235,15 +236,28 @@ TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
     ASSERT_TRUE(clipEvents->isEnabled());
     EXPECT_TRUE(m_actions->GetMouseEvents()->isEnabled());
 
-    clipEvents->MarkExistingHandlers();
-    EXPECT_TRUE(clipEvents->IsItemBold(clipEvents->findText(QStringLiteral("enterFrame"))));
-    EXPECT_FALSE(clipEvents->IsItemBold(clipEvents->findText(QStringLiteral("load"))));
-
-    // An existing handler gets its event's name selected.
-    clipEvents->OnSelEndOk(clipEvents->findText(QStringLiteral("enterFrame")));
+    // Dropping the list down marks the events that have a handler.
+    const int enterFrame = clipEvents->findText(QStringLiteral("enterFrame"));
+    const int load = clipEvents->findText(QStringLiteral("load"));
+    const auto choose = [clipEvents](int row) {
+        QTest::mouseClick(clipEvents, Qt::LeftButton);
+        QAbstractItemView* list = clipEvents->view();
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 5000);
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), 5000);
+    };
+    choose(enterFrame);
+    EXPECT_TRUE(clipEvents->GetItemLook(enterFrame).bold);
+    EXPECT_FALSE(clipEvents->GetItemLook(load).bold);
+    // An existing handler gets its event's name selected; the chosen item
+    // turns blue.
     EXPECT_EQ(m_actions->GetActionEditor()->SelectedText(), QStringLiteral("enterFrame"));
+    EXPECT_FALSE(clipEvents->GetItemLook(enterFrame).systemColor);
+    EXPECT_EQ(clipEvents->GetItemLook(enterFrame).color, 0xFF0000);
     // A new one is appended to the instance's script, caret inside.
-    clipEvents->OnSelEndOk(clipEvents->findText(QStringLiteral("load")));
+    choose(load);
+    EXPECT_TRUE(clipEvents->GetItemLook(load).bold);
     EXPECT_EQ(clip->m_instanceScript,
               "onClipEvent (enterFrame) {\r\n}\r\n\r\nonClipEvent(load)\r\n{\r\n\t\r\n}\r\n");
     int line = -1, index = -1;

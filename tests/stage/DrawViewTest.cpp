@@ -7,6 +7,7 @@
 
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "panels/CustomScrollBar.h"
 #include "stage/DrawView.h"
 #include "support/PaintCounter.h"
 
@@ -113,6 +114,33 @@ TEST_F(StageView, AWheelBatchScrollsEveryStepAndRepaintsOnce)
     // The picture follows the scroll at once.
     EXPECT_EQ(view->GetSurface().pixel(240, 210 - 75), kRed);
     view->removeEventFilter(&counter);
+}
+
+TEST_F(StageView, ItsScrollBarsScrollAndTakeTheArrowCursor)
+{
+    const auto view = Show(QSize(640, 480));
+    const QList<CCustomScrollBar*> bars = view->findChildren<CCustomScrollBar*>();
+    ASSERT_EQ(bars.size(), 2);
+    for (CCustomScrollBar* bar : bars) {
+        SCOPED_TRACE(bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical");
+        const bool horizontal = bar->orientation() == Qt::Horizontal;
+        EXPECT_EQ(horizontal ? bar->height() : bar->width(), 17);
+        EXPECT_EQ(horizontal ? bar->geometry().bottom() : bar->geometry().right(),
+                  horizontal ? view->height() - 1 : view->width() - 1);
+
+        // A drawing tool's cross gives way to the arrow over the bar.
+        view->SetStageCursor(356);
+        ASSERT_EQ(view->cursor().shape(), Qt::CrossCursor);
+        QTest::mouseMove(bar, bar->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(view->cursor().shape(), Qt::ArrowCursor, 5000);
+
+        // The arrow at the bar's far end scrolls the stage.
+        const double before = horizontal ? m_scene->m_originX : m_scene->m_originY;
+        const QPoint farArrow = horizontal ? QPoint(bar->width() - 5, bar->height() / 2)
+                                           : QPoint(bar->width() / 2, bar->height() - 5);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, farArrow);
+        EXPECT_GT(horizontal ? m_scene->m_originX : m_scene->m_originY, before);
+    }
 }
 
 TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)

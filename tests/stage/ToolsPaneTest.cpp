@@ -21,6 +21,7 @@
 #include "stage/panes/GraphicsToolDlg.h"
 #include "stage/panes/ToolIcons.h"
 #include "stage/panes/ToolsPopMenuPane.h"
+#include "support/PaintCounter.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -362,17 +363,19 @@ TEST_F(ShapeFlyOut, HighlightFollowsTheRowsAndStaysInTheGaps)
     EXPECT_EQ(menu->GetHoveredRow(), 2);
     const QImage row2 = menu->grab().toImage();
     EXPECT_EQ(row2.pixel(menu->RowRect(1).left() + 1, menu->RowRect(1).top()), CToolsPopMenuPane::kHighlight);
-    const int paints = menu->GetHighlightPaintCount();
+    PaintCounter paints;
+    menu->installEventFilter(&paints);
     // The gap below row 2: no row, no new highlight.
     QTest::mouseMove(menu, QPoint(40, menu->RowRect(1).bottom() + 1));
     EXPECT_EQ(menu->GetHoveredRow(), 0);
-    EXPECT_EQ(menu->GetHighlightPaintCount(), paints);
+    EXPECT_EQ(paints.paints, 0);
     const QImage gap = menu->grab().toImage();
     EXPECT_EQ(gap.pixel(menu->RowRect(1).left() + 1, menu->RowRect(1).top()), CToolsPopMenuPane::kHighlight);
     // Back onto row 2 repaints it (the hovered row had become none).
     QTest::mouseMove(menu, menu->RowRect(3).center());
     EXPECT_EQ(menu->GetHoveredRow(), 4);
-    EXPECT_GT(menu->GetHighlightPaintCount(), paints);
+    EXPECT_GT(paints.paints, 0);
+    menu->removeEventFilter(&paints);
     menu->close();
 }
 

@@ -4,6 +4,7 @@
 #include "library/sound/SoundPlayer.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/media/FilterGraph.h"
+#include "support/NullAudioDevice.h"
 
 #include <gtest/gtest.h>
 
