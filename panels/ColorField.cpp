@@ -1,5 +1,6 @@
 #include "panels/ColorField.h"
 
+#include "panels/PanelDrawing.h"
 #include "panels/PanelStrings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr QRgb kMarkerColor = 0xFFDCDCDC;
-// Each arm runs from 2 to 6 pixels away from the marker's point.
+// Each arm runs from 2 to 6 client pixels away from the marker's point.
 constexpr int kArmStart = 2;
 constexpr int kArmEnd = 7;
 
@@ -26,7 +27,7 @@ void CColorField::ResizeBuffer(const COLORREF* picture)
 {
     m_pictureSize = size();
     m_picture = picture;
-    m_surface = QImage(m_pictureSize, QImage::Format_RGB32);
+    m_surface = QImage(DeviceSize(), QImage::Format_RGB32);
     if (m_surface.isNull() && !m_pictureSize.isEmpty())
     {
         MessageBoxRequest request;
@@ -40,24 +41,55 @@ void CColorField::ResizeBuffer(const COLORREF* picture)
     Compose();
 }
 
+QSize CColorField::DeviceSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+QRgb CColorField::PictureColorAt(double x, double y) const
+{
+    // The picture's colours run straight between its pixels, so a device
+    // pixel between two of them takes the blend of its four neighbours.
+    const int w = m_pictureSize.width(), h = m_pictureSize.height();
+    if (x >= w || y >= h)
+        return 0xFFFFFFFF;
+    const int left = static_cast<int>(x), top = static_cast<int>(y);
+    const int right = std::min(left + 1, w - 1), bottom = std::min(top + 1, h - 1);
+    const double fx = x - left, fy = y - top;
+    const auto at = [this, h](int column, int row) { return m_picture[column * h + row]; };
+    const COLORREF corners[4] = {at(left, top), at(right, top), at(left, bottom), at(right, bottom)};
+    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    double channels[3] = {0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        channels[0] += weights[i] * GetRValue(corners[i]);
+        channels[1] += weights[i] * GetGValue(corners[i]);
+        channels[2] += weights[i] * GetBValue(corners[i]);
+    }
+    return qRgb(qRound(channels[0]), qRound(channels[1]), qRound(channels[2]));
+}
+
 void CColorField::PlotMarkerPixel(int x, int y, bool exclusiveOr)
 {
-    if (x < 0 || y < 0 || x >= m_pictureSize.width() || y >= m_pictureSize.height() || x >= m_surface.width()
-        || y >= m_surface.height())
+    if (x < 0 || y < 0 || x >= m_surface.width() || y >= m_surface.height())
         return;
     QRgb* line = reinterpret_cast<QRgb*>(m_surface.scanLine(y));
     line[x] = exclusiveOr ? (line[x] ^ (kMarkerColor & 0x00FFFFFF)) : kMarkerColor;
 }
 
-void CColorField::DrawMarker(int x, int y, bool exclusiveOr)
+void CColorField::DrawMarker(int clientX, int clientY, bool exclusiveOr)
 {
-    const int w = m_pictureSize.width();
-    const int h = m_pictureSize.height();
+    // Drawn in device pixels: the arms keep their client length, their two
+    // lines are one device pixel each.
+    const qreal ratio = m_surface.devicePixelRatio();
+    const int x = qRound(clientX * ratio), y = qRound(clientY * ratio);
+    const int w = std::min(qRound(m_pictureSize.width() * ratio), m_surface.width());
+    const int h = std::min(qRound(m_pictureSize.height() * ratio), m_surface.height());
+    const int armStart = qRound(kArmStart * ratio), armEnd = qRound(kArmEnd * ratio);
     // The arms' second lines sit beside them, on the other side when that
     // side is off the picture.
     const int besideRow = y - 1 >= 0 ? y - 1 : y + 1;
     const int besideColumn = x - 1 >= 0 ? x - 1 : x + 1;
-    for (int step = kArmStart; step < kArmEnd; ++step)
+    for (int step = armStart; step < armEnd; ++step)
     {
         for (int side : {-1, 1})
         {
@@ -70,7 +102,7 @@ void CColorField::DrawMarker(int x, int y, bool exclusiveOr)
                 const int beside = horizontal ? besideRow : besideColumn;
                 const int besideSize = horizontal ? h : w;
                 const int arm = along + side * step;
-                const bool startsInside = side < 0 ? along - kArmStart >= 0 : along + kArmStart < alongSize;
+                const bool startsInside = side < 0 ? along - armStart >= 0 : along + armStart < alongSize;
                 if (!startsInside || arm < 0 || arm >= alongSize)
                     continue;
                 PlotMarkerPixel(horizontal ? arm : x, horizontal ? y : arm, exclusiveOr);
@@ -83,28 +115,22 @@ void CColorField::DrawMarker(int x, int y, bool exclusiveOr)
 
 void CColorField::Compose()
 {
-    if (m_surface.size() != size())
-        m_surface = QImage(size(), QImage::Format_RGB32);
-    if (m_surface.isNull())
-        return;
-    m_surface.fill(Qt::white);
-    if (m_picture)
-    {
-        const int w = std::min(m_pictureSize.width(), m_surface.width());
-        const int h = std::min(m_pictureSize.height(), m_surface.height());
-        for (int column = 0; column < w; ++column)
-            for (int row = 0; row < h; ++row)
-            {
-                const COLORREF c = m_picture[column * m_pictureSize.height() + row];
-                m_surface.setPixel(column, row, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-            }
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture && !m_pictureSize.isEmpty())
+        m_surface = PictureAtDevicePixels(size(), ratio, [this](double x, double y) { return PictureColorAt(x, y); });
+    else {
+        m_surface = QImage(DeviceSize(), QImage::Format_RGB32);
+        if (m_surface.isNull())
+            return;
+        m_surface.setDevicePixelRatio(ratio);
+        m_surface.fill(Qt::white);
     }
     DrawMarker(m_marker.x(), m_marker.y(), false);
 }
 
 const QImage& CColorField::GetSurface()
 {
-    if (m_surface.isNull() || (!m_dragging && m_surface.size() != size()))
+    if (m_surface.isNull() || (!m_dragging && m_surface.size() != DeviceSize()))
         Compose();
     return m_surface;
 }

@@ -5,7 +5,8 @@
 // crosshair marker at the picked point. During a drag the marker moves by
 // drawing it twice with exclusive-or on the field's surface; the full
 // picture is drawn again when the drag ends. The owner does all hit testing
-// and colour computing.
+// and colour computing. The surface holds device pixels: the picture is
+// blended between its pixels, the marker's lines are one device pixel.
 //
 //     m_field.ResizeBuffer(m_svPicture.data());   // after the field got its size
 //     m_field.SetMarker(x, y); m_field.update();
@@ -35,7 +36,8 @@ public:
     void EndMarkerDrag(int x, int y);
     bool IsDragging() const { return m_dragging; }
 
-    // What the field shows: the picture and marker, with any drag feedback.
+    // What the field shows (device pixels): the picture and marker, with any
+    // drag feedback.
     const QImage& GetSurface();
 
 protected:
@@ -43,7 +45,11 @@ protected:
 
 private:
     void Compose();
-    void DrawMarker(int x, int y, bool exclusiveOr);
+    QSize DeviceSize() const;
+    // The picture's colour at a client position between its pixels.
+    QRgb PictureColorAt(double x, double y) const;
+    // The marker at a client point, drawn in device pixels.
+    void DrawMarker(int clientX, int clientY, bool exclusiveOr);
     void PlotMarkerPixel(int x, int y, bool exclusiveOr);
 
     QSize m_pictureSize{84, 84};

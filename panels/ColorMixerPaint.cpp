@@ -1,5 +1,6 @@
 // The colour mixer's own drawing: the two wells with their swatches, the
-// hue strip with its pointer, and the stop markers under the gradient bar.
+// hue strip with its pointer, and the stop markers under the gradient bar;
+// pictures at device pixels, thin lines one device pixel wide.
 
 #include "panels/ColorMixer.h"
 
@@ -10,6 +11,7 @@
 #include "panels/ColorMixerLayout.h"
 #include "panels/FillPreviewCtrl.h"
 #include "panels/HuePictures.h"
+#include "panels/PanelDrawing.h"
 
 #include <QPainter>
 
@@ -28,10 +30,10 @@ QColor ToQColor(COLORREF color)
 
 void SunkenFrame(QPainter& painter, const QRect& r, const QColor& dark, const QColor& light)
 {
-    painter.setPen(dark);
+    painter.setPen(Hairline(dark));
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(light);
+    painter.setPen(Hairline(light));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
 }
@@ -67,7 +69,7 @@ void CShape::PaintWell(QPainter& painter, bool line)
         SunkenFrame(painter, well, kShadow, kLight);
     }
     // A small pen or bucket.
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setPen(Hairline(QColor(0x80, 0x80, 0x80)));
     const QPoint icon = well.topLeft() + QPoint(7, 7);
     if (line) {
         painter.drawLine(icon + QPoint(2, 11), icon + QPoint(12, 1));
@@ -101,26 +103,30 @@ void CShape::PaintSwatchContent(QPainter& painter, bool line, const QRect& box)
     // The big preview holds the fill's stops whichever well it shows.
     const CColorRamp& linear = m_bigPreview->GetLinearRamp();
     const CColorRamp& radial = m_bigPreview->GetRadialRamp();
+    const double w = box.width(), h = box.height();
     switch (m_fillType) {
     case CFillStyle::Solid:
         painter.fillRect(box, ToQColor(m_fillColor));
         break;
     case CFillStyle::LinearGradient:
-        for (int i = 0; i < box.width() && linear.Count() > 0; ++i) {
-            painter.setPen(ToQColor(linear.colors[std::min(i * linear.Count() / box.width(), linear.Count() - 1)]));
-            painter.drawLine(box.left() + i, box.top(), box.left() + i, box.bottom());
-        }
+        if (linear.Count() > 0)
+            painter.drawImage(box.topLeft(),
+                              PictureAtDevicePixels(box.size(), devicePixelRatioF(), [&linear, w](double x, double) {
+                                  const int entry = std::min(static_cast<int>(x * linear.Count() / w), linear.Count() - 1);
+                                  return ToQColor(linear.colors[entry]).rgb();
+                              }));
         break;
     case CFillStyle::RadialGradient:
-        // A quarter of the circle, centred on the box's lower right corner.
-        for (int c = 0; c < box.width() && radial.Count() > 0; ++c)
-            for (int r = 0; r < box.height(); ++r) {
-                const double dx = c * double(radial.Count()) / box.width();
-                const double dy = r * double(radial.Count()) / box.height();
-                const int entry = std::min(radial.Count() - 1, static_cast<int>(std::hypot(dx, dy))) * 80 / 100;
-                painter.setPen(ToQColor(radial.colors[entry]));
-                painter.drawPoint(box.right() - c, box.bottom() - r);
-            }
+        // A quarter of the circle, centred on the box's lower right pixel.
+        if (radial.Count() > 0)
+            painter.drawImage(box.topLeft(),
+                              PictureAtDevicePixels(box.size(), devicePixelRatioF(), [&radial, w, h](double x, double y) {
+                                  const double dx = std::max(0.0, w - 1 - x) * radial.Count() / w;
+                                  const double dy = std::max(0.0, h - 1 - y) * radial.Count() / h;
+                                  const int entry =
+                                      std::min(radial.Count() - 1, static_cast<int>(std::hypot(dx, dy))) * 80 / 100;
+                                  return ToQColor(radial.colors[entry]).rgb();
+                              }));
         break;
     case CFillStyle::Bitmap: {
         const CMovieModel* movie = GetCurrentMovie();
@@ -141,11 +147,18 @@ void CShape::PaintSwatchContent(QPainter& painter, bool line, const QRect& box)
 
 void CShape::PaintHueStrip(QPainter& painter)
 {
+    // Each device row blends the hues of the client rows it lies between.
     const HueTable& hues = m_hues->GetHueTable();
-    for (int row = 0; row < kHueCount; ++row) {
-        painter.setPen(ToQColor(hues[row]));
-        painter.drawLine(kHueLeft, kHueTop + row, kHueLeft + 17, kHueTop + row);
-    }
+    painter.drawImage(QPoint(kHueLeft, kHueTop),
+                      PictureAtDevicePixels(QSize(18, kHueCount), devicePixelRatioF(), [&hues](double, double y) {
+                          const int row = static_cast<int>(y);
+                          const int next = std::min(row + 1, kHueCount - 1);
+                          const double f = y - row;
+                          const auto blend = [f](int a, int b) { return qRound(a + (b - a) * f); };
+                          return qRgb(blend(GetRValue(hues[row]), GetRValue(hues[next])),
+                                      blend(GetGValue(hues[row]), GetGValue(hues[next])),
+                                      blend(GetBValue(hues[row]), GetBValue(hues[next])));
+                      }));
     SunkenFrame(painter, QRect(98, 99, 20, 89), kShadow, QColor(0xFD, 0xFF, 0xFF));
     painter.setPen(Qt::black);
     const int y = kHueTop + m_hueRow;
@@ -161,7 +174,7 @@ void CShape::PaintMarkers(QPainter& painter)
         QPolygon house;
         house << QPoint(x, kMarkerTop) << QPoint(x + 4, 85) << QPoint(x + 4, kMarkerBottom)
               << QPoint(x - 4, kMarkerBottom) << QPoint(x - 4, 85);
-        painter.setPen(Qt::black);
+        painter.setPen(Hairline(Qt::black));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(house);
         painter.drawLine(x - 4, 85, x + 4, 85);

@@ -66,9 +66,9 @@ void DrawColorDialogIcon(QPainter& painter, QPoint origin)
 void DrawNoColorIcon(QPainter& painter, QPoint origin)
 {
     painter.fillRect(QRect(origin, QSize(10, 10)), Qt::white);
-    painter.setPen(Qt::black);
+    painter.setPen(Hairline(Qt::black));
     painter.drawRect(QRect(origin, QSize(9, 9)));
-    painter.setPen(Qt::red);
+    painter.setPen(Hairline(Qt::red));
     painter.drawLine(origin + QPoint(9, 0), origin + QPoint(0, 9));
 }
 
@@ -155,17 +155,18 @@ void CColorPalatteDLG::paintEvent(QPaintEvent*)
     }
 
     const QColor black = ColorRefToQColor(kPaletteBlack);
+    const qreal px = DevicePixel(painter);
     for (const ColorSwatch& swatch : GetColorSwatches())
     {
         const QRect& r = swatch.rect;
         painter.fillRect(r, ColorRefToQColor(swatch.color));
-        painter.fillRect(r.left(), r.top(), r.width(), 1, black);
-        painter.fillRect(r.right() + 1, r.top(), 1, r.height() + 1, black);
-        painter.fillRect(r.left(), r.bottom() + 1, r.width() + 1, 1, black);
+        painter.fillRect(QRectF(r.left(), r.top(), r.width(), px), black);
+        painter.fillRect(QRectF(r.right() + 1, r.top(), px, r.height() + px), black);
+        painter.fillRect(QRectF(r.left(), r.bottom() + 1, r.width() + px, px), black);
     }
     if (m_selectedSwatch >= 0)
     {
-        painter.setPen(Qt::white);
+        painter.setPen(Hairline(Qt::white));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(GetColorSwatches()[static_cast<size_t>(m_selectedSwatch)].rect);
     }

@@ -1,5 +1,7 @@
 #include "panels/FillPreviewCtrl.h"
 
+#include "panels/PanelDrawing.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -78,8 +80,13 @@ void CFillPreviewCtrl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), RenderPicture(devicePixelRatioF()));
+    // The control paints opaquely: what the frame's thin lines leave of the
+    // border shows the pane behind.
+    const int w = m_pictureSize.width(), h = m_pictureSize.height();
+    painter.fillRect(QRect(w, 0, width() - w, height()), palette().window());
+    painter.fillRect(QRect(0, h, w, height() - h), palette().window());
     // The frame's top and left lines fall outside the client area.
-    painter.setPen(QColor(kFrameLight));
+    painter.setPen(Hairline(QColor(kFrameLight)));
     painter.drawLine(0, m_pictureSize.height(), m_pictureSize.width(), m_pictureSize.height());
     painter.drawLine(m_pictureSize.width(), 0, m_pictureSize.width(), m_pictureSize.height());
 }

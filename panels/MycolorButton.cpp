@@ -40,15 +40,17 @@ QRect CMycolorButton::SwatchRect() const
 void CMycolorButton::paintEvent(QPaintEvent*)
 {
     // The button face first, into an image, so that the marker's background
-    // can take the face colour from it.
-    QImage face(size(), QImage::Format_ARGB32_Premultiplied);
+    // can take the face colour from it; at device pixels.
+    const qreal ratio = devicePixelRatioF();
+    QImage face((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    face.setDevicePixelRatio(ratio);
     face.fill(palette().color(QPalette::Button));
     QPainter painter(&face);
     QStyleOptionButton option;
     initStyleOption(&option);
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 
-    const QPoint sample(m_origin.x() - 1, m_origin.y() + 1);
+    const QPoint sample = (QPointF(m_origin.x() - 1, m_origin.y() + 1) * ratio).toPoint();
     const QColor faceColor = face.rect().contains(sample) ? face.pixelColor(sample) : palette().color(QPalette::Button);
 
     const QRect swatch = SwatchRect();

@@ -1,6 +1,5 @@
 #include "stage/panes/GridPane.h"
 
-#include "editing/CommandLayer.h"
 #include "panels/ColorPalatteDLG.h"
 #include "panels/MycolorButton.h"
 #include "panels/NumberEdit.h"
@@ -8,7 +7,7 @@
 #include "panels/SliderStatic.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "stage/StageGlobals.h"
+#include "stage/DrawView.h"
 #include "stage/StageStrings.h"
 #include "stage/tools/GridSnap.h"
 
@@ -210,16 +209,18 @@ void CGridPane::accept()
     QDialog::accept();
 }
 
-bool OpenGridSettings(QWidget* parent)
+bool OpenGridSettings(CDrawView& view, QWidget* parent)
 {
-    CGridPane dialog(g_GridShow, g_GridSpacingX, g_GridSpacingY, g_GridSnapMode, g_GridColor, parent);
+    const CGridSettings& shown = view.GetGridSettings();
+    CGridPane dialog(shown.show, shown.spacingX, shown.spacingY, shown.snapMode, shown.color, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    g_GridColor = dialog.GetColor();
-    g_GridShow = static_cast<uint8_t>(dialog.GetShow());
-    g_GridSnapMode = static_cast<uint8_t>(dialog.GetSnapMode());
-    g_GridSpacingX = static_cast<uint8_t>(dialog.GetSpacingWidth());
-    g_GridSpacingY = static_cast<uint8_t>(dialog.GetSpacingHeight());
-    RedrawStageAll(true);
+    CGridSettings settings;
+    settings.color = dialog.GetColor();
+    settings.show = static_cast<uint8_t>(dialog.GetShow());
+    settings.snapMode = static_cast<uint8_t>(dialog.GetSnapMode());
+    settings.spacingX = static_cast<uint8_t>(dialog.GetSpacingWidth());
+    settings.spacingY = static_cast<uint8_t>(dialog.GetSpacingHeight());
+    view.SetGridSettings(settings);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "support/DeviceDetail.h"
 
 #include <QImage>
 
@@ -22,21 +23,6 @@ namespace {
 
 // Read before the application starts, as a screen's own ratio would be.
 const bool g_scaled = qputenv("QT_SCALE_FACTOR", "2");
-
-// Some device pixel of the client rectangle differs from another device
-// pixel of the same client pixel: the area was drawn at device pixels, not
-// copied up from client pixels.
-bool HasDeviceDetail(const QImage& surface, const QRect& client)
-{
-    for (int y = client.top(); y <= client.bottom(); ++y)
-        for (int x = client.left(); x <= client.right(); ++x) {
-            const QRgb first = surface.pixel(2 * x, 2 * y);
-            if (surface.pixel(2 * x + 1, 2 * y) != first || surface.pixel(2 * x, 2 * y + 1) != first
-                || surface.pixel(2 * x + 1, 2 * y + 1) != first)
-                return true;
-        }
-    return false;
-}
 
 class StageDevicePixels : public StageViewFixture
 {
