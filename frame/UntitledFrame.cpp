@@ -21,6 +21,7 @@
 #include "resources/AppCommands.h"
 #include "script/ActionContext.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/panes/GridPane.h"
 #include "swf/ui/PublishSettingsPane.h"
@@ -325,30 +326,23 @@ void CUntitledFrame::AddCommandHandlers()
         ui.Enable(true);
         ui.SetCheck(timeline && timeline->m_rulerWidth != 0);
     });
-    OnCommand(ID_MOVIE_SHOW_GRID, [this] {
-        if (!m_stage)
-            return;
-        CGridSettings settings = m_stage->GetGridSettings();
-        settings.show = !settings.show;
-        m_stage->SetGridSettings(settings);
+    OnCommand(ID_MOVIE_SHOW_GRID, [] {
+        g_GridShow = !g_GridShow;
+        RedrawStageAll(true);
     });
-    OnUpdateCommand(ID_MOVIE_SHOW_GRID, [this](CCmdUI& ui) {
+    OnUpdateCommand(ID_MOVIE_SHOW_GRID, [](CCmdUI& ui) {
         ui.Enable(true);
-        ui.SetCheck(m_stage && m_stage->GetGridSettings().show != 0);
+        ui.SetCheck(g_GridShow != 0);
     });
     OnCommand(ID_MOVIE_SNAP_TO_GRID, [this] {
         if (m_stage)
             m_stage->OnSnapToGrid();
     });
-    OnUpdateCommand(ID_MOVIE_SNAP_TO_GRID, [this](CCmdUI& ui) {
+    OnUpdateCommand(ID_MOVIE_SNAP_TO_GRID, [](CCmdUI& ui) {
         ui.Enable(true);
-        const int snapMode = m_stage ? m_stage->GetGridSettings().snapMode : int(SnapOff);
-        ui.SetCheck(snapMode != SnapOff && snapMode != SnapLoose);
+        ui.SetCheck(g_GridSnapMode != SnapOff && g_GridSnapMode != SnapLoose);
     });
-    OnCommand(ID_MOVIE_EDIT_GRID_SETTINGS, [this] {
-        if (m_stage)
-            OpenGridSettings(*m_stage, this);
-    });
+    OnCommand(ID_MOVIE_EDIT_GRID_SETTINGS, [this] { OpenGridSettings(this); });
 
     // Control.
     OnCommand(ID_MOVIE_PLAY, [this] { OnPlay(); });

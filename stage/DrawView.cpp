@@ -270,20 +270,12 @@ CBackgroundLook CDrawView::MakeBackgroundLook() const
         look.showBorder = movie->m_showStageBorder;
         look.borderColor = movie->m_stageBorderColor;
     }
-    look.gridShown = m_gridSettings.show != 0;
-    look.gridColor = m_gridSettings.color;
-    look.gridSpacingX = m_gridSettings.spacingX;
-    look.gridSpacingY = m_gridSettings.spacingY;
-    look.gridSnapMode = m_gridSettings.snapMode;
+    look.gridShown = g_GridShow != 0;
+    look.gridColor = g_GridColor;
+    look.gridSpacingX = g_GridSpacingX;
+    look.gridSpacingY = g_GridSpacingY;
+    look.gridSnapMode = g_GridSnapMode;
     return look;
-}
-
-void CDrawView::SetGridSettings(const CGridSettings& settings)
-{
-    m_gridSettings = settings;
-    m_backgroundMode = 3;
-    m_rebuildDisplay = true;
-    Redraw();
 }
 
 CGridState CDrawView::DrawBackground(const CBackgroundLook& look)

@@ -17,7 +17,6 @@
 #include "model/text/TextEditor.h"
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
-#include "stage/GridSettings.h"
 #include "stage/PaintPipeline.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
@@ -86,9 +85,6 @@ public:
     void OnViewRulers();
     // Snapping on (normal) from off, off from any other mode.
     void OnSnapToGrid();
-    // This view's grid; a change repaints the background and grid.
-    const CGridSettings& GetGridSettings() const { return m_gridSettings; }
-    void SetGridSettings(const CGridSettings& settings);
     // Keeps a box (the text being edited) in view; TRUE when it scrolled.
     BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
                             int visibleRight, int visibleBottom) override;
@@ -138,7 +134,6 @@ public:
     int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
     CStageViewport m_panStartView;
     CGridState m_grid;
-    CGridSettings m_gridSettings;
     // What snapping works with: the grid of the last background paint.
     CGridSnapState GetGridSnapState() const;
     int m_dragStartX = 0, m_dragStartY = 0;

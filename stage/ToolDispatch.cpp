@@ -19,6 +19,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/StringTable.h"
+#include "stage/StageGlobals.h"
 #include "stage/StageInput.h"
 #include "stage/StageStrings.h"
 #include "stage/tools/DrawingCommit.h"
@@ -79,9 +80,8 @@ void CDrawView::SnapPoint(int* x, int* y) const
 
 void CDrawView::OnSnapToGrid()
 {
-    CGridSettings settings = m_gridSettings;
-    settings.snapMode = settings.snapMode == SnapOff || settings.snapMode == SnapLoose ? SnapNormal : SnapOff;
-    SetGridSettings(settings);
+    g_GridSnapMode = g_GridSnapMode == SnapOff || g_GridSnapMode == SnapLoose ? SnapNormal : SnapOff;
+    RedrawStageAll(true);
 }
 
 void CDrawView::OnToolButtonDown(int x, int y, bool shift)

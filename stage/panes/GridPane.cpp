@@ -1,5 +1,6 @@
 #include "stage/panes/GridPane.h"
 
+#include "editing/CommandLayer.h"
 #include "panels/ColorPalatteDLG.h"
 #include "panels/MycolorButton.h"
 #include "panels/NumberEdit.h"
@@ -7,7 +8,7 @@
 #include "panels/SliderStatic.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
 #include "stage/StageStrings.h"
 #include "stage/tools/GridSnap.h"
 
@@ -209,18 +210,16 @@ void CGridPane::accept()
     QDialog::accept();
 }
 
-bool OpenGridSettings(CDrawView& view, QWidget* parent)
+bool OpenGridSettings(QWidget* parent)
 {
-    const CGridSettings& shown = view.GetGridSettings();
-    CGridPane dialog(shown.show, shown.spacingX, shown.spacingY, shown.snapMode, shown.color, parent);
+    CGridPane dialog(g_GridShow, g_GridSpacingX, g_GridSpacingY, g_GridSnapMode, g_GridColor, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    CGridSettings settings;
-    settings.color = dialog.GetColor();
-    settings.show = static_cast<uint8_t>(dialog.GetShow());
-    settings.snapMode = static_cast<uint8_t>(dialog.GetSnapMode());
-    settings.spacingX = static_cast<uint8_t>(dialog.GetSpacingWidth());
-    settings.spacingY = static_cast<uint8_t>(dialog.GetSpacingHeight());
-    view.SetGridSettings(settings);
+    g_GridColor = dialog.GetColor();
+    g_GridShow = static_cast<uint8_t>(dialog.GetShow());
+    g_GridSnapMode = static_cast<uint8_t>(dialog.GetSnapMode());
+    g_GridSpacingX = static_cast<uint8_t>(dialog.GetSpacingWidth());
+    g_GridSpacingY = static_cast<uint8_t>(dialog.GetSpacingHeight());
+    RedrawStageAll(true);
     return true;
 }

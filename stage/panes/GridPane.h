@@ -1,6 +1,6 @@
 #pragma once
 
-// CGridPane: the modal dialog "Grid" that edits the grid a stage view
+// CGridPane: the modal dialog "Grid" that edits the stage grid every stage
 // paints and snaps with: colour, horizontal and vertical spacing (4..40
 // stage pixels), shown or not, and snapping (off, normal, exact). It works
 // on its own copy; OpenGridSettings takes the copy into the grid settings
@@ -14,7 +14,6 @@
 #include <memory>
 
 class CColorPalatteDLG;
-class CDrawView;
 class CMycolorButton;
 class CNumberEdit;
 class CSliderStatic;
@@ -83,7 +82,7 @@ private:
     std::unique_ptr<CColorPalatteDLG> m_palette;
 };
 
-// Edit Grid Settings: the dialog with the view's grid settings; after OK
-// they take its values and the view renders its background and grid anew.
+// Edit Grid Settings: the dialog with the current grid settings; after OK
+// they take its values and the stage renders its background and grid anew.
 // True after OK.
-bool OpenGridSettings(CDrawView& view, QWidget* parent);
+bool OpenGridSettings(QWidget* parent);

@@ -27,6 +27,7 @@
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
 #include "stage/panes/GraphicsToolDlg.h"
 #include "stage/panes/GridPane.h"
 #include "stage/tools/GridSnap.h"
@@ -36,7 +37,6 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -320,6 +320,7 @@ TEST_F(MovieFrame, TheStageMenusRulersAndGridReachTheFramesHandlers)
 {
     CUntitledFrame* frame = NewMovieFrame();
     ASSERT_NE(frame, nullptr);
+    g_GridShow = 0;
     std::unique_ptr<QMenu> menu(frame->GetStage()->CreateEditMenu());
     QAction* rulers = nullptr;
     QMenu* grid = nullptr;
@@ -334,7 +335,8 @@ TEST_F(MovieFrame, TheStageMenusRulersAndGridReachTheFramesHandlers)
     EXPECT_TRUE(rulers->isChecked()) << "the rulers show at the start";
     EXPECT_TRUE(grid->menuAction()->isEnabled());
     grid->actions().at(0)->trigger();
-    EXPECT_EQ(frame->GetStage()->GetGridSettings().show, 1) << "Show Grid ran the frame's handler";
+    EXPECT_EQ(g_GridShow, 1) << "Show Grid ran the frame's handler";
+    g_GridShow = 0;
 }
 
 TEST_F(MovieFrame, ActivationLeavesTheViewsPaintsToTheEventLoop)
@@ -461,7 +463,9 @@ TEST_F(MovieFrame, ShowGridAndSnapToGridToggleAndCheck)
 {
     CUntitledFrame* frame = NewMovieFrame();
     ASSERT_NE(frame, nullptr);
-    CDrawView* stage = frame->GetStage();
+    const uint8_t show = g_GridShow, snap = g_GridSnapMode;
+    g_GridShow = 0;
+    g_GridSnapMode = SnapOff;
     QAction* showAction = m_frame->CommandAction(ID_MOVIE_SHOW_GRID);
     QAction* snapAction = m_frame->CommandAction(ID_MOVIE_SNAP_TO_GRID);
     ASSERT_NE(showAction, nullptr);
@@ -469,7 +473,7 @@ TEST_F(MovieFrame, ShowGridAndSnapToGridToggleAndCheck)
 
     const int redraws = frame->GetStage()->GetRedrawCount();
     EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));
-    EXPECT_EQ(stage->GetGridSettings().show, 1);
+    EXPECT_EQ(g_GridShow, 1);
     EXPECT_GT(frame->GetStage()->GetRedrawCount(), redraws);
     m_frame->UpdateCommandUI();
     EXPECT_TRUE(showAction->isChecked());
@@ -483,44 +487,14 @@ TEST_F(MovieFrame, ShowGridAndSnapToGridToggleAndCheck)
     } snaps[] = {{SnapOff, SnapNormal}, {SnapLoose, SnapNormal}, {SnapNormal, SnapOff}, {SnapWide, SnapOff},
                  {SnapExact, SnapOff}};
     for (const auto& c : snaps) {
-        stage->SetGridSettings({.snapMode = c.from});
+        g_GridSnapMode = c.from;
         EXPECT_TRUE(Run(ID_MOVIE_SNAP_TO_GRID));
-        EXPECT_EQ(stage->GetGridSettings().snapMode, c.to) << int(c.from);
+        EXPECT_EQ(g_GridSnapMode, c.to) << int(c.from);
         m_frame->UpdateCommandUI();
         EXPECT_EQ(snapAction->isChecked(), c.to == SnapNormal) << int(c.from);
     }
-}
-
-TEST_F(MovieFrame, EachMovieWindowKeepsItsOwnGrid)
-{
-    CUntitledFrame* first = NewMovieFrame();
-    CUntitledFrame* second = NewMovieFrame();
-    ASSERT_TRUE(first && second);
-    QAction* showAction = m_frame->CommandAction(ID_MOVIE_SHOW_GRID);
-    ASSERT_NE(showAction, nullptr);
-
-    // Show Grid and Snap to Grid in the second window, a dialog's spacing in
-    // the first: neither window sees the other's grid.
-    second->ActivateFrame();
-    EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));
-    EXPECT_TRUE(Run(ID_MOVIE_SNAP_TO_GRID));
-    first->ActivateFrame();
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<CGridPane*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_FALSE(dialog->GetShowCheck()->isChecked()) << "the first window's grid is still hidden";
-        dialog->GetWidthEdit()->setText("12");
-        dialog->accept();
-    });
-    EXPECT_TRUE(Run(ID_MOVIE_EDIT_GRID_SETTINGS));
-    EXPECT_TRUE(first->GetStage()->GetGridSettings() == (CGridSettings{0, 0, 12, DefaultGridSpacing, SnapOff}));
-    EXPECT_TRUE(second->GetStage()->GetGridSettings() ==
-                (CGridSettings{1, 0, DefaultGridSpacing, DefaultGridSpacing, SnapNormal}));
-    m_frame->UpdateCommandUI();
-    EXPECT_FALSE(showAction->isChecked());
-    second->ActivateFrame();
-    m_frame->UpdateCommandUI();
-    EXPECT_TRUE(showAction->isChecked());
+    g_GridShow = show;
+    g_GridSnapMode = snap;
 }
 
 TEST_F(MovieFrame, ZoomDoublesUpToTenAndHalvesDownToATenth)
@@ -584,7 +558,7 @@ TEST_F(MovieFrame, ToolsPaneAndGridDialogServeTheMovie)
         dialog->reject();
     });
     EXPECT_TRUE(Run(ID_MOVIE_EDIT_GRID_SETTINGS));
-    EXPECT_EQ(shownWidth, frame->GetStage()->GetGridSettings().spacingX);
+    EXPECT_EQ(shownWidth, g_GridSpacingX);
 }
 
 } // namespace

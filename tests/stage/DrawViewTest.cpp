@@ -9,9 +9,11 @@
 #include "model/movie/FrameModel.h"
 #include "panels/CustomScrollBar.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
 #include "support/PaintCounter.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -146,8 +148,15 @@ TEST_F(StageView, ItsScrollBarsScrollAndTakeTheArrowCursor)
 
 TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)
 {
+    const uint8_t gridShown = g_GridShow;
+    const COLORREF gridColor = g_GridColor;
+    const auto restore = qScopeGuard([&] {
+        g_GridShow = gridShown;
+        g_GridColor = gridColor;
+    });
+    g_GridShow = 1;
+    g_GridColor = RGB(0, 255, 0);
     const auto view = Show(QSize(640, 480));
-    view->SetGridSettings({.show = 1, .color = RGB(0, 255, 0)});
     const QImage rendered = view->GetSurface().copy();
     const CGridSnapState grid = view->GetGridSnapState();
     const QPoint onLine(grid.m_gridFirstX + grid.m_gridStepX, grid.m_gridFirstY + grid.m_gridStepY + 5);
@@ -155,7 +164,7 @@ TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)
 
     // A rebuilt display goes over the background as it was rendered: a grid
     // option changed since shows with the next render only.
-    view->m_gridSettings.color = RGB(0, 0, 255);
+    g_GridColor = RGB(0, 0, 255);
     view->m_rebuildDisplay = true;
     view->Redraw();
     EXPECT_EQ(view->GetSurface(), rendered);

@@ -1,4 +1,4 @@
-#include "stage/GridSettings.h"
+#include "stage/StageGlobals.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/PenPointBuffer.h"
 
@@ -126,11 +126,10 @@ TEST(GridSnap, ModesSnapByFloorOnBothSidesOfTheOrigin)
 
 TEST(GridSnap, TheGridStartsAt24By24)
 {
-    const CGridSettings settings;
-    EXPECT_EQ(settings.spacingX, 24);
-    EXPECT_EQ(settings.spacingY, 24);
-    EXPECT_EQ(settings.show, 0);
-    EXPECT_EQ(settings.snapMode, SnapOff);
+    EXPECT_EQ(g_GridSpacingX, 24);
+    EXPECT_EQ(g_GridSpacingY, 24);
+    EXPECT_EQ(g_GridShow, 0);
+    EXPECT_EQ(g_GridSnapMode, SnapOff);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The grid dialog: its controls edit a copy of a stage view's grid
-// settings; OK puts them into the settings that view paints and snaps with,
-// Cancel leaves them; spacings out of range are refused with their message.
+// The grid dialog: its controls edit a copy of the grid settings; OK puts
+// them into the settings that every stage paints and snaps with, Cancel
+// leaves them; spacings out of range are refused with their message.
 
 #include "LayerBuilder.h"
 #include "TestMovie.h"
@@ -12,6 +12,7 @@
 #include "panels/SliderStatic.h"
 #include "platform/MessageBox.h"
 #include "stage/DrawView.h"
+#include "stage/StageGlobals.h"
 #include "stage/panes/GridPane.h"
 #include "stage/tools/GridSnap.h"
 
@@ -28,6 +29,22 @@
 namespace {
 
 constexpr COLORREF kGreen = 0x00FF00; // COLORREF: blue, green, red from the top
+
+// The grid settings as a test found them, put back afterwards.
+struct GridGlobals
+{
+    uint8_t show = g_GridShow, x = g_GridSpacingX, y = g_GridSpacingY, snap = g_GridSnapMode;
+    COLORREF color = g_GridColor;
+    void Restore() const
+    {
+        g_GridShow = show;
+        g_GridSpacingX = x;
+        g_GridSpacingY = y;
+        g_GridSnapMode = snap;
+        g_GridColor = color;
+    }
+    bool operator==(const GridGlobals&) const = default;
+};
 
 QPushButton* DialogButton(CGridPane* dialog, QDialogButtonBox::StandardButton which)
 {
@@ -53,6 +70,7 @@ protected:
     void TearDown() override
     {
         SetCurrentViews(nullptr, nullptr, nullptr);
+        m_saved.Restore();
         ModelTwoLayerScene::TearDown();
     }
 
@@ -71,7 +89,7 @@ protected:
     }
 
     // Runs Edit Grid Settings; the dialog, once shown, is handed to act.
-    bool RunDialog(CDrawView& view, const std::function<void(CGridPane*)>& act)
+    bool RunDialog(const std::function<void(CGridPane*)>& act)
     {
         bool acted = false;
         QTimer::singleShot(0, [&] {
@@ -82,18 +100,22 @@ protected:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        const bool accepted = OpenGridSettings(view, nullptr);
+        const bool accepted = OpenGridSettings(nullptr);
         EXPECT_TRUE(acted);
         return accepted;
     }
+
+    GridGlobals m_saved;
 };
 
 TEST_F(GridDialog, ShownBeforeTheDialogTheGridHasItsStartSpacing)
 {
-    // The grid starts at 24 x 24, so showing it paints a grid, not every
-    // pixel.
+    // The grid starts at 24 x 24 (every test puts back the settings it
+    // found), so showing it paints a grid, not every pixel.
+    g_GridShow = 1;
+    g_GridColor = kGreen;
     const auto view = ShowStage();
-    view->SetGridSettings({.show = 1, .color = kGreen});
+    RedrawStageAll(true);
     const CGridSnapState grid = view->GetGridSnapState();
     EXPECT_EQ(grid.m_gridStepX, 24);
     EXPECT_EQ(grid.m_gridStepY, 24);
@@ -106,9 +128,12 @@ TEST_F(GridDialog, ShownBeforeTheDialogTheGridHasItsStartSpacing)
 
 TEST_F(GridDialog, OkPutsTheValuesIntoThePainterAndTheSnapping)
 {
+    g_GridShow = 0;
+    g_GridSnapMode = SnapOff;
+    g_GridColor = 0;
     const auto view = ShowStage();
-    const bool accepted = RunDialog(*view, [](CGridPane* dialog) {
-        EXPECT_EQ(dialog->GetWidthEdit()->text(), QString::number(DefaultGridSpacing));
+    const bool accepted = RunDialog([](CGridPane* dialog) {
+        EXPECT_EQ(dialog->GetWidthEdit()->text(), QString::number(g_GridSpacingX));
         TypeInto(dialog->GetWidthEdit(), "10");
         QTest::keyClick(dialog->GetWidthEdit(), Qt::Key_Return);
         TypeInto(dialog->GetHeightEdit(), "16");
@@ -129,7 +154,11 @@ TEST_F(GridDialog, OkPutsTheValuesIntoThePainterAndTheSnapping)
         QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     ASSERT_TRUE(accepted);
-    EXPECT_TRUE(view->GetGridSettings() == (CGridSettings{1, kGreen, 10, 16, SnapExact}));
+    EXPECT_EQ(g_GridSpacingX, 10);
+    EXPECT_EQ(g_GridSpacingY, 16);
+    EXPECT_EQ(g_GridShow, 1);
+    EXPECT_EQ(g_GridSnapMode, SnapExact);
+    EXPECT_EQ(g_GridColor, kGreen);
 
     // The stage was repainted with the new grid, and snaps to it.
     const CGridSnapState grid = view->GetGridSnapState();
@@ -150,11 +179,15 @@ TEST_F(GridDialog, OkPutsTheValuesIntoThePainterAndTheSnapping)
 
 TEST_F(GridDialog, CancelLeavesEverythingAsItWas)
 {
-    const CGridSettings was{1, 0x123456, 20, 30, SnapNormal};
+    g_GridShow = 1;
+    g_GridSpacingX = 20;
+    g_GridSpacingY = 30;
+    g_GridSnapMode = SnapNormal;
+    g_GridColor = 0x123456;
     const auto view = ShowStage();
-    view->SetGridSettings(was);
     const CGridSnapState before = view->GetGridSnapState();
-    const bool accepted = RunDialog(*view, [](CGridPane* dialog) {
+    const GridGlobals was;
+    const bool accepted = RunDialog([](CGridPane* dialog) {
         TypeInto(dialog->GetWidthEdit(), "8");
         QTest::keyClick(dialog->GetWidthEdit(), Qt::Key_Return);
         QTest::mouseClick(dialog->GetShowCheck(), Qt::LeftButton);
@@ -166,7 +199,7 @@ TEST_F(GridDialog, CancelLeavesEverythingAsItWas)
         QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     EXPECT_FALSE(accepted);
-    EXPECT_TRUE(view->GetGridSettings() == was);
+    EXPECT_TRUE(GridGlobals() == was);
     const CGridSnapState after = view->GetGridSnapState();
     EXPECT_EQ(after.m_gridStepX, before.m_gridStepX);
     EXPECT_EQ(after.m_snapMode, before.m_snapMode);
@@ -174,10 +207,9 @@ TEST_F(GridDialog, CancelLeavesEverythingAsItWas)
 
 TEST_F(GridDialog, SpacingOutOfRangeIsRefusedWithItsMessage)
 {
-    const auto view = ShowStage();
-    view->SetGridSettings({.spacingX = 20});
+    g_GridSpacingX = 20;
     CMessageBoxCapture boxes;
-    const bool accepted = RunDialog(*view, [&boxes](CGridPane* dialog) {
+    const bool accepted = RunDialog([&boxes](CGridPane* dialog) {
         for (const char* typed : {"41", "3", ""}) {
             SCOPED_TRACE(typed);
             boxes.Clear();
@@ -192,7 +224,7 @@ TEST_F(GridDialog, SpacingOutOfRangeIsRefusedWithItsMessage)
         QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(view->GetGridSettings().spacingX, 40);
+    EXPECT_EQ(g_GridSpacingX, 40);
 }
 
 TEST(GridDialogSnap, CheckBoxAndRadioButtonsGiveTheSnapMode)
