@@ -10,6 +10,7 @@
 #include "panels/HexColorEdit.h"
 #include "panels/NumberEdit.h"
 #include "stage/DrawView.h"
+#include "support/ContextMenuPick.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -152,31 +153,6 @@ inline bool PickInPalette(QAbstractButton* opener, const char* hex)
     // Its activation and deactivation, still queued, go by now.
     QCoreApplication::processEvents();
     return true;
-}
-
-// Opens the widget's context menu at the point and picks the enabled entry;
-// false when it is missing or disabled.
-inline bool PickFromContextMenu(QWidget* widget, QPoint at, const QString& entry)
-{
-    bool picked = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction* action : menu->actions())
-            if (action->text() == entry && action->isEnabled()) {
-                picked = true;
-                action->trigger();
-            }
-        menu->close();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &event);
-    return picked;
 }
 
 // While it lives, answers each modal dialog of the type once as it shows.

@@ -3,7 +3,7 @@
 // also exported and played in Ruffle; inside each element both show the
 // same colours, within what anti-aliasing and gradient sampling allow.
 
-#include "BuilderFixtures.h"
+#include "StagePlayerFixture.h"
 
 #include "model/document/Workspace.h"
 #include "model/geometry/ShapeModel.h"
@@ -26,22 +26,9 @@
 
 namespace {
 
-class StageAgainstPlayer : public BuilderTest
+class StageAgainstPlayer : public StagePlayerFixture
 {
 protected:
-    void SetUp() override
-    {
-        KESTRAVA_REQUIRE_SWF_PLAYER();
-        BuilderTest::SetUp();
-        GetWorkspace().AddMovie(m_movie.get());
-        m_movie->SetCurrentTimeline(m_scene);
-    }
-    void TearDown() override
-    {
-        if (m_movie)
-            GetWorkspace().RemoveMovie(m_movie.get());
-    }
-
     int Fill(int type, const std::vector<CGradientStop>& stops, int bitmapId = 0)
     {
         auto* style = new CFillStyle;

@@ -28,6 +28,7 @@
 #include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
 
+#include "support/ContextMenuPick.h"
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
@@ -198,26 +199,7 @@ protected:
     // entry, as the user does; false when it is missing or disabled.
     bool PickFromContextMenu(double x, double y, const QString& entry)
     {
-        bool picked = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            poll.stop();
-            for (QAction* action : menu->actions())
-                if (action->text() == entry && action->isEnabled()) {
-                    picked = true;
-                    action->trigger();
-                }
-            menu->close();
-        });
-        poll.start();
-        const QPoint p = Client(x, y);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, p, m_stage->mapToGlobal(p));
-        QApplication::sendEvent(m_stage, &event);
-        return picked;
+        return ::PickFromContextMenu(m_stage, Client(x, y), entry);
     }
 
     FixedTextPanel m_panel;

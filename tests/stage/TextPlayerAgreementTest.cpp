@@ -6,7 +6,7 @@
 // alike within what the two rasterisers' anti-aliased edges allow. Dynamic
 // texts are laid out by the player with its own rules and are measured only.
 
-#include "BuilderFixtures.h"
+#include "StagePlayerFixture.h"
 
 #include "model/document/Workspace.h"
 #include "model/text/TextEditor.h"
@@ -106,22 +106,9 @@ CString InstalledFont(std::initializer_list<const char*> candidates)
     return CString();
 }
 
-class TextPlayerAgreement : public BuilderTest
+class TextPlayerAgreement : public StagePlayerFixture
 {
 protected:
-    void SetUp() override
-    {
-        KESTRAVA_REQUIRE_SWF_PLAYER();
-        BuilderTest::SetUp();
-        GetWorkspace().AddMovie(m_movie.get());
-        m_movie->SetCurrentTimeline(m_scene);
-    }
-    void TearDown() override
-    {
-        if (m_movie)
-            GetWorkspace().RemoveMovie(m_movie.get());
-    }
-
     // A new empty movie in place of the current one.
     void StartOver()
     {
