@@ -11,6 +11,7 @@
 #include "panels/NumberEdit.h"
 #include "stage/DrawView.h"
 #include "support/ContextMenuPick.h"
+#include "support/StageAt100.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -32,15 +33,7 @@ public:
     bool Attach(CDrawView* stage)
     {
         m_stage = stage;
-        if (!QTest::qWaitFor([&] { return m_stage->m_fitted && m_stage->width() > 400; }, 10000))
-            return false;
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        if (!GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler))
-            return false;
-        SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
-        m_stage->Redraw();
-        return Focus();
+        return PlaceStageAt100(m_stage, 400) && Focus();
     }
     // Back on the stage after a pane or a dialog took the focus.
     bool Focus()
@@ -52,13 +45,7 @@ public:
         return QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000);
     }
     // Client pixels of a movie pixel, through the stage's viewport.
-    QPoint Client(double mx, double my) const
-    {
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler);
-        return QPoint(int((sx + mx - ox) * zoom) + ruler, int((sy + my - oy) * zoom) + ruler);
-    }
+    QPoint Client(double mx, double my) const { return StageClient(mx, my); }
     void Send(QEvent::Type type, double x, double y, Qt::MouseButton button)
     {
         const QPoint p = Client(x, y);

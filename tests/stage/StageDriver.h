@@ -10,6 +10,7 @@
 #include "model/document/CurrentMovie.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
+#include "support/StageAt100.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -30,14 +31,8 @@ protected:
             return nullptr;
         movieFrame->showMaximized();
         m_stage = movieFrame->GetStage();
-        if (!QTest::qWaitFor([&] { return m_stage->m_fitted && m_stage->width() > 300; }, 10000))
+        if (!PlaceStageAt100(m_stage, 300))
             return nullptr;
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        if (!GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler))
-            return nullptr;
-        SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
-        m_stage->Redraw();
         m_stage->activateWindow();
         m_stage->setFocus();
         if (!QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000))
@@ -45,13 +40,7 @@ protected:
         return movieFrame;
     }
     // Client pixels of a movie pixel, through the stage's viewport.
-    QPoint Client(double mx, double my) const
-    {
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler);
-        return QPoint(int((sx + mx - ox) * zoom) + ruler, int((sy + my - oy) * zoom) + ruler);
-    }
+    QPoint Client(double mx, double my) const { return StageClient(mx, my); }
     void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);

@@ -29,6 +29,7 @@
 #include "swf/ui/ExportMovie.h"
 
 #include "support/ContextMenuPick.h"
+#include "support/StageAt100.h"
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
 
@@ -102,12 +103,7 @@ protected:
         ASSERT_TRUE(m_movieFrame);
         m_movieFrame->showMaximized();
         m_stage = m_movieFrame->GetStage();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->m_fitted && m_stage->width() > 400; }, 10000));
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
-        SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
-        m_stage->Redraw();
+        ASSERT_TRUE(PlaceStageAt100(m_stage, 400));
         FocusStage();
     }
     // Back on the stage after a dialog took the focus.
@@ -117,13 +113,7 @@ protected:
         m_stage->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_stage->hasFocus(); }, 5000));
     }
-    QPoint Client(double mx, double my) const
-    {
-        double sx, sy, ox, oy, zoom;
-        int ruler;
-        GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler);
-        return QPoint(int((sx + mx - ox) * zoom) + ruler, int((sy + my - oy) * zoom) + ruler);
-    }
+    QPoint Client(double mx, double my) const { return StageClient(mx, my); }
     void Mouse(QEvent::Type type, double x, double y, Qt::MouseButton button)
     {
         const QPoint p = Client(x, y);
