@@ -49,12 +49,18 @@ void CEmbeddedFonts::Add(const CEmbeddedFontDesc& font)
         kept->m_descent = font.m_descent;
         kept->m_leading = font.m_leading;
     }
-    for (const CEmbeddedFontDesc::CGlyph& glyph : font.m_glyphs) {
-        auto at = std::lower_bound(kept->m_glyphs.begin(), kept->m_glyphs.end(), glyph.m_code, ByCode);
-        // A code the font holds twice keeps its first glyph, as players do.
-        if (at == kept->m_glyphs.end() || at->m_code != glyph.m_code)
-            kept->m_glyphs.insert(at, glyph);
-    }
+    // Sorted once, not inserted one by one, so that fonts of thousands of
+    // glyphs add quickly; the sort is stable and the kept glyphs come first,
+    // so a code held twice keeps the glyph first read for it.
+    std::vector<CEmbeddedFontDesc::CGlyph>& glyphs = kept->m_glyphs;
+    glyphs.insert(glyphs.end(), font.m_glyphs.begin(), font.m_glyphs.end());
+    std::stable_sort(glyphs.begin(), glyphs.end(),
+                     [](const CEmbeddedFontDesc::CGlyph& a, const CEmbeddedFontDesc::CGlyph& b) { return a.m_code < b.m_code; });
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end(),
+                             [](const CEmbeddedFontDesc::CGlyph& a, const CEmbeddedFontDesc::CGlyph& b) {
+                                 return a.m_code == b.m_code;
+                             }),
+                 glyphs.end());
 }
 
 const CEmbeddedFontDesc* CEmbeddedFonts::Find(const char* name, BYTE style) const

@@ -18,7 +18,7 @@ class CEmbeddedFonts
 public:
     // A font of the name (without regard to case) and style of one already
     // kept adds only the glyphs that one lacks: texts find a font by name
-    // and style alone.
+    // and style alone. Glyphs are kept in code order.
     void Add(const CEmbeddedFontDesc& font);
     // style: kFontBold and kFontItalic.
     const CEmbeddedFontDesc* Find(const char* name, BYTE style) const;
