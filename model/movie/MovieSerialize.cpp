@@ -89,7 +89,7 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     }
     m_fillStyles.Serialize(ar, version);
     m_lineStyles.Serialize(ar, version);
-    if (version >= 5)
+    if (version >= 6)
         m_embeddedFonts.Serialize(ar);
 
     if (ar.IsStoring()) {

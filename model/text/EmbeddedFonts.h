@@ -28,7 +28,7 @@ public:
     bool IsEmpty() const { return m_fonts.empty(); }
     void Clear() { m_fonts.clear(); }
 
-    // Stored from data version 5 on.
+    // Stored from data version 6 on.
     void Serialize(CArchive& ar);
 
 private:

@@ -219,9 +219,9 @@ Bytes FontBytes(CEmbeddedFonts& fonts)
 
 } // namespace
 
-// The fonts an import kept are stored from data version 5 on, and copied
-// into undo snapshots with the movie; version 4 bodies read without any.
-TEST(ModelMovieBody, EmbeddedFontsAreStoredFromVersionFive)
+// The fonts an import kept are stored from data version 6 on, and copied
+// into undo snapshots with the movie; version 5 bodies read without any.
+TEST(ModelMovieBody, EmbeddedFontsAreStoredFromVersionSix)
 {
     std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
     CEmbeddedFontDesc font;
@@ -247,10 +247,10 @@ TEST(ModelMovieBody, EmbeddedFontsAreStoredFromVersionFive)
     empty.m_name = "Empty";
     original->GetEmbeddedFonts().Add(empty);
 
-    const Bytes stored = StoreBytes(*original, 5);
+    const Bytes stored = StoreBytes(*original, 6);
     CMovieModel reloaded;
-    LoadBytes(reloaded, stored, 5);
-    EXPECT_EQ(StoreBytes(reloaded, 5), stored);
+    LoadBytes(reloaded, stored, 6);
+    EXPECT_EQ(StoreBytes(reloaded, 6), stored);
     const std::unique_ptr<CMovieModel> clone(original->Clone());
     EXPECT_EQ(FontBytes(clone->GetEmbeddedFonts()), FontBytes(original->GetEmbeddedFonts()));
 
@@ -274,8 +274,42 @@ TEST(ModelMovieBody, EmbeddedFontsAreStoredFromVersionFive)
     }
 
     // An older body over a movie that held fonts leaves none behind.
-    LoadBytes(reloaded, StoreBytes(*original, 4), 4);
+    LoadBytes(reloaded, StoreBytes(*original, 5), 5);
     EXPECT_TRUE(reloaded.GetEmbeddedFonts().IsEmpty());
+}
+
+// A frame's action blocks and an edit text's auto-size and wrapping are
+// stored from data version 5 on; version 4 bodies read without them.
+TEST(ModelMovieBody, ActionBlocksAndEditFlagsAreStoredFromVersionFive)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CFrameModel* frame = original->FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    frame->m_actions = "a();\nb();\n";
+    frame->m_actionBlocks = {{"a();\n", 0}, {"b();\n", 2}};
+    CTextField* text = original->GetTexts().GetHead();
+    ASSERT_NE(text, nullptr);
+    text->m_editFlags = CTextField::AutoSize | CTextField::WordWrap;
+
+    for (const int version : {5, 4}) {
+        CMovieModel reloaded;
+        LoadBytes(reloaded, StoreBytes(*original, version), version);
+        const CFrameModel* again = reloaded.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+        using Blocks = std::vector<std::pair<std::string, int>>;
+        Blocks blocks;
+        for (const CFrameModel::CActionBlock& block : again->m_actionBlocks)
+            blocks.emplace_back(block.m_text.Str(), block.m_after);
+        const Blocks expected = version == 5 ? Blocks{{"a();\n", 0}, {"b();\n", 2}} : Blocks{};
+        EXPECT_EQ(blocks, expected) << version;
+        EXPECT_EQ(again->m_actions, frame->m_actions) << version;
+        EXPECT_EQ(reloaded.GetTexts().GetHead()->m_editFlags, version == 5 ? text->m_editFlags : 0) << version;
+    }
+    // A clone keeps both.
+    std::unique_ptr<CFrameModel> clone(frame->Clone(nullptr));
+    EXPECT_EQ(clone->m_actionBlocks.size(), 2u);
+    std::unique_ptr<CTextField> textClone(text->Clone());
+    EXPECT_TRUE(textClone->IsEqual(*text));
+    textClone->m_editFlags = 0;
+    EXPECT_FALSE(textClone->IsEqual(*text));
 }
 
 TEST(ModelMovieBody, SmallMovieMatchesHandWorkedBytes)
