@@ -129,6 +129,9 @@ void CMissingFontsCheck::CollectText(CTextField* text)
     if (glyph) {
         bool recorded = false;
         for (; glyph; glyph = glyph->GetNext()) {
+            // A character the movie's embedded font holds draws from it.
+            if (IsGlyphEmbedded(*glyph))
+                continue;
             const char* face = glyph->GetFontName();
             if (!FindSubstitution(face)) {
                 if (IsFontInstalled(face))
@@ -179,6 +182,12 @@ bool CMissingFontsCheck::IsFontInstalled(const char* faceName)
     return fonts && fonts->FindFont(faceName);
 }
 
+bool CMissingFontsCheck::IsGlyphEmbedded(const CTextGlyph& glyph) const
+{
+    const CEmbeddedFontDesc* font = m_movie ? m_movie->GetEmbeddedFonts().Find(glyph.GetFontName(), glyph.GetStyleBits()) : nullptr;
+    return font && (glyph.IsParagraphBreak() || CEmbeddedFonts::FindGlyph(*font, glyph.GetUnicode()));
+}
+
 bool CMissingFontsCheck::FitsGlyphFontName(const CString& faceName)
 {
     return faceName.GetLength() < CTextGlyph::FontNameBytes;
@@ -211,7 +220,7 @@ void CMissingFontsCheck::ApplySubstitutions()
     for (CTextField* text : m_texts) {
         if (const CFontSubstitution* entry = replacement(text->m_fontName.GetString()))
             text->m_fontName = entry->m_replacementFace;
-        LayoutTextField(*text);
+        LayoutTextField(*text, m_movie ? &m_movie->GetEmbeddedFonts() : nullptr);
     }
 }
 

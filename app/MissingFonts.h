@@ -60,6 +60,7 @@ public:
 private:
     void AddText(CTextField* text);
     void AddSubstitution(const char* faceName);
+    bool IsGlyphEmbedded(const CTextGlyph& glyph) const;
 
     CMovieModel* m_movie;
     std::vector<CTextGlyph*> m_missingGlyphs;

@@ -23,7 +23,7 @@ std::unique_ptr<CTextField> BuildTextFromEditor(const CTextEditor& editor)
 {
     std::unique_ptr<CTextField> text = MakeTextFieldFromEditor(editor);
     TakeTextPanelOptions(editor, *text);
-    LayoutTextField(*text);
+    LayoutTextField(*text, editor.GetEmbeddedFonts());
     return text;
 }
 
@@ -39,7 +39,7 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     text.m_right = editor.m_boxRight - editor.m_boxLeft;
     text.m_bottom = editor.m_boxBottom - editor.m_boxTop;
     TakeTextPanelOptions(editor, text);
-    LayoutTextField(text);
+    LayoutTextField(text, editor.GetEmbeddedFonts());
     return &text;
 }
 

@@ -60,7 +60,8 @@ struct CMovieHeaderDesc
     std::pmr::monotonic_buffer_resource m_arena;
     // The character id of a record is its index + 1. Deleted last first.
     std::vector<std::unique_ptr<CCharacterDesc>> m_dictionary;
-    // Filled by the reader; a description built from a movie has none.
+    // Filled by the reader, and by the builder from the fonts an import
+    // kept; a description of a movie made in the program has none.
     std::vector<CEmbeddedFontDesc> m_embeddedFonts;
 };
 

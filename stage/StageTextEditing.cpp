@@ -7,6 +7,7 @@
 #include "editing/TextFromEditor.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
+#include "model/movie/MovieModel.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/SelEntry.h"
@@ -100,6 +101,9 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
     editor->m_margin = margin;
     editor->SetHost(this);
     editor->SetSurface(&m_surface.Image());
+    // Characters typed in a font the movie embedded take its glyphs.
+    if (CMovieModel* movie = GetCurrentMovie())
+        editor->SetEmbeddedFonts(&movie->GetEmbeddedFonts());
     editor->LoadOutlines();
     editor->Layout();
     if (element) {

@@ -69,6 +69,7 @@ void CMovieModel::DeleteAll()
     m_bitmaps.DeleteAll();
     m_sounds.DeleteAll();
     m_texts.DeleteAll();
+    m_embeddedFonts.Clear();
     m_currentTimeline = nullptr;
     m_currentTimelineId = 0;
     m_editPathHead = nullptr;

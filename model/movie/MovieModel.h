@@ -14,6 +14,7 @@
 #include "model/movie/ModelObject.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/SoundItem.h"
+#include "model/text/EmbeddedFonts.h"
 #include "model/text/TextField.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/String.h"
@@ -165,6 +166,9 @@ public:
     const CModelList<CSoundItem>& GetSounds() const { return m_sounds; }
     CFillStyleTable& GetFillStyles() { return m_fillStyles; }
     const CFillStyleTable& GetFillStyles() const { return m_fillStyles; }
+    // The fonts an import kept, which its texts draw and export with.
+    CEmbeddedFonts& GetEmbeddedFonts() { return m_embeddedFonts; }
+    const CEmbeddedFonts& GetEmbeddedFonts() const { return m_embeddedFonts; }
     CLineStyleTable& GetLineStyles() { return m_lineStyles; }
     const CLineStyleTable& GetLineStyles() const { return m_lineStyles; }
 
@@ -248,6 +252,7 @@ private:
     CMovieModel* m_nextOpenMovie = nullptr;
     CLibFolder m_rootFolder;
     CFillStyleTable m_fillStyles;
+    CEmbeddedFonts m_embeddedFonts;
     CLineStyleTable m_lineStyles;
     CTimelineModel* m_currentTimeline = nullptr;
     int m_currentTimelineId = 0;

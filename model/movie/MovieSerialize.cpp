@@ -89,6 +89,8 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     }
     m_fillStyles.Serialize(ar, version);
     m_lineStyles.Serialize(ar, version);
+    if (version >= 6)
+        m_embeddedFonts.Serialize(ar);
 
     if (ar.IsStoring()) {
         WriteEditPath(ar);

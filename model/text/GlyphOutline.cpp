@@ -3,6 +3,7 @@
 
 #include "model/text/TextGlyph.h"
 
+#include "model/text/EmbeddedFonts.h"
 #include "mordalen/fonts/FontFace.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@ int ScaledAdvance(int size, int advanceUnits)
 
 } // namespace
 
-void CTextGlyph::SetMetrics(const CFontFace& face)
+void CTextGlyph::SetMetrics(int ascent, int descent, int leading)
 {
-    m_ascent = m_size * double(face.GetAscent()) / 1024;
-    m_descent = m_size * double(face.GetDescent()) / 1024;
-    m_leading = m_size * double(face.GetLeading()) / 1024;
+    m_ascent = m_size * double(ascent) / 1024;
+    m_descent = m_size * double(descent) / 1024;
+    m_leading = m_size * double(leading) / 1024;
     m_lineHeight = int(m_ascent + m_descent + m_leading);
 }
 
@@ -85,14 +86,36 @@ int CTextGlyph::LoadOutline()
     int advance = 0;
     if (!IsParagraphBreak())
         advance = face.GetGlyphOutline(points, GetUnicode(), style);
-    SetMetrics(face);
+    SetMetrics(face.GetAscent(), face.GetDescent(), face.GetLeading());
     SetOutline(points, 1024);
     m_advance = IsParagraphBreak() ? 0 : int(std::floor(m_size * double(advance) / 1024)) + 1;
     return 1;
 }
 
+bool CTextGlyph::LoadEmbeddedOutline(const CEmbeddedFonts& fonts)
+{
+    const CEmbeddedFontDesc* font = fonts.Find(m_fontName, GetStyleBits());
+    if (!font)
+        return false;
+    const CEmbeddedFontDesc::CGlyph* glyph = IsParagraphBreak() ? nullptr : CEmbeddedFonts::FindGlyph(*font, GetUnicode());
+    if (!glyph && !IsParagraphBreak())
+        return false;
+    std::vector<OutlinePoint> points;
+    if (glyph) {
+        points.reserve(glyph->m_outline.size());
+        for (const CPathPointDesc& point : glyph->m_outline)
+            points.push_back(OutlinePoint{point.m_x, point.m_y, point.m_kind});
+    }
+    SetMetrics(font->m_ascent, font->m_descent, font->m_leading);
+    SetOutline(points, font->m_ascent);
+    m_advance = glyph ? ScaledAdvance(m_size, glyph->m_advance) : 0;
+    return true;
+}
+
 int CTextGlyph::LoadOutlineWith(CGlyphFontLoader& loader)
 {
+    if (loader.embeddedFonts && LoadEmbeddedOutline(*loader.embeddedFonts))
+        return 1;
     const BYTE style = GetStyleBits();
     if (loader.fontName != m_fontName || loader.requestedStyle != style) {
         if (loader.failedFonts.count(m_fontName))
@@ -118,7 +141,7 @@ int CTextGlyph::LoadOutlineWith(CGlyphFontLoader& loader)
     int advance = 0;
     if (!IsParagraphBreak())
         advance = loader.face.GetGlyphOutline(points, GetUnicode(), loader.synthesisedStyle);
-    SetMetrics(loader.face);
+    SetMetrics(loader.face.GetAscent(), loader.face.GetDescent(), loader.face.GetLeading());
     SetOutline(points, loader.face.GetAscent());
     m_advance = IsParagraphBreak() ? 0 : ScaledAdvance(m_size, advance);
     return 1;

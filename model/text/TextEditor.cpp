@@ -348,9 +348,10 @@ const CTextLine* CTextEditor::GetLine(int lineIndex) const
     return nullptr;
 }
 
-void LayoutTextField(CTextField& text)
+void LayoutTextField(CTextField& text, const CEmbeddedFonts* fonts)
 {
     CTextEditor editor(text);
+    editor.SetEmbeddedFonts(fonts);
     // The chain goes back to the text however the layout ends.
     struct Detach
     {

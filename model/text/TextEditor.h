@@ -107,6 +107,10 @@ public:
     // the view's services.
     void SetSurface(QImage* surface) { m_surface = surface; }
     void SetHost(CTextEditorHost* host) { m_host = host; }
+    // The fonts of the movie that glyphs load from before the installed ones
+    // (not owned; null for none).
+    void SetEmbeddedFonts(const CEmbeddedFonts* fonts) { m_fontLoader.embeddedFonts = fonts; }
+    const CEmbeddedFonts* GetEmbeddedFonts() const { return m_fontLoader.embeddedFonts; }
 
     // Loads every glyph's outline and metrics with the editor's font loader.
     void LoadOutlines();
@@ -374,8 +378,9 @@ private:
 void ApplyChangedTextAttributes(CTextEditor& editor, const CTextAttributes& shown, const CTextAttributes& wanted);
 
 // Lays the text's glyphs out in its box without a window: the glyphs get
-// their outlines and places; the text's own box is left as it is.
-void LayoutTextField(CTextField& text);
+// their outlines and places (from the movie's embedded fonts first, when
+// given); the text's own box is left as it is.
+void LayoutTextField(CTextField& text, const CEmbeddedFonts* fonts = nullptr);
 // The advance a glyph takes in a line: half for superscript and subscript
 // glyphs, none for a paragraph break.
 int GlyphLayoutAdvance(const CTextGlyph& glyph);

@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+class CEmbeddedFonts;
 class CPathContour;
 class QPainter;
 class QPainterPath;
@@ -40,6 +41,9 @@ struct CGlyphFontLoader
     // The style bits the open file lacks, synthesised on every outline.
     BYTE synthesisedStyle = 0;
     std::set<CString> failedFonts;
+    // The movie's embedded fonts, drawn from before the installed ones;
+    // null for none.
+    const CEmbeddedFonts* embeddedFonts = nullptr;
 };
 
 class CTextGlyph : public CModelObject
@@ -91,7 +95,9 @@ public:
     // size; 0 (the glyph unchanged) when no font can be opened.
     int LoadOutline();
     // The same through a font loader kept for a run of glyphs; the baseline
-    // lies the face's ascent below the glyph's top.
+    // lies the face's ascent below the glyph's top. A glyph in a font the
+    // loader's embedded fonts hold takes that font's outline, advance and
+    // metrics; a character the font lacks comes from the installed font.
     int LoadOutlineWith(CGlyphFontLoader& loader);
 
     // Where the glyph's outline points are drawn from: its position plus its
@@ -160,7 +166,8 @@ private:
     // baseline) at the glyph's size, with the baseline baselineUnits below
     // the glyph's top.
     void SetOutline(const std::vector<OutlinePoint>& points, int baselineUnits);
-    void SetMetrics(const CFontFace& face);
+    void SetMetrics(int ascent, int descent, int leading);
+    bool LoadEmbeddedOutline(const CEmbeddedFonts& fonts);
     void CopyFields(const CTextGlyph& other);
 
     CTextGlyph* m_next = nullptr;

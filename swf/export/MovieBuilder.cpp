@@ -151,6 +151,8 @@ void CMovieBuilder::BuildHeader(bool wholeMovie)
     header.m_jpegQuality = m_movie->m_jpegQuality;
     header.m_width = int32_t(m_movie->m_stageWidth * 20.0);
     header.m_height = int32_t(m_movie->m_stageHeight * 20.0);
+    // Texts in a font an import kept write its glyphs again.
+    header.m_embeddedFonts = m_movie->GetEmbeddedFonts().GetFonts();
 }
 
 int CMovieBuilder::Progress() const

@@ -136,6 +136,9 @@ void CSwfImporter::ConvertHeader()
     m_movie->m_stageHeight = header.m_height / 20;
     m_stageOriginX = 2000.0 - m_movie->m_stageWidth / 2 - header.m_originX * 0.05;
     m_stageOriginY = 2000.0 - m_movie->m_stageHeight / 2 - header.m_originY * 0.05;
+    // Before the texts, which draw with these glyphs.
+    for (const CEmbeddedFontDesc& font : header.m_embeddedFonts)
+        m_movie->GetEmbeddedFonts().Add(font);
 }
 
 void CSwfImporter::ImportDictionary(int share)

@@ -148,5 +148,5 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
     }
     Advance(step);
     // The layout loads every glyph's outline and places the glyphs.
-    LayoutTextField(*text);
+    LayoutTextField(*text, &m_movie->GetEmbeddedFonts());
 }

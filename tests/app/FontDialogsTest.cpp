@@ -128,6 +128,49 @@ TEST_F(FontDialogs, DialogMapsSelectedRowsAndOkAppliesCancelKeepsTheNames)
     EXPECT_EQ(emptyEdit->m_fontName, kInstalled);
 }
 
+// A character that the movie's embedded font holds draws from it: it is not
+// missing, and the layout after a mapping keeps its glyph and advance.
+TEST_F(FontDialogs, CharactersTheMovieEmbeddedAreNotMissingAndKeepTheirGlyphs)
+{
+    CMovieModel movie;
+    CEmbeddedFontDesc font;
+    font.m_name = kMissingA;
+    font.m_ascent = 800;
+    font.m_descent = 224;
+    CEmbeddedFontDesc::CGlyph& a = font.m_glyphs.emplace_back();
+    a.m_code = u'a';
+    a.m_advance = 2000;
+    for (const auto& [x, y] : {std::pair{0, -500}, {1500, -500}, {1500, 0}}) {
+        CPathPointDesc point;
+        point.m_x = x;
+        point.m_y = y;
+        point.m_kind = a.m_outline.empty() ? kPointMoveTo : kPointLineTo;
+        a.m_outline.push_back(point);
+    }
+    movie.GetEmbeddedFonts().Add(font);
+    CTextField* text = AddText(movie, CTextField::Static, "ab", {kMissingA});
+    for (CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext())
+        glyph->m_italic = 0;
+
+    CMissingFontsCheck check(&movie);
+    QTimer::singleShot(0, [] {
+        auto* dialog = static_cast<CDlgMissingFonts*>(QApplication::activeModalWidget());
+        ASSERT_EQ(dialog->GetList()->topLevelItemCount(), 1);
+        dialog->GetList()->selectAll();
+        dialog->GetFontCombo()->setCurrentIndex(dialog->GetFontCombo()->findText(kInstalled));
+        dialog->ApplySelectedFont();
+        dialog->OnOkButton();
+    });
+    EXPECT_EQ(check.Run(false), 1);
+    ASSERT_EQ(check.GetMissingGlyphs().size(), 1u);
+    const CTextGlyph* first = text->GetGlyphs().GetHead();
+    EXPECT_EQ(check.GetMissingGlyphs()[0], first->GetNext());
+    EXPECT_STREQ(first->GetFontName(), kMissingA);
+    EXPECT_EQ(first->m_advance, 20 * 2000 / 1024 + 1);
+    EXPECT_EQ(first->GetQuadraticCount(), 3);
+    EXPECT_STREQ(first->GetNext()->GetFontName(), kInstalled);
+}
+
 TEST_F(FontDialogs, ReplacementsTooLongForACharactersFontNameAreNotCut)
 {
     CMovieModel movie;

@@ -204,6 +204,80 @@ TEST(ModelMovieBody, ImportedPlacesAreStoredFromVersionFour)
     EXPECT_EQ(old.GetCurrentTimeline()->m_initOrder, 0);
 }
 
+namespace {
+
+Bytes FontBytes(CEmbeddedFonts& fonts)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        fonts.Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+} // namespace
+
+// The fonts an import kept are stored from data version 6 on, and copied
+// into undo snapshots with the movie; version 5 bodies read without any.
+TEST(ModelMovieBody, EmbeddedFontsAreStoredFromVersionSix)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CEmbeddedFontDesc font;
+    font.m_name = "Ärial";
+    font.m_style = kFontBold;
+    font.m_ascent = 900;
+    font.m_descent = 200;
+    font.m_leading = -12;
+    for (char16_t code : {u'Z', u'é', u'A'}) {
+        CEmbeddedFontDesc::CGlyph& glyph = font.m_glyphs.emplace_back();
+        glyph.m_code = code;
+        glyph.m_advance = 1000 + code;
+        for (int i = 0; i < 3; ++i) {
+            CPathPointDesc point;
+            point.m_x = code * i - 70000;
+            point.m_y = -int32_t(code) - i;
+            point.m_kind = i == 0 ? kPointMoveTo : i == 1 ? kPointControl : kPointLineTo;
+            glyph.m_outline.push_back(point);
+        }
+    }
+    original->GetEmbeddedFonts().Add(font);
+    CEmbeddedFontDesc empty;
+    empty.m_name = "Empty";
+    original->GetEmbeddedFonts().Add(empty);
+
+    const Bytes stored = StoreBytes(*original, 6);
+    CMovieModel reloaded;
+    LoadBytes(reloaded, stored, 6);
+    EXPECT_EQ(StoreBytes(reloaded, 6), stored);
+    const std::unique_ptr<CMovieModel> clone(original->Clone());
+    EXPECT_EQ(FontBytes(clone->GetEmbeddedFonts()), FontBytes(original->GetEmbeddedFonts()));
+
+    ASSERT_EQ(reloaded.GetEmbeddedFonts().GetFonts().size(), 2u);
+    const CEmbeddedFontDesc* again = reloaded.GetEmbeddedFonts().Find("Ärial", kFontBold);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_ascent, 900);
+    EXPECT_EQ(again->m_descent, 200);
+    EXPECT_EQ(again->m_leading, -12);
+    const CEmbeddedFontDesc& kept = original->GetEmbeddedFonts().GetFonts()[0];
+    ASSERT_EQ(again->m_glyphs.size(), kept.m_glyphs.size());
+    for (size_t i = 0; i < kept.m_glyphs.size(); ++i) {
+        EXPECT_EQ(again->m_glyphs[i].m_code, kept.m_glyphs[i].m_code);
+        EXPECT_EQ(again->m_glyphs[i].m_advance, kept.m_glyphs[i].m_advance);
+        ASSERT_EQ(again->m_glyphs[i].m_outline.size(), 3u);
+        for (size_t p = 0; p < 3; ++p) {
+            EXPECT_EQ(again->m_glyphs[i].m_outline[p].m_x, kept.m_glyphs[i].m_outline[p].m_x);
+            EXPECT_EQ(again->m_glyphs[i].m_outline[p].m_y, kept.m_glyphs[i].m_outline[p].m_y);
+            EXPECT_EQ(again->m_glyphs[i].m_outline[p].m_kind, kept.m_glyphs[i].m_outline[p].m_kind);
+        }
+    }
+
+    // An older body over a movie that held fonts leaves none behind.
+    LoadBytes(reloaded, StoreBytes(*original, 5), 5);
+    EXPECT_TRUE(reloaded.GetEmbeddedFonts().IsEmpty());
+}
+
 // A frame's action blocks and an edit text's auto-size and wrapping are
 // stored from data version 5 on; version 4 bodies read without them.
 TEST(ModelMovieBody, ActionBlocksAndEditFlagsAreStoredFromVersionFive)

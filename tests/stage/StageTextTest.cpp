@@ -675,4 +675,49 @@ TEST_F(StageText, TheRichEditCommandsActOnTheHiddenControl)
     EXPECT_GE(edit->viewport()->height(), edit->NeededHeight()) << "the control grew with its text";
 }
 
+// Characters typed in a font that the movie embedded take its glyphs and
+// advances, in the editor and in the stored text; those it lacks come from
+// the installed font of that name.
+TEST_F(StageText, TypedCharactersTakeTheMoviesEmbeddedGlyphsWhereItHasThem)
+{
+    CEmbeddedFontDesc font;
+    font.m_name = kFont;
+    font.m_ascent = 900;
+    font.m_descent = 200;
+    CEmbeddedFontDesc::CGlyph& wide = font.m_glyphs.emplace_back();
+    wide.m_code = u'o';
+    wide.m_advance = 3000;
+    for (const auto& [x, y] : {std::pair{0, -700}, {2500, -700}, {2500, 0}, {0, 0}}) {
+        CPathPointDesc point;
+        point.m_x = x;
+        point.m_y = y;
+        point.m_kind = wide.m_outline.empty() ? kPointMoveTo : kPointLineTo;
+        wide.m_outline.push_back(point);
+    }
+    GetCurrentMovie()->GetEmbeddedFonts().Add(font);
+
+    OpenNewBox();
+    Type("od");
+    const CTextGlyph* edited = m_view->m_textEditor->GetGlyphs();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->m_advance, edited->m_size * 3000 / 1024 + 1);
+    ASSERT_TRUE(m_view->EndTextEditing());
+
+    const CTextGlyph* o = TextOfElement(Elements().front())->GetGlyphs().GetHead();
+    ASSERT_NE(o, nullptr);
+    const CTextGlyph* d = o->GetNext();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(o->m_advance, o->m_size * 3000 / 1024 + 1);
+    EXPECT_EQ(o->GetQuadraticCount(), 4);
+    EXPECT_DOUBLE_EQ(d->m_x, o->m_x + o->m_advance);
+    CGlyphFontLoader installedOnly;
+    CTextGlyph installed(kFont, d->m_size);
+    installed.m_character[0] = 'd';
+    installed.m_italic = d->m_italic;
+    installed.m_weight = d->m_weight;
+    ASSERT_EQ(installed.LoadOutlineWith(installedOnly), 1);
+    EXPECT_EQ(d->m_advance, installed.m_advance);
+    EXPECT_EQ(d->GetQuadraticCount(), installed.GetQuadraticCount());
+}
+
 } // namespace

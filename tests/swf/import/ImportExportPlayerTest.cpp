@@ -337,8 +337,9 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
 TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 {
     // The groups whose structures the model holds as well.
-    const std::set<std::string> imported = {"actionorder", "depths",    "replace",  "initlater", "classorder",
-                                            "listings",    "staticthis", "argcounts", "earlyend", "edittexts"};
+    const std::set<std::string> imported = {"actionorder", "depths",     "replace",   "initlater", "classorder",
+                                            "listings",    "staticthis", "argcounts", "earlyend",  "edittexts",
+                                            "fonts"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
