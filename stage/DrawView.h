@@ -532,6 +532,7 @@ private:
     void RenderBackground() override;
     void RestoreBackground() override;
     void RebuildDisplay() override;
+    void MoveDisplayToView() override;
     bool RepaintChanges(bool newBackground) override;
     // The picture moved by the scroll from the shown display to `now`, with
     // the look's new background, and the strips it exposed drawn; false

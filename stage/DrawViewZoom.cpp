@@ -14,7 +14,7 @@ void CDrawView::StoreForRendering(const CStageViewport& viewport)
 {
     StoreViewport(viewport);
     m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    m_viewMoved = true;
 }
 
 void CDrawView::ZoomAt(int x, int y, double zoom)
@@ -248,7 +248,7 @@ void CDrawView::StartHandDrag(int x, int y)
 
 void CDrawView::TrackHandDrag(int x, int y)
 {
-    m_rebuildDisplay = true;
+    m_viewMoved = true;
     m_dragX = x;
     m_dragY = y;
     PanToDragPoint();
