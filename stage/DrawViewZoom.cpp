@@ -77,6 +77,8 @@ void CDrawView::ZoomShowAll()
     // The content box comes from the display lists, in client pixels.
     if (m_rebuildDisplay)
         RebuildDisplay();
+    else if (m_viewMoved)
+        MoveDisplayToView();
     double left, top, right, bottom;
     if (timeline->GetVisibleBounds(&left, &top, &right, &bottom)) {
         viewport.ShowBox(QRectF(QPointF(left, top), QPointF(right, bottom)), size(), MovieSize());
