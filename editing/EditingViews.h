@@ -66,6 +66,9 @@ public:
 
     // Refresh state the command layer sets before Redraw.
     bool m_rebuildDisplay = false;
+    // Only the view's origin or zoom changed: the display is taken to it
+    // without being built again.
+    bool m_viewMoved = false;
     int m_backgroundMode = 0;
     bool m_fitted = false;
     bool m_needsRepaint = false;

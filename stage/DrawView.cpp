@@ -324,6 +324,16 @@ void CDrawView::RebuildDisplay()
     BuildFillHandles();
 }
 
+void CDrawView::MoveDisplayToView()
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    if (!timeline || !GetViewport(&viewport))
+        return;
+    MoveStageDisplay(*timeline, viewport);
+    BuildFillHandles();
+}
+
 bool CDrawView::RepaintChanges(bool newBackground)
 {
     const CTimelineModel* timeline = CurrentTimeline();

@@ -62,6 +62,8 @@ public:
     void Redraw() override;
     // Paints the window surface now and shows it.
     void UpdateNow();
+    // The timeline's zoom, scroll or layout changed: the next paint renders.
+    void InvalidateView() { m_validTimeline = {}; }
     // What the window shows (client pixels).
     const QImage& GetSurface() const { return m_surface.Image(); }
 
@@ -530,6 +532,7 @@ private:
     void RenderBackground() override;
     void RestoreBackground() override;
     void RebuildDisplay() override;
+    void MoveDisplayToView() override;
     bool RepaintChanges(bool newBackground) override;
     // The picture moved by the scroll from the shown display to `now`, with
     // the look's new background, and the strips it exposed drawn; false
@@ -566,8 +569,6 @@ private:
     CGridState DrawBackground(const CBackgroundLook& look);
     void DrawViewFrameOnSurface();
     void DrawRulerGuides(CSurfaceDC& dc);
-    // The timeline's zoom, scroll or layout changed: the next paint renders.
-    void InvalidateView() { m_validTimeline = {}; }
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
     // Erases a figure of the drag, moves the current point, draws it again.

@@ -14,7 +14,7 @@ void CDrawView::StoreForRendering(const CStageViewport& viewport)
 {
     StoreViewport(viewport);
     m_backgroundMode = 3;
-    m_rebuildDisplay = true;
+    m_viewMoved = true;
 }
 
 void CDrawView::ZoomAt(int x, int y, double zoom)
@@ -77,6 +77,8 @@ void CDrawView::ZoomShowAll()
     // The content box comes from the display lists, in client pixels.
     if (m_rebuildDisplay)
         RebuildDisplay();
+    else if (m_viewMoved)
+        MoveDisplayToView();
     double left, top, right, bottom;
     if (timeline->GetVisibleBounds(&left, &top, &right, &bottom)) {
         viewport.ShowBox(QRectF(QPointF(left, top), QPointF(right, bottom)), size(), MovieSize());
@@ -248,7 +250,7 @@ void CDrawView::StartHandDrag(int x, int y)
 
 void CDrawView::TrackHandDrag(int x, int y)
 {
-    m_rebuildDisplay = true;
+    m_viewMoved = true;
     m_dragX = x;
     m_dragY = y;
     PanToDragPoint();

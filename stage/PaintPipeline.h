@@ -29,6 +29,8 @@ public:
     virtual void RenderBackground() = 0;
     virtual void RestoreBackground() = 0;
     virtual void RebuildDisplay() = 0;
+    // The display as it stands, taken to the view's new origin or zoom.
+    virtual void MoveDisplayToView() = 0;
     // Draws again only what the display changed since the picture was
     // drawn, over the standing background, or with a new one (when the view
     // asked for it) only where a scroll exposed; false when the whole scene
@@ -47,6 +49,7 @@ struct CStagePaintState
     bool m_needsRepaint = true;
     bool m_playing = false;
     bool m_rebuildDisplay = true;
+    bool m_viewMoved = false;
     int m_backgroundMode = 0;
     bool m_fitted = false;
     bool m_optionsApplied = false;
@@ -96,10 +99,12 @@ void PaintStage(State& state, IStagePainter& painter)
         painter.ReallocateBuffers(size);
         state.m_pixelBytes = bytes;
     }
-    if (state.m_rebuildDisplay) {
+    if (state.m_rebuildDisplay)
         painter.RebuildDisplay();
-        state.m_rebuildDisplay = false;
-    }
+    else if (state.m_viewMoved)
+        painter.MoveDisplayToView();
+    state.m_rebuildDisplay = false;
+    state.m_viewMoved = false;
     const bool newBackground = state.m_backgroundMode == 2 || state.m_backgroundMode == 3;
     if (newBuffers || !painter.RepaintChanges(newBackground)) {
         if (newBuffers || newBackground)

@@ -42,17 +42,32 @@ const CPathContour* GroupEnd(const CPathContour* contour, const CPathContour* st
 
 } // namespace
 
-void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport)
+namespace {
+
+void TakeItemsToView(CTimelineModel& timeline, const CStageViewport& viewport)
 {
-    timeline.RefreshDisplayLists(frame, true);
     const CViewTransform view = viewport.ToViewTransform();
     for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
         layer->ForEachDisplayItem([&view](CDisplayItem& item) {
             item.ToView(view);
             return false;
         });
+}
+
+} // namespace
+
+void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport)
+{
+    timeline.UpdateDisplayLists(frame);
+    TakeItemsToView(timeline, viewport);
     timeline.BuildRegions();
     timeline.SetCurrentFrame(frame);
+}
+
+void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport)
+{
+    TakeItemsToView(timeline, viewport);
+    timeline.MakeRegionClips();
 }
 
 QRect ContourExtent(const CPathContour* first, const CPathContour* last, double zoom)

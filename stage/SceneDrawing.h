@@ -24,6 +24,9 @@ struct CRegionGroup;
 // Rebuilds the timeline's display lists at the frame in the view's client
 // pixels, and its fill regions from them.
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport);
+// The display lists as they stand taken to the view (a scroll or a zoom),
+// with the mask clips made from them again.
+void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport);
 
 // The pixels the contours from first to last (inclusive) may touch when
 // drawn at the zoom: their points, fill regions and half their line widths,

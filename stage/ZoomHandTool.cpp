@@ -43,7 +43,6 @@ void CZoomHandTool::Drag(const CToolPoint& point)
         v.SetStageCursor(CursorHand);
     } else if (v.m_dragState == DragPanning) {
         v.SetStageCursor(CursorHand);
-        v.m_rebuildDisplay = true;
         v.TrackHandDrag(point.x, point.y);
     }
 }

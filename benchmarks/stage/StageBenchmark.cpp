@@ -119,6 +119,8 @@ struct StageScene
     {
         movie->m_backgroundColor ^= 0x010101;
         view->m_backgroundMode = 3;
+        // Without this the paint would only copy the cached picture out.
+        view->InvalidateView();
         view->Redraw();
     }
 

@@ -75,6 +75,11 @@ void CDisplayItem::ToView(const CViewTransform& view)
     m_pivotY = view.ToViewY(m_modelPivotY);
     for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
         c->ToView(view);
+    m_viewLeast = LeastViewPoint(m_contours.GetHead());
+    for (int i = 0; i < 8; ++i) {
+        m_viewLeast.x = std::min(m_viewLeast.x, m_handleX[i]);
+        m_viewLeast.y = std::min(m_viewLeast.y, m_handleY[i]);
+    }
     // One region per outline group, built by its first contour.
     for (CPathContour* c = m_contours.GetHead(); c;) {
         CPathContour* groupEnd = c->GetNext();
@@ -101,13 +106,9 @@ void CDisplayItem::PlaceTextBoxes()
         }
 }
 
-bool CDisplayItem::CanShiftView(int dx, int dy)
+bool CDisplayItem::CanShiftView(int dx, int dy) const
 {
-    CPointD least = LeastViewPoint(m_contours.GetHead());
-    for (int i = 0; i < 8; ++i) {
-        least.x = std::min(least.x, m_handleX[i]);
-        least.y = std::min(least.y, m_handleY[i]);
-    }
+    const CPointD& least = m_viewLeast;
     return least.x >= 0 && least.y >= 0 && least.x + dx >= 0 && least.y + dy >= 0;
 }
 
@@ -119,6 +120,8 @@ void CDisplayItem::ShiftView(const CViewTransform& view, int dx, int dy)
     }
     m_pivotX += dx;
     m_pivotY += dy;
+    m_viewLeast.x += dx;
+    m_viewLeast.y += dy;
     TranslateContours(m_contours.GetHead(), dx, dy);
     for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
         c->m_region.Translate(dx, dy);

@@ -127,11 +127,15 @@ public:
     double m_modelPivotY = 0.0;
 
 private:
+    // The least x and y of the view copies (points and handles), kept
+    // through shifts so that a scroll need not visit every point twice.
+    CPointD m_viewLeast;
+
     static uint64_t NextSerial();
     // Whether the view copies may move by whole pixels instead of being
     // made anew: outlines are traced through truncated points, which move
     // with the pixels only where they are not negative.
-    bool CanShiftView(int dx, int dy);
+    bool CanShiftView(int dx, int dy) const;
     void ShiftView(const CViewTransform& view, int dx, int dy);
     // The element's origin in view pixels.
     CPointD ViewOrigin() const;

@@ -4,6 +4,9 @@
 #include "model/geometry/PathContour.h"
 #include "model/movie/TimelineModel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Contours from first through last along the chain.
@@ -52,10 +55,22 @@ CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups)
 
 void AdoptRegionGroups(CFillRegion& region, CRegionGroupList groups)
 {
-    for (auto& group : groups) {
+    ReplaceRegionGroups(region, region.m_groups.size(), 0, std::move(groups));
+}
+
+void ReplaceRegionGroups(CFillRegion& region, size_t at, size_t count, CRegionGroupList groups)
+{
+    for (auto& group : groups)
         Own(region, *group);
-        region.m_groups.push_back(std::move(group));
+    // As many as before go into their slots: a whole list patched one
+    // element after another must not shift the rest each time.
+    if (groups.size() == count) {
+        std::move(groups.begin(), groups.end(), region.m_groups.begin() + std::ptrdiff_t(at));
+        return;
     }
+    auto first = region.m_groups.begin() + std::ptrdiff_t(at);
+    first = region.m_groups.erase(first, first + std::ptrdiff_t(count));
+    region.m_groups.insert(first, std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
 }
 
 std::unique_ptr<CFillRegion> CopyFillRegion(const CFillRegion* region)

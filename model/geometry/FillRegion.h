@@ -69,6 +69,8 @@ CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups);
 // Hands the groups to the region: their child regions get it as parent,
 // the contours of childless groups get it as their owner.
 void AdoptRegionGroups(CFillRegion& region, CRegionGroupList groups);
+// The same in place of the count groups from index at.
+void ReplaceRegionGroups(CFillRegion& region, size_t at, size_t count, CRegionGroupList groups);
 
 // Copies of the regions of the timeline's layers from the top, without
 // folders, masked layers and note layers; a mask's copy gets copies of its

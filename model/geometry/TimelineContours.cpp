@@ -53,10 +53,15 @@ void CopyContoursAndRegions(const CPathContour* first, const CFillRegionList& re
 const CFillRegionList& CTimelineModel::BuildRegions()
 {
     m_regions = BuildTimelineRegions(*this);
-    for (auto& region : m_regions)
-        UpdateRegionVisibility(*region);
+    MakeRegionClips();
     LinkRegionTreeList(m_regions);
     return m_regions;
+}
+
+void CTimelineModel::MakeRegionClips()
+{
+    for (auto& region : m_regions)
+        UpdateRegionVisibility(*region);
 }
 
 CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours, double* left, double* top,

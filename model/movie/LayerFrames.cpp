@@ -240,8 +240,9 @@ void CLayerModel::ConvertToKeyFrame(int n)
     if (n < 1)
         return;
     MakeKeyFrameAt(n);
+    // The display list stays: the next build takes again only the items
+    // that the tweens or the change replaced.
     UpdateTweens();
-    m_displayList.clear();
 }
 
 void CLayerModel::ConvertToBlankKeyFrame(int n)

@@ -83,9 +83,20 @@ bool CLayerModel::ContainsLayer(const CLayerModel* layer) const
     return false;
 }
 
+void CLayerModel::TakeDisplayItem(CDisplayItem& item) const
+{
+    item.m_layerId = m_id;
+    for (CPathContour* c = item.GetFirstContour(); c; c = c->GetNext()) {
+        c->m_onMaskLayer = m_type == Mask;
+        c->m_maskedLayerId = m_type == Masked ? m_id : -1;
+    }
+}
+
 CDisplayItem* CLayerModel::BuildDisplayList(int frame, bool finalView)
 {
     m_displayList.clear();
+    m_builtGroups.clear();
+    m_builtRecord = nullptr;
     if (finalView && (IsFolder() || m_noteLayer))
         return nullptr;
     m_fillRegion = std::make_unique<CFillRegion>(m_flags, m_type, finalView);
@@ -94,18 +105,52 @@ CDisplayItem* CLayerModel::BuildDisplayList(int frame, bool finalView)
         return nullptr;
     record->BuildDisplayList(m_displayList);
     AdoptRegionGroups(*m_fillRegion, CopyRegionGroupList(record->GetRegionGroups()));
+    for (const CElementInst* e = record->GetElements().GetHead(); e; e = e->GetNext())
+        m_builtGroups.push_back(e->GetRegionGroups().size());
+    m_builtRecord = record;
+    m_builtFrame = frame;
     CDisplayItem* head = nullptr;
     ForEachDisplayItem([&](CDisplayItem& item) {
-        item.m_layerId = m_id;
-        for (CPathContour* c = item.GetFirstContour(); c; c = c->GetNext()) {
-            c->m_onMaskLayer = m_type == Mask;
-            c->m_maskedLayerId = m_type == Masked ? m_id : -1;
-        }
+        TakeDisplayItem(item);
         if (!head)
             head = &item;
         return false;
     });
     return head;
+}
+
+bool CLayerModel::UpdateDisplayList(int frame, bool finalView)
+{
+    const CFrameModel* record = GetFrame(frame);
+    if (!record || !m_fillRegion || record != m_builtRecord || frame != m_builtFrame
+        || m_fillRegion->m_layerFlags != m_flags || m_fillRegion->m_layerType != m_type
+        || m_fillRegion->m_finalView != finalView || (finalView && (IsFolder() || m_noteLayer)))
+        return false;
+    // The list may have been dropped behind the region's back.
+    const size_t count = m_displayList.size();
+    size_t groups = 0;
+    for (size_t n : m_builtGroups)
+        groups += n;
+    if (size_t(record->GetElementCount()) != count || m_builtGroups.size() != count
+        || m_fillRegion->m_groups.size() != groups)
+        return false;
+    size_t at = 0, i = 0;
+    for (CElementInst* e = record->GetElements().GetHead(); e; e = e->GetNext(), ++i) {
+        std::weak_ptr<CDisplayItem>& listed = m_displayList[i];
+        const std::shared_ptr<CDisplayItem>& item = e->GetDisplayItem();
+        if (!item)
+            return false;
+        const bool same = !listed.expired() && !listed.owner_before(item) && !item.owner_before(listed);
+        if (!same) {
+            listed = item;
+            item->PlaceTextBoxes();
+            TakeDisplayItem(*item);
+            ReplaceRegionGroups(*m_fillRegion, at, m_builtGroups[i], CopyRegionGroupList(e->GetRegionGroups()));
+            m_builtGroups[i] = e->GetRegionGroups().size();
+        }
+        at += m_builtGroups[i];
+    }
+    return true;
 }
 
 const CFillRegion* CLayerModel::GetFillRegion() const

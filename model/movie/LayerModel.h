@@ -101,6 +101,11 @@ public:
     // first, and the fill region of their outlines. The items belong to the
     // elements.
     CDisplayItem* BuildDisplayList(int frame, bool finalView);
+    // The list last built for the same frame brought up to date in place:
+    // only the elements whose items changed are taken again, with their
+    // outline groups. False (nothing to rely on) when the list cannot be
+    // patched: another frame, layer state or element count.
+    bool UpdateDisplayList(int frame, bool finalView);
     // The region of the frame last built; null once an item of its display
     // list is gone, as the region's outlines went with it.
     const CFillRegion* GetFillRegion() const;
@@ -119,6 +124,7 @@ public:
     {
         m_displayList.clear();
         m_fillRegion.reset();
+        m_builtGroups.clear();
     }
     void InvalidateElements();
     // The first item hit at the point; kindMask receives the kind bit of its
@@ -144,6 +150,9 @@ public:
     int m_frameSerial = 1;
 
 private:
+    // Marks an item of the list as this layer's (its id, whether its
+    // contours mask or are masked).
+    void TakeDisplayItem(CDisplayItem& item) const;
     template <class T>
     friend class CModelList;
 
@@ -166,4 +175,9 @@ private:
     CModelList<CFrameModel> m_frames;
     std::vector<std::weak_ptr<CDisplayItem>> m_displayList;
     std::unique_ptr<CFillRegion> m_fillRegion;
+    // What the list was built from, and how many outline groups of the
+    // region each of its items gave, in order.
+    const CFrameModel* m_builtRecord = nullptr;
+    int m_builtFrame = 0;
+    std::vector<size_t> m_builtGroups;
 };

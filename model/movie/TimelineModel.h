@@ -123,6 +123,9 @@ public:
     void BuildDisplayLists(int frame, bool finalView);
     void ClearDisplayLists();
     int RefreshDisplayLists(int frame, bool finalView);
+    // The same for the stage, with each layer's list patched in place
+    // where only some of its elements' items changed.
+    void UpdateDisplayLists(int frame);
     // Builds every element's display at its own keyframe, then forgets the
     // lists.
     void BuildKeyframeDisplayLists();
@@ -135,6 +138,9 @@ public:
     // contours of the display items, and hold while those items live.
     void ClearRegions() { m_regions.clear(); }
     const CFillRegionList& BuildRegions();
+    // Every mask's clip made again from the contours as they stand (the
+    // view moved them).
+    void MakeRegionClips();
     const CFillRegionList& GetRegions() const { return m_regions; }
     // Frame 1 of this symbol as one list of contours appended to contours,
     // relative to the registration point, with its bounds, the outline

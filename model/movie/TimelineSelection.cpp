@@ -62,6 +62,16 @@ int CTimelineModel::RefreshDisplayLists(int frame, bool finalView)
     return frame;
 }
 
+void CTimelineModel::UpdateDisplayLists(int frame)
+{
+    CContourScope scope(*this);
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        if (!layer->UpdateDisplayList(frame, true)) {
+            layer->ClearDisplayList();
+            layer->BuildDisplayList(frame, true);
+        }
+}
+
 void CTimelineModel::BuildKeyframeDisplayLists()
 {
     std::vector<int> numbers;

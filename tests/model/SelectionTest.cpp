@@ -4,6 +4,9 @@
 
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/FillRegion.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +247,70 @@ TEST_F(ModelSelection, DisplayListsAndBounds)
     m_scene->BuildKeyframeDisplayLists();
     EXPECT_TRUE(m_bottom->IsDisplayListEmpty());
     EXPECT_TRUE(m_low->IsDisplayValid());
+}
+
+// A list brought up to date in place takes again only the elements whose
+// items changed, with their outline groups in their places, and ends as a
+// full build would; what it cannot patch it leaves to a full build.
+TEST_F(ModelSelection, DisplayListsArePatchedWhereOnlyItemsChanged)
+{
+    m_top->BuildDisplayList(1, true);
+    auto items = [this] {
+        std::vector<const CDisplayItem*> list;
+        m_top->ForEachDisplayItem([&list](const CDisplayItem& item) {
+            list.push_back(&item);
+            return false;
+        });
+        return list;
+    };
+    auto groups = [this] {
+        std::vector<const CRegionGroup*> list;
+        for (const auto& group : m_top->GetFillRegion()->m_groups)
+            list.push_back(group.get());
+        return list;
+    };
+    auto spans = [&] {
+        std::vector<std::pair<const CPathContour*, const CPathContour*>> list;
+        for (const CRegionGroup* group : groups())
+            list.emplace_back(group->first, group->last);
+        return list;
+    };
+    const auto itemsBefore = items();
+    const auto groupsBefore = groups();
+    ASSERT_EQ(groupsBefore.size(), 2u);
+    EXPECT_TRUE(m_top->UpdateDisplayList(1, true));
+    EXPECT_EQ(items(), itemsBefore);
+    EXPECT_EQ(groups(), groupsBefore);
+
+    // The first element moved, then given a second shape (a second group).
+    m_high->m_translateX += 5;
+    m_high->InvalidateDisplayItem();
+    EXPECT_TRUE(m_top->UpdateDisplayList(1, true));
+    // The frame lists its elements from the top.
+    const size_t moved = items()[0]->m_elementId == m_high->m_elementId ? 0 : 1, kept = 1 - moved;
+    ASSERT_EQ(items()[moved]->m_elementId, m_high->m_elementId);
+    EXPECT_NE(items()[moved], itemsBefore[moved]);
+    EXPECT_EQ(items()[kept], itemsBefore[kept]);
+    EXPECT_EQ(groups()[kept], groupsBefore[kept]);
+    EXPECT_EQ(groups()[moved]->first, items()[moved]->GetFirstContour());
+    EXPECT_EQ(items()[moved]->GetFirstContour()->m_fillRegion, m_top->GetFillRegion());
+    m_high->AddRef(CElementRef::Shape, m_movie->AddShape(MakeRectShape(20, 20, 30, 30, 0)));
+    m_high->InvalidateDisplayItem();
+    EXPECT_TRUE(m_top->UpdateDisplayList(1, true));
+    ASSERT_EQ(groups().size(), 3u);
+    EXPECT_EQ(groups()[kept == 0 ? 0 : 2], groupsBefore[kept]);
+    const auto patched = spans();
+    m_top->BuildDisplayList(1, true);
+    EXPECT_EQ(spans(), patched);
+
+    // A hidden layer, another frame, a new element: built anew.
+    m_scene->SetLayerVisible(m_top, false);
+    EXPECT_FALSE(m_top->UpdateDisplayList(1, true));
+    m_top->BuildDisplayList(1, true);
+    EXPECT_FALSE(m_top->UpdateDisplayList(2, true));
+    EXPECT_FALSE(m_top->UpdateDisplayList(1, false));
+    Place(m_top, 70, 70, 80, 80);
+    EXPECT_FALSE(m_top->UpdateDisplayList(1, true));
 }
 
 } // namespace

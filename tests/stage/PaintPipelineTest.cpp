@@ -26,6 +26,7 @@ public:
     void RenderBackground() override { ++backgrounds; }
     void RestoreBackground() override { ++restores; }
     void RebuildDisplay() override { ++rebuilds; }
+    void MoveDisplayToView() override { ++moves; }
     bool RepaintChanges(bool newBackground) override
     {
         ++changeRepaints;
@@ -40,7 +41,7 @@ public:
 
     bool depthChanged = true, timeline = true, viewValid = false, stored = false, onlyChanges = false;
     QSize size{800, 600};
-    int options = 0, fits = 0, reallocations = 0, backgrounds = 0, restores = 0, rebuilds = 0, scenes = 0,
+    int options = 0, fits = 0, reallocations = 0, backgrounds = 0, restores = 0, rebuilds = 0, moves = 0, scenes = 0,
         rulers = 0, blits = 0, cacheBlits = 0, overlays = 0, changeRepaints = 0,
         changesWithBackground = 0;
 };
@@ -181,4 +182,34 @@ TEST(PaintPipeline, WhatTheDisplayChangedIsDrawnOverTheStandingPicture)
     Repaint(state, p);
     EXPECT_EQ(p.backgrounds, before.backgrounds + 2);
     EXPECT_EQ(p.scenes, before.scenes + 2);
+}
+
+TEST(PaintPipeline, AViewMoveTakesTheDisplayAlongAndARebuildSupersedesIt)
+{
+    CStagePaintState state;
+    CountingPainter p;
+    PaintStage(state, p);
+    p.viewValid = false;
+    Repaint(state, p);
+
+    // A scroll or zoom alone: the standing display goes to the new view.
+    state.m_viewMoved = true;
+    state.m_backgroundMode = 3;
+    p.viewValid = false;
+    CountingPainter before = p;
+    Repaint(state, p);
+    EXPECT_EQ(p.moves, before.moves + 1);
+    EXPECT_EQ(p.rebuilds, before.rebuilds);
+    EXPECT_FALSE(state.m_viewMoved);
+
+    // Moved and changed together: one rebuild at the new view does both.
+    state.m_viewMoved = true;
+    state.m_rebuildDisplay = true;
+    p.viewValid = false;
+    before = p;
+    Repaint(state, p);
+    EXPECT_EQ(p.rebuilds, before.rebuilds + 1);
+    EXPECT_EQ(p.moves, before.moves);
+    EXPECT_FALSE(state.m_viewMoved);
+    EXPECT_FALSE(state.m_rebuildDisplay);
 }

@@ -11,8 +11,10 @@
 #include "editing/CommandLayer.h"
 #include "editing/CurrentStyles.h"
 #include "editing/PlayheadCommands.h"
+#include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -24,11 +26,20 @@
 #include <QImage>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+struct Step
+{
+    std::string name;
+    std::function<void()> run;
+    // The scene is drawn again only in part.
+    bool partial;
+};
 
 class PartialRepaint : public StageViewFixture
 {
@@ -103,16 +114,22 @@ protected:
         return QPoint(int(v.ToPixelsX(x)), int(v.ToPixelsY(y)));
     }
     QPoint Inside(const CElementInst* e) const { return Pixel(e->m_translateX + 8, e->m_translateY + 8); }
-    // A point inside an element well inside the view.
-    QPoint InsideOneInView() const
+    // An element well inside the view (of the fill kind, 0-3, when given).
+    CElementInst* OneInView(int fillKind = -1) const
     {
         const QRect middle = m_view->rect().adjusted(80, 80, -80, -80);
-        for (const CElementInst* e : m_elements)
-            if (middle.contains(Inside(e)))
-                return Inside(e);
+        for (size_t i = 0; i < m_elements.size(); ++i)
+            if ((fillKind < 0 || int(i % 4) == fillKind) && middle.contains(Inside(m_elements[i])))
+                return m_elements[i];
         ADD_FAILURE() << "no element in view";
-        return {};
+        return m_elements.front();
     }
+    QPoint InsideOneInView() const { return Inside(OneInView()); }
+    void Select(const CElementInst* e) { SelectElements(e->m_layerId, e->m_frameNumber, &e->m_elementId, 1); }
+
+    // The picture after each step against a full repaint, and the steps
+    // said to be partial drawn in part.
+    void Run(const std::vector<Step>& steps);
 
     void Click(QPoint at)
     {
@@ -151,22 +168,34 @@ std::string Difference(const QImage& a, const QImage& b)
            " " + std::to_string(where.width()) + "x" + std::to_string(where.height());
 }
 
-struct Step
-{
-    std::string name;
-    std::function<void()> run;
-    // The scene is drawn again only in part.
-    bool partial;
-};
-
 } // namespace
+
+void PartialRepaint::Run(const std::vector<Step>& steps)
+{
+    const QRect whole = m_view->GetSurface().rect();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        m_view->Redraw();
+        const QImage shown = m_view->GetSurface().copy();
+        const QRect drawn = m_view->GetLastSceneArea();
+        if (step.partial) {
+            EXPECT_FALSE(drawn.isEmpty());
+            EXPECT_LT(drawn.width() * drawn.height(), whole.width() * whole.height() / 4);
+        }
+        const QImage full = FullPicture();
+        ASSERT_EQ(Difference(shown, full), "");
+    }
+}
 
 TEST_F(PartialRepaint, EveryStepShowsWhatAFullRepaintShows)
 {
     const QRect whole = m_view->GetSurface().rect();
-    const std::vector<Step> steps = {
+    Run({
         {"select by a click", [&] { Click(Inside(m_elements[7])); }, false},
         {"nudge right", [&] { m_view->OnKeyDown(Qt::Key_Right, Qt::NoModifier); }, true},
+        {"scroll after the nudge", [&] { m_view->OnHScroll(LineDown, 0); }, true},
+        {"scroll back", [&] { m_view->OnHScroll(LineUp, 0); }, true},
         {"drag under the top layer", [&] { Drag(Inside(m_elements[7]), Inside(m_elements[7]) + QPoint(37, 23)); },
          true},
         {"another selected", [&] { Click(Inside(m_elements[14])); }, false},
@@ -186,18 +215,87 @@ TEST_F(PartialRepaint, EveryStepShowsWhatAFullRepaintShows)
         {"back to frame 1", [&] { RunPlayheadCommand(StepBackward); }, false},
         {"drag after the frame change", [&] { Drag(Inside(m_elements[3]), Inside(m_elements[3]) + QPoint(-20, 9)); },
          true},
+        {"zoom out", [&] { m_view->SetZoomPercent(100); }, false},
+        {"a linear fill's handles shown",
+         [&] {
+             CElementInst* e = OneInView(2);
+             Select(e);
+             SelectTool(ToolFillTransform, 0, false, true);
+             m_view->ReadCurrentTool();
+             Click(Inside(e));
+         },
+         false},
+        {"scroll with the fill handles", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+        {"nudge with the fill handles",
+         [&] {
+             const CDisplayItem* target = m_view->m_fillTarget;
+             ASSERT_TRUE(target);
+             SelectElements(target->m_layerId, target->m_frame, &target->m_elementId, 1);
+             m_view->OnKeyDown(Qt::Key_Up, Qt::NoModifier);
+             EXPECT_TRUE(m_view->m_fillTarget);
+         },
+         true},
+    });
+}
+
+// A group moves as one item of the display; its members are drawn from the
+// group's symbol.
+TEST_F(PartialRepaint, AGroupMovedAndScrolledShowsWhatAFullRepaintShows)
+{
+    CElementInst* a = OneInView();
+    // Its nearest neighbour on its layer.
+    CElementInst* b = nullptr;
+    auto distance = [a](const CElementInst* e) {
+        return std::hypot(e->m_translateX - a->m_translateX, e->m_translateY - a->m_translateY);
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.run();
-        m_view->Redraw();
-        const QImage shown = m_view->GetSurface().copy();
-        const QRect drawn = m_view->GetLastSceneArea();
-        if (step.partial) {
-            EXPECT_FALSE(drawn.isEmpty());
-            EXPECT_LT(drawn.width() * drawn.height(), whole.width() * whole.height() / 4);
-        }
-        const QImage full = FullPicture();
-        ASSERT_EQ(Difference(shown, full), "");
-    }
+    for (CElementInst* e : m_elements)
+        if (e != a && e->m_layerId == a->m_layerId && (!b || distance(e) < distance(b)))
+            b = e;
+    ASSERT_TRUE(b);
+    const int ids[2] = {a->m_elementId, b->m_elementId};
+    SelectElements(a->m_layerId, 1, ids, 2);
+    m_view->OnModifyGroup();
+    Run({
+        {"nudge the group", [&] { m_view->OnKeyDown(Qt::Key_Down, Qt::NoModifier); }, true},
+        {"scroll under the group", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"nudge the group zoomed",
+         [&] {
+             m_view->SetZoomPercent(150);
+             m_view->OnKeyDown(Qt::Key_Left, Qt::NoModifier);
+         },
+         false},
+    });
+}
+
+// Under a locked mask the clip goes with the view, and a masked element
+// moved is clipped where it lands.
+TEST_F(PartialRepaint, MaskedLayersScrolledZoomedAndMovedShowWhatAFullRepaintShows)
+{
+    CTimelineModel* scene = GetCurrentTimeline();
+    CLayerModel* mask = scene->GetLayers().GetHead();
+    CLayerModel* masked = mask->GetNext();
+    mask->m_type = CLayerModel::Mask;
+    masked->m_type = CLayerModel::Masked;
+    masked->m_maskId = mask->m_id;
+    for (CLayerModel* layer : {mask, masked})
+        layer->m_flags &= ~CLayerModel::Editable;
+    FullPicture();
+    CElementInst* moved = nullptr;
+    for (CElementInst* e : m_elements)
+        if (e->m_layerId == masked->m_id)
+            moved = e;
+    ASSERT_TRUE(moved);
+    Run({
+        {"scroll down", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"scroll right", [&] { m_view->OnHScroll(LineDown, 0); }, true},
+        {"masked element moved",
+         [&] {
+             moved->m_translateX -= 30;
+             moved->InvalidateDisplayItem();
+             m_view->m_rebuildDisplay = true;
+         },
+         true},
+        {"zoom in", [&] { m_view->SetZoomPercent(200); }, false},
+        {"scroll up", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+    });
 }
