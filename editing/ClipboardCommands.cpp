@@ -150,14 +150,14 @@ int PasteClipboard(bool inPlace)
     CPasteMerger merger(movie, clip->m_bundle.get());
     std::vector<int> pastedIds;
     for (const CElementInst* e = clip->GetElements().GetHead(); e; e = e->GetNext()) {
-        CElementInst* copy = e->Clone();
+        std::unique_ptr<CElementInst> copy = e->Clone();
         if (CElementRef* ref = copy->GetFirstRef())
             ref->m_id = merger.PasteElement(*copy);
         if (!inPlace) {
             copy->m_translateX += dx;
             copy->m_translateY += dy;
         }
-        pastedIds.push_back(record->AddElement(copy)->m_elementId);
+        pastedIds.push_back(record->AddElement(std::move(copy))->m_elementId);
     }
     InvalidateCurrentTimeline();
     record->m_keyframe = 1;

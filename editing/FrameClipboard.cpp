@@ -46,10 +46,10 @@ void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& 
     for (const CElementInst* e = source.GetElements().GetHead(); e; e = e->GetNext())
         elements.push_back(e);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        CElementInst* copy = (*it)->Clone();
+        std::unique_ptr<CElementInst> copy = (*it)->Clone();
         if (CElementRef* ref = copy->GetFirstRef())
             ref->m_id = merger.PasteElement(*copy);
-        target.AddElement(copy);
+        target.AddElement(std::move(copy));
     }
 }
 

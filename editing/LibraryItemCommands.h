@@ -5,6 +5,8 @@
 
 #include "platform/String.h"
 
+#include <memory>
+
 class CElementInst;
 class CLibFolder;
 class CMovieModel;
@@ -24,7 +26,7 @@ int AddSoundToMovie(CSoundItem* sound);
 
 // A new element (not placed) showing the library entry at (x, y); null for
 // an unknown entry.
-CElementInst* NewLibraryItemInstance(int libraryId, double x, double y);
+std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, double y);
 // Places an instance on the current layer's frame at the playhead, made a
 // keyframe, or, with snapToKeyframe, on the keyframe at or before it. The
 // element, or null (after telling the user when there is no frame).

@@ -179,25 +179,22 @@ CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
     CElementInst* entry = IsSymbolOrText(item.type) ? FindEntry(movie, item.id) : nullptr;
     if (!entry)
         return {};
-    CElementInst* copy = entry->Clone();
+    std::unique_ptr<CElementInst> copy = entry->Clone();
     copy->m_itemName = MakeDuplicateName(movie, entry->m_itemName);
     copy->m_linkage = CLinkageInfo();
     CElementRef* ref = copy->GetFirstRef();
     if (CElementRef::IsSymbolKind(ref->m_kind)) {
         const CTimelineModel* symbol = movie.FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id);
-        if (!symbol) {
-            delete copy;
+        if (!symbol)
             return {};
-        }
         CTimelineModel* timeline = movie.AddTimeline(symbol->Clone());
         timeline->m_name = copy->m_itemName;
         ref->m_id = timeline->m_id;
         CContentCopier(movie).CopyInto(*timeline);
     } else if (!CContentCopier(movie).CopyRef(*ref)) {
-        delete copy;
         return {};
     }
-    return {ref->m_kind, movie.AddLibrarySymbol(copy, entry)};
+    return {ref->m_kind, movie.AddLibrarySymbol(std::move(copy), entry)};
 }
 
 } // namespace

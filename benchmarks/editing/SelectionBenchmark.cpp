@@ -45,11 +45,11 @@ struct PlacedSquares
         CLayerModel* layer = scene->GetLayers().GetHead();
         const int fill = movie->GetFillStyles().AddSolid(0x336699, 100);
         for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, movie->AddShape(MakeSquare(fill)));
             element->m_translateX = kSpacing * (i % kPerRow);
             element->m_translateY = kSpacing * (i / kPerRow);
-            layer->GetFrame(1)->AddElement(element);
+            layer->GetFrame(1)->AddElement(std::move(element));
         }
         GoToFrame(1);
     }

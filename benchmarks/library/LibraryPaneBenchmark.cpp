@@ -42,7 +42,7 @@ struct LargeLibrary
             // Every 50th item at the top level, the others spread over the
             // folders.
             entry->m_reservedNumber = i % 50 == 0 ? 0 : folders[size_t(i) % folders.size()];
-            movie.AppendLibrarySymbol(entry);
+            movie.AppendLibrarySymbol(std::unique_ptr<CElementInst>(entry));
         }
         pane.resize(400, 800);
         pane.show();

@@ -40,7 +40,7 @@ void FillLargeMovie(CMovieModel& movie, int layers)
         CTimelineModel* graphic = movie.NewTimeline(CTimelineModel::Graphic, CString());
         auto* library = new CElementInst;
         library->AddRef(CElementRef::Graphic, graphic->m_id);
-        movie.AddLibrarySymbol(library);
+        movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(library));
         auto* shape = new CShapeModel;
         shape->m_fillStyleId = movie.GetFillStyles().AddSolid(s * 2579, 100);
         shape->m_lineStyleId = 1;

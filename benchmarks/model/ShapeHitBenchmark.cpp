@@ -57,15 +57,15 @@ struct PlacedShapes
         masked->m_flags &= ~CLayerModel::Editable;
         const int fill = movie->GetFillStyles().AddSolid(0x336699, 100);
         for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, movie->AddShape(MakePolygon(fill)));
             element->m_translateX = kSpacing * (i % kPerRow);
             element->m_translateY = kSpacing * (i / kPerRow);
-            mask->GetFrame(1)->AddElement(element);
+            mask->GetFrame(1)->AddElement(std::move(element));
         }
-        auto* below = new CElementInst;
+        auto below = std::make_unique<CElementInst>();
         below->AddRef(CElementRef::Shape, movie->AddShape(MakePolygon(fill)));
-        masked->GetFrame(1)->AddElement(below);
+        masked->GetFrame(1)->AddElement(std::move(below));
         scene->RefreshDisplayLists(1, true);
     }
     ~PlacedShapes() { GetWorkspace().RemoveMovie(movie.get()); }

@@ -93,12 +93,11 @@ struct StageScene
         const int line = movie->GetLineStyles().Add(1, 0x202020, 100);
         CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
         for (int i = 0; i < shapes; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, movie->AddShape(Circle(Radius, fills[i % 4], i % 2 ? line : 0)));
             element->m_translateX = 1800 + 20 + (i * 37) % 360;
             element->m_translateY = 1850 + 20 + (i * 53) % 260;
-            frame->AddElement(element);
-            elements.push_back(element);
+            elements.push_back(frame->AddElement(std::move(element)));
         }
         view = ShowStageForBenchmark();
         if (percent == 0)

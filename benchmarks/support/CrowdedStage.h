@@ -40,11 +40,11 @@ struct CrowdedStage
         const int sharedId = movie->AddShape(SmallSquare(fill));
         CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
         for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, ownShapes ? movie->AddShape(SmallSquare(fill)) : sharedId);
             element->m_translateX = 1800 + (i % 100) * 4;
             element->m_translateY = 1850 + (i / 100) * 3 % 300;
-            frame->AddElement(element);
+            frame->AddElement(std::move(element));
         }
         view = ShowStageForBenchmark();
     }

@@ -64,10 +64,10 @@ std::unique_ptr<CMovieModel> MakeMovie(int frames)
         layer->m_id = l + 1;
         layer->SetTimeline(scene);
         for (int f = 0; f < frames; ++f) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, AddOctagon(*movie, n++, fill, line));
             element->m_translateX = f % 40;
-            layer->AppendFrame(true)->AddElement(element);
+            layer->AppendFrame(true)->AddElement(std::move(element));
         }
         scene->GetLayers().Append(layer);
     }

@@ -171,9 +171,9 @@ void CArchiveImporter::RemapReferences()
 void CArchiveImporter::CreateLibraryElements()
 {
     auto addElement = [this](int kind, int id) {
-        CElementInst* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(kind, id);
-        m_movie->AddLibrarySymbol(element);
+        m_movie->AddLibrarySymbol(std::move(element));
     };
     for (const CTextField* text : m_imported->texts)
         addElement(CElementRef::Text, text->m_id);

@@ -83,7 +83,7 @@ public:
     CElementClip(const CElementClip&) = delete;
     CElementClip& operator=(const CElementClip&) = delete;
 
-    CElementInst* Append(CElementInst* element) { return m_elements.Append(element); }
+    CElementInst* Append(std::unique_ptr<CElementInst> element) { return m_elements.Append(std::move(element)); }
     const CModelList<CElementInst>& GetElements() const { return m_elements; }
 
     std::unique_ptr<CClipBundle> m_bundle;

@@ -105,9 +105,9 @@ int CPasteMerger::MergeText(int id)
 
 void CPasteMerger::AddLibraryElement(const CElementInst& bundleElement, int newId)
 {
-    CElementInst* element = bundleElement.Clone();
+    std::unique_ptr<CElementInst> element = bundleElement.Clone();
     element->GetRefs().GetHead()->m_id = newId;
-    m_movie->AddLibrarySymbol(element);
+    m_movie->AddLibrarySymbol(std::move(element));
 }
 
 CTimelineModel* CPasteMerger::CloneTimeline(const CTimelineModel& timeline)

@@ -124,9 +124,9 @@ void CElementInst::CopyFieldsFrom(const CElementInst& o)
     m_effect.CopyFrom(o.m_effect);
 }
 
-CElementInst* CElementInst::Clone() const
+std::unique_ptr<CElementInst> CElementInst::Clone() const
 {
-    CElementInst* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->CopyFrom(*this);
     return element;
 }

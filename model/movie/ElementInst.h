@@ -75,7 +75,7 @@ public:
     CElementInst& operator=(const CElementInst&) = delete;
 
     // A deep copy without the list link; the display is stale in the copy.
-    CElementInst* Clone() const;
+    std::unique_ptr<CElementInst> Clone() const;
     // The same into this element, which keeps its place in its list.
     void CopyFrom(const CElementInst& other);
     void Serialize(CArchive& ar, int version) override;

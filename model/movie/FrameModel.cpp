@@ -106,8 +106,9 @@ int CFrameModel::KindMaskOf(int refKind)
     }
 }
 
-CElementInst* CFrameModel::AddElement(CElementInst* element)
+CElementInst* CFrameModel::AddElement(std::unique_ptr<CElementInst> owned)
 {
+    CElementInst* element = m_elements.Prepend(std::move(owned));
     element->m_elementId = static_cast<int>(NewSymbolId());
     const CElementRef* first = element->GetRefs().GetHead();
     if (first && first->m_kind == CElementRef::Shape)
@@ -116,7 +117,6 @@ CElementInst* CFrameModel::AddElement(CElementInst* element)
         element->m_itemName = symbol->m_itemName;
     element->m_frameNumber = m_number;
     element->m_layerId = m_layerId;
-    m_elements.Prepend(element);
     m_dirty = true;
     return element;
 }

@@ -53,7 +53,7 @@ public:
     // The kind bit of an element whose first reference has this kind.
     static int KindMaskOf(int refKind);
     // Places the element on top with a new id of the current movie.
-    CElementInst* AddElement(CElementInst* element);
+    CElementInst* AddElement(std::unique_ptr<CElementInst> element);
     // Appends copies with new ids that remember the element they copy.
     void CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear);
     void DeleteElements() { m_elements.DeleteAll(); }

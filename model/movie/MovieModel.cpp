@@ -395,20 +395,18 @@ int CMovieModel::AddSound(CSoundItem* sound, CSoundItem* after)
     return AddWithNewId(m_sounds, sound, m_lastSoundId, after);
 }
 
-int CMovieModel::AddLibrarySymbol(CElementInst* element, CElementInst* after)
+int CMovieModel::AddLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after)
 {
     if (element->m_itemName.IsEmpty() || IsLibraryNameUsed(element->m_itemName))
         element->m_itemName = MakeSymbolName(m_symbolCount + 1);
-    return AppendLibrarySymbol(element, after);
+    return AppendLibrarySymbol(std::move(element), after);
 }
 
-int CMovieModel::AppendLibrarySymbol(CElementInst* element, CElementInst* after)
+int CMovieModel::AppendLibrarySymbol(std::unique_ptr<CElementInst> owned, CElementInst* after)
 {
     ++m_symbolCount;
-    if (after)
-        m_librarySymbols.InsertAfter(after, element);
-    else
-        m_librarySymbols.Append(element);
+    CElementInst* element = after ? m_librarySymbols.InsertAfter(after, std::move(owned))
+                                  : m_librarySymbols.Append(std::move(owned));
     element->m_elementId = m_symbolCount;
     return m_symbolCount;
 }

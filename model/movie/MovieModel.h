@@ -98,10 +98,10 @@ public:
     // to the end of its list when that is null.
     int AddBitmap(CBitmapItem* bitmap, CBitmapItem* after = nullptr);
     int AddSound(CSoundItem* sound, CSoundItem* after = nullptr);
-    int AddLibrarySymbol(CElementInst* element, CElementInst* after = nullptr);
+    int AddLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after = nullptr);
     // The same for importers whose symbol names are distinct by construction:
     // no name is checked, so that adding many symbols stays linear.
-    int AppendLibrarySymbol(CElementInst* element, CElementInst* after = nullptr);
+    int AppendLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after = nullptr);
     // The next element id; 0, after a message, once the last one
     // (MaxElementId) was given.
     uint32_t NewElementId();

@@ -81,7 +81,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         m_currentLayer = FindLayer(m_currentLayerId);
         const int32_t count = ar.ReadListCount(CSelEntry::RecordBytes);
         for (int32_t i = 0; i < count; ++i)
-            m_selection.Append(new CSelEntry)->Serialize(ar, version);
+            m_selection.Append(std::make_unique<CSelEntry>())->Serialize(ar, version);
     } else {
         // A damaged old file may hold no layer at all.
         m_currentLayer = m_layers.GetHead();

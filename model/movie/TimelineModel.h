@@ -16,6 +16,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDisplayItem;
@@ -147,7 +148,7 @@ public:
 
     // Selection.
     const CModelList<CSelEntry>& GetSelection() const { return m_selection; }
-    void AddSelection(CSelEntry* entry) { m_selection.Append(entry); }
+    CSelEntry* AddSelection(std::unique_ptr<CSelEntry> entry) { return m_selection.Append(std::move(entry)); }
     // Appends copies of the entries' ids (after deleting the present ones
     // when clear is set).
     CSelEntry* SetSelection(const CModelList<CSelEntry>& entries, bool clear);

@@ -188,11 +188,12 @@ void CSwfImporter::ImportDictionary(int share)
 
 CElementInst* CSwfImporter::AddLibrarySymbol(int referenceKind, int characterId, const CString& exportName)
 {
-    auto* symbol = new CElementInst;
-    symbol->AddRef(referenceKind, characterId);
+    auto made = std::make_unique<CElementInst>();
+    made->AddRef(referenceKind, characterId);
     // "Symbol <id>" names differ by their character ids.
-    symbol->m_itemName = FormatSymbolName(characterId);
-    m_movie->AppendLibrarySymbol(symbol);
+    made->m_itemName = FormatSymbolName(characterId);
+    CElementInst* symbol = made.get();
+    m_movie->AppendLibrarySymbol(std::move(made));
     symbol->m_elementId = characterId;
     if (!exportName.IsEmpty())
         symbol->m_linkage.SetFromImportName(exportName);

@@ -122,11 +122,11 @@ void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId, CPrepa
             shape->m_fillStyleId = ConvertFillStyle(record, group.styleIndex, *shape);
         shape->m_id = ++m_characterCount;
         ++m_addedCount;
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Shape, shape->m_id);
         element->m_registrationX = element->m_translateX = 2000.0;
         element->m_registrationY = element->m_translateY = 2000.0;
-        frame->AddElement(element);
+        frame->AddElement(std::move(element));
     }
 }
 

@@ -61,16 +61,16 @@ protected:
         glyph->m_alpha = alpha;
         auto* text = new CTextField;
         text->GetGlyphs().Append(glyph);
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Text, Movie()->AddText(text));
-        return Frame().AddElement(element);
+        return Frame().AddElement(std::move(element));
     }
     // An instance of a graphic symbol the library does not hold.
     CElementInst* Instance()
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Graphic, 999);
-        return Frame().AddElement(element);
+        return Frame().AddElement(std::move(element));
     }
     // Selects the elements at frame 1 (the first primary) with the display
     // lists built, as a click leaves them.
@@ -81,7 +81,7 @@ protected:
         timeline->ClearSelection();
         bool primary = true;
         for (CElementInst* element : elements) {
-            timeline->AddSelection(new CSelEntry(element->m_layerId, 1, element->m_elementId, primary));
+            timeline->AddSelection(std::make_unique<CSelEntry>(element->m_layerId, 1, element->m_elementId, primary));
             primary = false;
         }
     }
@@ -469,7 +469,7 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
         SCOPED_TRACE(c.name);
         Select(c.selection);
         if (c.goneEntry)
-            GetCurrentTimeline()->AddSelection(new CSelEntry(box->m_layerId, 1, 9999, false));
+            GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(box->m_layerId, 1, 9999, false));
         m_journal.clear();
         UpdatePanesForSelection(GetSelectionList(), c.contextKind);
         // The Transform values follow every selection.

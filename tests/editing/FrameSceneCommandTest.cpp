@@ -48,7 +48,7 @@ protected:
     }
     void Select(const CElementInst& element)
     {
-        Scene()->AddSelection(new CSelEntry(element.m_layerId, element.m_frameNumber, element.m_elementId, true));
+        Scene()->AddSelection(std::make_unique<CSelEntry>(element.m_layerId, element.m_frameNumber, element.m_elementId, true));
     }
     // Undoes the last step through the frame's road and returns the new
     // current movie.

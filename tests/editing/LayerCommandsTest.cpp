@@ -191,8 +191,8 @@ TEST_F(LayerCommands, ASavedSelectionComesBackOnlyWhereItsElementsStillCanBeEdit
     const int addedId = added->m_id;
     const int gone = added->GetFrame(1)->GetElements().GetHead()->m_elementId;
     AddHistory(UNDO_CAPTION_INSERT_LAYER);
-    Scene()->AddSelection(new CSelEntry(firstId, 1, kept, true));
-    Scene()->AddSelection(new CSelEntry(addedId, 1, gone, false));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(firstId, 1, kept, true));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(addedId, 1, gone, false));
 
     CLayerSavedSelection saved;
     saved.Save();

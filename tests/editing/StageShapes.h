@@ -53,7 +53,7 @@ protected:
         m_scene->ClearSelection();
         bool primary = true;
         for (CElementInst* element : elements) {
-            m_scene->AddSelection(new CSelEntry(element->m_layerId, frame, element->m_elementId, primary));
+            m_scene->AddSelection(std::make_unique<CSelEntry>(element->m_layerId, frame, element->m_elementId, primary));
             primary = false;
         }
     }

@@ -58,10 +58,10 @@ protected:
     CLibraryItemKey Symbol(const char* name, int folderId = 0, int kind = CElementRef::Graphic)
     {
         CTimelineModel* timeline = Movie()->NewTimeline(ElementKindToTimelineKind(kind), name);
-        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
         entry->m_reservedNumber = folderId;
-        return {kind, AddSymbolToMovie(entry)};
+        return {kind, AddSymbolToMovie(std::move(entry))};
     }
     int Folder(const char* name, int parentId = 0, bool closed = false)
     {

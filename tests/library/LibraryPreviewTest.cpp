@@ -94,9 +94,9 @@ protected:
         const int fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
         PlaceShape(*layer->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 40, 40, fill)));
         BuildLayer(*layer, "E" + std::string(size_t(frames - 1), '.'));
-        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
-        return AddSymbolToMovie(entry);
+        return AddSymbolToMovie(std::move(entry));
     }
     int NewPcmSound(const char* name, int samples)
     {

@@ -48,10 +48,10 @@ protected:
     CLibraryItemKey Symbol(const char* name, int kind = CElementRef::Graphic, int folderId = 0)
     {
         CTimelineModel* timeline = Movie()->NewTimeline(ElementKindToTimelineKind(kind), name);
-        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
         entry->m_reservedNumber = folderId;
-        return {kind, AddSymbolToMovie(entry)};
+        return {kind, AddSymbolToMovie(std::move(entry))};
     }
     CTimelineModel* TimelineOf(CLibraryItemKey symbol) const
     {
@@ -61,10 +61,10 @@ protected:
     // An element showing (kind, id) on the timeline's first frame.
     static CElementInst* Show(CTimelineModel& timeline, int kind, int id)
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(kind, id);
         element->m_elementId = int(NewSymbolId());
-        return timeline.GetLayers().GetHead()->GetFrame(1)->AddElement(element);
+        return timeline.GetLayers().GetHead()->GetFrame(1)->AddElement(std::move(element));
     }
     int Folder(const char* name, int parentId = 0)
     {
@@ -418,7 +418,7 @@ TEST_F(LibraryTreeCommands, RenameReachesOnlyTheRenamedSymbolsInstances)
     CElementInst* instance = PlaceLibraryItem(renamed.id, 10, 10, false);
     CElementInst* selected = PlaceLibraryItem(other.id, 50, 50, false);
     ASSERT_TRUE(instance && selected);
-    GetCurrentTimeline()->AddSelection(new CSelEntry(selected->m_layerId, 1, selected->m_elementId, true));
+    GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, 1, selected->m_elementId, true));
     Baseline();
     RenameLibraryItem(renamed.id, renamed.type, "New name");
     EXPECT_EQ(instance->m_itemName, CString("New name"));

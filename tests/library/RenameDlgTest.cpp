@@ -28,7 +28,7 @@ void Fill(CMovieModel& movie, CNameKind kind)
     case CNameKind::LibraryItem: {
         auto* symbol = new CElementInst;
         symbol->m_itemName = "Alpha";
-        movie.AddLibrarySymbol(symbol);
+        movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
         // Bitmaps and sounds share the symbols' names.
         auto* sound = new CSoundItem;
         sound->m_name = "Beta";

@@ -74,9 +74,9 @@ protected:
     int NewGraphic(const char* name)
     {
         const CTimelineModel* timeline = m_movie->NewTimeline(CTimelineModel::Graphic, name);
-        CElementInst* entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
         entry->m_itemName = name;
-        return AddSymbolToMovie(entry);
+        return AddSymbolToMovie(std::move(entry));
     }
 };
 
@@ -134,9 +134,9 @@ TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRows)
     CFrameModel* frame = GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
     std::vector<int> ids;
     for (int i = 0; i < 2; ++i) {
-        CElementInst* element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, 0, 0);
+        std::unique_ptr<CElementInst> element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, 0, 0);
         element->m_itemName = "Star";
-        ids.push_back(frame->AddElement(element)->m_elementId);
+        ids.push_back(frame->AddElement(std::move(element))->m_elementId);
     }
     WithResult<CViewInstancesPane>({CElementRef::Graphic, star}, ID_LIBRARY_VIEW_INSTANCES, [&](CViewInstancesPane& pane) {
         QTreeWidget* list = pane.GetList();

@@ -21,15 +21,15 @@ CTimelineModel* NewSymbol(CMovieModel& movie, int timelineKind)
     CTimelineModel* timeline = movie.NewTimeline(timelineKind, CString());
     auto* element = new CElementInst;
     element->AddRef(TimelineKindToElementKind(timelineKind), timeline->m_id);
-    movie.AddLibrarySymbol(element);
+    movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(element));
     return timeline;
 }
 
 CElementInst* PlaceItem(CFrameModel& record, int kind, int id)
 {
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(kind, id);
-    return record.AddElement(element);
+    return record.AddElement(std::move(element));
 }
 
 CFrameModel& FirstFrame(const CTimelineModel& timeline)

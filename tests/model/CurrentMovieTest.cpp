@@ -153,11 +153,11 @@ TEST_F(ModelFacadeOnMovie, SelectionKeepsOnlyWhatIsDrawn)
     element->m_frameNumber = 1;
     layer->GetFrame(1)->GetElements().Append(element);
     GoToFrame(1);
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, 5, true));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, 5, true));
     ASSERT_NE(GetSelection(), nullptr);
     EXPECT_EQ(GetSelection()->GetCount(), 1);
     // An entry whose element is gone is dropped when the selection is read.
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, 6, false));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, 6, false));
     EXPECT_EQ(GetSelection()->GetCount(), 1);
     // On another frame the element of frame 1 is not drawn: its entry goes.
     GoToFrame(2);

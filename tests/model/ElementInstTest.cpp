@@ -232,8 +232,8 @@ TEST_F(Elements, ASymbolShownInsideItselfEndsTheBuild)
     CTimelineModel* b = m_movie->NewTimeline(CTimelineModel::Graphic, "");
     a->m_registrationX = a->m_registrationY = 0;
     PlaceShape(*a->GetLayers().GetHead()->GetFrame(1), AddBox(0, 0, 4, 4));
-    a->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, b->m_id).release());
-    b->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, a->m_id).release());
+    a->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, b->m_id));
+    b->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, a->m_id));
     auto instance = NewElement(CElementRef::Graphic, a->m_id);
     const std::shared_ptr<CDisplayItem>& item = instance->GetDisplayItem();
     EXPECT_GE(item->m_contours.GetCount(), 1);
@@ -326,8 +326,8 @@ TEST_F(Elements, SymbolUseLooksThroughNestedSymbolsAndSurvivesEmptyElements)
     CFrameModel* outerFrame = outer->GetLayers().GetHead()->GetFrame(1);
     // An element without references, as a file may hold, on the way.
     outerFrame->GetElements().Append(new CElementInst);
-    outerFrame->AddElement(NewElement(CElementRef::MovieClip, inner->m_id).release());
-    m_movie->AddLibrarySymbol(NewElement(CElementRef::MovieClip, inner->m_id).release());
+    outerFrame->AddElement(NewElement(CElementRef::MovieClip, inner->m_id));
+    m_movie->AddLibrarySymbol(NewElement(CElementRef::MovieClip, inner->m_id));
 
     auto instance = NewElement(CElementRef::Graphic, outer->m_id);
     EXPECT_TRUE(instance->UsesSymbol(CElementRef::Graphic, outer->m_id, *m_movie));

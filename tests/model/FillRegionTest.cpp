@@ -46,11 +46,11 @@ protected:
     // An instance of the symbol on the layer.
     CElementInst* PlaceSymbol(CLayerModel* layer, const CTimelineModel* symbol, double x, double y)
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Graphic, symbol->m_id);
         element->m_translateX = x;
         element->m_translateY = y;
-        return layer->GetFrame(1)->AddElement(element);
+        return layer->GetFrame(1)->AddElement(std::move(element));
     }
 
     // A graphic symbol whose registration point is its origin.

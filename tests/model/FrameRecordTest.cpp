@@ -98,15 +98,15 @@ TEST_F(ModelFrameRecord, AddingPutsTheElementOnTopWithANewId)
     CElementInst* symbol = new CElementInst;
     symbol->AddRef(CElementRef::Graphic, 7);
     symbol->m_itemName = "Tree";
-    m_movie->AddLibrarySymbol(symbol);
+    m_movie->AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
 
     CFrameModel frame;
     frame.m_number = 4;
     frame.m_layerId = 2;
     CElementInst* shape = PlaceShape(frame, 1);
-    auto* tree = new CElementInst;
-    tree->AddRef(CElementRef::Graphic, 7);
-    frame.AddElement(tree);
+    auto made = std::make_unique<CElementInst>();
+    made->AddRef(CElementRef::Graphic, 7);
+    const CElementInst* tree = frame.AddElement(std::move(made));
     EXPECT_EQ(frame.GetElements().GetHead(), tree);
     EXPECT_EQ(tree->m_itemName, "Tree");
     EXPECT_EQ(shape->m_itemName, "");

@@ -132,7 +132,7 @@ TEST(ModelMovie, DefaultNamesTakeSuffixesUntilFree)
 
     auto symbol = std::make_unique<CElementInst>();
     symbol->m_itemName = "symbol 1";
-    movie.AddLibrarySymbol(symbol.release());
+    movie.AddLibrarySymbol(std::move(symbol));
     EXPECT_EQ(movie.MakeSymbolName(1), "Symbol 1_1");
     EXPECT_EQ(movie.GetDefaultSymbolName(), "Symbol 2");
 
@@ -148,12 +148,12 @@ TEST(ModelMovie, LibrarySymbolsGetCountedIdsAndUniqueNames)
     CMovieModel movie;
     auto* first = new CElementInst;
     first->AddRef(CElementRef::MovieClip, 3);
-    EXPECT_EQ(movie.AddLibrarySymbol(first), 1);
+    EXPECT_EQ(movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(first)), 1);
     EXPECT_EQ(first->m_itemName, "Symbol 1");
     auto* second = new CElementInst;
     second->m_itemName = "SYMBOL 1";
     second->AddRef(CElementRef::Graphic, 4);
-    EXPECT_EQ(movie.AddLibrarySymbol(second), 2);
+    EXPECT_EQ(movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(second)), 2);
     EXPECT_EQ(second->m_itemName, "Symbol 2");
     EXPECT_EQ(movie.FindLibrarySymbol(2), second);
     EXPECT_EQ(movie.FindLibrarySymbolByRef(CElementRef::MovieClip, 3), first);

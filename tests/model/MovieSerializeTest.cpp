@@ -54,12 +54,12 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     privateShape->AddPart(new CShapePart)->AddEdge(CShapeEdge::NewCurve(1, 2, 3, 4));
     element->AddRef(CElementRef::Shape, 1)->m_privateShape = std::move(privateShape);
     frame->GetElements().Append(element);
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, element->m_elementId, true));
     scene->SetViewTransform(1.5, 2.5, 3.5, 4.5, 2.0, 0);
 
     auto* symbol = new CElementInst;
     symbol->AddRef(CElementRef::MovieClip, clip->m_id);
-    movie->AddLibrarySymbol(symbol);
+    movie->AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
     auto* shape = new CShapeModel;
     shape->m_fillStyleId = movie->GetFillStyles().AddSolid(0x00FF00, 40);
     CShapePart* part = shape->AddPart(new CShapePart);
@@ -117,7 +117,7 @@ NextIds TakeNextIds(CMovieModel& movie)
     GetWorkspace().AddMovie(&movie);
     NextIds ids{};
     ids.scene = movie.NewScene("")->m_id;
-    ids.symbol = movie.AddLibrarySymbol(new CElementInst);
+    ids.symbol = movie.AddLibrarySymbol(std::make_unique<CElementInst>());
     ids.shape = movie.AddShape(new CShapeModel);
     ids.text = movie.AddText(new CTextField);
     ids.bitmap = movie.AddBitmap(new CBitmapItem);

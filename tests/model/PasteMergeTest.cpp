@@ -182,7 +182,7 @@ TEST_F(PasteMerge, TextsAreReusedWhenEqualAndAddedOnceOtherwise)
     auto* text = new CTextField;
     text->m_variableName = "score";
     const int textId = m_movie->AddText(text);
-    m_movie->AddLibrarySymbol(Showing(CElementRef::Text, textId).release());
+    m_movie->AddLibrarySymbol(Showing(CElementRef::Text, textId));
     const auto bundle = Copy(CElementRef::Text, textId);
 
     const int symbols = m_movie->GetLibrarySymbols().GetCount();

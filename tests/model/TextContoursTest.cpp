@@ -203,7 +203,7 @@ TEST_F(TextFillColour, ASolidCurrentFillColoursEveryGlyphOfASelectedText)
     auto* element = layer->GetFrame(1)->GetElements().Append(new CElementInst);
     element->m_elementId = 5;
     element->AddRef(CElementRef::Text, m_movie->AddText(text));
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, 5, true));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, 5, true));
 
     GetWorkspace().SetCurrentFill(2, 0x0000FF, 60, 0, nullptr, nullptr, 0, false);
     scene->ApplyCurrentFillToSelection();

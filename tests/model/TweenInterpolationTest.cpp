@@ -241,10 +241,10 @@ TEST_F(Tweens, PartnersAreCopiesOrTheSameItemAtTheSamePosition)
         PlaceShape(*m_bottom->GetFrame(1), 5);
         m_bottom->InsertFrames(2, 2);
         m_bottom->ConvertToBlankKeyFrame(4);
-        auto* other = new CElementInst;
+        auto other = std::make_unique<CElementInst>();
         other->AddRef(c.endKind, c.endId);
         other->m_translateX = 30;
-        m_bottom->GetFrame(4)->AddElement(other);
+        m_bottom->GetFrame(4)->AddElement(std::move(other));
         m_bottom->CreateMotionTween(1);
         EXPECT_DOUBLE_EQ(m_bottom->GetFrame(2)->GetElements().GetHead()->m_translateX, c.moves ? 10 : 0) << c.what;
     }

@@ -162,7 +162,7 @@ TEST_F(ModelWorkspace, ChangesToASelectionRecordUndoSteps)
     CMovieModel* movie = Open();
     m_workspace.SetCurrentFill(1, 0x00FF00, 100, 0, nullptr, nullptr, 0, true);
     EXPECT_TRUE(m_captions.empty());
-    movie->GetCurrentTimeline()->AddSelection(new CSelEntry(1, 1, 1, true));
+    movie->GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(1, 1, 1, true));
     m_workspace.SetCurrentFill(1, 0x00FF00, 100, 0, nullptr, nullptr, 0, true);
     m_workspace.SetCurrentLine(true, 2.0f, 0, 100, true);
     m_workspace.SetCurrentLine(true, 2.0f, 0, 100, false);

@@ -81,7 +81,7 @@ protected:
         Show(frame);
         m_scene->ClearSelection();
         for (size_t i = 0; i < elements.size(); ++i)
-            m_scene->AddSelection(new CSelEntry(elements[i]->m_layerId, frame, elements[i]->m_elementId,
+            m_scene->AddSelection(std::make_unique<CSelEntry>(elements[i]->m_layerId, frame, elements[i]->m_elementId,
                                                 int(i) == primary));
         m_scene->ResolveSelection();
         m_view->m_selection = m_scene->GetSelection().GetHead();
@@ -546,7 +546,7 @@ TEST_F(StageSelection, HandleDragOnATweenedInBetweenMakesItAKeyframeThatKeepsThe
     const int id = copy->m_elementId;
     Show(2);
     m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 2, id, true));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 2, id, true));
     m_view->m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem* item = m_scene->FindDisplayItem(m_bottom->m_id, 2, id);
     ASSERT_NE(item, nullptr);
@@ -651,7 +651,7 @@ TEST_F(StageSelection, FramesWithTheReshapeToolLeaveTheSelectionAlone)
     EXPECT_TRUE(drawn(*Item(a)));
     EXPECT_FALSE(drawn(*Item(b)));
     // An entry whose element is not drawn now stays in the list as well.
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 1, 99999, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 1, 99999, false));
     m_view->DrawSelectionFrames();
     EXPECT_EQ(m_scene->GetSelection().GetCount(), 3);
 }

@@ -671,10 +671,10 @@ TEST_F(StageInput, AReshapeOfAPackedShapeBendsItsEdgeAndUndoes)
     part->m_start = CPointD(-50, -50);
     part->m_filled = 1;
     part->SetPackedEdges(writer.Finish());
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(CElementRef::Shape, m_document->GetMovie()->AddShape(shape));
     element->m_translateX = element->m_translateY = 200;
-    Frame()->AddElement(element);
+    Frame()->AddElement(std::move(element));
     m_document->ResetHistory();
     m_journal.clear();
     ASSERT_TRUE(part->HasPackedEdges()) << "recording the state walks the edges without unpacking";

@@ -48,7 +48,7 @@ CTimelineModel* BuilderTest::Symbol(int timelineKind, const CString& name)
     CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
     auto* symbol = new CElementInst;
     symbol->AddRef(TimelineKindToElementKind(timelineKind), timeline->m_id);
-    m_movie->AddLibrarySymbol(symbol);
+    m_movie->AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
     symbol->m_itemName = name;
     return timeline;
 }
@@ -60,11 +60,11 @@ CFrameModel& BuilderTest::FirstFrame(CTimelineModel& timeline)
 
 CElementInst* BuilderTest::Place(CFrameModel& frame, int refKind, int id, double x, double y)
 {
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(refKind, id);
     element->m_translateX = x;
     element->m_translateY = y;
-    return frame.AddElement(element);
+    return frame.AddElement(std::move(element));
 }
 
 CLayerModel& BuilderTest::AddLayer(CTimelineModel& timeline, const CString& name, int type)
