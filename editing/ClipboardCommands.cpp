@@ -109,7 +109,7 @@ bool CopySelectionToClipboard()
     clip->m_bundle = std::make_unique<CClipBundle>();
     exporter.FillBundle(*clip->m_bundle);
     clip->m_bundle->m_sourceMovie = movie->m_movieNumber;
-    GetWorkspace().SetElementClip(clip.release(), movie);
+    GetWorkspace().SetElementClip(std::move(clip), movie);
     return true;
 }
 

@@ -111,9 +111,9 @@ bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
     clip->m_bundle->m_sourceMovie = movie->m_movieNumber;
     CWorkspace& workspace = GetWorkspace();
     if (forMove)
-        workspace.SetMoveFramesClip(clip.release(), nullptr);
+        workspace.SetMoveFramesClip(std::move(clip), nullptr);
     else
-        workspace.SetFramesClip(clip.release(), nullptr);
+        workspace.SetFramesClip(std::move(clip), nullptr);
     return true;
 }
 

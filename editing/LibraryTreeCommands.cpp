@@ -460,7 +460,7 @@ void CopyLibraryItems(const std::vector<CLibraryItemKey>& items)
             exporter.AddElement(*entry);
     }
     exporter.FillBundle(*bundle);
-    workspace.SetLibraryClip(bundle.release(), movie);
+    workspace.SetLibraryClip(std::move(bundle), movie);
 }
 
 bool CanPasteLibraryItems()

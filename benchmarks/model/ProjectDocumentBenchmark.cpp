@@ -54,7 +54,7 @@ void FillLargeMovie(CMovieModel& movie, int layers)
     CLayerModel* layer = scene->GetLayers().GetHead();
     for (int l = 0; l < layers; ++l) {
         if (l > 0) {
-            layer = scene->AddLayer(layer, new CLayerModel);
+            layer = scene->AddLayer(layer, std::make_unique<CLayerModel>());
             layer->m_id = scene->m_nextLayerId++;
             layer->m_name.Format("Layer %d", layer->m_id);
             layer->AppendFrame(true);

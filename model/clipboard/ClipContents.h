@@ -137,7 +137,10 @@ private:
 class CLayerClip
 {
 public:
-    CLayerClip(CLayerModel* layer, CClipBundle* bundle) : m_layer(layer), m_bundle(bundle) {}
+    CLayerClip(std::unique_ptr<CLayerModel> layer, std::unique_ptr<CClipBundle> bundle)
+        : m_layer(std::move(layer)), m_bundle(std::move(bundle))
+    {
+    }
     virtual ~CLayerClip() = default;
     CLayerClip(const CLayerClip&) = delete;
     CLayerClip& operator=(const CLayerClip&) = delete;

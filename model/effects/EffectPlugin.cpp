@@ -98,7 +98,7 @@ private:
         auto timeline = std::make_unique<CTimelineModel>();
         timeline->m_kind = CTimelineModel::MovieClip;
         timeline->m_id = abi.id;
-        auto* layer = timeline->GetLayers().Append(new CLayerModel);
+        auto* layer = timeline->GetLayers().Append(std::make_unique<CLayerModel>());
         layer->m_id = 1;
         layer->SetTimeline(timeline.get());
         int elementId = 0;

@@ -4,9 +4,9 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/Archive.h"
 
-CLayerModel* CLayerModel::Clone() const
+std::unique_ptr<CLayerModel> CLayerModel::Clone() const
 {
-    CLayerModel* layer = new CLayerModel;
+    auto layer = std::make_unique<CLayerModel>();
     layer->m_id = m_id;
     layer->m_ownerId = m_ownerId;
     layer->m_row = m_row;

@@ -31,7 +31,7 @@ public:
     CLayerModel(const CLayerModel&) = delete;
     CLayerModel& operator=(const CLayerModel&) = delete;
 
-    CLayerModel* Clone() const;
+    std::unique_ptr<CLayerModel> Clone() const;
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CLayerModel& other) const;
 

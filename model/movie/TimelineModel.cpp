@@ -72,7 +72,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     m_actionsContext = actionsContext;
     const int32_t layerCount = ar.ReadListCount(CLayerModel::MinRecordBytes);
     for (int32_t i = 0; i < layerCount; ++i)
-        AddLayer(m_layers.GetTail(), new CLayerModel)->Serialize(ar, version);
+        AddLayer(m_layers.GetTail(), std::make_unique<CLayerModel>())->Serialize(ar, version);
     if (version >= 2) {
         int32_t currentLayerId, selectedFrame;
         ar >> currentLayerId >> selectedFrame;
@@ -186,10 +186,10 @@ void CTimelineModel::GetStageOrigin(double* x, double* y) const
     *y = m_viewSet ? m_scrollY : m_originY;
 }
 
-CLayerModel* CTimelineModel::AddLayer(CLayerModel* after, CLayerModel* layer)
+CLayerModel* CTimelineModel::AddLayer(CLayerModel* after, std::unique_ptr<CLayerModel> layer)
 {
     layer->SetTimeline(this);
-    return m_layers.InsertAfter(after, layer);
+    return m_layers.InsertAfter(after, std::move(layer));
 }
 
 template <class Visit>

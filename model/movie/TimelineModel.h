@@ -69,7 +69,7 @@ public:
     // Takes the layer into the list after `after` (first when null); code
     // that builds a timeline layer by layer links layers through this, so
     // that each knows its timeline.
-    CLayerModel* AddLayer(CLayerModel* after, CLayerModel* layer);
+    CLayerModel* AddLayer(CLayerModel* after, std::unique_ptr<CLayerModel> layer);
     // The layer clipboard: the current layer (the first when none is) with
     // everything its frames show; the copy returns 0 without a current
     // movie. The paste puts the copy above the current layer, with a free

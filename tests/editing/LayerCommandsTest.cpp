@@ -31,11 +31,10 @@ protected:
     static CTimelineModel* Scene() { return GetCurrentTimeline(); }
     static CLayerModel* Append(const char* name, int type)
     {
-        auto* layer = new CLayerModel;
+        CLayerModel* layer = Scene()->AddLayer(Scene()->GetLayers().GetTail(), std::make_unique<CLayerModel>());
         layer->m_id = Scene()->m_nextLayerId++;
         layer->m_name = name;
         layer->m_type = type;
-        Scene()->AddLayer(Scene()->GetLayers().GetTail(), layer);
         layer->InsertFrameAtCurrent(true);
         Scene()->RenumberLayers();
         return layer;
