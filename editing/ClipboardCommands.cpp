@@ -183,7 +183,7 @@ int DeleteSelection()
         if (!keyframe)
             continue;
         if (CElementInst* own = FindOwnedElement(*keyframe, entry->m_elementId, *selected)) {
-            delete keyframe->GetElements().Unlink(own);
+            keyframe->GetElements().Detach(own);
             ++removed;
         }
         keyframe->m_dirty = true;

@@ -208,7 +208,7 @@ CElementInst* AddTextElement(std::unique_ptr<CTextField> text, double x, double 
     if (!movie || !text)
         return nullptr;
     const int width = text->m_right - text->m_left, height = text->m_bottom - text->m_top;
-    const int textId = movie->AddText(text.release());
+    const int textId = movie->AddText(std::move(text));
     // The text is a library item ("Symbol n"), placed on the playhead's
     // frame, which becomes a keyframe.
     std::unique_ptr<CElementInst> entry = NewElement(CElementRef::Text, textId, 0, 0);

@@ -286,10 +286,10 @@ CSoundItem* FindSound(int soundId)
     return movie ? movie->FindSound(soundId) : nullptr;
 }
 
-int AddSoundToMovie(CSoundItem* sound)
+int AddSoundToMovie(std::unique_ptr<CSoundItem> sound)
 {
     CMovieModel* movie = GetCurrentMovie();
-    return movie ? movie->AddSound(sound) : 0;
+    return movie ? movie->AddSound(std::move(sound)) : 0;
 }
 
 std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, double y)
@@ -384,14 +384,6 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
     UpdatePanesForSelection(GetSelectionList(), 3);
     scope.Changed();
     return true;
-}
-
-void AddLibraryFolder(CLibFolder* folder)
-{
-    if (CMovieModel* movie = GetCurrentMovie()) {
-        movie->AddFolder(folder);
-        RefreshLibraryPane();
-    }
 }
 
 void DeleteLibraryFolder(CLibFolder* folder)

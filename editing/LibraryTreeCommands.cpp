@@ -166,15 +166,15 @@ CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
         if (!sourceBitmap && !sourceSound)
             return {};
         if (bitmap) {
-            CBitmapItem* copy = sourceBitmap->Clone();
+            std::unique_ptr<CBitmapItem> copy = sourceBitmap->Clone();
             copy->m_name = MakeDuplicateName(movie, sourceBitmap->m_name);
             copy->m_linkage = CLinkageInfo();
-            return {item.type, movie.AddBitmap(copy, sourceBitmap)};
+            return {item.type, movie.AddBitmap(std::move(copy), sourceBitmap)};
         }
-        CSoundItem* copy = sourceSound->Clone();
+        std::unique_ptr<CSoundItem> copy = sourceSound->Clone();
         copy->m_name = MakeDuplicateName(movie, sourceSound->m_name);
         copy->m_linkage = CLinkageInfo();
-        return {item.type, movie.AddSound(copy, sourceSound)};
+        return {item.type, movie.AddSound(std::move(copy), sourceSound)};
     }
     CElementInst* entry = IsSymbolOrText(item.type) ? FindEntry(movie, item.id) : nullptr;
     if (!entry)
@@ -265,14 +265,14 @@ int NewLibraryFolder(int parentFolderId)
     if (!movie)
         return 0;
     CEditScope scope(UNDO_CAPTION_LIBRARY_NEW_FOLDER);
-    CLibFolder* folder = movie->NewFolder();
+    std::unique_ptr<CLibFolder> folder = movie->NewFolder();
     if (CLibFolder* parent = FindLibraryFolder(*movie, parentFolderId)) {
         folder->SetParent(parent);
         SetLibraryFolderClosed(*parent, false);
     }
-    movie->AddFolder(folder);
+    const int id = movie->AddFolder(std::move(folder))->GetId();
     scope.Changed(kTreeChanged);
-    return folder->GetId();
+    return id;
 }
 
 bool RenameLibraryFolder(int folderId, const CString& name)
@@ -408,9 +408,9 @@ bool ChangeSymbolKind(int libraryId, int newKind)
         return false;
     CEditScope scope(UNDO_CAPTION_SYMBOL_TYPE);
     const bool current = movie->GetCurrentTimeline() == symbol;
-    movie->DetachTimeline(oldId);
-    symbol->m_kind = ElementKindToTimelineKind(newKind);
-    movie->AddTimeline(symbol);
+    std::unique_ptr<CTimelineModel> detached = movie->DetachTimeline(oldId);
+    detached->m_kind = ElementKindToTimelineKind(newKind);
+    movie->AddTimeline(std::move(detached));
     ref->m_kind = newKind;
     ref->m_id = symbol->m_id;
     if (current)

@@ -226,9 +226,9 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name)
     const int timelineKind = ElementKindToTimelineKind(elementKind);
     if (elementKind == CElementRef::Button || elementKind == CElementRef::MovieClip
         || elementKind == CElementRef::Graphic) {
-        CTimelineModel* copy = symbol->Clone();
-        copy->m_kind = timelineKind;
-        movie->AddTimeline(copy);
+        std::unique_ptr<CTimelineModel> owned = symbol->Clone();
+        owned->m_kind = timelineKind;
+        CTimelineModel* copy = movie->AddTimeline(std::move(owned));
         std::unique_ptr<CElementInst> made = original->Clone();
         made->m_itemName = name;
         CElementInst* entry = made.get();

@@ -28,9 +28,10 @@ struct LargeLibrary
         for (int chain = 0; chain < kChains; ++chain) {
             CLibFolder* parent = nullptr;
             for (int level = 0; level < kDepth; ++level) {
-                CLibFolder* folder = movie.NewFolder();
+                auto ownedFolder = movie.NewFolder();
+                CLibFolder* folder = ownedFolder.get();
                 folder->SetParent(parent);
-                movie.AddFolder(folder);
+                movie.AddFolder(std::move(ownedFolder));
                 folders.push_back(folder->GetId());
                 parent = folder;
             }

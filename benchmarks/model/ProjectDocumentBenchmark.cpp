@@ -41,12 +41,12 @@ void FillLargeMovie(CMovieModel& movie, int layers)
         auto* library = new CElementInst;
         library->AddRef(CElementRef::Graphic, graphic->m_id);
         movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(library));
-        auto* shape = new CShapeModel;
+        auto shape = std::make_unique<CShapeModel>();
         shape->m_fillStyleId = movie.GetFillStyles().AddSolid(s * 2579, 100);
         shape->m_lineStyleId = 1;
         auto* element = new CElementInst;
         element->m_elementId = static_cast<int>(++movie.m_lastElementId);
-        element->AddRef(CElementRef::Shape, movie.AddShape(shape));
+        element->AddRef(CElementRef::Shape, movie.AddShape(std::move(shape)));
         graphic->GetLayers().GetHead()->GetFrame(1)->GetElements().Append(element);
         symbols.push_back(graphic->m_id);
     }

@@ -21,11 +21,11 @@ constexpr int kPerRow = 40;
 constexpr double kSpacing = 30;
 
 // A filled 20-gon of radius 12 around the origin.
-CShapeModel* MakePolygon(int fillStyleId)
+std::unique_ptr<CShapeModel> MakePolygon(int fillStyleId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillStyleId;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_filled = 1;
     auto at = [](int i) {
         const double a = 2 * std::numbers::pi * i / kEdges;

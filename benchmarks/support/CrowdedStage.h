@@ -13,11 +13,11 @@
 
 #include <memory>
 
-inline CShapeModel* SmallSquare(int fillId)
+inline std::unique_ptr<CShapeModel> SmallSquare(int fillId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillId;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_start = CPointD(0, 0);
     part->m_filled = 1;
     const CPointD corners[5] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}};

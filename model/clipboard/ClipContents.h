@@ -101,7 +101,7 @@ public:
     CLayerFramesClip(const CLayerFramesClip&) = delete;
     CLayerFramesClip& operator=(const CLayerFramesClip&) = delete;
 
-    CFrameModel* Append(CFrameModel* record) { return m_frames.Append(record); }
+    CFrameModel* Append(std::unique_ptr<CFrameModel> record) { return m_frames.Append(std::move(record)); }
     const CModelList<CFrameModel>& GetFrames() const { return m_frames; }
     CLayerFramesClip* GetNext() const { return m_next; }
 
@@ -124,7 +124,7 @@ public:
     CFramesClip(const CFramesClip&) = delete;
     CFramesClip& operator=(const CFramesClip&) = delete;
 
-    CLayerFramesClip* Append(CLayerFramesClip* layer) { return m_layers.Append(layer); }
+    CLayerFramesClip* Append(std::unique_ptr<CLayerFramesClip> layer) { return m_layers.Append(std::move(layer)); }
     const CModelList<CLayerFramesClip>& GetLayers() const { return m_layers; }
 
     std::unique_ptr<CClipBundle> m_bundle;

@@ -28,9 +28,11 @@ public:
     CFrameModel(const CFrameModel&) = delete;
     CFrameModel& operator=(const CFrameModel&) = delete;
 
-    // Copies into target (a new record when null) and returns it; a given
-    // target keeps its layer id. Elements are cloned with their ids.
-    CFrameModel* Clone(CFrameModel* target = nullptr) const;
+    // A new record with this one's settings and layer id. Elements are cloned
+    // with their ids.
+    std::unique_ptr<CFrameModel> Clone() const;
+    // The same into target, which keeps its layer id and its place in a list.
+    void CopyTo(CFrameModel& target) const;
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CFrameModel& other) const;
 

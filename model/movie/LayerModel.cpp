@@ -163,5 +163,5 @@ void CLayerModel::Serialize(CArchive& ar, int version)
     m_extra = extra;
     const int32_t count = ar.ReadListCount(CFrameModel::MinRecordBytes);
     for (int32_t i = 0; i < count; ++i)
-        m_frames.Append(new CFrameModel)->Serialize(ar, version);
+        m_frames.Append(std::make_unique<CFrameModel>())->Serialize(ar, version);
 }

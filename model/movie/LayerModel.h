@@ -147,7 +147,7 @@ private:
     template <class T>
     friend class CModelList;
 
-    CFrameModel* NewRecord(bool keyframe);
+    std::unique_ptr<CFrameModel> NewRecord(bool keyframe);
     // Frame n (made first when missing) as a dirty keyframe; its previous
     // keyframe is marked dirty too.
     CFrameModel* MakeKeyFrameAt(int n);

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <set>
 
-CTimelineModel* CTimelineModel::Clone() const
+std::unique_ptr<CTimelineModel> CTimelineModel::Clone() const
 {
-    CTimelineModel* copy = new CTimelineModel;
+    auto copy = std::make_unique<CTimelineModel>();
     copy->m_id = m_id;
     copy->m_kind = m_kind;
     copy->m_name = m_name;

@@ -38,7 +38,7 @@ public:
     CTimelineModel& operator=(const CTimelineModel&) = delete;
 
     bool IsTimeline() const override { return true; }
-    CTimelineModel* Clone() const;
+    std::unique_ptr<CTimelineModel> Clone() const;
     void Serialize(CArchive& ar, int version) override;
     bool IsSameHeader(const CTimelineModel& other) const;
 

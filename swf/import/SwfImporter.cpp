@@ -206,7 +206,8 @@ CTimelineModel* CSwfImporter::NewSymbolTimeline(int kind, int characterId, const
     // counter are not needed; ids beyond the model's range have no timeline.
     if (characterId > CMovieModel::MaxTimelineId)
         return nullptr;
-    auto* timeline = new CTimelineModel;
+    auto owned = std::make_unique<CTimelineModel>();
+    CTimelineModel* timeline = owned.get();
     timeline->m_kind = kind;
     timeline->m_id = characterId;
     timeline->m_name = name;
@@ -214,7 +215,7 @@ CTimelineModel* CSwfImporter::NewSymbolTimeline(int kind, int characterId, const
     timeline->m_registrationX = timeline->m_registrationY = 2000.0;
     timeline->CreateFirstLayer(true);
     m_movie->m_lastTimelineId = characterId - 1;
-    m_movie->AddTimeline(timeline);
+    m_movie->AddTimeline(std::move(owned));
     if (kind == CTimelineModel::Graphic)
         m_graphicIds.insert(characterId);
     return timeline;
@@ -224,8 +225,9 @@ void CSwfImporter::ImportSound(int index, int step)
 {
     auto& entry = m_description->m_header->m_dictionary[static_cast<size_t>(index)];
     const int id = index + 1;
-    auto* item = new CSoundItem;
-    m_movie->AddSound(item);
+    auto owned = std::make_unique<CSoundItem>();
+    CSoundItem* item = owned.get();
+    m_movie->AddSound(std::move(owned));
     item->m_id = id;
     item->SetNameAndPath(FormatResString(IDS_SOUND_ITEM_NAME, id), CString());
     item->m_linkage.SetFromImportName(entry->m_exportName);
@@ -242,12 +244,13 @@ void CSwfImporter::ImportBitmap(const CBitmapDesc& record, int characterId, int 
         return;
     const ImageFormat format = record.m_hasAlpha || record.m_compression == kBitmapLossless ? ImageFormat::PNG
                                                                                             : ImageFormat::JPEG;
-    CBitmapItem* item = CreateBitmapItemFromImage(*record.m_image, format, format);
-    if (!item)
+    std::unique_ptr<CBitmapItem> owned = CreateBitmapItemFromImage(*record.m_image, format, format);
+    if (!owned)
         return;
+    CBitmapItem* item = owned.get();
     const CString name = FormatResString(IDS_IMAGE_ITEM_NAME, characterId);
     item->SetNameAndPath(name.GetString(), nullptr);
-    m_movie->AddBitmap(item);
+    m_movie->AddBitmap(std::move(owned));
     SetWorkText(FormatResString(IDS_BUILD_IMAGE, name.GetString()));
     item->m_id = characterId;
     item->BuildPixelBuffer(nullptr, 0);

@@ -349,8 +349,8 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         }
         frame->DeleteElements();
         for (const auto& place : frameRecord.m_places)
-            if (CElementInst* element = ConvertPlacement(place, *frame))
-                frame->GetElements().Prepend(element);
+            if (std::unique_ptr<CElementInst> element = ConvertPlacement(place, *frame))
+                frame->GetElements().Prepend(std::move(element));
         if (frameRecord.m_inBetween)
             frame->m_tweenState = 2;
         frame->m_dirty = true;
@@ -371,7 +371,7 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
     Advance(share);
 }
 
-CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const
+std::unique_ptr<CElementInst> CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const
 {
     const int id = place.m_characterId;
     const CCharacterDesc* character = GetCharacter(id);
@@ -380,7 +380,7 @@ CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFra
     const int kind = ReferenceKindOf(character->m_kind);
     if (kind == 0 || (kind == CElementRef::Graphic && !m_graphicIds.count(id)))
         return nullptr;
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->m_layerId = frame.m_layerId;
     element->m_frameNumber = frame.m_number;
     GiveElementId(*element, frame, id);

@@ -282,7 +282,7 @@ TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASele
     CMovieModel* movie = GetCurrentMovie();
     CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead();
     auto made = std::make_unique<CElementInst>();
-    made->AddRef(CElementRef::Shape, movie->AddShape(new CShapeModel));
+    made->AddRef(CElementRef::Shape, movie->AddShape(std::make_unique<CShapeModel>()));
     const CElementInst* element = layer->GetFrame(1)->AddElement(std::move(made));
     GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, element->m_elementId, true));
     m_frame->UpdateCommandUI();

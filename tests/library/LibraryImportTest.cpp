@@ -256,8 +256,8 @@ TEST_F(LibraryImport, LocateInLibrarySelectsTheRowOfTheSelectedInstance)
     CElementInst* box = AddPrimitiveShape(PrimitiveRectangle, 2000, 2000, 2050, 2050, 0);
     ASSERT_NE(box, nullptr);
     // An instance whose symbol has no library entry.
-    std::unique_ptr<CElementInst> orphan = NewSymbolInstance(CElementRef::Graphic, 999, 2200, 2200);
-    ASSERT_TRUE(FirstFrame()->AddElement(std::move(orphan)));
+    const CElementInst* orphan = FirstFrame()->AddElement(NewSymbolInstance(CElementRef::Graphic, 999, 2200, 2200));
+    ASSERT_TRUE(orphan);
 
     struct Case
     {

@@ -109,8 +109,7 @@ protected:
         auto sound = std::make_unique<CSoundItem>();
         sound->SetInstance(object.release());
         sound->SetNameAndPath(name, name);
-        const int id = AddSoundToMovie(sound.get());
-        sound.release();
+        const int id = AddSoundToMovie(std::move(sound));
         RefreshLibraryPane();
         return id;
     }
@@ -171,9 +170,10 @@ TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)
 {
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    CBitmapItem* bitmap = ownedBitmap.get();
     bitmap->SetNameAndPath("red.png", nullptr);
-    m_movie->AddBitmap(bitmap);
+    m_movie->AddBitmap(std::move(ownedBitmap));
     RefreshLibraryPane();
     m_document->ResetHistory();
     const int id = bitmap->m_id;

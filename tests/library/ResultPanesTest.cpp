@@ -84,7 +84,7 @@ TEST_F(LibraryUses, ASoundInTwoScenesListsItsKeyframesAndAClickGoesThere)
 {
     auto sound = std::make_unique<CSoundItem>();
     sound->SetNameAndPath("beep", "beep");
-    const int soundId = AddSoundToMovie(sound.release());
+    const int soundId = AddSoundToMovie(std::move(sound));
     CTimelineModel* first = GetCurrentTimeline();
     CLayerModel* firstLayer = first->GetLayers().GetHead();
     BuildLayer(*firstLayer, "E...E");
@@ -117,7 +117,7 @@ TEST_F(LibraryUses, ASoundInTwoScenesListsItsKeyframesAndAClickGoesThere)
     EXPECT_EQ(GetCurrentTimeline()->GetCurrentFrame(), 1);
     auto unused = std::make_unique<CSoundItem>();
     unused->SetNameAndPath("quiet", "quiet");
-    const int unusedId = AddSoundToMovie(unused.release());
+    const int unusedId = AddSoundToMovie(std::move(unused));
     RefreshLibraryPane();
     CMessageBoxCapture boxes;
     m_library.SelectItem(CElementRef::Sound, unusedId);
@@ -174,8 +174,9 @@ TEST_F(LibraryUses, AClickOnAGraphicFilledWithTheBitmapSelectsItInTheLibrary)
 {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
-    m_movie->AddBitmap(bitmap);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    CBitmapItem* bitmap = ownedBitmap.get();
+    m_movie->AddBitmap(std::move(ownedBitmap));
     const int filled = NewGraphic("Tile");
     const int bitmapFill = m_movie->GetFillStyles().AddBitmap(bitmap->m_id);
     const CTimelineModel* tile = m_movie->FindTimeline(CTimelineModel::Graphic,

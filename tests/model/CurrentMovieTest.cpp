@@ -136,7 +136,7 @@ TEST_F(ModelFacadeOnMovie, ElementIdsRunOutWithAMessage)
 TEST_F(ModelFacadeOnMovie, NegatedBitmapIdsFindTheBitmap)
 {
     for (int i = 0; i < 5; ++i)
-        m_movie->AddBitmap(new CBitmapItem);
+        m_movie->AddBitmap(std::make_unique<CBitmapItem>());
     EXPECT_EQ(FindBitmap(-5), m_movie->FindBitmap(5));
     EXPECT_NE(FindBitmap(-5), nullptr);
     int width = -1, height = -1;

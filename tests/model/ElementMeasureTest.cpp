@@ -51,10 +51,10 @@ TEST_F(ElementMeasure, ShapesTextsAndOtherKinds)
     shape->InvalidateDisplayItem();
     EXPECT_EQ(Measure(*shape), std::make_pair(60.0, 20.0));
 
-    auto* field = new CTextField;
+    auto field = std::make_unique<CTextField>();
     field->m_right = 40;
     field->m_bottom = 10;
-    std::unique_ptr<CElementInst> text(NewElement(CElementRef::Text, m_movie->AddText(field)));
+    std::unique_ptr<CElementInst> text(NewElement(CElementRef::Text, m_movie->AddText(std::move(field))));
     EXPECT_EQ(Measure(*text), std::make_pair(40.0, 10.0));
 
     std::unique_ptr<CElementInst> sound(NewElement(CElementRef::Sound, 1));

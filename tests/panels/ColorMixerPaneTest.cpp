@@ -72,8 +72,8 @@ protected:
     CElementInst* Box()
     {
         CMovieModel* movie = GetCurrentMovie();
-        CShapeModel* shape = MakeRectShape(0, 0, 40, 30, movie->GetFillStyles().AddSolid(0x123456, 100));
-        return PlaceShape(*GetCurrentLayer()->GetFrame(1), movie->AddShape(shape));
+        auto shape = MakeRectShape(0, 0, 40, 30, movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*GetCurrentLayer()->GetFrame(1), movie->AddShape(std::move(shape)));
     }
     // The box selected, as a click on the stage leaves it, and the mixer
     // showing its styles.

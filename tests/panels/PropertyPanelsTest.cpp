@@ -145,9 +145,9 @@ protected:
 TEST_F(PropertyPanels, OneFrameApplyWritesSoundAndTweenAsOneStepThatUndoesBoth)
 {
     BuildLayer(*Layer(), "K....K....");
-    auto* item = new CSoundItem;
+    auto item = std::make_unique<CSoundItem>();
     item->m_name = "Beep";
-    const int soundId = m_movie->AddSound(item);
+    const int soundId = m_movie->AddSound(std::move(item));
     m_document->ResetHistory();
     SelectFrames(1, 3);
     EXPECT_EQ(AllSteps(), 0) << "selecting only shows";
@@ -196,7 +196,7 @@ TEST_F(PropertyPanels, SelectingATurningKeyframeWithoutTurnsChangesNothingUntilT
 TEST_F(PropertyPanels, TheLoopCountKeepsToOneToFifty)
 {
     BuildLayer(*Layer(), "K....");
-    const int soundId = m_movie->AddSound(new CSoundItem);
+    const int soundId = m_movie->AddSound(std::make_unique<CSoundItem>());
     Layer()->GetFrame(1)->m_sound.Set(soundId, CFrameSound::Start, 3, CFrameSound::FadeIn);
     m_document->ResetHistory();
     SelectFrames(1, 1);

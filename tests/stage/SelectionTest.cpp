@@ -73,8 +73,8 @@ protected:
     // A filled box (l, t)-(r, b) in front of the record's elements.
     CElementInst* Box(CLayerModel* layer, double l, double t, double r, double b, int frame = 1)
     {
-        CShapeModel* shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
-        return PlaceShape(*layer->GetFrame(frame), m_movie->AddShape(shape));
+        auto shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*layer->GetFrame(frame), m_movie->AddShape(std::move(shape)));
     }
     void Select(const std::vector<CElementInst*>& elements, int primary = 0, int frame = 1)
     {
@@ -663,14 +663,14 @@ protected:
     // curve back from (200,100) over control c to (100,100).
     CElementInst* CurveShape(const CPointD& c)
     {
-        auto* shape = new CShapeModel;
+        auto shape = std::make_unique<CShapeModel>();
         shape->m_fillStyleId = m_movie->GetFillStyles().AddSolid(0x123456, 100);
-        auto* part = shape->AddPart(new CShapePart);
+        auto* part = shape->AddPart(std::make_unique<CShapePart>());
         part->m_start = CPointD(100, 100);
         part->m_filled = 1;
         part->AddEdge(CShapeEdge::NewLine(100, 100, 200, 100));
         part->AddEdge(CShapeEdge::NewCurve(c.x, c.y, 100, 100));
-        CElementInst* e = PlaceShape(*m_bottom->GetFrame(1), m_movie->AddShape(shape));
+        CElementInst* e = PlaceShape(*m_bottom->GetFrame(1), m_movie->AddShape(std::move(shape)));
         Select({e});
         return e;
     }

@@ -87,7 +87,8 @@ protected:
     // step of its own.
     CElementInst* Text(const char* characters, int size, double x, double y, int charPosition = CTextGlyph::Normal)
     {
-        auto* text = new CTextField;
+        auto ownedText = std::make_unique<CTextField>();
+        CTextField* text = ownedText.get();
         text->m_right = 600;
         text->m_bottom = 100;
         for (const char* c = characters; *c; ++c) {
@@ -100,7 +101,7 @@ protected:
         }
         LayoutTextField(*text);
         auto element = std::make_unique<CElementInst>();
-        element->AddRef(CElementRef::Text, GetCurrentMovie()->AddText(text));
+        element->AddRef(CElementRef::Text, GetCurrentMovie()->AddText(std::move(ownedText)));
         element->m_translateX = x;
         element->m_translateY = y;
         element->m_boundsBottomRight = CPointD(text->m_right, text->m_bottom);
