@@ -227,7 +227,7 @@ TEST(ModelMovieBody, ActionBlocksAndEditFlagsAreStoredFromVersionFive)
         EXPECT_EQ(reloaded.GetTexts().GetHead()->m_editFlags, version == 5 ? text->m_editFlags : 0) << version;
     }
     // A clone keeps both.
-    std::unique_ptr<CFrameModel> clone(frame->Clone(nullptr));
+    std::unique_ptr<CFrameModel> clone = frame->Clone();
     EXPECT_EQ(clone->m_actionBlocks.size(), 2u);
     std::unique_ptr<CTextField> textClone(text->Clone());
     EXPECT_TRUE(textClone->IsEqual(*text));
