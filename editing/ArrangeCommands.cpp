@@ -127,7 +127,7 @@ bool Restack(StackRecord& stack, const std::vector<CElementInst*>& order)
         return false;
     CModelList<CElementInst>& elements = stack.record->GetElements();
     for (CElementInst* element : order)
-        elements.Append(elements.Unlink(element));
+        elements.Append(elements.Detach(element));
     stack.order = order;
     return true;
 }

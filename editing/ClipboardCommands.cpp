@@ -109,7 +109,7 @@ bool CopySelectionToClipboard()
     clip->m_bundle = std::make_unique<CClipBundle>();
     exporter.FillBundle(*clip->m_bundle);
     clip->m_bundle->m_sourceMovie = movie->m_movieNumber;
-    GetWorkspace().SetElementClip(clip.release(), movie);
+    GetWorkspace().SetElementClip(std::move(clip), movie);
     return true;
 }
 
@@ -150,14 +150,14 @@ int PasteClipboard(bool inPlace)
     CPasteMerger merger(movie, clip->m_bundle.get());
     std::vector<int> pastedIds;
     for (const CElementInst* e = clip->GetElements().GetHead(); e; e = e->GetNext()) {
-        CElementInst* copy = e->Clone();
+        std::unique_ptr<CElementInst> copy = e->Clone();
         if (CElementRef* ref = copy->GetFirstRef())
             ref->m_id = merger.PasteElement(*copy);
         if (!inPlace) {
             copy->m_translateX += dx;
             copy->m_translateY += dy;
         }
-        pastedIds.push_back(record->AddElement(copy)->m_elementId);
+        pastedIds.push_back(record->AddElement(std::move(copy))->m_elementId);
     }
     InvalidateCurrentTimeline();
     record->m_keyframe = 1;
@@ -183,7 +183,7 @@ int DeleteSelection()
         if (!keyframe)
             continue;
         if (CElementInst* own = FindOwnedElement(*keyframe, entry->m_elementId, *selected)) {
-            delete keyframe->GetElements().Unlink(own);
+            keyframe->GetElements().Detach(own);
             ++removed;
         }
         keyframe->m_dirty = true;

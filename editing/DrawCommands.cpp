@@ -16,7 +16,7 @@ void FinishDrawing(CElementInst* element)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (element && timeline) {
         timeline->ClearSelection();
-        timeline->AddSelection(new CSelEntry(element->m_layerId, element->m_frameNumber, element->m_elementId, true));
+        timeline->AddSelection(std::make_unique<CSelEntry>(element->m_layerId, element->m_frameNumber, element->m_elementId, true));
         scope.Changed(EditRefresh::Display | EditRefresh::Stage | EditRefresh::Timeline);
     }
     scope.Refresh(EditRefresh::Explorer);

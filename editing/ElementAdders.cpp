@@ -28,16 +28,16 @@ bool IsDrawingMode(int mode)
 // mode says.
 CElementInst* PlaceShape(CFrameModel& keyframe, int shapeId, double x, double y, int drawingMode)
 {
-    CElementInst* element = nullptr;
+    std::unique_ptr<CElementInst> made;
     if (drawingMode == DrawShapesPlain) {
         if (shapeId >= 0 && GetCurrentMovie())
-            element = NewShapeElement(shapeId, x, y, 0, 0);
+            made = NewShapeElement(shapeId, x, y, 0, 0);
     } else if (const CElementInst* entry = AddShapeGraphicSymbol(shapeId)) {
-        element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, x, y);
+        made = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, x, y);
     }
-    if (!element)
+    if (!made)
         return nullptr;
-    keyframe.AddElement(element);
+    CElementInst* element = keyframe.AddElement(std::move(made));
     if (CLayerModel* layer = GetCurrentLayer())
         layer->UpdateTweens();
     return element;
@@ -53,9 +53,9 @@ CFrameModel* DrawingKeyFrame(int drawingMode)
     return FindLayerKeyFrame(GetCurrentLayer(), GetFrameRecord(true));
 }
 
-CElementInst* NewElement(int kind, int id, double x, double y)
+std::unique_ptr<CElementInst> NewElement(int kind, int id, double x, double y)
 {
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(kind, id);
     element->m_translateX = x;
     element->m_translateY = y;
@@ -75,9 +75,9 @@ std::vector<CPointD> PolygonPath(int count, const CPointD* vertices)
 
 } // namespace
 
-CElementInst* NewShapeElement(int shapeId, double x, double y, double px, double py)
+std::unique_ptr<CElementInst> NewShapeElement(int shapeId, double x, double y, double px, double py)
 {
-    CElementInst* element = NewElement(CElementRef::Shape, shapeId, x, y);
+    std::unique_ptr<CElementInst> element = NewElement(CElementRef::Shape, shapeId, x, y);
     element->m_transformPointX = px;
     element->m_transformPointY = py;
     if (const CShapeModel* shape = FindShape(shapeId)) {
@@ -87,20 +87,20 @@ CElementInst* NewShapeElement(int shapeId, double x, double y, double px, double
     return element;
 }
 
-CElementInst* NewShapeInstance(int shapeId, double x, double y, double originX, double originY)
+std::unique_ptr<CElementInst> NewShapeInstance(int shapeId, double x, double y, double originX, double originY)
 {
-    CElementInst* element = NewShapeElement(shapeId, x, y, 0, 0);
+    std::unique_ptr<CElementInst> element = NewShapeElement(shapeId, x, y, 0, 0);
     element->m_registrationX = originX;
     element->m_registrationY = originY;
     return element;
 }
 
-CElementInst* NewGraphicInstance(double x, double y)
+std::unique_ptr<CElementInst> NewGraphicInstance(double x, double y)
 {
     return NewElement(CElementRef::Graphic, 0, x, y);
 }
 
-CElementInst* NewSymbolInstance(int kind, int symbolId, double x, double y)
+std::unique_ptr<CElementInst> NewSymbolInstance(int kind, int symbolId, double x, double y)
 {
     return NewElement(kind, symbolId, x, y);
 }
@@ -110,13 +110,13 @@ CElementInst* AddShapeGraphicSymbol(int shapeId)
     CMovieModel* movie = GetCurrentMovie();
     if (shapeId < 0 || !movie)
         return nullptr;
-    auto entry = std::unique_ptr<CElementInst>(NewGraphicInstance(0, 0));
+    std::unique_ptr<CElementInst> entry = NewGraphicInstance(0, 0);
     CTimelineModel* timeline = movie->NewTimeline(CTimelineModel::Graphic, entry->m_itemName);
     if (!timeline)
         return nullptr;
     entry->GetFirstRef()->m_id = timeline->m_id;
-    CElementInst* stored = entry.release();
-    movie->AddLibrarySymbol(stored);
+    CElementInst* stored = entry.get();
+    movie->AddLibrarySymbol(std::move(entry));
     RefreshLibraryPane();
     timeline->m_name = stored->m_itemName;
     CLayerModel* layer = timeline->GetLayers().GetHead();
@@ -208,12 +208,12 @@ CElementInst* AddTextElement(std::unique_ptr<CTextField> text, double x, double 
     if (!movie || !text)
         return nullptr;
     const int width = text->m_right - text->m_left, height = text->m_bottom - text->m_top;
-    const int textId = movie->AddText(text.release());
+    const int textId = movie->AddText(std::move(text));
     // The text is a library item ("Symbol n"), placed on the playhead's
     // frame, which becomes a keyframe.
-    CElementInst* entry = NewElement(CElementRef::Text, textId, 0, 0);
+    std::unique_ptr<CElementInst> entry = NewElement(CElementRef::Text, textId, 0, 0);
     entry->m_boundsBottomRight = CPointD(width, height);
-    const int libraryId = movie->AddLibrarySymbol(entry);
+    const int libraryId = movie->AddLibrarySymbol(std::move(entry));
     RefreshLibraryPane();
     return PlaceLibraryItem(libraryId, x, y, false);
 }

@@ -19,10 +19,10 @@ enum ShapeDrawingMode { DrawShapesPlain = 0, DrawShapesAsGraphics = 1 };
 enum PrimitiveKind { PrimitiveLine = 1, PrimitiveOval = 2, PrimitiveRectangle = 3 };
 
 // New elements, not yet placed.
-CElementInst* NewShapeElement(int shapeId, double x, double y, double px, double py);
-CElementInst* NewShapeInstance(int shapeId, double x, double y, double originX, double originY);
-CElementInst* NewGraphicInstance(double x, double y);
-CElementInst* NewSymbolInstance(int kind, int symbolId, double x, double y);
+std::unique_ptr<CElementInst> NewShapeElement(int shapeId, double x, double y, double px, double py);
+std::unique_ptr<CElementInst> NewShapeInstance(int shapeId, double x, double y, double originX, double originY);
+std::unique_ptr<CElementInst> NewGraphicInstance(double x, double y);
+std::unique_ptr<CElementInst> NewSymbolInstance(int kind, int symbolId, double x, double y);
 
 // A new graphic symbol in the library holding the stored shape with its
 // centre on the symbol's registration point; the library entry, null

@@ -46,10 +46,10 @@ void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& 
     for (const CElementInst* e = source.GetElements().GetHead(); e; e = e->GetNext())
         elements.push_back(e);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        CElementInst* copy = (*it)->Clone();
+        std::unique_ptr<CElementInst> copy = (*it)->Clone();
         if (CElementRef* ref = copy->GetFirstRef())
             ref->m_id = merger.PasteElement(*copy);
-        target.AddElement(copy);
+        target.AddElement(std::move(copy));
     }
 }
 
@@ -64,7 +64,7 @@ void RemoveRecords(CLayerModel& layer, int from, int to)
     for (int n = from; n <= to && record; ++n) {
         CFrameModel* next = record->GetNext();
         keyFrameLeft = keyFrameLeft || record->IsKeyFrame();
-        delete layer.GetFrames().Unlink(record);
+        layer.GetFrames().Detach(record);
         record = next;
     }
     if (record && keyFrameLeft && !record->IsKeyFrame()) {
@@ -91,18 +91,18 @@ bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
         const CLayerModel* layer = RowLayer(layout, block.row);
         if (!layer)
             continue;
-        auto* layerClip = new CLayerFramesClip;
+        auto layerClip = std::make_unique<CLayerFramesClip>();
         layerClip->m_row = block.row;
         const int last = std::max(block.firstFrame, block.lastFrame);
         for (int n = std::min(block.firstFrame, block.lastFrame); n <= last; ++n) {
             const CFrameModel* record = layer->GetFrame(n);
-            CFrameModel* copy = layerClip->Append(record ? record->Clone() : new CFrameModel);
+            CFrameModel* copy = layerClip->Append(record ? record->Clone() : std::make_unique<CFrameModel>());
             if (!copy->m_sound.IsEmpty())
                 exporter.AddItem(5, copy->m_sound.m_soundId);
             for (const CElementInst* e = copy->GetElements().GetHead(); e; e = e->GetNext())
                 exporter.AddElement(*e);
         }
-        clip->Append(layerClip);
+        clip->Append(std::move(layerClip));
     }
     if (clip->GetLayers().IsEmpty())
         return false;
@@ -111,9 +111,9 @@ bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
     clip->m_bundle->m_sourceMovie = movie->m_movieNumber;
     CWorkspace& workspace = GetWorkspace();
     if (forMove)
-        workspace.SetMoveFramesClip(clip.release(), nullptr);
+        workspace.SetMoveFramesClip(std::move(clip), nullptr);
     else
-        workspace.SetFramesClip(clip.release(), nullptr);
+        workspace.SetFramesClip(std::move(clip), nullptr);
     return true;
 }
 
@@ -156,10 +156,10 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
                     WriteContent(*target, *w, merger);
                 }
             } else {
-                target = w->Clone();
-                target->m_layerId = layer->m_id;
-                target->DeleteElements();
-                layer->GetFrames().InsertAfter(previous, target);
+                std::unique_ptr<CFrameModel> copy = w->Clone();
+                copy->m_layerId = layer->m_id;
+                copy->DeleteElements();
+                target = layer->GetFrames().InsertAfter(previous, std::move(copy));
                 if (key) {
                     target->m_keyframe = 1;
                     WriteContent(*target, *w, merger);

@@ -25,13 +25,13 @@ int ImportBitmapFile(const char* path, const char* suffix)
 {
     const CString file = CString(path) + suffix;
     CString error;
-    std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromFile(file, &error));
+    std::unique_ptr<CBitmapItem> item = CreateBitmapItemFromFile(file, &error);
     if (!item) {
         AfxMessageBox((LoadResString(IDS_FAILED_TO_CREATE_IMAGE) + "\n\n" + error).GetString());
         return 0;
     }
     CMovieModel* movie = GetCurrentMovie();
-    return movie ? movie->AddBitmap(item.release()) : 0;
+    return movie ? movie->AddBitmap(std::move(item)) : 0;
 }
 
 CTimelineModel* CreateClipFromImageFrames(const std::vector<CBitmapItem*>& items, CMovieModel& movie,

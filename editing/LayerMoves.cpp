@@ -121,10 +121,11 @@ void Relink(CTimelineModel& timeline, CLayerModel* first, CLayerModel* last, CLa
             break;
     }
     auto& layers = timeline.GetLayers();
+    std::vector<std::unique_ptr<CLayerModel>> owned;
     for (CLayerModel* p : block)
-        layers.Unlink(p);
-    for (CLayerModel* p : block)
-        after = layers.InsertAfter(after, p);
+        owned.push_back(layers.Detach(p));
+    for (auto& p : owned)
+        after = layers.InsertAfter(after, std::move(p));
 }
 
 bool MoveAbove(CTimelineModel& timeline, CLayerModel* moved, CLayerModel* last, CLayerModel* target)

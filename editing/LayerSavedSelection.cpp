@@ -33,7 +33,7 @@ bool CLayerSavedSelection::Restore()
     bool restored = false;
     for (const Entry& e : m_entries)
         if (restorable(e)) {
-            timeline->AddSelection(new CSelEntry(e.layerId, e.frame, e.elementId, e.primary));
+            timeline->AddSelection(std::make_unique<CSelEntry>(e.layerId, e.frame, e.elementId, e.primary));
             restored = true;
         }
     std::erase_if(m_entries, restorable);

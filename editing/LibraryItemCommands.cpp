@@ -158,21 +158,20 @@ bool DeleteBitmap(CMovieModel& movie, int bitmapId)
 }
 
 // Adds the element to the current layer's frame at the playhead (or the
-// keyframe at or before it) as a keyframe whose tween is rebuilt. False
-// when there is no such frame.
-bool PlaceOnCurrentFrame(CElementInst* element, bool snapToKeyframe)
+// keyframe at or before it) as a keyframe whose tween is rebuilt. Null
+// (the element dropped) when there is no such frame.
+CElementInst* PlaceOnCurrentFrame(std::unique_ptr<CElementInst> made, bool snapToKeyframe)
 {
     CLayerModel* layer = GetCurrentLayer();
     CFrameModel* record = layer ? GetFrameRecord(true) : nullptr;
     if (!record)
-        return false;
+        return nullptr;
     CFrameModel* frame = snapToKeyframe ? FindLayerKeyFrame(layer, record) : record;
     if (!frame) {
         AfxMessageBox(IDS_NO_KEYFRAME_TO_DRAW_INTO, MB_ICONSTOP);
-        return false;
+        return nullptr;
     }
-    if (!frame->AddElement(element))
-        return false;
+    CElementInst* element = frame->AddElement(std::move(made));
     frame->m_keyframe = 1;
     frame->m_dirty = true;
     CFrameModel* before = layer->GetPrevKeyFrame(frame);
@@ -181,7 +180,7 @@ bool PlaceOnCurrentFrame(CElementInst* element, bool snapToKeyframe)
     if (before->IsTweened())
         before->m_dirty = true;
     layer->UpdateTweens();
-    return true;
+    return element;
 }
 
 // The new element becomes the selection, alone and primary.
@@ -208,9 +207,8 @@ CElementInst* PlaceBitmapShape(CMovieModel& movie, int bitmapId, double x, doubl
     workspace.m_lineOn = lineOn;
     if (shapeId < 0)
         return nullptr;
-    CElementInst* element = NewShapeElement(shapeId, x, y, 0, 0);
-    if (!PlaceOnCurrentFrame(element, false)) {
-        delete element;
+    CElementInst* element = PlaceOnCurrentFrame(NewShapeElement(shapeId, x, y, 0, 0), false);
+    if (!element) {
         movie.DeleteShape(shapeId);
         return nullptr;
     }
@@ -288,20 +286,20 @@ CSoundItem* FindSound(int soundId)
     return movie ? movie->FindSound(soundId) : nullptr;
 }
 
-int AddSoundToMovie(CSoundItem* sound)
+int AddSoundToMovie(std::unique_ptr<CSoundItem> sound)
 {
     CMovieModel* movie = GetCurrentMovie();
-    return movie ? movie->AddSound(sound) : 0;
+    return movie ? movie->AddSound(std::move(sound)) : 0;
 }
 
-CElementInst* NewLibraryItemInstance(int libraryId, double x, double y)
+std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, double y)
 {
     CMovieModel* movie = GetCurrentMovie();
     const CElementInst* entry = movie ? movie->FindLibrarySymbol(libraryId) : nullptr;
     const CElementRef* ref = entry ? entry->GetFirstRef() : nullptr;
     if (!ref)
         return nullptr;
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(ref->m_kind, ref->m_id);
     element->m_itemName = entry->m_itemName;
     element->m_translateX = x;
@@ -318,17 +316,13 @@ CElementInst* NewLibraryItemInstance(int libraryId, double x, double y)
 
 CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe)
 {
-    CElementInst* element = NewLibraryItemInstance(libraryId, x, y);
-    if (element && !PlaceOnCurrentFrame(element, snapToKeyframe)) {
-        delete element;
-        return nullptr;
-    }
-    return element;
+    std::unique_ptr<CElementInst> element = NewLibraryItemInstance(libraryId, x, y);
+    return element ? PlaceOnCurrentFrame(std::move(element), snapToKeyframe) : nullptr;
 }
 
 CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CElementInst& model, bool snapToKeyframe)
 {
-    CElementInst* element = NewLibraryItemInstance(libraryId, x, y);
+    std::unique_ptr<CElementInst> element = NewLibraryItemInstance(libraryId, x, y);
     if (!element)
         return nullptr;
     element->m_matrixOn = model.m_matrixOn;
@@ -340,11 +334,7 @@ CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CEle
     element->m_d = model.m_d;
     element->m_reservedFlag = model.m_reservedFlag;
     element->m_reservedValue = model.m_reservedValue;
-    if (!PlaceOnCurrentFrame(element, snapToKeyframe)) {
-        delete element;
-        return nullptr;
-    }
-    return element;
+    return PlaceOnCurrentFrame(std::move(element), snapToKeyframe);
 }
 
 bool RefuseInstanceInsideItself(const CMovieModel& movie, const CElementInst& entry, const CTimelineModel& into)
@@ -394,14 +384,6 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
     UpdatePanesForSelection(GetSelectionList(), 3);
     scope.Changed();
     return true;
-}
-
-void AddLibraryFolder(CLibFolder* folder)
-{
-    if (CMovieModel* movie = GetCurrentMovie()) {
-        movie->AddFolder(folder);
-        RefreshLibraryPane();
-    }
 }
 
 void DeleteLibraryFolder(CLibFolder* folder)

@@ -5,6 +5,8 @@
 
 #include "platform/String.h"
 
+#include <memory>
+
 class CElementInst;
 class CLibFolder;
 class CMovieModel;
@@ -20,11 +22,11 @@ bool DeleteLibraryItem(int id, int itemKind);
 void RenameLibraryItem(int id, int itemKind, const CString& name);
 CSoundItem* FindSound(int soundId);
 // The sound's id in the current movie; 0 without a movie.
-int AddSoundToMovie(CSoundItem* sound);
+int AddSoundToMovie(std::unique_ptr<CSoundItem> sound);
 
 // A new element (not placed) showing the library entry at (x, y); null for
 // an unknown entry.
-CElementInst* NewLibraryItemInstance(int libraryId, double x, double y);
+std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, double y);
 // Places an instance on the current layer's frame at the playhead, made a
 // keyframe, or, with snapToKeyframe, on the keyframe at or before it. The
 // element, or null (after telling the user when there is no frame).
@@ -42,8 +44,7 @@ bool RefuseInstanceInsideItself(const CMovieModel& movie, const CElementInst& en
 // another user action fold into its step.
 bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY);
 
-// The library folder tree; the Library pane shows the movie again after the
-// first two.
-void AddLibraryFolder(CLibFolder* folder);
+// The library folder tree; the Library pane shows the movie again after a
+// delete.
 void DeleteLibraryFolder(CLibFolder* folder);
 void MoveLibraryFolder(CLibFolder* folder, CLibFolder* newParent);

@@ -166,38 +166,35 @@ CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
         if (!sourceBitmap && !sourceSound)
             return {};
         if (bitmap) {
-            CBitmapItem* copy = sourceBitmap->Clone();
+            std::unique_ptr<CBitmapItem> copy = sourceBitmap->Clone();
             copy->m_name = MakeDuplicateName(movie, sourceBitmap->m_name);
             copy->m_linkage = CLinkageInfo();
-            return {item.type, movie.AddBitmap(copy, sourceBitmap)};
+            return {item.type, movie.AddBitmap(std::move(copy), sourceBitmap)};
         }
-        CSoundItem* copy = sourceSound->Clone();
+        std::unique_ptr<CSoundItem> copy = sourceSound->Clone();
         copy->m_name = MakeDuplicateName(movie, sourceSound->m_name);
         copy->m_linkage = CLinkageInfo();
-        return {item.type, movie.AddSound(copy, sourceSound)};
+        return {item.type, movie.AddSound(std::move(copy), sourceSound)};
     }
     CElementInst* entry = IsSymbolOrText(item.type) ? FindEntry(movie, item.id) : nullptr;
     if (!entry)
         return {};
-    CElementInst* copy = entry->Clone();
+    std::unique_ptr<CElementInst> copy = entry->Clone();
     copy->m_itemName = MakeDuplicateName(movie, entry->m_itemName);
     copy->m_linkage = CLinkageInfo();
     CElementRef* ref = copy->GetFirstRef();
     if (CElementRef::IsSymbolKind(ref->m_kind)) {
         const CTimelineModel* symbol = movie.FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id);
-        if (!symbol) {
-            delete copy;
+        if (!symbol)
             return {};
-        }
         CTimelineModel* timeline = movie.AddTimeline(symbol->Clone());
         timeline->m_name = copy->m_itemName;
         ref->m_id = timeline->m_id;
         CContentCopier(movie).CopyInto(*timeline);
     } else if (!CContentCopier(movie).CopyRef(*ref)) {
-        delete copy;
         return {};
     }
-    return {ref->m_kind, movie.AddLibrarySymbol(copy, entry)};
+    return {ref->m_kind, movie.AddLibrarySymbol(std::move(copy), entry)};
 }
 
 } // namespace
@@ -268,14 +265,14 @@ int NewLibraryFolder(int parentFolderId)
     if (!movie)
         return 0;
     CEditScope scope(UNDO_CAPTION_LIBRARY_NEW_FOLDER);
-    CLibFolder* folder = movie->NewFolder();
+    std::unique_ptr<CLibFolder> folder = movie->NewFolder();
     if (CLibFolder* parent = FindLibraryFolder(*movie, parentFolderId)) {
         folder->SetParent(parent);
         SetLibraryFolderClosed(*parent, false);
     }
-    movie->AddFolder(folder);
+    const int id = movie->AddFolder(std::move(folder))->GetId();
     scope.Changed(kTreeChanged);
-    return folder->GetId();
+    return id;
 }
 
 bool RenameLibraryFolder(int folderId, const CString& name)
@@ -411,9 +408,9 @@ bool ChangeSymbolKind(int libraryId, int newKind)
         return false;
     CEditScope scope(UNDO_CAPTION_SYMBOL_TYPE);
     const bool current = movie->GetCurrentTimeline() == symbol;
-    movie->DetachTimeline(oldId);
-    symbol->m_kind = ElementKindToTimelineKind(newKind);
-    movie->AddTimeline(symbol);
+    std::unique_ptr<CTimelineModel> detached = movie->DetachTimeline(oldId);
+    detached->m_kind = ElementKindToTimelineKind(newKind);
+    movie->AddTimeline(std::move(detached));
     ref->m_kind = newKind;
     ref->m_id = symbol->m_id;
     if (current)
@@ -463,7 +460,7 @@ void CopyLibraryItems(const std::vector<CLibraryItemKey>& items)
             exporter.AddElement(*entry);
     }
     exporter.FillBundle(*bundle);
-    workspace.SetLibraryClip(bundle.release(), movie);
+    workspace.SetLibraryClip(std::move(bundle), movie);
 }
 
 bool CanPasteLibraryItems()

@@ -88,10 +88,10 @@ void AssignFillSlots(CShapeModel& shape, int fillStyleId)
 
 } // namespace
 
-CShapeModel* BuildOutlineShape(const CShapeBox& box, int lineStyleId, int fillStyleId, int count,
-                               const CPointD* points, const uint8_t* kinds)
+std::unique_ptr<CShapeModel> BuildOutlineShape(const CShapeBox& box, int lineStyleId, int fillStyleId, int count,
+                                               const CPointD* points, const uint8_t* kinds)
 {
-    CShapeModel* shape = NewShapeInBox(box, lineStyleId, fillStyleId);
+    std::unique_ptr<CShapeModel> shape = NewShapeInBox(box, lineStyleId, fillStyleId);
     shape->m_oneGroup = 1;
     if (count <= 0)
         return shape;

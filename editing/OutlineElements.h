@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <memory>
 
 class CElementInst;
 class CShapeModel;
@@ -18,8 +19,8 @@ struct CShapeBox;
 // keeps them: a move starts a contour, lines, and quadratic controls whose
 // end is the next point). The fill goes into the slots the parts' nesting
 // asks for: a part inside the part before it is a hole.
-CShapeModel* BuildOutlineShape(const CShapeBox& box, int lineStyleId, int fillStyleId, int count,
-                               const CPointD* points, const uint8_t* kinds);
+std::unique_ptr<CShapeModel> BuildOutlineShape(const CShapeBox& box, int lineStyleId, int fillStyleId, int count,
+                                               const CPointD* points, const uint8_t* kinds);
 // The outline shape filled in the opaque colour, with a hairline of it,
 // stored in the current movie: its id, -1 without a movie.
 int AddOutlineShape(const CShapeBox& box, int count, const CPointD* points, const uint8_t* kinds, COLORREF color);

@@ -80,9 +80,12 @@ bool PlaceScene(CMovieModel& movie, CTimelineModel* scene, int position)
     for (CTimelineModel* s = scenes.GetHead(); s && s != scene; s = s->GetNext())
         ++current;
     position = std::clamp(position, 0, scenes.GetCount() - 1);
-    if (position == current || !scenes.Unlink(scene))
+    if (position == current)
         return false;
-    scenes.InsertAfter(position == 0 ? nullptr : scenes.GetAt(position - 1), scene);
+    std::unique_ptr<CTimelineModel> moved = scenes.Detach(scene);
+    if (!moved)
+        return false;
+    scenes.InsertAfter(position == 0 ? nullptr : scenes.GetAt(position - 1), std::move(moved));
     return true;
 }
 
@@ -134,9 +137,9 @@ void DuplicateScene(CString* outName, const CString& sceneName)
     CString name = stem;
     for (int n = 1; FindSceneNamed(*movie, name); ++n)
         name.Format("%s %d", stem.GetString(), n);
-    CTimelineModel* copy = scene->Clone();
-    copy->m_name = name;
-    movie->AddTimeline(copy);
+    std::unique_ptr<CTimelineModel> owned = scene->Clone();
+    owned->m_name = name;
+    CTimelineModel* copy = movie->AddTimeline(std::move(owned));
     SetCurrentTimeline(copy);
     movie->SetEditPath(copy);
     *outName = name;

@@ -126,7 +126,7 @@ CSelEntry* SelectElements(int layerId, int frame, const int* elementIds, int cou
         return nullptr;
     timeline->ClearSelection();
     for (int i = 0; i < count; ++i)
-        timeline->AddSelection(new CSelEntry(layerId, frame, elementIds[i], true));
+        timeline->AddSelection(std::make_unique<CSelEntry>(layerId, frame, elementIds[i], true));
     return timeline->GetSelection().GetHead();
 }
 
@@ -138,7 +138,7 @@ CSelEntry* SelectElementRefs(int layerId, int frame, const std::vector<int>& ele
     timeline->ClearSelection();
     bool primary = true;
     for (int id : elementIds) {
-        timeline->AddSelection(new CSelEntry(layerId, frame, id, primary));
+        timeline->AddSelection(std::make_unique<CSelEntry>(layerId, frame, id, primary));
         primary = false;
     }
     return timeline->GetSelection().GetHead();
@@ -154,9 +154,8 @@ CSelEntry* SelectDisplayItem(int layerId, int frame, int elementId)
     CDisplayItem* item = layer && IsSelectable(*layer) ? timeline->FindDisplayItem(layerId, frame, elementId) : nullptr;
     if (!item)
         return nullptr;
-    auto* entry = new CSelEntry(layerId, frame, elementId, true);
+    CSelEntry* entry = timeline->AddSelection(std::make_unique<CSelEntry>(layerId, frame, elementId, true));
     entry->m_displayItem = item;
-    timeline->AddSelection(entry);
     return entry;
 }
 

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <memory>
 
-CShapeModel* NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleId)
+std::unique_ptr<CShapeModel> NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_id = -1;
     shape->m_left = box.left;
     shape->m_top = box.top;
@@ -51,20 +51,19 @@ CShapeModel* NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleI
 
 CShapePart* AddShapePart(CShapeModel& shape, const CPointD& start, bool filled, int fillSlot)
 {
-    auto* part = shape.AddPart(new CShapePart);
+    auto* part = shape.AddPart(std::make_unique<CShapePart>());
     part->m_start = start;
     part->m_filled = filled ? 1 : 0;
     part->m_reserved[1] = fillSlot;
     return part;
 }
 
-int StoreShape(CShapeModel* built)
+int StoreShape(std::unique_ptr<CShapeModel> shape)
 {
-    std::unique_ptr<CShapeModel> shape(built);
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return -1;
-    return movie->AddShape(shape.release());
+    return movie->AddShape(std::move(shape));
 }
 
 CShapeBox CentredShapeBox(double w, double h)
@@ -73,18 +72,18 @@ CShapeBox CentredShapeBox(double w, double h)
     return {x0, y0, x1, y1, 0, 0, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
-CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId)
+std::unique_ptr<CShapeModel> BuildLineShape(const CShapeBox& box, int lineStyleId)
 {
-    CShapeModel* shape = NewShapeInBox(box, lineStyleId, 0);
+    std::unique_ptr<CShapeModel> shape = NewShapeInBox(box, lineStyleId, 0);
     shape->m_fillGeometry.second = CPointD(box.x0, box.y0);
     AddShapePart(*shape, CPointD(box.x0, box.y0), false, 0)
         ->AddEdge(CShapeEdge::NewLine(box.x0, box.y0, box.x1, box.y1));
     return shape;
 }
 
-CShapeModel* BuildRectangleShape(const CShapeBox& box, int lineStyleId, int fillStyleId)
+std::unique_ptr<CShapeModel> BuildRectangleShape(const CShapeBox& box, int lineStyleId, int fillStyleId)
 {
-    CShapeModel* shape = NewShapeInBox(box, lineStyleId, fillStyleId);
+    std::unique_ptr<CShapeModel> shape = NewShapeInBox(box, lineStyleId, fillStyleId);
     CShapePart* part = AddShapePart(*shape, CPointD(box.x0, box.y0), true, fillStyleId);
     const CPointD corners[5] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}};
     for (int i = 0; i < 4; ++i)
@@ -92,9 +91,9 @@ CShapeModel* BuildRectangleShape(const CShapeBox& box, int lineStyleId, int fill
     return shape;
 }
 
-CShapeModel* BuildOvalShape(const CShapeBox& box, int lineStyleId, int fillStyleId)
+std::unique_ptr<CShapeModel> BuildOvalShape(const CShapeBox& box, int lineStyleId, int fillStyleId)
 {
-    CShapeModel* shape = NewShapeInBox(box, lineStyleId, fillStyleId);
+    std::unique_ptr<CShapeModel> shape = NewShapeInBox(box, lineStyleId, fillStyleId);
     const CFillGeometry& g = shape->m_fillGeometry;
     CShapePart* part = AddShapePart(*shape, CPointD(g.ellipseX[0], g.ellipseY[0]), true, fillStyleId);
     for (int i = 1; i < 16; i += 2) {
@@ -104,10 +103,10 @@ CShapeModel* BuildOvalShape(const CShapeBox& box, int lineStyleId, int fillStyle
     return shape;
 }
 
-CShapeModel* BuildPathShape(const CShapeBox& box, int fillStyleId, int lineStyleId, int count,
-                            const CPointD* points, bool filled)
+std::unique_ptr<CShapeModel> BuildPathShape(const CShapeBox& box, int fillStyleId, int lineStyleId, int count,
+                                            const CPointD* points, bool filled)
 {
-    CShapeModel* shape = NewShapeInBox(box, lineStyleId, filled ? fillStyleId : 0);
+    std::unique_ptr<CShapeModel> shape = NewShapeInBox(box, lineStyleId, filled ? fillStyleId : 0);
     if (count <= 0)
         return shape;
     CShapePart* part = AddShapePart(*shape, points[0], filled, 0);

@@ -8,6 +8,8 @@
 
 #include "model/geometry/PointD.h"
 
+#include <memory>
+
 class CShapeModel;
 class CShapePart;
 
@@ -28,26 +30,26 @@ CShapeBox CentredShapeBox(double w, double h);
 // A shape without parts: bounds, styles, reference points, the corners of
 // its fill box (one tile from the top-left for a tiled bitmap fill) and its
 // envelope ellipse.
-CShapeModel* NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleId);
+std::unique_ptr<CShapeModel> NewShapeInBox(const CShapeBox& box, int lineStyleId, int fillStyleId);
 // A new last part of the shape from the start point, its second fill slot
 // given, the first 0.
 CShapePart* AddShapePart(CShapeModel& shape, const CPointD& start, bool filled, int fillSlot);
 // Stores the built shape in the current movie: its id, or -1 with the shape
 // freed when there is no movie.
-int StoreShape(CShapeModel* built);
+int StoreShape(std::unique_ptr<CShapeModel> shape);
 
 // One straight edge from (x0, y0) to (x1, y1), not filled.
-CShapeModel* BuildLineShape(const CShapeBox& box, int lineStyleId);
+std::unique_ptr<CShapeModel> BuildLineShape(const CShapeBox& box, int lineStyleId);
 // Four straight edges from (x0, y0) clockwise, filled.
-CShapeModel* BuildRectangleShape(const CShapeBox& box, int lineStyleId, int fillStyleId);
+std::unique_ptr<CShapeModel> BuildRectangleShape(const CShapeBox& box, int lineStyleId, int fillStyleId);
 // Eight quadratic arcs of the envelope ellipse, filled.
-CShapeModel* BuildOvalShape(const CShapeBox& box, int lineStyleId, int fillStyleId);
+std::unique_ptr<CShapeModel> BuildOvalShape(const CShapeBox& box, int lineStyleId, int fillStyleId);
 // One part from a quadratic point list: point 0 the start, then (control,
 // anchor) pairs; an even count starts with a straight edge to point 1; a
 // control point equal to its anchor is a straight edge. The fill style is
 // kept only for a filled path.
-CShapeModel* BuildPathShape(const CShapeBox& box, int fillStyleId, int lineStyleId, int count,
-                            const CPointD* points, bool filled);
+std::unique_ptr<CShapeModel> BuildPathShape(const CShapeBox& box, int fillStyleId, int lineStyleId, int count,
+                                            const CPointD* points, bool filled);
 
 // Adders: the shape's id in the current movie, -1 without one.
 int AddLineShape(const CShapeBox& box);

@@ -96,12 +96,12 @@ const CTimelineModel* FindEqualGroup(const CMovieModel& movie, const CTimelineMo
 
 } // namespace
 
-int AddSymbolToMovie(CElementInst* entry)
+int AddSymbolToMovie(std::unique_ptr<CElementInst> entry)
 {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return -1;
-    const int id = movie->AddLibrarySymbol(entry);
+    const int id = movie->AddLibrarySymbol(std::move(entry));
     RefreshLibraryPane();
     return id;
 }
@@ -144,7 +144,7 @@ int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* la
     CFrameModel* targetFrame = target->GetFrames().GetHead();
 
     std::vector<int> ids(elementIds, elementIds + count);
-    std::vector<CElementInst*> clones;
+    std::vector<std::unique_ptr<CElementInst>> clones;
     SymbolBox box;
     for (int i = 0; i < count; ++i) {
         CLayerModel* layer = source->FindLayer(layerIds[i]);
@@ -153,13 +153,13 @@ int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* la
         if (!element)
             continue;
         JoinElementBox(*element, box);
-        CElementInst* clone = element->Clone();
+        std::unique_ptr<CElementInst> clone = element->Clone();
         clone->m_registrationX = clone->m_translateX;
         clone->m_registrationY = clone->m_translateY;
         clone->m_sourceElementId = 0;
         clone->m_layerId = target->m_id;
         clone->m_frameNumber = targetFrame->m_number;
-        clones.push_back(clone);
+        clones.push_back(std::move(clone));
     }
     if (clones.empty()) {
         movie->DeleteTimeline(symbol->m_id);
@@ -177,7 +177,7 @@ int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* la
         (*clone)->m_translateY -= dy;
         (*clone)->m_registrationX -= dx;
         (*clone)->m_registrationY -= dy;
-        targetFrame->AddElement(*clone);
+        targetFrame->AddElement(std::move(*clone));
     }
 
     if (elementKind == CElementRef::Group)
@@ -187,14 +187,15 @@ int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* la
             return entry ? entry->m_elementId : -1;
         }
 
-    auto* entry = new CElementInst;
+    auto made = std::make_unique<CElementInst>();
+    CElementInst* entry = made.get();
     entry->AddRef(elementKind, symbol->m_id);
     entry->m_itemName = name;
     if (!box.IsEmpty()) {
         entry->m_boundsTopLeft = CPointD(box.left - cx, box.top - cy);
         entry->m_boundsBottomRight = CPointD(box.right - cx, box.bottom - cy);
     }
-    const int id = AddSymbolToMovie(entry);
+    const int id = AddSymbolToMovie(std::move(made));
     symbol->m_name = entry->m_itemName;
     return id;
 }
@@ -225,12 +226,13 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name)
     const int timelineKind = ElementKindToTimelineKind(elementKind);
     if (elementKind == CElementRef::Button || elementKind == CElementRef::MovieClip
         || elementKind == CElementRef::Graphic) {
-        CTimelineModel* copy = symbol->Clone();
-        copy->m_kind = timelineKind;
-        movie->AddTimeline(copy);
-        CElementInst* entry = original->Clone();
-        entry->m_itemName = name;
-        movie->AddLibrarySymbol(entry);
+        std::unique_ptr<CTimelineModel> owned = symbol->Clone();
+        owned->m_kind = timelineKind;
+        CTimelineModel* copy = movie->AddTimeline(std::move(owned));
+        std::unique_ptr<CElementInst> made = original->Clone();
+        made->m_itemName = name;
+        CElementInst* entry = made.get();
+        movie->AddLibrarySymbol(std::move(made));
         copy->m_name = entry->m_itemName;
         for (CElementInst* item : {element, entry}) {
             item->GetFirstRef()->m_kind = elementKind;
@@ -273,13 +275,14 @@ void CreateSymbol(int elementKind, const CString& name, int folderId)
     CMovieModel* movie = GetCurrentMovie();
     if (!movie || !CElementRef::IsSymbolKind(elementKind))
         return;
-    auto* entry = new CElementInst;
+    auto made = std::make_unique<CElementInst>();
+    CElementInst* entry = made.get();
     entry->m_itemName = name;
     entry->m_reservedNumber = folderId;
     // The folder opens to show the new symbol's row.
     if (CLibFolder* folder = FindLibraryFolder(*movie, folderId))
         SetLibraryFolderClosed(*folder, false);
-    const int libraryId = AddSymbolToMovie(entry);
+    const int libraryId = AddSymbolToMovie(std::move(made));
     CTimelineModel* symbol = movie->NewTimeline(ElementKindToTimelineKind(elementKind), entry->m_itemName);
     if (!symbol) {
         movie->DeleteLibrarySymbol(libraryId);

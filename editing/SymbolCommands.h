@@ -11,7 +11,7 @@ class CElementInst;
 
 // Stores the entry in the library (with a unique name) and refreshes the
 // Library pane; its library id, -1 without a movie.
-int AddSymbolToMovie(CElementInst* entry);
+int AddSymbolToMovie(std::unique_ptr<CElementInst> entry);
 // A new symbol of the element kind (2, 3, 4 or 8) made of the current
 // selection, the elements of the highest layer id first, centred on the
 // registration point; centreX and centreY receive the centre of the

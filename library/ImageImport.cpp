@@ -30,7 +30,7 @@ int LoadImageFrames(QImageReader& reader, BitmapItemList& items, const CString& 
             error->Format("frame %d: %s", frame + 1, CString::FromQString(reader.errorString()).GetString());
             break;
         }
-        std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromImage(image, ImageFormat::GIF, ImageFormat::PNG));
+        std::unique_ptr<CBitmapItem> item = CreateBitmapItemFromImage(image, ImageFormat::GIF, ImageFormat::PNG);
         if (!item)
             continue;
         CString name;
@@ -73,7 +73,7 @@ int LoadImageFile(const CString& path, BitmapItemList& items, CImageFrameInfo& i
     if (header.format != ImageFormat::GIF) {
         // One picture: the file's own bytes, so that nothing is re-encoded;
         // decoded now, so that a damaged file is refused here.
-        std::unique_ptr<CBitmapItem> item(CreateBitmapItemFromFile(path, error));
+        std::unique_ptr<CBitmapItem> item = CreateBitmapItemFromFile(path, error);
         if (!item)
             return 0;
         if (item->GetImage().isNull()) {

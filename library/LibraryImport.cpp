@@ -113,9 +113,8 @@ bool CLibrary::ImportSoundFile(const CString& path)
     sound->InitFromFile(path);
     if (!ImportSound(sound->GetInstance(), sound->GetFormat(), path))
         return false;
-    if (AddSoundToMovie(sound.get()) <= 0)
+    if (AddSoundToMovie(std::move(sound)) <= 0)
         return false;
-    sound.release();
     NoteImported();
     return true;
 }
@@ -131,8 +130,8 @@ bool CLibrary::ImportImageFile(const CString& path, bool toStage)
     items.front()->SetNameAndPath(GetPathFileName(path), path);
     std::vector<CBitmapItem*> bitmaps;
     for (std::unique_ptr<CBitmapItem>& item : items) {
-        movie->AddBitmap(item.get());
-        bitmaps.push_back(item.release());
+        bitmaps.push_back(item.get());
+        movie->AddBitmap(std::move(item));
     }
     NoteImported();
     RefreshColorMixerBitmaps();

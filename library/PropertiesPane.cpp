@@ -420,7 +420,7 @@ bool CPropertiesPane::ApplyBitmap()
         // Reloading drops the old picture first: the new source is tried
         // on its own, and nothing changes when it cannot be read.
         CString error;
-        const std::unique_ptr<CBitmapItem> trial(CreateBitmapItemFromFile(path, &error));
+        const std::unique_ptr<CBitmapItem> trial = CreateBitmapItemFromFile(path, &error);
         if (!trial || trial->GetImage().isNull() || !m_bitmap->Reload(name, path)) {
             AfxMessageBox((LoadResString(IDS_LOAD_IMAGE_FAILED) + "\n\n" + path).GetString(), MB_OK | MB_ICONERROR);
             m_path->setText(m_bitmap->m_path.ToQString());

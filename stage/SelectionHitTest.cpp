@@ -34,11 +34,11 @@ bool NearPivot(const CDisplayItem& item, int x, int y, int reach)
 void SelectOnly(CTimelineModel& timeline, const CDisplayItem& item)
 {
     timeline.ClearSelection();
-    auto* entry = new CSelEntry(item.m_layerId, item.m_frame, item.m_elementId, true);
+    auto entry = std::make_unique<CSelEntry>(item.m_layerId, item.m_frame, item.m_elementId, true);
     const CLayerModel* layer = timeline.FindLayer(item.m_layerId);
     const CFrameModel* record = layer ? layer->FindFrameByNumber(item.m_frame) : nullptr;
     entry->m_kindBit = static_cast<uint8_t>(record ? record->GetElementKindMask(item.m_elementId) : 0);
-    timeline.AddSelection(entry);
+    timeline.AddSelection(std::move(entry));
 }
 
 } // namespace

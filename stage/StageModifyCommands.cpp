@@ -78,7 +78,7 @@ void CDrawView::OnModifyBreakApart()
     std::vector<CBrokenElement> selected;
     for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
         if (const CElementInst* element = GetSelectionEntryElement(e))
-            selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, std::unique_ptr<CElementInst>(element->Clone())});
+            selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, element->Clone()});
     std::vector<int> ids;
     std::vector<const CBrokenElement*> replaced;
     int receiverLayer = 0, receiverFrame = 0;
@@ -114,7 +114,7 @@ void CDrawView::OnModifyBreakApart()
         return;
     timeline->ClearSelection();
     for (const CBrokenElement* broken : replaced)
-        timeline->AddSelection(new CSelEntry(broken->layerId, broken->frame, broken->elementId, false));
+        timeline->AddSelection(std::make_unique<CSelEntry>(broken->layerId, broken->frame, broken->elementId, false));
     DeleteSelection();
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
     if (!ids.empty()) {

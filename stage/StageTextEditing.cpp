@@ -174,7 +174,7 @@ void CDrawView::StoreEditedText()
     m_rebuildDisplay = true;
     if (selected && timeline) {
         timeline->ClearSelection();
-        timeline->AddSelection(new CSelEntry(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
+        timeline->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
     }
     InvalidateCurrentTimeline();
 }

@@ -22,11 +22,11 @@ constexpr int kPerRow = 100;
 constexpr double kSpacing = 20;
 
 // A filled 10 x 10 square at the origin.
-CShapeModel* MakeSquare(int fillStyleId)
+std::unique_ptr<CShapeModel> MakeSquare(int fillStyleId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillStyleId;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_filled = 1;
     const CPointD corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     part->m_start = corners[0];
@@ -45,11 +45,11 @@ struct PlacedSquares
         CLayerModel* layer = scene->GetLayers().GetHead();
         const int fill = movie->GetFillStyles().AddSolid(0x336699, 100);
         for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, movie->AddShape(MakeSquare(fill)));
             element->m_translateX = kSpacing * (i % kPerRow);
             element->m_translateY = kSpacing * (i / kPerRow);
-            layer->GetFrame(1)->AddElement(element);
+            layer->GetFrame(1)->AddElement(std::move(element));
         }
         GoToFrame(1);
     }

@@ -28,9 +28,10 @@ struct LargeLibrary
         for (int chain = 0; chain < kChains; ++chain) {
             CLibFolder* parent = nullptr;
             for (int level = 0; level < kDepth; ++level) {
-                CLibFolder* folder = movie.NewFolder();
+                auto ownedFolder = movie.NewFolder();
+                CLibFolder* folder = ownedFolder.get();
                 folder->SetParent(parent);
-                movie.AddFolder(folder);
+                movie.AddFolder(std::move(ownedFolder));
                 folders.push_back(folder->GetId());
                 parent = folder;
             }
@@ -42,7 +43,7 @@ struct LargeLibrary
             // Every 50th item at the top level, the others spread over the
             // folders.
             entry->m_reservedNumber = i % 50 == 0 ? 0 : folders[size_t(i) % folders.size()];
-            movie.AppendLibrarySymbol(entry);
+            movie.AppendLibrarySymbol(std::unique_ptr<CElementInst>(entry));
         }
         pane.resize(400, 800);
         pane.show();

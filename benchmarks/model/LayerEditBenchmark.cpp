@@ -29,7 +29,7 @@ struct LongLayer
             if (!f->IsKeyFrame())
                 continue;
             for (int i = 0; i < kElementsPerKeyframe; ++i)
-                f->AddElement(new CElementInst)->AddRef(CElementRef::Shape, i + 1);
+                f->AddElement(std::make_unique<CElementInst>())->AddRef(CElementRef::Shape, i + 1);
         }
         layer->UpdateTweens();
     }

@@ -31,10 +31,10 @@ std::unique_ptr<CMovieModel> MakeLargeMovie()
         for (int f = 1; f < kFrames; ++f)
             layer->AppendFrame(f % 10 == 0);
         for (CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext()) {
-            auto* shape = new CShapeModel;
+            auto shape = std::make_unique<CShapeModel>();
             shape->m_fillStyleId = movie->GetFillStyles().AddSolid(frame->m_number * 31 + l, 100);
             shape->m_lineStyleId = 1;
-            const int shapeId = movie->AddShape(shape);
+            const int shapeId = movie->AddShape(std::move(shape));
             auto* element = new CElementInst;
             element->m_elementId = static_cast<int>(++movie->m_lastElementId);
             element->m_layerId = layer->m_id;

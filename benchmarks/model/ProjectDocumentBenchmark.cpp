@@ -40,13 +40,13 @@ void FillLargeMovie(CMovieModel& movie, int layers)
         CTimelineModel* graphic = movie.NewTimeline(CTimelineModel::Graphic, CString());
         auto* library = new CElementInst;
         library->AddRef(CElementRef::Graphic, graphic->m_id);
-        movie.AddLibrarySymbol(library);
-        auto* shape = new CShapeModel;
+        movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(library));
+        auto shape = std::make_unique<CShapeModel>();
         shape->m_fillStyleId = movie.GetFillStyles().AddSolid(s * 2579, 100);
         shape->m_lineStyleId = 1;
         auto* element = new CElementInst;
         element->m_elementId = static_cast<int>(++movie.m_lastElementId);
-        element->AddRef(CElementRef::Shape, movie.AddShape(shape));
+        element->AddRef(CElementRef::Shape, movie.AddShape(std::move(shape)));
         graphic->GetLayers().GetHead()->GetFrame(1)->GetElements().Append(element);
         symbols.push_back(graphic->m_id);
     }
@@ -54,7 +54,7 @@ void FillLargeMovie(CMovieModel& movie, int layers)
     CLayerModel* layer = scene->GetLayers().GetHead();
     for (int l = 0; l < layers; ++l) {
         if (l > 0) {
-            layer = scene->AddLayer(layer, new CLayerModel);
+            layer = scene->AddLayer(layer, std::make_unique<CLayerModel>());
             layer->m_id = scene->m_nextLayerId++;
             layer->m_name.Format("Layer %d", layer->m_id);
             layer->AppendFrame(true);

@@ -21,11 +21,11 @@ constexpr int kPerRow = 40;
 constexpr double kSpacing = 30;
 
 // A filled 20-gon of radius 12 around the origin.
-CShapeModel* MakePolygon(int fillStyleId)
+std::unique_ptr<CShapeModel> MakePolygon(int fillStyleId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillStyleId;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_filled = 1;
     auto at = [](int i) {
         const double a = 2 * std::numbers::pi * i / kEdges;
@@ -57,15 +57,15 @@ struct PlacedShapes
         masked->m_flags &= ~CLayerModel::Editable;
         const int fill = movie->GetFillStyles().AddSolid(0x336699, 100);
         for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, movie->AddShape(MakePolygon(fill)));
             element->m_translateX = kSpacing * (i % kPerRow);
             element->m_translateY = kSpacing * (i / kPerRow);
-            mask->GetFrame(1)->AddElement(element);
+            mask->GetFrame(1)->AddElement(std::move(element));
         }
-        auto* below = new CElementInst;
+        auto below = std::make_unique<CElementInst>();
         below->AddRef(CElementRef::Shape, movie->AddShape(MakePolygon(fill)));
-        masked->GetFrame(1)->AddElement(below);
+        masked->GetFrame(1)->AddElement(std::move(below));
         scene->RefreshDisplayLists(1, true);
     }
     ~PlacedShapes() { GetWorkspace().RemoveMovie(movie.get()); }

@@ -25,7 +25,7 @@ struct TweenedLayer
         GetWorkspace().AddMovie(movie.get());
         layer = movie->NewScene("")->GetLayers().GetHead();
         for (int i = 0; i < kTweenElements; ++i) {
-            CElementInst* e = layer->GetFrame(1)->AddElement(new CElementInst);
+            CElementInst* e = layer->GetFrame(1)->AddElement(std::make_unique<CElementInst>());
             e->AddRef(CElementRef::Shape, i + 1);
             e->m_transformPointX = 5;
         }

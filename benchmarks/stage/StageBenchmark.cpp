@@ -36,12 +36,12 @@ constexpr double Radius = 12;
 
 // A circle of radius r around the shape's origin, of eight curves, with the
 // fill's gradient spanning it.
-CShapeModel* Circle(double r, int fillId, int lineId)
+std::unique_ptr<CShapeModel> Circle(double r, int fillId, int lineId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillId;
     shape->m_lineStyleId = lineId;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_start = CPointD(r, 0);
     part->m_filled = 1;
     for (int i = 1; i <= 8; ++i) {
@@ -93,12 +93,11 @@ struct StageScene
         const int line = movie->GetLineStyles().Add(1, 0x202020, 100);
         CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
         for (int i = 0; i < shapes; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, movie->AddShape(Circle(Radius, fills[i % 4], i % 2 ? line : 0)));
             element->m_translateX = 1800 + 20 + (i * 37) % 360;
             element->m_translateY = 1850 + 20 + (i * 53) % 260;
-            frame->AddElement(element);
-            elements.push_back(element);
+            elements.push_back(frame->AddElement(std::move(element)));
         }
         view = ShowStageForBenchmark();
         if (percent == 0)
@@ -270,7 +269,7 @@ void BM_MoveOneShape(benchmark::State& state)
     StageScene scene(1000);
     CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
     const CElementInst& moved = *scene.elements[500];
-    timeline.AddSelection(new CSelEntry(moved.m_layerId, moved.m_frameNumber, moved.m_elementId, true));
+    timeline.AddSelection(std::make_unique<CSelEntry>(moved.m_layerId, moved.m_frameNumber, moved.m_elementId, true));
     scene.view->m_rebuildDisplay = true;
     scene.view->Redraw();
     CFloorRatio ratio;

@@ -13,11 +13,11 @@
 
 #include <memory>
 
-inline CShapeModel* SmallSquare(int fillId)
+inline std::unique_ptr<CShapeModel> SmallSquare(int fillId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillId;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_start = CPointD(0, 0);
     part->m_filled = 1;
     const CPointD corners[5] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}};
@@ -40,11 +40,11 @@ struct CrowdedStage
         const int sharedId = movie->AddShape(SmallSquare(fill));
         CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
         for (int i = 0; i < count; ++i) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, ownShapes ? movie->AddShape(SmallSquare(fill)) : sharedId);
             element->m_translateX = 1800 + (i % 100) * 4;
             element->m_translateY = 1850 + (i / 100) * 3 % 300;
-            frame->AddElement(element);
+            frame->AddElement(std::move(element));
         }
         view = ShowStageForBenchmark();
     }

@@ -26,10 +26,10 @@ constexpr int kLayers = 10;
 // A closed octagon with a fill and a line, a little different each time.
 int AddOctagon(CMovieModel& movie, int n, int fillId, int lineId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillId;
     shape->m_lineStyleId = lineId;
-    auto* part = new CShapePart;
+    auto part = std::make_unique<CShapePart>();
     part->m_filled = 1;
     const double cx = 20 + n % 360;
     const double cy = 20 + (n / 360) % 260;
@@ -45,8 +45,8 @@ int AddOctagon(CMovieModel& movie, int n, int fillId, int lineId)
         x0 = x1;
         y0 = y1;
     }
-    shape->AddPart(part);
-    return movie.AddShape(shape);
+    shape->AddPart(std::move(part));
+    return movie.AddShape(std::move(shape));
 }
 
 // kLayers layers of `frames` keyframes, each keyframe placing a shape of
@@ -64,10 +64,10 @@ std::unique_ptr<CMovieModel> MakeMovie(int frames)
         layer->m_id = l + 1;
         layer->SetTimeline(scene);
         for (int f = 0; f < frames; ++f) {
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->AddRef(CElementRef::Shape, AddOctagon(*movie, n++, fill, line));
             element->m_translateX = f % 40;
-            layer->AppendFrame(true)->AddElement(element);
+            layer->AppendFrame(true)->AddElement(std::move(element));
         }
         scene->GetLayers().Append(layer);
     }

@@ -37,12 +37,12 @@ struct LongTimeline : CBenchmarkMovie
     {
         scene = movie->NewScene("");
         movie->SetCurrentTimeline(scene);
-        auto* sound = new CSoundItem;
+        auto sound = std::make_unique<CSoundItem>();
         auto* object = new CSoundObject;
         object->m_rateCode = 3;
         object->m_sampleCount = 44000 * 2;
         sound->SetInstance(object);
-        const int soundId = movie->AddSound(sound);
+        const int soundId = movie->AddSound(std::move(sound));
         while (scene->GetLayers().GetCount() < layers)
             scene->InsertLayer("", 1, true);
         std::string filled, blank;

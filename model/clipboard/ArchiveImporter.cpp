@@ -22,7 +22,7 @@ void ReadScratchList(CArchive& ar, CModelList<T>& list, int version, uint32_t mi
 {
     const int32_t count = ar.ReadListCount(minRecordBytes);
     for (int32_t i = 0; i < count; ++i)
-        list.Append(new T)->Serialize(ar, version);
+        list.Append(std::make_unique<T>())->Serialize(ar, version);
 }
 
 // Moves every object of the list into the movie through add, keeping old id
@@ -31,11 +31,10 @@ template <class T, class Add>
 void MoveIntoMovie(CModelList<T>& list, CIdMapBase::IdMap& map, std::type_identity_t<std::vector<T*>>* added, Add add)
 {
     while (T* item = list.GetHead()) {
-        list.Unlink(item);
         const int oldId = item->m_id;
         if (added)
             added->push_back(item);
-        map[oldId] = add(item);
+        map[oldId] = add(list.Detach(item));
     }
 }
 
@@ -120,25 +119,35 @@ bool CArchiveImporter::AddScratch()
     // Equal line styles are shared; the temporaries go.
     while (CLineStyle* style = s.lineStyles.GetHead()) {
         m_lineStyles[style->m_id] = movie.GetLineStyles().FindOrAddLike(style);
-        delete s.lineStyles.Unlink(style);
+        s.lineStyles.Detach(style);
     }
     Imported& added = *m_imported;
-    MoveIntoMovie(s.bitmaps, m_bitmaps, nullptr, [&](CBitmapItem* bitmap) { return movie.AddBitmap(bitmap); });
-    MoveIntoMovie(s.sounds, m_sounds, nullptr, [&](CSoundItem* sound) { return movie.AddSound(sound); });
+    MoveIntoMovie(s.bitmaps, m_bitmaps, nullptr, [&](std::unique_ptr<CBitmapItem> bitmap) {
+        return movie.AddBitmap(std::move(bitmap));
+    });
+    MoveIntoMovie(s.sounds, m_sounds, nullptr, [&](std::unique_ptr<CSoundItem> sound) {
+        return movie.AddSound(std::move(sound));
+    });
     // A bitmap fill names its new bitmap, with its sign, before the table
     // takes it (a full table drops it).
-    MoveIntoMovie(s.fillStyles, m_fillStyles, nullptr, [&](CFillStyle* style) {
+    MoveIntoMovie(s.fillStyles, m_fillStyles, nullptr, [&](std::unique_ptr<CFillStyle> style) {
         if (style->m_type == CFillStyle::Bitmap) {
             const int bitmap = m_bitmaps[std::abs(style->m_bitmapId)];
             style->m_bitmapId = style->m_bitmapId < 0 ? -bitmap : bitmap;
         }
-        return movie.GetFillStyles().Add(style);
+        return movie.GetFillStyles().Add(std::move(style));
     });
-    MoveIntoMovie(s.shapes, m_shapes, &added.shapes, [&](CShapeModel* shape) { return movie.AddShape(shape); });
-    MoveIntoMovie(s.texts, m_texts, &added.texts, [&](CTextField* text) { return movie.AddText(text); });
+    MoveIntoMovie(s.shapes, m_shapes, &added.shapes, [&](std::unique_ptr<CShapeModel> shape) {
+        return movie.AddShape(std::move(shape));
+    });
+    MoveIntoMovie(s.texts, m_texts, &added.texts, [&](std::unique_ptr<CTextField> text) {
+        return movie.AddText(std::move(text));
+    });
     for (size_t i = 0; i < ArchivedSymbolKinds.size(); ++i)
         MoveIntoMovie(s.symbols[i], *GetMap(ArchivedSymbolKinds[i]), &added.symbols[i],
-                      [&](CTimelineModel* timeline) { return movie.AddTimeline(timeline)->m_id; });
+                      [&](std::unique_ptr<CTimelineModel> timeline) {
+                          return movie.AddTimeline(std::move(timeline))->m_id;
+                      });
     return true;
 }
 
@@ -171,9 +180,9 @@ void CArchiveImporter::RemapReferences()
 void CArchiveImporter::CreateLibraryElements()
 {
     auto addElement = [this](int kind, int id) {
-        CElementInst* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(kind, id);
-        m_movie->AddLibrarySymbol(element);
+        m_movie->AddLibrarySymbol(std::move(element));
     };
     for (const CTextField* text : m_imported->texts)
         addElement(CElementRef::Text, text->m_id);

@@ -83,7 +83,7 @@ public:
     CElementClip(const CElementClip&) = delete;
     CElementClip& operator=(const CElementClip&) = delete;
 
-    CElementInst* Append(CElementInst* element) { return m_elements.Append(element); }
+    CElementInst* Append(std::unique_ptr<CElementInst> element) { return m_elements.Append(std::move(element)); }
     const CModelList<CElementInst>& GetElements() const { return m_elements; }
 
     std::unique_ptr<CClipBundle> m_bundle;
@@ -101,7 +101,7 @@ public:
     CLayerFramesClip(const CLayerFramesClip&) = delete;
     CLayerFramesClip& operator=(const CLayerFramesClip&) = delete;
 
-    CFrameModel* Append(CFrameModel* record) { return m_frames.Append(record); }
+    CFrameModel* Append(std::unique_ptr<CFrameModel> record) { return m_frames.Append(std::move(record)); }
     const CModelList<CFrameModel>& GetFrames() const { return m_frames; }
     CLayerFramesClip* GetNext() const { return m_next; }
 
@@ -124,7 +124,7 @@ public:
     CFramesClip(const CFramesClip&) = delete;
     CFramesClip& operator=(const CFramesClip&) = delete;
 
-    CLayerFramesClip* Append(CLayerFramesClip* layer) { return m_layers.Append(layer); }
+    CLayerFramesClip* Append(std::unique_ptr<CLayerFramesClip> layer) { return m_layers.Append(std::move(layer)); }
     const CModelList<CLayerFramesClip>& GetLayers() const { return m_layers; }
 
     std::unique_ptr<CClipBundle> m_bundle;
@@ -137,7 +137,10 @@ private:
 class CLayerClip
 {
 public:
-    CLayerClip(CLayerModel* layer, CClipBundle* bundle) : m_layer(layer), m_bundle(bundle) {}
+    CLayerClip(std::unique_ptr<CLayerModel> layer, std::unique_ptr<CClipBundle> bundle)
+        : m_layer(std::move(layer)), m_bundle(std::move(bundle))
+    {
+    }
     virtual ~CLayerClip() = default;
     CLayerClip(const CLayerClip&) = delete;
     CLayerClip& operator=(const CLayerClip&) = delete;

@@ -40,11 +40,11 @@ int CPasteMerger::PasteElement(const CElementInst& element)
         const CShapeModel* shape = m_bundle->FindShape(id);
         if (!shape)
             return 0;
-        CShapeModel* copy = shape->Clone();
+        std::unique_ptr<CShapeModel> copy = shape->Clone();
         copy->VisitStyleIds([this](bool isFill, int& styleId) {
             styleId = isFill ? MapFillStyle(styleId) : MapLineStyle(styleId);
         });
-        return m_movie->AddShape(copy);
+        return m_movie->AddShape(std::move(copy));
     }
     case CElementRef::Group:
     case CElementRef::Button:
@@ -77,8 +77,7 @@ int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)
     }
     // Mapped before its content is merged, so that a symbol nested in itself
     // is found in the map.
-    CTimelineModel* copy = bundleTimeline->Clone();
-    m_movie->AddTimeline(copy);
+    CTimelineModel* copy = m_movie->AddTimeline(bundleTimeline->Clone());
     map[id] = copy->m_id;
     RewriteTimeline(*copy);
     AddLibraryElement(*bundleElement, copy->m_id);
@@ -105,14 +104,14 @@ int CPasteMerger::MergeText(int id)
 
 void CPasteMerger::AddLibraryElement(const CElementInst& bundleElement, int newId)
 {
-    CElementInst* element = bundleElement.Clone();
+    std::unique_ptr<CElementInst> element = bundleElement.Clone();
     element->GetRefs().GetHead()->m_id = newId;
-    m_movie->AddLibrarySymbol(element);
+    m_movie->AddLibrarySymbol(std::move(element));
 }
 
-CTimelineModel* CPasteMerger::CloneTimeline(const CTimelineModel& timeline)
+std::unique_ptr<CTimelineModel> CPasteMerger::CloneTimeline(const CTimelineModel& timeline)
 {
-    CTimelineModel* copy = timeline.Clone();
+    std::unique_ptr<CTimelineModel> copy = timeline.Clone();
     RewriteTimeline(*copy);
     return copy;
 }
@@ -147,10 +146,10 @@ int CPasteMerger::MapFillStyle(int id)
         if (style->m_type != CFillStyle::Bitmap)
             return m_movie->GetFillStyles().FindOrAddLike(style, nullptr);
         // The bitmap of the target, tiled or fitted as the copied fill was.
-        CFillStyle* copy = style->Clone();
+        std::unique_ptr<CFillStyle> copy = style->Clone();
         const int bitmap = MapBitmapId(std::abs(style->m_bitmapId));
         copy->m_bitmapId = style->m_bitmapId < 0 ? -bitmap : bitmap;
-        return m_movie->GetFillStyles().Add(copy);
+        return m_movie->GetFillStyles().Add(std::move(copy));
     });
 }
 

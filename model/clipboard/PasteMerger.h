@@ -9,6 +9,7 @@
 
 #include "model/movie/IdMapBase.h"
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -33,7 +34,7 @@ public:
     int PasteElement(const CElementInst& element);
     // A copy of a bundle timeline for the target: frame sounds and element
     // references point at merged items, elements have new ids.
-    CTimelineModel* CloneTimeline(const CTimelineModel& timeline);
+    std::unique_ptr<CTimelineModel> CloneTimeline(const CTimelineModel& timeline);
     int MergeText(int id);
     int MergeSymbol(int elementKind, int timelineKind, int id);
     // A target timeline and a bundle timeline hold the same content, nested

@@ -79,10 +79,10 @@ int CTimelineModel::CopyCurrentLayer()
         for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
             exporter.AddElement(*e);
     }
-    auto* bundle = new CClipBundle;
+    auto bundle = std::make_unique<CClipBundle>();
     exporter.FillBundle(*bundle);
     bundle->m_sourceMovie = movie->m_movieNumber;
-    workspace.SetLayerClip(new CLayerClip(layer->Clone(), bundle), movie);
+    workspace.SetLayerClip(std::make_unique<CLayerClip>(layer->Clone(), std::move(bundle)), movie);
     return 1;
 }
 
@@ -102,12 +102,13 @@ void CTimelineModel::PasteLayer()
     if (!movie || !clip || !clip->m_layer)
         return;
 
-    CLayerModel* layer = clip->m_layer->Clone();
+    std::unique_ptr<CLayerModel> owned = clip->m_layer->Clone();
+    CLayerModel* layer = owned.get();
     layer->m_name = FreeLayerName(*this, clip->m_layer->m_name);
     layer->m_id = m_nextLayerId++;
     CLayerModel* above = GetLayerBefore(m_currentLayer);
     TakePlaceBelow(*layer, above);
-    AddLayer(above, layer);
+    AddLayer(above, std::move(owned));
     RenumberLayers();
     SetCurrentLayer(layer->m_id);
 

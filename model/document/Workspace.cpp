@@ -101,9 +101,9 @@ bool CWorkspace::ReplaceMovie(CMovieModel* oldMovie, CMovieModel* newMovie, bool
     return true;
 }
 
-void CWorkspace::SetElementClip(CElementClip* clip, CMovieModel* movie)
+void CWorkspace::SetElementClip(std::unique_ptr<CElementClip> clip, CMovieModel* movie)
 {
-    StoreClip(m_elementClip, clip, movie);
+    StoreClip(m_elementClip, std::move(clip), movie);
 }
 
 void CWorkspace::ClearElementClip()
@@ -111,9 +111,9 @@ void CWorkspace::ClearElementClip()
     DropClip(m_elementClip);
 }
 
-void CWorkspace::SetLibraryClip(CClipBundle* bundle, CMovieModel* movie)
+void CWorkspace::SetLibraryClip(std::unique_ptr<CClipBundle> bundle, CMovieModel* movie)
 {
-    StoreClip(m_libraryClip, bundle, movie);
+    StoreClip(m_libraryClip, std::move(bundle), movie);
 }
 
 void CWorkspace::ClearLibraryClip()
@@ -121,9 +121,9 @@ void CWorkspace::ClearLibraryClip()
     DropClip(m_libraryClip);
 }
 
-void CWorkspace::SetLayerClip(CLayerClip* clip, CMovieModel* movie)
+void CWorkspace::SetLayerClip(std::unique_ptr<CLayerClip> clip, CMovieModel* movie)
 {
-    StoreClip(m_layerClip, clip, movie);
+    StoreClip(m_layerClip, std::move(clip), movie);
 }
 
 void CWorkspace::ClearLayerClip()
@@ -131,9 +131,9 @@ void CWorkspace::ClearLayerClip()
     DropClip(m_layerClip);
 }
 
-void CWorkspace::SetFramesClip(CFramesClip* clip, CMovieModel* movie)
+void CWorkspace::SetFramesClip(std::unique_ptr<CFramesClip> clip, CMovieModel* movie)
 {
-    StoreClip(m_framesClip, clip, movie);
+    StoreClip(m_framesClip, std::move(clip), movie);
 }
 
 void CWorkspace::ClearFramesClip()
@@ -141,10 +141,10 @@ void CWorkspace::ClearFramesClip()
     DropClip(m_framesClip);
 }
 
-void CWorkspace::SetMoveFramesClip(CFramesClip* clip, CMovieModel*)
+void CWorkspace::SetMoveFramesClip(std::unique_ptr<CFramesClip> clip, CMovieModel*)
 {
     // Moving frames keeps the clipboard's source movie.
-    StoreClip(m_moveFramesClip, clip, m_clipSourceMovie);
+    StoreClip(m_moveFramesClip, std::move(clip), m_clipSourceMovie);
 }
 
 void CWorkspace::ClearMoveFramesClip()

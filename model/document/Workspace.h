@@ -43,16 +43,16 @@ public:
 
     // Clipboard. A Set takes ownership; a Clear deletes the content and
     // forgets the source movie.
-    void SetElementClip(CElementClip* clip, CMovieModel* movie);
+    void SetElementClip(std::unique_ptr<CElementClip> clip, CMovieModel* movie);
     void ClearElementClip();
-    void SetLibraryClip(CClipBundle* bundle, CMovieModel* movie);
+    void SetLibraryClip(std::unique_ptr<CClipBundle> bundle, CMovieModel* movie);
     void ClearLibraryClip();
-    void SetLayerClip(CLayerClip* clip, CMovieModel* movie);
+    void SetLayerClip(std::unique_ptr<CLayerClip> clip, CMovieModel* movie);
     void ClearLayerClip();
-    void SetFramesClip(CFramesClip* clip, CMovieModel* movie);
+    void SetFramesClip(std::unique_ptr<CFramesClip> clip, CMovieModel* movie);
     void ClearFramesClip();
     // Keeps the source movie as it is.
-    void SetMoveFramesClip(CFramesClip* clip, CMovieModel* movie);
+    void SetMoveFramesClip(std::unique_ptr<CFramesClip> clip, CMovieModel* movie);
     void ClearMoveFramesClip();
     CMovieModel* GetClipSourceMovie() const { return m_clipSourceMovie; }
     // A movie read again from its own undo snapshot stays the source.
@@ -112,10 +112,9 @@ private:
     // A Set replaces the slot's content (the earlier content is deleted
     // rather than lost) and remembers the movie it came from.
     template <class Clip>
-    void StoreClip(std::unique_ptr<Clip>& slot, Clip* clip, CMovieModel* movie)
+    void StoreClip(std::unique_ptr<Clip>& slot, std::unique_ptr<Clip> clip, CMovieModel* movie)
     {
-        if (clip != slot.get())
-            slot.reset(clip);
+        slot = std::move(clip);
         m_clipSourceMovie = movie;
     }
     template <class Clip>

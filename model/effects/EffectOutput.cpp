@@ -1,6 +1,7 @@
 #include "model/effects/EffectOutput.h"
 
-CEffectOutput::CEffectOutput(CTimelineModel* effectTimeline) : m_effectTimeline(effectTimeline)
+CEffectOutput::CEffectOutput(std::unique_ptr<CTimelineModel> effectTimeline)
+    : m_effectTimeline(std::move(effectTimeline))
 {
 }
 

@@ -17,7 +17,7 @@ class CEffectOutput
 {
 public:
     // The plug-in's copies are taken in by the loader; the output owns them.
-    explicit CEffectOutput(CTimelineModel* effectTimeline = nullptr);
+    explicit CEffectOutput(std::unique_ptr<CTimelineModel> effectTimeline = nullptr);
     virtual ~CEffectOutput();
     CEffectOutput(const CEffectOutput&) = delete;
     CEffectOutput& operator=(const CEffectOutput&) = delete;
@@ -28,7 +28,7 @@ public:
     int GetNextShapeId() const { return m_nextShapeId; }
 
     CTimelineModel* GetEffectTimeline() const { return m_effectTimeline.get(); }
-    void SetEffectTimeline(CTimelineModel* timeline) { m_effectTimeline.reset(timeline); }
+    void SetEffectTimeline(std::unique_ptr<CTimelineModel> timeline) { m_effectTimeline = std::move(timeline); }
     CTimelineModel* FindTimeline(int id) const;
     CShapeModel* FindShape(int id) const;
     CLineStyle* FindLineStyle(int id) const;

@@ -53,28 +53,28 @@ public:
         for (int i = 0; i < abi.shapeCount; ++i)
             if (const char* problem = CheckEffectList(abi.shapes[i].edgeCount, abi.shapes[i].edges))
                 return problem;
-        std::unique_ptr<CTimelineModel> effect(ReadTimeline(*abi.effectTimeline));
+        std::unique_ptr<CTimelineModel> effect = ReadTimeline(*abi.effectTimeline);
         if (!effect)
             return m_problem;
         auto timelines = std::make_unique<CModelList<CTimelineModel>>();
         for (int i = 0; i < abi.timelineCount; ++i) {
-            CTimelineModel* timeline = ReadTimeline(abi.timelines[i]);
+            std::unique_ptr<CTimelineModel> timeline = ReadTimeline(abi.timelines[i]);
             if (!timeline)
                 return m_problem;
-            timelines->Append(timeline);
+            timelines->Append(std::move(timeline));
         }
-        m_output.SetEffectTimeline(effect.release());
+        m_output.SetEffectTimeline(std::move(effect));
         m_output.GetTimelines().AppendList(*timelines);
         for (int i = 0; i < abi.shapeCount; ++i)
             m_output.GetShapes().Append(ReadShape(abi.shapes[i]));
         for (int i = 0; i < abi.lineStyleCount; ++i) {
-            auto* style = m_output.GetLineStyles().Append(new CLineStyle);
+            auto* style = m_output.GetLineStyles().Append(std::make_unique<CLineStyle>());
             style->m_id = abi.lineStyles[i].id;
             style->m_width = abi.lineStyles[i].width;
             style->m_color = abi.lineStyles[i].color;
         }
         for (int i = 0; i < abi.fillStyleCount; ++i) {
-            auto* style = m_output.GetFillStyles().Append(new CFillStyle);
+            auto* style = m_output.GetFillStyles().Append(std::make_unique<CFillStyle>());
             style->m_id = abi.fillStyles[i].id;
             style->m_type = abi.fillStyles[i].type;
             style->m_color = abi.fillStyles[i].color;
@@ -88,7 +88,7 @@ public:
 private:
     // A movie clip of one layer with a keyframe per frame; null with
     // m_problem set when the frames cannot be read.
-    CTimelineModel* ReadTimeline(const KvEffectTimeline& abi)
+    std::unique_ptr<CTimelineModel> ReadTimeline(const KvEffectTimeline& abi)
     {
         if ((m_problem = CheckEffectList(abi.frameCount, abi.frames)))
             return nullptr;
@@ -98,7 +98,7 @@ private:
         auto timeline = std::make_unique<CTimelineModel>();
         timeline->m_kind = CTimelineModel::MovieClip;
         timeline->m_id = abi.id;
-        auto* layer = timeline->GetLayers().Append(new CLayerModel);
+        auto* layer = timeline->GetLayers().Append(std::make_unique<CLayerModel>());
         layer->m_id = 1;
         layer->SetTimeline(timeline.get());
         int elementId = 0;
@@ -111,12 +111,12 @@ private:
                 element->m_frameNumber = frame->m_number;
             }
         }
-        return timeline.release();
+        return timeline;
     }
 
-    static CElementInst* ReadPlacement(const KvEffectPlacement& p)
+    static std::unique_ptr<CElementInst> ReadPlacement(const KvEffectPlacement& p)
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(p.refKind, p.refId);
         element->m_scaleX = p.scaleX, element->m_scaleY = p.scaleY;
         element->m_a = p.a, element->m_b = p.b, element->m_c = p.c, element->m_d = p.d;
@@ -131,13 +131,13 @@ private:
         return element;
     }
 
-    static CShapeModel* ReadShape(const KvEffectShape& abi)
+    static std::unique_ptr<CShapeModel> ReadShape(const KvEffectShape& abi)
     {
-        auto* shape = new CShapeModel;
+        auto shape = std::make_unique<CShapeModel>();
         shape->m_id = abi.id;
         shape->m_fillStyleId = abi.fillStyleId;
         shape->m_lineStyleId = abi.lineStyleId;
-        CShapePart* part = shape->AddPart(new CShapePart);
+        CShapePart* part = shape->AddPart(std::make_unique<CShapePart>());
         part->m_start = CPointD(abi.startX, abi.startY);
         part->m_filled = abi.fillStyleId != 0;
         part->m_stroked = abi.lineStyleId != 0;

@@ -192,8 +192,9 @@ CShapeModel* CreateShapeFromBitmap(const CBitmapItem* item, CMovieModel& movie)
 {
     if (!item)
         return nullptr;
-    auto* shape = new CShapeModel;
-    movie.AddShape(shape);
+    auto owned = std::make_unique<CShapeModel>();
+    CShapeModel* shape = owned.get();
+    movie.AddShape(std::move(owned));
     shape->m_fillStyleId = movie.GetFillStyles().AddBitmap(item->m_id);
     const int w = item->GetWidth(), h = item->GetHeight();
     // The odd pixel of an odd size goes to the right or bottom half, so that
@@ -211,7 +212,7 @@ CShapeModel* CreateShapeFromBitmap(const CBitmapItem* item, CMovieModel& movie)
     std::copy(boxY, boxY + 4, g.boxY);
     g.second.x = right;
     g.third.y = top;
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_start = CPointD(left, top);
     part->m_filled = 1;
     part->m_stroked = 1;

@@ -3,9 +3,9 @@
 #include "model/movie/MovieModel.h"
 #include "platform/Archive.h"
 
-CShapeModel* CShapeModel::Clone() const
+std::unique_ptr<CShapeModel> CShapeModel::Clone() const
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_id = m_id;
     shape->m_left = m_left;
     shape->m_top = m_top;
@@ -72,7 +72,7 @@ void CShapeModel::Serialize(CArchive& ar, int version)
     }
     const int32_t count = ar.ReadListCount(CShapePart::MinRecordBytes);
     for (int32_t i = 0; i < count; ++i)
-        m_parts.Append(new CShapePart)->Serialize(ar, version);
+        m_parts.Append(std::make_unique<CShapePart>())->Serialize(ar, version);
 }
 
 bool CShapeModel::UsesBitmap(int bitmapId, const CMovieModel& movie) const

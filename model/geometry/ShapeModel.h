@@ -14,6 +14,7 @@
 #include "model/geometry/ShapePart.h"
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 class CBitmapItem;
@@ -34,7 +35,7 @@ public:
 
     bool IsShape() const override { return true; }
     // Every field but the list link; the copy is not flattened.
-    CShapeModel* Clone() const;
+    std::unique_ptr<CShapeModel> Clone() const;
     // Same geometry: bounds, reserved point, fill points, scale and rotation,
     // and equal part chains. Names, ids and styles do not count.
     bool IsEqual(const CShapeModel& other) const;
@@ -73,7 +74,7 @@ public:
 
     const CModelList<CShapePart>& GetParts() const { return m_parts; }
     CModelList<CShapePart>& GetParts() { return m_parts; }
-    CShapePart* AddPart(CShapePart* part) { return m_parts.Append(part); }
+    CShapePart* AddPart(std::unique_ptr<CShapePart> part) { return m_parts.Append(std::move(part)); }
     CShapeModel* GetNext() const { return m_next; }
 
     int m_id = 0;

@@ -16,9 +16,9 @@ std::mutex& PackingLock()
 
 } // namespace
 
-CShapePart* CShapePart::Clone() const
+std::unique_ptr<CShapePart> CShapePart::Clone() const
 {
-    auto* part = new CShapePart;
+    auto part = std::make_unique<CShapePart>();
     part->m_start = m_start;
     part->m_reserved[0] = m_reserved[0];
     part->m_reserved[1] = m_reserved[1];

@@ -40,7 +40,7 @@ public:
     CShapePart(const CShapePart&) = delete;
     CShapePart& operator=(const CShapePart&) = delete;
 
-    CShapePart* Clone() const;
+    std::unique_ptr<CShapePart> Clone() const;
     // This part and those after it equal the other's, pairwise (start, the
     // three flags and the edges), and both chains end together.
     bool IsEqualChain(const CShapePart* other) const;

@@ -26,9 +26,9 @@ CBitmapItem::CBitmapItem(const CBitmapItem& other)
 {
 }
 
-CBitmapItem* CBitmapItem::Clone() const
+std::unique_ptr<CBitmapItem> CBitmapItem::Clone() const
 {
-    return new CBitmapItem(*this);
+    return std::unique_ptr<CBitmapItem>(new CBitmapItem(*this));
 }
 
 void CBitmapItem::FreePicture()
@@ -212,7 +212,7 @@ void CBitmapItem::Serialize(CArchive& ar, int version)
     TakeEncoded(std::move(bytes));
 }
 
-CBitmapItem* CreateBitmapItemFromFile(const CString& path, CString* error)
+std::unique_ptr<CBitmapItem> CreateBitmapItemFromFile(const CString& path, CString* error)
 {
     auto item = std::make_unique<CBitmapItem>();
     if (!item->LoadFromFile(path)) {
@@ -220,11 +220,14 @@ CBitmapItem* CreateBitmapItemFromFile(const CString& path, CString* error)
             *error = item->GetLastError();
         return nullptr;
     }
-    return item.release();
+    return item;
 }
 
-CBitmapItem* CreateBitmapItemFromImage(const QImage& image, ImageFormat rawFormat, std::optional<ImageFormat> encoder)
+std::unique_ptr<CBitmapItem> CreateBitmapItemFromImage(const QImage& image, ImageFormat rawFormat,
+                                                       std::optional<ImageFormat> encoder)
 {
     auto item = std::make_unique<CBitmapItem>();
-    return item->SetImage(image, rawFormat, encoder) ? item.release() : nullptr;
+    if (!item->SetImage(image, rawFormat, encoder))
+        return nullptr;
+    return item;
 }

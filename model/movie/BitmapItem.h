@@ -19,6 +19,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
     bool IsBitmap() const override { return true; }
     // A copy with the same picture bytes and settings; no pixel buffer, no
     // next link.
-    CBitmapItem* Clone() const;
+    std::unique_ptr<CBitmapItem> Clone() const;
 
     // Frees the picture and the pixel buffer and empties name and path.
     void Clear();
@@ -112,6 +113,7 @@ private:
 
 // A new item from a file or an image; null (the reason in *error when
 // given) when it cannot be made.
-CBitmapItem* CreateBitmapItemFromFile(const CString& path, CString* error = nullptr);
-CBitmapItem* CreateBitmapItemFromImage(const QImage& image, ImageFormat rawFormat = ImageFormat::MemoryBMP,
-                                       std::optional<ImageFormat> encoder = std::nullopt);
+std::unique_ptr<CBitmapItem> CreateBitmapItemFromFile(const CString& path, CString* error = nullptr);
+std::unique_ptr<CBitmapItem> CreateBitmapItemFromImage(const QImage& image,
+                                                       ImageFormat rawFormat = ImageFormat::MemoryBMP,
+                                                       std::optional<ImageFormat> encoder = std::nullopt);

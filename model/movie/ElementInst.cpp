@@ -30,11 +30,11 @@ CElementRef::CElementRef(int kind, int id) : m_kind(kind), m_id(id)
 
 CElementRef::~CElementRef() = default;
 
-CElementRef* CElementRef::Clone() const
+std::unique_ptr<CElementRef> CElementRef::Clone() const
 {
-    CElementRef* ref = new CElementRef(m_kind, m_id);
+    auto ref = std::make_unique<CElementRef>(m_kind, m_id);
     if (m_privateShape)
-        ref->m_privateShape.reset(m_privateShape->Clone());
+        ref->m_privateShape = m_privateShape->Clone();
     return ref;
 }
 
@@ -124,9 +124,9 @@ void CElementInst::CopyFieldsFrom(const CElementInst& o)
     m_effect.CopyFrom(o.m_effect);
 }
 
-CElementInst* CElementInst::Clone() const
+std::unique_ptr<CElementInst> CElementInst::Clone() const
 {
-    CElementInst* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->CopyFrom(*this);
     return element;
 }
@@ -335,7 +335,7 @@ void CElementInst::Serialize(CArchive& ar, int version)
     } else {
         const int32_t count = ar.ReadListCount(CElementRef::MinRecordBytes);
         for (int32_t i = 0; i < count; ++i)
-            m_refs.Append(new CElementRef)->Serialize(ar, version);
+            m_refs.Append(std::make_unique<CElementRef>())->Serialize(ar, version);
         // A display is never valid right after reading.
         m_displayValid = false;
     }

@@ -38,7 +38,7 @@ public:
     CElementRef(const CElementRef&) = delete;
     CElementRef& operator=(const CElementRef&) = delete;
 
-    CElementRef* Clone() const;
+    std::unique_ptr<CElementRef> Clone() const;
     void Serialize(CArchive& ar, int version) override;
 
     // A group, button, movie clip or graphic: an item with a timeline.
@@ -75,7 +75,7 @@ public:
     CElementInst& operator=(const CElementInst&) = delete;
 
     // A deep copy without the list link; the display is stale in the copy.
-    CElementInst* Clone() const;
+    std::unique_ptr<CElementInst> Clone() const;
     // The same into this element, which keeps its place in its list.
     void CopyFrom(const CElementInst& other);
     void Serialize(CArchive& ar, int version) override;
@@ -84,7 +84,7 @@ public:
     // References. The first one gives the element's kind; an element read
     // from a file may have none, and then it matches nothing.
     const CModelList<CElementRef>& GetRefs() const { return m_refs; }
-    CElementRef* AddRef(int kind, int id) { return m_refs.Append(new CElementRef(kind, id)); }
+    CElementRef* AddRef(int kind, int id) { return m_refs.Append(std::make_unique<CElementRef>(kind, id)); }
     const CElementRef* GetFirstRef() const { return m_refs.GetHead(); }
     CElementRef* GetFirstRef() { return m_refs.GetHead(); }
     // The kind of the first reference; 0 without one.

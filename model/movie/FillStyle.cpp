@@ -18,9 +18,9 @@ void CFillStyle::CopyFrom(const CFillStyle& other)
     m_next = nullptr;
 }
 
-CFillStyle* CFillStyle::Clone() const
+std::unique_ptr<CFillStyle> CFillStyle::Clone() const
 {
-    CFillStyle* style = new CFillStyle;
+    auto style = std::make_unique<CFillStyle>();
     style->CopyFrom(*this);
     return style;
 }

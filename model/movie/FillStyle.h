@@ -5,6 +5,8 @@
 
 #include "model/movie/GradientDef.h"
 
+#include <memory>
+
 class CFillStyle : public CModelObject
 {
 public:
@@ -19,7 +21,7 @@ public:
 
     void CopyFrom(const CFillStyle& other);
     void CopyTo(CFillStyle& target) const { target.CopyFrom(*this); }
-    CFillStyle* Clone() const;
+    std::unique_ptr<CFillStyle> Clone() const;
     bool IsEqual(const CFillStyle& other) const;
     // A bitmap fill of that bitmap, tiled (negative id) or fitted.
     bool UsesBitmap(int bitmapId) const;

@@ -20,24 +20,24 @@ int SolidColor(int rgb, uint8_t alpha)
 CFillStyleTable::CFillStyleTable(int maxId)
     : CStyleTable(maxId, IDS_TOO_MANY_FILL_STYLES)
 {
-    CFillStyle* style = new CFillStyle;
+    auto style = std::make_unique<CFillStyle>();
     style->m_id = 1;
     style->m_type = CFillStyle::Solid;
     style->m_color = 0x64FF0000;
-    m_styles.Append(style);
+    m_styles.Append(std::move(style));
 }
 
-int CFillStyleTable::Add(CFillStyle* style)
+int CFillStyleTable::Add(std::unique_ptr<CFillStyle> style)
 {
-    return style ? Insert(style, false) : -1;
+    return style ? Insert(std::move(style), false) : -1;
 }
 
 int CFillStyleTable::AddSolidColor(int color)
 {
-    CFillStyle* style = new CFillStyle;
+    auto style = std::make_unique<CFillStyle>();
     style->m_type = CFillStyle::Solid;
     style->m_color = color;
-    return Add(style);
+    return Add(std::move(style));
 }
 
 int CFillStyleTable::AddSolid(int rgb, uint8_t alpha)
@@ -52,29 +52,27 @@ int CFillStyleTable::AddSolidLike(const CFillStyle& like)
 
 int CFillStyleTable::AddBitmap(int bitmapId)
 {
-    CFillStyle* style = new CFillStyle;
+    auto style = std::make_unique<CFillStyle>();
     style->m_type = CFillStyle::Bitmap;
     style->m_bitmapId = bitmapId;
-    return Add(style);
+    return Add(std::move(style));
 }
 
-int CFillStyleTable::AddBitmapItem(CBitmapItem* item)
+int CFillStyleTable::AddBitmapItem(std::unique_ptr<CBitmapItem> item)
 {
     CMovieModel* movie = GetCurrentMovie();
-    if (!movie) {
-        delete item;
+    if (!movie)
         return 0;
-    }
-    return AddBitmap(movie->AddBitmap(item));
+    return AddBitmap(movie->AddBitmap(std::move(item)));
 }
 
 int CFillStyleTable::AddGradient(int type, int stopCount, const CGradientStop* stops)
 {
-    CFillStyle* style = new CFillStyle;
+    auto style = std::make_unique<CFillStyle>();
     style->m_type = type;
     style->m_color = 0x64FFFFFF;
     style->m_gradient.SetStops(stopCount, stops);
-    return Add(style);
+    return Add(std::move(style));
 }
 
 template <class BitmapMatch, class BitmapAdd>

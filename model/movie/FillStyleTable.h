@@ -16,13 +16,13 @@ public:
     explicit CFillStyleTable(int maxId);
 
     // Takes ownership; null gives -1.
-    int Add(CFillStyle* style);
+    int Add(std::unique_ptr<CFillStyle> style);
     int AddSolid(int rgb, uint8_t alpha);
     int AddSolidLike(const CFillStyle& style);
     int AddBitmap(int bitmapId);
     // Adds the bitmap to the current movie and a fill of it here; 0 without
     // a current movie.
-    int AddBitmapItem(CBitmapItem* item);
+    int AddBitmapItem(std::unique_ptr<CBitmapItem> item);
     // A gradient of more than 15 stops keeps the 15 FitGradientStops picks.
     int AddGradient(int type, int stopCount, const CGradientStop* stops);
     int FindOrAdd(int type, int rgb, uint8_t alpha, int stopCount, const CGradientStop* stops, int bitmapId);

@@ -8,11 +8,17 @@
 #include <algorithm>
 #include <array>
 
-CFrameModel* CFrameModel::Clone(CFrameModel* target) const
+std::unique_ptr<CFrameModel> CFrameModel::Clone() const
 {
-    CFrameModel* frame = target ? target : new CFrameModel;
-    if (!target)
-        frame->m_layerId = m_layerId;
+    auto frame = std::make_unique<CFrameModel>();
+    frame->m_layerId = m_layerId;
+    CopyTo(*frame);
+    return frame;
+}
+
+void CFrameModel::CopyTo(CFrameModel& target) const
+{
+    CFrameModel* frame = &target;
     frame->m_number = m_number;
     frame->m_keyframe = m_keyframe;
     frame->m_tweenState = m_tweenState;
@@ -34,8 +40,6 @@ CFrameModel* CFrameModel::Clone(CFrameModel* target) const
     frame->m_elements.DeleteAll();
     for (const CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
         frame->m_elements.Append(e->Clone());
-    frame->m_next = nullptr;
-    return frame;
 }
 
 bool CFrameModel::HasSameTweenSettings(const CFrameModel& other) const
@@ -108,8 +112,9 @@ int CFrameModel::KindMaskOf(int refKind)
     }
 }
 
-CElementInst* CFrameModel::AddElement(CElementInst* element)
+CElementInst* CFrameModel::AddElement(std::unique_ptr<CElementInst> owned)
 {
+    CElementInst* element = m_elements.Prepend(std::move(owned));
     element->m_elementId = static_cast<int>(NewSymbolId());
     const CElementRef* first = element->GetRefs().GetHead();
     if (first && first->m_kind == CElementRef::Shape)
@@ -118,7 +123,6 @@ CElementInst* CFrameModel::AddElement(CElementInst* element)
         element->m_itemName = symbol->m_itemName;
     element->m_frameNumber = m_number;
     element->m_layerId = m_layerId;
-    m_elements.Prepend(element);
     m_dirty = true;
     return element;
 }
@@ -201,7 +205,7 @@ void CFrameModel::Serialize(CArchive& ar, int version)
     m_sound.Serialize(ar, version);
     const int32_t count = ar.ReadListCount(CElementInst::MinRecordBytes);
     for (int32_t i = 0; i < count; ++i)
-        m_elements.Append(new CElementInst)->Serialize(ar, version);
+        m_elements.Append(std::make_unique<CElementInst>())->Serialize(ar, version);
     if (version >= 4) {
         ar >> m_actionsFirst;
         m_actionsFirst = m_actionsFirst != 0;

@@ -28,9 +28,11 @@ public:
     CFrameModel(const CFrameModel&) = delete;
     CFrameModel& operator=(const CFrameModel&) = delete;
 
-    // Copies into target (a new record when null) and returns it; a given
-    // target keeps its layer id. Elements are cloned with their ids.
-    CFrameModel* Clone(CFrameModel* target = nullptr) const;
+    // A new record with this one's settings and layer id. Elements are cloned
+    // with their ids.
+    std::unique_ptr<CFrameModel> Clone() const;
+    // The same into target, which keeps its layer id and its place in a list.
+    void CopyTo(CFrameModel& target) const;
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CFrameModel& other) const;
 
@@ -53,7 +55,7 @@ public:
     // The kind bit of an element whose first reference has this kind.
     static int KindMaskOf(int refKind);
     // Places the element on top with a new id of the current movie.
-    CElementInst* AddElement(CElementInst* element);
+    CElementInst* AddElement(std::unique_ptr<CElementInst> element);
     // Appends copies with new ids that remember the element they copy.
     void CopyElementsFrom(const CModelList<CElementInst>& elements, bool clear);
     void DeleteElements() { m_elements.DeleteAll(); }

@@ -3,6 +3,8 @@
 // A ruler guide of a timeline: horizontal with x 0 and its position in y,
 // vertical with y 0 and its position in x.
 
+#include <memory>
+
 class GuideLine
 {
 public:
@@ -10,7 +12,7 @@ public:
     GuideLine(const GuideLine&) = delete;
     GuideLine& operator=(const GuideLine&) = delete;
 
-    GuideLine* Clone() const { return new GuideLine(x, y); }
+    std::unique_ptr<GuideLine> Clone() const { return std::make_unique<GuideLine>(x, y); }
     GuideLine* GetNext() const { return m_next; }
 
     int x;

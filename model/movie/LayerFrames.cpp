@@ -38,9 +38,9 @@ void MakeBlank(CFrameModel* record, int mode)
 
 } // namespace
 
-CFrameModel* CLayerModel::NewRecord(bool keyframe)
+std::unique_ptr<CFrameModel> CLayerModel::NewRecord(bool keyframe)
 {
-    CFrameModel* record = new CFrameModel;
+    auto record = std::make_unique<CFrameModel>();
     record->m_keyframe = keyframe ? 1 : 0;
     record->m_number = m_frameSerial++;
     record->m_layerId = m_id;
@@ -49,11 +49,11 @@ CFrameModel* CLayerModel::NewRecord(bool keyframe)
 
 CFrameModel* CLayerModel::AppendFrame(bool keyframe)
 {
-    CFrameModel* frame = new CFrameModel;
+    auto frame = std::make_unique<CFrameModel>();
     frame->m_number = m_frames.GetCount() + 1;
     frame->m_keyframe = keyframe ? 1 : 0;
     frame->m_layerId = m_id;
-    return m_frames.Append(frame);
+    return m_frames.Append(std::move(frame));
 }
 
 void CLayerModel::ClearTimelineSelection()
@@ -97,12 +97,12 @@ CFrameModel* CLayerModel::InsertFrameRecords(int n, int count, bool plain)
     CFrameModel* after = GetFrame(n - 1);
     CFrameModel* first = nullptr;
     for (int i = 0; i < count; ++i) {
-        CFrameModel* record = new CFrameModel;
+        auto record = std::make_unique<CFrameModel>();
         record->m_keyframe = plain ? 0 : 1;
         record->m_layerId = m_id;
-        after = m_frames.InsertAfter(after, record);
+        after = m_frames.InsertAfter(after, std::move(record));
         if (!first)
-            first = record;
+            first = after;
     }
     return first;
 }
@@ -143,17 +143,17 @@ void CLayerModel::RemoveFrame(int n)
     ClearTimelineSelection();
     CFrameModel* next = record->GetNext();
     if (n == 1) {
-        delete m_frames.Unlink(record);
+        m_frames.Detach(record);
         if (next && !next->IsKeyFrame()) {
             next->m_keyframe = 1;
             next->m_dirty = true;
         }
     } else if (record->IsKeyFrame() && next && !next->IsKeyFrame()) {
-        delete m_frames.Unlink(next);
+        m_frames.Detach(next);
         record->m_dirty = true;
     } else {
         CFrameModel* owner = GetPrevKeyFrame(record);
-        delete m_frames.Unlink(record);
+        m_frames.Detach(record);
         MarkDirty(owner);
     }
     FinishEdit();

@@ -4,9 +4,9 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/Archive.h"
 
-CLayerModel* CLayerModel::Clone() const
+std::unique_ptr<CLayerModel> CLayerModel::Clone() const
 {
-    CLayerModel* layer = new CLayerModel;
+    auto layer = std::make_unique<CLayerModel>();
     layer->m_id = m_id;
     layer->m_ownerId = m_ownerId;
     layer->m_row = m_row;
@@ -208,5 +208,5 @@ void CLayerModel::Serialize(CArchive& ar, int version)
     m_extra = extra;
     const int32_t count = ar.ReadListCount(CFrameModel::MinRecordBytes);
     for (int32_t i = 0; i < count; ++i)
-        m_frames.Append(new CFrameModel)->Serialize(ar, version);
+        m_frames.Append(std::make_unique<CFrameModel>())->Serialize(ar, version);
 }

@@ -31,7 +31,7 @@ public:
     CLayerModel(const CLayerModel&) = delete;
     CLayerModel& operator=(const CLayerModel&) = delete;
 
-    CLayerModel* Clone() const;
+    std::unique_ptr<CLayerModel> Clone() const;
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CLayerModel& other) const;
 
@@ -156,7 +156,7 @@ private:
     template <class T>
     friend class CModelList;
 
-    CFrameModel* NewRecord(bool keyframe);
+    std::unique_ptr<CFrameModel> NewRecord(bool keyframe);
     // Frame n (made first when missing) as a dirty keyframe; its previous
     // keyframe is marked dirty too.
     CFrameModel* MakeKeyFrameAt(int n);

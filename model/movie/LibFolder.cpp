@@ -38,33 +38,33 @@ void CLibFolder::Serialize(CArchive& ar, int)
     }
 }
 
-void CLibFolder::AppendChild(CLibFolder* folder)
+CLibFolder* CLibFolder::AppendChild(std::unique_ptr<CLibFolder> folder)
 {
     folder->m_parent = this;
     folder->m_nextSibling = nullptr;
     CLibFolder** link = &m_firstChild;
     while (*link)
         link = &(*link)->m_nextSibling;
-    *link = folder;
+    return *link = folder.release();
 }
 
-void CLibFolder::InsertChildAfter(CLibFolder* sibling, CLibFolder* folder)
+CLibFolder* CLibFolder::InsertChildAfter(CLibFolder* sibling, std::unique_ptr<CLibFolder> folder)
 {
     folder->m_parent = this;
     folder->m_nextSibling = sibling->m_nextSibling;
-    sibling->m_nextSibling = folder;
+    return sibling->m_nextSibling = folder.release();
 }
 
-bool CLibFolder::RemoveChild(CLibFolder* folder)
+std::unique_ptr<CLibFolder> CLibFolder::RemoveChild(CLibFolder* folder)
 {
     for (CLibFolder** link = &m_firstChild; *link; link = &(*link)->m_nextSibling) {
         if (*link == folder) {
             *link = folder->m_nextSibling;
             folder->m_nextSibling = nullptr;
-            return true;
+            return std::unique_ptr<CLibFolder>(folder);
         }
     }
-    return false;
+    return nullptr;
 }
 
 void CLibFolder::DeleteChildren()

@@ -7,6 +7,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <memory>
 
 class CLibFolder : public CModelObject
 {
@@ -17,7 +18,7 @@ public:
     ~CLibFolder() override;
     CLibFolder& operator=(const CLibFolder&) = delete;
 
-    CLibFolder* Clone() const { return new CLibFolder(*this); }
+    std::unique_ptr<CLibFolder> Clone() const { return std::make_unique<CLibFolder>(*this); }
     void Serialize(CArchive& ar, int version) override;
 
     // Bytes of the shortest record, for checking counts read from a file.
@@ -43,11 +44,11 @@ public:
     void SetParent(CLibFolder* parent) { m_parent = parent; }
 
     // Links folder (which takes this as parent) as the last child.
-    void AppendChild(CLibFolder* folder);
+    CLibFolder* AppendChild(std::unique_ptr<CLibFolder> folder);
     // Links folder as the child that follows sibling, a child of this one.
-    void InsertChildAfter(CLibFolder* sibling, CLibFolder* folder);
-    // Unlinks a direct child; false when it is not one.
-    bool RemoveChild(CLibFolder* folder);
+    CLibFolder* InsertChildAfter(CLibFolder* sibling, std::unique_ptr<CLibFolder> folder);
+    // Unlinks a direct child and hands it back; null when it is not one.
+    std::unique_ptr<CLibFolder> RemoveChild(CLibFolder* folder);
     // Deletes every folder below this one, without recursion.
     void DeleteChildren();
 

@@ -10,9 +10,9 @@ void CLineStyle::CopyTo(CLineStyle& target) const
     target.m_next = nullptr;
 }
 
-CLineStyle* CLineStyle::Clone() const
+std::unique_ptr<CLineStyle> CLineStyle::Clone() const
 {
-    CLineStyle* style = new CLineStyle;
+    auto style = std::make_unique<CLineStyle>();
     CopyTo(*style);
     return style;
 }

@@ -5,6 +5,7 @@
 #include "model/movie/ModelObject.h"
 
 #include <cstdint>
+#include <memory>
 
 class CLineStyle : public CModelObject
 {
@@ -16,7 +17,7 @@ public:
     CLineStyle& operator=(const CLineStyle&) = delete;
 
     void CopyTo(CLineStyle& target) const;
-    CLineStyle* Clone() const;
+    std::unique_ptr<CLineStyle> Clone() const;
     bool IsEqual(const CLineStyle& other) const { return m_width == other.m_width && m_color == other.m_color; }
 
     CLineStyle* GetNext() const { return m_next; }

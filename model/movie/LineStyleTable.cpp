@@ -26,27 +26,27 @@ int64_t Quarters(float width)
 CLineStyleTable::CLineStyleTable(int maxId)
     : CStyleTable(maxId, IDS_TOO_MANY_LINE_STYLES)
 {
-    CLineStyle* style = new CLineStyle;
+    auto style = std::make_unique<CLineStyle>();
     style->m_id = 1;
     style->m_width = 1.0f;
     style->m_color = 0x64FF0000;
-    m_styles.Append(style);
+    m_styles.Append(std::move(style));
 }
 
 int CLineStyleTable::Add(float width, int rgb, uint8_t alpha)
 {
-    CLineStyle* style = new CLineStyle;
+    auto style = std::make_unique<CLineStyle>();
     style->m_width = width;
     style->m_color = LineColor(rgb, alpha);
-    return Insert(style, true);
+    return Insert(std::move(style), true);
 }
 
 int CLineStyleTable::AddLike(const CLineStyle& like)
 {
-    CLineStyle* style = new CLineStyle;
+    auto style = std::make_unique<CLineStyle>();
     style->m_width = like.m_width;
     style->m_color = like.m_color;
-    return Insert(style, true);
+    return Insert(std::move(style), true);
 }
 
 int CLineStyleTable::FindOrAdd(float width, int rgb, int alpha)

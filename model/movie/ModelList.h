@@ -4,7 +4,10 @@
 // next pointers. The list keeps its tail, so appending is constant time, and
 // deletes iteratively, so a long chain read from a file cannot exhaust the
 // stack. T declares CModelList<T> a friend and has a member `T* m_next`.
+// Callers hand items in and take them out as std::unique_ptr; the list's
+// raw pointers are for access only.
 
+#include <memory>
 #include <utility>
 
 template <class T>
@@ -34,6 +37,8 @@ public:
         return item;
     }
 
+    T* Append(std::unique_ptr<T> item) { return Append(item.release()); }
+
     // Takes every item of other, in order, to the end of this list.
     void AppendList(CModelList& other)
     {
@@ -60,6 +65,8 @@ public:
         return item;
     }
 
+    T* Prepend(std::unique_ptr<T> item) { return Prepend(item.release()); }
+
     // Takes ownership of item and puts it after `after` (first when null).
     T* InsertAfter(T* after, T* item)
     {
@@ -72,6 +79,8 @@ public:
         ++m_count;
         return item;
     }
+
+    T* InsertAfter(T* after, std::unique_ptr<T> item) { return InsertAfter(after, item.release()); }
 
     // Unlinks item and hands it back to the caller; null when not listed.
     T* Unlink(T* item)
@@ -89,6 +98,8 @@ public:
         }
         return nullptr;
     }
+
+    std::unique_ptr<T> Detach(T* item) { return std::unique_ptr<T>(Unlink(item)); }
 
     template <class Pred>
     T* FindIf(Pred pred) const

@@ -48,9 +48,7 @@ CMovieModel* CMovieModel::Clone() const
     std::unordered_map<const CLibFolder*, CLibFolder*> copies;
     copies[&m_rootFolder] = &copy->m_rootFolder;
     for (const CLibFolder* f = GetNextFolder(nullptr); f; f = GetNextFolder(f)) {
-        CLibFolder* folderCopy = f->Clone();
-        copies[f->GetParent()]->AppendChild(folderCopy);
-        copies[f] = folderCopy;
+        copies[f] = copies[f->GetParent()]->AppendChild(f->Clone());
     }
 
     for (size_t i = 0; i < m_timelines.size(); ++i)

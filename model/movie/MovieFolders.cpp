@@ -4,28 +4,30 @@
 
 #include <vector>
 
-CLibFolder* CMovieModel::NewFolder()
+std::unique_ptr<CLibFolder> CMovieModel::NewFolder()
 {
     const int id = ++m_lastFolderId;
-    return new CLibFolder(MakeFolderName(id), id);
+    return std::make_unique<CLibFolder>(MakeFolderName(id), id);
 }
 
-void CMovieModel::AddFolder(CLibFolder* folder)
+CLibFolder* CMovieModel::AddFolder(std::unique_ptr<CLibFolder> folder)
 {
     CLibFolder* parent = folder->GetParent() ? folder->GetParent() : &m_rootFolder;
     // The saved tree is rebuilt from parent ids, so the id must name the
     // parent the folder is linked under.
     folder->SetParentId(parent->GetId());
-    parent->AppendChild(folder);
+    return parent->AppendChild(std::move(folder));
 }
 
 void CMovieModel::MoveFolder(CLibFolder* folder, CLibFolder* newParent)
 {
-    if (CLibFolder* parent = folder->GetParent())
-        parent->RemoveChild(folder);
+    CLibFolder* parent = folder->GetParent();
+    std::unique_ptr<CLibFolder> moved = parent ? parent->RemoveChild(folder) : nullptr;
+    if (!moved)
+        return;
     CLibFolder* target = newParent ? newParent : &m_rootFolder;
-    folder->SetParentId(newParent ? newParent->GetId() : 0);
-    target->AppendChild(folder);
+    moved->SetParentId(newParent ? newParent->GetId() : 0);
+    target->AppendChild(std::move(moved));
 }
 
 void CMovieModel::DeleteFolder(CLibFolder* folder)
@@ -35,7 +37,6 @@ void CMovieModel::DeleteFolder(CLibFolder* folder)
         return;
     if (CLibFolder* parent = folder->GetParent())
         parent->RemoveChild(folder);
-    delete folder;
 }
 
 CLibFolder* CMovieModel::GetNextFolder(const CLibFolder* folder) const

@@ -27,14 +27,14 @@ T* FindById(const CModelList<T>& list, int id)
 // The item takes the counter's next id and goes after `after`, or to the end
 // of its list.
 template <class T>
-int AddWithNewId(CModelList<T>& list, T* item, int& lastId, T* after = nullptr)
+int AddWithNewId(CModelList<T>& list, std::unique_ptr<T> item, int& lastId, T* after = nullptr)
 {
-    item->m_id = ++lastId;
+    const int id = item->m_id = ++lastId;
     if (after)
-        list.InsertAfter(after, item);
+        list.InsertAfter(after, std::move(item));
     else
-        list.Append(item);
-    return item->m_id;
+        list.Append(std::move(item));
+    return id;
 }
 
 template <class T>
@@ -43,7 +43,7 @@ int DeleteById(CModelList<T>& list, int id)
     T* item = FindById(list, id);
     if (!item)
         return 0;
-    delete list.Unlink(item);
+    list.Detach(item);
     return id;
 }
 
@@ -250,15 +250,15 @@ bool CMovieModel::SetMovieProperties(const CString& name, int width, int height,
     return changed;
 }
 
-CTimelineModel* CMovieModel::AddTimeline(CTimelineModel* timeline)
+CTimelineModel* CMovieModel::AddTimeline(std::unique_ptr<CTimelineModel> timeline)
 {
     timeline->m_id = ++m_lastTimelineId;
-    if (CModelList<CTimelineModel>* list = GetTimelineList(timeline->m_kind)) {
-        list->Append(timeline);
-        if (timeline->m_kind == CTimelineModel::Scene)
-            ++m_sceneCount;
-    }
-    return timeline;
+    CModelList<CTimelineModel>* list = GetTimelineList(timeline->m_kind);
+    if (!list)
+        return nullptr;
+    if (timeline->m_kind == CTimelineModel::Scene)
+        ++m_sceneCount;
+    return list->Append(std::move(timeline));
 }
 
 CTimelineModel* CMovieModel::NewTimeline(int kind, const CString& name)
@@ -276,7 +276,7 @@ CTimelineModel* CMovieModel::NewTimeline(int kind, const CString& name)
         AfxMessageBox(FormatResString(IDS_TIMELINE_ID_EXISTS, id).GetString(), MB_ICONERROR);
         return nullptr;
     }
-    CTimelineModel* timeline = new CTimelineModel;
+    auto timeline = std::make_unique<CTimelineModel>();
     timeline->m_kind = kind;
     timeline->m_id = id;
     if (name.IsEmpty())
@@ -290,7 +290,7 @@ CTimelineModel* CMovieModel::NewTimeline(int kind, const CString& name)
         timeline->m_registrationX = timeline->m_registrationY = 2000.0;
     }
     timeline->CreateFirstLayer(kind != CTimelineModel::Scene);
-    return list->Append(timeline);
+    return list->Append(std::move(timeline));
 }
 
 CTimelineModel* CMovieModel::NewScene(const CString& requested)
@@ -306,33 +306,31 @@ CTimelineModel* CMovieModel::NewScene(const CString& requested)
         AfxMessageBox(IDS_TOO_MANY_SCENES, MB_ICONERROR);
         return nullptr;
     }
-    CTimelineModel* scene = new CTimelineModel;
+    auto owned = std::make_unique<CTimelineModel>();
+    CTimelineModel* scene = owned.get();
     scene->m_kind = CTimelineModel::Scene;
     scene->m_id = ++m_lastTimelineId;
     ++m_sceneCount;
     scene->m_name = name;
     scene->CreateFirstLayer(false);
-    m_timelines[SceneList].Append(scene);
+    m_timelines[SceneList].Append(std::move(owned));
     SetCurrentTimeline(scene);
     SetEditPath(scene);
     return scene;
 }
 
-CTimelineModel* CMovieModel::DetachTimeline(int id)
+std::unique_ptr<CTimelineModel> CMovieModel::DetachTimeline(int id)
 {
     for (CModelList<CTimelineModel>& list : m_timelines)
         if (CTimelineModel* timeline = FindById(list, id))
-            return list.Unlink(timeline);
+            return list.Detach(timeline);
     return nullptr;
 }
 
 void CMovieModel::DeleteTimeline(int id)
 {
-    CTimelineModel* timeline = DetachTimeline(id);
-    if (!timeline)
-        return;
-    ForgetTimeline(timeline);
-    delete timeline;
+    if (std::unique_ptr<CTimelineModel> timeline = DetachTimeline(id))
+        ForgetTimeline(timeline.get());
 }
 
 void CMovieModel::ForgetTimeline(const CTimelineModel* timeline)
@@ -368,48 +366,46 @@ bool CMovieModel::DeleteCurrentScene()
         while (chosen && chosen->GetNext() != scene)
             chosen = chosen->GetNext();
     }
-    if (!scenes.Unlink(scene))
+    std::unique_ptr<CTimelineModel> gone = scenes.Detach(scene);
+    if (!gone)
         return false;
     SetCurrentTimeline(chosen);
     SetEditPath(chosen);
-    delete scene;
     return true;
 }
 
-int CMovieModel::AddShape(CShapeModel* shape)
+int CMovieModel::AddShape(std::unique_ptr<CShapeModel> shape)
 {
-    return AddWithNewId(m_shapes, shape, m_lastShapeId);
+    return AddWithNewId(m_shapes, std::move(shape), m_lastShapeId);
 }
 
-int CMovieModel::AddText(CTextField* text)
+int CMovieModel::AddText(std::unique_ptr<CTextField> text)
 {
-    return AddWithNewId(m_texts, text, m_lastTextId);
+    return AddWithNewId(m_texts, std::move(text), m_lastTextId);
 }
 
-int CMovieModel::AddBitmap(CBitmapItem* bitmap, CBitmapItem* after)
+int CMovieModel::AddBitmap(std::unique_ptr<CBitmapItem> bitmap, CBitmapItem* after)
 {
-    return AddWithNewId(m_bitmaps, bitmap, m_lastBitmapId, after);
+    return AddWithNewId(m_bitmaps, std::move(bitmap), m_lastBitmapId, after);
 }
 
-int CMovieModel::AddSound(CSoundItem* sound, CSoundItem* after)
+int CMovieModel::AddSound(std::unique_ptr<CSoundItem> sound, CSoundItem* after)
 {
-    return AddWithNewId(m_sounds, sound, m_lastSoundId, after);
+    return AddWithNewId(m_sounds, std::move(sound), m_lastSoundId, after);
 }
 
-int CMovieModel::AddLibrarySymbol(CElementInst* element, CElementInst* after)
+int CMovieModel::AddLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after)
 {
     if (element->m_itemName.IsEmpty() || IsLibraryNameUsed(element->m_itemName))
         element->m_itemName = MakeSymbolName(m_symbolCount + 1);
-    return AppendLibrarySymbol(element, after);
+    return AppendLibrarySymbol(std::move(element), after);
 }
 
-int CMovieModel::AppendLibrarySymbol(CElementInst* element, CElementInst* after)
+int CMovieModel::AppendLibrarySymbol(std::unique_ptr<CElementInst> owned, CElementInst* after)
 {
     ++m_symbolCount;
-    if (after)
-        m_librarySymbols.InsertAfter(after, element);
-    else
-        m_librarySymbols.Append(element);
+    CElementInst* element = after ? m_librarySymbols.InsertAfter(after, std::move(owned))
+                                  : m_librarySymbols.Append(std::move(owned));
     element->m_elementId = m_symbolCount;
     return m_symbolCount;
 }
@@ -454,7 +450,7 @@ int CMovieModel::DeleteLibrarySymbol(int id)
     CElementInst* symbol = FindLibrarySymbol(id);
     if (!symbol)
         return 0;
-    delete m_librarySymbols.Unlink(symbol);
+    m_librarySymbols.Detach(symbol);
     return id;
 }
 

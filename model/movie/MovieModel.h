@@ -87,22 +87,24 @@ public:
     // Changes.
     bool SetMovieProperties(const CString& name, int width, int height, float frameRate, COLORREF background);
     void SetSwfVersion(int version) { m_swfVersion = version; }
-    CTimelineModel* AddTimeline(CTimelineModel* timeline);
+    // Gives the timeline a new id and lists it by its kind; null (the timeline
+    // gone) for a kind that has no list.
+    CTimelineModel* AddTimeline(std::unique_ptr<CTimelineModel> timeline);
     CTimelineModel* NewTimeline(int kind, const CString& name);
     CTimelineModel* NewScene(const CString& name);
-    CTimelineModel* DetachTimeline(int id);
+    std::unique_ptr<CTimelineModel> DetachTimeline(int id);
     void DeleteTimeline(int id);
     bool DeleteCurrentScene();
-    int AddShape(CShapeModel* shape);
-    int AddText(CTextField* text);
+    int AddShape(std::unique_ptr<CShapeModel> shape);
+    int AddText(std::unique_ptr<CTextField> text);
     // A library item goes right after `after`, an item of the same list, or
     // to the end of its list when that is null.
-    int AddBitmap(CBitmapItem* bitmap, CBitmapItem* after = nullptr);
-    int AddSound(CSoundItem* sound, CSoundItem* after = nullptr);
-    int AddLibrarySymbol(CElementInst* element, CElementInst* after = nullptr);
+    int AddBitmap(std::unique_ptr<CBitmapItem> bitmap, CBitmapItem* after = nullptr);
+    int AddSound(std::unique_ptr<CSoundItem> sound, CSoundItem* after = nullptr);
+    int AddLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after = nullptr);
     // The same for importers whose symbol names are distinct by construction:
     // no name is checked, so that adding many symbols stays linear.
-    int AppendLibrarySymbol(CElementInst* element, CElementInst* after = nullptr);
+    int AppendLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after = nullptr);
     // The next element id; 0, after a message, once the last one
     // (MaxElementId) was given.
     uint32_t NewElementId();
@@ -145,8 +147,10 @@ public:
     // Folders.
     CLibFolder& GetRootFolder() { return m_rootFolder; }
     const CLibFolder& GetRootFolder() const { return m_rootFolder; }
-    CLibFolder* NewFolder();
-    void AddFolder(CLibFolder* folder);
+    // A folder with the next id, not yet in the tree; AddFolder links it
+    // under its parent (the root when it has none).
+    std::unique_ptr<CLibFolder> NewFolder();
+    CLibFolder* AddFolder(std::unique_ptr<CLibFolder> folder);
     void MoveFolder(CLibFolder* folder, CLibFolder* newParent);
     void DeleteFolder(CLibFolder* folder);
     CLibFolder* GetNextFolder(const CLibFolder* folder) const;

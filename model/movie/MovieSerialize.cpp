@@ -21,7 +21,7 @@ void ReadList(CArchive& ar, CModelList<T>& list, int version, uint32_t minRecord
 {
     const int32_t count = ar.ReadListCount(minRecordBytes);
     for (int32_t i = 0; i < count; ++i)
-        list.Append(new T)->Serialize(ar, version);
+        list.Append(std::make_unique<T>())->Serialize(ar, version);
 }
 
 } // namespace
@@ -128,22 +128,18 @@ void CMovieModel::ReadFolders(CArchive& ar, int version)
     std::deque<CLibFolder*> queue;
     CLibFolder* previous = nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        CLibFolder* folder = new CLibFolder(CString(), 0);
-        try {
-            folder->Serialize(ar, version);
-        } catch (...) {
-            delete folder;
-            throw;
-        }
+        auto read = std::make_unique<CLibFolder>(CString(), 0);
+        read->Serialize(ar, version);
+        CLibFolder* folder;
         if (!previous) {
-            m_rootFolder.AppendChild(folder);
-        } else if (folder->GetParentId() == previous->GetParentId()) {
-            previous->GetParent()->InsertChildAfter(previous, folder);
+            folder = m_rootFolder.AppendChild(std::move(read));
+        } else if (read->GetParentId() == previous->GetParentId()) {
+            folder = previous->GetParent()->InsertChildAfter(previous, std::move(read));
         } else {
-            while (!queue.empty() && queue.front()->GetId() != folder->GetParentId())
+            while (!queue.empty() && queue.front()->GetId() != read->GetParentId())
                 queue.pop_front();
             // A parent that was not read before its child: the root takes it.
-            (queue.empty() ? &m_rootFolder : queue.front())->AppendChild(folder);
+            folder = (queue.empty() ? &m_rootFolder : queue.front())->AppendChild(std::move(read));
         }
         queue.push_back(folder);
         previous = folder;

@@ -30,9 +30,9 @@ CSoundItem::CSoundItem(const CSoundItem& other)
         m_outputFormat = std::make_unique<SoundSettings>(*other.m_outputFormat);
 }
 
-CSoundItem* CSoundItem::Clone() const
+std::unique_ptr<CSoundItem> CSoundItem::Clone() const
 {
-    return new CSoundItem(*this);
+    return std::unique_ptr<CSoundItem>(new CSoundItem(*this));
 }
 
 void CSoundItem::InitFromFile(const CString& path)

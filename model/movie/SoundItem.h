@@ -33,7 +33,7 @@ public:
 
     bool IsSound() const override { return true; }
     // A copy with its own sound object and output format; no next link.
-    CSoundItem* Clone() const;
+    std::unique_ptr<CSoundItem> Clone() const;
 
     // Readies the item for the import work: an empty sound object, the output
     // format 44100 Hz, 96 kbit/s, stereo, the file's name and path, id -1.

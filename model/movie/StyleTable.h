@@ -67,7 +67,7 @@ public:
         m_styles.DeleteAll();
         const int32_t count = ar.ReadListCount(Style::RecordBytes);
         for (int32_t i = 0; i < count; ++i)
-            m_styles.Append(new Style)->Serialize(ar, version);
+            m_styles.Append(std::make_unique<Style>())->Serialize(ar, version);
     }
 
 protected:
@@ -77,19 +77,18 @@ protected:
     // Gives the style the smallest free id and takes it in, at the front or
     // the end. A full table shows its message, drops the style and answers
     // 1, so that the caller uses the first style.
-    int Insert(Style* style, bool atFront)
+    int Insert(std::unique_ptr<Style> style, bool atFront)
     {
         const int id = SmallestFreeId();
         if (id == 0) {
-            delete style;
             AfxMessageBox(m_fullMessageId, MB_OK);
             return 1;
         }
         style->m_id = id;
         if (atFront)
-            m_styles.Prepend(style);
+            m_styles.Prepend(std::move(style));
         else
-            m_styles.Append(style);
+            m_styles.Append(std::move(style));
         return id;
     }
 

@@ -20,7 +20,7 @@ GuideLine* CTimelineModel::AddGuide(int x, int y)
         return nullptr;
     if (GuideLine* existing = FindGuide(x, y))
         return existing;
-    return m_guides.Prepend(new GuideLine(x, y));
+    return m_guides.Prepend(std::make_unique<GuideLine>(x, y));
 }
 
 GuideLine* CTimelineModel::MoveGuide(int x0, int y0, int x1, int y1)
@@ -33,6 +33,6 @@ GuideLine* CTimelineModel::MoveGuide(int x0, int y0, int x1, int y1)
     guide->y = y1;
     if (!IsGuideOutOfRange(x1, y1) && !taken)
         return guide;
-    delete m_guides.Unlink(guide);
+    m_guides.Detach(guide);
     return nullptr;
 }

@@ -69,7 +69,8 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
         // Folders do not use up layer numbers.
         name = MakeLayerName(m_nextLayerId - m_folderCount);
     }
-    CLayerModel* layer = new CLayerModel;
+    auto owned = std::make_unique<CLayerModel>();
+    CLayerModel* layer = owned.get();
     layer->m_name = name;
     layer->m_id = m_nextLayerId++;
     layer->m_ownerId = m_id;
@@ -94,7 +95,7 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
         after = m_layers.GetHead();
     else if (position > 1 && !(after = m_layers.GetAt(position - 2)))
         after = m_layers.GetTail();
-    AddLayer(after, layer);
+    AddLayer(after, std::move(owned));
     RenumberLayers();
     SetCurrentLayer(layer->m_id);
     m_layout.SelectSingleRow(position);
@@ -118,7 +119,8 @@ CLayerModel* CTimelineModel::NewLayerFolder(const CString& requested)
         }
         name = MakeFolderName(m_folderCount + 1);
     }
-    CLayerModel* folder = new CLayerModel;
+    auto owned = std::make_unique<CLayerModel>();
+    CLayerModel* folder = owned.get();
     folder->m_name = name;
     folder->m_id = m_nextLayerId++;
     folder->m_ownerId = m_id;
@@ -129,7 +131,7 @@ CLayerModel* CTimelineModel::NewLayerFolder(const CString& requested)
         folder->m_depth = current->m_depth;
     }
     ++m_folderCount;
-    AddLayer(current ? GetLayerBefore(current) : nullptr, folder);
+    AddLayer(current ? GetLayerBefore(current) : nullptr, std::move(owned));
     RenumberLayers();
     SetCurrentLayer(folder->m_id);
     return folder;
@@ -204,7 +206,7 @@ void CTimelineModel::DeleteLayer(int id)
     }
     for (CLayerModel* p = layer; p != after;) {
         CLayerModel* next = p->GetNext();
-        delete m_layers.Unlink(p);
+        m_layers.Detach(p);
         p = next;
     }
     if (!before) {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <set>
 
-CTimelineModel* CTimelineModel::Clone() const
+std::unique_ptr<CTimelineModel> CTimelineModel::Clone() const
 {
-    CTimelineModel* copy = new CTimelineModel;
+    auto copy = std::make_unique<CTimelineModel>();
     copy->m_id = m_id;
     copy->m_kind = m_kind;
     copy->m_name = m_name;
@@ -72,7 +72,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     m_actionsContext = actionsContext;
     const int32_t layerCount = ar.ReadListCount(CLayerModel::MinRecordBytes);
     for (int32_t i = 0; i < layerCount; ++i)
-        AddLayer(m_layers.GetTail(), new CLayerModel)->Serialize(ar, version);
+        AddLayer(m_layers.GetTail(), std::make_unique<CLayerModel>())->Serialize(ar, version);
     if (version >= 2) {
         int32_t currentLayerId, selectedFrame;
         ar >> currentLayerId >> selectedFrame;
@@ -81,7 +81,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         m_currentLayer = FindLayer(m_currentLayerId);
         const int32_t count = ar.ReadListCount(CSelEntry::RecordBytes);
         for (int32_t i = 0; i < count; ++i)
-            m_selection.Append(new CSelEntry)->Serialize(ar, version);
+            m_selection.Append(std::make_unique<CSelEntry>())->Serialize(ar, version);
     } else {
         // A damaged old file may hold no layer at all.
         m_currentLayer = m_layers.GetHead();
@@ -186,10 +186,10 @@ void CTimelineModel::GetStageOrigin(double* x, double* y) const
     *y = m_viewSet ? m_scrollY : m_originY;
 }
 
-CLayerModel* CTimelineModel::AddLayer(CLayerModel* after, CLayerModel* layer)
+CLayerModel* CTimelineModel::AddLayer(CLayerModel* after, std::unique_ptr<CLayerModel> layer)
 {
     layer->SetTimeline(this);
-    return m_layers.InsertAfter(after, layer);
+    return m_layers.InsertAfter(after, std::move(layer));
 }
 
 template <class Visit>

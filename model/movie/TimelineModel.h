@@ -16,6 +16,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDisplayItem;
@@ -37,7 +38,7 @@ public:
     CTimelineModel& operator=(const CTimelineModel&) = delete;
 
     bool IsTimeline() const override { return true; }
-    CTimelineModel* Clone() const;
+    std::unique_ptr<CTimelineModel> Clone() const;
     void Serialize(CArchive& ar, int version) override;
     bool IsSameHeader(const CTimelineModel& other) const;
 
@@ -68,7 +69,7 @@ public:
     // Takes the layer into the list after `after` (first when null); code
     // that builds a timeline layer by layer links layers through this, so
     // that each knows its timeline.
-    CLayerModel* AddLayer(CLayerModel* after, CLayerModel* layer);
+    CLayerModel* AddLayer(CLayerModel* after, std::unique_ptr<CLayerModel> layer);
     // The layer clipboard: the current layer (the first when none is) with
     // everything its frames show; the copy returns 0 without a current
     // movie. The paste puts the copy above the current layer, with a free
@@ -153,7 +154,7 @@ public:
 
     // Selection.
     const CModelList<CSelEntry>& GetSelection() const { return m_selection; }
-    void AddSelection(CSelEntry* entry) { m_selection.Append(entry); }
+    CSelEntry* AddSelection(std::unique_ptr<CSelEntry> entry) { return m_selection.Append(std::move(entry)); }
     // Appends copies of the entries' ids (after deleting the present ones
     // when clear is set).
     CSelEntry* SetSelection(const CModelList<CSelEntry>& entries, bool clear);

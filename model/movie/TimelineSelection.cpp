@@ -129,7 +129,7 @@ CSelEntry* CTimelineModel::SetSelection(const CModelList<CSelEntry>& entries, bo
     if (clear)
         m_selection.DeleteAll();
     for (const CSelEntry* e = entries.GetHead(); e; e = e->GetNext())
-        m_selection.Append(new CSelEntry(e->m_layerId, e->m_frame, e->m_elementId, false));
+        m_selection.Append(std::make_unique<CSelEntry>(e->m_layerId, e->m_frame, e->m_elementId, false));
     return m_selection.GetHead();
 }
 
@@ -166,7 +166,7 @@ const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
         // An entry lives only while its element is drawn at the current frame.
         entry->m_displayItem = found == items.end() ? nullptr : found->second;
         if (!entry->m_displayItem)
-            delete m_selection.Unlink(entry);
+            m_selection.Detach(entry);
         entry = next;
     }
     return m_selection;
@@ -174,7 +174,7 @@ const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
 
 CSelEntry* CTimelineModel::RemoveSelectionEntry(CSelEntry* entry)
 {
-    delete m_selection.Unlink(entry);
+    m_selection.Detach(entry);
     return m_selection.GetHead();
 }
 
@@ -199,12 +199,12 @@ CDisplayItem* CTimelineModel::HitTestVisibleLayers(double x, double y) const
 
 CSelEntry* CTimelineModel::PushPrimaryEntry(CDisplayItem* item, int kindBit)
 {
-    CSelEntry* entry = new CSelEntry(item->m_layerId, item->m_frame, item->m_elementId, true);
+    auto entry = std::make_unique<CSelEntry>(item->m_layerId, item->m_frame, item->m_elementId, true);
     entry->m_displayItem = item;
     entry->m_kindBit = static_cast<uint8_t>(kindBit);
     for (CSelEntry* e = m_selection.GetHead(); e; e = e->GetNext())
         e->m_primary = false;
-    return m_selection.Prepend(entry);
+    return m_selection.Prepend(std::move(entry));
 }
 
 CSelEntry* CTimelineModel::SelectAtPoint(double x, double y, bool replace)
@@ -219,7 +219,7 @@ CSelEntry* CTimelineModel::SelectAtPoint(double x, double y, bool replace)
     if (replace)
         m_selection.DeleteAll();
     else if (CSelEntry* same = m_selection.FindIf([hit](const CSelEntry& e) { return IdsOf(e) == IdsOf(*hit); }))
-        delete m_selection.Unlink(same);
+        m_selection.Detach(same);
     return PushPrimaryEntry(hit, kindBit);
 }
 
@@ -241,10 +241,10 @@ CSelEntry* CTimelineModel::SelectInRect(const CPointD& corner1, const CPointD& c
             item.GetBounds(&left, &top, &right, &bottom);
             const bool meets = minX <= right && minY <= bottom && left <= maxX && top <= maxY;
             if (meets && selected.insert(IdsOf(item)).second) {
-                added = new CSelEntry(item.m_layerId, item.m_frame, item.m_elementId, false);
+                added = m_selection.Prepend(
+                    std::make_unique<CSelEntry>(item.m_layerId, item.m_frame, item.m_elementId, false));
                 added->m_displayItem = &item;
                 added->m_kindBit = static_cast<uint8_t>(CFrameModel::KindMaskOf(item.m_kind));
-                m_selection.Prepend(added);
             }
             return false;
         });
@@ -265,9 +265,9 @@ CSelEntry* CTimelineModel::SelectAllInFrame()
             continue;
         layer->ForEachDisplayItem([this](CDisplayItem& item) {
             // The first entry made stays primary: later ones go in front of it.
-            CSelEntry* entry = new CSelEntry(item.m_layerId, item.m_frame, item.m_elementId, m_selection.IsEmpty());
-            entry->m_displayItem = &item;
-            m_selection.Prepend(entry);
+            const bool first = m_selection.IsEmpty();
+            m_selection.Prepend(std::make_unique<CSelEntry>(item.m_layerId, item.m_frame, item.m_elementId, first))
+                ->m_displayItem = &item;
             return false;
         });
     }

@@ -13,9 +13,9 @@ const char* const kTextRangeNames[kTextRangeCount] = {
     "Cyrillic", "Armenian", "Arabic", "Hebrew"};
 
 
-CTextField* CTextField::Clone() const
+std::unique_ptr<CTextField> CTextField::Clone() const
 {
-    auto* text = new CTextField;
+    auto text = std::make_unique<CTextField>();
     text->m_id = m_id;
     text->m_kind = m_kind;
     text->m_left = m_left;

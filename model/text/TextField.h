@@ -11,6 +11,7 @@
 #include "platform/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CPathContour;
@@ -33,7 +34,7 @@ public:
 
     bool IsText() const override { return true; }
     // A new text with every field and a clone of every glyph.
-    CTextField* Clone() const;
+    std::unique_ptr<CTextField> Clone() const;
     // Kind, box, options, maximum characters and variable name; for a
     // dynamic text also its field-wide format and link; then the glyphs
     // pairwise, the chains ending together.

@@ -25,7 +25,7 @@ CMovieDesc* CMovieBuilder::BuildPreviewMovie(CElementInst* element, double width
     scene.m_name = element->m_itemName;
     scene.m_originX = kPreviewOriginX;
     scene.m_originY = kPreviewOriginY;
-    CLayerModel* layer = scene.GetLayers().Append(new CLayerModel);
+    CLayerModel* layer = scene.GetLayers().Append(std::make_unique<CLayerModel>());
     layer->SetTimeline(&scene);
     CFrameModel* frame = layer->AppendFrame(true);
     frame->GetElements().Append(element);

@@ -191,11 +191,12 @@ void CSwfImporter::ImportDictionary(int share)
 
 CElementInst* CSwfImporter::AddLibrarySymbol(int referenceKind, int characterId, const CString& exportName)
 {
-    auto* symbol = new CElementInst;
-    symbol->AddRef(referenceKind, characterId);
+    auto made = std::make_unique<CElementInst>();
+    made->AddRef(referenceKind, characterId);
     // "Symbol <id>" names differ by their character ids.
-    symbol->m_itemName = FormatSymbolName(characterId);
-    m_movie->AppendLibrarySymbol(symbol);
+    made->m_itemName = FormatSymbolName(characterId);
+    CElementInst* symbol = made.get();
+    m_movie->AppendLibrarySymbol(std::move(made));
     symbol->m_elementId = characterId;
     if (!exportName.IsEmpty())
         symbol->m_linkage.SetFromImportName(exportName);
@@ -208,7 +209,8 @@ CTimelineModel* CSwfImporter::NewSymbolTimeline(int kind, int characterId, const
     // counter are not needed; ids beyond the model's range have no timeline.
     if (characterId > CMovieModel::MaxTimelineId)
         return nullptr;
-    auto* timeline = new CTimelineModel;
+    auto owned = std::make_unique<CTimelineModel>();
+    CTimelineModel* timeline = owned.get();
     timeline->m_kind = kind;
     timeline->m_id = characterId;
     timeline->m_name = name;
@@ -216,7 +218,7 @@ CTimelineModel* CSwfImporter::NewSymbolTimeline(int kind, int characterId, const
     timeline->m_registrationX = timeline->m_registrationY = 2000.0;
     timeline->CreateFirstLayer(true);
     m_movie->m_lastTimelineId = characterId - 1;
-    m_movie->AddTimeline(timeline);
+    m_movie->AddTimeline(std::move(owned));
     if (kind == CTimelineModel::Graphic)
         m_graphicIds.insert(characterId);
     return timeline;
@@ -226,8 +228,9 @@ void CSwfImporter::ImportSound(int index, int step)
 {
     auto& entry = m_description->m_header->m_dictionary[static_cast<size_t>(index)];
     const int id = index + 1;
-    auto* item = new CSoundItem;
-    m_movie->AddSound(item);
+    auto owned = std::make_unique<CSoundItem>();
+    CSoundItem* item = owned.get();
+    m_movie->AddSound(std::move(owned));
     item->m_id = id;
     item->SetNameAndPath(FormatResString(IDS_SOUND_ITEM_NAME, id), CString());
     item->m_linkage.SetFromImportName(entry->m_exportName);
@@ -244,12 +247,13 @@ void CSwfImporter::ImportBitmap(const CBitmapDesc& record, int characterId, int 
         return;
     const ImageFormat format = record.m_hasAlpha || record.m_compression == kBitmapLossless ? ImageFormat::PNG
                                                                                             : ImageFormat::JPEG;
-    CBitmapItem* item = CreateBitmapItemFromImage(*record.m_image, format, format);
-    if (!item)
+    std::unique_ptr<CBitmapItem> owned = CreateBitmapItemFromImage(*record.m_image, format, format);
+    if (!owned)
         return;
+    CBitmapItem* item = owned.get();
     const CString name = FormatResString(IDS_IMAGE_ITEM_NAME, characterId);
     item->SetNameAndPath(name.GetString(), nullptr);
-    m_movie->AddBitmap(item);
+    m_movie->AddBitmap(std::move(owned));
     SetWorkText(FormatResString(IDS_BUILD_IMAGE, name.GetString()));
     item->m_id = characterId;
     item->BuildPixelBuffer(nullptr, 0);

@@ -121,7 +121,7 @@ private:
     void ImportScene(int share);
     void ImportLayers(CTimelineModel& timeline, const CSpriteDesc& sprite, int share);
     void ImportFrames(CLayerModel& layer, const CLayerDesc& record, int share);
-    CElementInst* ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const;
+    std::unique_ptr<CElementInst> ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const;
     void ConvertMatrix(const CMatrixDesc* matrix, CElementInst& element) const;
     void MoveTextsToOrigin();
     void FinishCounters();

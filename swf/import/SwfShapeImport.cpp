@@ -106,7 +106,8 @@ void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId, CPrepa
     if (!frame)
         return;
     for (CPreparedGroup& group : prepared) {
-        auto* shape = new CShapeModel;
+        auto owned = std::make_unique<CShapeModel>();
+        CShapeModel* shape = owned.get();
         if (!group.parts.empty()) {
             shape->m_left = group.left;
             shape->m_top = group.top;
@@ -114,19 +115,19 @@ void CSwfImporter::ImportShape(const CShapeDesc& record, int characterId, CPrepa
             shape->m_bottom = group.bottom;
         }
         for (std::unique_ptr<CShapePart>& part : group.parts)
-            shape->AddPart(part.release());
-        m_movie->AddShape(shape);
+            shape->AddPart(std::move(part));
+        m_movie->AddShape(std::move(owned));
         if (group.line)
             shape->m_lineStyleId = ConvertLineStyle(record, group.styleIndex);
         else
             shape->m_fillStyleId = ConvertFillStyle(record, group.styleIndex, *shape);
         shape->m_id = ++m_characterCount;
         ++m_addedCount;
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Shape, shape->m_id);
         element->m_registrationX = element->m_translateX = 2000.0;
         element->m_registrationY = element->m_translateY = 2000.0;
-        frame->AddElement(element);
+        frame->AddElement(std::move(element));
     }
 }
 
@@ -189,7 +190,7 @@ int CSwfImporter::AddFillStyle(std::unique_ptr<CFillStyle> style)
         m_styleTableMessage = IDS_TOO_MANY_FILL_STYLES;
         return 1;
     }
-    const int id = table.Add(style.release());
+    const int id = table.Add(std::move(style));
     m_fillStyleIds.emplace(key, id);
     return id;
 }

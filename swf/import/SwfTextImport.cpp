@@ -90,8 +90,9 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
     SetWorkText(LoadResString(IDS_BUILD_TEXT));
     if (m_movie->FindText(characterId))
         return;
-    auto* text = new CTextField;
-    m_movie->AddText(text);
+    auto owned = std::make_unique<CTextField>();
+    CTextField* text = owned.get();
+    m_movie->AddText(std::move(owned));
     text->m_id = characterId;
     text->m_left = Pixels(record.m_xMin);
     text->m_right = Pixels(record.m_xMax);

@@ -157,22 +157,21 @@ void CSwfImporter::ImportButton(const CButtonDesc& button, int characterId)
             continue;
         CLayerModel* layer = timeline->FindLayer(record.m_depth);
         if (!layer) {
-            layer = new CLayerModel;
-            layer->m_id = record.m_depth;
-            layer->m_ownerId = timeline->m_id;
-            layer->m_name = LayerName(record.m_depth);
             // The list stays in descending order of id.
             CLayerModel* after = nullptr;
             for (CLayerModel* l = timeline->GetLayers().GetHead(); l && l->m_id > record.m_depth; l = l->GetNext())
                 after = l;
-            timeline->AddLayer(after, layer);
+            layer = timeline->AddLayer(after, std::make_unique<CLayerModel>());
+            layer->m_id = record.m_depth;
+            layer->m_ownerId = timeline->m_id;
+            layer->m_name = LayerName(record.m_depth);
             MakeStateKeyframes(*layer);
         }
         for (int state = 0; state < kButtonStates; ++state) {
             if (!(record.m_stateFlags & (1 << state)))
                 continue;
             CFrameModel* frame = layer->GetFrame(state + 1);
-            auto* element = new CElementInst;
+            auto element = std::make_unique<CElementInst>();
             element->m_layerId = layer->m_id;
             element->m_frameNumber = frame->m_number;
             element->m_elementId = record.m_characterId;
@@ -184,7 +183,7 @@ void CSwfImporter::ImportButton(const CButtonDesc& button, int characterId)
             ConvertMatrix(&record.m_matrix, *element);
             ConvertColorXform(record.m_colorXform, *element);
             frame->DeleteElements();
-            frame->GetElements().Append(element);
+            frame->GetElements().Append(std::move(element));
         }
     }
     timeline->RenumberLayers();
@@ -204,11 +203,10 @@ void CSwfImporter::AddButtonSoundLayer(CTimelineModel& timeline, const CButtonDe
     int lastId = 0;
     for (const CLayerModel* l = timeline.GetLayers().GetHead(); l; l = l->GetNext())
         lastId = std::max(lastId, l->m_id);
-    auto* layer = new CLayerModel;
+    CLayerModel* layer = timeline.AddLayer(timeline.GetLayers().GetTail(), std::make_unique<CLayerModel>());
     layer->m_id = lastId + 1;
     layer->m_ownerId = timeline.m_id;
     layer->m_name = LoadResString(IDS_SOUND_LAYER_NAME);
-    timeline.AddLayer(timeline.GetLayers().GetTail(), layer);
     MakeStateKeyframes(*layer);
     for (int state = 0; state < kButtonStates; ++state) {
         const CSoundInfoDesc& slot = sounds[static_cast<size_t>(state)];
@@ -243,10 +241,8 @@ void CSwfImporter::ImportLayers(CTimelineModel& timeline, const CSpriteDesc& spr
         return;
     CModelList<CLayerModel>& layers = timeline.GetLayers();
     CLayerModel* top = layers.GetHead();
-    if (!top) {
-        top = new CLayerModel;
-        timeline.AddLayer(nullptr, top);
-    }
+    if (!top)
+        top = timeline.AddLayer(nullptr, std::make_unique<CLayerModel>());
     // A run of masked layers (from the top down) waits for its mask, which
     // then moves above the run.
     CLayerModel* runStart = nullptr;
@@ -257,8 +253,7 @@ void CSwfImporter::ImportLayers(CTimelineModel& timeline, const CSpriteDesc& spr
         const int id = index + 1;
         CLayerModel* layer = top;
         if (index != count - 1) {
-            layer = new CLayerModel;
-            timeline.AddLayer(layers.GetTail(), layer);
+            layer = timeline.AddLayer(layers.GetTail(), std::make_unique<CLayerModel>());
             SetWorkText(FormatResString(IDS_BUILD_LAYER, id));
         }
         layer->m_id = id;
@@ -279,8 +274,7 @@ void CSwfImporter::ImportLayers(CTimelineModel& timeline, const CSpriteDesc& spr
             layer->m_type = CLayerModel::Mask;
             layer->m_flags = kImportedLayerFlags;
             if (runStart) {
-                layers.Unlink(layer);
-                layers.InsertAfter(beforeRun, layer);
+                layers.InsertAfter(beforeRun, layers.Detach(layer));
                 for (CLayerModel* l = layer->GetNext(); l; l = l->GetNext())
                     l->m_name.Format(LoadResString(IDS_MASKED_LAYER_NAME).GetString(), l->m_id, id);
                 runStart = beforeRun = nullptr;
@@ -357,8 +351,8 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         }
         frame->DeleteElements();
         for (const auto& place : frameRecord.m_places)
-            if (CElementInst* element = ConvertPlacement(place, *frame))
-                frame->GetElements().Prepend(element);
+            if (std::unique_ptr<CElementInst> element = ConvertPlacement(place, *frame))
+                frame->GetElements().Prepend(std::move(element));
         if (frameRecord.m_inBetween)
             frame->m_tweenState = 2;
         frame->m_dirty = true;
@@ -379,7 +373,7 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
     Advance(share);
 }
 
-CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const
+std::unique_ptr<CElementInst> CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const
 {
     const int id = place.m_characterId;
     const CCharacterDesc* character = GetCharacter(id);
@@ -388,7 +382,7 @@ CElementInst* CSwfImporter::ConvertPlacement(const CPlaceDesc& place, const CFra
     const int kind = ReferenceKindOf(character->m_kind);
     if (kind == 0 || (kind == CElementRef::Graphic && !m_graphicIds.count(id)))
         return nullptr;
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->m_layerId = frame.m_layerId;
     element->m_frameNumber = frame.m_number;
     GiveElementId(*element, frame, id);

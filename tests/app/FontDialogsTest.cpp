@@ -27,7 +27,8 @@ constexpr char kMissingB[] = "Another Absent Face";
 CTextField* AddText(CMovieModel& movie, int kind, const char* text, std::initializer_list<const char*> faces,
                     const char* fieldFont = kInstalled)
 {
-    auto* field = new CTextField;
+    auto ownedField = std::make_unique<CTextField>();
+    CTextField* field = ownedField.get();
     field->m_kind = kind;
     field->m_fontName = fieldFont;
     field->m_right = 200;
@@ -42,7 +43,7 @@ CTextField* AddText(CMovieModel& movie, int kind, const char* text, std::initial
         if (std::next(face) != faces.end())
             ++face;
     }
-    movie.AddText(field);
+    movie.AddText(std::move(ownedField));
     return field;
 }
 

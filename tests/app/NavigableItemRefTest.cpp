@@ -77,7 +77,7 @@ TEST_F(NavigableItemRef, MissingPartsFallBackOrChangeNothing)
     // A deleted timeline: 0 and the current timeline stays.
     CNavigableItemRef gone(CItemRef(m_movie, m_first, nullptr, nullptr, nullptr));
     m_movie->SetCurrentTimeline(m_second);
-    delete m_movie->DetachTimeline(m_first->m_id);
+    m_movie->DetachTimeline(m_first->m_id);
     m_first = nullptr;
     EXPECT_EQ(gone.SelectInMovie(), 0);
     EXPECT_EQ(m_movie->GetCurrentTimeline(), m_second);

@@ -102,8 +102,8 @@ TEST_F(Arrange, AlignOnAnInBetweenFrameMakesItAKeyframeThatKeepsTheMove)
     const int moved = copy->m_elementId;
     GoToFrame(2);
     m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_top->m_id, 2, m_top->GetFrame(2)->GetElements().GetHead()->m_elementId, true));
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 2, moved, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_top->m_id, 2, m_top->GetFrame(2)->GetElements().GetHead()->m_elementId, true));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 2, moved, false));
     AlignSelection(AlignTop);
     EXPECT_EQ(Pattern(*m_bottom), "KK.K");
     // A later rebuild of the tweens keeps what the command did.
@@ -198,7 +198,7 @@ TEST_F(Arrange, EachLayerIsRestackedOnceWhateverTheOrderOfItsEntries)
     const std::map<int, char> names{{back->m_elementId, 'c'}, {middle->m_elementId, 'B'}, {front->m_elementId, 'a'}};
     // Entries of the bottom layer on both sides of one of the top layer.
     Select({middle, other});
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 1, middle->m_elementId, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 1, middle->m_elementId, false));
     BringSelectionForward();
     EXPECT_EQ(Order(m_bottom, names), "Bac");
 }

@@ -68,7 +68,7 @@ TEST_F(ClipboardAcrossMovies, WhatACopyShowsComesOnceAndIsReusedByTheNextPaste)
          [] {
              const CElementInst* e = GetCurrentLayer()->GetFrame(1)->GetElements().GetHead();
              GetCurrentTimeline()->ClearSelection();
-             GetCurrentTimeline()->AddSelection(new CSelEntry(e->m_layerId, 1, e->m_elementId, true));
+             GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(e->m_layerId, 1, e->m_elementId, true));
              return CopySelectionToClipboard();
          },
          [] { return PasteClipboard(true) == 1; }},

@@ -45,9 +45,9 @@ protected:
     // A box with a solid fill and a line of the movie's tables.
     CElementInst* Box(double l, double t, double r, double b, COLORREF fill = 0x123456, int lineId = 0)
     {
-        CShapeModel* shape = MakeRectShape(l, t, r, b, Movie()->GetFillStyles().AddSolid(static_cast<int>(fill), 100));
+        auto shape = MakeRectShape(l, t, r, b, Movie()->GetFillStyles().AddSolid(static_cast<int>(fill), 100));
         shape->m_lineStyleId = lineId;
-        return PlaceShape(Frame(), Movie()->AddShape(shape));
+        return PlaceShape(Frame(), Movie()->AddShape(std::move(shape)));
     }
     // A text of one square glyph in the colour.
     CElementInst* Text(COLORREF color, uint8_t alpha)
@@ -59,18 +59,18 @@ protected:
                                static_cast<uint8_t>(kGlyphPointLine | kGlyphPointClose)};
         glyph->m_color = color;
         glyph->m_alpha = alpha;
-        auto* text = new CTextField;
+        auto text = std::make_unique<CTextField>();
         text->GetGlyphs().Append(glyph);
-        auto* element = new CElementInst;
-        element->AddRef(CElementRef::Text, Movie()->AddText(text));
-        return Frame().AddElement(element);
+        auto element = std::make_unique<CElementInst>();
+        element->AddRef(CElementRef::Text, Movie()->AddText(std::move(text)));
+        return Frame().AddElement(std::move(element));
     }
     // An instance of a graphic symbol the library does not hold.
     CElementInst* Instance()
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Graphic, 999);
-        return Frame().AddElement(element);
+        return Frame().AddElement(std::move(element));
     }
     // Selects the elements at frame 1 (the first primary) with the display
     // lists built, as a click leaves them.
@@ -81,7 +81,7 @@ protected:
         timeline->ClearSelection();
         bool primary = true;
         for (CElementInst* element : elements) {
-            timeline->AddSelection(new CSelEntry(element->m_layerId, 1, element->m_elementId, primary));
+            timeline->AddSelection(std::make_unique<CSelEntry>(element->m_layerId, 1, element->m_elementId, primary));
             primary = false;
         }
     }
@@ -157,8 +157,9 @@ TEST_F(CurrentStyles, TheMixerShowsThePrimarySelectionAndLeavesTheWorkspace)
 {
     const int redLine = Movie()->GetLineStyles().FindOrAdd(3.0f, 0x0000FF, 40);
     const CGradientStop stops[] = {{0, 0x64000000}, {255, 0x32FFFFFF}};
-    CShapeModel* gradient = MakeRectShape(0, 0, 10, 10, Movie()->GetFillStyles().AddGradient(2, 2, stops));
-    CElementInst* gradientBox = PlaceShape(Frame(), Movie()->AddShape(gradient));
+    auto ownedGradient = MakeRectShape(0, 0, 10, 10, Movie()->GetFillStyles().AddGradient(2, 2, stops));
+    CShapeModel* gradient = ownedGradient.get();
+    CElementInst* gradientBox = PlaceShape(Frame(), Movie()->AddShape(std::move(ownedGradient)));
     CElementInst* lined = Box(20, 0, 30, 10, 0x00FF00, redLine);
     CElementInst* bare = Box(40, 0, 50, 10, 0x00FF00);
     CElementInst* text = Text(0x00FFFF, 70);
@@ -368,8 +369,8 @@ TEST_F(CurrentStyles, TheBitmapGridFollowsTheMoviesBitmaps)
     EXPECT_EQ(m_mixer.m_bitmapSelection, -1);
     EXPECT_EQ(m_mixer.m_fillKind, 1) << "no bitmap to fill with: solid";
 
-    auto* item = new CBitmapItem;
-    const int bitmapId = Movie()->AddBitmap(item);
+    auto item = std::make_unique<CBitmapItem>();
+    const int bitmapId = Movie()->AddBitmap(std::move(item));
     m_mixer.m_bitmapGridDirty = false;
     RefreshColorMixerBitmaps();
     EXPECT_EQ(m_mixer.m_bitmapSelection, 0);
@@ -469,7 +470,7 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
         SCOPED_TRACE(c.name);
         Select(c.selection);
         if (c.goneEntry)
-            GetCurrentTimeline()->AddSelection(new CSelEntry(box->m_layerId, 1, 9999, false));
+            GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(box->m_layerId, 1, 9999, false));
         m_journal.clear();
         UpdatePanesForSelection(GetSelectionList(), c.contextKind);
         // The Transform values follow every selection.
@@ -512,7 +513,7 @@ TEST_F(CurrentStyles, TheFramePanelsTweenGoesToTheKeyframesOfTheSelectedFrames)
 {
     CLayerModel* layer = GetCurrentLayer();
     BuildLayer(*layer, "K..K..K..", 1);
-    const int soundId = Movie()->AddSound(new CSoundItem);
+    const int soundId = Movie()->AddSound(std::make_unique<CSoundItem>());
     m_panes.frameProperties.m_chosen.moveKind = 2;
     m_panes.frameProperties.m_chosen.turns = 3;
     m_panes.frameProperties.m_chosen.colorEase = -20;

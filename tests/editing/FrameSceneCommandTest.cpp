@@ -48,7 +48,7 @@ protected:
     }
     void Select(const CElementInst& element)
     {
-        Scene()->AddSelection(new CSelEntry(element.m_layerId, element.m_frameNumber, element.m_elementId, true));
+        Scene()->AddSelection(std::make_unique<CSelEntry>(element.m_layerId, element.m_frameNumber, element.m_elementId, true));
     }
     // Undoes the last step through the frame's road and returns the new
     // current movie.
@@ -168,9 +168,9 @@ TEST_F(FrameSceneCommands, SnapToMotionGuideFindsTheFootWithinElevenPixels)
     guided->m_type = CLayerModel::Guided;
     guided->m_guideId = guide->m_id;
     // A triangle whose slanted side runs from (0, 0) to (200, 200).
-    auto* triangle = new CShapeModel;
+    auto triangle = std::make_unique<CShapeModel>();
     triangle->AddPart(MakePolygonPart({{0, 0}, {200, 200}, {0, 200}}));
-    CElementInst* path = PlaceShape(*guide->GetFrame(1), Movie()->AddShape(triangle));
+    CElementInst* path = PlaceShape(*guide->GetFrame(1), Movie()->AddShape(std::move(triangle)));
     Select(*PlaceRect(*guided->GetFrame(1), 0, 0, 10, 10));
     // View pixels equal stage pixels.
     Scene()->SetViewTransform(0, 0, 0, 0, 1, 0);
@@ -684,9 +684,9 @@ TEST_F(FrameSceneCommands, DeletingTheEditedSymbolReturnsToTheLevelBefore)
 TEST_F(FrameSceneCommands, DeletingASoundClearsItFromEveryKeyframe)
 {
     BuildLayer(*Layer(), "K.K");
-    auto* sound = new CSoundItem;
+    auto sound = std::make_unique<CSoundItem>();
     sound->m_name = "Beep";
-    const int soundId = AddSoundToMovie(sound);
+    const int soundId = AddSoundToMovie(std::move(sound));
     Layer()->GetFrame(1)->m_sound.Set(soundId, CFrameSound::Start, 2, 0);
     Layer()->GetFrame(3)->m_sound.Set(soundId, CFrameSound::Event, 1, 0);
     EXPECT_TRUE(DeleteLibraryItem(soundId, CElementRef::Sound));
@@ -698,12 +698,12 @@ TEST_F(FrameSceneCommands, DeletingASoundClearsItFromEveryKeyframe)
 
 TEST_F(FrameSceneCommands, ABitmapFilledByAPartIsStillInUse)
 {
-    auto* bitmap = new CBitmapItem;
+    auto bitmap = std::make_unique<CBitmapItem>();
     bitmap->m_name = "Brick";
-    const int bitmapId = Movie()->AddBitmap(bitmap);
-    CShapeModel* shape = MakeRectShape(0, 0, 10, 10, Movie()->GetFillStyles().AddSolid(0xFF, 100));
+    const int bitmapId = Movie()->AddBitmap(std::move(bitmap));
+    auto shape = MakeRectShape(0, 0, 10, 10, Movie()->GetFillStyles().AddSolid(0xFF, 100));
     shape->GetParts().GetHead()->m_fillStyleId = Movie()->GetFillStyles().AddBitmap(bitmapId);
-    Movie()->AddShape(shape);
+    Movie()->AddShape(std::move(shape));
     CMessageBoxCapture boxes;
     EXPECT_FALSE(DeleteLibraryItem(bitmapId, CElementRef::Bitmap));
     ASSERT_EQ(boxes.Texts().size(), 1u);
@@ -713,9 +713,9 @@ TEST_F(FrameSceneCommands, ABitmapFilledByAPartIsStillInUse)
 
 TEST_F(FrameSceneCommands, DeletingABitmapChangesOnlyTheFillsThatUsedIt)
 {
-    auto* kept = new CBitmapItem;
-    const int keptId = Movie()->AddBitmap(kept);
-    const int goneId = Movie()->AddBitmap(new CBitmapItem);
+    auto kept = std::make_unique<CBitmapItem>();
+    const int keptId = Movie()->AddBitmap(std::move(kept));
+    const int goneId = Movie()->AddBitmap(std::make_unique<CBitmapItem>());
     CElementInst* element = PlaceRect(*Layer()->GetFrame(1), 0, 0, 10, 10);
     const int fillStyle = Movie()->FindShape(element->GetFirstRef()->m_id)->m_fillStyleId;
     Select(*element);
@@ -729,7 +729,7 @@ TEST_F(FrameSceneCommands, DeletingABitmapChangesOnlyTheFillsThatUsedIt)
 
     // A current fill of the deleted bitmap moves to the bitmap left, then
     // to a solid fill of its own colour.
-    const int nextId = Movie()->AddBitmap(new CBitmapItem);
+    const int nextId = Movie()->AddBitmap(std::make_unique<CBitmapItem>());
     workspace.m_fillType = CFillStyle::Bitmap;
     workspace.m_fillBitmapId = nextId;
     EXPECT_TRUE(DeleteLibraryItem(nextId, CElementRef::Bitmap));
@@ -813,7 +813,7 @@ TEST_F(FrameSceneCommands, ADroppedSymbolIsPlacedSelectedAndUndoable)
 TEST_F(FrameSceneCommands, ADroppedBitmapGoesToAKeyframeOrLeavesNoShape)
 {
     BuildLayer(*Layer(), "K...");
-    const int bitmapId = Movie()->AddBitmap(new CBitmapItem);
+    const int bitmapId = Movie()->AddBitmap(std::make_unique<CBitmapItem>());
     SetCurrentViewport(0, 0, 0, 0, 1, 0);
     SetCurrentFrame(3);
     const int shapes = Movie()->GetShapes().GetCount();

@@ -67,8 +67,9 @@ protected:
         for (int i = 0; i < count; ++i) {
             QImage picture(width, height, QImage::Format_RGB32);
             picture.fill(qRgb(i * 40, 0, 0));
-            CBitmapItem* item = CreateBitmapItemFromImage(picture);
-            Movie()->AddBitmap(item);
+            auto ownedItem = CreateBitmapItemFromImage(picture);
+            CBitmapItem* item = ownedItem.get();
+            Movie()->AddBitmap(std::move(ownedItem));
             items.push_back(item);
         }
         return items;
@@ -140,7 +141,7 @@ TEST_F(ImageCommands, AnAnimatedGifBecomesAClipTimedByItsOwnDelays)
     std::vector<CBitmapItem*> items;
     for (auto& item : loaded) {
         items.push_back(item.get());
-        Movie()->AddBitmap(item.release());
+        Movie()->AddBitmap(std::move(item));
     }
     Movie()->m_frameRate = 12;
     CTimelineModel* clip = CreateClipFromImageFrames(items, *Movie(), info.delays);

@@ -36,8 +36,9 @@ protected:
     {
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(colour);
-        CBitmapItem* item = CreateBitmapItemFromImage(picture);
-        GetCurrentMovie()->AddBitmap(item);
+        auto ownedItem = CreateBitmapItemFromImage(picture);
+        CBitmapItem* item = ownedItem.get();
+        GetCurrentMovie()->AddBitmap(std::move(ownedItem));
         return item;
     }
 };

@@ -31,11 +31,10 @@ protected:
     static CTimelineModel* Scene() { return GetCurrentTimeline(); }
     static CLayerModel* Append(const char* name, int type)
     {
-        auto* layer = new CLayerModel;
+        CLayerModel* layer = Scene()->AddLayer(Scene()->GetLayers().GetTail(), std::make_unique<CLayerModel>());
         layer->m_id = Scene()->m_nextLayerId++;
         layer->m_name = name;
         layer->m_type = type;
-        Scene()->AddLayer(Scene()->GetLayers().GetTail(), layer);
         layer->InsertFrameAtCurrent(true);
         Scene()->RenumberLayers();
         return layer;
@@ -191,8 +190,8 @@ TEST_F(LayerCommands, ASavedSelectionComesBackOnlyWhereItsElementsStillCanBeEdit
     const int addedId = added->m_id;
     const int gone = added->GetFrame(1)->GetElements().GetHead()->m_elementId;
     AddHistory(UNDO_CAPTION_INSERT_LAYER);
-    Scene()->AddSelection(new CSelEntry(firstId, 1, kept, true));
-    Scene()->AddSelection(new CSelEntry(addedId, 1, gone, false));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(firstId, 1, kept, true));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(addedId, 1, gone, false));
 
     CLayerSavedSelection saved;
     saved.Save();

@@ -38,11 +38,11 @@ protected:
 
     CLayerModel* Add(const char* name, int type)
     {
-        auto* layer = new CLayerModel;
+        CLayerModel* layer = m_timeline.AddLayer(m_timeline.GetLayers().GetTail(), std::make_unique<CLayerModel>());
         layer->m_id = m_timeline.m_nextLayerId++;
         layer->m_name = name;
         layer->m_type = type;
-        return m_timeline.AddLayer(m_timeline.GetLayers().GetTail(), layer);
+        return layer;
     }
     static CLayerModel* Nest(CLayerModel* layer, const CLayerModel* folder)
     {

@@ -262,12 +262,12 @@ TEST_F(Selection, ResolvingKeepsTheDrawnEntriesInOrderAndDropsTheRest)
     Select({c});
     // Entries naming no drawn item (another frame, an unknown layer, an
     // unknown element) between the drawn ones, and one element twice.
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 2, a->m_elementId, false));
-    m_scene->AddSelection(new CSelEntry(b->m_layerId, 1, b->m_elementId, false));
-    m_scene->AddSelection(new CSelEntry(9999, 1, a->m_elementId, false));
-    m_scene->AddSelection(new CSelEntry(a->m_layerId, 1, a->m_elementId, false));
-    m_scene->AddSelection(new CSelEntry(m_top->m_id, 1, 9999, false));
-    m_scene->AddSelection(new CSelEntry(a->m_layerId, 1, a->m_elementId, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 2, a->m_elementId, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(b->m_layerId, 1, b->m_elementId, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(9999, 1, a->m_elementId, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(a->m_layerId, 1, a->m_elementId, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_top->m_id, 1, 9999, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(a->m_layerId, 1, a->m_elementId, false));
     std::vector<std::string> resolved;
     for (const CSelEntry* e = m_scene->ResolveSelection().GetHead(); e; e = e->GetNext()) {
         EXPECT_EQ(e->m_displayItem, m_scene->FindDisplayItem(e->m_layerId, e->m_frame, e->m_elementId));
@@ -303,8 +303,8 @@ TEST_F(Selection, GoToSelectionShowsThePrimaryEntrysLayerAndFrame)
     GoToSelection(&other);   // no primary entry: nothing
     EXPECT_EQ(m_scene->GetCurrentLayer(), m_bottom);
     m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 1, 77, false));
-    m_scene->AddSelection(new CSelEntry(m_top->m_id, 3, box->m_elementId, true));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 1, 77, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_top->m_id, 3, box->m_elementId, true));
     GoToSelection(m_scene->GetSelection().GetHead());
     EXPECT_EQ(m_scene->GetCurrentLayer(), m_top);
     EXPECT_EQ(m_scene->GetCurrentFrame(), 3);

@@ -42,8 +42,8 @@ protected:
     // A filled box (l, t)-(r, b) placed in front of the record's elements.
     CElementInst* Box(CLayerModel* layer, double l, double t, double r, double b, int frame = 1)
     {
-        CShapeModel* shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
-        return PlaceShape(*layer->GetFrame(frame), m_movie->AddShape(shape));
+        auto shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*layer->GetFrame(frame), m_movie->AddShape(std::move(shape)));
     }
     // Selects the elements (the first one primary) and builds the display
     // lists of the frame, as a click on the stage leaves them.
@@ -53,7 +53,7 @@ protected:
         m_scene->ClearSelection();
         bool primary = true;
         for (CElementInst* element : elements) {
-            m_scene->AddSelection(new CSelEntry(element->m_layerId, frame, element->m_elementId, primary));
+            m_scene->AddSelection(std::make_unique<CSelEntry>(element->m_layerId, frame, element->m_elementId, primary));
             primary = false;
         }
     }

@@ -174,9 +174,9 @@ protected:
         CMovieModel* movie = frame ? frame->GetMovie() : nullptr;
         if (!movie)
             return nullptr;
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Shape, movie->AddShape(MakeRectShape(20, 20, 120, 80, 0)));
-        movie->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->AddElement(element);
+        movie->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->AddElement(std::move(element));
         return frame;
     }
     void Close(CUntitledFrame* frame)

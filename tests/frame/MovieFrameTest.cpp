@@ -281,10 +281,10 @@ TEST_F(MovieFrame, ModifyMenuRunsTheArrangingCommandsAndConvertToSymbolWithASele
 
     CMovieModel* movie = GetCurrentMovie();
     CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead();
-    auto* element = new CElementInst;
-    element->AddRef(CElementRef::Shape, movie->AddShape(new CShapeModel));
-    layer->GetFrame(1)->AddElement(element);
-    GetCurrentTimeline()->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
+    auto made = std::make_unique<CElementInst>();
+    made->AddRef(CElementRef::Shape, movie->AddShape(std::make_unique<CShapeModel>()));
+    const CElementInst* element = layer->GetFrame(1)->AddElement(std::move(made));
+    GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, element->m_elementId, true));
     m_frame->UpdateCommandUI();
     EXPECT_TRUE(m_frame->CommandAction(ID_MOVIE_CONVERT_TO_SYMBOL)->isEnabled());
     // The frame hands the command to the stage, which opens the dialog.
@@ -304,10 +304,10 @@ TEST_F(MovieFrame, TheEditMenusCutCopyAndPasteRunOnTheStage)
     CUntitledFrame* frame = NewMovieFrame();
     ASSERT_NE(frame, nullptr);
     CFrameModel* record = GetCurrentLayer()->GetFrame(1);
-    auto* element = new CElementInst;
-    element->AddRef(CElementRef::Shape, GetCurrentMovie()->AddShape(MakeRectShape(0, 0, 10, 10, 0)));
-    record->AddElement(element);
-    GetCurrentTimeline()->AddSelection(new CSelEntry(element->m_layerId, 1, element->m_elementId, true));
+    auto made = std::make_unique<CElementInst>();
+    made->AddRef(CElementRef::Shape, GetCurrentMovie()->AddShape(MakeRectShape(0, 0, 10, 10, 0)));
+    const CElementInst* element = record->AddElement(std::move(made));
+    GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(element->m_layerId, 1, element->m_elementId, true));
     EXPECT_TRUE(Run(ID_EDIT_CUT));
     EXPECT_EQ(record->GetElementCount(), 0);
     EXPECT_TRUE(Run(ID_EDIT_PASTE));

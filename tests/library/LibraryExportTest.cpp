@@ -172,8 +172,7 @@ protected:
         auto sound = std::make_unique<CSoundItem>();
         sound->SetInstance(object);
         sound->SetNameAndPath(name, name);
-        const int id = AddSoundToMovie(sound.get());
-        sound.release();
+        const int id = AddSoundToMovie(std::move(sound));
         return id;
     }
 
@@ -187,10 +186,11 @@ TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
     // A bitmap keeps its own bytes.
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(qRgb(200, 10, 10));
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    CBitmapItem* bitmap = ownedBitmap.get();
     ASSERT_TRUE(bitmap);
     bitmap->SetNameAndPath("red.png", nullptr);
-    m_movie->AddBitmap(bitmap);
+    m_movie->AddBitmap(std::move(ownedBitmap));
     RefreshLibraryPane();
     Export({CElementRef::Bitmap, bitmap->m_id}, {m_folder + "/red"});
     ASSERT_EQ(m_requests.size(), 1u);

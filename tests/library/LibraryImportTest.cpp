@@ -244,9 +244,9 @@ TEST_F(LibraryImport, LocateInLibrarySelectsTheRowOfTheSelectedInstance)
     const CTimelineModel* first = Movie()->NewTimeline(CTimelineModel::Graphic, "First");
     const CTimelineModel* second = Movie()->NewTimeline(CTimelineModel::Graphic, "Second");
     auto entry = [](const CTimelineModel* symbol) {
-        CElementInst* element = NewSymbolInstance(CElementRef::Graphic, symbol->m_id, 0, 0);
+        std::unique_ptr<CElementInst> element = NewSymbolInstance(CElementRef::Graphic, symbol->m_id, 0, 0);
         element->m_itemName = symbol->m_name;
-        return AddSymbolToMovie(element);
+        return AddSymbolToMovie(std::move(element));
     };
     const int secondId = entry(second);
     const int firstId = entry(first);
@@ -256,8 +256,8 @@ TEST_F(LibraryImport, LocateInLibrarySelectsTheRowOfTheSelectedInstance)
     CElementInst* box = AddPrimitiveShape(PrimitiveRectangle, 2000, 2000, 2050, 2050, 0);
     ASSERT_NE(box, nullptr);
     // An instance whose symbol has no library entry.
-    CElementInst* orphan = NewSymbolInstance(CElementRef::Graphic, 999, 2200, 2200);
-    ASSERT_TRUE(FirstFrame()->AddElement(orphan));
+    const CElementInst* orphan = FirstFrame()->AddElement(NewSymbolInstance(CElementRef::Graphic, 999, 2200, 2200));
+    ASSERT_TRUE(orphan);
 
     struct Case
     {
@@ -277,7 +277,7 @@ TEST_F(LibraryImport, LocateInLibrarySelectsTheRowOfTheSelectedInstance)
         GetCurrentTimeline()->ClearSelection();
         for (const CElementInst* element : c.selected)
             GetCurrentTimeline()->AddSelection(
-                new CSelEntry(layerId, 1, element->m_elementId, element == c.selected.front()));
+                std::make_unique<CSelEntry>(layerId, 1, element->m_elementId, element == c.selected.front()));
         // Start from another row, so that the command shows it moved.
         ASSERT_TRUE(m_library.SelectItem(CElementRef::Graphic, secondId));
         CCmdUI ui(ID_STAGE_LOCATE_IN_LIBRARY);

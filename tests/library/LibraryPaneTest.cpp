@@ -58,18 +58,19 @@ protected:
     CLibraryItemKey Symbol(const char* name, int folderId = 0, int kind = CElementRef::Graphic)
     {
         CTimelineModel* timeline = Movie()->NewTimeline(ElementKindToTimelineKind(kind), name);
-        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
         entry->m_reservedNumber = folderId;
-        return {kind, AddSymbolToMovie(entry)};
+        return {kind, AddSymbolToMovie(std::move(entry))};
     }
     int Folder(const char* name, int parentId = 0, bool closed = false)
     {
-        CLibFolder* folder = Movie()->NewFolder();
+        auto ownedFolder = Movie()->NewFolder();
+        CLibFolder* folder = ownedFolder.get();
         folder->SetName(name);
         folder->SetParent(FindLibraryFolder(*Movie(), parentId));
         SetLibraryFolderClosed(*folder, closed);
-        Movie()->AddFolder(folder);
+        Movie()->AddFolder(std::move(ownedFolder));
         return folder->GetId();
     }
     using StageViewFixture::Steps;
@@ -296,9 +297,9 @@ TEST_F(LibraryPane, NewSymbolLandsInTheSelectedFolder)
 
 TEST_F(LibraryPane, EachRowShowsThePictureOfItsKind)
 {
-    auto* sound = new CSoundItem;
+    auto sound = std::make_unique<CSoundItem>();
     sound->m_name = "Beep";
-    auto* photo = new CBitmapItem;
+    auto photo = std::make_unique<CBitmapItem>();
     photo->m_name = "Photo";
     const struct
     {
@@ -309,8 +310,8 @@ TEST_F(LibraryPane, EachRowShowsThePictureOfItsKind)
         {Symbol("Graphic"), CPicture::Graphic},
         {Symbol("Button", 0, CElementRef::Button), CPicture::Button},
         {Symbol("Clip", 0, CElementRef::MovieClip), CPicture::MovieClip},
-        {{CElementRef::Sound, Movie()->AddSound(sound)}, CPicture::Sound},
-        {{CElementRef::Bitmap, Movie()->AddBitmap(photo)}, CPicture::Image},
+        {{CElementRef::Sound, Movie()->AddSound(std::move(sound))}, CPicture::Sound},
+        {{CElementRef::Bitmap, Movie()->AddBitmap(std::move(photo))}, CPicture::Image},
     };
     Baseline();
     for (const auto& row : rows) {

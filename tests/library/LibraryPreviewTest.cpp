@@ -94,9 +94,9 @@ protected:
         const int fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
         PlaceShape(*layer->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 40, 40, fill)));
         BuildLayer(*layer, "E" + std::string(size_t(frames - 1), '.'));
-        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
-        return AddSymbolToMovie(entry);
+        return AddSymbolToMovie(std::move(entry));
     }
     int NewPcmSound(const char* name, int samples)
     {
@@ -109,8 +109,7 @@ protected:
         auto sound = std::make_unique<CSoundItem>();
         sound->SetInstance(object.release());
         sound->SetNameAndPath(name, name);
-        const int id = AddSoundToMovie(sound.get());
-        sound.release();
+        const int id = AddSoundToMovie(std::move(sound));
         RefreshLibraryPane();
         return id;
     }
@@ -171,9 +170,10 @@ TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)
 {
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    CBitmapItem* bitmap = ownedBitmap.get();
     bitmap->SetNameAndPath("red.png", nullptr);
-    m_movie->AddBitmap(bitmap);
+    m_movie->AddBitmap(std::move(ownedBitmap));
     RefreshLibraryPane();
     m_document->ResetHistory();
     const int id = bitmap->m_id;

@@ -48,10 +48,10 @@ protected:
     CLibraryItemKey Symbol(const char* name, int kind = CElementRef::Graphic, int folderId = 0)
     {
         CTimelineModel* timeline = Movie()->NewTimeline(ElementKindToTimelineKind(kind), name);
-        CElementInst* entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
         entry->m_reservedNumber = folderId;
-        return {kind, AddSymbolToMovie(entry)};
+        return {kind, AddSymbolToMovie(std::move(entry))};
     }
     CTimelineModel* TimelineOf(CLibraryItemKey symbol) const
     {
@@ -61,25 +61,26 @@ protected:
     // An element showing (kind, id) on the timeline's first frame.
     static CElementInst* Show(CTimelineModel& timeline, int kind, int id)
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(kind, id);
         element->m_elementId = int(NewSymbolId());
-        return timeline.GetLayers().GetHead()->GetFrame(1)->AddElement(element);
+        return timeline.GetLayers().GetHead()->GetFrame(1)->AddElement(std::move(element));
     }
     int Folder(const char* name, int parentId = 0)
     {
-        CLibFolder* folder = Movie()->NewFolder();
+        auto ownedFolder = Movie()->NewFolder();
+        CLibFolder* folder = ownedFolder.get();
         folder->SetName(name);
         folder->SetParent(FindLibraryFolder(*Movie(), parentId));
-        Movie()->AddFolder(folder);
+        Movie()->AddFolder(std::move(ownedFolder));
         return folder->GetId();
     }
     CLibraryItemKey Sound(const char* name, int folderId = 0)
     {
-        auto* sound = new CSoundItem;
+        auto sound = std::make_unique<CSoundItem>();
         sound->m_name = name;
         sound->m_folderId = folderId;
-        return {CElementRef::Sound, Movie()->AddSound(sound)};
+        return {CElementRef::Sound, Movie()->AddSound(std::move(sound))};
     }
     static CLibraryItemKey FolderKey(int id) { return {LibraryFolderType, id}; }
 
@@ -220,10 +221,10 @@ TEST_F(LibraryTreeCommands, ADuplicateOwnsItsContentAndHasNoLinkage)
     const int folder = Folder("Folder");
     const CLibraryItemKey source = Symbol("Source", CElementRef::Graphic, folder);
     CTimelineModel* timeline = TimelineOf(source);
-    const int shapeId = Movie()->AddShape(new CShapeModel);
-    const int textId = Movie()->AddText(new CTextField);
+    const int shapeId = Movie()->AddShape(std::make_unique<CShapeModel>());
+    const int textId = Movie()->AddText(std::make_unique<CTextField>());
     CTimelineModel* group = Movie()->NewTimeline(CTimelineModel::Group, "");
-    const int innerShape = Movie()->AddShape(new CShapeModel);
+    const int innerShape = Movie()->AddShape(std::make_unique<CShapeModel>());
     Show(*group, CElementRef::Shape, innerShape);
     Show(*timeline, CElementRef::Shape, shapeId);
     Show(*timeline, CElementRef::Text, textId);
@@ -273,12 +274,12 @@ TEST_F(LibraryTreeCommands, ADuplicateFollowsItsSourceInItsList)
     const CLibraryItemKey last = Symbol("Last");
     const CLibraryItemKey beep = Sound("Beep");
     Sound("Tone");
-    auto* picture = new CBitmapItem;
+    auto picture = std::make_unique<CBitmapItem>();
     picture->m_name = "Picture";
-    const CLibraryItemKey bitmap{CElementRef::Bitmap, Movie()->AddBitmap(picture)};
-    auto* photo = new CBitmapItem;
+    const CLibraryItemKey bitmap{CElementRef::Bitmap, Movie()->AddBitmap(std::move(picture))};
+    auto photo = std::make_unique<CBitmapItem>();
     photo->m_name = "Photo";
-    Movie()->AddBitmap(photo);
+    Movie()->AddBitmap(std::move(photo));
     Baseline();
 
     DuplicateLibraryItems({first, beep, bitmap});
@@ -304,11 +305,11 @@ TEST_F(LibraryTreeCommands, ADuplicateFollowsItsSourceInItsList)
 TEST_F(LibraryTreeCommands, PastingIntoAnotherMovieBringsTheItemsAndTheirContent)
 {
     const CLibraryItemKey ball = Symbol("Ball");
-    const int shapeId = Movie()->AddShape(new CShapeModel);
+    const int shapeId = Movie()->AddShape(std::make_unique<CShapeModel>());
     Show(*TimelineOf(ball), CElementRef::Shape, shapeId);
-    auto* photo = new CBitmapItem;
+    auto photo = std::make_unique<CBitmapItem>();
     photo->m_name = "Photo";
-    const CLibraryItemKey bitmap{CElementRef::Bitmap, Movie()->AddBitmap(photo)};
+    const CLibraryItemKey bitmap{CElementRef::Bitmap, Movie()->AddBitmap(std::move(photo))};
     CopyLibraryItems({ball, bitmap});
     CMovieModel* source = Movie();
 
@@ -418,7 +419,7 @@ TEST_F(LibraryTreeCommands, RenameReachesOnlyTheRenamedSymbolsInstances)
     CElementInst* instance = PlaceLibraryItem(renamed.id, 10, 10, false);
     CElementInst* selected = PlaceLibraryItem(other.id, 50, 50, false);
     ASSERT_TRUE(instance && selected);
-    GetCurrentTimeline()->AddSelection(new CSelEntry(selected->m_layerId, 1, selected->m_elementId, true));
+    GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, 1, selected->m_elementId, true));
     Baseline();
     RenameLibraryItem(renamed.id, renamed.type, "New name");
     EXPECT_EQ(instance->m_itemName, CString("New name"));

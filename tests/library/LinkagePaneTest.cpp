@@ -45,7 +45,7 @@ TEST(LinkageDialog, OkStoresTheLinkageOrRefusesAnIdentifierInUse)
     CMovieModel movie;
     auto* other = new CElementInst;
     other->m_linkage.Set(CLinkageInfo::Export, "taken", "", "", 1);
-    movie.AddLibrarySymbol(other);
+    movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(other));
     CLinkageInfo linkage;
     linkage.Set(CLinkageInfo::Export, "mine", "", "Mine", 1);
     struct Case

@@ -36,10 +36,11 @@ protected:
     {
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::JPEG, ImageFormat::JPEG);
+        auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::JPEG, ImageFormat::JPEG);
+        CBitmapItem* bitmap = ownedBitmap.get();
         bitmap->SetNameAndPath(name, nullptr);
         settings(bitmap->m_exportSettings);
-        m_movie->AddBitmap(bitmap);
+        m_movie->AddBitmap(std::move(ownedBitmap));
         return bitmap->m_id;
     }
     int AddSound(const char* name, const std::string& file)
@@ -49,8 +50,7 @@ protected:
         sound->SetNameAndPath(name, file.c_str());
         const SoundSettings settings{22050, 32, 1};
         EXPECT_EQ(sound->GetInstance()->ImportFile(file.c_str(), &settings), 1);
-        const int id = AddSoundToMovie(sound.get());
-        sound.release();
+        const int id = AddSoundToMovie(std::move(sound));
         return id;
     }
     // Opens the item's dialog through the pane's command; the check runs on

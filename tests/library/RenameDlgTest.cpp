@@ -28,18 +28,18 @@ void Fill(CMovieModel& movie, CNameKind kind)
     case CNameKind::LibraryItem: {
         auto* symbol = new CElementInst;
         symbol->m_itemName = "Alpha";
-        movie.AddLibrarySymbol(symbol);
+        movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
         // Bitmaps and sounds share the symbols' names.
-        auto* sound = new CSoundItem;
+        auto sound = std::make_unique<CSoundItem>();
         sound->m_name = "Beta";
-        movie.AddSound(sound);
+        movie.AddSound(std::move(sound));
         break;
     }
     case CNameKind::LibraryFolder:
         for (const char* name : {"Alpha", "Beta"}) {
-            CLibFolder* folder = movie.NewFolder();
+            auto folder = movie.NewFolder();
             folder->SetName(name);
-            movie.AddFolder(folder);
+            movie.AddFolder(std::move(folder));
         }
         break;
     case CNameKind::Scene:

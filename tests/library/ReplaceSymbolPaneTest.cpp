@@ -66,18 +66,18 @@ protected:
     int NewSymbol(const char* name)
     {
         const CTimelineModel* timeline = m_movie->NewTimeline(CTimelineModel::Graphic, name);
-        CElementInst* entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
         entry->m_itemName = name;
-        return AddSymbolToMovie(entry);
+        return AddSymbolToMovie(std::move(entry));
     }
     CTimelineModel* Timeline(int libraryId) const
     {
         return m_movie->FindTimeline(CTimelineModel::Graphic, m_movie->FindLibrarySymbol(libraryId)->GetFirstRef()->m_id);
     }
-    CElementInst* Instance(int libraryId) const
+    std::unique_ptr<CElementInst> Instance(int libraryId) const
     {
         const CElementInst* entry = m_movie->FindLibrarySymbol(libraryId);
-        CElementInst* element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, 0, 0);
+        std::unique_ptr<CElementInst> element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, 0, 0);
         element->m_itemName = entry->m_itemName;
         return element;
     }

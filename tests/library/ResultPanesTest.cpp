@@ -74,9 +74,9 @@ protected:
     int NewGraphic(const char* name)
     {
         const CTimelineModel* timeline = m_movie->NewTimeline(CTimelineModel::Graphic, name);
-        CElementInst* entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::Graphic, timeline->m_id, 0, 0);
         entry->m_itemName = name;
-        return AddSymbolToMovie(entry);
+        return AddSymbolToMovie(std::move(entry));
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(LibraryUses, ASoundInTwoScenesListsItsKeyframesAndAClickGoesThere)
 {
     auto sound = std::make_unique<CSoundItem>();
     sound->SetNameAndPath("beep", "beep");
-    const int soundId = AddSoundToMovie(sound.release());
+    const int soundId = AddSoundToMovie(std::move(sound));
     CTimelineModel* first = GetCurrentTimeline();
     CLayerModel* firstLayer = first->GetLayers().GetHead();
     BuildLayer(*firstLayer, "E...E");
@@ -117,7 +117,7 @@ TEST_F(LibraryUses, ASoundInTwoScenesListsItsKeyframesAndAClickGoesThere)
     EXPECT_EQ(GetCurrentTimeline()->GetCurrentFrame(), 1);
     auto unused = std::make_unique<CSoundItem>();
     unused->SetNameAndPath("quiet", "quiet");
-    const int unusedId = AddSoundToMovie(unused.release());
+    const int unusedId = AddSoundToMovie(std::move(unused));
     RefreshLibraryPane();
     CMessageBoxCapture boxes;
     m_library.SelectItem(CElementRef::Sound, unusedId);
@@ -134,9 +134,9 @@ TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRows)
     CFrameModel* frame = GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
     std::vector<int> ids;
     for (int i = 0; i < 2; ++i) {
-        CElementInst* element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, 0, 0);
+        std::unique_ptr<CElementInst> element = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, 0, 0);
         element->m_itemName = "Star";
-        ids.push_back(frame->AddElement(element)->m_elementId);
+        ids.push_back(frame->AddElement(std::move(element))->m_elementId);
     }
     WithResult<CViewInstancesPane>({CElementRef::Graphic, star}, ID_LIBRARY_VIEW_INSTANCES, [&](CViewInstancesPane& pane) {
         QTreeWidget* list = pane.GetList();
@@ -174,8 +174,9 @@ TEST_F(LibraryUses, AClickOnAGraphicFilledWithTheBitmapSelectsItInTheLibrary)
 {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
-    m_movie->AddBitmap(bitmap);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+    CBitmapItem* bitmap = ownedBitmap.get();
+    m_movie->AddBitmap(std::move(ownedBitmap));
     const int filled = NewGraphic("Tile");
     const int bitmapFill = m_movie->GetFillStyles().AddBitmap(bitmap->m_id);
     const CTimelineModel* tile = m_movie->FindTimeline(CTimelineModel::Graphic,

@@ -65,9 +65,9 @@ void ForEachElement(const CTimelineModel& timeline, Visit visit)
 // differs from the one in the file.
 void FillTarget(CMovieModel& target)
 {
-    target.AddShape(new CShapeModel);
-    target.AddShape(new CShapeModel);
-    target.AddSound(new CSoundItem);
+    target.AddShape(std::make_unique<CShapeModel>());
+    target.AddShape(std::make_unique<CShapeModel>());
+    target.AddSound(std::make_unique<CSoundItem>());
     target.AddBitmap(MakeBitmap(0x0000FF));
     target.NewTimeline(CTimelineModel::Graphic, "Existing");
     target.m_lastElementId = 5000;

@@ -7,11 +7,11 @@
 
 #include <QImage>
 
-CBitmapItem* MakeBitmap(unsigned rgb)
+std::unique_ptr<CBitmapItem> MakeBitmap(unsigned rgb)
 {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(rgb);
-    auto* item = new CBitmapItem;
+    auto item = std::make_unique<CBitmapItem>();
     EXPECT_TRUE(item->SetImage(image));
     return item;
 }
@@ -21,15 +21,15 @@ CTimelineModel* NewSymbol(CMovieModel& movie, int timelineKind)
     CTimelineModel* timeline = movie.NewTimeline(timelineKind, CString());
     auto* element = new CElementInst;
     element->AddRef(TimelineKindToElementKind(timelineKind), timeline->m_id);
-    movie.AddLibrarySymbol(element);
+    movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(element));
     return timeline;
 }
 
 CElementInst* PlaceItem(CFrameModel& record, int kind, int id)
 {
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(kind, id);
-    return record.AddElement(element);
+    return record.AddElement(std::move(element));
 }
 
 CFrameModel& FirstFrame(const CTimelineModel& timeline)
@@ -49,14 +49,15 @@ SymbolMovieIds BuildSymbolMovie(CMovieModel& movie)
     ids.bitmap = movie.AddBitmap(MakeBitmap(0xFF0000));
     ids.bitmapFill = movie.GetFillStyles().AddBitmap(-ids.bitmap);
     ids.partFill = movie.GetFillStyles().AddSolid(0x00AA00, 50);
-    ids.sound = movie.AddSound(new CSoundItem);
+    ids.sound = movie.AddSound(std::make_unique<CSoundItem>());
 
-    CShapeModel* shape = MakeRectShape(0, 0, 10, 10, ids.bitmapFill);
+    auto ownedShape = MakeRectShape(0, 0, 10, 10, ids.bitmapFill);
+    CShapeModel* shape = ownedShape.get();
     shape->m_lineStyleId = ids.line;
-    CShapePart* part = MakePolygonPart({{20, 20}, {30, 20}, {30, 30}});
+    std::unique_ptr<CShapePart> part = MakePolygonPart({{20, 20}, {30, 20}, {30, 30}});
     part->m_fillStyleId = ids.partFill;
-    shape->AddPart(part);
-    ids.shape = movie.AddShape(shape);
+    shape->AddPart(std::move(part));
+    ids.shape = movie.AddShape(std::move(ownedShape));
 
     CTimelineModel* graphic = NewSymbol(movie, CTimelineModel::Graphic);
     ids.graphic = graphic->m_id;

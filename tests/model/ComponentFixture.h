@@ -23,7 +23,7 @@ struct SymbolMovieIds
 };
 
 // A 4x4 image of one colour.
-CBitmapItem* MakeBitmap(unsigned rgb);
+std::unique_ptr<CBitmapItem> MakeBitmap(unsigned rgb);
 // A new symbol timeline of the movie with its library element.
 CTimelineModel* NewSymbol(CMovieModel& movie, int timelineKind);
 // An element showing the item, on top of the record, with a new id of the

@@ -136,7 +136,7 @@ TEST_F(ModelFacadeOnMovie, ElementIdsRunOutWithAMessage)
 TEST_F(ModelFacadeOnMovie, NegatedBitmapIdsFindTheBitmap)
 {
     for (int i = 0; i < 5; ++i)
-        m_movie->AddBitmap(new CBitmapItem);
+        m_movie->AddBitmap(std::make_unique<CBitmapItem>());
     EXPECT_EQ(FindBitmap(-5), m_movie->FindBitmap(5));
     EXPECT_NE(FindBitmap(-5), nullptr);
     int width = -1, height = -1;
@@ -153,11 +153,11 @@ TEST_F(ModelFacadeOnMovie, SelectionKeepsOnlyWhatIsDrawn)
     element->m_frameNumber = 1;
     layer->GetFrame(1)->GetElements().Append(element);
     GoToFrame(1);
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, 5, true));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, 5, true));
     ASSERT_NE(GetSelection(), nullptr);
     EXPECT_EQ(GetSelection()->GetCount(), 1);
     // An entry whose element is gone is dropped when the selection is read.
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, 6, false));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, 6, false));
     EXPECT_EQ(GetSelection()->GetCount(), 1);
     // On another frame the element of frame 1 is not drawn: its entry goes.
     GoToFrame(2);

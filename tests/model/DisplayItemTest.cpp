@@ -18,10 +18,10 @@ class DisplayItems : public ModelWithCurrentMovie
 {
 protected:
     // An element at (x, y) showing the shape; the movie owns the shape.
-    std::shared_ptr<CDisplayItem> Show(CShapeModel* shape, double x, double y)
+    std::shared_ptr<CDisplayItem> Show(std::unique_ptr<CShapeModel> shape, double x, double y)
     {
         m_element = std::make_unique<CElementInst>();
-        m_element->AddRef(CElementRef::Shape, m_movie->AddShape(shape));
+        m_element->AddRef(CElementRef::Shape, m_movie->AddShape(std::move(shape)));
         m_element->m_translateX = x;
         m_element->m_translateY = y;
         return m_element->GetDisplayItem();
@@ -44,9 +44,9 @@ TEST_F(DisplayItems, HandlesStandOutsideTheBoundsByHalfTheOutline)
     EXPECT_EQ(item->m_outlineAllowance, 1);
     EXPECT_NEAR(item->m_paddedWidth, -11.2, 1e-9);
 
-    CShapeModel* wide = MakeRectShape(0, 0, 10, 20, Fill());
+    std::unique_ptr<CShapeModel> wide = MakeRectShape(0, 0, 10, 20, Fill());
     wide->m_lineStyleId = m_movie->GetLineStyles().Add(3.4f, 0, 100);
-    item = Show(wide, 0, 0);
+    item = Show(std::move(wide), 0, 0);
     EXPECT_EQ(item->m_outlineAllowance, 3);
     EXPECT_NEAR(item->m_handleX[0], -1.6, 1e-9);
 }
@@ -82,10 +82,10 @@ TEST_F(DisplayItems, FillAndOutlineHitsOnAShapeWithAHole)
     }
 
     // A hairline's box is thin: points on the line still hit its outline.
-    CShapeModel* line = new CShapeModel;
-    CShapePart* part = line->AddPart(new CShapePart);
+    auto line = std::make_unique<CShapeModel>();
+    CShapePart* part = line->AddPart(std::make_unique<CShapePart>());
     part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
-    item = Show(line, 0, 0);
+    item = Show(std::move(line), 0, 0);
     int hitPart = 0, orientation = 0;
     EXPECT_TRUE(item->HitTest(50, 0, &hitPart, &orientation, true, true));
     EXPECT_EQ(hitPart, CDisplayItem::HitOutline);
@@ -122,11 +122,11 @@ TEST_F(DisplayItems, ScreenAndLocalCoordinates)
 
 TEST_F(DisplayItems, PathPointsOfOpenAndClosedPaths)
 {
-    CShapeModel* open = new CShapeModel;
-    CShapePart* part = open->AddPart(new CShapePart);
+    auto open = std::make_unique<CShapeModel>();
+    CShapePart* part = open->AddPart(std::make_unique<CShapePart>());
     part->AddEdge(CShapeEdge::NewLine(0, 0, 20, 0));
     part->AddEdge(CShapeEdge::NewCurve(30, 10, 20, 20));
-    auto item = Show(open, 0, 0);
+    auto item = Show(std::move(open), 0, 0);
     item->m_mixed = 0;
     const struct
     {
@@ -283,7 +283,7 @@ TEST_F(DisplayItems, AScrolledItemIsWhatAFreshViewMakesOfIt)
     const CViewTransform other{0, 0, 0, 0, 3.0, 22};
     const int line = m_movie->GetLineStyles().Add(2, 0, 100);
     auto ring = [&] {
-        CShapeModel* shape = MakeRingShape(15, 6, Fill());
+        std::unique_ptr<CShapeModel> shape = MakeRingShape(15, 6, Fill());
         shape->m_lineStyleId = line;
         return shape;
     };

@@ -39,9 +39,9 @@ protected:
     // A stroked box shape of the movie; returns its id.
     int AddBox(double l, double t, double r, double b, int lineStyleId = 0)
     {
-        CShapeModel* shape = MakeRectShape(l, t, r, b, m_fill);
+        auto shape = MakeRectShape(l, t, r, b, m_fill);
         shape->m_lineStyleId = lineStyleId ? lineStyleId : m_line;
-        return m_movie->AddShape(shape);
+        return m_movie->AddShape(std::move(shape));
     }
 
     int m_fill = 0;
@@ -232,8 +232,8 @@ TEST_F(Elements, ASymbolShownInsideItselfEndsTheBuild)
     CTimelineModel* b = m_movie->NewTimeline(CTimelineModel::Graphic, "");
     a->m_registrationX = a->m_registrationY = 0;
     PlaceShape(*a->GetLayers().GetHead()->GetFrame(1), AddBox(0, 0, 4, 4));
-    a->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, b->m_id).release());
-    b->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, a->m_id).release());
+    a->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, b->m_id));
+    b->GetLayers().GetHead()->GetFrame(1)->AddElement(NewElement(CElementRef::Graphic, a->m_id));
     auto instance = NewElement(CElementRef::Graphic, a->m_id);
     const std::shared_ptr<CDisplayItem>& item = instance->GetDisplayItem();
     EXPECT_GE(item->m_contours.GetCount(), 1);
@@ -267,7 +267,7 @@ TEST(ElementRecord, EveryFieldSurvivesACloneAndARoundTrip)
 {
     auto element = NewElement(CElementRef::MovieClip, 9);
     auto privateShape = std::make_unique<CShapeModel>();
-    privateShape->AddPart(new CShapePart)->AddEdge(CShapeEdge::NewCurve(1, 2, 3, 4));
+    privateShape->AddPart(std::make_unique<CShapePart>())->AddEdge(CShapeEdge::NewCurve(1, 2, 3, 4));
     element->AddRef(CElementRef::Shape, 2)->m_privateShape = std::move(privateShape);
     element->m_reservedNumber = 11, element->m_instanceScript = "onClipEvent(load){}";
     element->m_sourceElementId = 8, element->m_guideAttached = 1, element->m_guideLayerId = 4;
@@ -326,8 +326,8 @@ TEST_F(Elements, SymbolUseLooksThroughNestedSymbolsAndSurvivesEmptyElements)
     CFrameModel* outerFrame = outer->GetLayers().GetHead()->GetFrame(1);
     // An element without references, as a file may hold, on the way.
     outerFrame->GetElements().Append(new CElementInst);
-    outerFrame->AddElement(NewElement(CElementRef::MovieClip, inner->m_id).release());
-    m_movie->AddLibrarySymbol(NewElement(CElementRef::MovieClip, inner->m_id).release());
+    outerFrame->AddElement(NewElement(CElementRef::MovieClip, inner->m_id));
+    m_movie->AddLibrarySymbol(NewElement(CElementRef::MovieClip, inner->m_id));
 
     auto instance = NewElement(CElementRef::Graphic, outer->m_id);
     EXPECT_TRUE(instance->UsesSymbol(CElementRef::Graphic, outer->m_id, *m_movie));
@@ -345,13 +345,14 @@ TEST_F(Elements, SymbolUseLooksThroughNestedSymbolsAndSurvivesEmptyElements)
 
 TEST_F(Elements, TextsDrawTheirGlyphsPlacedByTheElement)
 {
-    auto* text = new CTextField;
+    auto ownedText = std::make_unique<CTextField>();
+    CTextField* text = ownedText.get();
     text->m_right = 30, text->m_bottom = 20;
     CTextGlyph* glyph = text->GetGlyphs().Append(new CTextGlyph("Sans", 12));
     glyph->m_character[0] = 'a';
     glyph->m_cubicPoints = {CPointD(2, 2), CPointD(8, 2), CPointD(8, 8), CPointD(2, 2)};
     glyph->m_cubicKinds = {kGlyphPointMove, kGlyphPointLine, kGlyphPointLine, kGlyphPointLine | kGlyphPointClose};
-    auto element = NewElement(CElementRef::Text, m_movie->AddText(text));
+    auto element = NewElement(CElementRef::Text, m_movie->AddText(std::move(ownedText)));
     element->m_scaleX = 2;
     element->m_translateX = 100;
     element->m_colorEffectOn = 1;

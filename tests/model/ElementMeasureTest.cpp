@@ -16,9 +16,9 @@ namespace {
 class ElementMeasure : public ModelWithCurrentMovie
 {
 protected:
-    static CElementInst* NewElement(int kind, int id, double x = 0, double y = 0)
+    static std::unique_ptr<CElementInst> NewElement(int kind, int id, double x = 0, double y = 0)
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(kind, id);
         element->m_translateX = x;
         element->m_translateY = y;
@@ -27,12 +27,12 @@ protected:
     // A w by h rectangle shape of the movie, centred on its origin.
     int Rect(double w, double h) { return m_movie->AddShape(MakeRectShape(-w / 2, -h / 2, w / 2, h / 2, 0)); }
     CTimelineModel* Symbol(int kind) { return m_movie->NewTimeline(kind, ""); }
-    static CElementInst* Place(CTimelineModel& timeline, CElementInst* element, int layer = 0)
+    static CElementInst* Place(CTimelineModel& timeline, std::unique_ptr<CElementInst> element, int layer = 0)
     {
         CLayerModel* target = timeline.GetLayers().GetHead();
         while (layer-- > 0)
             target = target->GetNext() ? target->GetNext() : timeline.InsertLayer("", 1, true);
-        return target->GetFrame(1)->AddElement(element);
+        return target->GetFrame(1)->AddElement(std::move(element));
     }
     static std::pair<double, double> Measure(CElementInst& element)
     {
@@ -51,10 +51,10 @@ TEST_F(ElementMeasure, ShapesTextsAndOtherKinds)
     shape->InvalidateDisplayItem();
     EXPECT_EQ(Measure(*shape), std::make_pair(60.0, 20.0));
 
-    auto* field = new CTextField;
+    auto field = std::make_unique<CTextField>();
     field->m_right = 40;
     field->m_bottom = 10;
-    std::unique_ptr<CElementInst> text(NewElement(CElementRef::Text, m_movie->AddText(field)));
+    std::unique_ptr<CElementInst> text(NewElement(CElementRef::Text, m_movie->AddText(std::move(field))));
     EXPECT_EQ(Measure(*text), std::make_pair(40.0, 10.0));
 
     std::unique_ptr<CElementInst> sound(NewElement(CElementRef::Sound, 1));

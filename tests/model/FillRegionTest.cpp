@@ -35,9 +35,9 @@ protected:
         m_fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100); // red
     }
 
-    CElementInst* Place(CLayerModel* layer, CShapeModel* shape, double x = 0, double y = 0)
+    CElementInst* Place(CLayerModel* layer, std::unique_ptr<CShapeModel> shape, double x = 0, double y = 0)
     {
-        CElementInst* element = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
+        CElementInst* element = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(std::move(shape)));
         element->m_translateX = x;
         element->m_translateY = y;
         return element;
@@ -46,11 +46,11 @@ protected:
     // An instance of the symbol on the layer.
     CElementInst* PlaceSymbol(CLayerModel* layer, const CTimelineModel* symbol, double x, double y)
     {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(CElementRef::Graphic, symbol->m_id);
         element->m_translateX = x;
         element->m_translateY = y;
-        return layer->GetFrame(1)->AddElement(element);
+        return layer->GetFrame(1)->AddElement(std::move(element));
     }
 
     // A graphic symbol whose registration point is its origin.

@@ -98,15 +98,15 @@ TEST_F(ModelFrameRecord, AddingPutsTheElementOnTopWithANewId)
     CElementInst* symbol = new CElementInst;
     symbol->AddRef(CElementRef::Graphic, 7);
     symbol->m_itemName = "Tree";
-    m_movie->AddLibrarySymbol(symbol);
+    m_movie->AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
 
     CFrameModel frame;
     frame.m_number = 4;
     frame.m_layerId = 2;
     CElementInst* shape = PlaceShape(frame, 1);
-    auto* tree = new CElementInst;
-    tree->AddRef(CElementRef::Graphic, 7);
-    frame.AddElement(tree);
+    auto made = std::make_unique<CElementInst>();
+    made->AddRef(CElementRef::Graphic, 7);
+    const CElementInst* tree = frame.AddElement(std::move(made));
     EXPECT_EQ(frame.GetElements().GetHead(), tree);
     EXPECT_EQ(tree->m_itemName, "Tree");
     EXPECT_EQ(shape->m_itemName, "");
@@ -131,7 +131,7 @@ TEST_F(ModelFrameRecord, SpansAndNextKeyframes)
     EXPECT_EQ(layer->GetPrevFrame(layer->GetFrame(1)), nullptr);
 }
 
-TEST_F(ModelFrameRecord, CloningIntoARecordKeepsItsLayer)
+TEST_F(ModelFrameRecord, CopyingIntoARecordKeepsItsLayerAndItsPlace)
 {
     CFrameModel source;
     source.m_keyframe = 1;
@@ -142,13 +142,21 @@ TEST_F(ModelFrameRecord, CloningIntoARecordKeepsItsLayer)
     target.m_layerId = 9;
     PlaceShape(target, 4);
     PlaceShape(target, 5);
-    source.Clone(&target);
+    source.CopyTo(target);
     EXPECT_EQ(target.m_layerId, 9);
     EXPECT_EQ(target.m_label, "go");
     ASSERT_EQ(target.GetElementCount(), 1);
     EXPECT_EQ(target.GetElements().GetHead()->m_elementId, source.GetElements().GetHead()->m_elementId);
-    std::unique_ptr<CFrameModel> fresh(source.Clone());
+    std::unique_ptr<CFrameModel> fresh = source.Clone();
     EXPECT_EQ(fresh->m_layerId, 5);
+
+    // A listed record stays linked to the records after it.
+    CLayerModel layer;
+    CFrameModel* first = layer.AppendFrame(true);
+    CFrameModel* second = layer.AppendFrame(false);
+    source.CopyTo(*first);
+    EXPECT_EQ(first->GetNext(), second);
+    EXPECT_EQ(layer.GetFrameCount(), 2);
 }
 
 } // namespace

@@ -106,9 +106,9 @@ TEST(ModelItemRef, BitmapUsesThroughShapeFills)
     CMovieModel movie;
     movie.NewScene("");
     CTimelineModel* graphic = movie.NewTimeline(CTimelineModel::Graphic, "");
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = movie.GetFillStyles().AddBitmap(-3);
-    const int shapeId = movie.AddShape(shape);
+    const int shapeId = movie.AddShape(std::move(shape));
     auto* element = new CElementInst;
     element->AddRef(CElementRef::Shape, shapeId);
     graphic->GetLayers().GetHead()->GetFrame(1)->GetElements().Append(element);

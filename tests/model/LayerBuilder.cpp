@@ -24,7 +24,7 @@ std::string Pattern(const CLayerModel& layer)
 
 CElementInst* PlaceShape(CFrameModel& record, int shapeId)
 {
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(CElementRef::Shape, shapeId);
-    return record.AddElement(element);
+    return record.AddElement(std::move(element));
 }

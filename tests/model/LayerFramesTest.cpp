@@ -232,8 +232,8 @@ TEST_F(ModelLayerFrames, EditsClearTheSelectionOfTheirOwnTimeline)
     BuildLayer(*m_layer, "K..");
     CTimelineModel* other = m_movie->NewScene("");
     ASSERT_EQ(m_movie->GetCurrentTimeline(), other);
-    m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, 1, true));
-    other->AddSelection(new CSelEntry(other->GetLayers().GetHead()->m_id, 1, 1, true));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_layer->m_id, 1, 1, true));
+    other->AddSelection(std::make_unique<CSelEntry>(other->GetLayers().GetHead()->m_id, 1, 1, true));
     m_layer->RemoveFrame(2);
     EXPECT_TRUE(m_scene->GetSelection().IsEmpty());
     EXPECT_EQ(other->GetSelection().GetCount(), 1);

@@ -58,12 +58,11 @@ TEST(ModelLibraryRecords, LinkageFromImportedNames)
 TEST(ModelLibraryRecords, ClonedFolderIsUnlinked)
 {
     CLibFolder parent("Parent", 1);
-    auto* child = new CLibFolder("Child", 2);
+    CLibFolder* child = parent.AppendChild(std::make_unique<CLibFolder>("Child", 2));
     child->SetParentId(1);
     child->SetAttributes(5, 6);
-    parent.AppendChild(child);
-    parent.AppendChild(new CLibFolder("Grandchild holder", 3));
-    std::unique_ptr<CLibFolder> clone(child->Clone());
+    parent.AppendChild(std::make_unique<CLibFolder>("Grandchild holder", 3));
+    std::unique_ptr<CLibFolder> clone = child->Clone();
     EXPECT_EQ(clone->GetParent(), nullptr);
     EXPECT_EQ(clone->GetFirstChild(), nullptr);
     EXPECT_EQ(clone->GetNextSibling(), nullptr);
@@ -97,21 +96,13 @@ TEST(ModelLibraryRecords, DeepFolderTreesAndLongListsFreeWithoutRecursion)
     constexpr int Length = 200000;
     auto root = std::make_unique<CLibFolder>("root", 0);
     CLibFolder* parent = root.get();
-    for (int i = 1; i <= Length; ++i) {
-        auto* child = new CLibFolder("f", i);
-        parent->AppendChild(child);
-        parent = child;
-    }
-    auto* wide = new CLibFolder("wide", Length + 1);
-    root->AppendChild(wide);
+    for (int i = 1; i <= Length; ++i)
+        parent = parent->AppendChild(std::make_unique<CLibFolder>("f", i));
+    CLibFolder* wide = root->AppendChild(std::make_unique<CLibFolder>("wide", Length + 1));
     CLibFolder* last = nullptr;
     for (int i = 0; i < Length; ++i) {
-        auto* child = new CLibFolder("s", Length + 2 + i);
-        if (last)
-            wide->InsertChildAfter(last, child);
-        else
-            wide->AppendChild(child);
-        last = child;
+        auto child = std::make_unique<CLibFolder>("s", Length + 2 + i);
+        last = last ? wide->InsertChildAfter(last, std::move(child)) : wide->AppendChild(std::move(child));
     }
     int siblings = 0;
     for (CLibFolder* child = wide->GetFirstChild(); child; child = child->GetNextSibling())

@@ -132,13 +132,13 @@ TEST(ModelMovie, DefaultNamesTakeSuffixesUntilFree)
 
     auto symbol = std::make_unique<CElementInst>();
     symbol->m_itemName = "symbol 1";
-    movie.AddLibrarySymbol(symbol.release());
+    movie.AddLibrarySymbol(std::move(symbol));
     EXPECT_EQ(movie.MakeSymbolName(1), "Symbol 1_1");
     EXPECT_EQ(movie.GetDefaultSymbolName(), "Symbol 2");
 
-    CLibFolder* folder = movie.NewFolder();
+    auto folder = movie.NewFolder();
     EXPECT_EQ(folder->GetName(), "Folder 1");
-    movie.AddFolder(folder);
+    movie.AddFolder(std::move(folder));
     EXPECT_EQ(movie.MakeFolderName(1), "Folder 1_1");
     EXPECT_TRUE(movie.IsFolderNameUsed(""));
 }
@@ -148,12 +148,12 @@ TEST(ModelMovie, LibrarySymbolsGetCountedIdsAndUniqueNames)
     CMovieModel movie;
     auto* first = new CElementInst;
     first->AddRef(CElementRef::MovieClip, 3);
-    EXPECT_EQ(movie.AddLibrarySymbol(first), 1);
+    EXPECT_EQ(movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(first)), 1);
     EXPECT_EQ(first->m_itemName, "Symbol 1");
     auto* second = new CElementInst;
     second->m_itemName = "SYMBOL 1";
     second->AddRef(CElementRef::Graphic, 4);
-    EXPECT_EQ(movie.AddLibrarySymbol(second), 2);
+    EXPECT_EQ(movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(second)), 2);
     EXPECT_EQ(second->m_itemName, "Symbol 2");
     EXPECT_EQ(movie.FindLibrarySymbol(2), second);
     EXPECT_EQ(movie.FindLibrarySymbolByRef(CElementRef::MovieClip, 3), first);
@@ -200,15 +200,31 @@ TEST(ModelMovie, DeletedTimelineLeavesNoDanglingPathOrCurrent)
     EXPECT_EQ(scene->GetEditPathLink(), nullptr);
 }
 
+TEST(ModelMovie, AddedTimelinesAreListedByKindAndDetachedWhole)
+{
+    CMovieModel movie;
+    auto clip = std::make_unique<CTimelineModel>();
+    clip->m_kind = CTimelineModel::MovieClip;
+    CTimelineModel* added = movie.AddTimeline(std::move(clip));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(movie.FindTimeline(CTimelineModel::MovieClip, added->m_id), added);
+    std::unique_ptr<CTimelineModel> detached = movie.DetachTimeline(added->m_id);
+    EXPECT_EQ(detached.get(), added);
+    EXPECT_EQ(movie.FindTimelineById(added->m_id), nullptr);
+    EXPECT_EQ(movie.DetachTimeline(added->m_id), nullptr);
+
+    // A kind without a list takes nothing in, and nothing is left behind.
+    auto stray = std::make_unique<CTimelineModel>();
+    stray->m_kind = -1;
+    EXPECT_EQ(movie.AddTimeline(std::move(stray)), nullptr);
+}
+
 TEST(ModelMovie, FolderTreeOperations)
 {
     CMovieModel movie;
-    CLibFolder* a = movie.NewFolder();
-    movie.AddFolder(a);
-    CLibFolder* b = movie.NewFolder();
-    movie.AddFolder(b);
-    CLibFolder* c = movie.NewFolder();
-    movie.AddFolder(c);
+    CLibFolder* a = movie.AddFolder(movie.NewFolder());
+    CLibFolder* b = movie.AddFolder(movie.NewFolder());
+    CLibFolder* c = movie.AddFolder(movie.NewFolder());
     movie.MoveFolder(c, a);
     movie.MoveFolder(b, a);
     EXPECT_EQ(b->GetParentId(), a->GetId());
@@ -221,17 +237,16 @@ TEST(ModelMovie, FolderTreeOperations)
     EXPECT_FALSE(movie.IsFolderNameUsedBelow(c, "Folder 2"));
 
     // A folder linked under a parent takes that parent's id.
-    CLibFolder* d = movie.NewFolder();
+    auto ownedD = movie.NewFolder();
+    CLibFolder* d = ownedD.get();
     d->SetParent(c);
-    movie.AddFolder(d);
+    movie.AddFolder(std::move(ownedD));
     EXPECT_EQ(d->GetParentId(), c->GetId());
 
     movie.DeleteFolder(a);
     EXPECT_EQ(movie.GetFolderCount(), 0);
     // Ids are never given twice.
-    CLibFolder* e = movie.NewFolder();
-    EXPECT_EQ(e->GetId(), 5);
-    delete e;
+    EXPECT_EQ(movie.NewFolder()->GetId(), 5);
 }
 
 TEST(ModelMovie, CloneCopiesEverythingAndRebuildsThePath)
@@ -241,11 +256,10 @@ TEST(ModelMovie, CloneCopiesEverythingAndRebuildsThePath)
     CTimelineModel* clip = movie.NewTimeline(CTimelineModel::MovieClip, "Clip");
     movie.SetEditPath({scene, clip});
     movie.SetCurrentTimeline(clip);
-    CLibFolder* folder = movie.NewFolder();
-    movie.AddFolder(folder);
-    CLibFolder* child = movie.NewFolder();
+    CLibFolder* folder = movie.AddFolder(movie.NewFolder());
+    auto child = movie.NewFolder();
     child->SetParent(folder);
-    movie.AddFolder(child);
+    movie.AddFolder(std::move(child));
     movie.GetFillStyles().AddSolid(0x123456, 50);
     movie.m_name = "Original";
     movie.m_movieNumber = 9;
@@ -286,15 +300,15 @@ TEST(ModelMovie, SceneStartFramesAndLabels)
 TEST(ModelMovie, ItemIdsComeFromTheirCounters)
 {
     CMovieModel movie;
-    EXPECT_EQ(movie.AddShape(new CShapeModel), 1);
-    EXPECT_EQ(movie.AddShape(new CShapeModel), 2);
-    EXPECT_EQ(movie.AddText(new CTextField), 1);
-    EXPECT_EQ(movie.AddBitmap(new CBitmapItem), 1);
-    EXPECT_EQ(movie.AddBitmap(new CBitmapItem), 2);
-    EXPECT_EQ(movie.AddSound(new CSoundItem), 1);
+    EXPECT_EQ(movie.AddShape(std::make_unique<CShapeModel>()), 1);
+    EXPECT_EQ(movie.AddShape(std::make_unique<CShapeModel>()), 2);
+    EXPECT_EQ(movie.AddText(std::make_unique<CTextField>()), 1);
+    EXPECT_EQ(movie.AddBitmap(std::make_unique<CBitmapItem>()), 1);
+    EXPECT_EQ(movie.AddBitmap(std::make_unique<CBitmapItem>()), 2);
+    EXPECT_EQ(movie.AddSound(std::make_unique<CSoundItem>()), 1);
     EXPECT_EQ(movie.DeleteBitmap(1), 1);
     EXPECT_EQ(movie.DeleteBitmap(1), 0);
-    EXPECT_EQ(movie.AddBitmap(new CBitmapItem), 3);
+    EXPECT_EQ(movie.AddBitmap(std::make_unique<CBitmapItem>()), 3);
     EXPECT_EQ(movie.GetBitmapIndex(3), 1);
     EXPECT_EQ(movie.GetBitmapIdAt(0), 2);
     EXPECT_EQ(movie.GetBitmapIdAt(2), 0);
@@ -306,9 +320,9 @@ TEST(ModelMovie, StylesStayInTheirTables)
 {
     CMovieModel movie;
     const int fill = movie.GetFillStyles().AddSolid(0x00FF00, 100);
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fill;
-    movie.AddShape(shape);
+    movie.AddShape(std::move(shape));
     EXPECT_FALSE(movie.RemoveFillStyleIfUnused(fill));
     EXPECT_TRUE(movie.RemoveFillStyleIfUnused(1));
     EXPECT_NE(movie.GetFillStyles().Find(1), nullptr);

@@ -51,25 +51,25 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     element->m_instanceName = "spinner";
     element->AddRef(CElementRef::MovieClip, clip->m_id);
     auto privateShape = std::make_unique<CShapeModel>();
-    privateShape->AddPart(new CShapePart)->AddEdge(CShapeEdge::NewCurve(1, 2, 3, 4));
+    privateShape->AddPart(std::make_unique<CShapePart>())->AddEdge(CShapeEdge::NewCurve(1, 2, 3, 4));
     element->AddRef(CElementRef::Shape, 1)->m_privateShape = std::move(privateShape);
     frame->GetElements().Append(element);
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, element->m_elementId, true));
     scene->SetViewTransform(1.5, 2.5, 3.5, 4.5, 2.0, 0);
 
     auto* symbol = new CElementInst;
     symbol->AddRef(CElementRef::MovieClip, clip->m_id);
-    movie->AddLibrarySymbol(symbol);
-    auto* shape = new CShapeModel;
+    movie->AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = movie->GetFillStyles().AddSolid(0x00FF00, 40);
-    CShapePart* part = shape->AddPart(new CShapePart);
+    CShapePart* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_start = CPointD(-1, -2);
     part->AddEdge(CShapeEdge::NewLine(-1, -2, 5, -2));
     part->AddEdge(CShapeEdge::NewMoveTo(0, 0));
     part->AddEdge(CShapeEdge::NewCurve(3, 3, 6, 0));
-    shape->AddPart(new CShapePart)->m_fillStyleId = -1;
-    movie->AddShape(shape);
-    auto* text = new CTextField;
+    shape->AddPart(std::make_unique<CShapePart>())->m_fillStyleId = -1;
+    movie->AddShape(std::move(shape));
+    auto text = std::make_unique<CTextField>();
     text->m_kind = CTextField::Dynamic;
     text->m_right = 120;
     text->SetVariableName("score");
@@ -77,22 +77,21 @@ std::unique_ptr<CMovieModel> MakePopulatedMovie()
     glyph->m_character[0] = 'H';
     glyph->m_cubicPoints = {CPointD(0, 0), CPointD(5, 9)};
     glyph->m_cubicKinds = {kGlyphPointMove, kGlyphPointLine | kGlyphPointClose};
-    movie->AddText(text);
+    movie->AddText(std::move(text));
     QImage picture(12, 8, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 128));
-    auto* bitmap = CreateBitmapItemFromImage(picture);
+    auto bitmap = CreateBitmapItemFromImage(picture);
     bitmap->m_name = "photo.png";
-    movie->AddBitmap(bitmap);
-    auto* sound = new CSoundItem;
+    movie->AddBitmap(std::move(bitmap));
+    auto sound = std::make_unique<CSoundItem>();
     sound->m_name = "beep.wav";
     sound->m_linkage.Set(CLinkageInfo::Export, "beep", "", "Beep", 1);
-    movie->AddSound(sound);
+    movie->AddSound(std::move(sound));
 
-    CLibFolder* a = movie->NewFolder();
-    movie->AddFolder(a);
-    CLibFolder* b = movie->NewFolder();
+    CLibFolder* a = movie->AddFolder(movie->NewFolder());
+    auto b = movie->NewFolder();
     b->SetParent(a);
-    movie->AddFolder(b);
+    movie->AddFolder(std::move(b));
     movie->AddFolder(movie->NewFolder());
     const CGradientStop stops[] = {{0, 0x64FF0000}, {128, 0x3200FF00}, {255, 0x640000FF}};
     movie->GetFillStyles().AddGradient(CFillStyle::RadialGradient, 3, stops);
@@ -117,14 +116,12 @@ NextIds TakeNextIds(CMovieModel& movie)
     GetWorkspace().AddMovie(&movie);
     NextIds ids{};
     ids.scene = movie.NewScene("")->m_id;
-    ids.symbol = movie.AddLibrarySymbol(new CElementInst);
-    ids.shape = movie.AddShape(new CShapeModel);
-    ids.text = movie.AddText(new CTextField);
-    ids.bitmap = movie.AddBitmap(new CBitmapItem);
-    ids.sound = movie.AddSound(new CSoundItem);
-    CLibFolder* folder = movie.NewFolder();
-    ids.folder = folder->GetId();
-    delete folder;
+    ids.symbol = movie.AddLibrarySymbol(std::make_unique<CElementInst>());
+    ids.shape = movie.AddShape(std::make_unique<CShapeModel>());
+    ids.text = movie.AddText(std::make_unique<CTextField>());
+    ids.bitmap = movie.AddBitmap(std::make_unique<CBitmapItem>());
+    ids.sound = movie.AddSound(std::make_unique<CSoundItem>());
+    ids.folder = movie.NewFolder()->GetId();
     ids.fill = movie.GetFillStyles().AddSolid(0x010203, 100);
     ids.line = movie.GetLineStyles().Add(9.0f, 0x010203, 100);
     ids.element = NewSymbolId();
@@ -304,7 +301,7 @@ TEST(ModelMovieBody, ActionBlocksAndEditFlagsAreStoredFromVersionFive)
         EXPECT_EQ(reloaded.GetTexts().GetHead()->m_editFlags, version == 5 ? text->m_editFlags : 0) << version;
     }
     // A clone keeps both.
-    std::unique_ptr<CFrameModel> clone(frame->Clone(nullptr));
+    std::unique_ptr<CFrameModel> clone = frame->Clone();
     EXPECT_EQ(clone->m_actionBlocks.size(), 2u);
     std::unique_ptr<CTextField> textClone(text->Clone());
     EXPECT_TRUE(textClone->IsEqual(*text));
@@ -320,10 +317,8 @@ TEST(ModelMovieBody, SmallMovieMatchesHandWorkedBytes)
     movie.m_stageHeight = 400;
     movie.m_frameRate = 24.0f;
     movie.m_backgroundColor = 0x336699;
-    CLibFolder* outer = movie.NewFolder();
-    movie.AddFolder(outer);
-    CLibFolder* inner = movie.NewFolder();
-    movie.AddFolder(inner);
+    CLibFolder* outer = movie.AddFolder(movie.NewFolder());
+    CLibFolder* inner = movie.AddFolder(movie.NewFolder());
     movie.MoveFolder(inner, outer);
     const CGradientStop stops[] = {{0, 0x640000FF}, {255, 0x64FF0000}};
     movie.GetFillStyles().AddGradient(CFillStyle::LinearGradient, 2, stops);
@@ -342,10 +337,11 @@ TEST(ModelMovieBody, FoldersAreWrittenBreadthFirstAndRebuilt)
 {
     CMovieModel movie;
     auto add = [&](const char* name, CLibFolder* parent) {
-        CLibFolder* folder = movie.NewFolder();
+        auto ownedFolder = movie.NewFolder();
+        CLibFolder* folder = ownedFolder.get();
         folder->SetName(name);
         folder->SetParent(parent);
-        movie.AddFolder(folder);
+        movie.AddFolder(std::move(ownedFolder));
         return folder;
     };
     CLibFolder* a = add("A", nullptr);

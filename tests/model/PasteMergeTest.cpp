@@ -179,10 +179,10 @@ TEST_F(PasteMerge, IntoAnotherMovieEachSymbolIsAddedOnceWithNewElementIds)
 
 TEST_F(PasteMerge, TextsAreReusedWhenEqualAndAddedOnceOtherwise)
 {
-    auto* text = new CTextField;
+    auto text = std::make_unique<CTextField>();
     text->m_variableName = "score";
-    const int textId = m_movie->AddText(text);
-    m_movie->AddLibrarySymbol(Showing(CElementRef::Text, textId).release());
+    const int textId = m_movie->AddText(std::move(text));
+    m_movie->AddLibrarySymbol(Showing(CElementRef::Text, textId));
     const auto bundle = Copy(CElementRef::Text, textId);
 
     const int symbols = m_movie->GetLibrarySymbols().GetCount();
@@ -191,9 +191,9 @@ TEST_F(PasteMerge, TextsAreReusedWhenEqualAndAddedOnceOtherwise)
     EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), symbols);
 
     CMovieModel target;
-    auto* other = new CTextField;
+    auto other = std::make_unique<CTextField>();
     other->m_variableName = "lives";
-    target.AddLibrarySymbol(Showing(CElementRef::Text, target.AddText(other)).release());
+    target.AddLibrarySymbol(Showing(CElementRef::Text, target.AddText(std::move(other))));
     CPasteMerger merger(&target, bundle.get());
     const int pasted = merger.PasteElement(*Showing(CElementRef::Text, textId));
     EXPECT_EQ(merger.PasteElement(*Showing(CElementRef::Text, textId)), pasted);

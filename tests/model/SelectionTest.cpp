@@ -28,8 +28,8 @@ protected:
     // A filled box (l, t, r, b) on frame 1 of the layer.
     CElementInst* Place(CLayerModel* layer, double l, double t, double r, double b)
     {
-        CShapeModel* shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
-        return PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
+        auto shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*layer->GetFrame(1), m_movie->AddShape(std::move(shape)));
     }
 
     void Draw(int frame = 1) { GoToFrame(frame); }

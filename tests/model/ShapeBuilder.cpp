@@ -18,26 +18,26 @@ std::vector<CPointD> Box(double l, double t, double r, double b)
 
 } // namespace
 
-CShapePart* MakePolygonPart(const std::vector<CPointD>& points)
+std::unique_ptr<CShapePart> MakePolygonPart(const std::vector<CPointD>& points)
 {
-    auto* part = new CShapePart;
+    auto part = std::make_unique<CShapePart>();
     part->m_start = points.front();
     part->m_filled = 1;
     AddOutline(*part, points);
     return part;
 }
 
-CShapeModel* MakeRectShape(double l, double t, double r, double b, int fillStyleId)
+std::unique_ptr<CShapeModel> MakeRectShape(double l, double t, double r, double b, int fillStyleId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_fillStyleId = fillStyleId;
     shape->AddPart(MakePolygonPart(Box(l, t, r, b)));
     return shape;
 }
 
-CShapeModel* MakeRingShape(double outer, double inner, int fillStyleId)
+std::unique_ptr<CShapeModel> MakeRingShape(double outer, double inner, int fillStyleId)
 {
-    CShapeModel* shape = MakeRectShape(-outer, -outer, outer, outer, fillStyleId);
+    std::unique_ptr<CShapeModel> shape = MakeRectShape(-outer, -outer, outer, outer, fillStyleId);
     CShapePart* part = shape->GetParts().GetHead();
     part->AddEdge(CShapeEdge::NewMoveTo(-inner, -inner));
     AddOutline(*part, Box(-inner, -inner, inner, inner));

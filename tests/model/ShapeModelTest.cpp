@@ -27,7 +27,7 @@ CShapeModel* MakeSmallShape()
     shape->m_right = shape->m_bottom = 10;
     shape->m_fillStyleId = 1;
     shape->m_name = "S";
-    auto* part = shape->AddPart(new CShapePart);
+    auto* part = shape->AddPart(std::make_unique<CShapePart>());
     part->m_filled = 1;
     part->AddEdge(CShapeEdge::NewLine(0, 0, 10, 0));
     part->AddEdge(CShapeEdge::NewMoveTo(0, 10));
@@ -96,7 +96,7 @@ TEST(ShapeRecords, EqualityIsGeometryOnly)
     b->GetParts().GetHead()->GetEdges().GetTail()->m_control.x = 5.5;
     EXPECT_FALSE(a->IsEqual(*b));
     std::unique_ptr<CShapeModel> c(MakeSmallShape());
-    c->AddPart(new CShapePart);
+    c->AddPart(std::make_unique<CShapePart>());
     EXPECT_FALSE(a->IsEqual(*c));
     EXPECT_FALSE(c->IsEqual(*a));
     std::unique_ptr<CShapeModel> d(MakeSmallShape());
@@ -154,7 +154,7 @@ TEST_F(ShapeContours, PartsBecomeContoursWithSegmentsAndBounds)
     std::unique_ptr<CShapeModel> shape(MakeSmallShape());
     shape->m_fillStyleId = m_movie->GetFillStyles().AddSolid(0x00FF00, 50);
     shape->m_lineStyleId = m_movie->GetLineStyles().Add(3.4f, 0x0000FF, 100);
-    auto* second = shape->AddPart(new CShapePart);
+    auto* second = shape->AddPart(std::make_unique<CShapePart>());
     second->m_start = CPointD(-5, 2);
     second->m_fillStyleId = 9999; // not in the table
     second->m_lineStyleId = -1;
@@ -263,9 +263,10 @@ CBitmapItem* MakeBitmap(CMovieModel& movie, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    auto* item = new CBitmapItem;
+    auto ownedItem = std::make_unique<CBitmapItem>();
+    CBitmapItem* item = ownedItem.get();
     EXPECT_TRUE(item->SetImage(image));
-    movie.AddBitmap(item);
+    movie.AddBitmap(std::move(ownedItem));
     return item;
 }
 

@@ -259,8 +259,8 @@ TEST_F(ModelStylesInMovie, FindOrAddLikeMatchesBitmapsByImage)
 {
     QImage picture(3, 1, QImage::Format_RGB32);
     picture.fill(qRgb(1, 2, 3));
-    auto* bitmap = CreateBitmapItemFromImage(picture);
-    const int bitmapId = m_movie->AddBitmap(bitmap);
+    auto bitmap = CreateBitmapItemFromImage(picture);
+    const int bitmapId = m_movie->AddBitmap(std::move(bitmap));
     CFillStyleTable& table = m_movie->GetFillStyles();
     const int tiled = table.AddBitmap(-bitmapId);
 

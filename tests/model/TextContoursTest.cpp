@@ -162,7 +162,7 @@ TEST_F(TextBoxCorners, TheFrameCopiesTheItemCornersOntoTextContours)
 {
     CFrameModel frame;
     auto* textElement = frame.GetElements().Append(new CElementInst);
-    textElement->AddRef(CElementRef::Text, m_movie->AddText(new CTextField));
+    textElement->AddRef(CElementRef::Text, m_movie->AddText(std::make_unique<CTextField>()));
     auto* shapeElement = frame.GetElements().Append(new CElementInst);
     shapeElement->AddRef(CElementRef::Shape,
                          m_movie->AddShape(MakeRectShape(0, 0, 10, 10, m_movie->GetFillStyles().AddSolid(0, 100))));
@@ -197,13 +197,14 @@ TEST_F(TextFillColour, ASolidCurrentFillColoursEveryGlyphOfASelectedText)
 {
     CTimelineModel* scene = m_movie->NewScene("");
     CLayerModel* layer = scene->GetLayers().GetHead();
-    auto* text = new CTextField;
+    auto ownedText = std::make_unique<CTextField>();
+    CTextField* text = ownedText.get();
     AddSquareGlyph(*text, 'a');
     AddSquareGlyph(*text, 'b');
     auto* element = layer->GetFrame(1)->GetElements().Append(new CElementInst);
     element->m_elementId = 5;
-    element->AddRef(CElementRef::Text, m_movie->AddText(text));
-    scene->AddSelection(new CSelEntry(layer->m_id, 1, 5, true));
+    element->AddRef(CElementRef::Text, m_movie->AddText(std::move(ownedText)));
+    scene->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, 5, true));
 
     GetWorkspace().SetCurrentFill(2, 0x0000FF, 60, 0, nullptr, nullptr, 0, false);
     scene->ApplyCurrentFillToSelection();

@@ -36,7 +36,7 @@ protected:
         scene->MakeCurrentLayerGuide();
         scene->m_initScript = "init";
         scene->SetViewTransform(1, 2, 3, 4, 2, 0);
-        scene->AddSelection(new CSelEntry(bottom->m_id, 4, bottom->GetFrame(4)->GetElements().GetHead()->m_elementId, true));
+        scene->AddSelection(std::make_unique<CSelEntry>(bottom->m_id, 4, bottom->GetFrame(4)->GetElements().GetHead()->m_elementId, true));
         return scene;
     }
 };

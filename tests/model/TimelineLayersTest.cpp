@@ -255,10 +255,10 @@ TEST_F(ModelTimelineLayers, GuidedElementsKeepTheirGuideFramesWhenTheGuideIsRenu
     // One element on the guide's frame 3, one on frame 5, one on another
     // layer's frame 3.
     auto attach = [&](int layerId, int frame) {
-        auto* e = new CElementInst;
+        auto e = std::make_unique<CElementInst>();
         e->AddRef(CElementRef::Shape, 1);
         e->m_guideAttached = 1, e->m_guideLayerId = layerId, e->m_guideFrame = frame;
-        return guided->GetFrame(1)->AddElement(e);
+        return guided->GetFrame(1)->AddElement(std::move(e));
     };
     CElementInst* onThree = attach(guide->m_id, 3);
     CElementInst* onFive = attach(guide->m_id, 5);
@@ -441,7 +441,7 @@ TEST_F(ModelTimelineLayers, SymbolSearchesLookAtKeyframesOnly)
 {
     CTimelineModel* clip = m_movie->NewTimeline(CTimelineModel::MovieClip, "Clip");
     CLayerModel* layer = m_scene->GetLayers().GetHead();
-    layer->GetFrame(1)->AddElement(new CElementInst)->AddRef(CElementRef::MovieClip, clip->m_id);
+    layer->GetFrame(1)->AddElement(std::make_unique<CElementInst>())->AddRef(CElementRef::MovieClip, clip->m_id);
     layer->InsertFrame(3);
     std::vector<CItemRef> refs;
     EXPECT_EQ(m_scene->CollectSymbolInstances(CElementRef::MovieClip, clip->m_id, refs), 1);
@@ -455,14 +455,14 @@ TEST_F(ModelTimelineLayers, ContainsSymbolFollowsNestingAndEndsOnLoops)
     CTimelineModel* outer = m_movie->NewTimeline(CTimelineModel::MovieClip, "Outer");
     CTimelineModel* inner = m_movie->NewTimeline(CTimelineModel::Graphic, "Inner");
     CTimelineModel* other = m_movie->NewTimeline(CTimelineModel::Button, "Other");
-    outer->GetLayers().GetHead()->GetFrame(1)->AddElement(new CElementInst)->AddRef(CElementRef::Graphic, inner->m_id);
-    m_scene->GetLayers().GetHead()->GetFrame(1)->AddElement(new CElementInst)->AddRef(CElementRef::MovieClip,
+    outer->GetLayers().GetHead()->GetFrame(1)->AddElement(std::make_unique<CElementInst>())->AddRef(CElementRef::Graphic, inner->m_id);
+    m_scene->GetLayers().GetHead()->GetFrame(1)->AddElement(std::make_unique<CElementInst>())->AddRef(CElementRef::MovieClip,
                                                                                      outer->m_id);
     EXPECT_TRUE(m_scene->ContainsSymbol(CElementRef::Graphic, inner->m_id, *m_movie));
     EXPECT_TRUE(outer->ContainsSymbol(CElementRef::MovieClip, outer->m_id, *m_movie));
     EXPECT_FALSE(m_scene->ContainsSymbol(CElementRef::Button, other->m_id, *m_movie));
     // A crafted file: the graphic holds the clip that holds it.
-    inner->GetLayers().GetHead()->GetFrame(1)->AddElement(new CElementInst)->AddRef(CElementRef::MovieClip,
+    inner->GetLayers().GetHead()->GetFrame(1)->AddElement(std::make_unique<CElementInst>())->AddRef(CElementRef::MovieClip,
                                                                                    outer->m_id);
     EXPECT_FALSE(inner->ContainsSymbol(CElementRef::Button, other->m_id, *m_movie));
     EXPECT_TRUE(inner->ContainsSymbol(CElementRef::MovieClip, outer->m_id, *m_movie));

@@ -57,10 +57,10 @@ protected:
 
     // The top layer made the guide of the bottom one, showing the path on
     // frames 1 to 5 (keyframes 1 and 5); returns the path on frame 1.
-    CElementInst* MakeGuide(CShapeModel* path)
+    CElementInst* MakeGuide(std::unique_ptr<CShapeModel> path)
     {
         path->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
-        CElementInst* shown = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(path));
+        CElementInst* shown = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(std::move(path)));
         m_top->InsertFrames(2, 4);
         m_top->ConvertToKeyFrame(5);
         m_scene->SetCurrentLayer(m_top->m_id);
@@ -241,10 +241,10 @@ TEST_F(Tweens, PartnersAreCopiesOrTheSameItemAtTheSamePosition)
         PlaceShape(*m_bottom->GetFrame(1), 5);
         m_bottom->InsertFrames(2, 2);
         m_bottom->ConvertToBlankKeyFrame(4);
-        auto* other = new CElementInst;
+        auto other = std::make_unique<CElementInst>();
         other->AddRef(c.endKind, c.endId);
         other->m_translateX = 30;
-        m_bottom->GetFrame(4)->AddElement(other);
+        m_bottom->GetFrame(4)->AddElement(std::move(other));
         m_bottom->CreateMotionTween(1);
         EXPECT_DOUBLE_EQ(m_bottom->GetFrame(2)->GetElements().GetHead()->m_translateX, c.moves ? 10 : 0) << c.what;
     }
@@ -258,12 +258,12 @@ TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
     // quarters forwards.
     CPointD points[16];
     ComputeEllipseControlPoints(200, 200, 100, 100, points);
-    auto* circle = new CShapeModel;
-    auto* part = circle->AddPart(new CShapePart);
+    auto circle = std::make_unique<CShapeModel>();
+    auto* part = circle->AddPart(std::make_unique<CShapePart>());
     part->m_start = points[0];
     for (int i = 1; i < 16; i += 2)
         part->AddEdge(CShapeEdge::NewCurve(points[i].x, points[i].y, points[(i + 1) % 16].x, points[(i + 1) % 16].y));
-    CElementInst* path = MakeGuide(circle);
+    CElementInst* path = MakeGuide(std::move(circle));
     CElementInst* start = MakeTween(5, 9);
     AttachToGuide(start, 1, 100, 200);
     AttachToGuide(End(), 5, 200, 300);
@@ -299,12 +299,12 @@ TEST_F(Tweens, AnOpenGuideIsWalkedBackwardsOrLeftForAStraightLine)
 {
     // A polyline (0, 0) → (100, 0) → (100, 60): walking from its far end to
     // its start goes round the corner, 160 pixels in four steps.
-    auto* polyline = new CShapeModel;
-    CShapePart* part = polyline->AddPart(new CShapePart);
+    auto polyline = std::make_unique<CShapeModel>();
+    CShapePart* part = polyline->AddPart(std::make_unique<CShapePart>());
     part->m_start = CPointD(0, 0);
     part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
     part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
-    MakeGuide(polyline);
+    MakeGuide(std::move(polyline));
     MakeTween(5);
     AttachToGuide(Start(), 1, 100, 60);
     AttachToGuide(End(), 5, 0, 0);

@@ -92,15 +92,15 @@ TEST_F(ModelWorkspace, ReplaceMovieTakesOverTheNumber)
 TEST_F(ModelWorkspace, ClearingAnyClipForgetsTheSource)
 {
     CMovieModel* movie = Open();
-    m_workspace.SetElementClip(new CElementClip, movie);
-    m_workspace.SetLibraryClip(new CClipBundle, movie);
+    m_workspace.SetElementClip(std::make_unique<CElementClip>(), movie);
+    m_workspace.SetLibraryClip(std::make_unique<CClipBundle>(), movie);
     EXPECT_EQ(m_workspace.GetClipSourceMovie(), movie);
     m_workspace.ClearLibraryClip();
     EXPECT_EQ(m_workspace.GetClipSourceMovie(), nullptr);
     EXPECT_NE(m_workspace.GetElementClip(), nullptr);
 
-    m_workspace.SetFramesClip(new CFramesClip, movie);
-    m_workspace.SetMoveFramesClip(new CFramesClip, nullptr);
+    m_workspace.SetFramesClip(std::make_unique<CFramesClip>(), movie);
+    m_workspace.SetMoveFramesClip(std::make_unique<CFramesClip>(), nullptr);
     EXPECT_EQ(m_workspace.GetClipSourceMovie(), movie);
     m_workspace.ClearMoveFramesClip();
     EXPECT_EQ(m_workspace.GetClipSourceMovie(), nullptr);
@@ -162,7 +162,7 @@ TEST_F(ModelWorkspace, ChangesToASelectionRecordUndoSteps)
     CMovieModel* movie = Open();
     m_workspace.SetCurrentFill(1, 0x00FF00, 100, 0, nullptr, nullptr, 0, true);
     EXPECT_TRUE(m_captions.empty());
-    movie->GetCurrentTimeline()->AddSelection(new CSelEntry(1, 1, 1, true));
+    movie->GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(1, 1, 1, true));
     m_workspace.SetCurrentFill(1, 0x00FF00, 100, 0, nullptr, nullptr, 0, true);
     m_workspace.SetCurrentLine(true, 2.0f, 0, 100, true);
     m_workspace.SetCurrentLine(true, 2.0f, 0, 100, false);
@@ -174,7 +174,7 @@ TEST_F(ModelWorkspace, FreeAllDeletesOpenMovies)
 {
     auto* workspace = new CWorkspace;
     workspace->AddMovieWithScene(new CMovieModel);
-    workspace->SetLayerClip(new CLayerClip(new CLayerModel, new CClipBundle), workspace->GetCurrentMovie());
+    workspace->SetLayerClip(std::make_unique<CLayerClip>(std::make_unique<CLayerModel>(), std::make_unique<CClipBundle>()), workspace->GetCurrentMovie());
     workspace->FreeAll();
     EXPECT_EQ(workspace->GetCurrentMovie(), nullptr);
     EXPECT_EQ(workspace->GetFirstMovie(), nullptr);

@@ -72,8 +72,8 @@ protected:
     CElementInst* Box()
     {
         CMovieModel* movie = GetCurrentMovie();
-        CShapeModel* shape = MakeRectShape(0, 0, 40, 30, movie->GetFillStyles().AddSolid(0x123456, 100));
-        return PlaceShape(*GetCurrentLayer()->GetFrame(1), movie->AddShape(shape));
+        auto shape = MakeRectShape(0, 0, 40, 30, movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*GetCurrentLayer()->GetFrame(1), movie->AddShape(std::move(shape)));
     }
     // The box selected, as a click on the stage leaves it, and the mixer
     // showing its styles.
@@ -82,7 +82,7 @@ protected:
         GoToFrame(1);
         CTimelineModel* timeline = GetCurrentTimeline();
         timeline->ClearSelection();
-        timeline->AddSelection(new CSelEntry(GetCurrentLayer()->m_id, 1, m_elementId, true));
+        timeline->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, m_elementId, true));
         RefreshColorMixerFromSelection();
     }
     const CFillStyle* Fill() const
@@ -251,7 +251,7 @@ TEST_F(ColorMixerPane, AnApplyTrimsTheSelectionAndShowsTheFillColourInTheTextPan
     SetTextPanelBridge(&swatch);
     CTimelineModel* timeline = GetCurrentTimeline();
     const int layerId = GetCurrentLayer()->m_id;
-    auto addGoneEntry = [&] { timeline->AddSelection(new CSelEntry(layerId, 1, m_elementId + 1000, false)); };
+    auto addGoneEntry = [&] { timeline->AddSelection(std::make_unique<CSelEntry>(layerId, 1, m_elementId + 1000, false)); };
     auto entries = [&] {
         std::vector<int> ids;
         for (const CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())

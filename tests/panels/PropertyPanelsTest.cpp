@@ -87,7 +87,7 @@ protected:
         CTimelineModel* timeline = GetCurrentTimeline();
         timeline->ClearSelection();
         for (int id : ids)
-            timeline->AddSelection(new CSelEntry(Layer()->m_id, 1, id, id == ids.front()));
+            timeline->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, id, id == ids.front()));
         UpdatePanesForSelection(GetSelectionList(), 3);
     }
     // Frames [first, last] of the layer selected in the timeline, the
@@ -145,9 +145,9 @@ protected:
 TEST_F(PropertyPanels, OneFrameApplyWritesSoundAndTweenAsOneStepThatUndoesBoth)
 {
     BuildLayer(*Layer(), "K....K....");
-    auto* item = new CSoundItem;
+    auto item = std::make_unique<CSoundItem>();
     item->m_name = "Beep";
-    const int soundId = m_movie->AddSound(item);
+    const int soundId = m_movie->AddSound(std::move(item));
     m_document->ResetHistory();
     SelectFrames(1, 3);
     EXPECT_EQ(AllSteps(), 0) << "selecting only shows";
@@ -196,7 +196,7 @@ TEST_F(PropertyPanels, SelectingATurningKeyframeWithoutTurnsChangesNothingUntilT
 TEST_F(PropertyPanels, TheLoopCountKeepsToOneToFifty)
 {
     BuildLayer(*Layer(), "K....");
-    const int soundId = m_movie->AddSound(new CSoundItem);
+    const int soundId = m_movie->AddSound(std::make_unique<CSoundItem>());
     Layer()->GetFrame(1)->m_sound.Set(soundId, CFrameSound::Start, 3, CFrameSound::FadeIn);
     m_document->ResetHistory();
     SelectFrames(1, 1);
@@ -369,9 +369,9 @@ protected:
         CElementInst* buttonInstance = PlaceLibraryItem(button, 3000, 2000, true);
         ASSERT_TRUE(clipInstance && buttonInstance);
         clipInstance->m_instanceName = "clip1";
-        auto* bitmap = new CElementInst;
+        auto bitmap = std::make_unique<CElementInst>();
         bitmap->AddRef(CElementRef::Bitmap, 77);
-        m_bitmap = layer->GetFrame(1)->AddElement(bitmap)->m_elementId;
+        m_bitmap = layer->GetFrame(1)->AddElement(std::move(bitmap))->m_elementId;
         m_box = ids[0];
         m_clip = clipInstance->m_elementId;
         m_button = buttonInstance->m_elementId;

@@ -193,7 +193,7 @@ TEST_F(Panes, AnEntryNoLongerShownIsReportedByTheIdsItHad)
     Click({box});
     // An entry naming an element that the frame does not show.
     m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 1, 4711, true));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 1, 4711, true));
     CMessageBoxCapture boxes;
     m_transform->UpdateValues();
     ASSERT_EQ(boxes.Texts().size(), 1u);

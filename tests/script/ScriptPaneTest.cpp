@@ -114,7 +114,7 @@ protected:
     void SelectOnStage(const CElementInst* element)
     {
         m_scene->ClearSelection();
-        m_scene->AddSelection(new CSelEntry(m_layer->m_id, 1, element->m_elementId, true));
+        m_scene->AddSelection(std::make_unique<CSelEntry>(m_layer->m_id, 1, element->m_elementId, true));
         m_scene->m_actionsContext = 3;
     }
 

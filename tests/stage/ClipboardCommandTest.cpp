@@ -64,7 +64,7 @@ protected:
     {
         Scene()->ClearSelection();
         for (const CElementInst* e : elements)
-            Scene()->AddSelection(new CSelEntry(e->m_layerId, e->m_frameNumber, e->m_elementId, true));
+            Scene()->AddSelection(std::make_unique<CSelEntry>(e->m_layerId, e->m_frameNumber, e->m_elementId, true));
     }
     std::vector<double> ClipXs() const
     {
@@ -113,7 +113,7 @@ TEST_F(ClipboardCommands, ACopyWithAnEntryThatDoesNotResolveKeepsTheClipboardItH
 
     const CElementInst* other = PlaceRect(*Layer()->GetFrame(1), 8, 0);
     Select({other});
-    Scene()->AddSelection(new CSelEntry(Layer()->m_id, 1, 999999, false));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, 999999, false));
     EXPECT_FALSE(CopySelectionToClipboard());
     EXPECT_EQ(GetWorkspace().GetElementClip(), held);
     EXPECT_EQ(ClipXs(), std::vector<double>{7});
@@ -259,8 +259,8 @@ TEST_F(ClipboardCommands, DeleteSkipsAnEntryThatDoesNotResolveAndFinishesForTheR
     const CElementInst* element = PlaceRect(*Layer()->GetFrame(1), 0, 0);
     const int shapeId = element->GetFirstRef()->m_id;
     Scene()->ClearSelection();
-    Scene()->AddSelection(new CSelEntry(Layer()->m_id, 1, 999999, true));
-    Scene()->AddSelection(new CSelEntry(Layer()->m_id, 1, element->m_elementId, false));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, 999999, true));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, element->m_elementId, false));
     m_view->OnEditDelete();
     EXPECT_EQ(Count(*Layer(), 1), 0);
     EXPECT_EQ(GetSelectionList(), nullptr) << "no removed element stays selected";
@@ -329,9 +329,9 @@ TEST_F(ClipboardCommands, TheContextMenuEnablesEachEntryByItsUpdateRule)
         return text;
     };
     auto symbol = [this](int kind) {
-        auto* element = new CElementInst;
+        auto element = std::make_unique<CElementInst>();
         element->AddRef(kind, 1);
-        return Layer()->GetFrame(1)->AddElement(element);
+        return Layer()->GetFrame(1)->AddElement(std::move(element));
     };
     EXPECT_EQ(states(), "00000 00 000 000 001 0");
     const CElementInst* shape = PlaceRect(*Layer()->GetFrame(1), 0, 0);

@@ -105,7 +105,7 @@ protected:
         CTimelineModel* timeline = GetCurrentTimeline();
         timeline->ClearSelection();
         for (int id : ids)
-            timeline->AddSelection(new CSelEntry(Layer()->m_id, 1, id, id == ids.front()));
+            timeline->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, id, id == ids.front()));
     }
     std::vector<int> SelectedIds() const
     {

@@ -69,7 +69,7 @@ TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
     EXPECT_EQ(after.copy(2 * 110, 0, 2 * 20, 2 * 22), before.copy(2 * 110, 0, 2 * 20, 2 * 22));
 
     // So are the selection's handles, around the box.
-    GetCurrentTimeline()->AddSelection(new CSelEntry(box->m_layerId, box->m_frameNumber, box->m_elementId, true));
+    GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(box->m_layerId, box->m_frameNumber, box->m_elementId, true));
     m_view->m_rebuildDisplay = true;
     m_view->Redraw();
     EXPECT_TRUE(HasDeviceDetail(m_view->GetSurface(), QRect(112, 112, 80, 60)));

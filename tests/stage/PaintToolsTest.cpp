@@ -124,9 +124,9 @@ protected:
         AddHistory(UNDO_CAPTION_DRAW);
         return element;
     }
-    CElementInst* Place(CShapeModel* shape, double x, double y)
+    CElementInst* Place(std::unique_ptr<CShapeModel> shape, double x, double y)
     {
-        CElementInst* element = PlaceShape(*Frame(), m_document->GetMovie()->AddShape(shape));
+        CElementInst* element = PlaceShape(*Frame(), m_document->GetMovie()->AddShape(std::move(shape)));
         element->m_translateX = x;
         element->m_translateY = y;
         Rebuild();
@@ -332,8 +332,9 @@ TEST_F(PaintTools, TheEyedropperTakesTheColourUnderThePointerAndHandsOverToThePa
     Rectangle(100, 100, 200, 180);
     QImage picture(100, 60, QImage::Format_RGB32);
     picture.fill(qRgb(255, 255, 0));
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture);
-    m_document->GetMovie()->AddBitmap(bitmap);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture);
+    CBitmapItem* bitmap = ownedBitmap.get();
+    m_document->GetMovie()->AddBitmap(std::move(ownedBitmap));
     CShapeModel* bitmapShape = CreateShapeFromBitmap(bitmap, *m_document->GetMovie());
     CElementInst* image = PlaceShape(*Frame(), bitmapShape->m_id);
     image->m_translateX = 400;
@@ -454,8 +455,9 @@ TEST_F(FillTransform, BitmapHandlesMoveScaleAndRotateTheBitmap)
 {
     QImage picture(100, 60, QImage::Format_RGB32);
     picture.fill(qRgb(255, 255, 0));
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture);
-    m_document->GetMovie()->AddBitmap(bitmap);
+    auto ownedBitmap = CreateBitmapItemFromImage(picture);
+    CBitmapItem* bitmap = ownedBitmap.get();
+    m_document->GetMovie()->AddBitmap(std::move(ownedBitmap));
     // Corners of the bitmap's box, in stage units, after each drag. A turn
     // is measured from the corner, so the press lies on its diagonal.
     const struct {

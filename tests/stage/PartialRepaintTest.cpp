@@ -65,10 +65,10 @@ protected:
         // its edges, so that every scroll brings some into view; frame 2
         // holds others.
         for (int i = 0; i < 48; ++i) {
-            CShapeModel* shape = MakeRectShape(0, 0, 40 + i % 3 * 10, 30 + i % 4 * 8, fills[i % 4]);
+            auto shape = MakeRectShape(0, 0, 40 + i % 3 * 10, 30 + i % 4 * 8, fills[i % 4]);
             shape->m_lineStyleId = i % 2 ? line : 0;
             CLayerModel* layer = i % 3 ? bottom : top;
-            CElementInst* e = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
+            CElementInst* e = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(std::move(shape)));
             e->m_translateX = 1655 + i % 8 * 85 + i % 5 * 3;
             e->m_translateY = 1735 + i / 8 * 90 + i % 4 * 6;
             m_elements.push_back(e);

@@ -262,9 +262,9 @@ protected:
             for (int x = 0; x < 20; ++x)
                 picture.setPixel(x, y, qRgba(x < 10 ? 200 : 100, y < 5 ? 10 : 20, 60,
                                              translucent && x < 10 && y < 5 ? 128 : 255));
-        auto* item = new CBitmapItem;
+        auto item = std::make_unique<CBitmapItem>();
         EXPECT_TRUE(item->SetImage(picture, ImageFormat::PNG));
-        return m_movie->AddBitmap(item);
+        return m_movie->AddBitmap(std::move(item));
     }
 
     // The bitmap's box placed 1:1 with its top-left pixel at (10, 10).

@@ -29,12 +29,13 @@ protected:
         m_movie->SetCurrentTimeline(m_scene);
     }
 
-    CShapeModel* Place(CLayerModel* layer, CShapeModel* shape, double x, double y)
+    CShapeModel* Place(CLayerModel* layer, std::unique_ptr<CShapeModel> shape, double x, double y)
     {
-        CElementInst* element = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(shape));
+        CShapeModel* placed = shape.get();
+        CElementInst* element = PlaceShape(*layer->GetFrame(1), m_movie->AddShape(std::move(shape)));
         element->m_translateX = x;
         element->m_translateY = y;
-        return shape;
+        return placed;
     }
 
     void Stroke(CShapeModel* shape, int argb)
@@ -117,11 +118,11 @@ TEST_F(SceneDrawing, EmptyMaskHidesItsLayersAndLockedGuidesAreNotPainted)
 TEST_F(SceneDrawing, EachContourOfAnOutlineGroupIsStrokedWhereItIs)
 {
     // One shape of two squares far apart as one outline group, unfilled.
-    CShapeModel* shape = MakeRectShape(10, 10, 30, 30, 0);
+    std::unique_ptr<CShapeModel> shape = MakeRectShape(10, 10, 30, 30, 0);
     shape->AddPart(MakePolygonPart({{70, 70}, {100, 70}, {100, 100}, {70, 100}}));
     shape->m_oneGroup = 1;
-    Stroke(shape, 0x64000000);
-    Place(m_top, shape, 0, 0);
+    Stroke(shape.get(), 0x64000000);
+    Place(m_top, std::move(shape), 0, 0);
     const QImage image = Draw(m_scene);
     EXPECT_EQ(qRed(image.pixel(20, 10)), 0) << "first square's edge";
     EXPECT_EQ(qRed(image.pixel(85, 70)), 0) << "second square's edge";
@@ -131,9 +132,9 @@ TEST_F(SceneDrawing, EachContourOfAnOutlineGroupIsStrokedWhereItIs)
 TEST_F(SceneDrawing, EachFigureIsStrokedOnce)
 {
     // A ring: two figures in one path, stroked in half-transparent black.
-    CShapeModel* ring = MakeRingShape(40, 20, 0);
-    Stroke(ring, 0x32000000);
-    Place(m_top, ring, 60, 60);
+    std::unique_ptr<CShapeModel> ring = MakeRingShape(40, 20, 0);
+    Stroke(ring.get(), 0x32000000);
+    Place(m_top, std::move(ring), 60, 60);
     const QImage image = Draw(m_scene);
     // The middle of the outer edge, covered once at 50 %.
     for (QPoint p : {QPoint(60, 20), QPoint(60, 40)})

@@ -73,15 +73,15 @@ protected:
     // A filled box (l, t)-(r, b) in front of the record's elements.
     CElementInst* Box(CLayerModel* layer, double l, double t, double r, double b, int frame = 1)
     {
-        CShapeModel* shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
-        return PlaceShape(*layer->GetFrame(frame), m_movie->AddShape(shape));
+        auto shape = MakeRectShape(l, t, r, b, m_movie->GetFillStyles().AddSolid(0x123456, 100));
+        return PlaceShape(*layer->GetFrame(frame), m_movie->AddShape(std::move(shape)));
     }
     void Select(const std::vector<CElementInst*>& elements, int primary = 0, int frame = 1)
     {
         Show(frame);
         m_scene->ClearSelection();
         for (size_t i = 0; i < elements.size(); ++i)
-            m_scene->AddSelection(new CSelEntry(elements[i]->m_layerId, frame, elements[i]->m_elementId,
+            m_scene->AddSelection(std::make_unique<CSelEntry>(elements[i]->m_layerId, frame, elements[i]->m_elementId,
                                                 int(i) == primary));
         m_scene->ResolveSelection();
         m_view->m_selection = m_scene->GetSelection().GetHead();
@@ -546,7 +546,7 @@ TEST_F(StageSelection, HandleDragOnATweenedInBetweenMakesItAKeyframeThatKeepsThe
     const int id = copy->m_elementId;
     Show(2);
     m_scene->ClearSelection();
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 2, id, true));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 2, id, true));
     m_view->m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem* item = m_scene->FindDisplayItem(m_bottom->m_id, 2, id);
     ASSERT_NE(item, nullptr);
@@ -651,7 +651,7 @@ TEST_F(StageSelection, FramesWithTheReshapeToolLeaveTheSelectionAlone)
     EXPECT_TRUE(drawn(*Item(a)));
     EXPECT_FALSE(drawn(*Item(b)));
     // An entry whose element is not drawn now stays in the list as well.
-    m_scene->AddSelection(new CSelEntry(m_bottom->m_id, 1, 99999, false));
+    m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 1, 99999, false));
     m_view->DrawSelectionFrames();
     EXPECT_EQ(m_scene->GetSelection().GetCount(), 3);
 }
@@ -663,14 +663,14 @@ protected:
     // curve back from (200,100) over control c to (100,100).
     CElementInst* CurveShape(const CPointD& c)
     {
-        auto* shape = new CShapeModel;
+        auto shape = std::make_unique<CShapeModel>();
         shape->m_fillStyleId = m_movie->GetFillStyles().AddSolid(0x123456, 100);
-        auto* part = shape->AddPart(new CShapePart);
+        auto* part = shape->AddPart(std::make_unique<CShapePart>());
         part->m_start = CPointD(100, 100);
         part->m_filled = 1;
         part->AddEdge(CShapeEdge::NewLine(100, 100, 200, 100));
         part->AddEdge(CShapeEdge::NewCurve(c.x, c.y, 100, 100));
-        CElementInst* e = PlaceShape(*m_bottom->GetFrame(1), m_movie->AddShape(shape));
+        CElementInst* e = PlaceShape(*m_bottom->GetFrame(1), m_movie->AddShape(std::move(shape)));
         Select({e});
         return e;
     }

@@ -57,7 +57,7 @@ protected:
         CTimelineModel* timeline = GetCurrentTimeline();
         timeline->ClearSelection();
         for (const CElementInst* e : elements)
-            timeline->AddSelection(new CSelEntry(e->m_layerId, e->m_frameNumber, e->m_elementId, e == elements.front()));
+            timeline->AddSelection(std::make_unique<CSelEntry>(e->m_layerId, e->m_frameNumber, e->m_elementId, e == elements.front()));
     }
     // The elements selected are grouped by the stage's Group; the group.
     CElementInst* Group(const std::vector<const CElementInst*>& elements)
@@ -87,7 +87,8 @@ protected:
     // step of its own.
     CElementInst* Text(const char* characters, int size, double x, double y, int charPosition = CTextGlyph::Normal)
     {
-        auto* text = new CTextField;
+        auto ownedText = std::make_unique<CTextField>();
+        CTextField* text = ownedText.get();
         text->m_right = 600;
         text->m_bottom = 100;
         for (const char* c = characters; *c; ++c) {
@@ -99,14 +100,14 @@ protected:
             g->m_charPosition = charPosition;
         }
         LayoutTextField(*text);
-        auto* element = new CElementInst;
-        element->AddRef(CElementRef::Text, GetCurrentMovie()->AddText(text));
+        auto element = std::make_unique<CElementInst>();
+        element->AddRef(CElementRef::Text, GetCurrentMovie()->AddText(std::move(ownedText)));
         element->m_translateX = x;
         element->m_translateY = y;
         element->m_boundsBottomRight = CPointD(text->m_right, text->m_bottom);
-        Frame()->AddElement(element);
+        CElementInst* placed = Frame()->AddElement(std::move(element));
         AddHistory(UNDO_CAPTION_NEW_TEXT);
-        return element;
+        return placed;
     }
     std::vector<const CElementInst*> Elements() const
     {
@@ -382,12 +383,12 @@ TEST_F(StageModifyCommands, BreakApartIsEnabledWhenEverySelectedElementIsAGroupO
 {
     const CElementInst* box = Box(1900, 1900, 1950, 1950, 0x102030);
     const CElementInst* group = Group({Box(1960, 1960, 1990, 1990, 0x405060)});
-    auto* text = new CElementInst;
+    auto text = std::make_unique<CElementInst>();
     text->AddRef(CElementRef::Text, 1);
-    const CElementInst* textElement = Frame()->AddElement(text);
-    auto* graphic = new CElementInst;
+    const CElementInst* textElement = Frame()->AddElement(std::move(text));
+    auto graphic = std::make_unique<CElementInst>();
     graphic->AddRef(CElementRef::Graphic, 1);
-    const CElementInst* graphicElement = Frame()->AddElement(graphic);
+    const CElementInst* graphicElement = Frame()->AddElement(std::move(graphic));
     struct Case
     {
         const char* what;

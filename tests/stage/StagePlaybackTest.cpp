@@ -149,9 +149,9 @@ protected:
         StageFixture::SetUp();
         m_layer = GetCurrentTimeline()->GetLayers().GetHead();
         for (double left : {100.0, 200.0}) {
-            CShapeModel* shape = MakeRectShape(left, 100, left + 50, 150, m_movie->GetFillStyles().AddSolid(0x123456, 100));
-            CElementInst* box = PlaceShape(*m_layer->GetFrame(1), m_movie->AddShape(shape));
-            GetCurrentTimeline()->AddSelection(new CSelEntry(m_layer->m_id, 1, box->m_elementId, true));
+            auto shape = MakeRectShape(left, 100, left + 50, 150, m_movie->GetFillStyles().AddSolid(0x123456, 100));
+            CElementInst* box = PlaceShape(*m_layer->GetFrame(1), m_movie->AddShape(std::move(shape)));
+            GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(m_layer->m_id, 1, box->m_elementId, true));
         }
         m_journal.clear();
     }

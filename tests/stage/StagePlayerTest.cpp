@@ -31,12 +31,12 @@ class StageAgainstPlayer : public StagePlayerFixture
 protected:
     int Fill(int type, const std::vector<CGradientStop>& stops, int bitmapId = 0)
     {
-        auto* style = new CFillStyle;
+        auto style = std::make_unique<CFillStyle>();
         style->m_type = type;
         style->m_color = 0x64000000;
         style->m_bitmapId = bitmapId;
         style->m_gradient.SetStops(int(stops.size()), stops.data());
-        return m_movie->GetFillStyles().Add(style);
+        return m_movie->GetFillStyles().Add(std::move(style));
     }
 };
 
@@ -81,14 +81,15 @@ TEST_F(StageAgainstPlayer, EveryFillKindMaskAndTextShowTheSameColours)
     Place(frame, CElementRef::Shape, radial->m_id);
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(qRgb(255, 255, 0));
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture);
+    auto bitmap = CreateBitmapItemFromImage(picture);
     bitmap->m_exportSettings.SetLossless();
-    CShapeModel* filled
-        = m_movie->FindShape(Rect(250, 10, 300, 60, Fill(CFillStyle::Bitmap, {}, m_movie->AddBitmap(bitmap))));
+    const int bitmapId = m_movie->AddBitmap(std::move(bitmap));
+    CShapeModel* filled = m_movie->FindShape(Rect(250, 10, 300, 60, Fill(CFillStyle::Bitmap, {}, bitmapId)));
     filled->m_fillGeometry.centre = CPointD(275, 35);
     Place(frame, CElementRef::Shape, filled->m_id);
 
-    auto* text = new CTextField;
+    auto ownedText = std::make_unique<CTextField>();
+    CTextField* text = ownedText.get();
     text->m_kind = CTextField::Static;
     text->m_left = 0, text->m_top = 0, text->m_right = 120, text->m_bottom = 80;
     text->m_fontName = "DejaVu Sans";
@@ -102,7 +103,7 @@ TEST_F(StageAgainstPlayer, EveryFillKindMaskAndTextShowTheSameColours)
         text->GetGlyphs().Append(glyph);
     }
     LayoutTextField(*text);
-    m_movie->AddText(text);
+    m_movie->AddText(std::move(ownedText));
     Place(frame, CElementRef::Text, text->m_id, 250, 150);
 
     // A mask over a wide blue bar, both locked so that the stage masks too.

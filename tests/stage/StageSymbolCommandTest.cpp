@@ -98,7 +98,7 @@ protected:
         CTimelineModel* timeline = GetCurrentTimeline();
         timeline->ClearSelection();
         for (int id : ids)
-            timeline->AddSelection(new CSelEntry(Layer()->m_id, frame, id, id == ids.front()));
+            timeline->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, frame, id, id == ids.front()));
     }
     std::vector<std::string> WizardCalls() const
     {
@@ -336,7 +336,7 @@ TEST_F(StageSymbolCommands, ReplaceSymbolFindsTheInstanceWhereItWasSelected)
     ASSERT_EQ(GetCurrentLayer(), other);
     CTimelineModel* timeline = GetCurrentTimeline();
     timeline->ClearSelection();
-    timeline->AddSelection(new CSelEntry(first->m_id, 1, m_instanceId, true));
+    timeline->AddSelection(std::make_unique<CSelEntry>(first->m_id, 1, m_instanceId, true));
     QTimer::singleShot(0, [] {
         auto* pane = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
         ASSERT_NE(pane, nullptr);

@@ -122,7 +122,8 @@ protected:
     {
         const char* characters = c.wraps ? kWrappedText : kOneLineText;
         const int width = c.wraps ? c.size * 9 : c.size * 10;
-        auto* text = new CTextField;
+        auto ownedText = std::make_unique<CTextField>();
+        CTextField* text = ownedText.get();
         text->m_kind = c.kind;
         text->m_left = 0, text->m_top = 0, text->m_right = width, text->m_bottom = c.size;
         text->m_fontName = c.font;
@@ -148,7 +149,7 @@ protected:
         LayoutTextField(*text);
         // Room below the text, so that a line placed lower is not clipped.
         text->m_bottom += c.size;
-        m_movie->AddText(text);
+        m_movie->AddText(std::move(ownedText));
         Place(FirstFrame(*m_scene), CElementRef::Text, text->m_id, at.x(), at.y());
         return {text->m_right, text->m_bottom};
     }

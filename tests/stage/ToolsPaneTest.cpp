@@ -68,7 +68,7 @@ protected:
         CElementInst* element = PlaceShape(*layer->GetFrame(1), movie->AddShape(MakeRectShape(0, 0, 10, 10, fill)));
         // Selection entries live while their element is drawn.
         timeline->BuildDisplayLists(1, false);
-        timeline->AddSelection(new CSelEntry(layer->m_id, 1, element->m_elementId, true));
+        timeline->AddSelection(std::make_unique<CSelEntry>(layer->m_id, 1, element->m_elementId, true));
     }
     std::vector<int> CheckedToolButtons() const
     {

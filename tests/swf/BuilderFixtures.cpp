@@ -12,10 +12,10 @@ void BuilderTest::SetUp()
 
 int BuilderTest::SolidFill(uint32_t color)
 {
-    auto* style = new CFillStyle;
+    auto style = std::make_unique<CFillStyle>();
     style->m_type = CFillStyle::Solid;
     style->m_color = int(color);
-    return m_movie->GetFillStyles().Add(style);
+    return m_movie->GetFillStyles().Add(std::move(style));
 }
 
 int BuilderTest::Line(float width, uint32_t color)
@@ -25,22 +25,22 @@ int BuilderTest::Line(float width, uint32_t color)
 
 int BuilderTest::Rect(double l, double t, double r, double b, int fillId, int lineId)
 {
-    auto* shape = new CShapeModel;
+    auto shape = std::make_unique<CShapeModel>();
     shape->m_left = l;
     shape->m_top = t;
     shape->m_right = r;
     shape->m_bottom = b;
     shape->m_fillStyleId = fillId;
     shape->m_lineStyleId = lineId;
-    auto* part = new CShapePart;
+    auto part = std::make_unique<CShapePart>();
     part->m_start = CPointD(l, t);
     part->m_filled = 1;
     part->AddEdge(CShapeEdge::NewLine(l, t, r, t));
     part->AddEdge(CShapeEdge::NewLine(r, t, r, b));
     part->AddEdge(CShapeEdge::NewLine(r, b, l, b));
     part->AddEdge(CShapeEdge::NewLine(l, b, l, t));
-    shape->AddPart(part);
-    return m_movie->AddShape(shape);
+    shape->AddPart(std::move(part));
+    return m_movie->AddShape(std::move(shape));
 }
 
 CTimelineModel* BuilderTest::Symbol(int timelineKind, const CString& name)
@@ -48,7 +48,7 @@ CTimelineModel* BuilderTest::Symbol(int timelineKind, const CString& name)
     CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
     auto* symbol = new CElementInst;
     symbol->AddRef(TimelineKindToElementKind(timelineKind), timeline->m_id);
-    m_movie->AddLibrarySymbol(symbol);
+    m_movie->AddLibrarySymbol(std::unique_ptr<CElementInst>(symbol));
     symbol->m_itemName = name;
     return timeline;
 }
@@ -60,11 +60,11 @@ CFrameModel& BuilderTest::FirstFrame(CTimelineModel& timeline)
 
 CElementInst* BuilderTest::Place(CFrameModel& frame, int refKind, int id, double x, double y)
 {
-    auto* element = new CElementInst;
+    auto element = std::make_unique<CElementInst>();
     element->AddRef(refKind, id);
     element->m_translateX = x;
     element->m_translateY = y;
-    return frame.AddElement(element);
+    return frame.AddElement(std::move(element));
 }
 
 CLayerModel& BuilderTest::AddLayer(CTimelineModel& timeline, const CString& name, int type)

@@ -113,12 +113,12 @@ TEST_F(BuilderTest, ExportedItemsAreNamedAndDefinedWithoutPlacements)
 {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    CBitmapItem* first = CreateBitmapItemFromImage(picture);
+    auto first = CreateBitmapItemFromImage(picture);
     first->m_linkage.Set(CLinkageInfo::Export, "pic", "", "", 1);
-    m_movie->AddBitmap(first);
-    CBitmapItem* second = CreateBitmapItemFromImage(picture);
+    m_movie->AddBitmap(std::move(first));
+    auto second = CreateBitmapItemFromImage(picture);
     second->m_linkage.Set(CLinkageInfo::Export, "pic", "", "", 0);
-    m_movie->AddBitmap(second);
+    m_movie->AddBitmap(std::move(second));
     CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "unplaced");
     m_movie->FindLibrarySymbolByRef(CElementRef::MovieClip, clip->m_id)
         ->m_linkage.Set(CLinkageInfo::Export, "clipId", "", "", 1);

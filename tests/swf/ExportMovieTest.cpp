@@ -147,10 +147,11 @@ TEST_F(ExportMovieTest, PreviewsShowTheElementAloneOnAWhiteStage)
     CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "clip");
     Place(FirstFrame(*clip), CElementRef::Shape, Rect(1950, 1975, 2050, 2025, SolidFill(0x6400FF00)));
     CElementInst* clipElement = Place(FirstFrame(*m_scene), CElementRef::MovieClip, clip->m_id, 300, 300);
-    auto* text = new CTextField;
+    auto ownedText = std::make_unique<CTextField>();
+    CTextField* text = ownedText.get();
     text->m_right = 40;
     text->m_bottom = 10;
-    m_movie->AddText(text);
+    m_movie->AddText(std::move(ownedText));
     CElementInst* textElement = Place(FirstFrame(*m_scene), CElementRef::Text, text->m_id, 30, 30);
     textElement->m_instanceName = "caption";
 

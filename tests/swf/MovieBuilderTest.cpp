@@ -245,10 +245,10 @@ TEST_F(BuilderTest, StoppedWorkAbandonsTheBuildAtThePlacement)
 
 TEST_F(BuilderTest, ASoundThatCannotBeConvertedIsReportedAndLeftOut)
 {
-    auto* sound = new CSoundItem;
+    auto sound = std::make_unique<CSoundItem>();
     sound->m_name = "silence";
     sound->SetInstance(NewSoundObject());
-    FirstFrame(*m_scene).m_sound.Set(m_movie->AddSound(sound), CFrameSound::Event, 1, CFrameSound::NoEffect);
+    FirstFrame(*m_scene).m_sound.Set(m_movie->AddSound(std::move(sound)), CFrameSound::Event, 1, CFrameSound::NoEffect);
     CMovieBuilder builder(m_movie.get(), nullptr);
     const CMovieDesc& movie = *builder.BuildMovie();
     EXPECT_TRUE(movie.m_header->m_dictionary.empty());

@@ -71,17 +71,18 @@ protected:
 
     int Fill(int type, const std::vector<CGradientStop>& stops, int bitmapId = 0, int color = 0x64000000)
     {
-        auto* style = new CFillStyle;
+        auto style = std::make_unique<CFillStyle>();
         style->m_type = type;
         style->m_color = color;
         style->m_bitmapId = bitmapId;
         style->m_gradient.SetStops(int(stops.size()), stops.data());
-        return m_movie->GetFillStyles().Add(style);
+        return m_movie->GetFillStyles().Add(std::move(style));
     }
 
     CTextField& Text(int kind, const char* characters, int left, int top, int right, int bottom)
     {
-        auto* text = new CTextField;
+        auto ownedText = std::make_unique<CTextField>();
+        CTextField* text = ownedText.get();
         text->m_kind = kind;
         text->m_left = left;
         text->m_top = top;
@@ -98,7 +99,7 @@ protected:
             text->GetGlyphs().Append(glyph);
         }
         LayoutTextField(*text);
-        m_movie->AddText(text);
+        m_movie->AddText(std::move(ownedText));
         return *text;
     }
 
@@ -136,9 +137,10 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     Place(main1, CElementRef::Shape, radial->m_id);
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(qRgb(255, 255, 0));
-    CBitmapItem* bitmap = CreateBitmapItemFromImage(picture);
+    auto bitmap = CreateBitmapItemFromImage(picture);
     bitmap->m_exportSettings.SetLossless();
-    CShapeModel* filled = m_movie->FindShape(Rect(250, 10, 300, 60, Fill(CFillStyle::Bitmap, {}, m_movie->AddBitmap(bitmap))));
+    const int bitmapId = m_movie->AddBitmap(std::move(bitmap));
+    CShapeModel* filled = m_movie->FindShape(Rect(250, 10, 300, 60, Fill(CFillStyle::Bitmap, {}, bitmapId)));
     filled->m_fillGeometry.centre = CPointD(275, 35);
     Place(main1, CElementRef::Shape, filled->m_id);
     // Texts: static, dynamic and input.
@@ -190,10 +192,10 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     actions.AppendFrame(true)->m_actions = "gotoAndPlay(\"Second\", \"start\");";
     const std::string wav = m_folder + "/tone.wav";
     WriteToneWav(wav);
-    auto* sound = new CSoundItem;
+    auto sound = std::make_unique<CSoundItem>();
     sound->InitFromFile(wav.c_str());
     ASSERT_EQ(sound->GetInstance()->ImportFile(wav.c_str(), sound->GetFormat()), 1);
-    first.m_sound.Set(m_movie->AddSound(sound), CFrameSound::Event, 1, CFrameSound::NoEffect);
+    first.m_sound.Set(m_movie->AddSound(std::move(sound)), CFrameSound::Event, 1, CFrameSound::NoEffect);
     CLayerModel& guide = AddLayer(*m_scene, "guide", CLayerModel::Guide);
     for (int i = 0; i < 9; ++i)
         guide.AppendFrame(false);

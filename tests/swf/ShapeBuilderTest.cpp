@@ -13,9 +13,9 @@
 
 namespace {
 
-CShapePart* PartFrom(double x, double y, bool filled)
+std::unique_ptr<CShapePart> PartFrom(double x, double y, bool filled)
 {
-    auto* part = new CShapePart;
+    auto part = std::make_unique<CShapePart>();
     part->m_start = CPointD(x, y);
     part->m_filled = filled ? 1 : 0;
     return part;
@@ -99,7 +99,7 @@ TEST_F(BuilderTest, FillRecordsTakeTheirTypeColourAndMatrix)
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::green);
     const int bitmap = m_movie->AddBitmap(CreateBitmapItemFromImage(picture));
-    const int empty = m_movie->AddBitmap(new CBitmapItem);
+    const int empty = m_movie->AddBitmap(std::make_unique<CBitmapItem>());
     const CGradientStop stops[] = {{0, 0x64FF0000}, {255, 0x320000FF}};
 
     struct Case
@@ -139,12 +139,12 @@ TEST_F(BuilderTest, FillRecordsTakeTheirTypeColourAndMatrix)
         shape.m_fillGeometry.ellipseX[8] = 80;
         shape.m_fillGeometry.ellipseY[12] = 40;
         shape.m_fillGeometry.rotation = 15708;   // pi / 2 in 1/10000 radian
-        auto* style = new CFillStyle;
+        auto style = std::make_unique<CFillStyle>();
         style->m_type = c.modelType;
         style->m_color = c.color;
         style->m_bitmapId = c.bitmapId;
         style->m_gradient.SetStops(2, stops);
-        shape.m_fillStyleId = m_movie->GetFillStyles().Add(style);
+        shape.m_fillStyleId = m_movie->GetFillStyles().Add(std::move(style));
         shape.AddPart(PartFrom(0, 0, true))->AddEdge(CShapeEdge::NewLine(0, 0, 100, 50));
 
         CMovieBuilder builder(m_movie.get(), nullptr);

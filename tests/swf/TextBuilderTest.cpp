@@ -30,7 +30,8 @@ class TextBuilderTest : public BuilderTest
 protected:
     CTextField& NewText(int kind, const std::vector<GlyphRun>& glyphRuns)
     {
-        auto* text = new CTextField;
+        auto ownedText = std::make_unique<CTextField>();
+        CTextField* text = ownedText.get();
         text->m_kind = kind;
         text->m_right = 100;
         text->m_bottom = 20;
@@ -49,7 +50,7 @@ protected:
                 glyph->m_alpha = glyphRun.alpha;
                 text->GetGlyphs().Append(glyph);
             }
-        m_movie->AddText(text);
+        m_movie->AddText(std::move(ownedText));
         return *text;
     }
 };

@@ -89,12 +89,12 @@ TEST_F(FrameGridPlayback, AScrolledPictureEqualsAFullPaintPixelForPixel)
 {
     // Tweens that the edges cut, labels that run across them, sound waves
     // and the ruler's numbers.
-    auto* sound = new CSoundItem;
+    auto sound = std::make_unique<CSoundItem>();
     auto* object = new CSoundObject;
     object->m_rateCode = 3;
     object->m_sampleCount = 44000 * 3;
     sound->SetInstance(object);
-    const int soundId = Movie()->AddSound(sound);
+    const int soundId = Movie()->AddSound(std::move(sound));
     Movie()->m_frameRate = 12;
     const auto repeat = [](const std::string& span, int times) {
         std::string pattern;

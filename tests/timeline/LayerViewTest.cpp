@@ -121,8 +121,8 @@ TEST_F(LayerView, HidingAllPutsTheSelectionAsideAndShowingAllBringsBackWhatCanBe
     };
     const int first = showElement(*Row(1));
     const int second = showElement(*Row(2));
-    Scene()->AddSelection(new CSelEntry(Row(1)->m_id, 1, first, true));
-    Scene()->AddSelection(new CSelEntry(Row(2)->m_id, 1, second, false));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(Row(1)->m_id, 1, first, true));
+    Scene()->AddSelection(std::make_unique<CSelEntry>(Row(2)->m_id, 1, second, false));
 
     Press(EyeX, 10);
     EXPECT_EQ(Scene()->GetSelection().GetHead(), nullptr) << "hidden layers keep no selection";

@@ -105,12 +105,12 @@ TEST_F(TimelineView, CellsTweensLabelsAndThePlayheadArePaintedAtTheirPlaces)
 // next keyframe; an action mark stands in its keyframe's cell.
 TEST_F(TimelineView, SoundWavesAndActionMarksArePaintedOnTheirKeyframes)
 {
-    auto* sound = new CSoundItem;
+    auto sound = std::make_unique<CSoundItem>();
     auto* object = new CSoundObject;
     object->m_rateCode = 3; // 44 000 samples a second
     object->m_sampleCount = 44000;
     sound->SetInstance(object);
-    const int soundId = GetCurrentMovie()->AddSound(sound);
+    const int soundId = GetCurrentMovie()->AddSound(std::move(sound));
     GetCurrentMovie()->m_frameRate = 4;
     BuildLayer(*Row(1), "E.......E...E.");
     Row(1)->GetFrame(1)->m_sound.m_soundId = soundId;

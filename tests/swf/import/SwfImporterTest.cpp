@@ -265,7 +265,7 @@ TEST_F(CImportTest, ItemsKeepTheirIdsAndLaterItemsGetNewOnes)
     EXPECT_EQ(sound->m_name, CString("Sound 3"));
     ASSERT_NE(sound->GetInstance(), nullptr);
     EXPECT_GT(sound->GetInstance()->m_sampleCount, 0);
-    EXPECT_EQ(m_movie->AddSound(new CSoundItem), 7);
+    EXPECT_EQ(m_movie->AddSound(std::make_unique<CSoundItem>()), 7);
     const CTextField* field = m_movie->FindText(textId);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->m_left, 0);
