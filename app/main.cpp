@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 
 #include "model/document/Workspace.h"
+#include "platform/MemoryReuse.h"
 #include "platform/MessageBox.h"
 #include "platform/SingletonRegistry.h"
 #include "platform/StringTable.h"
@@ -21,6 +22,7 @@ constexpr int kHandOverTimeoutMs = 120000;
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse();
     // The process-wide objects come into being in a fixed order, so that at
     // exit the workspace goes before the singleton registry that owns the
     // font list and the FreeType library it may still use.

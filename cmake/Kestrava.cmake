@@ -126,3 +126,12 @@ function(kestrava_check_widget_free)
     _kestrava_link_closure_has_widgets(${target} ${target})
   endforeach()
 endfunction()
+
+# kestrava_hide_inlines(TARGET): a shared library whose interface is not yet
+# marked with KESTRAVA_EXPORT still keeps its inline functions and template
+# instances (most of its symbols) to itself, so that the dynamic loader
+# resolves fewer symbols at start-up. Statics inside inline functions stay
+# shared.
+function(kestrava_hide_inlines target)
+  set_target_properties(${target} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

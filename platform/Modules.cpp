@@ -5,6 +5,11 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
 QByteArray GetModulePath(const char* moduleFile)
 {
     Dl_info info{};
@@ -28,4 +33,17 @@ void* LoadModuleEntry(const QByteArray& path, const char* entryName, QString* er
         *error = QStringLiteral("The module %1 has no entry point %2")
                      .arg(QFile::decodeName(path), QString::fromLatin1(entryName));
     return entry;
+}
+
+void* LoadModuleEntryOnce(const char* moduleFile, const char* entryName, QString* error)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::pair<void*, QString>> loaded;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [found, added] = loaded.try_emplace({moduleFile, entryName});
+    if (added)
+        found->second.first = LoadModuleEntry(GetModulePath(moduleFile), entryName, &found->second.second);
+    if (error)
+        *error = found->second.second;
+    return found->second.first;
 }

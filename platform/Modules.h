@@ -15,3 +15,7 @@ QByteArray GetModulePath(const char* moduleFile);
 // Loads the module at the path and finds the entry point; null with the
 // reason (the path and what failed) in error.
 void* LoadModuleEntry(const QByteArray& path, const char* entryName, QString* error);
+// The same for a module beside the program's shared libraries, loaded by the
+// first call from any thread: later calls give the same entry, or null with
+// the same reason, without trying again.
+void* LoadModuleEntryOnce(const char* moduleFile, const char* entryName, QString* error);

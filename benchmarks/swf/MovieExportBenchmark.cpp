@@ -1,5 +1,6 @@
 // Export of a movie of many shapes: the movie builder and the SWF writer
-// together, in bytes of SWF written per second, for movies of growing size.
+// together, in bytes of SWF written per second, for movies of growing size,
+// with the allocator set up as the program sets it up.
 
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -7,6 +8,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Paths.h"
 #include "swf/export/ExportMovieWork.h"
 #include "swf/export/MovieBuilder.h"
@@ -128,4 +130,14 @@ void MovieSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_ExportMovie)->Apply(MovieSizes);
 BENCHMARK(BM_ExportMovieJob)->Apply(MovieSizes);
 
-BENCHMARK_MAIN();
+// The allocator as the program sets it up.
+int main(int argc, char** argv)
+{
+    KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

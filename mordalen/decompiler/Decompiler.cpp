@@ -100,8 +100,12 @@ size_t WorkersFor(const std::vector<ScriptJob>& jobs)
     size_t bytes = 0;
     for (const ScriptJob& job : jobs)
         bytes += job.size;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({cores, jobs.size(), 1 + bytes / kBytesPerWorker});
+    const size_t wanted = std::min(jobs.size(), 1 + bytes / kBytesPerWorker);
+    if (wanted <= 1)
+        return wanted;
+    // Asking for the core count reads a system file each time: once a run.
+    static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores, wanted);
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 
 bool CSwfReadContext::IsFreeId(uint16_t swfId) const
 {
-    return m_ids[swfId] == 0 && !m_fonts.contains(swfId);
+    return IdAt(swfId) == 0 && !m_fonts.contains(swfId);
 }
 
 int CSwfReadContext::AddCharacter(uint16_t swfId, std::unique_ptr<CCharacterDesc> character)
 {
     int id = AddCharacter(std::move(character));
-    m_ids[swfId] = id;
+    IdSlot(swfId) = id;
     return id;
 }
 
@@ -25,9 +25,16 @@ int CSwfReadContext::AddCharacter(std::unique_ptr<CCharacterDesc> character)
     return static_cast<int>(m_header.m_dictionary.size());
 }
 
+int& CSwfReadContext::IdSlot(uint16_t swfId)
+{
+    if (swfId >= m_ids.size())
+        m_ids.resize(std::clamp<size_t>(2 * m_ids.size(), size_t(swfId) + 1, 0x10000), 0);
+    return m_ids[swfId];
+}
+
 int CSwfReadContext::FindId(uint16_t swfId) const
 {
-    return std::max(m_ids[swfId], 0);
+    return std::max(IdAt(swfId), 0);
 }
 
 CCharacterDesc* CSwfReadContext::FindCharacter(uint16_t swfId) const

@@ -57,7 +57,7 @@ public:
     // Marks an id as taken by a character the description cannot hold (an
     // imported one), so that later definitions with it are ignored like any
     // repeated id.
-    void ReserveId(uint16_t swfId) { m_ids[swfId] = kReservedId; }
+    void ReserveId(uint16_t swfId) { IdSlot(swfId) = kReservedId; }
 
     std::vector<uint8_t>& GetJpegTables() { return m_jpegTables; }
 
@@ -71,9 +71,16 @@ private:
     int m_swfVersion;
     CMovieHeaderDesc& m_header;
     std::pmr::memory_resource* m_pointStorage;
+    // The entry of a file id, the table grown to hold it.
+    int& IdSlot(uint16_t swfId);
+    // The entry of a file id: 0 past the table's end.
+    int IdAt(uint16_t swfId) const { return swfId < m_ids.size() ? m_ids[swfId] : 0; }
+
     // By file id: the dictionary id, 0 when free, kReservedId when taken by
-    // something the description does not hold.
-    std::vector<int> m_ids = std::vector<int>(0x10000, 0);
+    // something the description does not hold. It grows to the highest id
+    // the file uses: small movies use small ids, and a table for every
+    // 16-bit id would cost each of them more than reading it.
+    std::vector<int> m_ids;
     std::unordered_map<uint16_t, CSwfFont> m_fonts;
     std::vector<uint8_t> m_jpegTables;
 };

@@ -1,12 +1,15 @@
 #include "platform/media/FilterGraph.h"
 
+#include "platform/Modules.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/media/AudioRendererFilter.h"
 #include "platform/media/BasePins.h"
 #include "platform/media/GraphHelpers.h"
 #include "platform/media/Mp3DecoderFilter.h"
-#include "platform/media/QtAudioDevice.h"
+#include "platform/media/PlaybackModule.h"
 #include "platform/media/WaveParserFilter.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
@@ -53,7 +56,16 @@ AudioDeviceFactory GetAudioDeviceFactory()
     std::lock_guard<std::mutex> lock(g_factoryMutex);
     if (g_deviceFactory)
         return g_deviceFactory;
-    return [] { return std::unique_ptr<IAudioDevice>(new CQtAudioDevice); };
+    // Without the module the renderer has no device and reports no audio
+    // hardware.
+    return [] {
+        QString error;
+        const auto create =
+            reinterpret_cast<CreateAudioDeviceFunction>(LoadModuleEntryOnce(kPlaybackModule, kAudioDeviceEntry, &error));
+        if (!create)
+            qWarning("%s", qUtf8Printable(error));
+        return std::unique_ptr<IAudioDevice>(create ? create() : nullptr);
+    };
 }
 
 CFilterGraph::CFilterGraph() : m_deviceFactory(GetAudioDeviceFactory())

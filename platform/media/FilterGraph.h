@@ -22,7 +22,8 @@
 HRESULT CreateFilterGraph(IGraphBuilder** graph);
 
 // The device the audio renderers of new graphs play on. The default is the
-// sound device through Qt Multimedia; tests put a null device here.
+// sound device through Qt Multimedia, from the playback module loaded when
+// the first device is made; tests put a null device here.
 void SetAudioDeviceFactory(AudioDeviceFactory factory);
 AudioDeviceFactory GetAudioDeviceFactory();
 

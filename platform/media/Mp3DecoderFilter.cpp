@@ -1,6 +1,9 @@
 #include "platform/media/Mp3DecoderFilter.h"
 
-#include <mpg123.h>
+#include "platform/Modules.h"
+#include "platform/media/PlaybackModule.h"
+
+#include <QtGlobal>
 
 #include <cstring>
 #include <mutex>
@@ -107,13 +110,7 @@ CMp3DecoderFilter::CMp3DecoderFilter()
 {
 }
 
-CMp3DecoderFilter::~CMp3DecoderFilter()
-{
-    if (m_handle) {
-        mpg123_close(m_handle);
-        mpg123_delete(m_handle);
-    }
-}
+CMp3DecoderFilter::~CMp3DecoderFilter() = default;
 
 CBasePin* CMp3DecoderFilter::GetPin(int n)
 {
@@ -157,36 +154,26 @@ HRESULT CMp3DecoderFilter::Pause()
 
 bool CMp3DecoderFilter::ResetDecoder()
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });
-    if (m_handle) {
-        mpg123_close(m_handle);
-        mpg123_delete(m_handle);
-        m_handle = nullptr;
-    }
+    m_stream.reset();
     WAVEFORMATEX in;
     if (!m_input->CurrentMediaType().GetWaveFormat(in))
         return false;
-    int error = MPG123_OK;
-    m_handle = mpg123_new(nullptr, &error);
-    if (!m_handle)
+    QString error;
+    const auto open = reinterpret_cast<OpenMp3StreamFunction>(LoadModuleEntryOnce(kPlaybackModule, kMp3StreamEntry, &error));
+    if (!open) {
+        qWarning("%s", qUtf8Printable(error));
         return false;
-    // Every frame is sound: the splitter already left out tag and header
-    // frames, so no gapless trimming.
-    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    mpg123_param(m_handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    mpg123_format_none(m_handle);
-    mpg123_format(m_handle, static_cast<long>(in.nSamplesPerSec), in.nChannels == 1 ? MPG123_MONO : MPG123_STEREO,
-                  MPG123_ENC_SIGNED_16);
-    return mpg123_open_feed(m_handle) == MPG123_OK;
+    }
+    m_stream.reset(open(static_cast<long>(in.nSamplesPerSec), in.nChannels));
+    return m_stream != nullptr;
 }
 
 HRESULT CMp3DecoderFilter::Decode(const BYTE* data, size_t size)
 {
     std::lock_guard<std::mutex> lock(m_streamLock);
-    if (!m_handle)
+    if (!m_stream)
         return VFW_E_WRONG_STATE;
-    if (mpg123_feed(m_handle, data, size) != MPG123_OK)
+    if (!m_stream->Feed(data, size))
         return E_FAIL;
     for (;;) {
         ComPtr<IMediaSample> out;
@@ -196,17 +183,17 @@ HRESULT CMp3DecoderFilter::Decode(const BYTE* data, size_t size)
         BYTE* pcm = nullptr;
         out->GetPointer(&pcm);
         size_t done = 0;
-        const int status = mpg123_read(m_handle, pcm, static_cast<size_t>(out->GetSize()), &done);
+        const IMp3Stream::ReadResult result = m_stream->Read(pcm, static_cast<size_t>(out->GetSize()), &done);
         if (done > 0) {
             out->SetActualDataLength(static_cast<long>(done));
             hr = m_output->Deliver(out.Get());
             if (hr != S_OK)
                 return hr;
         }
-        if (status == MPG123_NEED_MORE || status == MPG123_DONE)
+        if (result == IMp3Stream::NeedMore)
             return S_OK;
         // A damaged frame is skipped: the decoder resynchronises on the next.
-        if (status != MPG123_OK && status != MPG123_NEW_FORMAT && done == 0)
+        if (result == IMp3Stream::Damaged && done == 0)
             return S_OK;
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 // The MP3 decoder: takes MPEG audio Layer III frames (one per sample, as a
-// splitter sends them) and delivers 16-bit PCM through libmpg123.
+// splitter sends them) and delivers 16-bit PCM through the playback module's
+// decoder (PlaybackModule.h).
 
 #include "platform/media/BasePins.h"
 
 #include <memory>
 #include <mutex>
 
-struct mpg123_handle_struct;
+class IMp3Stream;
 
 class CMp3DecoderFilter;
 
@@ -67,5 +68,5 @@ private:
     std::mutex m_streamLock;
     std::unique_ptr<CMp3DecoderInputPin> m_input;
     std::unique_ptr<CMp3DecoderOutputPin> m_output;
-    mpg123_handle_struct* m_handle = nullptr;
+    std::unique_ptr<IMp3Stream> m_stream;
 };

@@ -1,7 +1,7 @@
 // Steps that start-up leaves for later still happen: the font scan on the
 // first request for the list, the Actions panel with its script editors (and
 // with them the editor module and QScintilla) when its pane is first shown, the removal of ended sessions' snapshots beside
-// start-up. A program of its own, so that no earlier test has asked
+// start-up, the sound libraries only with the first sound. A program of its own, so that no earlier test has asked
 // for the font list in this process.
 
 #include "AppFixture.h"
@@ -87,6 +87,8 @@ TEST_F(DeferredStartup, TheActionsPanelIsMadeWithTheCurrentScriptWhenItsPaneIsFi
     EXPECT_EQ(FindActionPanel(), nullptr);
     EXPECT_TRUE(frame->findChildren<CASEdit*>().isEmpty()) << "a script editor made at start-up";
     EXPECT_FALSE(IsLibraryLoaded(kEditorLibrary)) << "the script editor's library loaded at start-up";
+    for (const char* soundLibrary : {"libQt6Multimedia.so.6", "libmpg123.so.0", "libmp3lame.so.0"})
+        EXPECT_FALSE(IsLibraryLoaded(soundLibrary)) << soundLibrary << " loaded at start-up";
 
     // The script changes while there is no panel to tell.
     CFrameModel* keyframe = GetActiveKeyFrame();

@@ -4,14 +4,14 @@
 #include "library/sound/SoundPlayer.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/media/FilterGraph.h"
+#include "platform/media/PlaybackModule.h"
+#include "support/LoadedLibrary.h"
 #include "support/NullAudioDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 namespace {
 
@@ -227,19 +227,34 @@ TEST_F(SoundPlayerTest, GoesAwayWhilePlayingOrPaused)
     }
 }
 
-// Without a sound device the real output refuses at once, and loading fails
-// instead of hanging.
-TEST_F(SoundPlayerTest, TheSoundDeviceFailsCleanlyWhereThereIsNone)
+// The sound device comes from the playback module, loaded with the first
+// sound. Without a sound device the real output refuses at once, and loading
+// fails instead of hanging.
+TEST_F(SoundPlayerTest, TheSoundDeviceLoadsWithTheFirstSoundAndFailsCleanlyWhereThereIsNone)
 {
     SetAudioDeviceFactory(nullptr);
     const Bytes wave = MakeWave(2205, 22050, 1);
     CSoundPlayer player;
     ASSERT_TRUE(player.CreateGraph());
     const bool loaded = player.LoadFromMemory(wave.data(), static_cast<int32_t>(wave.size()));
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
+    EXPECT_TRUE(IsLibraryLoaded(kPlaybackModule));
+    EXPECT_TRUE(IsLibraryLoaded("libQt6Multimedia.so.6"));
+
+    const std::unique_ptr<IAudioDevice> device = GetAudioDeviceFactory()();
+    ASSERT_NE(device, nullptr);
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = 44100;
+    const HRESULT opened = device->Open(format);
+    if (opened == VFW_E_NO_AUDIO_HARDWARE) {
         EXPECT_FALSE(loaded);
         EXPECT_FALSE(player.Play() && player.GetMediaEvent()->GetEvent(nullptr, nullptr, nullptr, 0) == S_OK);
     } else {
+        EXPECT_EQ(opened, S_OK);
         EXPECT_TRUE(loaded);
     }
     player.Stop();

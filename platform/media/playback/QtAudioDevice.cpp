@@ -1,6 +1,8 @@
-#include "platform/media/QtAudioDevice.h"
+#include "platform/media/playback/QtAudioDevice.h"
 
+#include "platform/Export.h"
 #include "platform/media/MediaResults.h"
+#include "platform/media/PlaybackModule.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -133,4 +135,9 @@ void CQtAudioDevice::Reset()
 {
     if (m_buffer)
         m_buffer->Reset();
+}
+
+extern "C" KESTRAVA_EXPORT IAudioDevice* KestravaCreateAudioDevice()
+{
+    return new CQtAudioDevice;
 }

@@ -4,6 +4,7 @@
 // samples from a bounded buffer which the renderer's Write fills. The sink is
 // made and driven on the thread that opens the device (the user-interface
 // thread that builds the graph); Write and Drain run on the streaming thread.
+// Part of the playback module (PlaybackModule.h).
 
 #include "platform/media/AudioDevice.h"
 
