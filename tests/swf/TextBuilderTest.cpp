@@ -142,20 +142,25 @@ TEST_F(TextBuilderTest, StaticTextRunsSplitAtEveryLookChange)
 }
 
 // A paragraph of a break alone keeps the break's size in a run without
-// characters, so that its line is as high as the stage shows it.
+// characters, so that its line is as high as the stage shows it: at full
+// size even in sub- or superscript, which the stage's line heights ignore.
 TEST_F(TextBuilderTest, AnEmptyStaticParagraphKeepsItsBreaksSize)
 {
-    GlyphRun big{"\r"};
-    big.size = 30;
-    const auto record = CMovieBuilder(m_movie.get(), nullptr)
-                            .BuildText(NewText(CTextField::Static, {{"a\r"}, big, {"b"}}));
-    ASSERT_EQ(record->m_paragraphs.size(), 3u);
-    const auto& runs = record->m_paragraphs[1].m_runs;
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].m_charCount, 0);
-    EXPECT_EQ(runs[0].m_text, "");
-    EXPECT_EQ(runs[0].m_fontSize, 30 * 20);
-    EXPECT_EQ(record->m_paragraphs[2].m_runs.at(0).m_text, "b");
+    for (const int position : {int(CTextGlyph::Normal), int(CTextGlyph::Subscript), int(CTextGlyph::Superscript)}) {
+        SCOPED_TRACE(position);
+        GlyphRun big{"\r"};
+        big.size = 30;
+        big.position = position;
+        const auto record = CMovieBuilder(m_movie.get(), nullptr)
+                                .BuildText(NewText(CTextField::Static, {{"a\r"}, big, {"b"}}));
+        ASSERT_EQ(record->m_paragraphs.size(), 3u);
+        const auto& runs = record->m_paragraphs[1].m_runs;
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].m_charCount, 0);
+        EXPECT_EQ(runs[0].m_text, "");
+        EXPECT_EQ(runs[0].m_fontSize, 30 * 20);
+        EXPECT_EQ(record->m_paragraphs[2].m_runs.at(0).m_text, "b");
+    }
 }
 
 // The file keeps the stage's layout: each character where the stage draws
