@@ -36,6 +36,19 @@ struct CPlaceDesc
     int32_t m_order = 0;
 };
 
+// Frame actions of one tag of a file that put them among the frame's
+// placements.
+struct CActionBlockDesc
+{
+    // They run after the frame's depth changes up to this CPlaceDesc::m_order
+    // and before the later ones.
+    int32_t m_after = 0;
+    // ActionScript text: filled by FillActionTexts.
+    CString m_actionText;
+    CActionBytes m_actionBytes;   // ending with ActionEnd
+    int32_t m_actionSize = 0;
+};
+
 struct CFrameDesc
 {
     int32_t m_inBetween = 0;       // 1 for a tweened in-between frame
@@ -49,6 +62,11 @@ struct CFrameDesc
     int32_t m_actionSize = 0;
     // The actions run before the frame's placements: a file had them first.
     bool m_actionsFirst = false;
+    // The frame actions by tag, in file order, when a file put them among
+    // the frame's placements rather than all first or all last; the writer
+    // then writes them where they were and not m_actionBytes, which the
+    // reader fills with them joined.
+    std::vector<CActionBlockDesc> m_actionBlocks;
 };
 
 // Layer flags.

@@ -5,6 +5,7 @@
 #include "model/geometry/PathContour.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <array>
 
 CFrameModel* CFrameModel::Clone(CFrameModel* target) const
@@ -19,6 +20,7 @@ CFrameModel* CFrameModel::Clone(CFrameModel* target) const
     frame->m_label = m_label;
     frame->m_actions = m_actions;
     frame->m_actionsFirst = m_actionsFirst;
+    frame->m_actionBlocks = m_actionBlocks;
     frame->m_moveMode = m_moveMode;
     frame->m_moveEase = m_moveEase;
     frame->m_rotateMode = m_rotateMode;
@@ -180,6 +182,11 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             e->Serialize(ar, version);
         if (version >= 4)
             ar << m_actionsFirst;
+        if (version >= 5) {
+            ar.WriteListCount(int32_t(m_actionBlocks.size()));
+            for (const CActionBlock& block : m_actionBlocks)
+                ar << block.m_text << int32_t(block.m_after);
+        }
         return;
     }
     int32_t number, keyframe, layerId;
@@ -198,5 +205,16 @@ void CFrameModel::Serialize(CArchive& ar, int version)
     if (version >= 4) {
         ar >> m_actionsFirst;
         m_actionsFirst = m_actionsFirst != 0;
+    }
+    m_actionBlocks.clear();
+    if (version >= 5) {
+        // A text's length and the count of changes before it.
+        const int32_t blocks = ar.ReadListCount(1 + 4);
+        for (int32_t i = 0; i < blocks; ++i) {
+            CActionBlock& block = m_actionBlocks.emplace_back();
+            int32_t after;
+            ar >> block.m_text >> after;
+            block.m_after = std::max(after, 0);
+        }
     }
 }

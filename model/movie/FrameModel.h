@@ -75,6 +75,16 @@ public:
     // The actions run before the frame's placements (an imported movie's
     // file had them first).
     uint8_t m_actionsFirst = 0;
+    // The blocks an imported movie's file split the actions into among the
+    // frame's placements, each run after the placements whose m_placeOrder
+    // is up to m_after. They hold while m_actions is still their texts
+    // joined: an edit of the script gives them up.
+    struct CActionBlock
+    {
+        CString m_text;
+        int m_after = 0;
+    };
+    std::vector<CActionBlock> m_actionBlocks;
     int m_moveMode = 1;
     int m_moveEase = 0;
     int m_rotateMode = 1;

@@ -26,6 +26,7 @@ CTextField* CTextField::Clone() const
     text->m_showBorder = m_showBorder;
     text->m_editable = m_editable;
     text->m_lineType = m_lineType;
+    text->m_editFlags = m_editFlags;
     text->m_maxChars = m_maxChars;
     text->m_variableName = m_variableName;
     text->m_reservedName = m_reservedName;
@@ -54,7 +55,8 @@ bool CTextField::IsEqual(const CTextField& other) const
 {
     if (m_kind != other.m_kind || m_left != other.m_left || m_top != other.m_top || m_right != other.m_right
         || m_bottom != other.m_bottom || m_selectable != other.m_selectable || m_showBorder != other.m_showBorder
-        || m_editable != other.m_editable || m_lineType != other.m_lineType || m_maxChars != other.m_maxChars
+        || m_editable != other.m_editable || m_lineType != other.m_lineType || m_editFlags != other.m_editFlags
+        || m_maxChars != other.m_maxChars
         || m_variableName != other.m_variableName)
         return false;
     if (m_kind == Dynamic
@@ -97,6 +99,8 @@ void CTextField::Serialize(CArchive& ar, int version)
         ar.WriteListCount(m_glyphs.GetCount());
         for (CTextGlyph* g = m_glyphs.GetHead(); g; g = g->GetNext())
             g->Serialize(ar, version);
+        if (version >= 5)
+            ar << m_editFlags;
         return;
     }
     int32_t linkTarget;
@@ -114,4 +118,8 @@ void CTextField::Serialize(CArchive& ar, int version)
     const int32_t glyphCount = ar.ReadListCount(CTextGlyph::MinRecordBytes);
     for (int32_t i = 0; i < glyphCount; ++i)
         m_glyphs.Append(new CTextGlyph("", 0))->Serialize(ar, version);
+    if (version >= 5) {
+        ar >> m_editFlags;
+        m_editFlags &= AutoSize | WordWrap;
+    }
 }

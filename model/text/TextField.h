@@ -66,6 +66,10 @@ public:
     uint8_t m_showBorder = 0;
     uint8_t m_editable = 0;
     uint8_t m_lineType = Multiline;
+    // Options of an imported edit text that the line type cannot say: the
+    // field grows with its text, a single-line field wraps.
+    enum EditFlags : uint8_t { AutoSize = 0x01, WordWrap = 0x02 };
+    uint8_t m_editFlags = 0;
     int m_maxChars = 0;
     CString m_variableName;
     CString m_reservedName;

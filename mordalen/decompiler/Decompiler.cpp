@@ -40,7 +40,8 @@ void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionByt
         jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, nullptr});
 }
 
-void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfVersion, bool childClip)
+void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joined, CSpriteDesc& sprite,
+                     int swfVersion, bool childClip)
 {
     // Frame scripts in the order they run: by frame, then by layer.
     std::vector<std::pair<int32_t, CFrameDesc*>> frames;
@@ -53,16 +54,27 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, CSpriteDesc& sprite, int swfV
     }
     std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::shared_ptr<const std::vector<std::string>> pool;
-    for (auto& [number, frame] : frames) {
+    const auto addFrameJob = [&](const CActionBytes& bytes, int32_t size, CString& text) {
         const size_t before = jobs.size();
-        AddJob(jobs, ScriptJob::Frame, frame->m_actionBytes, frame->m_actionSize, frame->m_actionText);
+        AddJob(jobs, ScriptJob::Frame, bytes, size, text);
         if (jobs.size() == before)
-            continue;
+            return;
         jobs.back().pool = pool;
         jobs.back().childClip = childClip;
         std::vector<std::string> left;
         if (decompiler::LastConstantPool(jobs.back().bytes, jobs.back().size, swfVersion, left))
             pool = std::make_shared<const std::vector<std::string>>(std::move(left));
+    };
+    for (auto& [number, frame] : frames) {
+        // A frame whose actions keep their blocks gets the blocks' texts
+        // joined, so that the join is what its text is.
+        if (frame->m_actionBlocks.empty() || !frame->m_actionText.IsEmpty()) {
+            addFrameJob(frame->m_actionBytes, frame->m_actionSize, frame->m_actionText);
+            continue;
+        }
+        for (CActionBlockDesc& block : frame->m_actionBlocks)
+            addFrameJob(block.m_actionBytes, block.m_actionSize, block.m_actionText);
+        joined.push_back(frame);
     }
 }
 
@@ -127,6 +139,17 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
     return CString(std::move(text));
 }
 
+CString JoinActionTexts(const std::vector<CString>& texts)
+{
+    std::string joined;
+    for (const CString& text : texts) {
+        joined += text.Str();
+        if (!joined.empty() && joined.back() != '\n')
+            joined += '\n';
+    }
+    return CString(std::move(joined));
+}
+
 bool HasActionListing(const CString& text)
 {
     return text.Str().find(decompiler::kListingHead) != std::string::npos;
@@ -136,6 +159,7 @@ void FillActionTexts(CMovieDesc& movie)
 {
     const int version = movie.m_header ? movie.m_header->m_swfVersion : 0;
     std::vector<ScriptJob> jobs;
+    std::vector<CFrameDesc*> joined;
     if (movie.m_header) {
         for (auto& character : movie.m_header->m_dictionary) {
             if (!character)
@@ -144,7 +168,7 @@ void FillActionTexts(CMovieDesc& movie)
                 auto& sprite = static_cast<CSpriteDesc&>(*character);
                 AddJob(jobs, ScriptJob::Init, sprite.m_initActionBytes, sprite.m_initActionSize, sprite.m_initActionText,
                        &sprite.m_exportName);
-                AddTimelineJobs(jobs, sprite, version, true);
+                AddTimelineJobs(jobs, joined, sprite, version, true);
             } else if (character->m_kind == kButtonCharacter) {
                 auto& button = static_cast<CButtonDesc&>(*character);
                 AddJob(jobs, ScriptJob::Button, button.m_actionBytes, button.m_actionSize, button.m_actionText);
@@ -152,7 +176,7 @@ void FillActionTexts(CMovieDesc& movie)
         }
     }
     for (auto& scene : movie.m_scenes)
-        AddTimelineJobs(jobs, *scene, version, false);
+        AddTimelineJobs(jobs, joined, *scene, version, false);
 
     // Scripts are independent: each worker takes the next one until none is
     // left. Every job writes only its own text.
@@ -168,4 +192,10 @@ void FillActionTexts(CMovieDesc& movie)
     work();
     for (std::thread& thread : threads)
         thread.join();
+    for (CFrameDesc* frame : joined) {
+        std::vector<CString> texts;
+        for (const CActionBlockDesc& block : frame->m_actionBlocks)
+            texts.push_back(block.m_actionText);
+        frame->m_actionText = JoinActionTexts(texts);
+    }
 }

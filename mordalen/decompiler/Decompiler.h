@@ -30,6 +30,10 @@ CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion
 // ("__Packages.a.b.C"), else the plain text.
 CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName);
 
+// The texts of a frame's action blocks as one script, each on lines of
+// its own.
+CString JoinActionTexts(const std::vector<CString>& texts);
+
 // True when the text lists actions that did not decompile: code that the
 // text carries only as comments.
 bool HasActionListing(const CString& text);

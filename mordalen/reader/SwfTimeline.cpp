@@ -2,6 +2,8 @@
 
 #include "mordalen/reader/SwfActionBytes.h"
 
+#include <algorithm>
+
 CSwfTimeline::CDepth& CSwfTimeline::Change(int depth)
 {
     CDepth& entry = m_depths[depth];
@@ -120,6 +122,11 @@ void CSwfTimeline::AddActions(const uint8_t* actions, size_t count)
     CFrameDesc& frame = ControlFrame();
     (m_placedInFrame ? m_actionsAfterPlacing : m_actionsBeforePlacing) = true;
     AppendActions(frame.m_actionBytes, frame.m_actionSize, actions, count);
+    if (FindActionEnd(actions, count) == 0)
+        return;   // runs nothing
+    CActionBlockDesc& block = m_actionBlocks.emplace_back();
+    block.m_after = m_changeCount;
+    AppendClosedActions(block.m_actionBytes, block.m_actionSize, actions, count);
 }
 
 void CSwfTimeline::AddInitActions(int fileId, const uint8_t* actions, size_t count)
@@ -186,6 +193,14 @@ void CSwfTimeline::CloseFrame()
     m_changedDepths.clear();
     if (m_hasControlFrame && m_actionsBeforePlacing && !m_actionsAfterPlacing && m_placedInFrame)
         ControlFrame().m_actionsFirst = true;
+    // Blocks all run first or all last need no places of their own.
+    const bool together = std::all_of(m_actionBlocks.begin(), m_actionBlocks.end(), [&](const CActionBlockDesc& block) {
+        return block.m_after == m_actionBlocks.front().m_after;
+    });
+    const int after = m_actionBlocks.empty() ? 0 : m_actionBlocks.front().m_after;
+    if (m_hasControlFrame && !(together && (after == 0 || after == m_changeCount)))
+        ControlFrame().m_actionBlocks = std::move(m_actionBlocks);
+    m_actionBlocks.clear();
     m_hasControlFrame = false;
     m_placedInFrame = m_actionsBeforePlacing = m_actionsAfterPlacing = false;
     m_changeCount = 0;

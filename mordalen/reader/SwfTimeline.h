@@ -104,6 +104,8 @@ private:
     bool m_actionsBeforePlacing = false;
     bool m_actionsAfterPlacing = false;
     int m_changeCount = 0;   // depths the frame being read changed
+    // The frame's action tags, each after that many changed depths.
+    std::vector<CActionBlockDesc> m_actionBlocks;
     int m_frame = 1;
     std::unique_ptr<CTimelineAsRead> m_asRead = std::make_unique<CTimelineAsRead>();
 };

@@ -248,10 +248,18 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
             if (band.m_nextRecord < frames.size() && frames[band.m_nextRecord].m_frameNumber == frame)
                 records[i] = &frames[band.m_nextRecord++];
         }
-        for (const CFrameDesc* record : records)
+        m_blocks.clear();
+        for (const CFrameDesc* record : records) {
             if (record && record->m_actionsFirst)
                 WriteFrameActions(out, *record);
-        const bool ordered = std::any_of(records.begin(), records.end(), [](const CFrameDesc* record) {
+            if (record)
+                for (const CActionBlockDesc& block : record->m_actionBlocks)
+                    m_blocks.push_back(&block);
+        }
+        std::stable_sort(m_blocks.begin(), m_blocks.end(),
+                         [](const CActionBlockDesc* a, const CActionBlockDesc* b) { return a->m_after < b->m_after; });
+        // Blocks of actions go among the changes: those wait to be ordered.
+        const bool ordered = !m_blocks.empty() || std::any_of(records.begin(), records.end(), [](const CFrameDesc* record) {
             return record && std::any_of(record->m_places.begin(), record->m_places.end(),
                                          [](const CPlaceDesc& place) { return place.m_order > 0; });
         });
@@ -272,8 +280,14 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
         }
         std::stable_sort(m_frameChanges.begin(), m_frameChanges.end(),
                          [](const CChange& a, const CChange& b) { return a.m_order < b.m_order; });
-        for (const CChange& change : m_frameChanges)
+        size_t nextBlock = 0;
+        for (const CChange& change : m_frameChanges) {
+            for (; nextBlock < m_blocks.size() && m_blocks[nextBlock]->m_after < change.m_order; ++nextBlock)
+                WriteDoAction(out, m_blocks[nextBlock]->m_actionBytes, m_blocks[nextBlock]->m_actionSize);
             ChangeDepth(out, change.m_depth, change.m_place, change.m_clipDepth);
+        }
+        for (; nextBlock < m_blocks.size(); ++nextBlock)
+            WriteDoAction(out, m_blocks[nextBlock]->m_actionBytes, m_blocks[nextBlock]->m_actionSize);
         streams.WriteFrame(out, frame);
         for (const CFrameDesc* record : records) {
             const CSoundInfoDesc* sound = record ? record->m_sound.get() : nullptr;
@@ -282,11 +296,8 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
                 StartSound(out, *sound);
         }
         for (const CFrameDesc* record : records)
-            if (record && !record->m_actionsFirst && record->m_actionBytes && record->m_actionSize > 0) {
-                m_scratch.Clear();
-                WriteActionRecords(m_scratch, record->m_actionBytes.get(), record->m_actionSize);
-                out.WriteTag(kTagDoAction, m_scratch);
-            }
+            if (record && !record->m_actionsFirst && record->m_actionBlocks.empty())
+                WriteDoAction(out, record->m_actionBytes, record->m_actionSize);
         out.WriteTag(kTagShowFrame, nullptr, 0);
         m_progress.Step();
     }
@@ -310,11 +321,16 @@ void CTimelineWriter::WriteFrameActions(CSwfBuffer& out, const CFrameDesc& recor
         m_scratch.WriteString(record.m_label.Str());
         out.WriteTag(kTagFrameLabel, m_scratch);
     }
-    if (record.m_actionBytes && record.m_actionSize > 0) {
-        m_scratch.Clear();
-        WriteActionRecords(m_scratch, record.m_actionBytes.get(), record.m_actionSize);
-        out.WriteTag(kTagDoAction, m_scratch);
-    }
+    WriteDoAction(out, record.m_actionBytes, record.m_actionSize);
+}
+
+void CTimelineWriter::WriteDoAction(CSwfBuffer& out, const CActionBytes& bytes, int32_t size)
+{
+    if (!bytes || size <= 0)
+        return;
+    m_scratch.Clear();
+    WriteActionRecords(m_scratch, bytes.get(), size);
+    out.WriteTag(kTagDoAction, m_scratch);
 }
 
 void CTimelineWriter::FetchAhead(const std::vector<CFrameDesc>& frames, size_t next) const

@@ -76,6 +76,7 @@ private:
     // placement without one lies below one. 0 when they cannot.
     static int KeptDepthsTop(const CSpriteDesc& sprite);
     void WriteFrameActions(CSwfBuffer& out, const CFrameDesc& record);
+    void WriteDoAction(CSwfBuffer& out, const CActionBytes& bytes, int32_t size);
     // Joins the stream-sync sounds to the stream; those that cannot join
     // start as event sounds.
     void FindStreams(const CSpriteDesc& sprite, CSoundStreamWriter& streams);
@@ -115,5 +116,7 @@ private:
         int m_clipDepth;
     };
     std::vector<CChange> m_frameChanges;
+    // The action blocks of the frame being written, by the changes they follow.
+    std::vector<const CActionBlockDesc*> m_blocks;
     CSwfBuffer m_scratch;         // the body of the tag being written, its storage reused
 };

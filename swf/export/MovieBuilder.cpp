@@ -7,6 +7,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "mordalen/Mordalen.h"
+#include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
@@ -279,6 +280,21 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
     return record;
 }
 
+namespace {
+
+// The frame's script is still the join of the blocks an import kept.
+bool KeepsActionBlocks(const CFrameModel& frame)
+{
+    if (frame.m_actionBlocks.empty())
+        return false;
+    std::vector<CString> texts;
+    for (const CFrameModel::CActionBlock& block : frame.m_actionBlocks)
+        texts.push_back(block.m_text);
+    return JoinActionTexts(texts) == frame.m_actions;
+}
+
+} // namespace
+
 std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int share, CEffectOutput* output)
 {
     if (!record->IsKeyFrame() && !record->IsTweened()) {
@@ -290,7 +306,18 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     std::optional<CFrameDesc> frame(std::in_place);
     frame->m_inBetween = record->IsKeyFrame() ? 0 : 1;
     frame->m_frameNumber = record->m_number;
-    if (!record->m_actions.IsEmpty()) {
+    if (!record->m_actions.IsEmpty() && KeepsActionBlocks(*record)) {
+        // Each block compiles as the frame's script in turn.
+        const CString script = record->m_actions;
+        for (const CFrameModel::CActionBlock& block : record->m_actionBlocks) {
+            CActionBlockDesc& compiled = frame->m_actionBlocks.emplace_back();
+            compiled.m_after = block.m_after;
+            record->m_actions = block.m_text;
+            compiled.m_actionBytes =
+                CompileScript(m_timelines.back(), m_layers.back(), record, nullptr, compiled.m_actionSize);
+        }
+        record->m_actions = script;
+    } else if (!record->m_actions.IsEmpty()) {
         frame->m_actionBytes = CompileScript(m_timelines.back(), m_layers.back(), record, nullptr, frame->m_actionSize);
         frame->m_actionsFirst = record->m_actionsFirst != 0;
     }

@@ -351,6 +351,8 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
     record->m_showBorder = text.m_showBorder;
     record->m_editable = text.m_editable;
     record->m_lineType = text.m_lineType;
+    record->m_textFlags = uint8_t((text.m_editFlags & CTextField::AutoSize ? kEditTextAutoSize : 0)
+                                  | (text.m_editFlags & CTextField::WordWrap ? kEditTextWordWrap : 0));
     record->m_maxChars = uint16_t(text.m_maxChars);
     record->m_variableName.Format("%s", text.m_variableName.GetString());
     record->m_embedRanges = text.m_rangeNames;

@@ -106,6 +106,8 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->SetEditFlag1(record.m_showBorder);
         text->SetEditFlag2(record.m_editable);
         text->SetEditFlag3(record.m_lineType);
+        text->m_editFlags = (record.m_textFlags & kEditTextAutoSize ? CTextField::AutoSize : 0)
+            | (record.m_textFlags & kEditTextWordWrap ? CTextField::WordWrap : 0);
         text->m_maxChars = record.m_maxChars;
         text->SetVariableName(record.m_variableName);
         text->m_additionalChars = record.m_embedChars;

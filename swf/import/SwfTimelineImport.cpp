@@ -346,6 +346,8 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         frame->m_label = frameRecord.m_label;
         frame->m_actions = frameRecord.m_actionText;
         frame->m_actionsFirst = frameRecord.m_actionsFirst;
+        for (const CActionBlockDesc& block : frameRecord.m_actionBlocks)
+            frame->m_actionBlocks.push_back({block.m_actionText, block.m_after});
         if (const CSoundInfoDesc* info = frameRecord.m_sound.get()) {
             if (const CSoundItem* sound = m_movie->FindSound(info->m_soundId); sound && sound->GetInstance()) {
                 const CSoundObject& object = *sound->GetInstance();

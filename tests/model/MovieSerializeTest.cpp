@@ -204,6 +204,40 @@ TEST(ModelMovieBody, ImportedPlacesAreStoredFromVersionFour)
     EXPECT_EQ(old.GetCurrentTimeline()->m_initOrder, 0);
 }
 
+// A frame's action blocks and an edit text's auto-size and wrapping are
+// stored from data version 5 on; version 4 bodies read without them.
+TEST(ModelMovieBody, ActionBlocksAndEditFlagsAreStoredFromVersionFive)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CFrameModel* frame = original->FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    frame->m_actions = "a();\nb();\n";
+    frame->m_actionBlocks = {{"a();\n", 0}, {"b();\n", 2}};
+    CTextField* text = original->GetTexts().GetHead();
+    ASSERT_NE(text, nullptr);
+    text->m_editFlags = CTextField::AutoSize | CTextField::WordWrap;
+
+    for (const int version : {5, 4}) {
+        CMovieModel reloaded;
+        LoadBytes(reloaded, StoreBytes(*original, version), version);
+        const CFrameModel* again = reloaded.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+        using Blocks = std::vector<std::pair<std::string, int>>;
+        Blocks blocks;
+        for (const CFrameModel::CActionBlock& block : again->m_actionBlocks)
+            blocks.emplace_back(block.m_text.Str(), block.m_after);
+        const Blocks expected = version == 5 ? Blocks{{"a();\n", 0}, {"b();\n", 2}} : Blocks{};
+        EXPECT_EQ(blocks, expected) << version;
+        EXPECT_EQ(again->m_actions, frame->m_actions) << version;
+        EXPECT_EQ(reloaded.GetTexts().GetHead()->m_editFlags, version == 5 ? text->m_editFlags : 0) << version;
+    }
+    // A clone keeps both.
+    std::unique_ptr<CFrameModel> clone(frame->Clone(nullptr));
+    EXPECT_EQ(clone->m_actionBlocks.size(), 2u);
+    std::unique_ptr<CTextField> textClone(text->Clone());
+    EXPECT_TRUE(textClone->IsEqual(*text));
+    textClone->m_editFlags = 0;
+    EXPECT_FALSE(textClone->IsEqual(*text));
+}
+
 TEST(ModelMovieBody, SmallMovieMatchesHandWorkedBytes)
 {
     CMovieModel movie;

@@ -157,16 +157,44 @@ TEST(SwfReaderTimeline, FrameActionsBeforeThePlacementsRunFirst)
     file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
     file.AddTag(kTagDoAction, Actions({0x06, 0x00}));
     file.AddShowFrame();
+    // Actions that run nothing are no block of their own.
+    file.AddTag(kTagDoAction, Actions({0x00}));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 2, 0, 0));
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 3, 0, 0));
+    file.AddTag(kTagDoAction, Actions({0x06, 0x00}));
+    file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
+    file.AddShowFrame();
 
     std::unique_ptr<CMovieDesc> movie;
     ASSERT_EQ(ReadSwf(file.Build(), movie), kSwfReadOk);
+    FillActionTexts(*movie);
     const CSpriteDesc& scene = MainScene(*movie);
-    ASSERT_EQ(scene.m_layers.size(), 2u);
-    const CLayerDesc& control = *scene.m_layers[1];
-    ASSERT_EQ(control.m_frames.size(), 5u);
-    const bool first[] = {true, false, false, true, false};
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(control.m_frames[i].m_actionsFirst, first[i]) << i;
+    ASSERT_EQ(scene.m_layers.size(), 4u);
+    const CLayerDesc& control = *scene.m_layers[3];
+    ASSERT_EQ(control.m_frames.size(), 6u);
+    const bool first[] = {true, false, false, true, false, false};
+    // Actions among the placements keep their blocks, each after that many
+    // of the frame's changes; those all first or all last need none.
+    const std::vector<std::vector<int>> blocks = {{}, {}, {}, {}, {0, 1}, {1, 2, 2}};
+    for (size_t i = 0; i < 6; ++i) {
+        const CFrameDesc& frame = control.m_frames[i];
+        EXPECT_EQ(frame.m_actionsFirst, first[i]) << i;
+        std::vector<int> after;
+        for (const CActionBlockDesc& block : frame.m_actionBlocks)
+            after.push_back(block.m_after);
+        EXPECT_EQ(after, blocks[i]) << i;
+    }
+    // The frame's text is its blocks' texts, joined; its bytes run them all.
+    const CFrameDesc& between = control.m_frames[5];
+    ASSERT_EQ(between.m_actionBlocks.size(), 3u);
+    EXPECT_EQ(Bytes(between.m_actionBlocks[0].m_actionBytes, between.m_actionBlocks[0].m_actionSize),
+              std::vector<uint8_t>({0x07, 0x00}));
+    EXPECT_EQ(between.m_actionText, JoinActionTexts({between.m_actionBlocks[0].m_actionText,
+                                                     between.m_actionBlocks[1].m_actionText,
+                                                     between.m_actionBlocks[2].m_actionText}));
+    EXPECT_EQ(between.m_actionText, CString("stop();\nplay();\nstop();\n"));
+    EXPECT_EQ(Bytes(between.m_actionBytes, between.m_actionSize), std::vector<uint8_t>({0x07, 0x06, 0x07, 0x00}));
 }
 
 TEST(SwfReaderTimeline, MasksLabelsAndFrameActions)

@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 
@@ -154,8 +155,10 @@ TEST(SwfWriterTest, KeptDepthsReplacementsAndActionsFirst)
 }
 
 // A frame whose placements carry their file's order writes them in it,
-// removals first; a frame without is written layer by layer.
-TEST(SwfWriterTest, PlacementsKeepTheOrderTheyCarry)
+// removals first; a frame without is written layer by layer. Blocks of
+// frame actions go among their frame's changes, after those whose order is
+// up to theirs; the joined actions beside them are not written.
+TEST(SwfWriterTest, PlacementsAndActionBlocksKeepTheOrderTheyCarry)
 {
     auto movie = MakeMovie(100, 100);
     const int red = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
@@ -169,10 +172,22 @@ TEST(SwfWriterTest, PlacementsKeepTheOrderTheyCarry)
     AddPlace(AddFrame(upper, 2), blue).m_order = 1;
     AddPlace(AddFrame(lower, 3), red);
     AddPlace(AddFrame(upper, 3), red);
+    CLayerDesc& control = AddLayer(scene, kLayerNormal, 3);
+    const auto addBlocks = [&](int frame, std::initializer_list<int> afters) {
+        CFrameDesc& record = AddFrame(control, frame);
+        for (int after : afters) {
+            CActionBlockDesc& block = record.m_actionBlocks.emplace_back();
+            block.m_after = after;
+            block.m_actionBytes = MakeActionBytes(TraceActions("b"), block.m_actionSize);
+        }
+        record.m_actionBytes = MakeActionBytes(TraceActions("all"), record.m_actionSize);
+    };
+    addBlocks(1, {0, 1, 2, 2});
+    addBlocks(2, {0, 1});
 
     const std::string path = TestSwfPath("order.swf");
     ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
-    EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), "P2 P1 |X1 R2 |P1 R2 |");
+    EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), "A P2 A P1 A A |X1 A R2 A |P1 R2 |");
 }
 
 // Init actions go in the order and frame a file ran them; class code and

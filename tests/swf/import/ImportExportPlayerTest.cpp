@@ -2,6 +2,7 @@
 // and an export without edits: the exported movie must print the same trace
 // lines, and its scripts must compile for it.
 
+#include "CorpusActions.h"
 #include "CorpusMovies.h"
 #include "ImportExportRoundTrip.h"
 
@@ -12,6 +13,10 @@
 #include "mordalen/ActionCodes.h"
 #include "mordalen/Mordalen.h"
 
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
 #include "mordalen/SwfTagCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -22,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -285,10 +291,11 @@ protected:
 
     // Imports the file into a new movie and exports it, with `reopen` from
     // the movie stored and read back as a project; empty on failure.
-    std::string ImportAndExport(const std::string& path, const char* name, bool reopen = false)
+    std::string ImportAndExport(const std::string& path, const char* name, bool reopen = false,
+                                const std::function<void(CMovieModel&)>& edit = {})
     {
         std::vector<std::string> messages;
-        const std::string again = ::ImportAndExport(path, m_folder, messages, reopen);
+        const std::string again = ::ImportAndExport(path, m_folder, messages, reopen, edit);
         for (const std::string& message : messages)
             ADD_FAILURE() << name << ": compiler: " << message;
         return again;
@@ -330,8 +337,8 @@ TEST_F(ImportExportPlayerTest, MoviesPrintTheSameAfterImportAndExport)
 TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
 {
     // The groups whose structures the model holds as well.
-    const std::set<std::string> imported = {"depths",   "replace",    "initlater", "classorder", "listings",
-                                            "staticthis", "argcounts", "earlyend"};
+    const std::set<std::string> imported = {"actionorder", "depths",    "replace",  "initlater", "classorder",
+                                            "listings",    "staticthis", "argcounts", "earlyend", "edittexts"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
@@ -355,6 +362,48 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
         const SwfPlayResult played = PlaySwf(QString::fromStdString(exported), options);
         EXPECT_EQ(PlayDifference(original, played).toStdString(), "") << movie.name << " after import and export";
     }
+}
+
+// Frame actions that a file put between and after the placements of their
+// frame run there after an import and export, through a saved project; once
+// the frame's script is edited it is one script, run after the placements
+// as a script made in the program is.
+TEST_F(ImportExportPlayerTest, ActionsAmongPlacementsKeepTheirPlaceUntilTheScriptIsEdited)
+{
+    CSwfTestFile file(6);
+    CSwfBuffer clip;
+    clip.WriteTag(kTagDoAction, WithEnd(Trace("clip runs")));
+    clip.WriteTag(kTagShowFrame, CSwfBuffer());
+    clip.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(1, 1, clip));
+    file.AddTag(kTagDoAction, WithEnd(Trace("before")));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, "c"));
+    file.AddTag(kTagDoAction, WithEnd(Trace("after")));
+    file.AddShowFrame();
+    file.SetFrameCount(1);
+    const std::string path = m_folder + "/among.swf";
+    const std::vector<uint8_t> bytes = file.Build();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    SwfPlayOptions options;
+    options.frames = 2;
+    const QStringList expected = {"before", "clip runs", "after"};
+    EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces, expected);
+
+    CMessageBoxCapture boxes;
+    const std::string kept = ImportAndExport(path, "among", true);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(PlaySwf(QString::fromStdString(kept), options).traces, expected);
+
+    const auto edit = [](CMovieModel& movie) {
+        for (CLayerModel* layer = movie.GetCurrentTimeline()->GetLayers().GetHead(); layer; layer = layer->GetNext())
+            if (CFrameModel* frame = layer->GetFrame(1); frame && !frame->m_actions.IsEmpty())
+                frame->m_actions += "trace(\"edited\");\n";
+    };
+    const std::string edited = ImportAndExport(path, "among edited", false, edit);
+    ASSERT_FALSE(edited.empty());
+    EXPECT_EQ(PlaySwf(QString::fromStdString(edited), options).traces,
+              QStringList({"clip runs", "before", "after", "edited"}));
 }
 
 namespace {

@@ -43,7 +43,8 @@ bool PrepareImportExport(const std::string& folder)
 }
 
 std::string ImportAndExport(const std::string& path, const std::string& folder,
-                            std::vector<std::string>& compilerMessages, bool reopen)
+                            std::vector<std::string>& compilerMessages, bool reopen,
+                            const std::function<void(CMovieModel&)>& edit)
 {
     CMovieModel imported;
     GetWorkspace().AddMovieWithScene(&imported);
@@ -68,6 +69,8 @@ std::string ImportAndExport(const std::string& path, const std::string& folder,
         reopened.Serialize(ar, ProjectDataVersion);
         exported = &reopened;
     }
+    if (ok && edit)
+        edit(*exported);
     ok = ok && ExportMovie(exported, again.c_str(), nullptr, 0, 0);
     GetWorkspace().RemoveMovie(exported);
     for (const auto& report : CCompilerReports::TakeAll())

@@ -8,8 +8,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class CMovieModel;
 
 // Points the profile at a file in the folder and the class path at the
 // program's classes and the folder's "classes" (where imported classes go).
@@ -20,8 +23,10 @@ bool PrepareImportExport(const std::string& folder);
 // the import or the export failed. The compiler's messages are appended to
 // `compilerMessages`. With `reopen`, the movie exported is the import
 // stored as a project body and read back, as a saved and reopened project.
+// An edit given changes the movie before the export.
 std::string ImportAndExport(const std::string& path, const std::string& folder,
-                            std::vector<std::string>& compilerMessages, bool reopen = false);
+                            std::vector<std::string>& compilerMessages, bool reopen = false,
+                            const std::function<void(CMovieModel&)>& edit = {});
 
 // Writes what the SWF library reads of the file beside it (path +
 // ".written.swf"); empty, with the reason in whyNot, when reading or
