@@ -100,7 +100,6 @@ QSize CDrawView::MovieSize() const
 void CDrawView::Redraw()
 {
     m_needsRepaint = true;
-    ++m_redrawCount;
     UpdateNow();
 }
 

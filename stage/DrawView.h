@@ -120,8 +120,6 @@ public:
     void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
     bool AreTipsEnabled() const { return m_tipsEnabled; }
     bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
-    // How often the view was repainted at once (tests).
-    int GetRedrawCount() const { return m_redrawCount; }
     // Where the last paint that drew the scene drew it (client pixels).
     QRect GetLastSceneArea() const { return m_lastSceneArea; }
     // The last period that playback started with.
@@ -643,7 +641,6 @@ private:
     bool m_tipsEnabled = true;
     bool m_tipsAtTop = true;
     bool m_autoFit = true;
-    int m_redrawCount = 0;
     int m_playPeriod = 0;
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;

@@ -67,7 +67,6 @@ CLayerView::CLayerView(QWidget* parent) : CView(parent)
 
 void CLayerView::Refresh()
 {
-    ++m_refreshCount;
     m_pictureDirty = true;
     repaint();
 }

@@ -37,8 +37,6 @@ public:
 
     // Rebuilds the picture and repaints at once.
     void Refresh() override;
-    // The full rebuilds of the picture so far.
-    int GetRefreshCount() const { return m_refreshCount; }
     QToolButton* GetButton(int index) const { return m_buttons[index]; }
 
     // Context menu 264, each entry enabled and checked by its update rule;
@@ -90,7 +88,6 @@ private:
     CLayerSavedSelection m_savedSelection;
     QImage m_picture;
     bool m_pictureDirty = true;
-    int m_refreshCount = 0;
 
     bool m_dragArmed = false;
     bool m_dragging = false;

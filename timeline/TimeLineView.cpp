@@ -86,7 +86,6 @@ CTimelineLayout* CTimeLineView::LayoutWithArea()
 
 void CTimeLineView::Refresh()
 {
-    ++m_refreshCount;
     m_pictureDirty = true;
     repaint();
 }

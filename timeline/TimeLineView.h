@@ -65,8 +65,6 @@ public:
     bool HitTestCell(int x, int y, int* row, int* frame) const;
     // The client rectangle of a cell.
     QRect CellRect(int row, int frame) const;
-    // The full rebuilds of the picture so far.
-    int GetRefreshCount() const { return m_refreshCount; }
 
     CFrameLabelEdit* GetLabelEdit() const { return m_labelEdit; }
     QScrollBar* GetHorizontalBar() const { return m_hBar; }
@@ -191,7 +189,6 @@ private:
     int m_playLineFrame = 0;
     // A scroll bar set from the layout, not by the user.
     bool m_settingBars = false;
-    int m_refreshCount = 0;
 
     // 0 plain, 1 Shift, 2 Ctrl, at the last press.
     int m_clickMode = 0;

@@ -27,8 +27,11 @@ uint8_t BaseKind(uint8_t kind)
 
 void CTextGlyph::BuildContours(CModelList<CPathContour>& out) const
 {
+    // At the size the text editor draws the glyph: sub- and superscript at
+    // half size, not full size over their half advances.
     const CPointD origin = GetOutlineOrigin();
-    auto place = [&origin](const CPointD& p) { return CPointD(p.x + origin.x, p.y + origin.y); };
+    const double scale = GetDrawnScale();
+    auto place = [&origin, scale](const CPointD& p) { return CPointD(p.x * scale + origin.x, p.y * scale + origin.y); };
     const int colorWord = int((uint32_t(m_alpha) << 24) | (m_color & 0xFFFFFF));
     const size_t n = std::min(m_cubicPoints.size(), m_cubicKinds.size());
     for (size_t start = 0; start < n;) {

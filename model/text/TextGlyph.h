@@ -103,6 +103,9 @@ public:
     // Where the glyph's outline points are drawn from: its position plus its
     // outline offsets.
     CPointD GetOutlineOrigin() const { return CPointD(m_x + m_offsetX, m_y + m_offsetY); }
+    // Sub- and superscript glyphs are drawn at half size, their outline
+    // scaled about the outline origin.
+    double GetDrawnScale() const { return m_charPosition == Normal ? 1.0 : 0.5; }
     // One contour per figure of the cubic outline, placed at the outline
     // origin, appended to out.
     void BuildContours(CModelList<CPathContour>& out) const;

@@ -259,7 +259,11 @@ CTextRunDesc StartRun(const CTextGlyph& glyph)
     run.m_style = uint8_t((glyph.m_italic ? kFontItalic : 0) | (glyph.m_weight == 700 ? kFontBold : 0));
     SetRgb(glyph.m_color, run.m_red, run.m_green, run.m_blue);
     run.m_alpha = uint8_t((glyph.m_alpha * 255 / 100) | (glyph.m_color >> 24));
-    run.m_fontSize = int16_t(glyph.m_size * 20);
+    // At the size the stage draws it (sub- and superscript at half size); a
+    // break draws nothing, and its size gives an empty line the full height
+    // that the stage gives it.
+    const double scale = glyph.IsParagraphBreak() ? 1.0 : glyph.GetDrawnScale();
+    run.m_fontSize = int16_t(std::lround(glyph.m_size * 20 * scale));
     run.m_lineHeight = int16_t(glyph.m_lineHeight * 20);
     // The model numbers the two reduced positions the other way round.
     run.m_charPosition = uint8_t(glyph.m_charPosition == 1 ? 2 : glyph.m_charPosition == 2 ? 1 : glyph.m_charPosition);
@@ -267,11 +271,13 @@ CTextRunDesc StartRun(const CTextGlyph& glyph)
     return run;
 }
 
-// Where the stage draws the glyph: its outline hangs from its ascent.
+// Where the stage draws the glyph: its outline hangs from its ascent, which
+// scales with the drawn size.
 CGlyphPlaceDesc GlyphPlace(const CTextGlyph& glyph)
 {
     const CPointD origin = glyph.GetOutlineOrigin();
-    return {int32_t(std::lround(origin.x * 20)), int32_t(std::lround((origin.y + glyph.m_ascent) * 20))};
+    const double ascent = glyph.m_ascent * glyph.GetDrawnScale();
+    return {int32_t(std::lround(origin.x * 20)), int32_t(std::lround((origin.y + ascent) * 20))};
 }
 
 void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)

@@ -39,6 +39,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitterHandle>
@@ -141,6 +142,7 @@ TEST_F(MovieFrame, LaysOutLayersBesideTimelineAboveTheStage)
 
 TEST_F(MovieFrame, ActivationMakesItsViewsCurrentAndClosingForgetsThem)
 {
+    m_frame->show();
     CUntitledFrame* first = NewMovieFrame();
     CUntitledFrame* second = NewMovieFrame();
     ASSERT_NE(first, second);
@@ -167,9 +169,13 @@ TEST_F(MovieFrame, ActivationMakesItsViewsCurrentAndClosingForgetsThem)
     first->GetStage()->setFocus();
     EXPECT_TRUE(Run(ID_MOVIE_INSERT_FRAME));
     EXPECT_EQ(GetCurrentTimeline()->GetFrameCount(), before + 1);
-    const int redraws = first->GetStage()->GetRedrawCount();
-    RedrawStage(true);
-    EXPECT_EQ(first->GetStage()->GetRedrawCount(), redraws + 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QApplication::processEvents();
+    {
+        WholePaintWatch paint(first->GetStage());
+        RedrawStage(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000)) << "the remaining stage repaints";
+    }
 
     // The last frame closes: no pointer is left to any of its views.
     Close(first);
@@ -372,26 +378,30 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
         AddHistory(UNDO_CAPTION_NEW_SCENE);
     }
     ASSERT_EQ(document->GetHistoryIndex(), 3u);
-    const int stageRedraws = frame->GetStage()->GetRedrawCount();
-    const int timelineRefreshes = frame->GetTimelineView()->GetRefreshCount();
-    const int layerRefreshes = frame->GetLayerView()->GetRefreshCount();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QApplication::processEvents();
+    // Each command repaints every view whole over the movie it restored.
+    const auto runAndWatch = [&](UINT command) {
+        WholePaintWatch stage(frame->GetStage()), timeline(frame->GetTimelineView()), layers(frame->GetLayerView());
+        EXPECT_TRUE(Run(command));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stage.seen && timeline.seen && layers.seen; }, 5000))
+            << "command " << command << ": stage " << stage.seen << ", timeline " << timeline.seen << ", layers "
+            << layers.seen;
+    };
     // The undo list's third entry undoes three steps.
-    EXPECT_TRUE(Run(ID_UNDO_LIST_FIRST + 2));
+    runAndWatch(ID_UNDO_LIST_FIRST + 2);
     EXPECT_EQ(document->GetHistoryIndex(), 0u);
     EXPECT_EQ(GetCurrentMovie(), document->GetMovie());
-    EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 1);
-    EXPECT_EQ(frame->GetTimelineView()->GetRefreshCount(), timelineRefreshes + 1);
-    EXPECT_EQ(frame->GetLayerView()->GetRefreshCount(), layerRefreshes + 1);
     // The scene menu shows the movie as the undo left it.
     EXPECT_EQ(frame->GetMoviesBarWindow()->GetSceneItems().size(), 1u);
-    EXPECT_TRUE(Run(ID_REDO_LIST_FIRST + 1));
+    runAndWatch(ID_REDO_LIST_FIRST + 1);
     EXPECT_EQ(document->GetHistoryIndex(), 2u);
     EXPECT_EQ(frame->GetMoviesBarWindow()->GetSceneItems().size(), 3u);
-    EXPECT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    runAndWatch(ID_EDIT_UNDO_STEP);
     EXPECT_EQ(document->GetHistoryIndex(), 1u);
-    EXPECT_TRUE(Run(ID_TOOLBAR_REDO));
+    runAndWatch(ID_TOOLBAR_REDO);
     EXPECT_EQ(document->GetHistoryIndex(), 2u);
-    EXPECT_EQ(frame->GetStage()->GetRedrawCount(), stageRedraws + 4);
 }
 
 TEST_F(MovieFrame, PlayStartsTheStageTimerAndStopsIt)
@@ -431,16 +441,28 @@ TEST_F(MovieFrame, RulersToggleTheCurrentTimelinesWidthAndTheRuleOnlyChecks)
     ASSERT_NE(timeline, nullptr);
     CDrawView* stage = frame->GetStage();
     ASSERT_EQ(timeline->m_rulerWidth, 22);
-    // The update rule repaints nothing.
-    const int redraws = stage->GetRedrawCount();
-    for (int i = 0; i < 3; ++i)
-        m_frame->UpdateCommandUI();
-    EXPECT_EQ(stage->GetRedrawCount(), redraws);
-    EXPECT_TRUE(Run(ID_MOVIE_RULERS));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QApplication::processEvents();
+    const QImage withRulers = stage->grab().toImage();
+    {
+        // The update rule repaints nothing (a repaint of the stage paints
+        // before it returns).
+        WholePaintWatch paint(stage);
+        for (int i = 0; i < 3; ++i)
+            m_frame->UpdateCommandUI();
+        EXPECT_FALSE(paint.seen);
+    }
+    {
+        WholePaintWatch paint(stage);
+        EXPECT_TRUE(Run(ID_MOVIE_RULERS));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000));
+    }
     EXPECT_EQ(timeline->m_rulerWidth, 0);
     EXPECT_EQ(stage->m_rulerWidth, 0);
     EXPECT_TRUE(timeline->m_viewSet);
-    EXPECT_EQ(stage->GetRedrawCount(), redraws + 1);
+    const QRect topRuler(0, 0, stage->width(), 22);
+    EXPECT_NE(stage->grab().toImage().copy(topRuler), withRulers.copy(topRuler)) << "the rulers are gone";
     EXPECT_TRUE(Run(ID_MOVIE_RULERS));
     EXPECT_EQ(timeline->m_rulerWidth, 22);
 }
@@ -471,10 +493,17 @@ TEST_F(MovieFrame, ShowGridAndSnapToGridToggleAndCheck)
     ASSERT_NE(showAction, nullptr);
     ASSERT_NE(snapAction, nullptr);
 
-    const int redraws = frame->GetStage()->GetRedrawCount();
-    EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QApplication::processEvents();
+    const QImage noGrid = frame->GetStage()->grab().toImage();
+    {
+        WholePaintWatch paint(frame->GetStage());
+        EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000));
+    }
     EXPECT_EQ(g_GridShow, 1);
-    EXPECT_GT(frame->GetStage()->GetRedrawCount(), redraws);
+    EXPECT_NE(frame->GetStage()->grab().toImage(), noGrid) << "the grid shows";
     m_frame->UpdateCommandUI();
     EXPECT_TRUE(showAction->isChecked());
     EXPECT_TRUE(Run(ID_MOVIE_SHOW_GRID));

@@ -83,6 +83,35 @@ TEST(TextContours, AGlyphGivesOneContourPerFigureAtItsPlace)
     EXPECT_TRUE(curve->m_segments.GetTail()->m_view.end.IsEqual(CPointD(11, 22)));
 }
 
+
+// Sub- and superscript glyphs show at half size, as the text editor draws
+// them and the file keeps them, scaled about their outline origin.
+TEST(TextContours, SubAndSuperscriptGlyphsAreHalfSizeAboutTheirOrigin)
+{
+    const struct
+    {
+        int position;
+        CPointD start, end;   // the square's first side
+    } cases[] = {
+        {CTextGlyph::Normal, CPointD(13, 24), CPointD(19, 24)},
+        {CTextGlyph::Subscript, CPointD(12, 23), CPointD(15, 23)},
+        {CTextGlyph::Superscript, CPointD(12, 23), CPointD(15, 23)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        CTextField text;
+        CTextGlyph* g = AddSquareGlyph(text, 'a');
+        g->m_charPosition = c.position;
+        CModelList<CPathContour> contours;
+        g->BuildContours(contours);
+        ASSERT_EQ(contours.GetCount(), 2);
+        const CPathContour* square = contours.GetHead();
+        EXPECT_TRUE(square->m_view.point.IsEqual(CPointD(11, 22)));
+        const CPathSegment* side = square->m_segments.GetHead();
+        EXPECT_TRUE(side->m_view.start.IsEqual(c.start));
+        EXPECT_TRUE(side->m_view.end.IsEqual(c.end));
+    }
+}
 TEST(TextContours, ParagraphBreaksAndSpacesAddNoContourButCountInTheNumbering)
 {
     CTextField text;

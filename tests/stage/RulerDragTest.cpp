@@ -12,6 +12,7 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/GuideLine.h"
 #include "stage/DrawView.h"
+#include "support/PaintCounter.h"
 
 #include <QTest>
 
@@ -141,17 +142,17 @@ TEST_F(RulerDrag, AStageSizeDragStoresTheSizeWithinOneAnd2880Units)
         SCOPED_TRACE(c.what);
         m_movie->SetMovieProperties(m_movie->m_name, 400, 300, 12.0f, 0xFFFFFF);
         m_steps.clear();
-        const int redraws = m_view->GetRedrawCount();
         ASSERT_EQ(Press(c.kind == 3 ? 300 : 542, c.kind == 2 ? 200 : 412), c.kind);
         m_view->TrackRulerDrag(400, 300);
         EXPECT_EQ(m_view->m_rulerDrag, c.kind * 10);
+        WholePaintWatch paint(m_view.get());
         m_view->EndRulerDrag(c.x, c.y);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000)) << "the stage repaints at its new size";
         EXPECT_EQ(m_view->m_rulerDrag, 0);
         EXPECT_EQ(m_movie->m_stageWidth, c.width);
         EXPECT_EQ(m_movie->m_stageHeight, c.height);
         EXPECT_EQ(m_movie->m_frameRate, 12.0f);
         EXPECT_EQ(m_steps, std::vector<int>{UNDO_CAPTION_MOVIE_PROPERTIES});
-        EXPECT_GT(m_view->GetRedrawCount(), redraws);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
 

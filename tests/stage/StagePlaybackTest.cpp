@@ -18,6 +18,7 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "stage/DrawView.h"
+#include "support/PaintCounter.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
@@ -72,9 +73,9 @@ TEST_F(StagePlayback, EachTickShowsTheFrameAtThePlayheadAndMovesItOn)
     Play();
     for (int frame = 1; frame <= 3; ++frame) {
         ASSERT_EQ(GetCurrentTimeline()->GetCurrentFrame(), frame);
-        const int redraws = m_view->GetRedrawCount();
+        WholePaintWatch paint(m_view.get());
         Tick();
-        EXPECT_GT(m_view->GetRedrawCount(), redraws) << "frame " << frame << " is painted";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000)) << "frame " << frame << " is painted";
     }
     // Neither flag: the tick at the last frame stops there.
     EXPECT_EQ(GetCurrentTimeline()->GetCurrentFrame(), 3);

@@ -24,6 +24,7 @@
 #include "stage/StageTextEdit.h"
 #include "stage/TextCommandIds.h"
 #include "stage/panes/GraphicsToolDlg.h"
+#include "support/PaintCounter.h"
 #include "support/RequireInstalled.h"
 
 #include <QAbstractButton>
@@ -426,7 +427,7 @@ TEST_F(StageText, ResizingTheBoxOutlinesItAndRewrapsTheText)
     const QPoint handle = editor.ScreenBox()[2];
     Mouse(QEvent::MouseButtonPress, handle, Qt::LeftButton);
     ASSERT_EQ(m_view->m_dragState, DragTextBoxResize);
-    const int redraws = m_view->GetRedrawCount();
+    WholePaintWatch paint(m_view.get());
     const QImage before = m_view->GetSurface().copy();
 
     const QPoint narrow = Client(150 + 60, 230);
@@ -443,10 +444,14 @@ TEST_F(StageText, ResizingTheBoxOutlinesItAndRewrapsTheText)
     EXPECT_LT(editor.m_boxRight, 40);
     EXPECT_EQ(m_view->GetSurface().pixel(narrow.x(), midY), before.pixel(narrow.x(), midY))
         << "the earlier outline is erased";
-    EXPECT_EQ(m_view->GetRedrawCount(), redraws) << "no repaint while dragging";
-
+    // A repaint of the stage paints before it returns; the outline waits
+    // for the event loop, which has not run.
+    EXPECT_FALSE(paint.seen) << "no repaint while dragging";
+    // The outline's own paints come first; then the release repaints.
+    QApplication::processEvents();
+    paint.seen = false;
     Mouse(QEvent::MouseButtonRelease, Client(150 + 2, 240), Qt::LeftButton);
-    EXPECT_EQ(m_view->GetRedrawCount(), redraws + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000)) << "the release repaints the stage";
     EXPECT_EQ(m_view->m_dragState, DragIdle);
     const int width = editor.m_boxRight;
     m_view->EndTextEditing();

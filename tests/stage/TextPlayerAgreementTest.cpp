@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -51,6 +52,7 @@ struct TextCase
     int alignment;   // 1 left, 2 centre, 4 right
     bool wraps;      // a narrow box that wraps, or one line in a wide box
     QRect cell;      // where the text sits on the stage
+    int position = CTextGlyph::Normal;   // of the last word
 };
 
 // One line of ink: the rows it spans and its leftmost and rightmost ink.
@@ -97,6 +99,11 @@ const char* AlignmentName(int alignment)
     return alignment == 2 ? "centre" : alignment == 4 ? "right" : "left";
 }
 
+const char* PositionName(int position)
+{
+    return position == CTextGlyph::Subscript ? " sub" : position == CTextGlyph::Superscript ? " super" : "";
+}
+
 // The first installed family of the candidates, or empty.
 CString InstalledFont(std::initializer_list<const char*> candidates)
 {
@@ -138,11 +145,14 @@ protected:
         // embeds the glyphs.
         if (c.kind != CTextField::Static)
             text->m_additionalChars = characters;
+        const char* lastWord = std::strrchr(characters, ' ') + 1;
         for (const char* ch = characters; *ch; ++ch) {
             auto* glyph = new CTextGlyph(c.font, c.size);
             glyph->m_character[0] = *ch;
             glyph->m_alignment = uint8_t(c.alignment);
             glyph->m_textKind = uint8_t(c.kind);
+            if (ch >= lastWord)
+                glyph->m_charPosition = c.position;
             glyph->LoadOutline();
             text->GetGlyphs().Append(glyph);
         }
@@ -223,9 +233,10 @@ int CompareCases(const std::vector<TextCase>& cases, const QImage& stage, const 
         const int most = std::max({std::abs(top), std::abs(bottom), std::abs(left), std::abs(right)});
         const bool sameLines = onStage.size() == inPlayer.size() && !onStage.empty();
         worst = std::max(worst, sameLines ? most : 1000);
-        std::printf("%-16s %-7s %3d %-6s %-7s | lines %zu/%zu | top %+3d bottom %+3d left %+3d right %+3d%s\n",
+        std::printf("%-16s %-7s %3d %-6s %-7s%-6s | lines %zu/%zu | top %+3d bottom %+3d left %+3d right %+3d%s\n",
                     c.font.GetString(), c.kind == CTextField::Static ? "static" : "dynamic", c.size,
-                    AlignmentName(c.alignment), c.wraps ? "wrapped" : "line", onStage.size(), inPlayer.size(), top,
+                    AlignmentName(c.alignment), c.wraps ? "wrapped" : "line", PositionName(c.position), onStage.size(),
+                    inPlayer.size(), top,
                     bottom, left, right, sameLines && most <= kInkEdgeTolerance ? "" : "  <-- differs");
     }
     return worst;
@@ -259,4 +270,22 @@ TEST_F(TextPlayerAgreement, StaticLinesBreakSitAndSpanAlikeOnStageAndInPlayer)
             if (kind == CTextField::Static)
                 EXPECT_LE(worst, kInkEdgeTolerance);
         }
+}
+
+// A last word in sub- or superscript, which the stage draws at half size,
+// plays at the same size and height.
+TEST_F(TextPlayerAgreement, SubAndSuperscriptWordsSitAlikeOnStageAndInPlayer)
+{
+    const CString font = InstalledFont({"Liberation Sans", "DejaVu Sans"});
+    if (font.IsEmpty())
+        GTEST_SKIP() << "no sans font installed";
+    std::vector<TextCase> cases;
+    for (const int size : {12, 24, 48})
+        for (const int position : {int(CTextGlyph::Subscript), int(CTextGlyph::Superscript)})
+            cases.push_back({font, CTextField::Static, size, 1, false, {}, position});
+    PlaceCases(cases);
+    const QImage stage = DrawStage();
+    const QImage player = Play();
+    ASSERT_FALSE(player.isNull());
+    EXPECT_LE(CompareCases(cases, stage, player), kInkEdgeTolerance);
 }

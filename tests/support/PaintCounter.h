@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPaintEvent>
 #include <QRect>
+#include <QRegion>
+#include <QWidget>
 
 #include <vector>
 
@@ -33,4 +35,35 @@ public:
         return false;
     }
     std::vector<QRect> rects;
+};
+
+// Watches one widget for a paint that alone covers all of it that its
+// visible children leave: a whole repaint, where feedback and quick repaints
+// paint only parts of it.
+class WholePaintWatch : public QObject
+{
+public:
+    explicit WholePaintWatch(QWidget* widget) : m_widget(widget) { m_widget->installEventFilter(this); }
+    ~WholePaintWatch() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Paint)
+            return false;
+        const QRegion area = OwnArea();
+        if (!area.isEmpty() && (area - static_cast<QPaintEvent*>(event)->region()).isEmpty())
+            seen = true;
+        return false;
+    }
+    QRegion OwnArea() const
+    {
+        QRegion area(m_widget->rect());
+        for (const QWidget* child : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                area -= child->geometry();
+        return area;
+    }
+    bool seen = false;
+
+private:
+    QWidget* m_widget;
 };

@@ -23,6 +23,7 @@ struct GlyphRun
     int target = -1;
     int alignment = 1;
     uint8_t alpha = 100;
+    int position = CTextGlyph::Normal;
 };
 
 class TextBuilderTest : public BuilderTest
@@ -48,6 +49,7 @@ protected:
                 glyph->m_linkTarget = glyphRun.target;
                 glyph->m_alignment = uint8_t(glyphRun.alignment);
                 glyph->m_alpha = glyphRun.alpha;
+                glyph->m_charPosition = glyphRun.position;
                 text->GetGlyphs().Append(glyph);
             }
         m_movie->AddText(std::move(ownedText));
@@ -141,20 +143,25 @@ TEST_F(TextBuilderTest, StaticTextRunsSplitAtEveryLookChange)
 }
 
 // A paragraph of a break alone keeps the break's size in a run without
-// characters, so that its line is as high as the stage shows it.
+// characters, so that its line is as high as the stage shows it: at full
+// size even in sub- or superscript, which the stage's line heights ignore.
 TEST_F(TextBuilderTest, AnEmptyStaticParagraphKeepsItsBreaksSize)
 {
-    GlyphRun big{"\r"};
-    big.size = 30;
-    const auto record = CMovieBuilder(m_movie.get(), nullptr)
-                            .BuildText(NewText(CTextField::Static, {{"a\r"}, big, {"b"}}));
-    ASSERT_EQ(record->m_paragraphs.size(), 3u);
-    const auto& runs = record->m_paragraphs[1].m_runs;
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].m_charCount, 0);
-    EXPECT_EQ(runs[0].m_text, "");
-    EXPECT_EQ(runs[0].m_fontSize, 30 * 20);
-    EXPECT_EQ(record->m_paragraphs[2].m_runs.at(0).m_text, "b");
+    for (const int position : {int(CTextGlyph::Normal), int(CTextGlyph::Subscript), int(CTextGlyph::Superscript)}) {
+        SCOPED_TRACE(position);
+        GlyphRun big{"\r"};
+        big.size = 30;
+        big.position = position;
+        const auto record = CMovieBuilder(m_movie.get(), nullptr)
+                                .BuildText(NewText(CTextField::Static, {{"a\r"}, big, {"b"}}));
+        ASSERT_EQ(record->m_paragraphs.size(), 3u);
+        const auto& runs = record->m_paragraphs[1].m_runs;
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].m_charCount, 0);
+        EXPECT_EQ(runs[0].m_text, "");
+        EXPECT_EQ(runs[0].m_fontSize, 30 * 20);
+        EXPECT_EQ(record->m_paragraphs[2].m_runs.at(0).m_text, "b");
+    }
 }
 
 // The file keeps the stage's layout: each character where the stage draws
@@ -188,6 +195,45 @@ TEST_F(TextBuilderTest, StaticTextCharactersKeepTheirStagePlaces)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].m_x, 70);
     EXPECT_EQ(second[0].m_baseline, 525);
+}
+
+// Sub- and superscript runs are written as the stage draws them: at half
+// size, with the baseline half their ascent below the outline origin.
+TEST_F(TextBuilderTest, SubAndSuperscriptRunsTakeTheSizeAndBaselineTheStageDraws)
+{
+    const struct
+    {
+        int size, position;
+        int16_t fontSize;
+        int32_t baseline;
+    } cases[] = {
+        {12, CTextGlyph::Subscript, 120, 159},   // (2.5 + 10.875 / 2) px
+        {12, CTextGlyph::Superscript, 120, 159},
+        {13, CTextGlyph::Subscript, 130, 159},   // half of an odd size keeps its half point
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", position " + std::to_string(c.position));
+        GlyphRun middle{"2"};
+        middle.size = c.size;
+        middle.position = c.position;
+        CTextField& text = NewText(CTextField::Static, {{"H"}, middle, {"O"}});
+        for (CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
+            glyph->m_x = 4;
+            glyph->m_y = 2.5;
+            glyph->m_ascent = 10.875;
+        }
+        const auto record = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+        ASSERT_EQ(record->m_paragraphs.size(), 1u);
+        const auto& runs = record->m_paragraphs[0].m_runs;
+        ASSERT_EQ(runs.size(), 3u);
+        EXPECT_EQ(runs[1].m_fontSize, c.fontSize);
+        EXPECT_EQ(runs[1].m_places.at(0).m_x, 80) << "the pen stays at the outline origin";
+        EXPECT_EQ(runs[1].m_places.at(0).m_baseline, c.baseline);
+        for (const size_t normal : {0, 2}) {
+            EXPECT_EQ(runs[normal].m_fontSize, 240) << "the text around it keeps its size";
+            EXPECT_EQ(runs[normal].m_places.at(0).m_baseline, 268);   // (2.5 + 10.875) px
+        }
+    }
 }
 
 TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)

@@ -36,13 +36,20 @@ TEST_F(FrameGridPlayback, AChangedKeyframeCellIsRepaintedAloneAsAFullPaintWouldP
     SetCurrentFrame(3);
     m_grid->grab();
     const QImage before = m_grid->GetPicture().copy();
-    const int refreshes = m_grid->GetRefreshCount();
 
+    // The grid is not shown, so no paint rebuilds its picture: what changes
+    // was painted by the cell's own repaint, and only there.
     Row(1)->GetFrame(1)->m_actions = "stop();";
     RedrawCurrentFrameCell();
     const QImage quick = m_grid->GetPicture().copy();
-    EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "no full repaint";
     EXPECT_NE(quick, before) << "the action mark is painted";
+    QRect changed;
+    for (int y = 0; y < quick.height(); ++y)
+        for (int x = 0; x < quick.width(); ++x)
+            if (quick.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(m_grid->CellRect(1, 1).adjusted(-1, -1, 1, 1).contains(changed))
+        << "changed " << changed.x() << ", " << changed.y() << " " << changed.width() << " x " << changed.height();
     m_grid->Refresh();
     m_grid->grab();
     EXPECT_EQ(quick, m_grid->GetPicture()) << "the same pixels as a full paint";
@@ -58,7 +65,6 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     SetCurrentFrame(3);
     m_grid->ScrollToCurrentFrame();
     QApplication::processEvents();
-    const int refreshes = m_grid->GetRefreshCount();
 
     PaintRegions paints;
     m_grid->installEventFilter(&paints);
@@ -66,7 +72,6 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     m_grid->ScrollToCurrentFrame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.rects.empty(); }, 5000));
     m_grid->removeEventFilter(&paints);
-    EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "the picture stays";
     for (const QRect& r : paints.rects)
         EXPECT_TRUE(r.width() <= 4 || r.height() <= CTimeLineView::BottomStrip) << "the strips and the status band";
 
@@ -78,10 +83,18 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     const QColor below = image.pixelColor(line, 150);
     EXPECT_EQ(below.red(), 255 - TimelineColors::BelowRows.red()) << "the inverted play line";
 
-    // Past the frame area's right edge the grid scrolls: a full repaint.
-    SetCurrentFrame(200);
-    m_grid->ScrollToCurrentFrame();
-    EXPECT_EQ(m_grid->GetRefreshCount(), refreshes + 1);
+    // Past the frame area's right edge the grid scrolls: a whole repaint
+    // that shows the grid from frame 200 on.
+    {
+        WholePaintWatch paint(m_grid.get());
+        SetCurrentFrame(200);
+        m_grid->ScrollToCurrentFrame();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000));
+    }
+    EXPECT_EQ(Layout().m_firstVisibleFrame, 200);
+    const QImage scrolled = m_grid->GetPicture().copy();
+    m_grid->Refresh();
+    EXPECT_EQ(scrolled, m_grid->GetPicture()) << "the picture was painted again";
     m_stage.m_playing = false;
 }
 
@@ -136,10 +149,10 @@ TEST_F(FrameGridPlayback, AScrolledPictureEqualsAFullPaintPixelForPixel)
         for (QAbstractSlider::SliderAction step : steps) {
             SCOPED_TRACE("cells of " + std::to_string(cellWidth) + ", step " + std::to_string(scrolls++) +
                          ", from frame " + std::to_string(Layout().m_firstVisibleFrame));
-            const int refreshes = m_grid->GetRefreshCount();
+            // The grid is not shown: no paint rebuilds its picture, which the
+            // scroll itself must have moved and patched.
             bar->triggerAction(step);
             const QImage scrolled = m_grid->GetPicture().copy();
-            EXPECT_EQ(m_grid->GetRefreshCount(), refreshes) << "the picture was moved, not painted whole";
             m_grid->Refresh();
             m_grid->grab();
             EXPECT_TRUE(scrolled == m_grid->GetPicture()) << "the same pixels as a full paint";

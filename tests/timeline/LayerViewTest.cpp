@@ -55,6 +55,22 @@ protected:
         return steps;
     }
     static std::vector<std::string> Step(int caption) { return {"AddHistory" + std::to_string(caption)}; }
+    void ShowGrid()
+    {
+        m_grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
+        QApplication::processEvents();
+    }
+    // Whether the frame grid, shown, repainted whole after the command.
+    template <class Command>
+    ::testing::AssertionResult GridRepaintsAfter(Command command)
+    {
+        WholePaintWatch paint(m_grid.get());
+        command();
+        if (QTest::qWaitFor([&] { return paint.seen; }, 5000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the frame grid was not repainted";
+    }
     // Answers the rename dialog with the name once it shows.
     static void AnswerRename(const QString& name)
     {
@@ -173,19 +189,20 @@ TEST_F(LayerView, ALayerDraggedOntoAFolderGoesIntoItInOneStep)
     ASSERT_TRUE(Row(1)->IsFolder());
     m_layerView->Refresh();
     Baseline();
+    ShowGrid();
     const int moved = Row(4)->m_id;
-    const int gridRefreshes = m_grid->GetRefreshCount();
     QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(4)));
     QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(1) + 5));
     EXPECT_EQ(m_layerView->GetDropLineY(), 23 + 19) << "below the folder's row";
-    QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(1) + 5));
+    EXPECT_TRUE(GridRepaintsAfter([&] {
+        QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(1) + 5));
+    })) << "the frame grid shows the new order";
     EXPECT_EQ(m_layerView->GetDropLineY(), 0);
     EXPECT_EQ(Row(2)->m_id, moved);
     EXPECT_EQ(Row(2)->m_parentId, Row(1)->m_id);
     EXPECT_EQ(Row(2)->m_depth, 1);
     EXPECT_TRUE(Layout().IsRowSelected(2)) << "the moved layer stays selected";
     EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_MOVE_LAYERS));
-    EXPECT_GT(m_grid->GetRefreshCount(), gridRefreshes) << "the frame grid shows the new order";
 
     // The folder dropped onto its own layer is refused and records nothing.
     m_document->SetModifiedFlag(false);
@@ -238,6 +255,7 @@ TEST_F(LayerView, TheContextMenuOpensOnTheRowTheRightButtonChose)
 TEST_F(LayerView, EachMenuCommandRecordsItsStepAndTheFrameGridFollows)
 {
     Baseline();
+    ShowGrid();
     struct Case
     {
         int row;
@@ -267,12 +285,12 @@ TEST_F(LayerView, EachMenuCommandRecordsItsStepAndTheFrameGridFollows)
         SCOPED_TRACE(c.item);
         Press(NameX, RowY(c.row));
         m_journal.clear();
-        const int gridRefreshes = m_grid->GetRefreshCount();
-        Choose(c.item);
+        if (c.caption)
+            EXPECT_TRUE(GridRepaintsAfter([&] { Choose(c.item); }));
+        else
+            Choose(c.item);
         EXPECT_TRUE(c.done());
         EXPECT_EQ(TakeSteps(), c.caption ? Step(c.caption) : std::vector<std::string>{});
-        if (c.caption)
-            EXPECT_GT(m_grid->GetRefreshCount(), gridRefreshes);
     }
     // Each step undoes on its own: the last one brings the folder back.
     UndoLastStep();
@@ -283,10 +301,14 @@ TEST_F(LayerView, TheDropLineRepaintsOnlyTheStripsItLeavesAndEnters)
 {
     m_layerView->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_layerView.get()));
-    PaintRegions paints;
-    QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(3)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_layerView->GetRefreshCount() > 0; }, 5000));
+    {
+        // The press selects the row: the list paints it whole first.
+        WholePaintWatch paint(m_layerView.get());
+        QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(3)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000));
+    }
     QApplication::processEvents();
+    PaintRegions paints;
     m_layerView->installEventFilter(&paints);
     QTest::mouseMove(m_layerView.get(), QPoint(NameX, RowY(1) - 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.rects.empty(); }, 5000));

@@ -10,6 +10,7 @@
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
 #include "mordalen/sound/SoundObject.h"
+#include "support/PaintCounter.h"
 #include "timeline/FrameLabelEdit.h"
 #include "timeline/TimelinePaint.h"
 
@@ -147,12 +148,24 @@ TEST_F(TimelineView, SelectedFramesAreInvertedWithinTheLayerAndFilledBeyondIt)
     EXPECT_EQ(At(image, X(2) + 2, Top(1) + 3), QColor(0, 0, 19)) << "the content colour inverted";
     EXPECT_EQ(At(image, X(12) + 2, Top(1) + 3), Selection);
     EXPECT_EQ(At(image, X(6) + 2, Top(1) + 3), Content) << "unselected";
-    const int before = m_grid->GetRefreshCount();
-    // Feedback is drawn over the cached picture: a drag does not rebuild it.
+    // Feedback is drawn over a copy of the cached picture, which stays clean
+    // and is not rebuilt: a rebuild (Refresh) repaints the grid before it
+    // returns, where feedback waits for the event loop.
+    m_grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
     QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, Cell(2, 4));
-    QTest::mouseMove(m_grid.get(), Cell(3, 7));
-    m_grid->repaint();
-    EXPECT_EQ(m_grid->GetRefreshCount(), before + 1) << "only the press refreshed";
+    QApplication::processEvents();
+    const QImage pressed = Picture();
+    const QImage clean = m_grid->GetPicture().copy();
+    {
+        WholePaintWatch paint(m_grid.get());
+        QTest::mouseMove(m_grid.get(), Cell(3, 7));
+        EXPECT_FALSE(paint.seen) << "the drag rebuilt the picture";
+    }
+    const QImage dragged = Picture();
+    const QRect block = m_grid->CellRect(2, 4) | m_grid->CellRect(3, 7);
+    EXPECT_NE(dragged.copy(block), pressed.copy(block)) << "the feedback shows";
+    EXPECT_EQ(m_grid->GetPicture(), clean) << "no feedback in the cached picture";
     QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, Cell(3, 7));
     EXPECT_EQ(Blocks(Layout()), "2:4-7 3:4-7");
 }
