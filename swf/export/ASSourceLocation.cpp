@@ -84,12 +84,17 @@ void CASSourceLocation::Set(CMovieModel* movie, const CTimelineModel* timeline, 
     WriteTempFile(m_scriptText);
 }
 
+bool CASSourceLocation::ReplaceScriptText(const CString& text)
+{
+    m_scriptText = text;
+    return WriteTempFile(text);
+}
+
 bool CASSourceLocation::InitExternal(const CString& fileTitle, const CString& text)
 {
     m_nOrigin = ScriptDocument;
     m_strFileTitle = fileTitle;
-    m_scriptText = text;
-    return WriteTempFile(text);
+    return ReplaceScriptText(text);
 }
 
 bool CASSourceLocation::WriteTempFile(const CString& text)

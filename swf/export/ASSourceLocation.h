@@ -36,6 +36,9 @@ public:
     // timeline's #initclip script. The text is taken from the model now.
     void Set(CMovieModel* movie, const CTimelineModel* timeline, const CLayerModel* layer, const CFrameModel* frame,
              const CElementInst* element) override;
+    // Takes the text in place of the one taken from the model: the part of
+    // a frame's script that is compiled on its own.
+    bool ReplaceScriptText(const CString& text);
     // The text of an ActionScript document with its title; kind 0.
     bool InitExternal(const CString& fileTitle, const CString& text);
     // Writes the text, its line ends made CR LF, to a new temporary file

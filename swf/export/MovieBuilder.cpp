@@ -310,15 +310,12 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     frame->m_frameNumber = record->m_number;
     if (!record->m_actions.IsEmpty() && KeepsActionBlocks(*record)) {
         // Each block compiles as the frame's script in turn.
-        const CString script = record->m_actions;
         for (const CFrameModel::CActionBlock& block : record->m_actionBlocks) {
             CActionBlockDesc& compiled = frame->m_actionBlocks.emplace_back();
             compiled.m_after = block.m_after;
-            record->m_actions = block.m_text;
-            compiled.m_actionBytes =
-                CompileScript(m_timelines.back(), m_layers.back(), record, nullptr, compiled.m_actionSize);
+            compiled.m_actionBytes = CompileScript(m_timelines.back(), m_layers.back(), record, nullptr,
+                                                   compiled.m_actionSize, &block.m_text);
         }
-        record->m_actions = script;
     } else if (!record->m_actions.IsEmpty()) {
         frame->m_actionBytes = CompileScript(m_timelines.back(), m_layers.back(), record, nullptr, frame->m_actionSize);
         frame->m_actionsFirst = record->m_actionsFirst != 0;
@@ -701,13 +698,15 @@ int CMovieBuilder::DefineCharacter(CElementInst* element, int create)
 }
 
 CActionBytes CMovieBuilder::CompileScript(CTimelineModel* timeline, CLayerModel* layer, CFrameModel* frame,
-                                          CElementInst* element, int32_t& size)
+                                          CElementInst* element, int32_t& size, const CString* text)
 {
     CByteCodeBuffer buffer;
     auto report = std::make_unique<CCompilerReport>();
     report->list = std::make_unique<CCompilerMessageList>();
     report->location = std::make_unique<CASSourceLocation>();
     report->location->Set(m_movie, timeline, layer, frame, element);
+    if (text)
+        report->location->ReplaceScriptText(*text);
     report->result = m_compiler->Compile(ScriptCodeKind(report->location->GetKind()),
                                          report->location->GetScriptText().GetString(), buffer, *report->list,
                                          m_sceneNumber, report->location.get());

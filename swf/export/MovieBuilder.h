@@ -163,9 +163,10 @@ private:
     CShapeModel* FindMovieShape(int id);
     const CTextField* FindMovieText(int id);
     CShapeModel* FindShapeIn(int id, CEffectOutput* output);
-    // Compiles the script of the place into a new malloc buffer.
+    // Compiles the script of the place, or the text given in its stead, into
+    // a new malloc buffer.
     CActionBytes CompileScript(CTimelineModel* timeline, CLayerModel* layer, CFrameModel* frame,
-                               CElementInst* element, int32_t& size);
+                               CElementInst* element, int32_t& size, const CString* text = nullptr);
     // Hands a report to the compiler pane through the work.
     void PostReport(std::unique_ptr<CCompilerReport> report);
     void ReportProblem(const CString& text);
