@@ -81,11 +81,18 @@ CHueLocation CHuePictures::LocateColor(COLORREF color) const
     CHueLocation best;
     int bestDistance = 999;
     // The pixels are worked out as the search goes: making every picture
-    // for it would cost as much as the search.
+    // for it would cost as much as the search. Down a column every channel
+    // only falls, so how far the pixel falls short of the colour only grows:
+    // once that reaches the best distance, no lower pixel of the column can
+    // come nearer.
     for (int hue = 0; hue < kHueCount; ++hue)
         for (int column = 0; column < kHuePictureWidth; ++column)
             for (int row = 0; row < kHuePictureHeight; ++row) {
                 const COLORREF pixel = GetPixel(hue, column, row);
+                const int shortfall =
+                    std::max({red - GetRValue(pixel), green - GetGValue(pixel), blue - GetBValue(pixel)});
+                if (shortfall >= bestDistance)
+                    break;
                 const int distance = std::max({std::abs(red - GetRValue(pixel)), std::abs(green - GetGValue(pixel)),
                                                std::abs(blue - GetBValue(pixel))});
                 if (distance < bestDistance) {
