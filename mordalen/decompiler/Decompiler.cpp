@@ -1,5 +1,6 @@
 #include "mordalen/decompiler/Decompiler.h"
 
+#include "mordalen/ActionCodes.h"
 #include "mordalen/MovieDesc.h"
 #include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/ClassRecognizer.h"
@@ -61,7 +62,9 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joi
         AddJob(jobs, ScriptJob::Frame, bytes, size, text);
         if (jobs.size() == before)
             return;
-        jobs.back().pool = pool;
+        // Actions that set a pool first never read the one before.
+        if (jobs.back().bytes[0] != ActConstantPool)
+            jobs.back().pool = pool;
         jobs.back().childClip = childClip;
         CActionRecord left;
         if (decompiler::LastConstantPool(jobs.back().bytes, jobs.back().size, left))
