@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 
 std::vector<CSelectionTarget> ResolveSelectionTargets(const CTimelineModel& timeline, const CSelEntry* head)
@@ -17,15 +16,12 @@ std::vector<CSelectionTarget> ResolveSelectionTargets(const CTimelineModel& time
     std::vector<CSelectionTarget> targets;
     if (!head)
         return targets;
-    using Ids = std::tuple<int, int, int>;
-    std::map<Ids, CDisplayItem*> items;
-    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachDisplayItem([&items](CDisplayItem& item) {
-            items.emplace(Ids{item.m_layerId, item.m_frame, item.m_elementId}, &item);
-            return false;
-        });
+    const std::vector<CDisplayItem*> items = timeline.FindEntryItems(head);
+    const bool few = items.size() <= CTimelineModel::FewEntries;
     std::map<const CFrameModel*, std::unordered_map<int, CElementInst*>> elements;
-    auto findElement = [&elements](CFrameModel* record, int id) -> CElementInst* {
+    auto findElement = [&elements, few](CFrameModel* record, int id) -> CElementInst* {
+        if (few)
+            return record->FindElement(id);
         auto [at, added] = elements.try_emplace(record);
         if (added)
             for (CElementInst* e = record->GetElements().GetHead(); e; e = e->GetNext())
@@ -33,11 +29,11 @@ std::vector<CSelectionTarget> ResolveSelectionTargets(const CTimelineModel& time
         auto found = at->second.find(id);
         return found == at->second.end() ? nullptr : found->second;
     };
-    for (const CSelEntry* entry = head; entry; entry = entry->GetNext()) {
+    size_t i = 0;
+    for (const CSelEntry* entry = head; entry; entry = entry->GetNext(), ++i) {
         CSelectionTarget target;
         target.entry = entry;
-        auto item = items.find(Ids{entry->m_layerId, entry->m_frame, entry->m_elementId});
-        target.item = item == items.end() ? nullptr : item->second;
+        target.item = items[i];
         target.layer = timeline.FindLayer(entry->m_layerId);
         target.record = target.layer ? target.layer->GetFrame(entry->m_frame) : nullptr;
         target.element = target.record ? findElement(target.record, entry->m_elementId) : nullptr;

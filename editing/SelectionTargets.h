@@ -26,7 +26,8 @@ struct CSelectionTarget
 // One target per entry from head, in list order; an entry whose layer,
 // record, element or item is missing gives a target that is not resolved.
 // Items and elements are looked up by id (an entry's own item pointer is
-// stale once its element was redrawn) through indexes built once, so a large
+// stale once its element was redrawn): a few entries by searches that stop
+// at their match, more through indexes built once, so that a large
 // selection costs linear time.
 std::vector<CSelectionTarget> ResolveSelectionTargets(const CTimelineModel& timeline, const CSelEntry* head);
 // The same, empty when any entry does not resolve: for commands that change

@@ -339,12 +339,12 @@ bool CDrawView::RepaintChanges(bool newBackground)
     CStageViewport viewport;
     if (!m_backgroundRendered || !timeline || !GetViewport(&viewport))
         return false;
-    CShownDisplay now = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
     if (newBackground) {
         const CBackgroundLook look = MakeBackgroundLook();
         if (!(look == m_background))
-            return ScrollPicture(now, look);
+            return ScrollPicture(look, viewport.ToViewTransform());
     }
+    CShownDisplay now = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
     const std::optional<QRect> changed = now.ChangedSince(m_shownDisplay);
     if (!changed)
         return false;
@@ -354,16 +354,20 @@ bool CDrawView::RepaintChanges(bool newBackground)
     return true;
 }
 
-bool CDrawView::ScrollPicture(CShownDisplay& now, const CBackgroundLook& look)
+bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform& view)
 {
     CBackgroundLook unmoved = look;
     unmoved.viewport.originX = m_background.viewport.originX;
     unmoved.viewport.originY = m_background.viewport.originY;
-    int dx = 0, dy = 0;
-    if (!(unmoved == m_background) || !now.ShiftedSince(m_shownDisplay, &dx, &dy))
+    if (!(unmoved == m_background))
         return false;
+    CShownDisplay now = CShownDisplay::Of(*CurrentTimeline(), view, &m_shownDisplay);
+    int dx = 0, dy = 0;
+    if (!now.ShiftedSince(m_shownDisplay, &dx, &dy))
+        return false;
+    if (!ShiftGridPixels(m_backgroundImage, m_background, look, dx, dy, &m_grid))
+        m_grid = DrawBackground(look);
     m_background = look;
-    m_grid = DrawBackground(look);
     m_shownDisplay = std::move(now);
     // The rulers are drawn again over their bands and their corner box:
     // only the scene between them moves.
@@ -412,7 +416,7 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
     QPainter dc(&picture);
     CSceneDrawer drawer(canvas, dc, viewport.zoom);
     if (area)
-        drawer.SetArea(*area);
+        drawer.SetArea(*area, m_shownDisplay.ContoursMeeting(*timeline, *area));
     drawer.Draw(*timeline, viewport);
     ClearPathCache();
 }

@@ -532,10 +532,10 @@ private:
     void RebuildDisplay() override;
     void MoveDisplayToView() override;
     bool RepaintChanges(bool newBackground) override;
-    // The picture moved by the scroll from the shown display to `now`, with
-    // the look's new background, and the strips it exposed drawn; false
-    // when more than the view's origin changed.
-    bool ScrollPicture(CShownDisplay& now, const CBackgroundLook& look);
+    // The picture moved by the scroll to the view, with the look's new
+    // background, and the strips it exposed drawn; false when more than the
+    // view's origin changed.
+    bool ScrollPicture(const CBackgroundLook& look, const CViewTransform& view);
     // The scene drawn again over the background inside the area only.
     void RedrawArea(const QRect& area);
     void DrawScene() override;

@@ -110,10 +110,11 @@ QRect ContourExtent(const CPathContour* first, const CPathContour* last, double 
     return points | regions;
 }
 
-void CSceneDrawer::SetArea(const QRect& area)
+void CSceneDrawer::SetArea(const QRect& area, std::unordered_set<const CPathContour*> contours)
 {
     m_area = area;
     m_areaRegion = CScanRegion::FromRect(area);
+    m_areaContours = std::move(contours);
 }
 
 void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& viewport)
@@ -221,7 +222,7 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
     const CPathContour* last = GroupEnd(contour, nullptr);
     if (contour->m_segments.IsEmpty())
         return last;
-    if (m_area && !ContourExtent(contour, last, m_zoom).intersects(*m_area))
+    if (m_area && !m_areaContours.count(contour))
         return last;
     const int type = contour->m_fill.m_type;
     // The group's region lies on its first contour.
@@ -276,8 +277,13 @@ void CSceneDrawer::Fill(const CPathContour& c, const CScanRegion& region)
 
 void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, bool clipped)
 {
-    m_dc.save();
+    // A painter's save costs more than the outline of a small shape: without
+    // a clip only the three settings changed here are put back.
+    const bool antialiased = m_dc.testRenderHint(QPainter::Antialiasing);
+    const QPen pen = m_dc.pen();
+    const QBrush brush = m_dc.brush();
     if (clipped) {
+        m_dc.save();
         QPainterPath clipPath;
         for (const PathCacheNode* node = GetPathCache(); node; node = node->next.get())
             clipPath = clipPath.isEmpty() ? node->path : clipPath.united(node->path);
@@ -306,14 +312,18 @@ void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, b
             // Each contour along its own segments, each figure once.
             QPainterPath path;
             c->AddOutline(path, c->IsFilled());
-            QPen pen(QColor(red, green, blue, alpha * 255 / 100), width);
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            m_dc.setPen(pen);
+            m_dc.setPen(QPen(QColor(red, green, blue, alpha * 255 / 100), width, Qt::SolidLine, Qt::RoundCap,
+                             Qt::RoundJoin));
             m_dc.drawPath(path);
         }
         if (c == last || !c->GetNext())
             break;
     }
-    m_dc.restore();
+    if (clipped) {
+        m_dc.restore();
+        return;
+    }
+    m_dc.setRenderHint(QPainter::Antialiasing, antialiased);
+    m_dc.setPen(pen);
+    m_dc.setBrush(brush);
 }

@@ -14,6 +14,7 @@
 #include <QRect>
 
 #include <optional>
+#include <unordered_set>
 
 class CFillRegion;
 class CPathContour;
@@ -42,10 +43,11 @@ public:
     {
     }
 
-    // Draws only what touches the area: its pixels come out as a whole
+    // Draws only what touches the area, of the shapes only the contours
+    // given (those whose items meet it): its pixels come out as a whole
     // drawing leaves them, those around it in no defined state (a clip
     // would change the anti-aliasing of the outlines that cross it).
-    void SetArea(const QRect& area);
+    void SetArea(const QRect& area, std::unordered_set<const CPathContour*> contours);
     void Draw(const CTimelineModel& timeline, const CStageViewport& viewport);
     void DrawLayerTree(const CFillRegion& region);
     void DrawLayerItems(const CRegionGroup& group);
@@ -66,4 +68,5 @@ private:
     CScanRegion m_maskClip;
     std::optional<QRect> m_area;
     CScanRegion m_areaRegion;
+    std::unordered_set<const CPathContour*> m_areaContours;
 };

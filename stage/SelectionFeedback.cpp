@@ -4,6 +4,7 @@
 
 #include "stage/DrawView.h"
 
+#include "editing/SelectionTargets.h"
 #include "editing/ToolCommands.h"
 #include "editing/TransformHandles.h"
 #include "model/document/CurrentMovie.h"
@@ -19,8 +20,6 @@
 #include <QGuiApplication>
 
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -198,21 +197,14 @@ void CDrawView::DrawSelectionFrames()
     // up here rather than resolved into the entries, and with the Reshape
     // tool texts are only left out of the drawing (the tool drops them from
     // the selection when it becomes the tool).
-    std::map<std::tuple<int, int, int>, const CDisplayItem*> items;
-    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachDisplayItem([&items](const CDisplayItem& item) {
-            items.emplace(std::make_tuple(item.m_layerId, item.m_frame, item.m_elementId), &item);
-            return false;
-        });
     std::vector<std::pair<const CSelEntry*, const CDisplayItem*>> shown;
     const CSelEntry* primary = nullptr;
-    for (const CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext()) {
-        const auto found = items.find(std::make_tuple(e->m_layerId, e->m_frame, e->m_elementId));
-        if (found == items.end() || (m_toolType == ToolReshape && IsTextItem(*found->second)))
+    for (const CSelectionTarget& t : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
+        if (!t.item || (m_toolType == ToolReshape && IsTextItem(*t.item)))
             continue;
-        shown.emplace_back(e, found->second);
-        if (e->m_primary)
-            primary = e;
+        shown.emplace_back(t.entry, t.item);
+        if (t.entry->m_primary)
+            primary = t.entry;
     }
     if (shown.empty())
         return;

@@ -80,6 +80,21 @@ CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTrans
     return shown;
 }
 
+std::unordered_set<const CPathContour*> CShownDisplay::ContoursMeeting(const CTimelineModel& timeline,
+                                                                      const QRect& area) const
+{
+    std::unordered_set<const CPathContour*> contours;
+    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+            const auto known = m_bounds.find(item.m_serial);
+            if (known == m_bounds.end() || known->second.intersects(area))
+                for (const CPathContour* c = item.GetFirstContour(); c; c = c->GetNext())
+                    contours.insert(c);
+            return false;
+        });
+    return contours;
+}
+
 bool CShownDisplay::SameFrame(const CShownDisplay& other) const
 {
     return !IsEmpty() && m_timeline == other.m_timeline && m_frame == other.m_frame && m_layers == other.m_layers;

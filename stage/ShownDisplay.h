@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+class CPathContour;
 class CTimelineModel;
 
 class CShownDisplay
@@ -34,6 +36,10 @@ public:
     // Whether this is the display of `before` moved by whole pixels (a
     // scroll), and by how much.
     bool ShiftedSince(const CShownDisplay& before, int* dx, int* dy) const;
+
+    // The contours of the timeline's items whose bounds meet the area, and
+    // of those it does not know: all that a drawing of the area must visit.
+    std::unordered_set<const CPathContour*> ContoursMeeting(const CTimelineModel& timeline, const QRect& area) const;
 
     bool IsEmpty() const { return m_timeline == nullptr; }
 

@@ -3,7 +3,10 @@
 #include "model/geometry/DrawColor.h"
 #include "model/geometry/Truncation.h"
 
+#include "stage/surface/PixelCopy.h"
+
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <vector>
@@ -89,22 +92,36 @@ Layout MakeLayout(QSize client, const CBackgroundLook& look, int low, int highX,
 
 CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& look)
 {
+    return DrawGridPixels(canvas, look, QRect(0, 0, canvas.width, canvas.height));
+}
+
+CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& look, const QRect& area)
+{
     const QSize client(canvas.width, canvas.height);
     const Layout l = MakeLayout(client, look, 0, std::max(0, canvas.width - 1), std::max(0, canvas.height - 1));
+    const QRect a = area & QRect(0, 0, canvas.width, canvas.height);
+    if (a.isEmpty())
+        return l.grid;
     const uint32_t fill = 0xFF000000u | l.fill * 0x010101u;
     auto word = [](COLORREF c) { return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); };
     auto row = [&canvas](int y) { return reinterpret_cast<uint32_t*>(canvas.Row(y)); };
-    auto inside = [&canvas](int x, int y) { return x >= 0 && y >= 0 && x < canvas.width && y < canvas.height; };
+    auto inside = [&a](int x, int y) { return a.contains(x, y); };
+    // Pixels from x0 up to x1 (excluded) of row y, within the area.
+    auto span = [&](int y, int x0, int x1, uint32_t color) {
+        x0 = std::max(x0, a.left());
+        x1 = std::min(x1, a.right() + 1);
+        if (x0 < x1)
+            std::fill(row(y) + x0, row(y) + x1, color);
+    };
     // Each pixel is written once: the stage's rows in three parts.
     const uint32_t background = word(look.background);
-    for (int y = 0; y < canvas.height; ++y) {
-        uint32_t* pixels = row(y);
+    for (int y = a.top(); y <= a.bottom(); ++y) {
         if (l.stageRect && y >= l.top && y < l.bottom) {
-            std::fill(pixels, pixels + l.left, fill);
-            std::fill(pixels + l.left, pixels + l.right, background);
-            std::fill(pixels + l.right, pixels + canvas.width, fill);
+            span(y, 0, l.left, fill);
+            span(y, l.left, l.right, background);
+            span(y, l.right, canvas.width, fill);
         } else {
-            std::fill_n(pixels, canvas.width, fill);
+            span(y, 0, canvas.width, fill);
         }
     }
     if (l.stageRect) {
@@ -128,16 +145,16 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& loo
         const uint32_t grid = word(look.gridColor);
         std::vector<int> columns;
         for (int x = l.phaseX; x < l.right; x += l.grid.stepX)
-            if (x >= 0 && x < canvas.width)
+            if (x >= a.left() && x <= a.right())
                 columns.push_back(x);
         const int from = std::max(l.left + 1, 0), to = std::min(l.right - 1, canvas.width - 1);
         int nextLine = l.phaseY;
-        for (int y = std::max(l.top + 1, 0); y <= l.bottom - 1 && y < canvas.height; ++y) {
+        for (int y = std::max(l.top + 1, a.top()); y <= l.bottom - 1 && y <= a.bottom(); ++y) {
             while (nextLine < y)
                 nextLine += l.grid.stepY;
             if (nextLine == y && y < l.bottom) {
                 if (from <= to)
-                    std::fill(row(y) + from, row(y) + to + 1, grid);
+                    span(y, from, to + 1, grid);
             } else {
                 for (int x : columns)
                     row(y)[x] = grid;
@@ -145,6 +162,32 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& loo
         }
     }
     return l.grid;
+}
+
+bool ShiftGridPixels(QImage& image, const CBackgroundLook& from, const CBackgroundLook& to, int dx, int dy,
+                     CGridState* grid)
+{
+    const CPixelCanvas canvas = CPixelCanvas::Of(image);
+    // Unclamped, the two layouts must be one moved by (dx, dy): then every
+    // pixel but those the clamps at the edges touch moves with the picture.
+    const QSize client(canvas.width, canvas.height);
+    constexpr int far = 1 << 28;
+    const Layout a = MakeLayout(client, from, -far, far, far), b = MakeLayout(client, to, -far, far, far);
+    const bool moved = canvas.depth == 32 && a.stageRect && b.stageRect && a.fill == b.fill && b.left == a.left + dx
+        && b.right == a.right + dx && b.top == a.top + dy && b.bottom == a.bottom + dy && b.phaseX == a.phaseX + dx
+        && b.phaseY == a.phaseY + dy && a.grid.stepX == b.grid.stepX && a.grid.stepY == b.grid.stepY;
+    if (!moved)
+        return false;
+    const QRect whole(0, 0, canvas.width, canvas.height);
+    ShiftPixels(image, whole, dx, dy);
+    // The exposed strips, and the outer rows and columns of the picture
+    // before and after the move: where the stage meets the picture's edge
+    // its border and grid are left out.
+    const QRect inner = whole.adjusted(1, 1, -1, -1);
+    const QRegion exposed = QRegion(whole) - QRegion(inner.translated(dx, dy) & inner);
+    for (const QRect& strip : exposed)
+        *grid = DrawGridPixels(canvas, to, strip);
+    return true;
 }
 
 CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look)

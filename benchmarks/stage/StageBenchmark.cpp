@@ -7,11 +7,14 @@
 // from the cache, a zoom step, and one mouse move of a drawing drag.
 
 #include "model/document/Workspace.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathContour.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 #include "editing/ToolCommands.h"
 #include "ShownStage.h"
@@ -21,10 +24,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -67,9 +73,7 @@ std::unique_ptr<CShapeModel> Circle(double r, int fillId, int lineId)
     return shape;
 }
 
-// The four fills in turn: solid, translucent, linear, radial.
-enum FillKind { Solid, Translucent, Linear, Radial };
-constexpr QRgb SolidColor = qRgb(0, 0xFF, 0), TranslucentColor = qRgba(0, 0, 0xFF, 153);
+// The gradients' two stops.
 constexpr QRgb GradientFrom = qRgba(0xFF, 0, 0, 255), GradientTo = qRgba(0, 0, 0xFF, 255);
 
 struct StageScene
@@ -164,76 +168,128 @@ private:
     double m_floor = 0, m_measured = 0;
 };
 
-// The floor of a full repaint: QPainter fills (and strokes) the circles as
-// paths in the same order, anti-aliased, into a cleared image of the view's
-// size.
+// The floor of a full repaint: QPainter filling and stroking the stage's
+// own paths of the circles (their outlines in whole view pixels) in the
+// order the stage draws them, into a cleared image of the size and format
+// the stage draws into, the paths and brushes made beforehand. As the stage
+// does, fills are not anti-aliased (anti-aliased fills of more than 96
+// spans would also be handed to Qt's thread pool, a wait per circle that
+// no drawing needs), outlines are; a solid fill without a line gets the
+// stage's hairline along its edge.
 class CPainterFloor
 {
 public:
-    CPainterFloor(const StageScene& scene) : m_image(scene.view->size(), QImage::Format_RGB32)
+    CPainterFloor(const StageScene& scene, const QImage& like) : m_image(like.size(), like.format())
     {
-        const CStageViewport v = CStageViewport::Of(*scene.movie->GetCurrentTimeline());
-        const double r = Radius * v.zoom;
-        for (size_t i = 0; i < scene.elements.size(); ++i) {
-            const QPointF c(v.ToPixelsX(scene.elements[i]->m_translateX), v.ToPixelsY(scene.elements[i]->m_translateY));
-            QPainterPath path;
-            path.addEllipse(c, r, r);
-            QBrush brush;
-            switch (i % 4) {
-            case Solid:
-                brush = QColor::fromRgba(SolidColor);
-                break;
-            case Translucent:
-                brush = QColor::fromRgba(TranslucentColor);
-                break;
-            case Linear: {
-                QLinearGradient g(c - QPointF(r, 0), c + QPointF(r, 0));
-                g.setColorAt(0, QColor::fromRgba(GradientFrom));
-                g.setColorAt(1, QColor::fromRgba(GradientTo));
-                brush = g;
-                break;
-            }
-            default: {
-                QRadialGradient g(c, r);
-                g.setColorAt(0, QColor::fromRgba(GradientFrom));
-                g.setColorAt(1, QColor::fromRgba(GradientTo));
-                brush = g;
-                break;
-            }
-            }
-            m_shapes.push_back({path, brush, i % 2 == 1});
-        }
+        const CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
+        const double zoom = CStageViewport::Of(timeline).zoom;
+        std::vector<const CDisplayItem*> items;
+        timeline.GetLayers().GetHead()->ForEachDisplayItem([&items](const CDisplayItem& item) {
+            items.push_back(&item);
+            return false;
+        });
+        // The list is topmost first.
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            for (const CPathContour* c = (*item)->GetFirstContour(); c; c = c->GetNext())
+                m_shapes.push_back(ShapeOf(*c, zoom));
     }
     void Draw()
     {
         m_image.fill(Qt::white);
         QPainter dc(&m_image);
-        dc.setRenderHint(QPainter::Antialiasing, true);
-        const QPen pen(QColor(0x20, 0x20, 0x20), 1);
         for (const Shape& s : m_shapes) {
-            dc.setPen(s.stroked ? pen : QPen(Qt::NoPen));
-            dc.setBrush(s.brush);
-            dc.drawPath(s.path);
+            dc.setRenderHint(QPainter::Antialiasing, false);
+            dc.fillPath(s.path, s.brush);
+            dc.setRenderHint(QPainter::Antialiasing, true);
+            dc.strokePath(s.path, s.pen);
         }
         benchmark::DoNotOptimize(m_image.constBits());
     }
+    const QImage& Image() const { return m_image; }
 
 private:
     struct Shape
     {
         QPainterPath path;
         QBrush brush;
-        bool stroked;
+        QPen pen;
     };
+    static QColor Color(int bgr, int alphaPercent)
+    {
+        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF, std::min(alphaPercent, 100) * 255 / 100);
+    }
+    static Shape ShapeOf(const CPathContour& c, double zoom)
+    {
+        Shape s;
+        c.AddOutline(s.path, true);
+        const CContourPoints& v = c.m_view;
+        const int color = c.m_fill.m_color;
+        switch (c.m_fill.m_type) {
+        case CFillStyle::Solid:
+            s.brush = Color(color, int(uint32_t(color) >> 24));
+            break;
+        case CFillStyle::LinearGradient: {
+            const QPointF to(v.secondPoint.x, v.secondPoint.y);
+            QLinearGradient g(QPointF(2 * v.fillCentre.x, 2 * v.fillCentre.y) - to, to);
+            g.setColorAt(0, QColor::fromRgba(GradientFrom));
+            g.setColorAt(1, QColor::fromRgba(GradientTo));
+            s.brush = g;
+            break;
+        }
+        default: {
+            const QPointF centre((v.ellipse[0].x + v.ellipse[8].x) / 2, (v.ellipse[0].y + v.ellipse[8].y) / 2);
+            QRadialGradient g(centre, std::hypot(v.axisFar.x - centre.x(), v.axisFar.y - centre.y()));
+            g.setColorAt(0, QColor::fromRgba(GradientFrom));
+            g.setColorAt(1, QColor::fromRgba(GradientTo));
+            s.brush = g;
+            break;
+        }
+        }
+        if (c.IsStroked() && c.m_lineStyleId != 0)
+            s.pen = QPen(Color(c.m_line.m_color, int(uint32_t(c.m_line.m_color) >> 24)), c.m_line.m_width * zoom);
+        else if (c.m_fill.m_type == CFillStyle::Solid)
+            s.pen = QPen(s.brush.color(), 0.05);
+        else
+            s.pen = QPen(Qt::NoPen);
+        s.pen.setCapStyle(Qt::RoundCap);
+        s.pen.setJoinStyle(Qt::RoundJoin);
+        return s;
+    }
+
     QImage m_image;
     std::vector<Shape> m_shapes;
 };
+
+// The share of the pixels of the circles' area on which the stage and its
+// floor differ by more than a few steps of a channel.
+double DifferingShare(const QImage& stage, const QImage& floor, const QRect& area)
+{
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb a = stage.pixel(x, y), b = floor.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 32 || std::abs(qGreen(a) - qGreen(b)) > 32
+                || std::abs(qBlue(a) - qBlue(b)) > 32)
+                ++differing;
+        }
+    return double(differing) / (double(area.width()) * area.height());
+}
 
 // A full repaint beside its QPainter floor (x_floor, goal 1.15 or less).
 void BM_FullRepaint(benchmark::State& state)
 {
     StageScene scene(int(state.range(0)), int(state.range(1)));
-    CPainterFloor floor(scene);
+    // The circles on the stage's white, beside the same drawn by the floor.
+    CPainterFloor floor(scene, scene.view->GetSurface());
+    floor.Draw();
+    const CStageViewport v = CStageViewport::Of(*scene.movie->GetCurrentTimeline());
+    const double reach = (Radius + 1) * v.zoom;
+    const QRect circles = QRectF(QPointF(v.ToPixelsX(1820) - reach, v.ToPixelsY(1870) - reach),
+                                 QPointF(v.ToPixelsX(2180) + reach, v.ToPixelsY(2130) + reach))
+                              .toAlignedRect() &
+        scene.view->GetSurface().rect().adjusted(RulerThickness, RulerThickness, -ScrollBarThickness,
+                                                 -ScrollBarThickness);
+    state.counters["differing_share"] = DifferingShare(scene.view->GetSurface(), floor.Image(), circles);
     CFloorRatio ratio;
     for (auto _ : state) {
         ratio.Floor(state, [&] { floor.Draw(); });

@@ -164,6 +164,14 @@ public:
     const CModelList<CSelEntry>& ResolveSelection();
     CSelEntry* RemoveSelectionEntry(CSelEntry* entry);
     CDisplayItem* FindDisplayItem(int layerId, int frame, int elementId) const;
+    // Up to this many entries are looked up one by one, by searches that
+    // stop at the first match: a selection of a few among thousands of
+    // elements need not index them all.
+    static constexpr size_t FewEntries = 8;
+    // The item of each entry from head on (null when none), as
+    // FindDisplayItem finds it; many entries through an index of the
+    // selected layers' lists built once.
+    std::vector<CDisplayItem*> FindEntryItems(const CSelEntry* head) const;
     // The first item hit on a visible layer from the top; locks are ignored.
     CDisplayItem* HitTestVisibleLayers(double x, double y) const;
     // Selects the element hit on the first visible, unlocked layer that has

@@ -139,17 +139,21 @@ CSelEntry* CTimelineModel::ClearSelection()
     return nullptr;
 }
 
-const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
+std::vector<CDisplayItem*> CTimelineModel::FindEntryItems(const CSelEntry* head) const
 {
+    std::vector<CDisplayItem*> found;
+    for (const CSelEntry* entry = head; entry && found.size() <= FewEntries; entry = entry->GetNext())
+        found.push_back(FindDisplayItem(entry->m_layerId, entry->m_frame, entry->m_elementId));
+    if (found.size() <= FewEntries)
+        return found;
+    found.clear();
     // Each selected layer's display list is read once into a map by frame and
     // element id, keeping the first item of each, as FindDisplayItem does.
     std::unordered_map<int, std::unordered_map<uint64_t, CDisplayItem*>> itemsByLayer;
     auto key = [](int frame, int elementId) {
         return static_cast<uint64_t>(static_cast<uint32_t>(frame)) << 32 | static_cast<uint32_t>(elementId);
     };
-    CSelEntry* entry = m_selection.GetHead();
-    while (entry) {
-        CSelEntry* next = entry->GetNext();
+    for (const CSelEntry* entry = head; entry; entry = entry->GetNext()) {
         const int layerId = entry->m_layerId;
         const auto emplaced = itemsByLayer.try_emplace(layerId);
         auto& items = emplaced.first->second;
@@ -162,10 +166,21 @@ const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
                 });
             }
         }
-        const auto found = items.find(key(entry->m_frame, entry->m_elementId));
+        const auto item = items.find(key(entry->m_frame, entry->m_elementId));
+        found.push_back(item == items.end() ? nullptr : item->second);
+    }
+    return found;
+}
+
+const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
+{
+    const std::vector<CDisplayItem*> items = FindEntryItems(m_selection.GetHead());
+    CSelEntry* entry = m_selection.GetHead();
+    for (CDisplayItem* item : items) {
+        CSelEntry* next = entry->GetNext();
         // An entry lives only while its element is drawn at the current frame.
-        entry->m_displayItem = found == items.end() ? nullptr : found->second;
-        if (!entry->m_displayItem)
+        entry->m_displayItem = item;
+        if (!item)
             m_selection.Detach(entry);
         entry = next;
     }

@@ -2,6 +2,7 @@
 #include "StageShapes.h"
 
 #include "editing/SelectionCommands.h"
+#include "editing/SelectionTargets.h"
 #include "editing/TransformValues.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/FrameModel.h"
@@ -144,6 +145,35 @@ TEST_F(Selection, SelectByIdsSetsThePrimaryFlagsAsAsked)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"7*", "8*"}));
     SelectElementRefs(m_bottom->m_id, 1, {9, 10});
     EXPECT_EQ(Entries(), (std::vector<std::string>{"9*", "10"}));
+}
+
+// A small selection is looked up entry by entry, a large one through
+// indexes: both find each entry's own element and item on its own layer,
+// and leave an entry of a deleted element unresolved.
+TEST_F(Selection, TargetsResolveToTheEntriesElementsAndItemsWhateverTheSelectionsSize)
+{
+    std::vector<CElementInst*> boxes;
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back(Box(i % 2 ? m_top : m_bottom, i * 20, 0, i * 20 + 10, 10));
+    for (size_t size : {size_t(2), boxes.size()}) {
+        SCOPED_TRACE(size);
+        Select(std::vector<CElementInst*>(boxes.begin(), boxes.begin() + size));
+        // An entry whose element is gone, at the tail.
+        m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 1, 9999, false));
+        const std::vector<CSelectionTarget> targets = ResolveSelectionTargets(*m_scene, m_scene->GetSelection().GetHead());
+        ASSERT_EQ(targets.size(), size + 1);
+        for (size_t i = 0; i < size; ++i) {
+            const CSelectionTarget& t = targets[i];
+            ASSERT_TRUE(t.IsResolved()) << i;
+            EXPECT_EQ(t.element->m_elementId, t.entry->m_elementId);
+            EXPECT_EQ(t.layer->m_id, t.entry->m_layerId);
+            EXPECT_EQ(t.item->m_layerId, t.entry->m_layerId);
+            EXPECT_EQ(t.item->m_elementId, t.entry->m_elementId);
+            EXPECT_EQ(t.record, t.layer->GetFrame(1));
+        }
+        EXPECT_FALSE(targets.back().IsResolved());
+        EXPECT_TRUE(ResolveAllSelectionTargets(*m_scene, m_scene->GetSelection().GetHead()).empty());
+    }
 }
 
 TEST_F(Selection, MoveShiftsByThePixelsOverTheZoomOrMovesCopies)
