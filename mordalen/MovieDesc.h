@@ -9,6 +9,7 @@
 #include "mordalen/ShapeDesc.h"
 #include "mordalen/SpriteDesc.h"
 #include "mordalen/TextDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ struct CEmbeddedFontDesc
     std::vector<CGlyph> m_glyphs;
 };
 
-struct CMovieHeaderDesc
+struct KESTRAVA_EXPORT CMovieHeaderDesc
 {
     CMovieHeaderDesc() = default;
     ~CMovieHeaderDesc();
@@ -65,7 +66,7 @@ struct CMovieHeaderDesc
     std::vector<CEmbeddedFontDesc> m_embeddedFonts;
 };
 
-struct CMovieDesc
+struct KESTRAVA_EXPORT CMovieDesc
 {
     CMovieDesc() = default;
     ~CMovieDesc();

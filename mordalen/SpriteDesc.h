@@ -9,6 +9,7 @@
 #include "mordalen/CharacterDesc.h"
 #include "mordalen/MatrixDesc.h"
 #include "mordalen/SoundInfoDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
@@ -138,7 +139,7 @@ enum SpriteSymbolFlag : int32_t
     kSymbolSprite = 1,   // a symbol or a class sprite
 };
 
-class CSpriteDesc : public CCharacterDesc
+class KESTRAVA_EXPORT CSpriteDesc : public CCharacterDesc
 {
 public:
     CSpriteDesc() : CCharacterDesc(kSpriteCharacter) {}

@@ -5,6 +5,7 @@
 // scenes one after another on the main timeline.
 
 #include "mordalen/MovieDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@ class CWriteProgress;
 
 class CTimelineWriter;
 
-class CMovieWriter
+class KESTRAVA_EXPORT CMovieWriter
 {
 public:
     CMovieWriter(const CMovieDesc& description, CWriteProgress& progress, CTextWriter& texts);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/Export.h"
+
 // Progress of one write over the work's remaining range, and the poll for
 // the user's stop request.
 
 class CProgressWork;
 
-class CWriteProgress
+class KESTRAVA_EXPORT CWriteProgress
 {
 public:
     // The write is counted in units; the work moves from its current
@@ -25,6 +27,6 @@ private:
     int m_lastPos = 0;
 };
 
-struct CWriteStopped
+struct KESTRAVA_EXPORT CWriteStopped
 {
 };
