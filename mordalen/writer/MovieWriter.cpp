@@ -31,19 +31,6 @@ int CMovieWriter::FileVersion(const CMovieHeaderDesc& header)
     return std::clamp<int>(header.m_swfVersion, 6, 7);
 }
 
-long long CMovieWriter::CountUnits(const CMovieDesc& description)
-{
-    long long units = static_cast<long long>(description.m_header->m_dictionary.size());
-    // The kind, not the virtual test: the records' tables would be fetched
-    // one by one.
-    for (const auto& character : description.m_header->m_dictionary)
-        if (character->m_kind == kSpriteCharacter)
-            units += CTimelineWriter::CountFrames(static_cast<const CSpriteDesc&>(*character));
-    for (const auto& scene : description.m_scenes)
-        units += CTimelineWriter::CountFrames(*scene);
-    return units;
-}
-
 std::vector<uint8_t> CMovieWriter::Write()
 {
     if (m_header.m_dictionary.size() > 0xFFFF)
@@ -111,7 +98,9 @@ size_t CMovieWriter::Survey()
     size_t size = 1024;
     m_exported.clear();
     m_initSprites.clear();
+    // A progress unit for each character and each frame.
     const auto& dictionary = m_header.m_dictionary;
+    long long units = static_cast<long long>(dictionary.size());
     for (size_t i = 0; i < dictionary.size(); ++i) {
         const CCharacterDesc& character = *dictionary[i];
         const int id = static_cast<int>(i + 1);
@@ -119,6 +108,7 @@ size_t CMovieWriter::Survey()
             size += 32 + static_cast<const CShapeDesc&>(character).m_points.size() * 5;
         } else if (character.m_kind == kSpriteCharacter) {
             const auto& sprite = static_cast<const CSpriteDesc&>(character);
+            units += CTimelineWriter::CountFrames(sprite);
             if (sprite.m_initActionBytes && sprite.m_initActionSize > 0)
                 m_initSprites.push_back(id);
         }
@@ -129,9 +119,11 @@ size_t CMovieWriter::Survey()
     m_sceneFrames.clear();
     for (const auto& scene : m_description.m_scenes) {
         m_sceneFrames.push_back(CTimelineWriter::CountFrames(*scene));
+        units += m_sceneFrames.back();
         for (const auto& layer : scene->m_layers)
             size += layer->m_frames.size() * 24;
     }
+    m_progress.SetTotalUnits(units);
     return size;
 }
 

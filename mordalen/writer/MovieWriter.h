@@ -26,8 +26,6 @@ public:
 
     // The version written: SWF 6 or 7, the nearest to the header's.
     static int FileVersion(const CMovieHeaderDesc& header);
-    // Progress units of a description: one per character and per frame.
-    static long long CountUnits(const CMovieDesc& description);
 
 private:
     void WriteDefinitions(CSwfBuffer& out);
@@ -39,7 +37,8 @@ private:
     void CheckDefinedBefore(int usedId, int userId, int kind = -1) const;
     // Finds in one walk what the writing needs of the whole dictionary and
     // the scenes (a movie of many shapes walked once a question costs a
-    // fetch a record each time); answers the file's estimated size.
+    // fetch a record each time) and sets the progress's units, one per
+    // character and per frame; answers the file's estimated size.
     size_t Survey();
 
     const CMovieDesc& m_description;
