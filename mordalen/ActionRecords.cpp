@@ -7,42 +7,17 @@ CActionRecordWalker::CActionRecordWalker(const uint8_t* bytes, size_t size, size
 {
 }
 
-bool CActionRecordWalker::Next(CActionRecord& record)
+size_t FindActionEnd(const uint8_t* actions, size_t size)
 {
-    if (m_status != Status::Walking)
-        return false;
-    if (m_at >= m_size) {
-        m_status = Status::OutOfBytes;
-        return false;
-    }
-    record.offset = m_at;
-    record.code = m_bytes[m_at];
-    if (record.code < 0x80) {
-        record.data = m_bytes + m_at + 1;
-        record.length = 0;
-        m_at += 1;
-        return true;
-    }
-    if (m_size - m_at < 3) {
-        m_status = Status::Overrun;
-        return false;
-    }
-    record.length = static_cast<size_t>(m_bytes[m_at + 1]) | (static_cast<size_t>(m_bytes[m_at + 2]) << 8);
-    if (m_size - m_at - 3 < record.length) {
-        m_status = Status::Overrun;
-        return false;
-    }
-    record.data = m_bytes + m_at + 3;
-    m_at += 3 + record.length;
-    return true;
+    return FindActionsEnd(actions, size).firstEnd;
 }
 
-size_t FindActionEnd(const uint8_t* actions, size_t size)
+CActionsEnd FindActionsEnd(const uint8_t* actions, size_t size)
 {
     CActionRecordWalker walker(actions, size);
     CActionRecord record;
     while (walker.Next(record))
         if (record.code == ActEnd)
-            return record.offset;
-    return size;
+            return {record.offset, 0};
+    return {size, walker.Position()};
 }

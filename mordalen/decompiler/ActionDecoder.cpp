@@ -154,20 +154,17 @@ std::vector<std::string> ConstantPoolOf(const CActionRecord& record, int swfVers
     return pool;
 }
 
-bool LastConstantPool(const uint8_t* bytes, size_t size, int swfVersion, std::vector<std::string>& pool)
+bool LastConstantPool(const uint8_t* bytes, size_t size, CActionRecord& pool)
 {
     CActionRecordWalker walker(bytes, size);
     CActionRecord record;
-    CActionRecord last;
     bool found = false;
     while (walker.Next(record)) {
         if (record.code == ActConstantPool) {
-            last = record;
+            pool = record;
             found = true;
         }
     }
-    if (found)
-        pool = ConstantPoolOf(last, swfVersion);
     return found;
 }
 

@@ -120,8 +120,8 @@ private:
 // The texts of an ActionConstantPool record; as many as it holds when it is
 // cut short.
 std::vector<std::string> ConstantPoolOf(const CActionRecord& record, int swfVersion);
-// The constant pool that the last ActionConstantPool of the actions sets;
-// false when they set none.
-bool LastConstantPool(const uint8_t* bytes, size_t size, int swfVersion, std::vector<std::string>& pool);
+// The last ActionConstantPool of the actions, whose pool the scripts after
+// them start with; false when they set none.
+bool LastConstantPool(const uint8_t* bytes, size_t size, CActionRecord& pool);
 
 } // namespace decompiler

@@ -277,7 +277,7 @@ struct Stmt
 class CTreeArena
 {
 public:
-    CTreeArena() = default;
+    CTreeArena();
     ~CTreeArena();
     CTreeArena(const CTreeArena&) = delete;
     CTreeArena& operator=(const CTreeArena&) = delete;
@@ -350,6 +350,8 @@ private:
     char* m_free = nullptr;
     size_t m_left = 0;
     size_t m_usedBlocks = 0;
+    // The most blocks in use at once: what the next tree is left.
+    size_t m_mostBlocks = 0;
     // The bytes of the blocks in use, the large ones left out.
     size_t m_taken = 0;
     bool m_madeUpNameSet = false;

@@ -1,5 +1,6 @@
 #include "mordalen/decompiler/Decompiler.h"
 
+#include "mordalen/ActionCodes.h"
 #include "mordalen/MovieDesc.h"
 #include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/ClassRecognizer.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,8 +29,9 @@ struct ScriptJob
     size_t size;
     CString* text;
     const CString* exportName = nullptr;   // init actions only
-    // Frame actions: the constant pool that the frames before left.
-    std::shared_ptr<const std::vector<std::string>> pool;
+    // Frame actions: the record of the constant pool that the frames before
+    // left, read by the job that uses it.
+    std::optional<CActionRecord> pool;
     bool childClip = false;   // frame actions of a sprite
 };
 
@@ -37,11 +40,11 @@ void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionByt
 {
     // A text already there (a description built in memory) is kept.
     if (bytes && size > 0 && text.IsEmpty())
-        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, nullptr});
+        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, std::nullopt});
 }
 
 void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joined, CSpriteDesc& sprite,
-                     int swfVersion, bool childClip)
+                     bool childClip)
 {
     // Frame scripts in the order they run: by frame, then by layer.
     std::vector<std::pair<int32_t, CFrameDesc*>> frames;
@@ -53,17 +56,19 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joi
         }
     }
     std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::shared_ptr<const std::vector<std::string>> pool;
+    std::optional<CActionRecord> pool;
     const auto addFrameJob = [&](const CActionBytes& bytes, int32_t size, CString& text) {
         const size_t before = jobs.size();
         AddJob(jobs, ScriptJob::Frame, bytes, size, text);
         if (jobs.size() == before)
             return;
-        jobs.back().pool = pool;
+        // Actions that set a pool first never read the one before.
+        if (jobs.back().bytes[0] != ActConstantPool)
+            jobs.back().pool = pool;
         jobs.back().childClip = childClip;
-        std::vector<std::string> left;
-        if (decompiler::LastConstantPool(jobs.back().bytes, jobs.back().size, swfVersion, left))
-            pool = std::make_shared<const std::vector<std::string>>(std::move(left));
+        CActionRecord left;
+        if (decompiler::LastConstantPool(jobs.back().bytes, jobs.back().size, left))
+            pool = left;
     };
     for (auto& [number, frame] : frames) {
         // A frame whose actions keep their blocks gets the blocks' texts
@@ -81,9 +86,13 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joi
 void RunJob(const ScriptJob& job, int swfVersion)
 {
     switch (job.kind) {
-    case ScriptJob::Frame:
-        *job.text = DecompileActions(job.bytes, job.size, swfVersion, job.pool.get(), job.childClip);
+    case ScriptJob::Frame: {
+        std::vector<std::string> pool;
+        if (job.pool)
+            pool = decompiler::ConstantPoolOf(*job.pool, swfVersion);
+        *job.text = DecompileActions(job.bytes, job.size, swfVersion, job.pool ? &pool : nullptr, job.childClip);
         break;
+    }
     case ScriptJob::Clip: *job.text = DecompileClipActions(job.bytes, job.size, swfVersion); break;
     case ScriptJob::Button: *job.text = DecompileButtonActions(job.bytes, job.size, swfVersion); break;
     case ScriptJob::Init: *job.text = DecompileInitActions(job.bytes, job.size, swfVersion, *job.exportName); break;
@@ -172,7 +181,7 @@ void FillActionTexts(CMovieDesc& movie)
                 auto& sprite = static_cast<CSpriteDesc&>(*character);
                 AddJob(jobs, ScriptJob::Init, sprite.m_initActionBytes, sprite.m_initActionSize, sprite.m_initActionText,
                        &sprite.m_exportName);
-                AddTimelineJobs(jobs, joined, sprite, version, true);
+                AddTimelineJobs(jobs, joined, sprite, true);
             } else if (character->m_kind == kButtonCharacter) {
                 auto& button = static_cast<CButtonDesc&>(*character);
                 AddJob(jobs, ScriptJob::Button, button.m_actionBytes, button.m_actionSize, button.m_actionText);
@@ -180,7 +189,7 @@ void FillActionTexts(CMovieDesc& movie)
         }
     }
     for (auto& scene : movie.m_scenes)
-        AddTimelineJobs(jobs, joined, *scene, version, false);
+        AddTimelineJobs(jobs, joined, *scene, false);
 
     // Scripts are independent: each worker takes the next one until none is
     // left. Every job writes only its own text.

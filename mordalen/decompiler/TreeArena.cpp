@@ -15,12 +15,15 @@ constexpr size_t kLargestArenaBlock = 64 << 10;
 constexpr size_t kLargestShift = 4;
 static_assert((kFirstArenaBlock << kLargestShift) == kLargestArenaBlock);
 
-thread_local CTreeArena* t_currentArena = nullptr;
+// Every node made asks for it. The library is linked, not loaded late, so
+// the thread's own block holds it, without a call to find it.
+[[gnu::tls_model("initial-exec")]] thread_local CTreeArena* t_currentArena = nullptr;
 
-// The blocks of the largest size that the last tree on this thread used,
-// for the next tree: a large tree takes tens of megabytes, and memory
-// handed back to the system costs a page fault per page when it is taken
-// again. A smaller tree leaves fewer; at most this much is kept.
+// The blocks that the last tree on this thread used, for the next tree: a
+// large tree takes tens of megabytes, and memory handed back to the system
+// costs a page fault per page when it is taken again; a small script costs
+// less to decompile than its blocks cost to allocate. A smaller tree leaves
+// fewer; at most this much of the largest size is kept.
 constexpr size_t kMaxSpareBlocks = (size_t{128} << 20) / kLargestArenaBlock;
 thread_local std::vector<std::unique_ptr<char[]>> t_spareBlocks;
 
@@ -42,15 +45,10 @@ void CTreeArena::NewBlock(size_t size)
     // The size of a block follows from its place: a block left free by a
     // rewind fits where it is taken again.
     const size_t block = m_usedBlocks >= kLargestShift ? kLargestArenaBlock : kFirstArenaBlock << m_usedBlocks;
-    if (m_usedBlocks == m_blocks.size()) {
-        if (block == kLargestArenaBlock && !t_spareBlocks.empty()) {
-            m_blocks.push_back(std::move(t_spareBlocks.back()));
-            t_spareBlocks.pop_back();
-        } else {
-            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
-        }
-    }
+    if (m_usedBlocks == m_blocks.size())
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
     m_free = m_blocks[m_usedBlocks++].get();
+    m_mostBlocks = std::max(m_mostBlocks, m_usedBlocks);
     m_left = block;
     m_taken += block;
 }
@@ -64,14 +62,19 @@ void CTreeArena::Rewind(const Mark& mark)
     m_largeBlocks.resize(mark.largeBlocks);
 }
 
+// The spare blocks are in the order a tree takes them, so each fits where
+// it is taken again.
+CTreeArena::CTreeArena()
+{
+    m_blocks.swap(t_spareBlocks);
+}
+
 CTreeArena::~CTreeArena()
 {
-    const size_t used = m_blocks.size() > kLargestShift ? m_blocks.size() - kLargestShift : 0;
-    const size_t keep = std::min(used, kMaxSpareBlocks);
-    if (t_spareBlocks.size() > keep)
-        t_spareBlocks.resize(keep);
-    for (size_t i = m_blocks.size(); i > kLargestShift && t_spareBlocks.size() < keep; --i)
-        t_spareBlocks.push_back(std::move(m_blocks[i - 1]));
+    m_blocks.resize(std::min(m_mostBlocks, kLargestShift + kMaxSpareBlocks));
+    // An arena made inside another's life found no spares; the outer one,
+    // freed last, leaves its own.
+    t_spareBlocks = std::move(m_blocks);
 }
 
 std::span<const std::string_view> CTreeArena::Texts(const std::vector<std::string>& texts)

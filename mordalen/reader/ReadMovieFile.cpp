@@ -3,12 +3,12 @@
 #include "mordalen/MovieFileError.h"
 #include "mordalen/reader/SwfMovieReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -16,9 +16,26 @@
 
 namespace {
 
-struct CFileCloser
+// Files up to this size are read whole in one call into a buffer that the
+// thread keeps for its next file: most movies are a few kilobytes, and a
+// header read apart and a fresh buffer for each cost more than reading them.
+constexpr size_t kKeptBufferSize = 1 << 20;
+
+class CFileDescriptor
 {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+public:
+    explicit CFileDescriptor(int fd) : m_fd(fd) {}
+    ~CFileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
 SwfReadResult RefuseRead(CProgressWork* work, const std::string& reason)
@@ -27,29 +44,50 @@ SwfReadResult RefuseRead(CProgressWork* work, const std::string& reason)
     return kSwfReadFailed;
 }
 
-// Reads the file, its header first so that a file that is no SWF movie is
-// not read whole: data then holds only the header, which ReadMovieBytes
-// refuses with its reason.
-SwfReadResult ReadSwfFile(const char* path, std::vector<uint8_t>& data, CProgressWork* work)
+// Reads count bytes into out; false when the file ends first or fails.
+bool ReadFully(int fd, uint8_t* out, size_t count)
 {
-    std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path, "rb"));
-    if (!file)
+    while (count > 0) {
+        const ssize_t n = ::read(fd, out, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::vector<uint8_t>& KeptBuffer()
+{
+    thread_local std::vector<uint8_t> buffer;
+    return buffer;
+}
+
+// Reads the file into the thread's kept buffer when it is small, else into
+// large, its header first so that a large file that is no SWF movie is not
+// read whole: data then holds only the header, which ReadMovieBytes refuses
+// with its reason. data: the buffer that holds the bytes.
+SwfReadResult ReadSwfFile(const char* path, std::vector<uint8_t>& large, std::vector<uint8_t>*& data,
+                          CProgressWork* work)
+{
+    CFileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
         return RefuseRead(work, std::string(path) + ": the file cannot be opened: " + std::strerror(errno));
     struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return RefuseRead(work, std::string(path) + ": not a file");
-    // The file is read in two calls straight into the vector: a stream
-    // buffer would only add a copy.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    size_t size = static_cast<size_t>(info.st_size);
-    data.resize(std::min<size_t>(size, 8));
-    if (std::fread(data.data(), 1, data.size(), file.get()) != data.size())
+    const size_t size = static_cast<size_t>(info.st_size);
+    const size_t head = size <= kKeptBufferSize ? size : 8;
+    data = size <= kKeptBufferSize ? &KeptBuffer() : &large;
+    data->resize(head);
+    if (!ReadFully(file.Get(), data->data(), head))
         return RefuseRead(work, std::string(path) + ": the file cannot be read");
-    if (CheckSwfHeader(data.data(), data.size()) != kSwfReadOk)
+    if (head == size || CheckSwfHeader(data->data(), head) != kSwfReadOk)
         return kSwfReadOk;
-    data.resize(size);
-    size_t rest = size - 8;
-    if (std::fread(data.data() + 8, 1, rest, file.get()) != rest)
+    data->resize(size);
+    if (!ReadFully(file.Get(), data->data() + head, size - head))
         return RefuseRead(work, std::string(path) + ": the file cannot be read");
     return kSwfReadOk;
 }
@@ -64,16 +102,17 @@ int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* wor
     ClearMovieFileError();
     if (!description || !path)
         return RefuseRead(work, "no movie or no path given");
-    std::vector<uint8_t> data;
+    std::vector<uint8_t> large;
+    std::vector<uint8_t>* data = nullptr;
     try {
-        SwfReadResult read = ReadSwfFile(path, data, work);
+        SwfReadResult read = ReadSwfFile(path, large, data, work);
         if (read != kSwfReadOk)
             return read;
     } catch (const std::bad_alloc&) {
         return RefuseRead(work, std::string(path) + ": not enough memory to read the file");
     }
     std::unique_ptr<CMovieDesc> movie;
-    SwfReadResult result = ReadMovieBytes(data.data(), data.size(), work, movie, pointStorage);
+    SwfReadResult result = ReadMovieBytes(data->data(), data->size(), work, movie, pointStorage);
     if (result == kSwfReadOk)
         *description = movie.release();
     return result;

@@ -34,16 +34,17 @@ void AppendRaw(CActionBytes& bytes, int32_t& size, const uint8_t* data, size_t c
 
 void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count)
 {
-    bool closed = FindActionEnd(actions, count) < count;
-    if (!closed) {
-        // A last record that runs past the actions is where players stop;
-        // it is left out, so that the list can be written again.
-        CActionRecordWalker walker(actions, count);
-        CActionRecord record;
-        while (walker.Next(record)) {
-        }
-        count = walker.Position();
-    }
+    AppendClosedActions(bytes, size, actions, count, FindActionsEnd(actions, count));
+}
+
+void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count,
+                         const CActionsEnd& end)
+{
+    const bool closed = end.firstEnd < count;
+    // A last record that runs past the actions is where players stop; it
+    // is left out, so that the list can be written again.
+    if (!closed)
+        count = end.wholeRecords;
     unsigned char* out = Grow(bytes, size, count + (closed ? 0 : 1));
     if (count > 0)
         std::memcpy(out, actions, count);
@@ -54,11 +55,16 @@ void AppendClosedActions(CActionBytes& bytes, int32_t& size, const uint8_t* acti
 
 void AppendActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count)
 {
-    if (FindActionEnd(actions, count) == 0)
+    AppendActions(bytes, size, actions, count, FindActionsEnd(actions, count));
+}
+
+void AppendActions(CActionBytes& bytes, int32_t& size, const uint8_t* actions, size_t count, const CActionsEnd& end)
+{
+    if (end.firstEnd == 0)
         return;
     // Actions after an early ActionEnd (jump targets of some compilers) stay
     // where they are; the next list then follows them.
     if (size > 0 && FindActionEnd(bytes.get(), static_cast<size_t>(size)) == static_cast<size_t>(size) - 1)
         --size;
-    AppendClosedActions(bytes, size, actions, count);
+    AppendClosedActions(bytes, size, actions, count, end);
 }

@@ -71,10 +71,11 @@ std::unique_ptr<CButtonDesc> ReadButton(CSwfStream& tag, int buttonVersion, cons
         ReadRecords(tag, 1, context, *button);
         size_t count = tag.GetRemaining();
         const uint8_t* actions = tag.ReadBytes(count);
-        if (FindActionEnd(actions, count) > 0) {
+        const CActionsEnd end = FindActionsEnd(actions, count);
+        if (end.firstEnd > 0) {
             const uint8_t header[4] = {0, 0, kReleaseCondition, 0};
             AppendRaw(button->m_actionBytes, button->m_actionSize, header, sizeof header);
-            AppendClosedActions(button->m_actionBytes, button->m_actionSize, actions, count);
+            AppendClosedActions(button->m_actionBytes, button->m_actionSize, actions, count, end);
         }
         return button;
     }

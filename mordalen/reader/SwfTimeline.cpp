@@ -121,12 +121,13 @@ void CSwfTimeline::AddActions(const uint8_t* actions, size_t count)
         record->m_actions.assign(actions, actions + count);
     CFrameDesc& frame = ControlFrame();
     (m_placedInFrame ? m_actionsAfterPlacing : m_actionsBeforePlacing) = true;
-    AppendActions(frame.m_actionBytes, frame.m_actionSize, actions, count);
-    if (FindActionEnd(actions, count) == 0)
+    const CActionsEnd end = FindActionsEnd(actions, count);
+    AppendActions(frame.m_actionBytes, frame.m_actionSize, actions, count, end);
+    if (end.firstEnd == 0)
         return;   // runs nothing
     CActionBlockDesc& block = m_actionBlocks.emplace_back();
     block.m_after = m_changeCount;
-    AppendClosedActions(block.m_actionBytes, block.m_actionSize, actions, count);
+    AppendClosedActions(block.m_actionBytes, block.m_actionSize, actions, count, end);
 }
 
 void CSwfTimeline::AddInitActions(int fileId, const uint8_t* actions, size_t count)

@@ -84,6 +84,33 @@ TEST(SwfReaderHeader, ReadMovieFileAnswersByWhatThePathHolds)
     EXPECT_EQ(none, nullptr);
 }
 
+TEST(SwfReaderHeader, FilesOfAnySizeReadAlikeOneAfterAnother)
+{
+    // Past a megabyte a file is read its header first; a small one whole,
+    // into a buffer that the next file's bytes replace.
+    constexpr int kUnknownTag = 1000;
+    CSwfTestFile large = HeaderFile(6);
+    large.AddTag(kUnknownTag, std::vector<uint8_t>(3 << 20, 0x5A));
+    large.AddShowFrame();
+    std::vector<uint8_t> notSwf = large.Build();
+    notSwf[0] = 'G';
+    const std::vector<uint8_t> files[] = {HeaderFile(6).Build(), large.Build(), large.Build(true), notSwf,
+                                          HeaderFile(7).Build()};
+    const int results[] = {1, 1, 1, -2, 1};
+    const int frames[] = {1, 2, 2, 0, 1};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        CMovieDesc* read = nullptr;
+        ASSERT_EQ(ReadMovieFile(&read, WriteFile(files[i]).c_str(), nullptr), results[i]) << i;
+        std::unique_ptr<CMovieDesc> movie(read);
+        if (!movie)
+            continue;
+        EXPECT_EQ(movie->m_header->m_backgroundColor, 0x563412u) << i;
+        EXPECT_EQ(movie->m_header->m_swfVersion, i == 4 ? 7 : 6) << i;
+        ASSERT_EQ(MainScene(*movie).m_layers.size(), 1u) << i;
+        EXPECT_EQ(MainScene(*movie).m_layers[0]->m_frameCount, frames[i]) << i;
+    }
+}
+
 TEST(SwfReaderHeader, ReportsProgressAndStopsWhenTheWorkIsStopped)
 {
     CSwfTestFile file(6);
