@@ -11,6 +11,7 @@
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 #include "script/ActionPanel.h"
+#include "script/CompilerInfPanel.h"
 #include "script/ScriptFrame.h"
 #include "swf/ui/PreviewDlg.h"
 
@@ -87,6 +88,7 @@ CMainFrame::~CMainFrame()
 {
     SetPreviewHost({});
     SetActionPanelMaker({});
+    SetCompilerInfPanelMaker({});
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

@@ -3,7 +3,9 @@
 // The main window: menu bar, toolbar and status bar, the movie and script
 // frames as tabs, and the docking panes, which it switches on and off
 // together, shows and hides from the Window menu, hides and restores all at
-// once and puts back where they started.
+// once and puts back where they started. A pane that the window does not
+// show when it opens gets its window when it is first shown or asked for,
+// so that start-up does not pay for it.
 
 #include "editing/EditingViews.h"
 #include "platform/RegisteredMessages.h"
@@ -11,11 +13,11 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 class CActionPanel;
-class CCompilerInfPanel;
 class COutputPanel;
 class QDockWidget;
 class QLabel;
@@ -41,9 +43,14 @@ public:
     // Properties pane, the window of one mode, 1..4); the frame owns it.
     void SetPaneWindow(UINT paneId, QWidget* window);
     void SetPropertiesWindow(int mode, QWidget* window);
+    // The pane's own window is made by the maker when the pane first shows
+    // or its window is asked for; until then the pane holds its empty one.
+    void SetPaneMaker(UINT paneId, std::function<QWidget*()> make);
+    // False while the pane's maker has not run.
+    bool IsPaneBuilt(UINT paneId) const;
     // The window shown in the pane (for the Properties pane, that of the
-    // current mode).
-    QWidget* GetPaneWindow(UINT paneId) const;
+    // current mode), made first when its maker has not run.
+    QWidget* GetPaneWindow(UINT paneId);
     bool IsPaneOpen(UINT paneId) const;
     // Shows a closed pane with the focus, or closes an open one.
     void TogglePane(UINT paneId);
@@ -53,10 +60,10 @@ public:
     void ShowCompilerInfPane(bool setFocus);
     void ShowActionPane(bool setFocus);
     void ShowOutputPane(bool setFocus);
-    COutputPanel* GetOutputPanel() const { return m_outputPanel; }
+    // Made on first use.
+    COutputPanel* GetOutputPanel();
     // Made on first use (see ::GetActionPanel).
     CActionPanel* GetActionPanel() const;
-    CCompilerInfPanel* GetCompilerInfPanel() const { return m_compilerInfPanel; }
     void EnableCompilerInfPanel(bool enable);
 
     void OnHidePanels();
@@ -98,6 +105,8 @@ private:
     void MakeActionPanel();
     void ArrangePanes();
     void AddCommandHandlers();
+    // Runs the pane's maker, once, and shows its window in the pane.
+    void BuildPane(UINT paneId);
     // Swaps the window shown in a pane; the old one is deleted or, for a
     // property window, kept hidden for its mode.
     void ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld);
@@ -106,16 +115,17 @@ private:
 
     std::map<UINT, QDockWidget*> m_panes;
     std::map<UINT, QWidget*> m_paneWindows;
+    // The makers of the panes not built yet.
+    std::map<UINT, std::function<QWidget*()>> m_paneMakers;
     // The four property windows by mode.
     QWidget* m_propertyWindows[4] = {};
     QToolBar* m_toolBar = nullptr;
-    // Shown in pane 4009; owned by the pane.
+    // Shown in pane 4009 once built; owned by the pane.
     COutputPanel* m_outputPanel = nullptr;
     // Shown in panes 4008 and 4013; owned by the panes. The Actions panel
     // is made in its host when the pane is first shown or asked for.
     QWidget* m_actionHost = nullptr;
     CActionPanel* m_actionPanel = nullptr;
-    CCompilerInfPanel* m_compilerInfPanel = nullptr;
     QLabel* m_statusText = nullptr;
     QByteArray m_resetLayout;
     QByteArray m_hiddenLayout;

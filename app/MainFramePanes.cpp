@@ -99,9 +99,6 @@ void CMainFrame::CreatePanes()
                 m_propertyWindows[mode]->hide();
             }
             window = m_propertyWindows[m_propertiesMode - 1];
-        } else if (info.id == IDP_OUTPUT) {
-            m_outputPanel = new COutputPanel(pane);
-            window = m_outputPanel;
         } else if (info.id == IDP_ACTION) {
             m_actionHost = new QWidget(pane);
             auto* layout = new QVBoxLayout(m_actionHost);
@@ -112,10 +109,6 @@ void CMainFrame::CreatePanes()
                     ::GetActionPanel();
             });
             window = m_actionHost;
-        } else if (info.id == IDP_COMPILER_INFORMATIONS) {
-            m_compilerInfPanel = new CCompilerInfPanel(pane);
-            SetCompilerInfPanel(m_compilerInfPanel);
-            window = m_compilerInfPanel;
         } else {
             window = MakeEmptyPaneWindow(PaneCaption(info.caption), pane);
         }
@@ -130,10 +123,59 @@ void CMainFrame::CreatePanes()
         pane->setWidget(window);
         m_panes[info.id] = pane;
         m_paneWindows[info.id] = window;
+        connect(pane, &QDockWidget::visibilityChanged, this, [this, id = info.id](bool visible) {
+            if (visible)
+                BuildPane(id);
+        });
 
         OnCommand(info.toggle, [this, id = info.id] { TogglePane(id); });
         OnUpdateCommand(info.toggle, [this, id = info.id](CCmdUI& ui) { ui.SetCheck(IsPaneOpen(id)); });
     }
+    // The Output and compiler panes start behind the Properties pane: they
+    // are made when first shown, or when a trace or a compiler message comes.
+    SetPaneMaker(IDP_OUTPUT, [this] {
+        m_outputPanel = new COutputPanel;
+        return m_outputPanel;
+    });
+    SetPaneMaker(IDP_COMPILER_INFORMATIONS, [] {
+        auto* panel = new CCompilerInfPanel;
+        SetCompilerInfPanel(panel);
+        return panel;
+    });
+    SetCompilerInfPanelMaker([this] { BuildPane(IDP_COMPILER_INFORMATIONS); });
+}
+
+void CMainFrame::SetPaneMaker(UINT paneId, std::function<QWidget*()> make)
+{
+    QDockWidget* pane = GetPane(paneId);
+    if (!pane)
+        return;
+    m_paneMakers[paneId] = std::move(make);
+    if (pane->isVisible())
+        BuildPane(paneId);
+}
+
+bool CMainFrame::IsPaneBuilt(UINT paneId) const
+{
+    return GetPane(paneId) && !m_paneMakers.contains(paneId);
+}
+
+void CMainFrame::BuildPane(UINT paneId)
+{
+    auto found = m_paneMakers.find(paneId);
+    if (found == m_paneMakers.end())
+        return;
+    // Taken out first, so that the maker runs once even when what it makes
+    // asks for its own pane.
+    const std::function<QWidget*()> make = std::move(found->second);
+    m_paneMakers.erase(found);
+    QDockWidget* pane = GetPane(paneId);
+    // The empty window may have been enabled alone (the compiler pane of a
+    // script document).
+    const bool enabled = m_paneWindows.at(paneId)->isEnabledTo(pane);
+    QWidget* window = make();
+    ReplacePaneWindow(paneId, window, false);
+    window->setEnabled(enabled);
 }
 
 void CMainFrame::MakeActionPanel()
@@ -182,10 +224,17 @@ QDockWidget* CMainFrame::GetPane(UINT paneId) const
     return found == m_panes.end() ? nullptr : found->second;
 }
 
-QWidget* CMainFrame::GetPaneWindow(UINT paneId) const
+QWidget* CMainFrame::GetPaneWindow(UINT paneId)
 {
+    BuildPane(paneId);
     QDockWidget* pane = GetPane(paneId);
     return pane ? pane->widget() : nullptr;
+}
+
+COutputPanel* CMainFrame::GetOutputPanel()
+{
+    BuildPane(IDP_OUTPUT);
+    return m_outputPanel;
 }
 
 bool CMainFrame::IsPaneOpen(UINT paneId) const
@@ -199,6 +248,7 @@ void CMainFrame::ShowPane(UINT paneId, bool setFocus)
     QDockWidget* pane = GetPane(paneId);
     if (!pane)
         return;
+    BuildPane(paneId);
     pane->show();
     pane->raise();
     if (setFocus)
@@ -242,8 +292,7 @@ void CMainFrame::EnablePanes(bool enable)
 
 void CMainFrame::EnableCompilerInfPanel(bool enable)
 {
-    if (QWidget* window = GetPaneWindow(IDP_COMPILER_INFORMATIONS))
-        window->setEnabled(enable);
+    m_paneWindows.at(IDP_COMPILER_INFORMATIONS)->setEnabled(enable);
 }
 
 QByteArray CMainFrame::SaveLayout() const
@@ -289,7 +338,7 @@ void CMainFrame::SetTransformPaneCompact(int compact)
 
 bool CMainFrame::IsTextPropertiesShown() const
 {
-    QWidget* window = GetPaneWindow(IDP_PROPERTIES);
+    QWidget* window = GetPane(IDP_PROPERTIES)->widget();
     QWidget* focus = QApplication::focusWidget();
     return window && window == m_propertyWindows[3] && focus && (focus == window || window->isAncestorOf(focus));
 }
@@ -329,6 +378,7 @@ void CMainFrame::SetPaneWindow(UINT paneId, QWidget* window)
 {
     if (paneId == IDP_PROPERTIES || !GetPane(paneId))
         return;
+    m_paneMakers.erase(paneId);
     ReplacePaneWindow(paneId, window, false);
 }
 

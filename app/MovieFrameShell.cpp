@@ -46,14 +46,29 @@ void RunEmbedFont(QWidget* parent)
         SetTextEmbedding(textId, dialog.GetAdditionalChars(), dialog.GetRangeFlags());
 }
 
+// The panes go with the main frame: the command layer forgets them.
+void ForgetPanesWith(QWidget* pane)
+{
+    QObject::connect(pane, &QObject::destroyed, [] { SetEditingPanes({}); });
+}
+
+// A pane made after start-up joins the command layer's panes; until then
+// their refreshers skip it.
+template <typename Base>
+void RegisterLatePane(Base* CEditingPanes::*slot, Base* pane, QWidget* window)
+{
+    CEditingPanes panes = GetEditingPanes();
+    panes.*slot = pane;
+    SetEditingPanes(panes);
+    ForgetPanesWith(window);
+}
+
 } // namespace
 
 void InstallMovieFrameShell(CMainFrame& mainFrame)
 {
     CEditingPanes panes;
     auto* library = new CLibrary;
-    auto* explorer = new CMovieexplorer;
-    auto* scene = new CScene;
     auto* transform = new CTransform;
     auto* colorMixer = new CShape;
     auto* movieProperties = new CProperties;
@@ -62,8 +77,6 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     auto* textProperties = new CProperties3;
     auto* tools = new CGraphicsToolDlg;
     panes.library = library;
-    panes.explorer = explorer;
-    panes.scene = scene;
     panes.transform = transform;
     panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
@@ -80,21 +93,31 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
                      [&mainFrame](int kind) { mainFrame.m_currentShapeKind = kind; });
     mainFrame.SetPaneWindow(IDP_TOOLS, tools);
     mainFrame.SetPaneWindow(IDP_LIBRARY, library);
-    mainFrame.SetPaneWindow(IDP_MOVIE_EXPLORER, explorer);
-    mainFrame.SetPaneWindow(IDP_SCENE, scene);
     mainFrame.SetPaneWindow(IDP_TRANSFORM, transform);
-    mainFrame.SetPaneWindow(IDP_LAYOUT, new CLayout);
     mainFrame.SetPaneWindow(IDP_SHAPE, colorMixer);
     mainFrame.SetPropertiesWindow(1, movieProperties);
     mainFrame.SetPropertiesWindow(2, elementProperties);
     mainFrame.SetPropertiesWindow(3, frameProperties);
     mainFrame.SetPropertiesWindow(4, textProperties);
     SetEditingPanes(panes);
-    // The panes go with the main frame: the command layer forgets them.
-    for (QWidget* pane : std::initializer_list<QWidget*>{library, explorer, scene, transform, colorMixer,
-                                                         movieProperties, elementProperties, frameProperties,
-                                                         textProperties, tools})
-        QObject::connect(pane, &QObject::destroyed, [] { SetEditingPanes({}); });
+    for (QWidget* pane : std::initializer_list<QWidget*>{library, transform, colorMixer, movieProperties,
+                                                         elementProperties, frameProperties, textProperties, tools})
+        ForgetPanesWith(pane);
+    // The panes that start behind others are made when first shown, from
+    // the current movie.
+    mainFrame.SetPaneMaker(IDP_MOVIE_EXPLORER, [] {
+        auto* explorer = new CMovieexplorer;
+        RegisterLatePane<CMovieExplorerBase>(&CEditingPanes::explorer, explorer, explorer);
+        explorer->Rebuild();
+        return explorer;
+    });
+    mainFrame.SetPaneMaker(IDP_SCENE, [] {
+        auto* scene = new CScene;
+        RegisterLatePane<CScenePaneBase>(&CEditingPanes::scene, scene, scene);
+        scene->Reload();
+        return scene;
+    });
+    mainFrame.SetPaneMaker(IDP_LAYOUT, [] { return new CLayout; });
 
     CUntitledFrame::ShellHooks hooks;
     hooks.enablePanes = [](bool enable) {

@@ -7,6 +7,8 @@
 
 #include "platform/String.h"
 
+#include <memory>
+
 class CElementInst;
 
 // Stores the entry in the library (with a unique name) and refreshes the

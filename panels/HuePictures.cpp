@@ -58,14 +58,21 @@ COLORREF HuePicturePixel(COLORREF hue, int column, int row)
     return RGB(channel(GetRValue(hue)), channel(GetGValue(hue)), channel(GetBValue(hue)));
 }
 
-CHuePictures::CHuePictures()
-    : m_hues(BuildHueTable()), m_pixels(static_cast<size_t>(kHueCount) * kHuePictureWidth * kHuePictureHeight)
+CHuePictures::CHuePictures() : m_hues(BuildHueTable())
 {
-    COLORREF* out = m_pixels.data();
-    for (COLORREF hue : m_hues)
+}
+
+const COLORREF* CHuePictures::GetPicture(int hue) const
+{
+    std::unique_ptr<COLORREF[]>& picture = m_pictures[static_cast<size_t>(hue)];
+    if (!picture) {
+        picture = std::make_unique_for_overwrite<COLORREF[]>(static_cast<size_t>(kHuePictureWidth) * kHuePictureHeight);
+        COLORREF* out = picture.get();
         for (int column = 0; column < kHuePictureWidth; ++column)
             for (int row = 0; row < kHuePictureHeight; ++row)
-                *out++ = HuePicturePixel(hue, column, row);
+                *out++ = GetPixel(hue, column, row);
+    }
+    return picture.get();
 }
 
 CHueLocation CHuePictures::LocateColor(COLORREF color) const
@@ -73,12 +80,21 @@ CHueLocation CHuePictures::LocateColor(COLORREF color) const
     const int red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
     CHueLocation best;
     int bestDistance = 999;
-    const COLORREF* pixel = m_pixels.data();
+    // The pixels are worked out as the search goes: making every picture
+    // for it would cost as much as the search. Down a column every channel
+    // only falls, so how far the pixel falls short of the colour only grows:
+    // once that reaches the best distance, no lower pixel of the column can
+    // come nearer.
     for (int hue = 0; hue < kHueCount; ++hue)
         for (int column = 0; column < kHuePictureWidth; ++column)
-            for (int row = 0; row < kHuePictureHeight; ++row, ++pixel) {
-                const int distance = std::max({std::abs(red - GetRValue(*pixel)), std::abs(green - GetGValue(*pixel)),
-                                               std::abs(blue - GetBValue(*pixel))});
+            for (int row = 0; row < kHuePictureHeight; ++row) {
+                const COLORREF pixel = GetPixel(hue, column, row);
+                const int shortfall =
+                    std::max({red - GetRValue(pixel), green - GetGValue(pixel), blue - GetBValue(pixel)});
+                if (shortfall >= bestDistance)
+                    break;
+                const int distance = std::max({std::abs(red - GetRValue(pixel)), std::abs(green - GetGValue(pixel)),
+                                               std::abs(blue - GetBValue(pixel))});
                 if (distance < bestDistance) {
                     bestDistance = distance;
                     best = {hue, column, row};

@@ -4,13 +4,14 @@
 // per row of the hue strip) and, for each, the saturation-value picture the
 // colour square shows: the pure hue at the top left, white at the top right,
 // every column darkening to black at the bottom. Pictures are stored column
-// by column (index = column x kHuePictureHeight + row).
+// by column (index = column x kHuePictureHeight + row), each made when first
+// asked for: the mixer shows one at a time, and all of them take 2.7 MB.
 
 #include "platform/Types.h"
 
 #include <array>
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 constexpr int kHueCount = 87;
 constexpr int kHuePictureWidth = 88;
@@ -38,19 +39,18 @@ public:
     CHuePictures();
 
     const HueTable& GetHueTable() const { return m_hues; }
-    // kHuePictureWidth x kHuePictureHeight pixels of hue h.
-    const COLORREF* GetPicture(int hue) const { return m_pixels.data() + PictureOffset(hue); }
+    // kHuePictureWidth x kHuePictureHeight pixels of hue h; they stay while
+    // this object lives.
+    const COLORREF* GetPicture(int hue) const;
     COLORREF GetPixel(int hue, int column, int row) const
     {
-        return m_pixels[PictureOffset(hue) + column * kHuePictureHeight + row];
+        return HuePicturePixel(m_hues[static_cast<size_t>(hue)], column, row);
     }
     // The first pixel (hues in table order, columns left to right, rows top
     // down) nearest to the colour by the largest channel difference.
     CHueLocation LocateColor(COLORREF color) const;
 
 private:
-    static size_t PictureOffset(int hue) { return static_cast<size_t>(hue) * kHuePictureWidth * kHuePictureHeight; }
-
     HueTable m_hues;
-    std::vector<COLORREF> m_pixels;
+    mutable std::array<std::unique_ptr<COLORREF[]>, kHueCount> m_pictures;
 };

@@ -18,6 +18,12 @@ namespace {
 
 CCompilerInfPanel* g_compilerInfPanel = nullptr;
 
+std::function<void()>& CompilerInfPanelMaker()
+{
+    static std::function<void()> make;
+    return make;
+}
+
 // The pane's placement (the list's columns) lives in one profile section.
 constexpr const char* kPlacementSection = "Compiler Information";
 constexpr const char* kPlacementEntry = "WindowPlacement";
@@ -26,7 +32,19 @@ constexpr const char* kPlacementEntry = "WindowPlacement";
 
 CCompilerInfPanel* GetCompilerInfPanel()
 {
+    if (!g_compilerInfPanel && CompilerInfPanelMaker())
+        CompilerInfPanelMaker()();
     return g_compilerInfPanel;
+}
+
+CCompilerInfPanel* FindCompilerInfPanel()
+{
+    return g_compilerInfPanel;
+}
+
+void SetCompilerInfPanelMaker(std::function<void()> make)
+{
+    CompilerInfPanelMaker() = std::move(make);
 }
 
 void SetCompilerInfPanel(CCompilerInfPanel* panel)

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CASSourceLocation;
@@ -52,6 +53,10 @@ private:
     CMessageMap m_messageMap;
 };
 
-// The main frame's compiler-information pane, or null.
+// The main frame's compiler-information pane, or null. It is made on first
+// use, by the maker its host sets; FindCompilerInfPanel answers without
+// making it.
 CCompilerInfPanel* GetCompilerInfPanel();
+CCompilerInfPanel* FindCompilerInfPanel();
 void SetCompilerInfPanel(CCompilerInfPanel* panel);
+void SetCompilerInfPanelMaker(std::function<void()> make);

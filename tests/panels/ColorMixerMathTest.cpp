@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -227,6 +229,32 @@ TEST(MixerHues, PicturesAndColourLocation)
     const CHueLocation near = pictures.LocateColor(RGB(250, 3, 1));
     const COLORREF shown = pictures.GetPixel(near.hue, near.column, near.row);
     EXPECT_LE(std::abs(GetRValue(shown) - 250), 5);
+
+    // The pictures hold the same pixels, column by column, and the search
+    // finds the first nearest of what they show.
+    for (int hue : {0, 30, 86}) {
+        const COLORREF* picture = pictures.GetPicture(hue);
+        for (const auto& [column, row] : {std::pair{0, 0}, std::pair{87, 0}, std::pair{40, 86}, std::pair{13, 57}})
+            EXPECT_EQ(picture[column * kHuePictureHeight + row], pictures.GetPixel(hue, column, row)) << hue;
+    }
+    for (COLORREF color : {RGB(250, 3, 1), RGB(12, 200, 99), RGB(128, 128, 128), RGB(1, 2, 254)}) {
+        CHueLocation nearest;
+        int nearestDistance = 999;
+        for (int hue = 0; hue < kHueCount; ++hue) {
+            const COLORREF* pixel = pictures.GetPicture(hue);
+            for (int column = 0; column < kHuePictureWidth; ++column)
+                for (int row = 0; row < kHuePictureHeight; ++row, ++pixel) {
+                    const int distance = std::max({std::abs(GetRValue(color) - GetRValue(*pixel)),
+                                                   std::abs(GetGValue(color) - GetGValue(*pixel)),
+                                                   std::abs(GetBValue(color) - GetBValue(*pixel))});
+                    if (distance < nearestDistance) {
+                        nearestDistance = distance;
+                        nearest = {hue, column, row};
+                    }
+                }
+        }
+        EXPECT_EQ(pictures.LocateColor(color), nearest) << std::hex << color;
+    }
 }
 
 TEST(MixerStops, AddRefusesTheSixteenthAndATakenRatio)

@@ -51,7 +51,9 @@ protected:
         QApplication::processEvents();
         return GetActiveMovieFrame();
     }
-    static CScene* Pane() { return dynamic_cast<CScene*>(GetEditingPanes().scene); }
+    // The Scene pane, built when first asked for like any pane that starts
+    // behind another.
+    static CScene* Pane() { return dynamic_cast<CScene*>(GetMainFrame()->GetPaneWindow(IDP_SCENE)); }
     static int ZoomPercent() { return static_cast<int>(std::lround(GetCurrentTimeline()->m_zoom * 100)); }
     static std::vector<std::string> SceneNames(const CMovieModel& movie)
     {
