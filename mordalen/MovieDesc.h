@@ -73,6 +73,10 @@ struct KESTRAVA_EXPORT CMovieDesc
     CMovieDesc(const CMovieDesc&) = delete;
     CMovieDesc& operator=(const CMovieDesc&) = delete;
 
+    // Storage of the frames' placements (see CFrameDesc), in the scenes and
+    // in the dictionary's sprites, released at once when the description
+    // goes; declared first, it outlives both.
+    std::pmr::monotonic_buffer_resource m_placeArena;
     std::unique_ptr<CMovieHeaderDesc> m_header;
     // One sprite per scene, in scene order. Deleted last first.
     std::vector<std::unique_ptr<CSpriteDesc>> m_scenes;
