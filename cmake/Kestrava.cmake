@@ -127,11 +127,11 @@ function(kestrava_check_widget_free)
   endforeach()
 endfunction()
 
-# kestrava_hide_inlines(TARGET): a shared library whose interface is not yet
-# marked with KESTRAVA_EXPORT still keeps its inline functions and template
-# instances (most of its symbols) to itself, so that the dynamic loader
-# resolves fewer symbols at start-up. Statics inside inline functions stay
-# shared.
-function(kestrava_hide_inlines target)
-  set_target_properties(${target} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+# kestrava_hide_unmarked(TARGET): a shared library or module exports only what
+# its headers mark with KESTRAVA_EXPORT (platform/Export.h); everything else,
+# inline functions and template instances included, binds inside it. The
+# dynamic loader then resolves fewer symbols at start-up, and calls inside the
+# library skip the procedure linkage table.
+function(kestrava_hide_unmarked target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()

@@ -5,6 +5,8 @@
 // layout, for the reader, the writer and the decompiler; it never reads
 // outside the bytes it was given.
 
+#include "platform/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +20,7 @@ struct CActionRecord
     size_t End() const { return offset + (code >= 0x80 ? 3 : 1) + length; }
 };
 
-class CActionRecordWalker
+class KESTRAVA_EXPORT CActionRecordWalker
 {
 public:
     enum class Status
@@ -77,7 +79,7 @@ private:
 
 // The offset of the first ActionEnd that starts a record, or size when the
 // records run out or overrun without one.
-size_t FindActionEnd(const uint8_t* actions, size_t size);
+KESTRAVA_EXPORT size_t FindActionEnd(const uint8_t* actions, size_t size);
 
 // Where an action list ends, found in one walk over its records: the
 // reader appends a tag's actions to more than one list.
@@ -89,4 +91,4 @@ struct CActionsEnd
     // runs past the list.
     size_t wholeRecords;
 };
-CActionsEnd FindActionsEnd(const uint8_t* actions, size_t size);
+KESTRAVA_EXPORT CActionsEnd FindActionsEnd(const uint8_t* actions, size_t size);

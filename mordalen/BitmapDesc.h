@@ -3,6 +3,7 @@
 // A bitmap of a movie description: a copy of the image and how to encode it.
 
 #include "mordalen/CharacterDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@ enum BitmapCompression : int32_t
     kBitmapLossless = 2,
 };
 
-class CBitmapDesc : public CCharacterDesc
+class KESTRAVA_EXPORT CBitmapDesc : public CCharacterDesc
 {
 public:
     CBitmapDesc();

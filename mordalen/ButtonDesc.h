@@ -6,6 +6,7 @@
 #include "mordalen/CharacterDesc.h"
 #include "mordalen/MatrixDesc.h"
 #include "mordalen/SoundInfoDesc.h"
+#include "platform/Export.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct CButtonRecordDesc
     CColorXformDesc m_colorXform;
 };
 
-class CButtonDesc : public CCharacterDesc
+class KESTRAVA_EXPORT CButtonDesc : public CCharacterDesc
 {
 public:
     CButtonDesc() : CCharacterDesc(kButtonCharacter) {}

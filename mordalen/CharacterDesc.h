@@ -3,6 +3,7 @@
 // Base of every dictionary record of a movie description. A record's
 // character id is its position in the dictionary + 1.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ struct CMallocFree
 };
 using CActionBytes = std::unique_ptr<unsigned char[], CMallocFree>;
 
-class CCharacterDesc
+class KESTRAVA_EXPORT CCharacterDesc
 {
 public:
     explicit CCharacterDesc(int kind) : m_kind(kind) {}

@@ -27,6 +27,7 @@
 // produces the writer writes back unchanged.
 
 #include "mordalen/MovieDesc.h"
+#include "platform/Export.h"
 
 class CProgressWork;
 class CSoundObject;
@@ -45,7 +46,7 @@ class CSoundObject;
 // a solid fill that fills nothing, a key-press clip handler without its key
 // code is left out. A failed or cancelled write leaves whatever was at the
 // path unchanged: the file is written beside it and renamed over it.
-int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
+KESTRAVA_EXPORT int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* work);
 
 // Reads an SWF file into a new description: 1 when *description holds it,
 // with the action bytes of every script and empty script texts (the
@@ -57,25 +58,25 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
 // there, and a file is refused only when its header or not even one tag can
 // be read. pointStorage is where the shapes' points go (see CShapeDesc); null:
 // the description's arena.
-int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work,
-                  std::pmr::memory_resource* pointStorage = nullptr);
+KESTRAVA_EXPORT int ReadMovieFile(CMovieDesc** description, const char* path, CProgressWork* work,
+                                  std::pmr::memory_resource* pointStorage = nullptr);
 
 // The reasons of the last ReadMovieFile or WriteMovieFile call on this
 // thread, one a line: why it failed, or what a read that succeeded left out
 // (tag code, byte offset in the uncompressed file, what was wrong), at most
 // a hundred; empty when there was nothing to say. A work passed to the call receives the same
 // lines in its log. Valid until the next call on the thread.
-const char* GetLastMovieFileError();
+KESTRAVA_EXPORT const char* GetLastMovieFileError();
 
 // Makes a projector: the player program "kestrava-player" of the program
 // folder with the movie at swfPath and the player's files ("Player" in the
 // program folder) appended, written to exePath. 1 on success, 0 when a file
 // cannot be read or written.
-int MakeProjectorFile(const char* swfPath, const char* exePath);
+KESTRAVA_EXPORT int MakeProjectorFile(const char* swfPath, const char* exePath);
 // Why the last MakeProjectorFile call on this thread failed (which file, what
 // went wrong); empty after a success. Valid until the next call on the thread.
-const char* GetLastProjectorError();
+KESTRAVA_EXPORT const char* GetLastProjectorError();
 
 // A new sound object; FreeSoundObject frees one.
-CSoundObject* NewSoundObject();
-void FreeSoundObject(CSoundObject* object);
+KESTRAVA_EXPORT CSoundObject* NewSoundObject();
+KESTRAVA_EXPORT void FreeSoundObject(CSoundObject* object);

@@ -9,6 +9,7 @@
 #include "mordalen/ShapeDesc.h"
 #include "mordalen/SpriteDesc.h"
 #include "mordalen/TextDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ struct CEmbeddedFontDesc
     std::vector<CGlyph> m_glyphs;
 };
 
-struct CMovieHeaderDesc
+struct KESTRAVA_EXPORT CMovieHeaderDesc
 {
     CMovieHeaderDesc() = default;
     ~CMovieHeaderDesc();
@@ -65,13 +66,17 @@ struct CMovieHeaderDesc
     std::vector<CEmbeddedFontDesc> m_embeddedFonts;
 };
 
-struct CMovieDesc
+struct KESTRAVA_EXPORT CMovieDesc
 {
     CMovieDesc() = default;
     ~CMovieDesc();
     CMovieDesc(const CMovieDesc&) = delete;
     CMovieDesc& operator=(const CMovieDesc&) = delete;
 
+    // Storage of the frames' placements (see CFrameDesc), in the scenes and
+    // in the dictionary's sprites, released at once when the description
+    // goes; declared first, it outlives both.
+    std::pmr::monotonic_buffer_resource m_placeArena;
     std::unique_ptr<CMovieHeaderDesc> m_header;
     // One sprite per scene, in scene order. Deleted last first.
     std::vector<std::unique_ptr<CSpriteDesc>> m_scenes;

@@ -5,6 +5,7 @@
 
 #include "mordalen/CharacterDesc.h"
 #include "mordalen/MatrixDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory_resource>
@@ -113,7 +114,7 @@ static_assert(sizeof(CPathPointDesc) == 12);
 // heap again. The points, the bulk of a shape, may take storage of their
 // own, so that an import can free each shape's points once it has converted
 // them (the arena is fastest when the description is dropped whole).
-class CShapeDesc : public CCharacterDesc
+class KESTRAVA_EXPORT CShapeDesc : public CCharacterDesc
 {
 public:
     explicit CShapeDesc(std::pmr::memory_resource* arena = std::pmr::get_default_resource())

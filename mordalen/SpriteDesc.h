@@ -9,9 +9,11 @@
 #include "mordalen/CharacterDesc.h"
 #include "mordalen/MatrixDesc.h"
 #include "mordalen/SoundInfoDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
@@ -49,11 +51,18 @@ struct CActionBlockDesc
     int32_t m_actionSize = 0;
 };
 
+// The placements take their storage from the given resource: the builder
+// passes the placement arena of the description that holds the frame
+// (CMovieDesc::m_placeArena), so that a movie of many frames is not freed
+// one list at a time. Such a frame must not outlive that description.
 struct CFrameDesc
 {
+    CFrameDesc() = default;
+    explicit CFrameDesc(std::pmr::memory_resource* placeStorage) : m_places(placeStorage) {}
+
     int32_t m_inBetween = 0;       // 1 for a tweened in-between frame
     int32_t m_frameNumber = 1;     // within the timeline, from 1
-    std::vector<CPlaceDesc> m_places;                     // lowest first
+    std::pmr::vector<CPlaceDesc> m_places;                // lowest first
     std::unique_ptr<CSoundInfoDesc> m_sound;              // null: none
     CString m_label;
     // ActionScript text of the frame actions: filled by FillActionTexts.
@@ -138,7 +147,7 @@ enum SpriteSymbolFlag : int32_t
     kSymbolSprite = 1,   // a symbol or a class sprite
 };
 
-class CSpriteDesc : public CCharacterDesc
+class KESTRAVA_EXPORT CSpriteDesc : public CCharacterDesc
 {
 public:
     CSpriteDesc() : CCharacterDesc(kSpriteCharacter) {}

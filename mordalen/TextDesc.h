@@ -4,6 +4,7 @@
 // edit text (plain or HTML) with its options.
 
 #include "mordalen/CharacterDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <vector>
@@ -100,7 +101,7 @@ struct CTextFontDesc
     int32_t m_style = 0;
 };
 
-class CTextDesc : public CCharacterDesc
+class KESTRAVA_EXPORT CTextDesc : public CCharacterDesc
 {
 public:
     CTextDesc() : CCharacterDesc(kTextCharacter) {}

@@ -7,6 +7,7 @@
 // CArchiveException(endOfFile) before memory is allocated for it.
 
 #include "platform/Exceptions.h"
+#include "platform/Export.h"
 #include "platform/File.h"
 #include "platform/String.h"
 
@@ -19,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-class CArchive
+class KESTRAVA_EXPORT CArchive
 {
 public:
     enum Mode : unsigned { store = 0, load = 1 };

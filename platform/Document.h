@@ -4,6 +4,7 @@
 // modified flag and the new/open/save/close cycle. Frames, views and
 // templates build on it in the user-interface library.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 #include "platform/PlatformStrings.h"
@@ -13,7 +14,7 @@
 
 class CArchive;
 
-class CDocument
+class KESTRAVA_EXPORT CDocument
 {
 public:
     CDocument() = default;
@@ -62,11 +63,11 @@ private:
 };
 
 // The document of the active frame; the frames keep it up to date.
-CDocument* GetActiveDocument();
-void SetActiveDocument(CDocument* document);
+KESTRAVA_EXPORT CDocument* GetActiveDocument();
+KESTRAVA_EXPORT void SetActiveDocument(CDocument* document);
 
 // Asks the user for a path to save a document under; empty when cancelled.
 // The user-interface library installs a file dialog; without one, saving an
 // untitled document fails.
 using SaveAsChooser = std::function<CString(CDocument& document)>;
-void SetSaveAsChooser(SaveAsChooser chooser);
+KESTRAVA_EXPORT void SetSaveAsChooser(SaveAsChooser chooser);

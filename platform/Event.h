@@ -2,11 +2,13 @@
 
 // A manual- or auto-reset event, as the background works use to start.
 
+#include "platform/Export.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
-class CEvent
+class KESTRAVA_EXPORT CEvent
 {
 public:
     static constexpr unsigned INFINITE_WAIT = 0xFFFFFFFFu;

@@ -3,17 +3,18 @@
 // The framework's exception classes. They are thrown by value and caught by
 // reference; each carries the cause code that callers test.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <exception>
 
-class CException : public std::exception
+class KESTRAVA_EXPORT CException : public std::exception
 {
 public:
     const char* what() const noexcept override { return "CException"; }
 };
 
-class CArchiveException : public CException
+class KESTRAVA_EXPORT CArchiveException : public CException
 {
 public:
     enum Cause {
@@ -36,7 +37,7 @@ public:
     CString m_strFileName;
 };
 
-class CFileException : public CException
+class KESTRAVA_EXPORT CFileException : public CException
 {
 public:
     enum Cause {

@@ -5,13 +5,14 @@
 // except Open, which reports through its return value.
 
 #include "platform/Exceptions.h"
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class CFile
+class KESTRAVA_EXPORT CFile
 {
 public:
     enum OpenFlags : unsigned {
@@ -65,7 +66,7 @@ protected:
     CString m_path;
 };
 
-class CMemFile : public CFile
+class KESTRAVA_EXPORT CMemFile : public CFile
 {
 public:
     CMemFile() = default;
@@ -96,7 +97,7 @@ private:
 // permissions and is renamed over it. Any failure (a full disk, a folder
 // that cannot be written) throws CFileException and leaves what was at the
 // path unchanged.
-void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write);
+KESTRAVA_EXPORT void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write);
 // Removes the part files that saves of the path left when they were killed
 // before they ended; a save still writing keeps its own.
 void RemoveSaveLeftovers(const CString& path);

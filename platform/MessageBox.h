@@ -6,6 +6,7 @@
 // user-interface library (platform/ui), which installs its presenter; the
 // libraries that link only this core never need a widget.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -51,24 +52,24 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 // from a worker waits while the user-interface thread shows the box. Without
 // a presenter the text goes to standard error and the default button is the
 // answer.
-int ShowMessageBox(const MessageBoxRequest& request);
+KESTRAVA_EXPORT int ShowMessageBox(const MessageBoxRequest& request);
 
 // The answer when nobody can be asked: the box's first button.
-int DefaultMessageBoxButton(UINT type);
+KESTRAVA_EXPORT int DefaultMessageBoxButton(UINT type);
 
 // Installs the function that shows a box as a window; it is always called on
 // the thread of the application object.
-void SetMessageBoxPresenter(MessageBoxHandler presenter);
+KESTRAVA_EXPORT void SetMessageBoxPresenter(MessageBoxHandler presenter);
 
 // The application title used as the caption of owned boxes.
-CString GetMessageBoxTitle();
-void SetMessageBoxTitle(const CString& title);
+KESTRAVA_EXPORT CString GetMessageBoxTitle();
+KESTRAVA_EXPORT void SetMessageBoxTitle(const CString& title);
 // Installs a handler (empty to remove it) and returns the previous one.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+KESTRAVA_EXPORT MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The one way a test answers boxes: while alive, records every box and
 // answers with a button, or with what the answer function says for the box.
-class CMessageBoxCapture
+class KESTRAVA_EXPORT CMessageBoxCapture
 {
 public:
     explicit CMessageBoxCapture(int answer = IDOK);

@@ -10,9 +10,11 @@
 // long as its process needs no durable record, and the sync costs a wait
 // on the disk on every start.
 
+#include "platform/Export.h"
+
 #include <QString>
 
-class CProcessLock
+class KESTRAVA_EXPORT CProcessLock
 {
 public:
     enum class Result

@@ -9,6 +9,7 @@
 
 #include "platform/Event.h"
 #include "platform/Exceptions.h"
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -19,13 +20,13 @@
 
 class QObject;
 
-class CWorkCancel : public CException
+class KESTRAVA_EXPORT CWorkCancel : public CException
 {
 public:
     const char* what() const noexcept override { return "The work was cancelled."; }
 };
 
-class CProgressWork
+class KESTRAVA_EXPORT CProgressWork
 {
 public:
     CProgressWork(QObject* dialog, CEvent* startEvent, int rangeStart, int rangeEnd, BOOL running);

@@ -6,6 +6,7 @@
 // sent synchronously from the receiver's own thread. Receivers keep a
 // CMessageMap and call its Dispatch from their event() override.
 
+#include "platform/Export.h"
 #include "platform/Types.h"
 
 #include <QEvent>
@@ -16,16 +17,16 @@
 
 class QObject;
 
-UINT RegisterWindowMessage(const char* name);
+KESTRAVA_EXPORT UINT RegisterWindowMessage(const char* name);
 
 // The seven messages through which the program's windows talk.
-extern const UINT UWM_NUMBER_EDIT_VALUE_CHANGED;
-extern const UINT UWM_COLOR_PALETTE_VALUE_CHANGED;
-extern const UINT UWM_ACTION_CONTEXT_CHANGED;
-extern const UINT UWM_COMPILER_INFO_REPORT;
-extern const UINT UWM_PROGRESS_STATE_CHANGED;
-extern const UINT UWM_PROGRESS_SUCCEEDED;
-extern const UINT UWM_PROGRESS_CANCELLED;
+KESTRAVA_EXPORT extern const UINT UWM_NUMBER_EDIT_VALUE_CHANGED;
+KESTRAVA_EXPORT extern const UINT UWM_COLOR_PALETTE_VALUE_CHANGED;
+KESTRAVA_EXPORT extern const UINT UWM_ACTION_CONTEXT_CHANGED;
+KESTRAVA_EXPORT extern const UINT UWM_COMPILER_INFO_REPORT;
+KESTRAVA_EXPORT extern const UINT UWM_PROGRESS_STATE_CHANGED;
+KESTRAVA_EXPORT extern const UINT UWM_PROGRESS_SUCCEEDED;
+KESTRAVA_EXPORT extern const UINT UWM_PROGRESS_CANCELLED;
 
 // The notification header of a WM_NOTIFY: the sending control and its id.
 struct NMHDR
@@ -36,7 +37,7 @@ struct NMHDR
 };
 
 // A registered message (or a notification, when notify is set) as a Qt event.
-class CRegisteredMessageEvent : public QEvent
+class KESTRAVA_EXPORT CRegisteredMessageEvent : public QEvent
 {
 public:
     CRegisteredMessageEvent(UINT message, WPARAM wParam, LPARAM lParam);
@@ -51,16 +52,16 @@ public:
 };
 
 // Queues the message for the receiver; false when there is no receiver.
-bool PostMessage(QObject* receiver, UINT message, WPARAM wParam, LPARAM lParam);
+KESTRAVA_EXPORT bool PostMessage(QObject* receiver, UINT message, WPARAM wParam, LPARAM lParam);
 // Delivers the message now (the caller must be on the receiver's thread) and
 // returns the handler's result; 0 when there is no receiver or no handler.
-LRESULT SendMessage(QObject* receiver, UINT message, WPARAM wParam, LPARAM lParam);
+KESTRAVA_EXPORT LRESULT SendMessage(QObject* receiver, UINT message, WPARAM wParam, LPARAM lParam);
 // Sends a WM_NOTIFY with the given code from a control to its parent.
-LRESULT SendNotify(QObject* parent, QObject* control, UINT controlId, UINT code);
+KESTRAVA_EXPORT LRESULT SendNotify(QObject* parent, QObject* control, UINT controlId, UINT code);
 
 // A receiver's table of handlers: registered messages by id, and
 // notifications by code and control id. Entries not listed are ignored.
-class CMessageMap
+class KESTRAVA_EXPORT CMessageMap
 {
 public:
     using Handler = std::function<LRESULT(WPARAM, LPARAM)>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -7,4 +8,4 @@
 // target, and a ".lnk" file in the Shell Link binary format gives the target
 // recorded in it. S_OK with the target; an error with an empty target for a
 // file that is neither.
-HRESULT ResolveShellLink(const char* linkPath, CString& target);
+KESTRAVA_EXPORT HRESULT ResolveShellLink(const char* linkPath, CString& target);

@@ -4,6 +4,7 @@
 // the reverse order of their registration when the registry is cleared at
 // process end. It is used from the work thread too, so it takes a lock.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -12,13 +13,13 @@
 #include <vector>
 
 // Base of every object kept in the registry.
-class CSingleton
+class KESTRAVA_EXPORT CSingleton
 {
 public:
     virtual ~CSingleton() = default;
 };
 
-class CSingletonRegistry
+class KESTRAVA_EXPORT CSingletonRegistry
 {
 public:
     CSingletonRegistry() = default;

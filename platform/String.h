@@ -4,6 +4,8 @@
 // multibyte code page, which is UTF-8 here; indexes and lengths count bytes.
 // Conversion to QString happens only at the user-interface boundary.
 
+#include "platform/Export.h"
+
 #include <compare>
 #include <cstdarg>
 #include <cstddef>
@@ -13,7 +15,7 @@
 
 class QString;
 
-class CString
+class KESTRAVA_EXPORT CString
 {
 public:
     CString() = default;

@@ -4,6 +4,7 @@
 // in one list (see platform/StringList.h); the list's table registers itself
 // with this registry in every program that uses one of its ids.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -27,8 +28,8 @@ struct StringTable
 
 // Adds a module's table. A module already registered under the same name
 // (its copy in another shared object) is ignored.
-void RegisterStringTable(const StringTable& table);
-std::vector<StringTable> RegisteredStringTables();
+KESTRAVA_EXPORT void RegisterStringTable(const StringTable& table);
+KESTRAVA_EXPORT std::vector<StringTable> RegisteredStringTables();
 
 // Two entries that claim one id, named "module:IDS_NAME".
 struct StringIdClash
@@ -37,16 +38,16 @@ struct StringIdClash
     std::string first;
     std::string second;
 };
-std::vector<StringIdClash> FindStringIdClashes(const std::vector<StringTable>& tables);
+KESTRAVA_EXPORT std::vector<StringIdClash> FindStringIdClashes(const std::vector<StringTable>& tables);
 
 // The entry, or an empty string when no registered table has the id.
-CString LoadResString(UINT id);
+KESTRAVA_EXPORT CString LoadResString(UINT id);
 // The entry of the named module's own table (its name as registered), or of
 // any table when module is null; empty when that table has no such id.
-CString LoadResStringFrom(UINT id, const char* module);
-bool HasResString(UINT id);
+KESTRAVA_EXPORT CString LoadResStringFrom(UINT id, const char* module);
+KESTRAVA_EXPORT bool HasResString(UINT id);
 // The entry formatted with printf-style arguments.
-CString FormatResString(UINT id, ...);
+KESTRAVA_EXPORT CString FormatResString(UINT id, ...);
 
 // Registers a module's table during static initialisation.
 struct StringTableRegistration

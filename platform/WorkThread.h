@@ -5,6 +5,8 @@
 // start event, runs the job and makes sure that the work ends, so that the
 // dialog never waits for an end message that does not come.
 
+#include "platform/Export.h"
+
 #include <functional>
 
 class CProgressWork;
@@ -16,4 +18,4 @@ using WorkJob = std::function<void(CProgressWork&)>;
 // shown) ends with Fail without running the job. CWorkCancel ends the job
 // quietly; any other exception, or a job that returns without ending the
 // work, ends it with Fail, the exception's text becoming the status text.
-void RunWorkThread(CProgressWork& work, const WorkJob& job);
+KESTRAVA_EXPORT void RunWorkThread(CProgressWork& work, const WorkJob& job);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The scripts' texts, as an import makes them.
     FillActionTexts(*movie);
     try {
-        CWriteProgress progress(nullptr, CMovieWriter::CountUnits(*movie));
+        CWriteProgress progress(nullptr);
         CTextWriter texts(movie->m_header->m_dictionary, movie->m_header->m_embeddedFonts);
         CMovieWriter(*movie, progress, texts).Write();
     } catch (const CSwfWriteError& error) {

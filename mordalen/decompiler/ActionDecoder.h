@@ -4,6 +4,7 @@
 // with their offsets, and a bounds-checked reader for their payloads.
 
 #include "mordalen/ActionRecords.h"
+#include "platform/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ private:
     }
 };
 
-class CActionList
+class KESTRAVA_EXPORT CActionList
 {
 public:
     // Action bytes come from one tag, whose length is 32 bits: the list

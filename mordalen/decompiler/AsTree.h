@@ -6,6 +6,8 @@
 // once made. Every node of one tree lives in its CTreeArena and is freed
 // with it, in one go.
 
+#include "platform/Export.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -277,8 +279,8 @@ struct Stmt
 class CTreeArena
 {
 public:
-    CTreeArena();
-    ~CTreeArena();
+    KESTRAVA_EXPORT CTreeArena();
+    KESTRAVA_EXPORT ~CTreeArena();
     CTreeArena(const CTreeArena&) = delete;
     CTreeArena& operator=(const CTreeArena&) = delete;
 
@@ -439,6 +441,6 @@ std::string QuoteString(std::string_view text);
 std::string NumberText(double value);
 
 // Statements as source text, four spaces per level.
-void PrintStatements(const StmtList& statements, int indent, std::string& out);
+KESTRAVA_EXPORT void PrintStatements(const StmtList& statements, int indent, std::string& out);
 
 } // namespace decompiler

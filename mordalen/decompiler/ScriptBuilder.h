@@ -9,6 +9,7 @@
 
 #include "mordalen/decompiler/ActionDecoder.h"
 #include "mordalen/decompiler/AsTree.h"
+#include "platform/Export.h"
 
 #include <map>
 #include <set>
@@ -87,8 +88,8 @@ StmtList BuildScript(CDecompileState& state);
 // scope are variables given the function where the statement stood: the
 // actions defined the name there, while a function statement defines it
 // before its scope's code runs.
-CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
-                                    const std::vector<std::string>* pool = nullptr, bool childClip = false);
+KESTRAVA_EXPORT CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
+                                                    const std::vector<std::string>* pool = nullptr, bool childClip = false);
 // The text of the same statements with their made-up names hidden, printed
 // at the indentation: the tree is never whole, so a large script's nodes
 // stay in the cache.
@@ -100,7 +101,7 @@ std::string DecompileText(const uint8_t* bytes, size_t size, int swfVersion, con
 // Declares the made-up names that the script sets (listed when the tree
 // was made) and hides them from for-in at its start, and deletes them at
 // its end: for a script that runs on a timeline.
-void HideMadeUpNames(CDecompiledTree& tree);
+KESTRAVA_EXPORT void HideMadeUpNames(CDecompiledTree& tree);
 // The actions of a range as comment lines, one per action.
 std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 

@@ -6,6 +6,7 @@
 // opens or reads one (the export thread reads faces while the UI thread may
 // lay out text).
 
+#include "platform/Export.h"
 #include "platform/SingletonRegistry.h"
 #include "platform/String.h"
 
@@ -23,7 +24,7 @@ struct FaceCacheEntry
     CString m_path;
 };
 
-class CFTLibrary : public CSingleton
+class KESTRAVA_EXPORT CFTLibrary : public CSingleton
 {
 public:
     // Starts FreeType; the handle stays null when that fails.

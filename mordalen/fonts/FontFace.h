@@ -5,6 +5,7 @@
 // descent = 1024. The FreeType face is borrowed from the CFTLibrary cache, so
 // a CFontFace is a cheap value that its users keep on the stack.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -29,7 +30,7 @@ struct OutlinePoint
     BYTE m_kind = kOutlineOnCurve;
 };
 
-class CFontFace
+class KESTRAVA_EXPORT CFontFace
 {
 public:
     // Opens the installed font of this face name (see CSystemFontList) in the

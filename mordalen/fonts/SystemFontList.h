@@ -5,6 +5,7 @@
 // on first use (fontconfig lists the files, FreeType reads their names and
 // metrics) and never rebuilt while the program runs.
 
+#include "platform/Export.h"
 #include "platform/SingletonRegistry.h"
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -51,7 +52,7 @@ struct SystemFontInfo
     std::vector<FontFileInfo> m_files;
 };
 
-class CSystemFontList : public CSingleton
+class KESTRAVA_EXPORT CSystemFontList : public CSingleton
 {
 public:
     CSystemFontList() = default;

@@ -8,6 +8,8 @@
 // entry. All integers little-endian. The projector's player program reads
 // the payload with nothing but the C++ library.
 
+#include "platform/Export.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,10 +27,10 @@ constexpr const char* PROJECTOR_MOVIE_ENTRY = "movie.swf";
 // swfPath and every file under playerFolder (as "Player/..."), then makes the
 // result executable. 1 on success; 0 with the reason in error when a file
 // cannot be read or written (nothing is left at exePath then).
-int WriteProjectorFile(const std::string& swfPath, const std::string& exePath, const std::string& playerPath,
-                       const std::string& playerFolder, std::string& error);
+KESTRAVA_EXPORT int WriteProjectorFile(const std::string& swfPath, const std::string& exePath, const std::string& playerPath,
+                                       const std::string& playerFolder, std::string& error);
 
 // The payload of a projector file; false with the reason in error when the
 // file has none or it is damaged. Names that are absolute or climb out of
 // their folder ("..") count as damage.
-bool ReadProjectorPayload(const std::string& path, std::vector<CProjectorEntry>& entries, std::string& error);
+KESTRAVA_EXPORT bool ReadProjectorPayload(const std::string& path, std::vector<CProjectorEntry>& entries, std::string& error);

@@ -2,6 +2,8 @@
 
 // zlib inflation of SWF data with limits taken from the data itself.
 
+#include "platform/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,7 +14,7 @@ constexpr size_t kMaxInflateRatio = 1032;
 // Inflates the body of a CWS file. The output never grows past maxSize (the
 // length the header gives) nor past what srcSize bytes can expand to; a stream
 // that ends early yields what it held. Fails on corrupt data.
-bool InflateSwfBody(const uint8_t* src, size_t srcSize, size_t maxSize, std::vector<uint8_t>& out);
+KESTRAVA_EXPORT bool InflateSwfBody(const uint8_t* src, size_t srcSize, size_t maxSize, std::vector<uint8_t>& out);
 
 // Inflates a stream that must yield exactly size bytes (bitmap data); fails
 // on corrupt or short data and when size cannot come from srcSize bytes.

@@ -6,6 +6,7 @@
 // skipped.
 
 #include "mordalen/MovieDesc.h"
+#include "platform/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,6 @@ SwfReadResult CheckSwfHeader(const uint8_t* data, size_t size);
 // Reads SWF bytes; on kSwfReadOk, description holds the new description.
 // With a work, progress moves through a quarter of what is left of its range
 // and a stop request ends the read with kSwfReadCancelled.
-SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
-                             std::unique_ptr<CMovieDesc>& description,
-                             std::pmr::memory_resource* pointStorage = nullptr);
+KESTRAVA_EXPORT SwfReadResult ReadMovieBytes(const uint8_t* data, size_t size, CProgressWork* work,
+                                             std::unique_ptr<CMovieDesc>& description,
+                                             std::pmr::memory_resource* pointStorage = nullptr);

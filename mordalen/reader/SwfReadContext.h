@@ -5,6 +5,7 @@
 // dictionary ids, the fonts and the JPEG tables.
 
 #include "mordalen/MovieDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ struct CSwfFont
     std::vector<uint32_t> m_codes;       // character code of each glyph
 };
 
-class CSwfReadContext
+class KESTRAVA_EXPORT CSwfReadContext
 {
 public:
     // pointStorage: where the shapes' points go; null: the arena.

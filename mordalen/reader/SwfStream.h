@@ -5,12 +5,14 @@
 // would throws CSwfFormatError, so parsers need no checks of their own.
 // Errors say what was wrong; the tag loop adds which tag and where.
 
+#include "platform/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string_view>
 
-class CSwfFormatError : public std::exception
+class KESTRAVA_EXPORT CSwfFormatError : public std::exception
 {
 public:
     // reason: a static text.
@@ -21,7 +23,7 @@ private:
     const char* m_reason;
 };
 
-class CSwfStream
+class KESTRAVA_EXPORT CSwfStream
 {
 public:
     CSwfStream() = default;

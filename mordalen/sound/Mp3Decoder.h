@@ -3,6 +3,7 @@
 // MP3 decoding through mpg123.
 
 #include "mordalen/sound/PcmSound.h"
+#include "platform/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,4 +12,4 @@
 // front, or the frames of an SWF sound) into 16-bit samples. False when no
 // frame decodes or when the rate or channel count changes inside the stream.
 // progress gets the share of the input consumed.
-bool DecodeMp3(const uint8_t* data, size_t size, PcmSound& sound, const SoundProgress& progress);
+KESTRAVA_EXPORT bool DecodeMp3(const uint8_t* data, size_t size, PcmSound& sound, const SoundProgress& progress);

@@ -3,6 +3,7 @@
 // MP3 encoding through LAME, at the sample rates an SWF sound may have.
 
 #include "mordalen/sound/PcmSound.h"
+#include "platform/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,5 +27,5 @@ int SwfMp3Rate(int requestedRate);
 // (LAME takes the nearest rate its MPEG version allows) in one or two
 // channels, resampling and mixing as needed. progress gets the share of the
 // samples encoded. False when LAME refuses the settings or fails.
-bool EncodeMp3(const PcmSound& sound, int sampleRate, int kbps, int channels, Mp3Encoding& encoding,
-               const SoundProgress& progress);
+KESTRAVA_EXPORT bool EncodeMp3(const PcmSound& sound, int sampleRate, int kbps, int channels, Mp3Encoding& encoding,
+                               const SoundProgress& progress);

@@ -11,6 +11,7 @@
 
 #include "mordalen/CharacterDesc.h"
 #include "mordalen/sound/PcmSound.h"
+#include "platform/Export.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ constexpr BYTE kSoundFormatAdpcm = 1;
 constexpr BYTE kSoundFormatMp3 = 2;
 constexpr BYTE kSoundFormatRawLittleEndian = 3;
 
-class CSoundObject : public CCharacterDesc
+class KESTRAVA_EXPORT CSoundObject : public CCharacterDesc
 {
 public:
     CSoundObject();

@@ -3,6 +3,7 @@
 // RIFF WAVE files with PCM samples of 8 or 16 bits, one or two channels.
 
 #include "mordalen/sound/PcmSound.h"
+#include "platform/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,4 +15,4 @@ bool IsWavData(const uint8_t* data, size_t size);
 // encoding, sample size or channel count, and for a file whose chunks do not
 // fit its bytes; a data chunk longer than the file (as streaming writers
 // leave it) is cut to the bytes present.
-bool ReadWavData(const uint8_t* data, size_t size, PcmSound& sound);
+KESTRAVA_EXPORT bool ReadWavData(const uint8_t* data, size_t size, PcmSound& sound);

@@ -31,17 +31,6 @@ int CMovieWriter::FileVersion(const CMovieHeaderDesc& header)
     return std::clamp<int>(header.m_swfVersion, 6, 7);
 }
 
-long long CMovieWriter::CountUnits(const CMovieDesc& description)
-{
-    long long units = static_cast<long long>(description.m_header->m_dictionary.size());
-    for (const auto& character : description.m_header->m_dictionary)
-        if (character->IsSprite())
-            units += CTimelineWriter::CountFrames(static_cast<const CSpriteDesc&>(*character));
-    for (const auto& scene : description.m_scenes)
-        units += CTimelineWriter::CountFrames(*scene);
-    return units;
-}
-
 std::vector<uint8_t> CMovieWriter::Write()
 {
     if (m_header.m_dictionary.size() > 0xFFFF)
@@ -49,7 +38,7 @@ std::vector<uint8_t> CMovieWriter::Write()
     // The file is made in one buffer: the header, whose length and frame
     // count are filled in at the end, then the tags.
     CSwfBuffer file;
-    file.Reserve(EstimateSize());
+    file.Reserve(Survey());
     file.WriteBytes(m_header.m_compress ? "CWS" : "FWS", 3);
     file.WriteU8(static_cast<uint32_t>(FileVersion(m_header)));
     file.WriteU32(0);
@@ -79,8 +68,8 @@ std::vector<uint8_t> CMovieWriter::Write()
         timeline.WriteTagsAsRead(file, *asRead);
         frameCount = asRead->m_headerFrames;
     } else {
-        for (const auto& scene : m_description.m_scenes)
-            frameCount += timeline.WriteFrames(file, *scene);
+        for (size_t i = 0; i < m_description.m_scenes.size(); ++i)
+            frameCount += timeline.WriteFrames(file, *m_description.m_scenes[i], m_sceneFrames[i]);
     }
     // A movie shows at least one frame.
     if (frameCount == 0 && !asRead) {
@@ -103,16 +92,38 @@ std::vector<uint8_t> CMovieWriter::Write()
     return compressed;
 }
 
-size_t CMovieWriter::EstimateSize() const
+size_t CMovieWriter::Survey()
 {
     // Points and placements make up most of a movie.
     size_t size = 1024;
-    for (const auto& character : m_header.m_dictionary)
-        if (character->m_kind == kShapeCharacter)
-            size += 32 + static_cast<const CShapeDesc&>(*character).m_points.size() * 5;
-    for (const auto& scene : m_description.m_scenes)
+    m_exported.clear();
+    m_initSprites.clear();
+    // A progress unit for each character and each frame.
+    const auto& dictionary = m_header.m_dictionary;
+    long long units = static_cast<long long>(dictionary.size());
+    for (size_t i = 0; i < dictionary.size(); ++i) {
+        const CCharacterDesc& character = *dictionary[i];
+        const int id = static_cast<int>(i + 1);
+        if (character.m_kind == kShapeCharacter) {
+            size += 32 + static_cast<const CShapeDesc&>(character).m_points.size() * 5;
+        } else if (character.m_kind == kSpriteCharacter) {
+            const auto& sprite = static_cast<const CSpriteDesc&>(character);
+            units += CTimelineWriter::CountFrames(sprite);
+            if (sprite.m_initActionBytes && sprite.m_initActionSize > 0)
+                m_initSprites.push_back(id);
+        }
+        // The export name is the first-frame flag and the identifier.
+        if (character.m_exportName.GetLength() >= 2)
+            m_exported.push_back(id);
+    }
+    m_sceneFrames.clear();
+    for (const auto& scene : m_description.m_scenes) {
+        m_sceneFrames.push_back(CTimelineWriter::CountFrames(*scene));
+        units += m_sceneFrames.back();
         for (const auto& layer : scene->m_layers)
             size += layer->m_frames.size() * 24;
+    }
+    m_progress.SetTotalUnits(units);
     return size;
 }
 
@@ -204,21 +215,14 @@ void CMovieWriter::WriteExports(CSwfBuffer& out)
 {
     // The export name is the first-frame flag ("1" or "0") followed by the
     // identifier; every exported character is defined in the first frame.
-    CSwfBuffer body;
-    uint32_t count = 0;
-    body.WriteU16(0);
-    const auto& dictionary = m_header.m_dictionary;
-    for (size_t i = 0; i < dictionary.size(); ++i) {
-        const CString& name = dictionary[i]->m_exportName;
-        if (name.GetLength() < 2)
-            continue;
-        body.WriteU16(static_cast<uint32_t>(i + 1));
-        body.WriteString(std::string_view(name.Str()).substr(1));
-        ++count;
-    }
-    if (count == 0)
+    if (m_exported.empty())
         return;
-    body.PatchU16(0, count);
+    CSwfBuffer body;
+    body.WriteU16(static_cast<uint32_t>(m_exported.size()));
+    for (const int id : m_exported) {
+        body.WriteU16(static_cast<uint32_t>(id));
+        body.WriteString(std::string_view(m_header.m_dictionary[id - 1]->m_exportName.Str()).substr(1));
+    }
     out.WriteTag(kTagExportAssets, body);
 }
 
@@ -231,17 +235,12 @@ void CMovieWriter::WriteInitActions(CSwfBuffer& out, CTimelineWriter& timeline)
     // movie is shorter now).
     const auto& dictionary = m_header.m_dictionary;
     long long frames = 0;
-    for (const auto& scene : m_description.m_scenes)
-        frames += CTimelineWriter::CountFrames(*scene);
+    for (const int sceneFrames : m_sceneFrames)
+        frames += sceneFrames;
     std::vector<std::pair<int, int>> first;   // (order, character id)
     std::vector<std::pair<std::pair<int, int>, int>> later;   // ((frame, order), character id)
-    for (size_t i = 0; i < dictionary.size(); ++i) {
-        if (!dictionary[i]->IsSprite())
-            continue;
-        const auto& sprite = static_cast<const CSpriteDesc&>(*dictionary[i]);
-        if (!sprite.m_initActionBytes || sprite.m_initActionSize <= 0)
-            continue;
-        const int id = static_cast<int>(i + 1);
+    for (const int id : m_initSprites) {
+        const auto& sprite = static_cast<const CSpriteDesc&>(*dictionary[id - 1]);
         const int frame = static_cast<int>(std::min<long long>(sprite.m_initActionFrame, frames));
         if (sprite.IsClassSprite())
             CTimelineWriter::WriteInitAction(out, id, sprite);

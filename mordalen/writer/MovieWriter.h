@@ -5,6 +5,7 @@
 // scenes one after another on the main timeline.
 
 #include "mordalen/MovieDesc.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@ class CWriteProgress;
 
 class CTimelineWriter;
 
-class CMovieWriter
+class KESTRAVA_EXPORT CMovieWriter
 {
 public:
     CMovieWriter(const CMovieDesc& description, CWriteProgress& progress, CTextWriter& texts);
@@ -26,8 +27,6 @@ public:
 
     // The version written: SWF 6 or 7, the nearest to the header's.
     static int FileVersion(const CMovieHeaderDesc& header);
-    // Progress units of a description: one per character and per frame.
-    static long long CountUnits(const CMovieDesc& description);
 
 private:
     void WriteDefinitions(CSwfBuffer& out);
@@ -37,10 +36,19 @@ private:
     // Throws unless the used character comes before its user and, when kind
     // is not -1, is of that kind.
     void CheckDefinedBefore(int usedId, int userId, int kind = -1) const;
-    size_t EstimateSize() const;
+    // Finds in one walk what the writing needs of the whole dictionary and
+    // the scenes (a movie of many shapes walked once a question costs a
+    // fetch a record each time) and sets the progress's units, one per
+    // character and per frame; answers the file's estimated size.
+    size_t Survey();
 
     const CMovieDesc& m_description;
     const CMovieHeaderDesc& m_header;
     CWriteProgress& m_progress;
     CTextWriter& m_texts;
+    // Found by Survey: characters with an export name and sprites with init
+    // actions, in dictionary order, and each scene's frame count.
+    std::vector<int> m_exported;
+    std::vector<int> m_initSprites;
+    std::vector<int> m_sceneFrames;
 };

@@ -4,6 +4,7 @@
 // colours with alpha).
 
 #include "mordalen/ShapeDesc.h"
+#include "platform/Export.h"
 
 #include <memory>
 #include <span>
@@ -28,7 +29,7 @@ constexpr size_t kMaxGradientRecords = 8;
 // The gradient as at most kMaxGradientRecords records: a longer one is
 // resampled evenly between its first and last ratio, so its colours keep
 // their places.
-std::vector<CGradientRecordDesc> FitGradient(std::span<const CGradientRecordDesc> records);
+KESTRAVA_EXPORT std::vector<CGradientRecordDesc> FitGradient(std::span<const CGradientRecordDesc> records);
 
 // A bitmap fill whose bitmap the dictionary does not hold before the shape
 // (as in a description read from a file whose bitmap could not be decoded)

@@ -90,8 +90,11 @@ void CSwfBuffer::MovePendingBits()
 {
     const int count = (m_bitCount + 7) / 8;
     const uint64_t padded = m_bitBuffer << (count * 8 - m_bitCount);
-    for (int i = count - 1; i >= 0; --i)
-        m_bytes.push_back(static_cast<uint8_t>(padded >> (8 * i)));
+    // One append, as in AppendWord.
+    uint8_t bytes[8];
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>(padded >> (8 * (count - 1 - i)));
+    m_bytes.insert(m_bytes.end(), bytes, bytes + count);
     m_bitBuffer = 0;
     m_bitCount = 0;
 }

@@ -5,13 +5,14 @@
 // MATRIX and colour transforms, and tag headers.
 
 #include "mordalen/MatrixDesc.h"
+#include "platform/Export.h"
 
 #include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-class CSwfBuffer
+class KESTRAVA_EXPORT CSwfBuffer
 {
 public:
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }

@@ -7,6 +7,7 @@
 
 #include "mordalen/MovieDesc.h"
 #include "mordalen/fonts/FontFace.h"
+#include "platform/Export.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +18,7 @@
 
 class CSwfBuffer;
 
-class CTextWriter
+class KESTRAVA_EXPORT CTextWriter
 {
 public:
     // Collects the fonts and characters of every text of the dictionary;

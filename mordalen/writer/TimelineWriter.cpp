@@ -41,6 +41,25 @@ bool SameActions(const CPlaceDesc& a, const CPlaceDesc& b)
 
 bool HasActions(const CPlaceDesc& place) { return place.m_actionBytes && place.m_actionSize > 0; }
 
+// A stable sort: equal items keep their order. The lists sorted here hold a
+// few items a frame, for which std::stable_sort would take a buffer from the
+// heap every time.
+template <class T, class Less>
+void StableSortFew(std::vector<T>& items, Less less)
+{
+    if (items.size() > 16) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < items.size(); ++i) {
+        const T item = items[i];
+        size_t k = i;
+        for (; k > 0 && less(item, items[k - 1]); --k)
+            items[k] = items[k - 1];
+        items[k] = item;
+    }
+}
+
 // The fields of a PlaceObject2 tag; a null field is not written, except
 // the matrix, which a placement of the writer's own always carries.
 struct CPlaceFields
@@ -219,9 +238,8 @@ void CTimelineWriter::LayOutBands(const CSpriteDesc& sprite)
     m_slots.resize(std::max<size_t>(m_slots.size(), static_cast<size_t>(nextDepth - 1)));
 }
 
-int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
+int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite, int frameCount)
 {
-    const int frameCount = CountFrames(sprite);
     if (frameCount > kMaxFrames)
         throw CSwfWriteError("A timeline has more frames than a SWF file can hold");
     for (size_t depth = 1; depth <= m_slots.size(); ++depth)
@@ -256,8 +274,7 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
                 for (const CActionBlockDesc& block : record->m_actionBlocks)
                     m_blocks.push_back(&block);
         }
-        std::stable_sort(m_blocks.begin(), m_blocks.end(),
-                         [](const CActionBlockDesc* a, const CActionBlockDesc* b) { return a->m_after < b->m_after; });
+        StableSortFew(m_blocks, [](const CActionBlockDesc* a, const CActionBlockDesc* b) { return a->m_after < b->m_after; });
         // Blocks of actions go among the changes: those wait to be ordered.
         const bool ordered = !m_blocks.empty() || std::any_of(records.begin(), records.end(), [](const CFrameDesc* record) {
             return record && std::any_of(record->m_places.begin(), record->m_places.end(),
@@ -278,8 +295,7 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite)
                 ShowRecord(out, band, nullptr, ordered);
             }
         }
-        std::stable_sort(m_frameChanges.begin(), m_frameChanges.end(),
-                         [](const CChange& a, const CChange& b) { return a.m_order < b.m_order; });
+        StableSortFew(m_frameChanges, [](const CChange& a, const CChange& b) { return a.m_order < b.m_order; });
         size_t nextBlock = 0;
         for (const CChange& change : m_frameChanges) {
             for (; nextBlock < m_blocks.size() && m_blocks[nextBlock]->m_after < change.m_order; ++nextBlock)
@@ -373,8 +389,7 @@ void CTimelineWriter::ShowRecord(CSwfBuffer& out, CLayerBand& band, const CFrame
     for (int depth : band.m_shown)
         m_changes.emplace_back(depth, nullptr);
     // A depth both shown before and now keeps the record's placement.
-    std::stable_sort(m_changes.begin(), m_changes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    StableSortFew(m_changes, [](const auto& a, const auto& b) { return a.first < b.first; });
     band.m_shown.clear();
     for (size_t k = 0; k < m_changes.size(); ++k) {
         const auto [depth, place] = m_changes[k];

@@ -35,7 +35,9 @@ public:
     // Appends the sprite's frames to out and returns how many were written.
     // Whatever an earlier sprite left on the display list is removed first,
     // so scenes follow one another on one timeline.
-    int WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite);
+    int WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite) { return WriteFrames(out, sprite, CountFrames(sprite)); }
+    // The same, with the sprite's CountFrames already known.
+    int WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite, int frameCount);
 
     // The most frames a timeline of a SWF file can have.
     static constexpr int kMaxFrames = 65535;

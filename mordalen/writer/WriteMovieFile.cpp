@@ -32,7 +32,7 @@ int WriteMovieFile(CMovieDesc* description, const char* path, CProgressWork* wor
         return Refuse(work, "no file name was given");
     std::vector<uint8_t> file;
     try {
-        CWriteProgress progress(work, CMovieWriter::CountUnits(*description));
+        CWriteProgress progress(work);
         CTextWriter texts(description->m_header->m_dictionary, description->m_header->m_embeddedFonts);
         file = CMovieWriter(*description, progress, texts).Write();
     } catch (const CWriteStopped&) {

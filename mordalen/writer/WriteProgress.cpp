@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-CWriteProgress::CWriteProgress(CProgressWork* work, long long totalUnits)
-    : m_work(work), m_totalUnits(totalUnits > 0 ? totalUnits : 1)
+CWriteProgress::CWriteProgress(CProgressWork* work) : m_work(work)
 {
     if (m_work)
         m_startPos = m_lastPos = m_work->GetPos();

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/Export.h"
+
 // Progress of one write over the work's remaining range, and the poll for
 // the user's stop request.
 
 class CProgressWork;
 
-class CWriteProgress
+class KESTRAVA_EXPORT CWriteProgress
 {
 public:
     // The write is counted in units; the work moves from its current
     // position to its maximum as the units are done.
-    CWriteProgress(CProgressWork* work, long long totalUnits);
+    explicit CWriteProgress(CProgressWork* work);
+
+    // Set by the writer once it has counted the units, before its first step.
+    void SetTotalUnits(long long totalUnits) { m_totalUnits = totalUnits > 0 ? totalUnits : 1; }
 
     // Counts units done, moves the work and throws CWriteStopped when the
     // user asked to stop.
@@ -19,12 +24,12 @@ public:
 
 private:
     CProgressWork* m_work;
-    long long m_totalUnits;
+    long long m_totalUnits = 1;
     long long m_doneUnits = 0;
     int m_startPos = 0;
     int m_lastPos = 0;
 };
 
-struct CWriteStopped
+struct KESTRAVA_EXPORT CWriteStopped
 {
 };

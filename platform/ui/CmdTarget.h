@@ -6,6 +6,7 @@
 // command is enabled and checked; a command that no target handles is
 // disabled.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -44,7 +45,7 @@ public:
     CString m_text;
 };
 
-class CCmdTarget
+class KESTRAVA_EXPORT CCmdTarget
 {
 public:
     virtual ~CCmdTarget() = default;

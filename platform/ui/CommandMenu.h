@@ -4,6 +4,7 @@
 // checked by the update handlers of a command route before the menu shows,
 // and run through the same route when chosen.
 
+#include "platform/Export.h"
 #include "platform/ui/CmdTarget.h"
 
 #include <cstddef>
@@ -35,5 +36,5 @@ struct CCommandMenuEntry
 using CCommandRoute = std::function<bool(UINT id, CCmdUI* ui)>;
 
 // The caller owns the menu.
-QMenu* CreateCommandMenu(QWidget* parent, const CCommandMenuEntry* entries, std::size_t count,
-                         const CCommandRoute& route);
+KESTRAVA_EXPORT QMenu* CreateCommandMenu(QWidget* parent, const CCommandMenuEntry* entries, std::size_t count,
+                                         const CCommandRoute& route);

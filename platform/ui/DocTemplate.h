@@ -3,6 +3,7 @@
 // A multi-document template: makes the documents of one kind, each with an
 // MDI child frame and a view, keeps the open ones and closes them.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -15,7 +16,7 @@ class CDocument;
 class CMDIChildWnd;
 class CView;
 
-class CMultiDocTemplate
+class KESTRAVA_EXPORT CMultiDocTemplate
 {
 public:
     // The fields of the template's document string, "\n"-separated.

@@ -4,6 +4,7 @@
 // become Qt's "name (patterns);;...", and documents without a path ask
 // where to be saved.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <QString>
@@ -15,11 +16,11 @@ class QWidget;
 
 // "Kestrava Project(*.kvp)|*.kvp|All Files (*.*)|*.*||" becomes
 // "Kestrava Project (*.kvp);;All Files (*)".
-QString QtFileFilter(const CString& filter);
+KESTRAVA_EXPORT QString QtFileFilter(const CString& filter);
 
 // Makes documents without a path ask for one with a save dialog offering
 // their template's file type.
-void InstallSaveAsDialog();
+KESTRAVA_EXPORT void InstallSaveAsDialog();
 
 // What an open or save dialog asks, as the framework's file dialog took it.
 struct CFileDialogRequest
@@ -40,12 +41,12 @@ struct CFileDialogRequest
 // Shows the dialog and returns the chosen paths in the dialog's order, none
 // when it was cancelled. An open dialog takes only files that exist; a save
 // dialog asks before replacing one.
-std::vector<CString> ShowFileDialogs(const CFileDialogRequest& request);
+KESTRAVA_EXPORT std::vector<CString> ShowFileDialogs(const CFileDialogRequest& request);
 // The one chosen path, empty when the dialog was cancelled.
-CString ShowFileDialog(const CFileDialogRequest& request);
+KESTRAVA_EXPORT CString ShowFileDialog(const CFileDialogRequest& request);
 
 // Tests answer the dialogs instead of showing them: the handler gets each
 // request and returns the paths (none for Cancel). An empty handler restores
 // the dialogs; the previous handler is returned.
 using FileDialogHandler = std::function<std::vector<CString>(const CFileDialogRequest&)>;
-FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+KESTRAVA_EXPORT FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);

@@ -5,6 +5,7 @@
 // hosts the child frames as tabs, routes commands and keeps the actions'
 // state up to date.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/ui/CmdTarget.h"
 
@@ -23,7 +24,7 @@ class QMdiArea;
 class QMimeData;
 class QTimer;
 
-class CView : public QWidget, public CCmdTarget
+class KESTRAVA_EXPORT CView : public QWidget, public CCmdTarget
 {
 public:
     explicit CView(QWidget* parent = nullptr) : QWidget(parent) {}
@@ -35,7 +36,7 @@ private:
     CDocument* m_document = nullptr;
 };
 
-class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget
+class KESTRAVA_EXPORT CMDIChildWnd : public QMdiSubWindow, public CCmdTarget
 {
 public:
     CMDIChildWnd();
@@ -74,7 +75,7 @@ private:
     bool m_closingWithDocument = false;
 };
 
-class CMDIFrameWnd : public QMainWindow, public CCmdTarget
+class KESTRAVA_EXPORT CMDIFrameWnd : public QMainWindow, public CCmdTarget
 {
 public:
     explicit CMDIFrameWnd(QWidget* parent = nullptr);
@@ -131,4 +132,4 @@ private:
 };
 
 // The local files of a drop, in drop order, with their whole paths.
-std::vector<CString> DroppedFilePaths(const QMimeData* data);
+KESTRAVA_EXPORT std::vector<CString> DroppedFilePaths(const QMimeData* data);

@@ -6,6 +6,7 @@
 // posting messages to it. Cancel, Esc and the close box only ask the work to
 // stop: the dialog ends when the work posts its end.
 
+#include "platform/Export.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Types.h"
 
@@ -15,7 +16,7 @@ class CProgressWork;
 class QProgressBar;
 class QPushButton;
 
-class CProgressDlg : public QDialog
+class KESTRAVA_EXPORT CProgressDlg : public QDialog
 {
     Q_OBJECT
 

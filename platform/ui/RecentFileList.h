@@ -3,11 +3,12 @@
 // The recent-file list: the newest path first, at most a fixed number of
 // entries, kept in a profile section as "File1", "File2", ...
 
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <vector>
 
-class CRecentFileList
+class KESTRAVA_EXPORT CRecentFileList
 {
 public:
     CRecentFileList(const char* section, int size);

@@ -5,6 +5,7 @@
 // user chose. The file always travels as one argument of its own, never
 // inside a command line, so no character of its name can change what runs.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 
 #include <functional>
@@ -19,14 +20,14 @@ constexpr int SE_ERR_NOASSOC = 31;
 constexpr int SE_ERR_NO_OPENER = 0;
 
 // Opens the file in the desktop's program for its type.
-int ShellOpenFile(const CString& path);
+KESTRAVA_EXPORT int ShellOpenFile(const CString& path);
 // Starts the program with the file as its only argument; false when the
 // program cannot be started.
-bool OpenFileWithProgram(const CString& program, const CString& path);
+KESTRAVA_EXPORT bool OpenFileWithProgram(const CString& program, const CString& path);
 
 // Tests answer instead of starting programs: the handler gets the program
 // (empty for the desktop's choice) and the file, and returns the result
 // (for OpenFileWithProgram, above 32 counts as started). An empty handler
 // restores the real opener; the previous handler is returned.
 using ShellOpenHandler = std::function<int(const CString& program, const CString& path)>;
-ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
+KESTRAVA_EXPORT ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);

@@ -4,6 +4,7 @@
 // its recent-file list, its main frame, its own commands and the standard
 // command line.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/ui/CmdTarget.h"
 
@@ -28,7 +29,7 @@ struct CCommandLineInfo
     CString m_strFileName;
 };
 
-class CWinApp : public CCmdTarget
+class KESTRAVA_EXPORT CWinApp : public CCmdTarget
 {
 public:
     CWinApp();
@@ -73,5 +74,5 @@ private:
 };
 
 // The one application object; null before it is made.
-CWinApp* AfxGetApp();
-CMDIFrameWnd* AfxGetMainWnd();
+KESTRAVA_EXPORT CWinApp* AfxGetApp();
+KESTRAVA_EXPORT CMDIFrameWnd* AfxGetMainWnd();

@@ -2,16 +2,17 @@
 
 // Helpers about windows and the interface font that the whole program uses.
 
+#include "platform/Export.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
 class QWidget;
 
 // The family of the system's default interface font.
-CString GetDefaultGuiFontName();
+KESTRAVA_EXPORT CString GetDefaultGuiFontName();
 
 // Raises the window's top-level window and asks for it to become the active
 // window. FALSE, changing nothing, when there is no window or when its
 // top-level window is already the active one; TRUE once asked. On Linux the
 // window manager decides whether the request is granted.
-BOOL ForceForegroundWindow(QWidget* window);
+KESTRAVA_EXPORT BOOL ForceForegroundWindow(QWidget* window);

@@ -7,9 +7,11 @@
 // through it may change which movie is current: whoever would (the hand-over
 // of a second start) waits until no work runs. User-interface thread only.
 
+#include "platform/Export.h"
+
 #include <functional>
 
-class CWorkScope
+class KESTRAVA_EXPORT CWorkScope
 {
 public:
     CWorkScope();
@@ -18,7 +20,7 @@ public:
     CWorkScope& operator=(const CWorkScope&) = delete;
 };
 
-bool IsWorkRunning();
+KESTRAVA_EXPORT bool IsWorkRunning();
 
 // Called each time the last running work has ended (empty: none).
-void SetWorksEndedHandler(std::function<void()> handler);
+KESTRAVA_EXPORT void SetWorksEndedHandler(std::function<void()> handler);

@@ -10,13 +10,14 @@
 //     bool ok = starter.Run(IDS_IMPORT_IMAGE, work, ImportImageThreadProc);
 
 #include "platform/Event.h"
+#include "platform/Export.h"
 #include "platform/Types.h"
 #include "platform/WorkThread.h"
 
 class CProgressWork;
 class QWidget;
 
-class CWorkStarter
+class KESTRAVA_EXPORT CWorkStarter
 {
 public:
     CWorkStarter() = default;

@@ -61,7 +61,7 @@ void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8
 {
     used = 1;
     const int kind = element->GetKind();
-    std::vector<CPlaceDesc> shapes;
+    std::pmr::vector<CPlaceDesc> shapes;
     if (PlaceGraphicShapes(*element, false, shapes)) {
         // The shapes come top first.
         int depth = relativeDepth;

@@ -106,11 +106,14 @@ private:
         return ref && ref->m_kind == CElementRef::Shape ? ref : nullptr;
     }
 
+    // A shape or part may lie across two lines: the fields read first are
+    // fetched each on its own.
     static void FetchShape(const CShapeModel* shape)
     {
         if (!shape)
             return;
         Fetch(shape);
+        Fetch(&shape->m_lineStyleId);
         Fetch(&shape->GetParts());
     }
 
@@ -119,6 +122,7 @@ private:
         if (!part)
             return;
         Fetch(part);
+        Fetch(&part->m_filled);
         Fetch(&part->m_fillStyleId);
         Fetch(part->GetEdgeFieldsAddress());
     }

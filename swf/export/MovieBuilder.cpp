@@ -305,7 +305,9 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
         return std::nullopt;
     }
     m_frames.push_back(record);
-    std::optional<CFrameDesc> frame(std::in_place);
+    // Header makes the description when none is being built yet.
+    Header();
+    std::optional<CFrameDesc> frame(std::in_place, &m_description->m_placeArena);
     frame->m_inBetween = record->IsKeyFrame() ? 0 : 1;
     frame->m_frameNumber = record->m_number;
     if (!record->m_actions.IsEmpty() && KeepsActionBlocks(*record)) {
@@ -398,7 +400,7 @@ CPlaceDesc CMovieBuilder::BuildPlacement(CElementInst* element, CEffectOutput* o
 }
 
 bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
-                                      std::vector<CPlaceDesc>& places)
+                                      std::pmr::vector<CPlaceDesc>& places)
 {
     if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty() || !element.m_instanceName.IsEmpty())
         return false;

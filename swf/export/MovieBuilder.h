@@ -84,7 +84,7 @@ public:
     // depth as the shape they were imported from did. In a mask layer
     // (mask set) only a graphic of one shape or one such character goes
     // in so. Returns whether the element went in so.
-    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::vector<CPlaceDesc>& places);
+    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::pmr::vector<CPlaceDesc>& places);
     // The character that draws the shapes of the graphic's still frame as
     // one; 0 when one cannot draw them alike.
     int DefineJoinedShapes(int graphicId, const CFrameModel& frame);
