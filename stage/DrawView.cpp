@@ -253,6 +253,7 @@ void CDrawView::ReallocateBuffers(QSize client)
     m_backgroundImage = QImage(m_offscreen.size(), format);
     m_backgroundRendered = false;
     m_shownDisplay = CShownDisplay();
+    m_rulersShown.reset();
 }
 
 CBackgroundLook CDrawView::MakeBackgroundLook() const
@@ -291,6 +292,7 @@ void CDrawView::RenderBackground()
     m_grid = DrawBackground(m_background);
     m_backgroundRendered = true;
     CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
+    m_rulersShown.reset();
 }
 
 CGridSnapState CDrawView::GetGridSnapState() const
@@ -306,10 +308,12 @@ CGridSnapState CDrawView::GetGridSnapState() const
 
 void CDrawView::RestoreBackground()
 {
-    if (!m_backgroundRendered)
+    if (!m_backgroundRendered) {
         RenderBackground();
-    else
-        CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
+        return;
+    }
+    CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
+    m_rulersShown.reset();
 }
 
 void CDrawView::RebuildDisplay()
@@ -376,6 +380,7 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     if (m_rulerWidth > 0)
         scene -= RulerCornerBox(m_offscreen.size());
     ShiftPixels(m_offscreen, area, dx, dy);
+    CoverRulers(area);
     const QRegion exposed = QRegion(area) - scene.translated(dx, dy);
     m_lastSceneArea = exposed.boundingRect();
     for (const QRect& strip : exposed)
@@ -394,12 +399,14 @@ void CDrawView::RedrawArea(const QRect& area)
     CopyPixels(m_sceneScratch, m_backgroundImage, area);
     DrawSceneOn(m_sceneScratch, &area);
     CopyPixels(m_offscreen, m_sceneScratch, area);
+    CoverRulers(area);
 }
 
 void CDrawView::DrawScene()
 {
     m_lastSceneArea = m_offscreen.rect();
     DrawSceneOn(m_offscreen, nullptr);
+    m_rulersShown.reset();
 }
 
 void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
@@ -426,10 +433,21 @@ void CDrawView::DrawRulers()
     CStageViewport viewport;
     const bool known = GetViewport(&viewport);
     viewport.rulerWidth = m_rulerWidth;
+    const CRulersShown now{m_offscreen.size(), viewport, known};
+    if (m_rulersShown == now)
+        return;
     QPainter dc(&m_offscreen);
     const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
     m_rulerStep = steps.step;
     m_rulerStepPixels = steps.stepPixels;
+    m_rulersShown = now;
+}
+
+void CDrawView::CoverRulers(const QRect& area)
+{
+    const QRect scene = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
+    if (!scene.contains(area) || (m_rulerWidth > 0 && area.intersects(RulerCornerBox(m_offscreen.size()))))
+        m_rulersShown.reset();
 }
 
 void CDrawView::BlitAndOverlay()
@@ -459,12 +477,7 @@ void CDrawView::RepaintFromCache(int flags)
     if (flags == -1) {
         // The rulers are copied over the mouse marks.
         m_rulerMarksSaved = false;
-        CStageViewport viewport;
-        const bool known = GetViewport(&viewport);
-        {
-            QPainter rulers(&m_offscreen);
-            ::DrawRulers(rulers, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
-        }
+        DrawRulers();
         m_surface.Blit(m_offscreen, m_offscreen.rect());
         DrawRulersOnSurface();
     } else {

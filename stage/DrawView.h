@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class CDisplayItem;
 class CEditScope;
@@ -542,7 +543,10 @@ private:
     // The scene over the picture, only what touches the area when one is
     // given (see CSceneDrawer::SetArea).
     void DrawSceneOn(QImage& picture, const QRect* area);
+    // Draws the rulers unless the picture shows them as they would be drawn.
     void DrawRulers() override;
+    // The picture is drawn over in the area: rulers there must be drawn again.
+    void CoverRulers(const QRect& area);
     void BlitAndOverlay() override;
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
@@ -627,6 +631,16 @@ private:
     // where it changed that.
     CShownDisplay m_shownDisplay;
     QRect m_lastSceneArea;
+    // What the rulers in m_offscreen show; none once the picture was drawn
+    // over them.
+    struct CRulersShown
+    {
+        QSize client;
+        CStageViewport viewport;
+        bool known = false;
+        bool operator==(const CRulersShown&) const = default;
+    };
+    std::optional<CRulersShown> m_rulersShown;
     // Where a part of the scene is drawn before it is copied in.
     QImage m_sceneScratch;
     int m_depth = 32;

@@ -5,6 +5,7 @@
 #include "model/movie/TimelineModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 namespace {
@@ -28,7 +29,20 @@ void Own(CFillRegion& region, CRegionGroup& group)
         ForEachContour(group.first, group.last, [&region](CPathContour& c) { c.m_fillRegion = &region; });
 }
 
+// The entry at index i of a list that may be missing or shorter.
+template <class List>
+auto* At(List* list, size_t i)
+{
+    return list && i < list->size() ? (*list)[i].get() : nullptr;
+}
+
 } // namespace
+
+uint64_t NewRegionGroupSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 bool CFillRegion::IsLayerEditable() const
 {
@@ -40,16 +54,23 @@ std::unique_ptr<CRegionGroup> CopyRegionGroup(const CRegionGroup& group)
     auto copy = std::make_unique<CRegionGroup>();
     copy->first = group.first;
     copy->last = group.last;
+    copy->source = group.serial;
     for (const auto& child : group.children)
         copy->children.push_back(CopyFillRegion(child.get()));
     return copy;
 }
 
-CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups)
+CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups, CRegionGroupList* reuse)
 {
     CRegionGroupList copies;
-    for (const auto& group : groups)
-        copies.push_back(CopyRegionGroup(*group));
+    copies.reserve(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const CRegionGroup* kept = At(reuse, i);
+        if (kept && kept->source == groups[i]->serial)
+            copies.push_back(std::move((*reuse)[i]));
+        else
+            copies.push_back(CopyRegionGroup(*groups[i]));
+    }
     return copies;
 }
 
@@ -73,35 +94,37 @@ void ReplaceRegionGroups(CFillRegion& region, size_t at, size_t count, CRegionGr
     region.m_groups.insert(first, std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
 }
 
-std::unique_ptr<CFillRegion> CopyFillRegion(const CFillRegion* region)
+std::unique_ptr<CFillRegion> CopyFillRegion(const CFillRegion* region, CFillRegion* reuse)
 {
     if (!region)
         return nullptr;
     auto copy = std::make_unique<CFillRegion>(region->m_layerFlags, region->m_layerType, region->m_finalView);
     copy->m_editing = region->m_editing;
     copy->m_parent = region->m_parent;
-    AdoptRegionGroups(*copy, CopyRegionGroupList(region->m_groups));
-    for (const auto& child : region->m_children) {
-        copy->m_children.push_back(CopyFillRegion(child.get()));
+    AdoptRegionGroups(*copy, CopyRegionGroupList(region->m_groups, reuse ? &reuse->m_groups : nullptr));
+    for (size_t i = 0; i < region->m_children.size(); ++i) {
+        copy->m_children.push_back(CopyFillRegion(region->m_children[i].get(), At(reuse ? &reuse->m_children : nullptr, i)));
         copy->m_children.back()->m_parent = copy.get();
     }
     return copy;
 }
 
-CFillRegionList BuildTimelineRegions(const CTimelineModel& timeline)
+CFillRegionList BuildTimelineRegions(const CTimelineModel& timeline, CFillRegionList before)
 {
     CFillRegionList regions;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         if (layer->IsFolder() || layer->m_type == CLayerModel::Masked || layer->IsNoteLayer())
             continue;
-        std::unique_ptr<CFillRegion> copy = CopyFillRegion(layer->GetFillRegion());
+        CFillRegion* reuse = At(&before, regions.size());
+        std::unique_ptr<CFillRegion> copy = CopyFillRegion(layer->GetFillRegion(), reuse);
         if (!copy)
             continue;
         if (layer->m_type == CLayerModel::Mask) {
             for (const CLayerModel* m = timeline.GetLayers().GetHead(); m; m = m->GetNext()) {
                 if (m->m_type != CLayerModel::Masked || m->m_maskId != layer->m_id)
                     continue;
-                if (std::unique_ptr<CFillRegion> child = CopyFillRegion(m->GetFillRegion())) {
+                CFillRegion* reuseChild = reuse ? At(&reuse->m_children, copy->m_children.size()) : nullptr;
+                if (std::unique_ptr<CFillRegion> child = CopyFillRegion(m->GetFillRegion(), reuseChild)) {
                     child->m_parent = copy.get();
                     copy->m_children.push_back(std::move(child));
                 }

@@ -8,6 +8,7 @@
 
 #include "model/geometry/ScanRegion.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CTimelineModel;
 
 using CFillRegionList = std::vector<std::unique_ptr<CFillRegion>>;
 
+// A number no other group was made with: a copy tells by it which group it
+// copies (an address may be taken again by a later group).
+uint64_t NewRegionGroupSerial();
+
 struct CRegionGroup
 {
     // The run of contours of one display item, not owned: valid while the
@@ -24,6 +29,9 @@ struct CRegionGroup
     CPathContour* first = nullptr;
     CPathContour* last = nullptr;
     CFillRegionList children;
+    const uint64_t serial = NewRegionGroupSerial();
+    // The serial of the group this is a copy of; 0 when made afresh.
+    uint64_t source = 0;
 };
 
 using CRegionGroupList = std::vector<std::unique_ptr<CRegionGroup>>;
@@ -63,9 +71,11 @@ public:
 
 // Deep copies: groups keep their contours and own copies of their child
 // regions; a region copy starts without a clip.
-std::unique_ptr<CFillRegion> CopyFillRegion(const CFillRegion* region);
+// Copies in `reuse` at the same place that copy the same group are taken
+// over instead of being made again.
+std::unique_ptr<CFillRegion> CopyFillRegion(const CFillRegion* region, CFillRegion* reuse = nullptr);
 std::unique_ptr<CRegionGroup> CopyRegionGroup(const CRegionGroup& group);
-CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups);
+CRegionGroupList CopyRegionGroupList(const CRegionGroupList& groups, CRegionGroupList* reuse = nullptr);
 // Hands the groups to the region: their child regions get it as parent,
 // the contours of childless groups get it as their owner.
 void AdoptRegionGroups(CFillRegion& region, CRegionGroupList groups);
@@ -74,8 +84,10 @@ void ReplaceRegionGroups(CFillRegion& region, size_t at, size_t count, CRegionGr
 
 // Copies of the regions of the timeline's layers from the top, without
 // folders, masked layers and note layers; a mask's copy gets copies of its
-// masked layers' regions as children.
-CFillRegionList BuildTimelineRegions(const CTimelineModel& timeline);
+// masked layers' regions as children. The group copies of `before` (the
+// timeline's regions as last built) are taken over where their groups stand
+// unchanged at the same place.
+CFillRegionList BuildTimelineRegions(const CTimelineModel& timeline, CFillRegionList before = {});
 // Decides whether a mask clips and computes its clip, down the tree.
 void UpdateRegionVisibility(CFillRegion& region);
 void LinkRegionTree(CFillRegion& region);

@@ -52,7 +52,7 @@ void CopyContoursAndRegions(const CPathContour* first, const CFillRegionList& re
 
 const CFillRegionList& CTimelineModel::BuildRegions()
 {
-    m_regions = BuildTimelineRegions(*this);
+    m_regions = BuildTimelineRegions(*this, std::move(m_regions));
     MakeRegionClips();
     LinkRegionTreeList(m_regions);
     return m_regions;

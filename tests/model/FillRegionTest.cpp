@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -187,6 +190,107 @@ TEST_F(FillRegions, RegionTreesLinkContoursAndCopy)
     EXPECT_EQ(copy->m_groups.front()->first, contour);
     EXPECT_EQ(contour->m_fillRegion, copy.get());
     EXPECT_EQ(CopyFillRegion(nullptr), nullptr);
+}
+
+// The regions built again over the last build, and those a build from
+// nothing makes, hold the same groups.
+void ExpectSameTree(const CFillRegion& built, const CFillRegion& fresh)
+{
+    EXPECT_EQ(built.m_layerType, fresh.m_layerType);
+    ASSERT_EQ(built.m_groups.size(), fresh.m_groups.size());
+    for (size_t i = 0; i < built.m_groups.size(); ++i) {
+        const CRegionGroup& group = *built.m_groups[i];
+        EXPECT_EQ(group.first, fresh.m_groups[i]->first);
+        EXPECT_EQ(group.last, fresh.m_groups[i]->last);
+        ASSERT_EQ(group.children.size(), fresh.m_groups[i]->children.size());
+        for (size_t j = 0; j < group.children.size(); ++j) {
+            EXPECT_EQ(group.children[j]->m_parent, &built);
+            ExpectSameTree(*group.children[j], *fresh.m_groups[i]->children[j]);
+        }
+    }
+    ASSERT_EQ(built.m_children.size(), fresh.m_children.size());
+    for (size_t i = 0; i < built.m_children.size(); ++i) {
+        EXPECT_EQ(built.m_children[i]->m_parent, &built);
+        ExpectSameTree(*built.m_children[i], *fresh.m_children[i]);
+    }
+}
+
+// The contours of the groups drawn alone point at the region they are in.
+void ExpectContoursOwned(const CFillRegion& region)
+{
+    for (const auto& group : region.m_groups)
+        if (group->children.empty()) {
+            EXPECT_EQ(group->first->m_fillRegion, &region);
+        }
+    for (const auto& child : region.m_children)
+        ExpectContoursOwned(*child);
+}
+
+std::vector<const CRegionGroup*> GroupsOf(const CFillRegion& region)
+{
+    std::vector<const CRegionGroup*> groups;
+    for (const auto& group : region.m_groups)
+        groups.push_back(group.get());
+    return groups;
+}
+
+TEST_F(FillRegions, RegionsBuiltAgainAreWhatAFreshBuildMakes)
+{
+    MakeMask();
+    Place(m_top, MakeRectShape(0, 0, 40, 40, m_fill));
+    CElementInst* moved = Place(m_bottom, MakeRectShape(0, 0, 20, 20, m_fill));
+    Place(m_bottom, MakeRectShape(30, 30, 60, 60, m_fill), 5, 5);
+    CTimelineModel* graphic = NewGraphic();
+    Place(graphic->GetLayers().GetHead(), MakeRectShape(0, 0, 10, 10, m_fill));
+    PlaceSymbol(m_bottom, graphic, 70, 70);
+    m_scene->UpdateDisplayLists(1);
+    ASSERT_EQ(m_scene->BuildRegions().front()->m_children.front()->m_groups.size(), 3u);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"one moved",
+         [&] {
+             moved->m_translateX += 7;
+             moved->InvalidateDisplayItem();
+         }},
+        {"one added", [&] { Place(m_bottom, MakeRectShape(0, 0, 8, 8, m_fill), 90, 10); }},
+        {"the masked layer emptied", [&] { m_bottom->GetFrame(1)->DeleteElements(); }},
+        {"unmasked",
+         [&] {
+             m_top->m_type = m_bottom->m_type = CLayerModel::Normal;
+             Place(m_bottom, MakeRectShape(0, 0, 8, 8, m_fill), 20, 90);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        m_scene->UpdateDisplayLists(1);
+        const CFillRegionList& built = m_scene->BuildRegions();
+        for (const auto& region : built)
+            ExpectContoursOwned(*region);
+        const CFillRegionList fresh = BuildTimelineRegions(*m_scene);
+        ASSERT_EQ(built.size(), fresh.size());
+        for (size_t i = 0; i < built.size(); ++i)
+            ExpectSameTree(*built[i], *fresh[i]);
+    }
+}
+
+// Only the group of the item that changed is copied again.
+TEST_F(FillRegions, ABuildAgainKeepsTheCopiesOfUnchangedItems)
+{
+    CElementInst* moved = Place(m_bottom, MakeRectShape(0, 0, 20, 20, m_fill));
+    Place(m_bottom, MakeRectShape(30, 30, 60, 60, m_fill), 5, 5);
+    m_scene->UpdateDisplayLists(1);
+    const std::vector<const CRegionGroup*> before = GroupsOf(*m_scene->BuildRegions().back());
+    moved->m_translateX += 7;
+    moved->InvalidateDisplayItem();
+    m_scene->UpdateDisplayLists(1);
+    const std::vector<const CRegionGroup*> after = GroupsOf(*m_scene->BuildRegions().back());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(std::count(after.begin(), after.end(), before[0]) + std::count(after.begin(), after.end(), before[1]), 1);
 }
 
 TEST_F(FillRegions, RingsKeepTheirHoleWhenDrawn)

@@ -201,6 +201,7 @@ TEST_F(PartialRepaint, EveryStepShowsWhatAFullRepaintShows)
         {"another selected", [&] { Click(Inside(m_elements[14])); }, false},
         {"fill changed", [&] { SetCurrentFillStyle(1, 0x00A0FF, 70, 0, nullptr, nullptr, 0, true); }, true},
         {"drag to the pasteboard's edge", [&] { Drag(Inside(m_elements[14]), QPoint(30, 30)); }, true},
+        {"nudge under the rulers", [&] { m_view->OnKeyDown(Qt::Key_Up, Qt::NoModifier); }, true},
         {"undo", [&] { UndoAndRefresh(m_document.get(), 1); }, false},
         {"redo", [&] { RedoAndRefresh(m_document.get(), 1); }, false},
         {"scroll down", [&] { m_view->OnVScroll(LineDown, 0); }, true},
