@@ -54,13 +54,13 @@ void ForgetPanesWith(QWidget* pane)
 
 // A pane made after start-up joins the command layer's panes; until then
 // their refreshers skip it.
-template <typename Base>
-void RegisterLatePane(Base* CEditingPanes::*slot, Base* pane, QWidget* window)
+template <typename Base, typename Pane>
+void RegisterLatePane(Base* CEditingPanes::*slot, Pane* pane)
 {
     CEditingPanes panes = GetEditingPanes();
     panes.*slot = pane;
     SetEditingPanes(panes);
-    ForgetPanesWith(window);
+    ForgetPanesWith(pane);
 }
 
 } // namespace
@@ -107,13 +107,13 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     // the current movie.
     mainFrame.SetPaneMaker(IDP_MOVIE_EXPLORER, [] {
         auto* explorer = new CMovieexplorer;
-        RegisterLatePane<CMovieExplorerBase>(&CEditingPanes::explorer, explorer, explorer);
+        RegisterLatePane(&CEditingPanes::explorer, explorer);
         explorer->Rebuild();
         return explorer;
     });
     mainFrame.SetPaneMaker(IDP_SCENE, [] {
         auto* scene = new CScene;
-        RegisterLatePane<CScenePaneBase>(&CEditingPanes::scene, scene, scene);
+        RegisterLatePane(&CEditingPanes::scene, scene);
         scene->Reload();
         return scene;
     });
