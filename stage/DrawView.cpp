@@ -250,10 +250,13 @@ void CDrawView::ReallocateBuffers(QSize client)
 {
     const QImage::Format format = m_depth == 32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
     m_offscreen = QImage(client.expandedTo(QSize(1, 1)), format);
-    m_backgroundImage = QImage(m_offscreen.size(), format);
+    // Made again at the new size when a partial repaint first needs it.
+    m_sceneScratch = QImage();
     m_backgroundRendered = false;
     m_shownDisplay = CShownDisplay();
     m_rulersShown.reset();
+    m_rulerCopy.clear();
+    m_rulerCopyShows.reset();
 }
 
 CBackgroundLook CDrawView::MakeBackgroundLook() const
@@ -278,21 +281,20 @@ CBackgroundLook CDrawView::MakeBackgroundLook() const
     return look;
 }
 
-CGridState CDrawView::DrawBackground(const CBackgroundLook& look)
+CGridState CDrawView::DrawBackground(QImage& picture, const QRect& area) const
 {
-    if (m_depth == 32)
-        return DrawGridPixels(CPixelCanvas::Of(m_backgroundImage), look);
-    QPainter dc(&m_backgroundImage);
-    return DrawGridGdi(dc, m_backgroundImage.size(), look);
+    if (picture.depth() == 32)
+        return DrawGridPixels(CPixelCanvas::Of(picture), m_background, area);
+    QPainter dc(&picture);
+    dc.setClipRect(area);
+    return DrawGridGdi(dc, picture.size(), m_background);
 }
 
 void CDrawView::RenderBackground()
 {
     m_background = MakeBackgroundLook();
-    m_grid = DrawBackground(m_background);
     m_backgroundRendered = true;
-    CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
-    m_rulersShown.reset();
+    RestoreBackground();
 }
 
 CGridSnapState CDrawView::GetGridSnapState() const
@@ -312,7 +314,7 @@ void CDrawView::RestoreBackground()
         RenderBackground();
         return;
     }
-    CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
+    m_grid = DrawBackground(m_offscreen, m_offscreen.rect());
     m_rulersShown.reset();
 }
 
@@ -369,8 +371,7 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     int dx = 0, dy = 0;
     if (!now.ShiftedSince(m_shownDisplay, &dx, &dy))
         return false;
-    if (!ShiftGridPixels(m_backgroundImage, m_background, look, dx, dy, &m_grid))
-        m_grid = DrawBackground(look);
+    // The background is drawn anew in the exposed strips only.
     m_background = look;
     m_shownDisplay = std::move(now);
     // The rulers are drawn again over their bands and their corner box:
@@ -392,11 +393,11 @@ void CDrawView::RedrawArea(const QRect& area)
 {
     if (area.isEmpty())
         return;
-    // The scene is drawn on a copy of the background whose area alone is
-    // taken over.
+    // The scene is drawn over the background on a scratch picture whose
+    // area alone is taken over: the drawing may touch pixels around it.
     if (m_sceneScratch.size() != m_offscreen.size() || m_sceneScratch.format() != m_offscreen.format())
         m_sceneScratch = QImage(m_offscreen.size(), m_offscreen.format());
-    CopyPixels(m_sceneScratch, m_backgroundImage, area);
+    m_grid = DrawBackground(m_sceneScratch, area);
     DrawSceneOn(m_sceneScratch, &area);
     CopyPixels(m_offscreen, m_sceneScratch, area);
     CoverRulers(area);
@@ -436,11 +437,24 @@ void CDrawView::DrawRulers()
     const CRulersShown now{m_offscreen.size(), viewport, known};
     if (m_rulersShown == now)
         return;
-    QPainter dc(&m_offscreen);
-    const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
-    m_rulerStep = steps.step;
-    m_rulerStepPixels = steps.stepPixels;
     m_rulersShown = now;
+    // Rulers that show what they showed when last drawn are put back from
+    // their copy: their labels cost more than the scene's copy.
+    if (m_rulerCopyShows == now) {
+        for (const auto& [at, pixels] : m_rulerCopy)
+            PutPixels(m_offscreen, at, pixels);
+        return;
+    }
+    {
+        QPainter dc(&m_offscreen);
+        const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+        m_rulerStep = steps.step;
+        m_rulerStepPixels = steps.stepPixels;
+    }
+    m_rulerCopy.clear();
+    for (const QRect& area : RulerAreas(m_offscreen.size(), m_rulerWidth))
+        m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
+    m_rulerCopyShows = now;
 }
 
 void CDrawView::CoverRulers(const QRect& area)

@@ -33,6 +33,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDisplayItem;
 class CEditScope;
@@ -567,8 +569,9 @@ private:
     void StoreForRendering(const CStageViewport& viewport);
     QSize MovieSize() const;
     CBackgroundLook MakeBackgroundLook() const;
-    // Draws the background over the whole offscreen picture.
-    CGridState DrawBackground(const CBackgroundLook& look);
+    // Draws the background last rendered (m_background) over the area of
+    // the picture, its pixels as a whole drawing leaves them.
+    CGridState DrawBackground(QImage& picture, const QRect& area) const;
     void DrawViewFrameOnSurface();
     void DrawRulerGuides(CSurfaceDC& dc);
     // The stage area of the client, where feedback may be drawn.
@@ -621,9 +624,9 @@ private:
     std::unique_ptr<CStageTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;
-    // The background last rendered (m_background), kept apart so that any
-    // part of the picture can be put back under a scene drawn again there.
-    QImage m_backgroundImage;
+    // The background the picture shows; any part of it is drawn again
+    // under a scene drawn again there (as cheap as copying it from a picture
+    // of its own, and without one).
     CBackgroundLook m_background;
     // False until the background is rendered into the current buffers.
     bool m_backgroundRendered = false;
@@ -641,6 +644,9 @@ private:
         bool operator==(const CRulersShown&) const = default;
     };
     std::optional<CRulersShown> m_rulersShown;
+    // The pixels of the rulers last drawn, by place, and what they show.
+    std::vector<std::pair<QPoint, QImage>> m_rulerCopy;
+    std::optional<CRulersShown> m_rulerCopyShows;
     // Where a part of the scene is drawn before it is copied in.
     QImage m_sceneScratch;
     int m_depth = 32;
