@@ -29,6 +29,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 
 #include <memory>
@@ -124,7 +125,7 @@ public:
     bool AreTipsEnabled() const { return m_tipsEnabled; }
     bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
     // Where the last paint that drew the scene drew it (client pixels).
-    QRect GetLastSceneArea() const { return m_lastSceneArea; }
+    const QRegion& GetLastSceneArea() const { return m_lastSceneArea; }
     // The last period that playback started with.
     int GetPlayPeriod() const { return m_playPeriod; }
 
@@ -550,6 +551,12 @@ private:
     // The picture is drawn over in the area: rulers there must be drawn again.
     void CoverRulers(const QRect& area);
     void BlitAndOverlay() override;
+    // The surface shows the picture: it follows it where it can, with the
+    // view's frame drawn into the picture, or takes a copy of the rectangle
+    // and the frame drawn on it.
+    void ShowPicture(const QRect& copied);
+    // The composed picture to draw on (the surface may share its pixels).
+    QImage& Picture();
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
@@ -573,7 +580,7 @@ private:
     // the picture, its pixels as a whole drawing leaves them.
     CGridState DrawBackground(QImage& picture, const QRect& area) const;
     void DrawViewFrameOnSurface();
-    void DrawRulerGuides(CSurfaceDC& dc);
+    void DrawRulerGuides();
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
     // Erases a figure of the drag, moves the current point, draws it again.
@@ -633,7 +640,7 @@ private:
     // What m_offscreen shows of the display: an edit is drawn again only
     // where it changed that.
     CShownDisplay m_shownDisplay;
-    QRect m_lastSceneArea;
+    QRegion m_lastSceneArea;
     // What the rulers in m_offscreen show; none once the picture was drawn
     // over them.
     struct CRulersShown
