@@ -200,12 +200,14 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
         return m_movie->GetLineStyles().Find(id);
     };
 
-    // At most a move, two points an edge and a closing line a part: room
-    // for them is made once, and no point is written twice.
+    // At most a move, two points an edge and a closing line a part: the
+    // points are written through a cursor and the array cut to them after.
     size_t points = 0;
     for (const CShapePart* part = shape.GetParts().GetHead(); part; part = part->GetNext())
         points += 2 * size_t(part->GetEdgeCount()) + 2;
-    desc->m_points.reserve(points);
+    desc->m_points.resize(points);
+    CPathPointDesc* const firstPoint = desc->m_points.data();
+    CPathPointDesc* point = firstPoint;
     const size_t parts = size_t(shape.GetParts().GetCount());
     desc->m_styleChanges.reserve(parts);
     desc->m_fillStyles.reserve(parts);
@@ -248,8 +250,8 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
 
         desc->m_styleChanges.push_back({lineIndex, 0, fillIndex});
         const uint16_t change = uint16_t(desc->m_styleChanges.size());
-        const auto addPoint = [&desc](const CPointD& p, uint8_t kind, uint16_t style) {
-            desc->m_points.push_back({Twips(p.x), Twips(p.y), style, kind, 0});
+        const auto addPoint = [&point](const CPointD& p, uint8_t kind, uint16_t style) {
+            *point++ = {Twips(p.x), Twips(p.y), style, kind, 0};
         };
         CPointD start = part->m_start;
         addPoint(start, kPointMoveTo, change);
@@ -265,10 +267,11 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
                 addPoint(edge->m_anchor, kPointLineTo, 0);
             }
         }
-        const CPathPointDesc& last = desc->m_points.back();
+        const CPathPointDesc& last = point[-1];
         if (part->IsFilled() && (last.m_x != Twips(start.x) || last.m_y != Twips(start.y)))
             addPoint(start, kPointLineTo, 0);
     }
+    desc->m_points.resize(size_t(point - firstPoint));
     if (const CElementInst* symbol = FindLibrarySymbol(CElementRef::Shape, shape.m_id))
         ApplyLinkage(*desc, symbol->m_linkage);
     return desc;
