@@ -304,11 +304,19 @@ bool IsMadeUpName(std::string_view name)
 
 bool IsIdentifier(std::string_view text)
 {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
+    // ASCII letters, digits, '_' and '$': the characters the locale's
+    // classification accepts in the C and UTF-8 locales, without a call per
+    // character.
+    static constexpr std::array<bool, 256> kNameChar = [] {
+        std::array<bool, 256> r{};
+        for (int c = 0; c < 256; ++c)
+            r[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+        return r;
+    }();
+    if (text.empty() || (text[0] >= '0' && text[0] <= '9'))
         return false;
     for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) || c == '_' || c == '$'))
+        if (!kNameChar[static_cast<unsigned char>(c)])
             return false;
     }
     // The lengths and first letters of the reserved words: most names have

@@ -130,10 +130,14 @@ void CSwfBuffer::WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMa
 void CSwfBuffer::WriteMatrix(const CMatrixDesc& matrix)
 {
     FlushBits();
-    const int32_t scaleX = ToFixed16(matrix.m_scaleX);
-    const int32_t scaleY = ToFixed16(matrix.m_scaleY);
-    const int32_t skew0 = ToFixed16(matrix.m_rotateSkew0);
-    const int32_t skew1 = ToFixed16(matrix.m_rotateSkew1);
+    // Most placements neither scale nor rotate: their factors need no
+    // rounding.
+    const bool plain = matrix.m_scaleX == 1 && matrix.m_scaleY == 1 && matrix.m_rotateSkew0 == 0 &&
+                       matrix.m_rotateSkew1 == 0;
+    const int32_t scaleX = plain ? 0x10000 : ToFixed16(matrix.m_scaleX);
+    const int32_t scaleY = plain ? 0x10000 : ToFixed16(matrix.m_scaleY);
+    const int32_t skew0 = plain ? 0 : ToFixed16(matrix.m_rotateSkew0);
+    const int32_t skew1 = plain ? 0 : ToFixed16(matrix.m_rotateSkew1);
     const bool hasScale = scaleX != 0x10000 || scaleY != 0x10000;
     WriteBits(hasScale ? 1 : 0, 1);
     if (hasScale)
