@@ -102,10 +102,14 @@ void CSwfBuffer::AppendWord(uint32_t word)
 void CSwfBuffer::MovePendingBits()
 {
     const int count = (m_bitCount + 7) / 8;
-    const uint64_t padded = m_bitBuffer << (count * 8 - m_bitCount);
-    uint8_t* at = Extend(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        at[i] = static_cast<uint8_t>(padded >> (8 * (count - 1 - i)));
+    // The pending bits at the top of a word, stored whole in big-endian
+    // order into room made ahead; only their bytes are counted.
+    const uint64_t top = m_bitBuffer << (64 - m_bitCount);
+    const uint64_t bigEndian = __builtin_bswap64(top);
+    if (m_bytes.size() - m_size < sizeof bigEndian)
+        Grow(sizeof bigEndian);
+    std::memcpy(m_bytes.data() + m_size, &bigEndian, sizeof bigEndian);
+    m_size += static_cast<size_t>(count);
     m_bitBuffer = 0;
     m_bitCount = 0;
 }
