@@ -107,7 +107,10 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     });
     mainFrame.SetPropertiesMaker(PropertiesText, [] {
         auto* panel = new CProperties3;
-        SetTextPanelBridge(panel);
+        // A stand-in registered meanwhile keeps its place (asking cannot
+        // make a second panel: this maker has been taken out).
+        if (!GetTextPanelBridge())
+            SetTextPanelBridge(panel);
         QObject::connect(panel, &CProperties3::embedFontRequested, panel, [panel] { RunEmbedFont(panel); });
         RegisterLatePane(&CEditingPanes::textProperties, panel);
         panel->UpdateFromSelection(0);
