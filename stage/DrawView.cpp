@@ -365,14 +365,12 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     unmoved.viewport.originY = m_background.viewport.originY;
     if (!(unmoved == m_background))
         return false;
-    CShownDisplay now = CShownDisplay::Of(*CurrentTimeline(), view, &m_shownDisplay);
     int dx = 0, dy = 0;
-    if (!now.ShiftedSince(m_shownDisplay, &dx, &dy))
+    if (!m_shownDisplay.Scroll(*CurrentTimeline(), view, &dx, &dy))
         return false;
     if (!ShiftGridPixels(m_backgroundImage, m_background, look, dx, dy, &m_grid))
         m_grid = DrawBackground(look);
     m_background = look;
-    m_shownDisplay = std::move(now);
     // The rulers are drawn again over their bands and their corner box:
     // only the scene between them moves.
     const QRect area = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
@@ -417,8 +415,12 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
         m_shownDisplay = CShownDisplay();
         return;
     }
-    if (!area)
+    if (!area) {
+        // The whole scene reads every item: none may stand where a scroll
+        // left it.
+        timeline->PlaceDisplayItems();
         m_shownDisplay = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+    }
     const CPixelCanvas canvas = CPixelCanvas::Of(picture);
     QPainter dc(&picture);
     CSceneDrawer drawer(canvas, dc, viewport.zoom);
