@@ -1,7 +1,6 @@
 #include "stage/SceneDrawing.h"
 
 #include "model/geometry/ContourDrawing.h"
-#include "model/geometry/DisplayItem.h"
 #include "model/geometry/FillRegion.h"
 #include "model/geometry/PathCache.h"
 #include "model/geometry/PathContour.h"
