@@ -368,13 +368,11 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     unmoved.viewport.originY = m_background.viewport.originY;
     if (!(unmoved == m_background))
         return false;
-    CShownDisplay now = CShownDisplay::Of(*CurrentTimeline(), view, &m_shownDisplay);
     int dx = 0, dy = 0;
-    if (!now.ShiftedSince(m_shownDisplay, &dx, &dy))
+    if (!m_shownDisplay.Scroll(*CurrentTimeline(), view, &dx, &dy))
         return false;
     // The background is drawn anew in the exposed strips only.
     m_background = look;
-    m_shownDisplay = std::move(now);
     // The rulers are drawn again over their bands and their corner box,
     // where the view's frame lies too: only the scene between them moves.
     // Nor do the picture's outer rows and columns, where the background
@@ -420,8 +418,12 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
         m_shownDisplay = CShownDisplay();
         return;
     }
-    if (!area)
+    if (!area) {
+        // The whole scene reads every item: none may stand where a scroll
+        // left it.
+        timeline->PlaceDisplayItems();
         m_shownDisplay = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+    }
     const CPixelCanvas canvas = CPixelCanvas::Of(picture);
     QPainter dc(&picture);
     CSceneDrawer drawer(canvas, dc, viewport.zoom);

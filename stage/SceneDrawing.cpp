@@ -1,7 +1,6 @@
 #include "stage/SceneDrawing.h"
 
 #include "model/geometry/ContourDrawing.h"
-#include "model/geometry/DisplayItem.h"
 #include "model/geometry/FillRegion.h"
 #include "model/geometry/PathCache.h"
 #include "model/geometry/PathContour.h"
@@ -42,31 +41,22 @@ const CPathContour* GroupEnd(const CPathContour* contour, const CPathContour* st
 
 } // namespace
 
-namespace {
-
-void TakeItemsToView(CTimelineModel& timeline, const CStageViewport& viewport)
-{
-    const CViewTransform view = viewport.ToViewTransform();
-    for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachDisplayItem([&view](CDisplayItem& item) {
-            item.ToView(view);
-            return false;
-        });
-}
-
-} // namespace
-
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport)
 {
     timeline.UpdateDisplayLists(frame);
-    TakeItemsToView(timeline, viewport);
+    timeline.TakeDisplayToView(viewport.ToViewTransform());
     timeline.BuildRegions();
     timeline.SetCurrentFrame(frame);
 }
 
 void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport)
 {
-    TakeItemsToView(timeline, viewport);
+    // A scroll leaves the items where they stand: only those a drawing or a
+    // reader needs are taken to the view.
+    const CViewTransform view = viewport.ToViewTransform();
+    if (timeline.DeferDisplayMove(view))
+        return;
+    timeline.TakeDisplayToView(view);
     timeline.MakeRegionClips();
 }
 
@@ -204,8 +194,10 @@ void CSceneDrawer::DrawLayerItems(const CRegionGroup& group)
         bool masked = false;
         if (!skipped && FindMaskClip(*owner, &masked)) {
             const CScanRegion* clip = masked ? &m_maskClip : nullptr;
+            // A text run stays within its item: one that misses the area
+            // is passed over, as it may stand where a scroll left it.
             if (c->IsText())
-                last = DrawContourRun(m_dc, c, group.last, clip);
+                last = m_area && !m_areaContours.count(c) ? c : DrawContourRun(m_dc, c, group.last, clip);
             else
                 last = DrawDisplayItem(c, clip);
         }

@@ -26,7 +26,8 @@ struct CRegionGroup;
 // pixels, and its fill regions from them.
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport);
 // The display lists as they stand taken to the view (a scroll or a zoom),
-// with the mask clips made from them again.
+// with the mask clips made from them again; a scroll without masks leaves
+// each item to be placed when it is next read.
 void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport);
 
 // The pixels the contours from first to last (inclusive) may touch when

@@ -70,6 +70,9 @@ void CSelectionTool::Press(const CToolPoint& point)
             v.m_dragState = (v.m_toolType == ToolReshape && code == HitPivotPoint) ? HitInside : code;
         }
     } else if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, point.shift, true, true, false)) {
+        // The selection was made anew: the drag's outlines walk it from its
+        // new head, not from an entry it deleted.
+        v.m_selection = timeline->GetSelection().GetHead();
         v.m_pressedItem = hit->m_displayItem;
         if (v.m_toolType == ToolReshape && v.m_pressedItem && v.m_pressedItem->m_kind != 0) {
             PruneSelection();

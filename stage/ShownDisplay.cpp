@@ -41,8 +41,8 @@ QRect ItemBounds(const CDisplayItem& item, double zoom)
         .adjusted(-HandleReach, -HandleReach, HandleReach, HandleReach);
 }
 
-// The serials both lists hold, in each list's order.
-std::vector<uint64_t> Common(const std::vector<uint64_t>& order, const std::unordered_map<uint64_t, QRect>& other)
+// The serials both records hold (and the layer ends), in `order`'s order.
+std::vector<uint64_t> Common(const std::vector<uint64_t>& order, const std::unordered_map<uint64_t, size_t>& other)
 {
     std::vector<uint64_t> kept;
     for (uint64_t serial : order)
@@ -61,37 +61,54 @@ CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTrans
     shown.m_frame = timeline.GetCurrentFrame();
     shown.m_view = view;
     AddRegionStates(timeline.GetRegions(), shown.m_layers);
-    // Bounds known at this view, or at a view a scroll away, are taken over.
+    // Bounds known at this view, or at a view a scroll away, are taken over;
+    // only the items measured anew are taken to the view.
     int dx = 0, dy = 0;
     const bool reuse = known && WholePixelShift(known->m_view, view, &dx, &dy);
-    shown.m_bounds.reserve(reuse ? known->m_bounds.size() : 0);
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-        layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+        layer->ForEachListedItem([&](CDisplayItem& item) {
+            const QRect* old = reuse ? known->BoundsOf(item.m_serial) : nullptr;
+            if (!old)
+                timeline.PlaceDisplayItem(item);
+            shown.m_index[item.m_serial] = shown.m_order.size();
             shown.m_order.push_back(item.m_serial);
-            const QRect* old = nullptr;
-            if (reuse)
-                if (const auto it = known->m_bounds.find(item.m_serial); it != known->m_bounds.end())
-                    old = &it->second;
-            shown.m_bounds[item.m_serial] = old ? old->translated(dx, dy) : ItemBounds(item, view.zoom);
+            shown.m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
             return false;
         });
         shown.m_order.push_back(0);
+        shown.m_bounds.emplace_back();
     }
     return shown;
+}
+
+const QRect* CShownDisplay::BoundsOf(uint64_t serial) const
+{
+    const auto it = m_index.find(serial);
+    return it == m_index.end() ? nullptr : &m_bounds[it->second];
 }
 
 std::unordered_set<const CPathContour*> CShownDisplay::ContoursMeeting(const CTimelineModel& timeline,
                                                                       const QRect& area) const
 {
     std::unordered_set<const CPathContour*> contours;
-    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachDisplayItem([&](const CDisplayItem& item) {
-            const auto known = m_bounds.find(item.m_serial);
-            if (known == m_bounds.end() || known->second.intersects(area))
+    // The timeline lists its items in the record's order: an item is looked
+    // up only where the two part.
+    size_t at = 0;
+    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        layer->ForEachListedItem([&](CDisplayItem& item) {
+            const bool inStep = at < m_order.size() && m_order[at] == item.m_serial;
+            const QRect* known = inStep ? &m_bounds[at] : BoundsOf(item.m_serial);
+            ++at;
+            if (!known || known->intersects(area)) {
+                timeline.PlaceDisplayItem(item);
                 for (const CPathContour* c = item.GetFirstContour(); c; c = c->GetNext())
                     contours.insert(c);
+            }
             return false;
         });
+        if (at < m_order.size() && m_order[at] == 0)
+            ++at;
+    }
     return contours;
 }
 
@@ -100,23 +117,52 @@ bool CShownDisplay::SameFrame(const CShownDisplay& other) const
     return !IsEmpty() && m_timeline == other.m_timeline && m_frame == other.m_frame && m_layers == other.m_layers;
 }
 
-bool CShownDisplay::ShiftedSince(const CShownDisplay& before, int* dx, int* dy) const
+bool CShownDisplay::Shows(const CTimelineModel& timeline) const
 {
-    return SameFrame(before) && m_order == before.m_order && WholePixelShift(before.m_view, m_view, dx, dy);
+    if (IsEmpty() || m_timeline != &timeline || m_frame != timeline.GetCurrentFrame())
+        return false;
+    std::vector<int> layers;
+    layers.reserve(m_layers.size());
+    AddRegionStates(timeline.GetRegions(), layers);
+    if (layers != m_layers)
+        return false;
+    size_t at = 0;
+    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        const bool parted = layer->ForEachListedItem([&](const CDisplayItem& item) {
+            return at >= m_order.size() || m_order[at++] != item.m_serial;
+        }) != nullptr;
+        if (parted || at >= m_order.size() || m_order[at++] != 0)
+            return false;
+    }
+    return at == m_order.size();
+}
+
+bool CShownDisplay::Scroll(const CTimelineModel& timeline, const CViewTransform& view, int* dx, int* dy)
+{
+    int x = 0, y = 0;
+    if (!WholePixelShift(m_view, view, &x, &y) || !Shows(timeline))
+        return false;
+    for (QRect& bounds : m_bounds)
+        bounds.translate(x, y);
+    m_view = view;
+    *dx = x;
+    *dy = y;
+    return true;
 }
 
 std::optional<QRect> CShownDisplay::ChangedSince(const CShownDisplay& before) const
 {
     if (!SameFrame(before) || !(m_view == before.m_view))
         return std::nullopt;
-    if (Common(m_order, before.m_bounds) != Common(before.m_order, m_bounds))
+    if (Common(m_order, before.m_index) != Common(before.m_order, m_index))
         return std::nullopt;
+    // The items that left and those that came.
     QRect changed;
-    for (const auto& [serial, bounds] : before.m_bounds)
-        if (!m_bounds.count(serial))
-            changed |= bounds;
-    for (const auto& [serial, bounds] : m_bounds)
-        if (!before.m_bounds.count(serial))
-            changed |= bounds;
+    for (size_t i = 0; i < before.m_order.size(); ++i)
+        if (before.m_order[i] != 0 && !m_index.count(before.m_order[i]))
+            changed |= before.m_bounds[i];
+    for (size_t i = 0; i < m_order.size(); ++i)
+        if (m_order[i] != 0 && !before.m_index.count(m_order[i]))
+            changed |= m_bounds[i];
     return changed;
 }

@@ -24,7 +24,7 @@ class CShownDisplay
 public:
     // The timeline's display as it stands (its items at the view, its
     // regions built). The bounds of items that `known` holds at the same
-    // view are taken from it.
+    // view, or a scroll away, are taken from it.
     static CShownDisplay Of(const CTimelineModel& timeline, const CViewTransform& view,
                             const CShownDisplay* known = nullptr);
 
@@ -33,12 +33,14 @@ public:
     // than items changed (another timeline, frame, view or layer state, or
     // items that changed their stacking order).
     std::optional<QRect> ChangedSince(const CShownDisplay& before) const;
-    // Whether this is the display of `before` moved by whole pixels (a
-    // scroll), and by how much.
-    bool ShiftedSince(const CShownDisplay& before, int* dx, int* dy) const;
+    // The record taken to the view, a move of whole pixels away from its own
+    // (a scroll), when the timeline still shows the display it records;
+    // false, with the record unchanged, otherwise.
+    bool Scroll(const CTimelineModel& timeline, const CViewTransform& view, int* dx, int* dy);
 
     // The contours of the timeline's items whose bounds meet the area, and
-    // of those it does not know: all that a drawing of the area must visit.
+    // of those it does not know, each item taken to the view: all that a
+    // drawing of the area must visit.
     std::unordered_set<const CPathContour*> ContoursMeeting(const CTimelineModel& timeline, const QRect& area) const;
 
     bool IsEmpty() const { return m_timeline == nullptr; }
@@ -46,13 +48,19 @@ public:
 private:
     // The same timeline, frame and layer states.
     bool SameFrame(const CShownDisplay& other) const;
+    // The timeline shows the items recorded, in the same order.
+    bool Shows(const CTimelineModel& timeline) const;
+    const QRect* BoundsOf(uint64_t serial) const;
 
     const CTimelineModel* m_timeline = nullptr;
     int m_frame = 0;
     CViewTransform m_view;
     // Every region's layer state, depth first.
     std::vector<int> m_layers;
-    // Item serials from the top layer down, each layer closed by a 0.
+    // Item serials from the top layer down, each layer closed by a 0, with
+    // each item's bounds beside it (an empty one beside a 0), so that a
+    // scroll moves them in one pass; and where each serial stands.
     std::vector<uint64_t> m_order;
-    std::unordered_map<uint64_t, QRect> m_bounds;
+    std::vector<QRect> m_bounds;
+    std::unordered_map<uint64_t, size_t> m_index;
 };

@@ -2,9 +2,10 @@
 // translucent, linear and radial gradients; every other one stroked) at
 // 1280 x 800, each beside its floor in the same run: a full repaint beside
 // QPainter filling the same paths in the same order into an image of the
-// same size; a scroll step and the move of one circle beside a full
-// repaint. And the parts: the display rebuilt, the scene drawn, a repaint
-// from the cache, a zoom step, and one mouse move of a drawing drag.
+// same size; a scroll step, the placing of the items it left and the move of
+// one circle beside a full repaint. And the parts: the display rebuilt, the
+// scene drawn, a repaint from the cache, a zoom step, and one mouse move of
+// a drawing drag.
 
 #include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
@@ -303,13 +304,17 @@ BENCHMARK(BM_FullRepaint)
     ->Unit(benchmark::kMillisecond);
 
 // A scroll step (a line down and back up by turns) beside a full repaint
-// (goal 0.25 or less).
+// (goal 0.25 or less). A scroll leaves the items its strip does not show
+// where they stood, for the next reader of them all to place: here, untimed,
+// before each full repaint, which is timed over a display at its view.
 void BM_ScrollStep(benchmark::State& state)
 {
     StageScene scene(1000);
+    const CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
     CFloorRatio ratio;
     bool down = true;
     for (auto _ : state) {
+        timeline.PlaceDisplayItems();
         ratio.Floor(state, [&] { scene.FullRepaint(); });
         ratio.Measured([&] { scene.view->OnVScroll(down ? LineDown : LineUp, 0); });
         down = !down;
@@ -317,6 +322,27 @@ void BM_ScrollStep(benchmark::State& state)
     ratio.Report(state);
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+
+// What a scroll leaves for later: the items of 1,000 placed at the view
+// once, by the first reader of them all after any number of scroll steps,
+// beside a full repaint.
+void BM_PlaceAfterScroll(benchmark::State& state)
+{
+    StageScene scene(1000);
+    const CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
+    CFloorRatio ratio;
+    bool down = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.view->OnVScroll(down ? LineDown : LineUp, 0);
+        down = !down;
+        state.ResumeTiming();
+        ratio.Measured([&] { timeline.PlaceDisplayItems(); });
+        ratio.Floor(state, [&] { scene.FullRepaint(); });
+    }
+    ratio.Report(state);
+}
+BENCHMARK(BM_PlaceAfterScroll)->Unit(benchmark::kMillisecond);
 
 // One circle among 1,000 nudged (right and back left by turns) beside a
 // full repaint (goal 0.2 or less).

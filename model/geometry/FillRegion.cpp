@@ -154,6 +154,18 @@ void UpdateRegionVisibility(CFillRegion& region)
             UpdateRegionVisibility(*child);
 }
 
+bool HoldsMask(const CFillRegionList& regions)
+{
+    for (const auto& region : regions) {
+        if (!region->m_children.empty())
+            return true;
+        for (const auto& group : region->m_groups)
+            if (HoldsMask(group->children))
+                return true;
+    }
+    return false;
+}
+
 void LinkRegionTree(CFillRegion& region)
 {
     for (auto& child : region.m_children) {

@@ -88,6 +88,8 @@ void ReplaceRegionGroups(CFillRegion& region, size_t at, size_t count, CRegionGr
 // timeline's regions as last built) are taken over where their groups stand
 // unchanged at the same place.
 CFillRegionList BuildTimelineRegions(const CTimelineModel& timeline, CFillRegionList before = {});
+// Whether a mask (a region with masked children) lies anywhere in the tree.
+bool HoldsMask(const CFillRegionList& regions);
 // Decides whether a mask clips and computes its clip, down the tree.
 void UpdateRegionVisibility(CFillRegion& region);
 void LinkRegionTree(CFillRegion& region);

@@ -62,6 +62,7 @@ void CTimelineModel::MakeRegionClips()
 {
     for (auto& region : m_regions)
         UpdateRegionVisibility(*region);
+    m_masked = HoldsMask(m_regions);
 }
 
 CPathContour* CTimelineModel::CollectContours(CModelList<CPathContour>& contours, double* left, double* top,

@@ -92,8 +92,29 @@ void CLayerModel::TakeDisplayItem(CDisplayItem& item) const
     }
 }
 
+void CLayerModel::PlaceItem(CDisplayItem& item) const
+{
+    if (m_timeline)
+        m_timeline->PlaceDisplayItem(item);
+}
+
+void CLayerModel::ForgetDisplayView() const
+{
+    if (m_timeline)
+        m_timeline->ForgetDisplayView();
+}
+
+void CLayerModel::ClearDisplayList()
+{
+    ForgetDisplayView();
+    m_displayList.clear();
+    m_fillRegion.reset();
+    m_builtGroups.clear();
+}
+
 CDisplayItem* CLayerModel::BuildDisplayList(int frame, bool finalView)
 {
+    ForgetDisplayView();
     m_displayList.clear();
     m_builtGroups.clear();
     m_builtRecord = nullptr;

@@ -109,10 +109,22 @@ public:
     // The region of the frame last built; null once an item of its display
     // list is gone, as the region's outlines went with it.
     const CFillRegion* GetFillRegion() const;
-    // Calls visit(item) for each item of the list whose element still lives;
-    // stops when visit returns true and returns that item.
+    // Calls visit(item) for each item of the list whose element still lives,
+    // the item at the view its timeline's display was moved to; stops when
+    // visit returns true and returns that item.
     template <class Visit>
     CDisplayItem* ForEachDisplayItem(Visit visit) const
+    {
+        return ForEachListedItem([&](CDisplayItem& item) {
+            PlaceItem(item);
+            return visit(item);
+        });
+    }
+    // The same with each item where it stands, which a scroll may have left
+    // behind the view: for readers of what no view changes (ids, serials)
+    // and for those that place the items they read themselves.
+    template <class Visit>
+    CDisplayItem* ForEachListedItem(Visit visit) const
     {
         for (const std::weak_ptr<CDisplayItem>& watched : m_displayList)
             if (const std::shared_ptr<CDisplayItem> item = watched.lock(); item && visit(*item))
@@ -120,12 +132,7 @@ public:
         return nullptr;
     }
     bool IsDisplayListEmpty() const { return m_displayList.empty(); }
-    void ClearDisplayList()
-    {
-        m_displayList.clear();
-        m_fillRegion.reset();
-        m_builtGroups.clear();
-    }
+    void ClearDisplayList();
     void InvalidateElements();
     // The first item hit at the point; kindMask receives the kind bit of its
     // element on the timeline's current frame (0 when none).
@@ -153,6 +160,12 @@ private:
     // Marks an item of the list as this layer's (its id, whether its
     // contours mask or are masked).
     void TakeDisplayItem(CDisplayItem& item) const;
+    // Takes the item to the view a deferred scroll moved the timeline's
+    // display to.
+    void PlaceItem(CDisplayItem& item) const;
+    // Before the list is dropped or built anew: its timeline's items are
+    // placed, and the view they stand at is no longer known.
+    void ForgetDisplayView() const;
     template <class T>
     friend class CModelList;
 

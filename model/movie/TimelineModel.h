@@ -5,6 +5,7 @@
 // registration point, ruler guides, selection, view layout).
 
 #include "model/geometry/FillRegion.h"
+#include "model/geometry/ViewTransform.h"
 #include "model/movie/GuideLine.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/ModelList.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDisplayItem;
@@ -131,13 +133,33 @@ public:
     // lists.
     void BuildKeyframeDisplayLists();
     void InvalidateAllElements();
+    // Every listed item taken to the view (the stage's, in client pixels).
+    void TakeDisplayToView(const CViewTransform& view);
+    // The display moved to a view a scroll of whole pixels away from the one
+    // it was taken to, without visiting every item: each is taken there when
+    // next read through its layer's list or placed by PlaceDisplayItem; the
+    // selection's items, which its entries reach directly, at once. False,
+    // with nothing moved, for another zoom, a fraction of a pixel, a display
+    // not taken to a view, or masks (their clips are made from the items).
+    bool DeferDisplayMove(const CViewTransform& view);
+    // The item at the view a deferred move left it behind.
+    void PlaceDisplayItem(CDisplayItem& item) const;
+    // Every listed item placed.
+    void PlaceDisplayItems() const;
+    // The same, and the view they stand at forgotten: the lists are about
+    // to change.
+    void ForgetDisplayView() const;
     // The box of the display items of the visible layers; false when there
     // is no item.
     bool GetVisibleBounds(double* left, double* top, double* right, double* bottom) const;
     // The fill regions for drawing masks: built from the layers' regions of
     // the frame last built, with every mask's clip decided. They name the
     // contours of the display items, and hold while those items live.
-    void ClearRegions() { m_regions.clear(); }
+    void ClearRegions()
+    {
+        m_regions.clear();
+        m_masked = false;
+    }
     const CFillRegionList& BuildRegions();
     // Every mask's clip made again from the contours as they stand (the
     // view moved them).
@@ -269,6 +291,12 @@ private:
     CTimelineLayout m_layout;
     CModelList<CSelEntry> m_selection;
     CFillRegionList m_regions;
+    // A mask's clip lies in the regions.
+    bool m_masked = false;
+    // The view the listed items were taken to, and whether a deferred move
+    // left some behind it.
+    mutable std::optional<CViewTransform> m_displayView;
+    mutable bool m_displayBehind = false;
     CTimelineModel* m_next = nullptr;
     CTimelineModel* m_editPathLink = nullptr;
 };

@@ -91,6 +91,56 @@ void CTimelineModel::BuildKeyframeDisplayLists()
     ClearDisplayLists();
 }
 
+void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
+{
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachListedItem([&view](CDisplayItem& item) {
+            item.ToView(view);
+            return false;
+        });
+    m_displayView = view;
+    m_displayBehind = false;
+}
+
+bool CTimelineModel::DeferDisplayMove(const CViewTransform& view)
+{
+    int dx = 0, dy = 0;
+    if (m_masked || !m_displayView || !WholePixelShift(*m_displayView, view, &dx, &dy))
+        return false;
+    if (dx == 0 && dy == 0)
+        return true;
+    m_displayView = view;
+    m_displayBehind = true;
+    for (const CSelEntry* entry = m_selection.GetHead(); entry; entry = entry->GetNext())
+        if (entry->m_displayItem)
+            entry->m_displayItem->ToView(view);
+    return true;
+}
+
+void CTimelineModel::PlaceDisplayItem(CDisplayItem& item) const
+{
+    if (m_displayBehind)
+        item.ToView(*m_displayView);
+}
+
+void CTimelineModel::PlaceDisplayItems() const
+{
+    if (!m_displayBehind)
+        return;
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachListedItem([this](CDisplayItem& item) {
+            item.ToView(*m_displayView);
+            return false;
+        });
+    m_displayBehind = false;
+}
+
+void CTimelineModel::ForgetDisplayView() const
+{
+    PlaceDisplayItems();
+    m_displayView.reset();
+}
+
 void CTimelineModel::InvalidateAllElements()
 {
     for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
@@ -198,9 +248,14 @@ CDisplayItem* CTimelineModel::FindDisplayItem(int layerId, int frame, int elemen
     const CLayerModel* layer = FindLayer(layerId);
     if (!layer)
         return nullptr;
-    return layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+    // Only the item found is placed: a search need not take every item it
+    // passes to the view.
+    CDisplayItem* found = layer->ForEachListedItem([&](const CDisplayItem& item) {
         return item.m_layerId == layerId && item.m_frame == frame && item.m_elementId == elementId;
     });
+    if (found)
+        PlaceDisplayItem(*found);
+    return found;
 }
 
 CDisplayItem* CTimelineModel::HitTestVisibleLayers(double x, double y) const

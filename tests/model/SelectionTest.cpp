@@ -314,3 +314,66 @@ TEST_F(ModelSelection, DisplayListsArePatchedWhereOnlyItemsChanged)
 }
 
 } // namespace
+
+namespace {
+
+// A move of the display deferred by a scroll: whatever reads the items
+// through the lists or the selection finds them at the new view; lists
+// built anew start from the items' own places; zooms, fractions of a pixel
+// and masks are not deferred.
+TEST_F(ModelSelection, AScrollDeferredPlacesItemsWhenTheyAreRead)
+{
+    Draw();
+    const CViewTransform at{0, 0, 0, 0, 2.0, 20};
+    CViewTransform scrolled = at;
+    scrolled.originX -= 15; // 30 pixels right
+    scrolled.originY += 5;  // 10 pixels up
+    EXPECT_FALSE(m_scene->DeferDisplayMove(scrolled)) << "the display was never taken to a view";
+    m_scene->TakeDisplayToView(at);
+    const CDisplayItem* aside = m_scene->FindDisplayItem(m_top->m_id, 1, m_aside->m_elementId);
+    ASSERT_TRUE(aside);
+    const double left = aside->m_handleX[0], top = aside->m_handleY[0];
+    // The selection's own pointers see their item moved at once.
+    ASSERT_TRUE(m_scene->SelectAtPoint(at.ToViewX(7), at.ToViewY(7), true));
+    const CDisplayItem* selected = m_scene->GetSelection().GetHead()->m_displayItem;
+    const double selectedLeft = selected->m_handleX[0];
+    ASSERT_TRUE(m_scene->DeferDisplayMove(scrolled));
+    EXPECT_EQ(selected->m_handleX[0], selectedLeft + 30);
+    EXPECT_EQ(aside->m_handleX[0], left) << "an item nobody read stays where it was";
+    EXPECT_EQ(m_scene->FindDisplayItem(m_top->m_id, 1, m_aside->m_elementId), aside);
+    EXPECT_EQ(aside->m_handleX[0], left + 30);
+    EXPECT_EQ(aside->m_handleY[0], top - 10);
+    // Hit tests read every item at the new view.
+    const CDisplayItem* hit = m_scene->HitTestVisibleLayers(scrolled.ToViewX(2), scrolled.ToViewY(2));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->m_elementId, m_low->m_elementId);
+
+    // Lists built anew (a symbol's contours, another frame) hold items at
+    // their own places, which no earlier scroll moves.
+    CViewTransform further = scrolled;
+    further.originY += 5;
+    ASSERT_TRUE(m_scene->DeferDisplayMove(further));
+    m_scene->InvalidateAllElements();
+    m_scene->RefreshDisplayLists(1, true);
+    const CDisplayItem* fresh = m_scene->FindDisplayItem(m_top->m_id, 1, m_aside->m_elementId);
+    ASSERT_TRUE(fresh);
+    EXPECT_NEAR(fresh->m_handleX[0], 49.4, 1e-9);
+    EXPECT_FALSE(m_scene->DeferDisplayMove(further)) << "the view of the new lists is not known";
+
+    m_scene->TakeDisplayToView(at);
+    CViewTransform zoomed = at;
+    zoomed.zoom = 3;
+    CViewTransform fraction = at;
+    fraction.originX += 0.25;
+    EXPECT_FALSE(m_scene->DeferDisplayMove(zoomed));
+    EXPECT_FALSE(m_scene->DeferDisplayMove(fraction));
+    m_top->m_type = CLayerModel::Mask;
+    m_bottom->m_type = CLayerModel::Masked;
+    m_bottom->m_maskId = m_top->m_id;
+    m_scene->RefreshDisplayLists(1, true);
+    m_scene->TakeDisplayToView(at);
+    m_scene->BuildRegions();
+    EXPECT_FALSE(m_scene->DeferDisplayMove(scrolled)) << "a mask's clip is made from the items";
+}
+
+} // namespace

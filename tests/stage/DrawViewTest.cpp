@@ -121,6 +121,28 @@ TEST_F(StageView, AWheelBatchScrollsEveryStepAndRepaintsOnce)
     view->removeEventFilter(&counter);
 }
 
+// A pan along one axis repaints the bar of that axis alone.
+TEST_F(StageView, AVerticalPanLeavesTheHorizontalBarUnpainted)
+{
+    const auto view = Show(QSize(640, 480));
+    CCustomScrollBar* across = nullptr;
+    for (CCustomScrollBar* bar : view->findChildren<CCustomScrollBar*>())
+        if (bar->orientation() == Qt::Horizontal)
+            across = bar;
+    ASSERT_TRUE(across);
+    QApplication::processEvents();
+    PaintCounter counter;
+    across->installEventFilter(&counter);
+    const double before = m_scene->m_originY;
+    view->StartHandDrag(300, 200);
+    view->TrackHandDrag(300, 150);
+    view->TrackHandDrag(300, 120);
+    QApplication::processEvents();
+    EXPECT_NE(m_scene->m_originY, before);
+    EXPECT_EQ(counter.paints, 0);
+    across->removeEventFilter(&counter);
+}
+
 TEST_F(StageView, ItsScrollBarsScrollAndTakeTheArrowCursor)
 {
     const auto view = Show(QSize(640, 480));

@@ -145,6 +145,20 @@ protected:
         m_view->OnLButtonUp(to.x(), to.y());
     }
 
+    // The top layer made a locked mask over the lower one, which it
+    // returns.
+    static CLayerModel* MaskLowerLayer()
+    {
+        CLayerModel* mask = GetCurrentTimeline()->GetLayers().GetHead();
+        CLayerModel* masked = mask->GetNext();
+        mask->m_type = CLayerModel::Mask;
+        masked->m_type = CLayerModel::Masked;
+        masked->m_maskId = mask->m_id;
+        for (CLayerModel* layer : {mask, masked})
+            layer->m_flags &= ~CLayerModel::Editable;
+        return masked;
+    }
+
     std::vector<CElementInst*> m_elements;
     const uint8_t m_gridShown = g_GridShow;
     const COLORREF m_gridColor = g_GridColor;
@@ -276,14 +290,7 @@ TEST_F(PartialRepaint, AGroupMovedAndScrolledShowsWhatAFullRepaintShows)
 // moved is clipped where it lands.
 TEST_F(PartialRepaint, MaskedLayersScrolledZoomedAndMovedShowWhatAFullRepaintShows)
 {
-    CTimelineModel* scene = GetCurrentTimeline();
-    CLayerModel* mask = scene->GetLayers().GetHead();
-    CLayerModel* masked = mask->GetNext();
-    mask->m_type = CLayerModel::Mask;
-    masked->m_type = CLayerModel::Masked;
-    masked->m_maskId = mask->m_id;
-    for (CLayerModel* layer : {mask, masked})
-        layer->m_flags &= ~CLayerModel::Editable;
+    CLayerModel* masked = MaskLowerLayer();
     FullPicture();
     CElementInst* moved = nullptr;
     for (CElementInst* e : m_elements)
@@ -302,5 +309,64 @@ TEST_F(PartialRepaint, MaskedLayersScrolledZoomedAndMovedShowWhatAFullRepaintSho
          true},
         {"zoom in", [&] { m_view->SetZoomPercent(200); }, false},
         {"scroll up", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+    });
+}
+
+// A scroll takes to the view only the items it draws: every later reader
+// (a hit test, a click that selects, a nudge, a drag, a full repaint, masks)
+// finds all of them where a display built anew puts them, after several
+// scrolls, and after a step of a fraction of a pixel at another zoom.
+TEST_F(PartialRepaint, ItemsReadAfterScrollsStandWhereTheViewShowsThem)
+{
+    CTimelineModel* scene = GetCurrentTimeline();
+    CElementInst* picked = nullptr;
+    auto hitsItsElement = [&](CElementInst* e) {
+        const QPoint at = Inside(e);
+        const CDisplayItem* hit = HitTestDisplayItem(at.x(), at.y());
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->m_elementId, e->m_elementId);
+    };
+    auto selected = [&]() -> int {
+        const CSelEntry* head = scene->GetSelection().GetHead();
+        return head ? head->m_elementId : -1;
+    };
+    Run({
+        {"scroll down", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"scroll right", [&] { m_view->OnHScroll(LineDown, 0); }, true},
+        {"scroll down again", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"hit test after the scrolls", [&] { hitsItsElement(OneInView()); }, false},
+        {"select by a click after the scrolls",
+         [&] {
+             picked = OneInView();
+             Click(Inside(picked));
+             EXPECT_EQ(selected(), picked->m_elementId);
+         },
+         false},
+        {"scroll with the selection", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+        {"scroll again with the selection", [&] { m_view->OnHScroll(LineUp, 0); }, true},
+        {"nudge after the scrolls", [&] { m_view->OnKeyDown(Qt::Key_Right, Qt::NoModifier); }, true},
+        {"scroll, then drag", [&] {
+             m_view->OnVScroll(LineDown, 0);
+             m_view->Redraw();
+             CElementInst* e = OneInView();
+             Drag(Inside(e), Inside(e) + QPoint(-15, 12));
+             EXPECT_EQ(selected(), e->m_elementId);
+         },
+         true},
+        {"zoom to 130 %", [&] { m_view->SetZoomPercent(130); }, false},
+        // A line at 130 % is 24.7 pixels: the display is taken to the view.
+        {"scroll by a fraction of a pixel", [&] { m_view->OnVScroll(LineDown, 0); }, false},
+        {"hit test after the fraction", [&] { hitsItsElement(OneInView()); }, false},
+        {"back to 100 %", [&] { m_view->SetZoomPercent(100); }, false},
+        {"scroll before a mask", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+        {"a mask over the lower layer",
+         [&] {
+             MaskLowerLayer();
+             InvalidateCurrentTimeline();
+             m_view->m_rebuildDisplay = true;
+         },
+         false},
+        {"scroll under the mask", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"scroll under the mask again", [&] { m_view->OnHScroll(LineUp, 0); }, true},
     });
 }
