@@ -3,7 +3,9 @@
 #include "app/AppStrings.h"
 #include "app/MainApp.h"
 #include "app/OutputPanel.h"
+#include "app/ToolbarPictures.h"
 #include "app/UndoControls.h"
+#include "model/text/TextPanelBridge.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -24,7 +26,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -46,21 +47,6 @@ QString MenuLabel(const char* text)
     const QString label = QString::fromUtf8(text);
     const int tab = label.indexOf('\t');
     return tab < 0 ? label : label.left(tab);
-}
-
-QIcon ToolbarIcon(UINT id)
-{
-    QStyle* style = QApplication::style();
-    switch (id) {
-    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_OPEN_FILES: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_TOOLBAR_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
-    case ID_TOOLBAR_REDO: return style->standardIcon(QStyle::SP_ArrowForward);
-    case ID_TEST_MOVIE: return style->standardIcon(QStyle::SP_MediaPlay);
-    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    default: return QIcon();
-    }
 }
 
 // The help topic in the program folder.
@@ -89,6 +75,7 @@ CMainFrame::~CMainFrame()
     SetPreviewHost({});
     SetActionPanelMaker({});
     SetCompilerInfPanelMaker({});
+    SetTextPanelBridgeMaker({});
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

@@ -40,9 +40,16 @@ public:
 
     QDockWidget* GetPane(UINT paneId) const;
     // Puts a pane's own window in place of its empty one (for the
-    // Properties pane, the window of one mode, 1..4); the frame owns it.
+    // Properties pane, the window of one mode, 1..4), instead of what a
+    // maker would make; the frame owns it.
     void SetPaneWindow(UINT paneId, QWidget* window);
     void SetPropertiesWindow(int mode, QWidget* window);
+    // The window of a Properties mode (1..4) is made by the maker when the
+    // mode is first shown or its window is asked for.
+    void SetPropertiesMaker(int mode, std::function<QWidget*()> make);
+    bool IsPropertiesWindowBuilt(int mode) const;
+    // Runs the mode's maker, once.
+    void BuildPropertiesWindow(int mode);
     // The pane's own window is made by the maker when the pane first shows
     // or its window is asked for; until then the pane holds its empty one.
     void SetPaneMaker(UINT paneId, std::function<QWidget*()> make);
@@ -117,8 +124,9 @@ private:
     std::map<UINT, QWidget*> m_paneWindows;
     // The makers of the panes not built yet.
     std::map<UINT, std::function<QWidget*()>> m_paneMakers;
-    // The four property windows by mode.
+    // The four property windows by mode, and the makers of those not built.
     QWidget* m_propertyWindows[4] = {};
+    std::function<QWidget*()> m_propertyMakers[4];
     QToolBar* m_toolBar = nullptr;
     // Shown in pane 4009 once built; owned by the pane.
     COutputPanel* m_outputPanel = nullptr;

@@ -349,6 +349,7 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         return 0;
     if (static_cast<UINT>(lParam) != IDP_PROPERTIES || m_propertiesMode < 1 || m_propertiesMode > 4)
         return TRUE;
+    BuildPropertiesWindow(m_propertiesMode);
     QWidget* wanted = m_propertyWindows[m_propertiesMode - 1];
     if (GetPane(IDP_PROPERTIES)->widget() != wanted)
         ReplacePaneWindow(IDP_PROPERTIES, wanted, true);
@@ -386,6 +387,7 @@ void CMainFrame::SetPropertiesWindow(int mode, QWidget* window)
 {
     if (mode < 1 || mode > 4)
         return;
+    m_propertyMakers[mode - 1] = nullptr;
     QWidget*& slot = m_propertyWindows[mode - 1];
     if (GetPane(IDP_PROPERTIES)->widget() == slot) {
         ReplacePaneWindow(IDP_PROPERTIES, window, false);
@@ -411,4 +413,28 @@ bool CMainFrame::RouteToPanes(UINT id, CCmdUI* ui)
         return target && target->OnCmdMsg(id, ui);
     }
     return false;
+}
+
+void CMainFrame::SetPropertiesMaker(int mode, std::function<QWidget*()> make)
+{
+    if (mode < 1 || mode > 4)
+        return;
+    m_propertyMakers[mode - 1] = std::move(make);
+    if (mode == m_propertiesMode && GetPane(IDP_PROPERTIES)->isVisible())
+        BuildPropertiesWindow(mode);
+}
+
+bool CMainFrame::IsPropertiesWindowBuilt(int mode) const
+{
+    return mode >= 1 && mode <= 4 && !m_propertyMakers[mode - 1];
+}
+
+void CMainFrame::BuildPropertiesWindow(int mode)
+{
+    if (mode < 1 || mode > 4 || !m_propertyMakers[mode - 1])
+        return;
+    // Taken out first: what the maker makes may ask for its own window.
+    const std::function<QWidget*()> make = std::move(m_propertyMakers[mode - 1]);
+    m_propertyMakers[mode - 1] = nullptr;
+    SetPropertiesWindow(mode, make());
 }

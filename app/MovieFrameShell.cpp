@@ -6,6 +6,7 @@
 #include "app/MissingFonts.h"
 #include "app/ProjectOptionSheet.h"
 #include "editing/CommandLayer.h"
+#include "editing/PaneCommands.h"
 #include "editing/TextPanelCommands.h"
 #include "frame/UntitledFrame.h"
 #include "library/LibraryPane.h"
@@ -72,20 +73,11 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     auto* transform = new CTransform;
     auto* colorMixer = new CShape;
     auto* movieProperties = new CProperties;
-    auto* elementProperties = new CProperties1;
-    auto* frameProperties = new CProperties2;
-    auto* textProperties = new CProperties3;
     auto* tools = new CGraphicsToolDlg;
     panes.library = library;
     panes.transform = transform;
     panes.colorMixer = colorMixer;
     panes.movieProperties = movieProperties;
-    panes.selectionProperties = elementProperties;
-    panes.frameProperties = frameProperties;
-    panes.textProperties = textProperties;
-    SetTextPanelBridge(textProperties);
-    QObject::connect(textProperties, &CProperties3::embedFontRequested, textProperties,
-                     [textProperties] { RunEmbedFont(textProperties); });
     panes.tools = tools;
     panes.propertiesHost = &mainFrame;
     // The main frame remembers the shape the shape button draws.
@@ -95,14 +87,36 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     mainFrame.SetPaneWindow(IDP_LIBRARY, library);
     mainFrame.SetPaneWindow(IDP_TRANSFORM, transform);
     mainFrame.SetPaneWindow(IDP_SHAPE, colorMixer);
-    mainFrame.SetPropertiesWindow(1, movieProperties);
-    mainFrame.SetPropertiesWindow(2, elementProperties);
-    mainFrame.SetPropertiesWindow(3, frameProperties);
-    mainFrame.SetPropertiesWindow(4, textProperties);
+    mainFrame.SetPropertiesWindow(PropertiesMovie, movieProperties);
     SetEditingPanes(panes);
-    for (QWidget* pane : std::initializer_list<QWidget*>{library, transform, colorMixer, movieProperties,
-                                                         elementProperties, frameProperties, textProperties, tools})
+    for (QWidget* pane : std::initializer_list<QWidget*>{library, transform, colorMixer, movieProperties, tools})
         ForgetPanesWith(pane);
+    // The panels that follow the selection are made when their mode first
+    // shows, from the selection then; the text panel also when the text
+    // tool or editor first needs its values.
+    mainFrame.SetPropertiesMaker(PropertiesElement, [] {
+        auto* panel = new CProperties1;
+        RegisterLatePane(&CEditingPanes::selectionProperties, panel);
+        panel->UpdateFromSelection(0);
+        return panel;
+    });
+    mainFrame.SetPropertiesMaker(PropertiesFrame, [] {
+        auto* panel = new CProperties2;
+        RegisterLatePane(&CEditingPanes::frameProperties, panel);
+        return panel;
+    });
+    mainFrame.SetPropertiesMaker(PropertiesText, [] {
+        auto* panel = new CProperties3;
+        // A stand-in registered meanwhile keeps its place (asking cannot
+        // make a second panel: this maker has been taken out).
+        if (!GetTextPanelBridge())
+            SetTextPanelBridge(panel);
+        QObject::connect(panel, &CProperties3::embedFontRequested, panel, [panel] { RunEmbedFont(panel); });
+        RegisterLatePane(&CEditingPanes::textProperties, panel);
+        panel->UpdateFromSelection(0);
+        return panel;
+    });
+    SetTextPanelBridgeMaker([&mainFrame] { mainFrame.BuildPropertiesWindow(PropertiesText); });
     // The panes that start behind others are made when first shown, from
     // the current movie.
     mainFrame.SetPaneMaker(IDP_MOVIE_EXPLORER, [] {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProgressBar>
@@ -12,9 +13,21 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAnimationStepMs = 1000;
+constexpr int kSplashWidth = 510;
+constexpr int kSplashHeight = 360;
+
+QFont StatusFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    font.setItalic(true);
+    return font;
+}
 
 } // namespace
 
@@ -38,10 +51,7 @@ protected:
         painter.drawImage(0, 0, m_owner.m_image);
         if (m_owner.m_statusText.IsEmpty())
             return;
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPointSize(8);
-        font.setItalic(true);
-        painter.setFont(font);
+        painter.setFont(StatusFont());
         painter.setPen(Qt::black);
         // The position is the text's top left corner.
         painter.drawText(m_owner.m_textPosition + QPoint(0, painter.fontMetrics().ascent()),
@@ -108,8 +118,12 @@ void CSplashScreen::SetProgress(int percent, UINT textId)
     const CString text = textId ? LoadResString(textId) : CString();
     if (!text.IsEmpty() && text != m_statusText) {
         m_statusText = text;
-        if (m_window)
-            m_window->repaint();
+        // Only the status line changes: the rest of the picture stays on
+        // the screen.
+        if (m_window) {
+            const int lineHeight = QFontMetrics(StatusFont()).height();
+            m_window->repaint(0, m_textPosition.y() - lineHeight, m_window->width(), 3 * lineHeight);
+        }
     }
 }
 
@@ -144,18 +158,28 @@ void CSplashScreen::Stop()
 
 QImage MakeSplashImage()
 {
-    QImage image(510, 360, QImage::Format_RGB32);
+    // The gradient runs down only: one column is painted and each row
+    // takes its colour, as filling the whole picture would give it.
+    QImage column(1, kSplashHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&column);
+        QLinearGradient background(0, 0, 0, kSplashHeight);
+        background.setColorAt(0, QColor(0x2B, 0x55, 0x9E));
+        background.setColorAt(0.8, QColor(0xDD, 0xE8, 0xF6));
+        background.setColorAt(1, Qt::white);
+        painter.fillRect(column.rect(), background);
+    }
+    QImage image(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kSplashHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row, row + kSplashWidth, column.pixel(0, y));
+    }
     QPainter painter(&image);
-    QLinearGradient background(0, 0, 0, 360);
-    background.setColorAt(0, QColor(0x2B, 0x55, 0x9E));
-    background.setColorAt(0.8, QColor(0xDD, 0xE8, 0xF6));
-    background.setColorAt(1, Qt::white);
-    painter.fillRect(image.rect(), background);
     QFont title(QStringLiteral("Sans Serif"));
     title.setPixelSize(48);
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 90, 510, 80), Qt::AlignCenter, LoadResString(IDS_APP_TITLE).ToQString());
+    painter.drawText(QRect(0, 90, kSplashWidth, 80), Qt::AlignCenter, LoadResString(IDS_APP_TITLE).ToQString());
     return image;
 }

@@ -58,6 +58,13 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
     return true;
 }
 
+void CFile::Attach(int fd, const CString& path)
+{
+    Abort();
+    m_fd = fd;
+    m_path = path;
+}
+
 void CFile::Close()
 {
     if (m_fd < 0)
@@ -250,12 +257,18 @@ void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& 
     const CString folder = slash < 0 ? CString("./") : path.Left(slash + 1);
     const CString prefix = ".~" + GetPathFileName(path.GetString()) + ".";
     RemoveSaveLeftovers(path);
-    const CString temporary = CreateUniqueTempFile(folder.GetString(), prefix.GetString(), "part");
+    // Written through the descriptor that created it: opening it again by
+    // name costs a path look-up each time.
+    int written = -1;
+    const CString temporary = CreateUniqueTempFile(folder.GetString(), prefix.GetString(), "part", &written);
     if (temporary.IsEmpty())
         throw CFileException(CFileException::CauseFromErrno(errno), errno, path);
-    // Held until the part file is renamed or removed: another save or open
-    // of the same file must not take it for a leftover.
-    const int lock = ::open(temporary.GetString(), O_RDONLY | O_CLOEXEC);
+    CFile file;
+    file.Attach(written, temporary);
+    // A second descriptor of the same open file holds the lock until the
+    // part file is renamed or removed, after the writing one is closed:
+    // another save or open of the same file must not take it for a leftover.
+    const int lock = ::fcntl(written, F_DUPFD_CLOEXEC, 0);
     if (lock >= 0)
         ::flock(lock, LOCK_EX);
     struct Unlock
@@ -268,7 +281,6 @@ void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& 
         }
     } unlock{lock};
     try {
-        CFile file(temporary.GetString(), CFile::modeWrite);
         write(file);
         // On disk before it takes the old file's place.
         file.Flush();

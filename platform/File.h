@@ -40,6 +40,8 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     virtual bool Open(const char* path, unsigned flags, CFileException* error = nullptr);
+    // Takes over a descriptor that is already open on the path.
+    void Attach(int fd, const CString& path);
     virtual void Close();
     // Closes without throwing; for clean-up paths.
     virtual void Abort();
@@ -100,4 +102,4 @@ private:
 KESTRAVA_EXPORT void WriteFileReplacing(const CString& path, const std::function<void(CFile&)>& write);
 // Removes the part files that saves of the path left when they were killed
 // before they ended; a save still writing keeps its own.
-void RemoveSaveLeftovers(const CString& path);
+KESTRAVA_EXPORT void RemoveSaveLeftovers(const CString& path);

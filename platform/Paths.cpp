@@ -165,20 +165,25 @@ CString MakeUniqueTempPath(const char* folder, const char* prefix, const char* e
     return FirstFreeName(folder, prefix, extension, [](const CString& path) { return !Exists(path); });
 }
 
-CString CreateUniqueTempFile(const char* folder, const char* prefix, const char* extension)
+CString CreateUniqueTempFile(const char* folder, const char* prefix, const char* extension, int* fd)
 {
+    if (fd)
+        *fd = -1;
     bool failed = false;
-    CString path = FirstFreeName(folder, prefix, extension, [&failed](const CString& candidate) {
-        int fd = ::open(candidate.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            ::close(fd);
+    CString path = FirstFreeName(folder, prefix, extension, [&failed, fd](const CString& candidate) {
+        const int created = ::open(candidate.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (created >= 0) {
+            if (fd)
+                *fd = created;
+            else
+                ::close(created);
             return true;
         }
         // Any error but a taken name ends the search.
         failed = errno != EEXIST;
         return failed;
     });
-    return failed ? CString() : path;
+    return failed || (fd && *fd < 0) ? CString() : path;
 }
 
 BOOL IsValidFilePath(const char* path)

@@ -25,8 +25,10 @@ KESTRAVA_EXPORT CString MakeTempFileName(const char* prefix);
 KESTRAVA_EXPORT CString MakeUniqueTempPath(const char* folder = nullptr, const char* prefix = nullptr, const char* extension = nullptr);
 // Creates the file exclusively under the first free name of the same
 // pattern and returns its path, so that a name planted by someone else is
-// never followed; empty on failure.
-KESTRAVA_EXPORT CString CreateUniqueTempFile(const char* folder, const char* prefix, const char* extension);
+// never followed; empty on failure. With fd, the file stays open for
+// writing and fd receives its descriptor (the caller closes it).
+KESTRAVA_EXPORT CString CreateUniqueTempFile(const char* folder, const char* prefix, const char* extension,
+                                             int* fd = nullptr);
 
 // Whether a new file can be made in the folder, found by making one and
 // removing it again: permissions alone do not tell (a read-only mount, a

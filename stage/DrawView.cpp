@@ -250,10 +250,13 @@ void CDrawView::ReallocateBuffers(QSize client)
 {
     const QImage::Format format = m_depth == 32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
     m_offscreen = QImage(client.expandedTo(QSize(1, 1)), format);
-    m_backgroundImage = QImage(m_offscreen.size(), format);
+    // Made again at the new size when a partial repaint first needs it.
+    m_sceneScratch = QImage();
     m_backgroundRendered = false;
     m_shownDisplay = CShownDisplay();
     m_rulersShown.reset();
+    m_rulerCopy.clear();
+    m_rulerCopyShows.reset();
 }
 
 CBackgroundLook CDrawView::MakeBackgroundLook() const
@@ -278,21 +281,20 @@ CBackgroundLook CDrawView::MakeBackgroundLook() const
     return look;
 }
 
-CGridState CDrawView::DrawBackground(const CBackgroundLook& look)
+CGridState CDrawView::DrawBackground(QImage& picture, const QRect& area) const
 {
-    if (m_depth == 32)
-        return DrawGridPixels(CPixelCanvas::Of(m_backgroundImage), look);
-    QPainter dc(&m_backgroundImage);
-    return DrawGridGdi(dc, m_backgroundImage.size(), look);
+    if (picture.depth() == 32)
+        return DrawGridPixels(CPixelCanvas::Of(picture), m_background, area);
+    QPainter dc(&picture);
+    dc.setClipRect(area);
+    return DrawGridGdi(dc, picture.size(), m_background);
 }
 
 void CDrawView::RenderBackground()
 {
     m_background = MakeBackgroundLook();
-    m_grid = DrawBackground(m_background);
     m_backgroundRendered = true;
-    CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
-    m_rulersShown.reset();
+    RestoreBackground();
 }
 
 CGridSnapState CDrawView::GetGridSnapState() const
@@ -312,7 +314,7 @@ void CDrawView::RestoreBackground()
         RenderBackground();
         return;
     }
-    CopyPixels(m_offscreen, m_backgroundImage, m_offscreen.rect());
+    m_grid = DrawBackground(Picture(), m_offscreen.rect());
     m_rulersShown.reset();
 }
 
@@ -353,8 +355,9 @@ bool CDrawView::RepaintChanges(bool newBackground)
     if (!changed)
         return false;
     m_shownDisplay = std::move(now);
-    m_lastSceneArea = *changed & m_offscreen.rect();
-    RedrawArea(m_lastSceneArea);
+    const QRect area = *changed & m_offscreen.rect();
+    m_lastSceneArea = area;
+    RedrawArea(area);
     return true;
 }
 
@@ -369,20 +372,20 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     int dx = 0, dy = 0;
     if (!now.ShiftedSince(m_shownDisplay, &dx, &dy))
         return false;
-    if (!ShiftGridPixels(m_backgroundImage, m_background, look, dx, dy, &m_grid))
-        m_grid = DrawBackground(look);
+    // The background is drawn anew in the exposed strips only.
     m_background = look;
     m_shownDisplay = std::move(now);
-    // The rulers are drawn again over their bands and their corner box:
-    // only the scene between them moves.
+    // The rulers are drawn again over their bands and their corner box,
+    // where the view's frame lies too: only the scene between them moves.
+    // Nor do the picture's outer rows and columns, where the background
+    // stops the stage at the picture's edge.
     const QRect area = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
-    QRegion scene(area);
-    if (m_rulerWidth > 0)
-        scene -= RulerCornerBox(m_offscreen.size());
-    ShiftPixels(m_offscreen, area, dx, dy);
+    const QRegion scene =
+        QRegion(area & m_offscreen.rect().adjusted(1, 1, -1, -1)) - RulerCornerBox(m_offscreen.size());
+    ShiftPixels(Picture(), area, dx, dy);
     CoverRulers(area);
-    const QRegion exposed = QRegion(area) - scene.translated(dx, dy);
-    m_lastSceneArea = exposed.boundingRect();
+    const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & m_offscreen.rect().adjusted(1, 1, -1, -1));
+    m_lastSceneArea = exposed;
     for (const QRect& strip : exposed)
         RedrawArea(strip);
     return true;
@@ -392,20 +395,20 @@ void CDrawView::RedrawArea(const QRect& area)
 {
     if (area.isEmpty())
         return;
-    // The scene is drawn on a copy of the background whose area alone is
-    // taken over.
+    // The scene is drawn over the background on a scratch picture whose
+    // area alone is taken over: the drawing may touch pixels around it.
     if (m_sceneScratch.size() != m_offscreen.size() || m_sceneScratch.format() != m_offscreen.format())
         m_sceneScratch = QImage(m_offscreen.size(), m_offscreen.format());
-    CopyPixels(m_sceneScratch, m_backgroundImage, area);
+    m_grid = DrawBackground(m_sceneScratch, area);
     DrawSceneOn(m_sceneScratch, &area);
-    CopyPixels(m_offscreen, m_sceneScratch, area);
+    CopyPixels(Picture(), m_sceneScratch, area);
     CoverRulers(area);
 }
 
 void CDrawView::DrawScene()
 {
     m_lastSceneArea = m_offscreen.rect();
-    DrawSceneOn(m_offscreen, nullptr);
+    DrawSceneOn(Picture(), nullptr);
     m_rulersShown.reset();
 }
 
@@ -436,11 +439,24 @@ void CDrawView::DrawRulers()
     const CRulersShown now{m_offscreen.size(), viewport, known};
     if (m_rulersShown == now)
         return;
-    QPainter dc(&m_offscreen);
-    const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
-    m_rulerStep = steps.step;
-    m_rulerStepPixels = steps.stepPixels;
     m_rulersShown = now;
+    // Rulers that show what they showed when last drawn are put back from
+    // their copy: their labels cost more than the scene's copy.
+    if (m_rulerCopyShows == now) {
+        for (const auto& [at, pixels] : m_rulerCopy)
+            PutPixels(Picture(), at, pixels);
+        return;
+    }
+    {
+        QPainter dc(&Picture());
+        const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+        m_rulerStep = steps.step;
+        m_rulerStepPixels = steps.stepPixels;
+    }
+    m_rulerCopy.clear();
+    for (const QRect& area : RulerAreas(m_offscreen.size(), m_rulerWidth))
+        m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
+    m_rulerCopyShows = now;
 }
 
 void CDrawView::CoverRulers(const QRect& area)
@@ -454,10 +470,30 @@ void CDrawView::BlitAndOverlay()
 {
     // The copy covers the mouse marks: there is nothing to put back.
     m_rulerMarksSaved = false;
-    m_surface.Blit(m_offscreen, QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
+    ShowPicture(QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
+    PaintOverlays();
+}
+
+void CDrawView::ShowPicture(const QRect& copied)
+{
+    // The text editor keeps the surface's address to draw its caret on it.
+    if (!m_textEditor && m_surface.CanFollow(m_offscreen)) {
+        {
+            QPainter dc(&Picture());
+            DrawViewFrame(dc, size(), m_rulerWidth);
+        }
+        m_surface.Follow(m_offscreen);
+        return;
+    }
+    m_surface.Blit(m_offscreen, copied);
     DrawRulersOnSurface();
     DrawViewFrameOnSurface();
-    PaintOverlays();
+}
+
+QImage& CDrawView::Picture()
+{
+    m_surface.Release(m_offscreen);
+    return m_offscreen;
 }
 
 void CDrawView::DrawRulersOnSurface()
@@ -478,19 +514,16 @@ void CDrawView::RepaintFromCache(int flags)
         // The rulers are copied over the mouse marks.
         m_rulerMarksSaved = false;
         DrawRulers();
-        m_surface.Blit(m_offscreen, m_offscreen.rect());
-        DrawRulersOnSurface();
+        ShowPicture(m_offscreen.rect());
     } else {
         m_surface.Blit(m_offscreen, QRect(m_rulerWidth, m_rulerWidth, width() - m_rulerWidth - ScrollBarThickness,
                                           height() - m_rulerWidth - ScrollBarThickness));
+        DrawViewFrameOnSurface();
     }
-    DrawViewFrameOnSurface();
     DrawSelectionFrames();
     DrawFillHandles();
-    if (!m_textEditor && m_rulerWidth > 0) {
-        CSurfaceDC dc(m_surface.Image());
-        DrawRulerGuides(dc);
-    }
+    if (!m_textEditor && m_rulerWidth > 0)
+        DrawRulerGuides();
 }
 
 void CDrawView::PaintOverlays()
@@ -502,10 +535,8 @@ void CDrawView::PaintOverlays()
         m_textEditor->Draw();
         return;
     }
-    if (m_rulerWidth <= 0)
-        return;
-    CSurfaceDC dc(m_surface.Image());
-    DrawRulerGuides(dc);
+    if (m_rulerWidth > 0)
+        DrawRulerGuides();
 }
 
 void CDrawView::DrawViewFrameOnSurface()
@@ -514,12 +545,14 @@ void CDrawView::DrawViewFrameOnSurface()
     DrawViewFrame(dc, size(), m_rulerWidth);
 }
 
-void CDrawView::DrawRulerGuides(CSurfaceDC& dc)
+void CDrawView::DrawRulerGuides()
 {
     const CTimelineModel* timeline = CurrentTimeline();
     CStageViewport viewport;
-    if (!timeline || !GetViewport(&viewport))
+    // Drawing on the surface takes it off the picture it may follow.
+    if (!timeline || !timeline->GetGuides().GetHead() || !GetViewport(&viewport))
         return;
+    CSurfaceDC dc(m_surface.Image());
     for (const GuideLine* g = timeline->GetGuides().GetHead(); g; g = g->GetNext()) {
         if (g->x != 0) {
             const int x = TruncToInt((g->x - viewport.originX) * viewport.zoom + m_rulerWidth);

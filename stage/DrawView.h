@@ -29,10 +29,13 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDisplayItem;
 class CEditScope;
@@ -122,7 +125,7 @@ public:
     bool AreTipsEnabled() const { return m_tipsEnabled; }
     bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
     // Where the last paint that drew the scene drew it (client pixels).
-    QRect GetLastSceneArea() const { return m_lastSceneArea; }
+    const QRegion& GetLastSceneArea() const { return m_lastSceneArea; }
     // The last period that playback started with.
     int GetPlayPeriod() const { return m_playPeriod; }
 
@@ -548,6 +551,12 @@ private:
     // The picture is drawn over in the area: rulers there must be drawn again.
     void CoverRulers(const QRect& area);
     void BlitAndOverlay() override;
+    // The surface shows the picture: it follows it where it can, with the
+    // view's frame drawn into the picture, or takes a copy of the rectangle
+    // and the frame drawn on it.
+    void ShowPicture(const QRect& copied);
+    // The composed picture to draw on (the surface may share its pixels).
+    QImage& Picture();
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
@@ -567,10 +576,11 @@ private:
     void StoreForRendering(const CStageViewport& viewport);
     QSize MovieSize() const;
     CBackgroundLook MakeBackgroundLook() const;
-    // Draws the background over the whole offscreen picture.
-    CGridState DrawBackground(const CBackgroundLook& look);
+    // Draws the background last rendered (m_background) over the area of
+    // the picture, its pixels as a whole drawing leaves them.
+    CGridState DrawBackground(QImage& picture, const QRect& area) const;
     void DrawViewFrameOnSurface();
-    void DrawRulerGuides(CSurfaceDC& dc);
+    void DrawRulerGuides();
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
     // Erases a figure of the drag, moves the current point, draws it again.
@@ -621,16 +631,16 @@ private:
     std::unique_ptr<CStageTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;
-    // The background last rendered (m_background), kept apart so that any
-    // part of the picture can be put back under a scene drawn again there.
-    QImage m_backgroundImage;
+    // The background the picture shows; any part of it is drawn again
+    // under a scene drawn again there (as cheap as copying it from a picture
+    // of its own, and without one).
     CBackgroundLook m_background;
     // False until the background is rendered into the current buffers.
     bool m_backgroundRendered = false;
     // What m_offscreen shows of the display: an edit is drawn again only
     // where it changed that.
     CShownDisplay m_shownDisplay;
-    QRect m_lastSceneArea;
+    QRegion m_lastSceneArea;
     // What the rulers in m_offscreen show; none once the picture was drawn
     // over them.
     struct CRulersShown
@@ -641,6 +651,9 @@ private:
         bool operator==(const CRulersShown&) const = default;
     };
     std::optional<CRulersShown> m_rulersShown;
+    // The pixels of the rulers last drawn, by place, and what they show.
+    std::vector<std::pair<QPoint, QImage>> m_rulerCopy;
+    std::optional<CRulersShown> m_rulerCopyShows;
     // Where a part of the scene is drawn before it is copied in.
     QImage m_sceneScratch;
     int m_depth = 32;

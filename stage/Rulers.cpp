@@ -18,6 +18,13 @@ int FirstTick(int zero, int from, int minor)
 
 } // namespace
 
+std::vector<QRect> RulerAreas(QSize client, int r)
+{
+    if (r == 0)
+        return {};
+    return {QRect(0, 0, client.width(), r), QRect(0, r, r, client.height() - r), RulerCornerBox(client)};
+}
+
 CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* viewport)
 {
     CRulerSteps steps;

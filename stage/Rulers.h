@@ -7,6 +7,8 @@
 
 #include <QRect>
 
+#include <vector>
+
 class QPainter;
 
 struct CRulerSteps
@@ -22,3 +24,5 @@ inline QRect RulerCornerBox(QSize client)
 {
     return QRect(client.width() - 18, client.height() - 18, 18, 18);
 }
+// Every pixel DrawRulers sets, and only those: the two bands and the box.
+std::vector<QRect> RulerAreas(QSize client, int rulerWidth);

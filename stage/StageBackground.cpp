@@ -3,10 +3,7 @@
 #include "model/geometry/DrawColor.h"
 #include "model/geometry/Truncation.h"
 
-#include "stage/surface/PixelCopy.h"
-
 #include <QPainter>
-#include <QRegion>
 
 #include <algorithm>
 #include <vector>
@@ -162,32 +159,6 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& loo
         }
     }
     return l.grid;
-}
-
-bool ShiftGridPixels(QImage& image, const CBackgroundLook& from, const CBackgroundLook& to, int dx, int dy,
-                     CGridState* grid)
-{
-    const CPixelCanvas canvas = CPixelCanvas::Of(image);
-    // Unclamped, the two layouts must be one moved by (dx, dy): then every
-    // pixel but those the clamps at the edges touch moves with the picture.
-    const QSize client(canvas.width, canvas.height);
-    constexpr int far = 1 << 28;
-    const Layout a = MakeLayout(client, from, -far, far, far), b = MakeLayout(client, to, -far, far, far);
-    const bool moved = canvas.depth == 32 && a.stageRect && b.stageRect && a.fill == b.fill && b.left == a.left + dx
-        && b.right == a.right + dx && b.top == a.top + dy && b.bottom == a.bottom + dy && b.phaseX == a.phaseX + dx
-        && b.phaseY == a.phaseY + dy && a.grid.stepX == b.grid.stepX && a.grid.stepY == b.grid.stepY;
-    if (!moved)
-        return false;
-    const QRect whole(0, 0, canvas.width, canvas.height);
-    ShiftPixels(image, whole, dx, dy);
-    // The exposed strips, and the outer rows and columns of the picture
-    // before and after the move: where the stage meets the picture's edge
-    // its border and grid are left out.
-    const QRect inner = whole.adjusted(1, 1, -1, -1);
-    const QRegion exposed = QRegion(whole) - QRegion(inner.translated(dx, dy) & inner);
-    for (const QRect& strip : exposed)
-        *grid = DrawGridPixels(canvas, to, strip);
-    return true;
 }
 
 CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look)

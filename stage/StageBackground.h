@@ -46,13 +46,6 @@ constexpr COLORREF ViewFrameLine = RGB(0x53, 0x86, 0x8B);
 // area, as the whole drawing leaves them.
 CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& look);
 CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& look, const QRect& area);
-// A 32-bit background drawn for `from` made the one of `to`, which differs
-// from it by the view's origin alone, (dx, dy) whole pixels away: its
-// pixels moved and the strips the move exposed drawn. False, the image
-// untouched, when the stage does not move by exactly that (a symbol's
-// field, an origin between pixels): draw it whole.
-bool ShiftGridPixels(QImage& image, const CBackgroundLook& from, const CBackgroundLook& to, int dx, int dy,
-                     CGridState* grid);
 // The same through a painter, for canvases of other depths.
 CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look);
 void DrawViewFrame(QPainter& dc, QSize client, int rulerWidth);

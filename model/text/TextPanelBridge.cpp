@@ -3,6 +3,7 @@
 namespace {
 
 CTextPanelBridge* g_textPanel = nullptr;
+std::function<void()> g_makeTextPanel;
 
 } // namespace
 
@@ -13,55 +14,66 @@ void SetTextPanelBridge(CTextPanelBridge* panel)
 
 CTextPanelBridge* GetTextPanelBridge()
 {
+    if (!g_textPanel && g_makeTextPanel) {
+        // Taken out first: the panel being made is shown values at once.
+        const std::function<void()> make = std::move(g_makeTextPanel);
+        g_makeTextPanel = nullptr;
+        make();
+    }
     return g_textPanel;
+}
+
+void SetTextPanelBridgeMaker(std::function<void()> make)
+{
+    g_makeTextPanel = std::move(make);
 }
 
 void ReadTextPanelAttributes(CTextAttributes* attributes)
 {
-    if (g_textPanel)
-        g_textPanel->ReadAttributes(attributes);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->ReadAttributes(attributes);
 }
 
 void ShowTextAttributesInPanel(const CTextAttributes& attributes)
 {
-    if (g_textPanel)
-        g_textPanel->ShowAttributes(attributes);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->ShowAttributes(attributes);
 }
 
 void ShowTextLink(const CString& url, int target)
 {
-    if (g_textPanel)
-        g_textPanel->ShowLink(url, target);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->ShowLink(url, target);
 }
 
 void SetTextPanelColorSwatch(COLORREF color)
 {
-    if (g_textPanel)
-        g_textPanel->SetColorSwatch(color);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->SetColorSwatch(color);
 }
 
 void ShowTextInstanceName(const CString& name)
 {
-    if (g_textPanel)
-        g_textPanel->ShowInstanceName(name);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->ShowInstanceName(name);
 }
 
 void ShowTextOptions(const CTextOptions& options)
 {
-    if (g_textPanel)
-        g_textPanel->ShowOptions(options);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->ShowOptions(options);
 }
 
 void ShowTextPanelCaption(const CString& text)
 {
-    if (g_textPanel)
-        g_textPanel->ShowCaption(text);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->ShowCaption(text);
 }
 
 void GetCurrentTextSettings(CTextOptions* options)
 {
-    if (g_textPanel)
-        g_textPanel->GetCurrentSettings(options);
+    if (CTextPanelBridge* panel = GetTextPanelBridge())
+        panel->GetCurrentSettings(options);
 }
 
 bool IsTextPanelInUse()

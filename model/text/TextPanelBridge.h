@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <functional>
 
 // A value that differs among the glyphs shown.
 constexpr int kMixedTextValue = -1;
@@ -80,7 +81,11 @@ public:
 
 // The panel in use, or null; the panel unregisters itself before it goes.
 void SetTextPanelBridge(CTextPanelBridge* panel);
+// The panel in use; with none, the maker runs once first (it registers the
+// panel it makes), so that a panel made late holds every value shown to it.
 CTextPanelBridge* GetTextPanelBridge();
+// Makes and registers the panel when first needed; empty to drop it.
+void SetTextPanelBridgeMaker(std::function<void()> make);
 
 // The panel's attributes; without a panel *attributes is left as given.
 void ReadTextPanelAttributes(CTextAttributes* attributes);
@@ -92,5 +97,5 @@ void ShowTextOptions(const CTextOptions& options);
 void ShowTextPanelCaption(const CString& text);
 // The panel's options; without a panel *options is left as given.
 void GetCurrentTextSettings(CTextOptions* options);
-// The user works in the text panel; false without one.
+// The user works in the text panel; false without one (none is made for it).
 bool IsTextPanelInUse();

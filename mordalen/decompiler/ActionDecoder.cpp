@@ -145,6 +145,9 @@ std::vector<std::string> ConstantPoolOf(const CActionRecord& record, int swfVers
     CPayloadReader payload(record, swfVersion);
     size_t count = payload.U16();
     std::vector<std::string> pool;
+    // Each text takes at least its terminating byte: a count past the
+    // payload reserves no more than the payload holds.
+    pool.reserve(std::min(count, record.length));
     for (size_t k = 0; k < count; ++k) {
         std::string text = payload.String();
         if (payload.Failed())

@@ -24,11 +24,9 @@ const char* const kReserved[] = {
     "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
 };
 
-// A node with its operands and its text copied into the arena (one look-up
-// of the thread's arena per node).
-Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true, std::string_view text = {})
+// A node over operands already in the arena, with its text copied there.
+Expr* NodeOver(CTreeArena& arena, ExprKind kind, std::span<const ExprPtr> args, bool pure, std::string_view text)
 {
-    CTreeArena& arena = CurrentTreeArena();
     Expr* e = arena.NewExpr();
     e->kind = kind;
     e->pure = pure;
@@ -39,9 +37,28 @@ Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true, 
         e->setsMadeUpName = e->setsMadeUpName || a->setsMadeUpName;
     }
     e->depth = depth + 1;
-    e->args = arena.Exprs(args);
+    e->args = args;
     e->text = arena.Text(text);
     return e;
+}
+
+// A node with its operands and its text copied into the arena (one look-up
+// of the thread's arena per node).
+Expr* Node(ExprKind kind, std::span<const ExprPtr> args = {}, bool pure = true, std::string_view text = {})
+{
+    CTreeArena& arena = CurrentTreeArena();
+    return NodeOver(arena, kind, arena.Exprs(args), pure, text);
+}
+
+// A call or new: the callee and then the arguments, put together in the
+// arena instead of in a list of their own.
+Expr* CalleeNode(ExprKind kind, ExprPtr callee, std::span<const ExprPtr> arguments, bool pure)
+{
+    CTreeArena& arena = CurrentTreeArena();
+    auto* args = static_cast<ExprPtr*>(arena.Allocate((arguments.size() + 1) * sizeof(ExprPtr)));
+    args[0] = callee;
+    std::copy(arguments.begin(), arguments.end(), args + 1);
+    return NodeOver(arena, kind, {args, arguments.size() + 1}, pure, {});
 }
 
 Expr* Node(ExprKind kind, std::initializer_list<ExprPtr> args, bool pure = true, std::string_view text = {})
@@ -164,24 +181,19 @@ ExprPtr MakeMemberAccess(ExprPtr object, ExprPtr key)
     return MakeIndex(std::move(object), std::move(key));
 }
 
-ExprPtr MakeCall(ExprPtr callee, std::vector<ExprPtr> arguments)
+ExprPtr MakeCall(ExprPtr callee, std::span<const ExprPtr> arguments)
 {
-    arguments.insert(arguments.begin(), std::move(callee));
-    return Node(ExprKind::Call, arguments, false);
+    return CalleeNode(ExprKind::Call, callee, arguments, false);
 }
 
-ExprPtr MakeBuiltinCall(std::string_view name, std::vector<ExprPtr> arguments, bool pure)
+ExprPtr MakeBuiltinCall(std::string_view name, std::span<const ExprPtr> arguments, bool pure)
 {
-    arguments.insert(arguments.begin(), MakeName(name));
-    auto e = Node(ExprKind::Call, arguments);
-    e->pure = pure && e->pure;
-    return e;
+    return CalleeNode(ExprKind::Call, MakeName(name), arguments, pure);
 }
 
-ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments)
+ExprPtr MakeNew(ExprPtr callee, std::span<const ExprPtr> arguments)
 {
-    arguments.insert(arguments.begin(), std::move(callee));
-    return Node(ExprKind::New, arguments, false);
+    return CalleeNode(ExprKind::New, callee, arguments, false);
 }
 
 ExprPtr MakeUnary(std::string_view op, ExprPtr operand)
@@ -216,7 +228,7 @@ ExprPtr MakePostfix(std::string_view op, ExprPtr target)
     return e;
 }
 
-ExprPtr MakeArray(std::vector<ExprPtr> elements)
+ExprPtr MakeArray(std::span<const ExprPtr> elements)
 {
     return Node(ExprKind::Array, elements);
 }
@@ -292,11 +304,19 @@ bool IsMadeUpName(std::string_view name)
 
 bool IsIdentifier(std::string_view text)
 {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
+    // ASCII letters, digits, '_' and '$': the characters the locale's
+    // classification accepts in the C and UTF-8 locales, without a call per
+    // character.
+    static constexpr std::array<bool, 256> kNameChar = [] {
+        std::array<bool, 256> r{};
+        for (int c = 0; c < 256; ++c)
+            r[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+        return r;
+    }();
+    if (text.empty() || (text[0] >= '0' && text[0] <= '9'))
         return false;
     for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) || c == '_' || c == '$'))
+        if (!kNameChar[static_cast<unsigned char>(c)])
             return false;
     }
     // The lengths and first letters of the reserved words: most names have

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -402,16 +403,28 @@ ExprPtr MakeIndex(ExprPtr object, ExprPtr key);
 // A member access in its tidiest form: object.name for a string key that
 // is an identifier, object[key] otherwise.
 ExprPtr MakeMemberAccess(ExprPtr object, ExprPtr key);
-ExprPtr MakeCall(ExprPtr callee, std::vector<ExprPtr> arguments);
+ExprPtr MakeCall(ExprPtr callee, std::span<const ExprPtr> arguments);
+inline ExprPtr MakeCall(ExprPtr callee, std::initializer_list<ExprPtr> arguments)
+{
+    return MakeCall(callee, std::span<const ExprPtr>(arguments.begin(), arguments.size()));
+}
 // A call of a built-in function by name (never an effect-free value).
-ExprPtr MakeBuiltinCall(std::string_view name, std::vector<ExprPtr> arguments, bool pure = false);
-ExprPtr MakeNew(ExprPtr callee, std::vector<ExprPtr> arguments);
+ExprPtr MakeBuiltinCall(std::string_view name, std::span<const ExprPtr> arguments, bool pure = false);
+inline ExprPtr MakeBuiltinCall(std::string_view name, std::initializer_list<ExprPtr> arguments, bool pure = false)
+{
+    return MakeBuiltinCall(name, std::span<const ExprPtr>(arguments.begin(), arguments.size()), pure);
+}
+ExprPtr MakeNew(ExprPtr callee, std::span<const ExprPtr> arguments);
+inline ExprPtr MakeNew(ExprPtr callee, std::initializer_list<ExprPtr> arguments)
+{
+    return MakeNew(callee, std::span<const ExprPtr>(arguments.begin(), arguments.size()));
+}
 ExprPtr MakeUnary(std::string_view op, ExprPtr operand);
 ExprPtr MakeBinary(std::string_view op, ExprPtr left, ExprPtr right);
 ExprPtr MakeTernary(ExprPtr condition, ExprPtr yes, ExprPtr no);
 ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value);
 ExprPtr MakePostfix(std::string_view op, ExprPtr target);
-ExprPtr MakeArray(std::vector<ExprPtr> elements);
+ExprPtr MakeArray(std::span<const ExprPtr> elements);
 ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values);
 ExprPtr MakeFunction(const FunctionDef* function);
 // The logical negation, folding a negation and the comparisons that have

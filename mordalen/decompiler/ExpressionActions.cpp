@@ -114,10 +114,11 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         return true;
     }
     if (const BuiltinAction* b = kBuiltinByCode[a.code]) {
-        std::vector<ExprPtr> args(static_cast<size_t>(b->arguments));
+        std::array<ExprPtr, 3> args{};
         for (int k = b->arguments - 1; k >= 0; --k)
             args[static_cast<size_t>(k)] = Pop(stack);
-        Push(stack, out, MakeBuiltinCall(b->name, std::move(args), b->pure));
+        Push(stack, out,
+             MakeBuiltinCall(b->name, std::span<const ExprPtr>(args.data(), static_cast<size_t>(b->arguments)), b->pure));
         return true;
     }
     switch (a.code) {

@@ -76,7 +76,10 @@ CScriptBuilder::CScriptBuilder(CDecompileState& state, CRegisterScope& registers
 
 StmtList CScriptBuilder::Build(size_t begin, size_t end)
 {
+    // Room for the values of a usual script: growing from empty costs
+    // several allocations in every script.
     Stack stack;
+    stack.reserve(16);
     StmtList out;
     if (m_nesting == 0 && m_state.text) {
         m_batchDepth = m_state.depth + 1;

@@ -112,7 +112,9 @@ std::string ListActions(const CDecompileState& state, size_t begin, size_t end);
 class CScriptText
 {
 public:
-    explicit CScriptText(int indent) : m_indent(indent) {}
+    // actionBytes: the size of the script's actions, from which the text's
+    // room is reserved once instead of grown line by line.
+    CScriptText(int indent, size_t actionBytes) : m_indent(indent) { m_text.reserve(2 * actionBytes + 32); }
 
     // The next top-level statements, in their order.
     void Add(StmtList& statements);

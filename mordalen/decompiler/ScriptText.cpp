@@ -210,7 +210,7 @@ std::string DecompileText(const uint8_t* bytes, size_t size, int swfVersion, con
 {
     CTreeArena arena;
     CTreeScope scope(arena);
-    CScriptText text(indent);
+    CScriptText text(indent, size);
     StmtList rest = BuildStatements(bytes, size, swfVersion, pool, childClip, &text);
     text.Add(rest);
     return text.Finish();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -22,12 +23,20 @@ int32_t Coordinate(int32_t value)
 
 } // namespace
 
+void CSwfBuffer::Grow(size_t count)
+{
+    // At least doubled, so that appends cost a constant time each.
+    m_bytes.resize(std::max({m_size + count, 2 * m_bytes.size(), m_bytes.capacity(), size_t{64}}));
+}
+
 void CSwfBuffer::WriteU32(uint32_t value)
 {
     FlushBits();
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
+    uint8_t* at = Extend(4);
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+    at[2] = static_cast<uint8_t>(value >> 16);
+    at[3] = static_cast<uint8_t>(value >> 24);
 }
 
 void CSwfBuffer::WriteBytes(const void* data, size_t size)
@@ -35,8 +44,7 @@ void CSwfBuffer::WriteBytes(const void* data, size_t size)
     FlushBits();
     if (size == 0)
         return;
-    const auto* first = static_cast<const uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), first, first + size);
+    std::memcpy(Extend(size), data, size);
 }
 
 size_t CSwfBuffer::BeginTag(int code)
@@ -62,6 +70,8 @@ void CSwfBuffer::PatchU32(size_t offset, uint32_t value)
 std::vector<uint8_t> CSwfBuffer::Release()
 {
     FlushBits();
+    m_bytes.resize(m_size);
+    m_size = 0;
     return std::move(m_bytes);
 }
 
@@ -74,27 +84,32 @@ void CSwfBuffer::WriteString(std::string_view text)
 
 void CSwfBuffer::PatchU16(size_t offset, uint32_t value)
 {
-    m_bytes.at(offset) = static_cast<uint8_t>(value);
-    m_bytes.at(offset + 1) = static_cast<uint8_t>(value >> 8);
+    if (offset >= m_size || m_size - offset < 2)
+        throw std::out_of_range("a patch past the bytes written");
+    m_bytes[offset] = static_cast<uint8_t>(value);
+    m_bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 void CSwfBuffer::AppendWord(uint32_t word)
 {
-    // One append rather than four: each push_back reloads and stores the end.
-    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
-                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
-    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
+    uint8_t* at = Extend(4);
+    at[0] = static_cast<uint8_t>(word >> 24);
+    at[1] = static_cast<uint8_t>(word >> 16);
+    at[2] = static_cast<uint8_t>(word >> 8);
+    at[3] = static_cast<uint8_t>(word);
 }
 
 void CSwfBuffer::MovePendingBits()
 {
     const int count = (m_bitCount + 7) / 8;
-    const uint64_t padded = m_bitBuffer << (count * 8 - m_bitCount);
-    // One append, as in AppendWord.
-    uint8_t bytes[8];
-    for (int i = 0; i < count; ++i)
-        bytes[i] = static_cast<uint8_t>(padded >> (8 * (count - 1 - i)));
-    m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    // The pending bits at the top of a word, stored whole in big-endian
+    // order into room made ahead; only their bytes are counted.
+    const uint64_t top = m_bitBuffer << (64 - m_bitCount);
+    const uint64_t bigEndian = __builtin_bswap64(top);
+    if (m_bytes.size() - m_size < sizeof bigEndian)
+        Grow(sizeof bigEndian);
+    std::memcpy(m_bytes.data() + m_size, &bigEndian, sizeof bigEndian);
+    m_size += static_cast<size_t>(count);
     m_bitBuffer = 0;
     m_bitCount = 0;
 }
@@ -119,10 +134,14 @@ void CSwfBuffer::WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMa
 void CSwfBuffer::WriteMatrix(const CMatrixDesc& matrix)
 {
     FlushBits();
-    const int32_t scaleX = ToFixed16(matrix.m_scaleX);
-    const int32_t scaleY = ToFixed16(matrix.m_scaleY);
-    const int32_t skew0 = ToFixed16(matrix.m_rotateSkew0);
-    const int32_t skew1 = ToFixed16(matrix.m_rotateSkew1);
+    // Most placements neither scale nor rotate: their factors need no
+    // rounding.
+    const bool plain = matrix.m_scaleX == 1 && matrix.m_scaleY == 1 && matrix.m_rotateSkew0 == 0 &&
+                       matrix.m_rotateSkew1 == 0;
+    const int32_t scaleX = plain ? 0x10000 : ToFixed16(matrix.m_scaleX);
+    const int32_t scaleY = plain ? 0x10000 : ToFixed16(matrix.m_scaleY);
+    const int32_t skew0 = plain ? 0 : ToFixed16(matrix.m_rotateSkew0);
+    const int32_t skew1 = plain ? 0 : ToFixed16(matrix.m_rotateSkew1);
     const bool hasScale = scaleX != 0x10000 || scaleY != 0x10000;
     WriteBits(hasScale ? 1 : 0, 1);
     if (hasScale)

@@ -15,24 +15,29 @@
 class KESTRAVA_EXPORT CSwfBuffer
 {
 public:
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-    size_t Size() const { return m_bytes.size(); }
+    const std::vector<uint8_t>& Bytes() const
+    {
+        m_bytes.resize(m_size);
+        return m_bytes;
+    }
+    size_t Size() const { return m_size; }
     void Reserve(size_t size) { m_bytes.reserve(size); }
 
     void WriteU8(uint32_t value)
     {
         FlushBits();
-        m_bytes.push_back(static_cast<uint8_t>(value));
+        *Extend(1) = static_cast<uint8_t>(value);
     }
     void WriteU16(uint32_t value)
     {
         FlushBits();
-        m_bytes.push_back(static_cast<uint8_t>(value));
-        m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+        uint8_t* at = Extend(2);
+        at[0] = static_cast<uint8_t>(value);
+        at[1] = static_cast<uint8_t>(value >> 8);
     }
     void WriteU32(uint32_t value);
     void WriteBytes(const void* data, size_t size);
-    void Append(const CSwfBuffer& other) { WriteBytes(other.m_bytes.data(), other.m_bytes.size()); }
+    void Append(const CSwfBuffer& other) { WriteBytes(other.m_bytes.data(), other.m_size); }
     // A NUL-terminated string.
     void WriteString(std::string_view text);
     // Overwrite bytes already written.
@@ -86,7 +91,7 @@ public:
 
     // A tag: the short header when the body is under 63 bytes, else (or
     // when forced) the long one. A body buffer must end on a whole byte.
-    void WriteTag(int code, const CSwfBuffer& body) { WriteTag(code, body.m_bytes.data(), body.m_bytes.size()); }
+    void WriteTag(int code, const CSwfBuffer& body) { WriteTag(code, body.m_bytes.data(), body.m_size); }
     void WriteTag(int code, const uint8_t* body, size_t size, bool forceLong = false);
     // A tag written in place: BeginTag writes the long header and answers
     // where it is, EndTag fills in the length of what followed.
@@ -95,12 +100,24 @@ public:
     // Empties the buffer and keeps its storage.
     void Clear()
     {
-        m_bytes.clear();
+        m_size = 0;
         m_bitBuffer = 0;
         m_bitCount = 0;
     }
 
 private:
+    // Room for count more bytes at the end, counted in the size: the bytes
+    // are stored through the pointer, with no check or call per byte once
+    // the room is there.
+    uint8_t* Extend(size_t count)
+    {
+        if (m_bytes.size() - m_size < count)
+            Grow(count);
+        uint8_t* at = m_bytes.data() + m_size;
+        m_size += count;
+        return at;
+    }
+    void Grow(size_t count);
     // Two values of a MATRIX with their shared 5-bit bit count.
     void WriteMatrixPair(int32_t first, int32_t second);
     // Appends the word, most significant byte first. Bits above the pending
@@ -109,7 +126,10 @@ private:
     // Moves every pending bit to the bytes, the last byte padded with zeros.
     void MovePendingBits();
 
-    std::vector<uint8_t> m_bytes;
+    // Written up to m_size; the bytes after it are room made ahead, cut off
+    // when the bytes are handed out.
+    mutable std::vector<uint8_t> m_bytes;
+    size_t m_size = 0;
     // The pending bits (the low m_bitCount ones), the last written lowest.
     uint64_t m_bitBuffer = 0;
     int m_bitCount = 0;

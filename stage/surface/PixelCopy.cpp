@@ -2,15 +2,32 @@
 
 #include <cstring>
 
+namespace {
+
+// The rectangle of `from` moved by `offset` into `to`; the rectangle lies
+// inside both.
+void CopyRows(QImage& to, const QImage& from, const QRect& r, QPoint offset)
+{
+    const int bytes = to.depth() / 8;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(to.scanLine(y + offset.y()) + (r.left() + offset.x()) * bytes,
+                    from.constScanLine(y) + r.left() * bytes, size_t(r.width()) * bytes);
+}
+
+} // namespace
+
 void CopyPixels(QImage& to, const QImage& from, const QRect& rect)
 {
     const QRect r = rect & to.rect() & from.rect();
-    if (r.isEmpty())
-        return;
-    const int bytes = to.depth() / 8;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(to.scanLine(y) + r.left() * bytes, from.constScanLine(y) + r.left() * bytes,
-                    size_t(r.width()) * bytes);
+    if (!r.isEmpty())
+        CopyRows(to, from, r, QPoint());
+}
+
+void PutPixels(QImage& to, QPoint at, const QImage& from)
+{
+    const QRect r = from.rect() & to.rect().translated(-at);
+    if (!r.isEmpty())
+        CopyRows(to, from, r, at);
 }
 
 void ShiftPixels(QImage& image, const QRect& area, int dx, int dy)

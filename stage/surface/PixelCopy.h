@@ -8,6 +8,8 @@
 
 // The rectangle of `from` into the same place of `to` (clipped to both).
 void CopyPixels(QImage& to, const QImage& from, const QRect& rect);
+// The whole of `from` into `to` with its top left corner at `at` (clipped).
+void PutPixels(QImage& to, QPoint at, const QImage& from);
 // The pixels inside the area moved by (dx, dy), kept inside it; what the
 // move uncovers keeps its old pixels.
 void ShiftPixels(QImage& image, const QRect& area, int dx, int dy);

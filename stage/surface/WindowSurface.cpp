@@ -27,10 +27,26 @@ bool CWindowSurface::Resize(QSize client, qreal devicePixelRatio)
     const QSize pixels = (QSizeF(client.expandedTo(QSize(1, 1))) * devicePixelRatio).toSize();
     if (m_image.size() == pixels && m_image.devicePixelRatio() == devicePixelRatio)
         return false;
+    m_own = QImage();
     m_image = QImage(pixels, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::white);
     return true;
+}
+
+QImage& CWindowSurface::Image()
+{
+    if (!m_own.isNull()) {
+        CopyPixels(m_own, m_image, m_own.rect());
+        m_image.swap(m_own);
+        m_own = QImage();
+    }
+    return m_image;
+}
+
+bool CWindowSurface::Shares(const QImage& picture) const
+{
+    return !m_own.isNull() && m_image.constBits() == picture.constBits();
 }
 
 QRect CWindowSurface::Rect() const
@@ -51,15 +67,40 @@ QImage CWindowSurface::Copy(const QRect& client) const
 
 void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
 {
-    const QRect r = rect & LogicalRect(m_image) & LogicalRect(picture);
+    // The followed picture is shown as it stands.
+    if (Shares(picture))
+        return;
+    QImage& image = Image();
+    const QRect r = rect & LogicalRect(image) & LogicalRect(picture);
     if (r.isEmpty())
         return;
-    if (picture.format() != m_image.format() || picture.devicePixelRatio() != m_image.devicePixelRatio()) {
-        QPainter painter(&m_image);
+    if (picture.format() != image.format() || picture.devicePixelRatio() != image.devicePixelRatio()) {
+        QPainter painter(&image);
         painter.drawImage(QRectF(r), picture, DevicePixels(r, picture.devicePixelRatio()));
         return;
     }
-    CopyPixels(m_image, picture, DevicePixels(r, m_image.devicePixelRatio()).toRect());
+    CopyPixels(image, picture, DevicePixels(r, image.devicePixelRatio()).toRect());
+}
+
+bool CWindowSurface::CanFollow(const QImage& picture) const
+{
+    return picture.size() == m_image.size() && picture.format() == m_image.format()
+        && picture.devicePixelRatio() == m_image.devicePixelRatio() && !m_image.paintingActive();
+}
+
+void CWindowSurface::Follow(const QImage& picture)
+{
+    if (m_own.isNull())
+        m_own.swap(m_image);
+    m_image = picture;
+}
+
+void CWindowSurface::Release(const QImage& picture)
+{
+    if (!Shares(picture))
+        return;
+    m_image.swap(m_own);
+    m_own = QImage();
 }
 
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const

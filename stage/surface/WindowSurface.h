@@ -22,7 +22,9 @@ public:
     // ratio: painters on the image draw in client pixels and fill device
     // pixels. True when the image was made anew.
     bool Resize(QSize client, qreal devicePixelRatio = 1.0);
-    QImage& Image() { return m_image; }
+    // The image to draw on: while the surface follows a picture it takes
+    // its own pixels back first, a copy of the picture.
+    QImage& Image();
     const QImage& Image() const { return m_image; }
     // The extent in client pixels, and the colour shown at a client point
     // (its first device pixel).
@@ -34,11 +36,27 @@ public:
     // clipped to both) in, converting only when the formats or the pixel
     // ratios differ.
     void Blit(const QImage& picture, const QRect& rect);
+    // Whether the surface can show the picture itself: it has the image's
+    // size, format and pixel ratio, and nothing paints on the image.
+    bool CanFollow(const QImage& picture) const;
+    // Shows the picture itself, its pixels shared instead of copied, until
+    // something draws on the surface (see Image()).
+    void Follow(const QImage& picture);
+    // To be called before the picture is drawn on: the surface lets go of
+    // its pixels (which the drawing would otherwise copy first) and shows
+    // its own again, as they were, until it follows or copies the picture
+    // once more.
+    void Release(const QImage& picture);
     // Copies the exposed part to the widget (inside its paint event).
     void Show(QWidget& widget, const QRect& exposed) const;
 
 private:
+    bool Shares(const QImage& picture) const;
+
+    // What the surface shows.
     QImage m_image;
+    // The surface's own pixels while it follows a picture.
+    QImage m_own;
 };
 
 class CSurfaceDC : public QPainter

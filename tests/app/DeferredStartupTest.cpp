@@ -2,6 +2,8 @@
 // first request for the list, the Actions panel with its script editors (and
 // with them the editor module and QScintilla) when its pane is first shown,
 // the panes the first window does not show when they are first shown, the
+// property panels that follow the selection when their mode first shows (the
+// text panel also when the text tool first asks for its values), the
 // removal of ended sessions' snapshots beside start-up, the sound libraries
 // only with the first sound. A program of its own, so that no earlier test
 // has asked for the font list in this process.
@@ -10,14 +12,22 @@
 
 #include "app/SingleInstance.h"
 #include "editing/CommandLayer.h"
+#include "editing/PaneCommands.h"
 #include "editing/SceneCommands.h"
 #include "library/LibraryPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/text/TextPanelBridge.h"
 #include "model/document/HistoryFile.h"
 #include "mordalen/fonts/SystemFontList.h"
+#include "panels/ElementPanel.h"
+#include "panels/FramePanel.h"
+#include "panels/NumberEdit.h"
+#include "panels/TextPanel.h"
 #include "panels/FontNameCombo.h"
 #include "platform/MessageBox.h"
 #include "platform/SingletonRegistry.h"
@@ -34,6 +44,7 @@
 #include "support/TestData.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QListWidget>
@@ -297,6 +308,66 @@ TEST_F(DeferredStartup, APaneThatARestoredLayoutShowsIsBuiltBeforeItIsPainted)
     EXPECT_TRUE(explorer->isVisible());
     const std::vector<std::string> rows = TopLevelRows(explorer->GetTree());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Hero clip"), rows.end());
+}
+
+TEST_F(DeferredStartup, ThePanelsThatFollowTheSelectionAreBuiltWhenFirstNeededAndShowWhatTheyWereGiven)
+{
+    StartProgram();
+    CMainFrame* frame = m_app->GetMainFrame();
+    EXPECT_TRUE(frame->IsPropertiesWindowBuilt(PropertiesMovie));
+    for (int mode : {PropertiesElement, PropertiesFrame, PropertiesText})
+        EXPECT_FALSE(frame->IsPropertiesWindowBuilt(mode)) << mode << " built at start-up";
+    EXPECT_FALSE(HasWidgetOf<CProperties1>(frame));
+    EXPECT_FALSE(HasWidgetOf<CProperties2>(frame));
+    EXPECT_FALSE(HasWidgetOf<CProperties3>(frame));
+    // The focus check of the stage asks nothing of a panel that is not there.
+    EXPECT_FALSE(IsTextPanelInUse());
+    EXPECT_FALSE(frame->IsPropertiesWindowBuilt(PropertiesText));
+
+    // The text tool reads the panel's values before the panel was ever
+    // shown (its size field starts at 30), and what the editor shows in it
+    // meanwhile is there once it shows.
+    CTextAttributes attributes;
+    ReadTextPanelAttributes(&attributes);
+    EXPECT_EQ(attributes.fontSize, 30);
+    ASSERT_TRUE(frame->IsPropertiesWindowBuilt(PropertiesText));
+    auto* textPanel = dynamic_cast<CProperties3*>(GetEditingPanes().textProperties);
+    ASSERT_NE(textPanel, nullptr);
+    EXPECT_EQ(GetTextPanelBridge(), textPanel);
+    EXPECT_FALSE(textPanel->isVisible());
+    attributes.fontSize = 44;
+    ShowTextAttributesInPanel(attributes);
+    SetPropertiesPaneMode(PropertiesText);
+    EXPECT_EQ(frame->GetPane(IDP_PROPERTIES)->widget(), textPanel);
+    EXPECT_TRUE(textPanel->isVisible());
+    EXPECT_EQ(textPanel->GetEdit(CProperties3::kEditSize)->text(), "44");
+
+    // The frame panel comes with the first selected frame, showing its tween.
+    CFrameModel* keyframe = GetActiveKeyFrame();
+    ASSERT_NE(keyframe, nullptr);
+    keyframe->m_tweenState = 1;
+    ShowFrameProperties();
+    auto* framePanel = dynamic_cast<CProperties2*>(frame->GetPane(IDP_PROPERTIES)->widget());
+    ASSERT_NE(framePanel, nullptr);
+    EXPECT_EQ(GetEditingPanes().frameProperties, framePanel);
+    EXPECT_TRUE(framePanel->isEnabled());
+    EXPECT_TRUE(framePanel->GetTweenBox()->isChecked());
+
+    // The element panel comes with the first selected element.
+    CTimelineModel* clip = GetCurrentMovie()->NewTimeline(CTimelineModel::MovieClip, "Hero clip");
+    auto placed = std::make_unique<CElementInst>();
+    placed->AddRef(CElementRef::MovieClip, clip->m_id);
+    CElementInst* instance = keyframe->AddElement(std::move(placed));
+    instance->m_instanceName = "hero";
+    CTimelineModel* timeline = GetCurrentTimeline();
+    timeline->ClearSelection();
+    timeline->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, instance->m_elementId, true));
+    UpdatePanesForSelection(GetSelectionList(), 3);
+    auto* elementPanel = dynamic_cast<CProperties1*>(frame->GetPane(IDP_PROPERTIES)->widget());
+    ASSERT_NE(elementPanel, nullptr);
+    EXPECT_EQ(GetEditingPanes().selectionProperties, elementPanel);
+    EXPECT_EQ(elementPanel->GetKindText(), "Movie Clip");
+    EXPECT_EQ(elementPanel->GetNameEdit()->text(), "hero");
 }
 
 TEST_F(DeferredStartup, SnapshotsOfAnEndedSessionAreGoneOnceTheProgramEnds)

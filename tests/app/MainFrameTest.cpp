@@ -16,10 +16,14 @@
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QStyle>
 #include <QStyleOptionDockWidget>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -331,6 +335,45 @@ TEST_F(MainFrame, IdleRefreshLeavesAnUnchangedTabUnpainted)
     tabs->installEventFilter(&paints);
     WaitForIdleRefresh(m_frame);
     EXPECT_EQ(paints.paints, 0) << "nothing changed, nothing to repaint";
+}
+
+// The toolbar keeps its own copies of the style's pictures: they must be the
+// pictures the style draws at the toolbar's size, enabled and disabled.
+TEST_F(MainFrame, ToolbarButtonsShowTheStylesPicturesAtTheirSize)
+{
+    const std::map<UINT, QStyle::StandardPixmap> expected = {
+        {ID_FILE_NEW, QStyle::SP_FileIcon},          {ID_OPEN_FILES, QStyle::SP_DialogOpenButton},
+        {ID_FILE_SAVE, QStyle::SP_DialogSaveButton}, {ID_TOOLBAR_UNDO, QStyle::SP_ArrowBack},
+        {ID_TOOLBAR_REDO, QStyle::SP_ArrowForward},  {ID_TEST_MOVIE, QStyle::SP_MediaPlay},
+        {ID_APP_ABOUT, QStyle::SP_MessageBoxInformation}};
+    auto* toolbar = m_frame->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    QList<QAction*> buttons = toolbar->actions();
+    buttons.removeIf([](const QAction* action) { return action->isSeparator(); });
+    size_t count = 0;
+    const ToolbarEntry* entries = GetMainToolbar(count);
+    std::vector<UINT> ids;
+    for (size_t i = 0; i < count; ++i)
+        if (entries[i].id)
+            ids.push_back(entries[i].id);
+    ASSERT_EQ(static_cast<size_t>(buttons.size()), ids.size());
+    const QSize size = toolbar->iconSize();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(buttons[static_cast<int>(i)]->toolTip().toStdString());
+        const QIcon shown = buttons[static_cast<int>(i)]->icon();
+        const auto found = expected.find(ids[i]);
+        if (found == expected.end()) {
+            EXPECT_TRUE(shown.isNull());
+            continue;
+        }
+        const QIcon standard = QApplication::style()->standardIcon(found->second);
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage picture = shown.pixmap(size, 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(picture.size(), size);
+            EXPECT_EQ(picture, standard.pixmap(size, 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32))
+                << "mode " << mode;
+        }
+    }
 }
 
 TEST_F(MainFrame, ToolsPaneTitleShowsWholeAtItsFirstWidth)

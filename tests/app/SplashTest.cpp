@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +52,33 @@ TEST(Splash, CentredPictureWithItsStatusText)
     splash.Stop();
     splash.Stop();
     EXPECT_FALSE(splash.IsRunning());
+}
+
+// The picture is made row by row from one painted column: it must be the
+// picture that painting the gradient over the whole of it gives.
+TEST(Splash, ThePictureIsTheWholeGradientUnderTheTitle)
+{
+    QImage expected(510, 360, QImage::Format_RGB32);
+    QPainter painter(&expected);
+    QLinearGradient background(0, 0, 0, 360);
+    background.setColorAt(0, QColor(0x2B, 0x55, 0x9E));
+    background.setColorAt(0.8, QColor(0xDD, 0xE8, 0xF6));
+    background.setColorAt(1, Qt::white);
+    painter.fillRect(expected.rect(), background);
+    painter.end();
+    const QImage picture = MakeSplashImage();
+    ASSERT_EQ(picture.size(), expected.size());
+    // Away from the title every pixel is the gradient's; the title is drawn.
+    const QRect title(0, 90, 510, 80);
+    int differing = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 510; ++x) {
+            if (title.contains(x, y))
+                differing += picture.pixel(x, y) != expected.pixel(x, y);
+            else
+                ASSERT_EQ(picture.pixel(x, y), expected.pixel(x, y)) << x << ", " << y;
+        }
+    EXPECT_GT(differing, 100);
 }
 
 TEST(Splash, AnimationStepsOnceASecondAndStopsOnProgress)

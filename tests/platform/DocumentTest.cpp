@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 #include "platform/Document.h"
 #include "platform/Exceptions.h"
+#include "platform/File.h"
 #include "platform/MessageBox.h"
 
 #include "support/TestData.h"
@@ -136,6 +137,29 @@ TEST(Document, SaveAndOpenRemoveThePartFilesOfKilledSaves)
             EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/" + name))) << name;
         EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     }
+}
+
+// The part file is written through the descriptor that made it; another
+// save of the same file that cleans up meanwhile must leave it alone, and
+// the finished file keeps the old one's permissions.
+TEST(Document, ASaveInProgressKeepsItsPartFile)
+{
+    const std::string folder = MakeTestFolder();
+    const std::string path = folder + "/movie.swf";
+    ASSERT_TRUE(QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::string part = folder + "/.~movie.swf.0.part";
+    WriteFileReplacing(path.c_str(), [&](CFile& file) {
+        file.Write("new ", 4);
+        RemoveSaveLeftovers(path.c_str());
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(part)));
+        file.Write("bytes", 5);
+    });
+    EXPECT_EQ(ReadAll(path), QByteArray("new bytes"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(part)));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST(Document, AFailedOpenSaysWhyAndEmptiesTheDocument)

@@ -10,6 +10,7 @@
 #include "panels/CustomScrollBar.h"
 #include "stage/DrawView.h"
 #include "stage/StageGlobals.h"
+#include "stage/StageViewport.h"
 #include "support/PaintCounter.h"
 
 #include <QApplication>
@@ -35,9 +36,9 @@ protected:
         // A red square at (50, 50)-(150, 150) of the 400 x 300 stage, which
         // the first view puts at (1800, 1850) on the pasteboard.
         const int red = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
-        CElementInst* e = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 100, 100, red)));
-        e->m_translateX = 1850;
-        e->m_translateY = 1900;
+        m_square = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 100, 100, red)));
+        m_square->m_translateX = 1850;
+        m_square->m_translateY = 1900;
     }
 
     // A shown view whose first fit is done and whose stage is painted.
@@ -51,6 +52,8 @@ protected:
         view->Redraw();
         return view;
     }
+
+    CElementInst* m_square = nullptr;
 };
 
 } // namespace
@@ -173,6 +176,32 @@ TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)
     view->Redraw();
     EXPECT_EQ(view->GetSurface().pixel(onLine), 0xFF0000FF);
     EXPECT_EQ(view->GetSurface().pixel(240, 210), kRed);
+}
+
+// The rulers are drawn again only when what they show changes; a scene
+// drawn over them gets them back as they were drawn.
+TEST_F(StageView, RulersDrawnOverByTheSceneComeBackAsDrawn)
+{
+    const auto view = Show(QSize(640, 480));
+    // The red square reaches from under the top left corner of the rulers
+    // into the stage area.
+    const CStageViewport v = CStageViewport::Of(*m_scene);
+    m_square->m_translateX = v.ToUnitsX(-20);
+    m_square->m_translateY = v.ToUnitsY(-20);
+    m_square->InvalidateDisplayItem();
+    view->m_rebuildDisplay = true;
+    view->m_backgroundMode = 3;
+    view->Redraw();
+    const QImage restored = view->GetSurface().copy();
+    const int r = view->m_rulerWidth;
+    ASSERT_GT(r, 0);
+    ASSERT_EQ(restored.pixel(r + 2, r + 2), kRed);
+
+    // New buffers have no copy of the rulers: they are drawn.
+    view->m_pixelBytes = -1;
+    view->Redraw();
+    EXPECT_EQ(view->GetSurface(), restored);
+    EXPECT_NE(restored.pixel(r - 3, r - 3), kRed);
 }
 
 // Undo rebuilds the movie in the same memory: a timeline that comes back

@@ -24,6 +24,7 @@
 #include "stage/StageViewport.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QTest>
 
 #include <cmath>
@@ -178,10 +179,13 @@ void PartialRepaint::Run(const std::vector<Step>& steps)
         step.run();
         m_view->Redraw();
         const QImage shown = m_view->GetSurface().copy();
-        const QRect drawn = m_view->GetLastSceneArea();
+        const QRegion& drawn = m_view->GetLastSceneArea();
         if (step.partial) {
-            EXPECT_FALSE(drawn.isEmpty());
-            EXPECT_LT(drawn.width() * drawn.height(), whole.width() * whole.height() / 4);
+            int pixels = 0;
+            for (const QRect& r : drawn)
+                pixels += r.width() * r.height();
+            EXPECT_GT(pixels, 0);
+            EXPECT_LT(pixels, whole.width() * whole.height() / 4);
         }
         const QImage full = FullPicture();
         ASSERT_EQ(Difference(shown, full), "");

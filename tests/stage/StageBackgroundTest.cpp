@@ -1,12 +1,14 @@
-// A scroll moves the drawn background and draws only the strips it exposed:
-// the result is pixel for pixel the background drawn whole at the new
-// origin, the stage's edges clamped at the picture's edges included.
+// The stage draws its background again only under what it draws again (an
+// edit's area, a scroll's strips): drawn in pieces, it is pixel for pixel
+// the background drawn whole, the stage's edges clamped at the picture's
+// edges included, in both formats.
 
 #include "stage/StageBackground.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <string>
 
@@ -31,78 +33,64 @@ CBackgroundLook Look(double originX, double originY, double zoom, bool grid, boo
     return look;
 }
 
-QImage Whole(const CBackgroundLook& look, CGridState* grid = nullptr)
+// The background over the area of a black picture of the depth, as the
+// stage draws it: 32 bits by its pixels, other depths through a clipped
+// painter.
+CGridState Draw(QImage& image, const CBackgroundLook& look, const QRect& area)
 {
-    QImage image(160, 110, QImage::Format_RGB32);
+    if (image.depth() == 32)
+        return DrawGridPixels(CPixelCanvas::Of(image), look, area);
+    QPainter dc(&image);
+    dc.setClipRect(area);
+    return DrawGridGdi(dc, image.size(), look);
+}
+
+QImage Black(QImage::Format format)
+{
+    QImage image(160, 110, format);
     image.fill(Qt::black);
-    const CGridState state = DrawGridPixels(CPixelCanvas::Of(image), look);
-    if (grid)
-        *grid = state;
     return image;
 }
 
 } // namespace
 
-TEST(StageBackground, AScrolledBackgroundIsTheOneDrawnWholeAtTheNewOrigin)
+TEST(StageBackground, ABackgroundDrawnInPiecesIsTheOneDrawnWhole)
 {
     struct Case
     {
         const char* what;
-        double fromX, fromY;
-        int dx, dy;
+        double originX, originY;
     };
     // At zoom 1 and the ruler 22 the stage spans x 22+100-ox .. +200.
     const Case cases[] = {
-        {"inside, down", 60, 50, 0, -7},
-        {"inside, right", 60, 50, 9, 0},
-        {"left edge clamped, moving in", 130, 50, 12, 0},
-        {"left edge coming to the picture's edge", 125, 50, 3, 0},
-        {"right edge clamped, moving left", -20, 50, -5, 0},
-        {"top and bottom clamped", 60, 95, 0, 4},
-        {"bottom edge clamped, moving up", 60, -10, 0, -6},
-        {"both ways", 70, 70, -4, 5},
-        {"farther than the picture", 60, 50, 200, 0},
+        {"inside", 60, 50},
+        {"left edge clamped", 130, 50},
+        {"left edge at the picture's edge", 122, 50},
+        {"right edge clamped", -20, 50},
+        {"top and bottom clamped", 60, 95},
+        {"bottom edge clamped", 60, -10},
     };
-    for (bool grid : {false, true})
-        for (bool border : {false, true})
-            for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.what) + (grid ? ", grid" : "") + (border ? ", border" : ""));
-                const CBackgroundLook from = Look(c.fromX, c.fromY, 1, grid, border);
-                const CBackgroundLook to = Look(c.fromX - c.dx, c.fromY - c.dy, 1, grid, border);
-                QImage shifted = Whole(from);
-                CGridState shiftedGrid;
-                ASSERT_TRUE(ShiftGridPixels(shifted, from, to, c.dx, c.dy, &shiftedGrid));
-                CGridState wholeGrid;
-                const QImage whole = Whole(to, &wholeGrid);
-                EXPECT_TRUE(shifted == whole);
-                EXPECT_EQ(shiftedGrid.firstX, wholeGrid.firstX);
-                EXPECT_EQ(shiftedGrid.firstY, wholeGrid.firstY);
-            }
-}
-
-TEST(StageBackground, AMoveThatIsNotTheStagesOwnIsRefused)
-{
-    // A symbol's field stays put while its grid moves.
-    CBackgroundLook symbol = Look(60, 50, 1, true, false);
-    symbol.symbol = true;
-    CBackgroundLook symbolMoved = symbol;
-    symbolMoved.viewport.originY -= 5;
-    struct Case
-    {
-        const char* what;
-        CBackgroundLook from, to;
-        int dx, dy;
-    };
-    const Case cases[] = {
-        {"wrong distance", Look(60, 50, 1, true, false), Look(55, 50, 1, true, false), 4, 0},
-        {"symbol field", symbol, symbolMoved, 0, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QImage image = Whole(c.from);
-        const QImage before = image;
-        CGridState grid;
-        EXPECT_FALSE(ShiftGridPixels(image, c.from, c.to, c.dx, c.dy, &grid));
-        EXPECT_TRUE(image == before);
-    }
+    // Strips as scrolls expose them, the picture's edge rows and columns
+    // alone among them, and a piece in the middle.
+    const QRect pieces[] = {{0, 0, 160, 1},  {0, 1, 1, 109},  {159, 1, 1, 109}, {0, 109, 159, 1},
+                            {1, 1, 158, 7},  {1, 8, 9, 101},  {150, 8, 9, 101}, {10, 100, 140, 9},
+                            {10, 8, 60, 92}, {70, 8, 80, 92}};
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB16})
+        for (bool symbol : {false, true})
+            for (bool grid : {false, true})
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(std::string(c.what) + (format == QImage::Format_RGB16 ? ", 16 bits" : "") +
+                                 (symbol ? ", symbol" : "") + (grid ? ", grid" : ""));
+                    CBackgroundLook look = Look(c.originX, c.originY, 1, grid, !grid);
+                    look.symbol = symbol;
+                    QImage whole = Black(format);
+                    const CGridState wholeGrid = Draw(whole, look, whole.rect());
+                    QImage pieced = Black(format);
+                    for (const QRect& piece : pieces) {
+                        const CGridState pieceGrid = Draw(pieced, look, piece);
+                        EXPECT_EQ(pieceGrid.firstX, wholeGrid.firstX);
+                        EXPECT_EQ(pieceGrid.firstY, wholeGrid.firstY);
+                    }
+                    EXPECT_TRUE(pieced == whole);
+                }
 }

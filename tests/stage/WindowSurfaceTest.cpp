@@ -1,0 +1,99 @@
+// The window surface shows the stage's picture without copying it while
+// nothing is drawn over it: drawing on the surface never reaches the
+// picture, drawing on the picture never reaches what the surface shows
+// until it is shown again, and neither copies the picture's pixels.
+
+#include "stage/surface/WindowSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr QRgb kSurfaceBlue = 0xFF0000FF, kSurfaceRed = 0xFFFF0000, kSurfaceGreen = 0xFF00FF00;
+
+QImage SurfaceFilled(QSize size, QRgb color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+class WindowSurfaceFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_surface.Resize(QSize(40, 30));
+        m_picture = SurfaceFilled(QSize(40, 30), kSurfaceBlue);
+        ASSERT_TRUE(m_surface.CanFollow(m_picture));
+    }
+
+    CWindowSurface m_surface;
+    QImage m_picture;
+};
+
+} // namespace
+
+TEST_F(WindowSurfaceFixture, AFollowedPictureIsShownWithoutACopyAndOverlaysStayOffIt)
+{
+    // What a view hands out as its surface keeps showing what the surface
+    // shows.
+    const QImage& shown = m_surface.Image();
+    m_surface.Follow(m_picture);
+    EXPECT_EQ(shown.constBits(), m_picture.constBits());
+    EXPECT_EQ(m_surface.PixelAt(QPoint(5, 5)), kSurfaceBlue);
+    // Copying the picture it follows in changes nothing.
+    m_surface.Blit(m_picture, m_surface.Rect());
+    EXPECT_EQ(shown.constBits(), m_picture.constBits());
+
+    // An overlay goes on the surface's own pixels, over the picture's.
+    {
+        QPainter dc(&m_surface.Image());
+        dc.fillRect(QRect(0, 0, 4, 4), QColor(kSurfaceRed));
+    }
+    EXPECT_NE(shown.constBits(), m_picture.constBits());
+    EXPECT_EQ(shown.pixel(1, 1), kSurfaceRed);
+    EXPECT_EQ(shown.pixel(20, 20), kSurfaceBlue);
+    EXPECT_EQ(m_picture.pixel(1, 1), kSurfaceBlue);
+
+    // Shown again, the picture wipes the overlay.
+    m_surface.Follow(m_picture);
+    EXPECT_EQ(shown.pixel(1, 1), kSurfaceBlue);
+}
+
+TEST_F(WindowSurfaceFixture, APictureDrawnOnIsShownOnlyOnceShownAgain)
+{
+    const QImage& shown = m_surface.Image();
+    m_surface.Follow(m_picture);
+    const uchar* pixels = m_picture.constBits();
+
+    // Released first, the picture is drawn on in place; the surface shows
+    // its own pixels, not the drawing in progress.
+    m_surface.Release(m_picture);
+    m_picture.fill(kSurfaceGreen);
+    EXPECT_EQ(m_picture.constBits(), pixels);
+    EXPECT_NE(shown.pixel(5, 5), kSurfaceGreen);
+    m_surface.Follow(m_picture);
+    EXPECT_EQ(shown.pixel(5, 5), kSurfaceGreen);
+
+    // Drawn on without the release, the picture takes a copy and the
+    // surface keeps the picture it showed.
+    m_picture.fill(kSurfaceRed);
+    EXPECT_EQ(shown.pixel(5, 5), kSurfaceGreen);
+    m_surface.Blit(m_picture, m_surface.Rect());
+    EXPECT_EQ(shown.pixel(5, 5), kSurfaceRed);
+}
+
+TEST_F(WindowSurfaceFixture, OnlyAPictureOfItsOwnSizeFormatAndRatioIsFollowedAndNotWhilePaintedOn)
+{
+    EXPECT_FALSE(m_surface.CanFollow(SurfaceFilled(QSize(41, 30), kSurfaceBlue)));
+    EXPECT_FALSE(m_surface.CanFollow(m_picture.convertToFormat(QImage::Format_RGB16)));
+    QImage sharp = m_picture.copy();
+    sharp.setDevicePixelRatio(2);
+    EXPECT_FALSE(m_surface.CanFollow(sharp));
+    QPainter dc(&m_surface.Image());
+    EXPECT_FALSE(m_surface.CanFollow(m_picture));
+}
