@@ -131,7 +131,17 @@ endfunction()
 # its headers mark with KESTRAVA_EXPORT (platform/Export.h); everything else,
 # inline functions and template instances included, binds inside it. The
 # dynamic loader then resolves fewer symbols at start-up, and calls inside the
-# library skip the procedure linkage table.
+# library skip the procedure linkage table. Its exported functions bind inside
+# it too (nothing replaces them): the compiler may inline them, and the linker
+# resolves the library's own calls to them instead of leaving a slot for the
+# loader. Each build checks that no such slot is left
+# (CheckOwnBindings.cmake).
 function(kestrava_hide_unmarked target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}>
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckOwnBindings.cmake
+    VERBATIM)
 endfunction()

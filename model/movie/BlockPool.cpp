@@ -25,7 +25,7 @@ constexpr size_t RoundUp(size_t n, size_t to)
 
 } // namespace
 
-void* MapHugePageChunk()
+void* MapHugePageChunk(bool hugePage)
 {
     // Twice the size, to cut an aligned chunk out of it.
     void* mapped = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -39,7 +39,8 @@ void* MapHugePageChunk()
         munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
     void* chunk = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+    if (hugePage)
+        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
 #endif
 #if defined(KESTRAVA_POOL_ASAN)
     // Objects in the chunk own heap memory: the leak check must see it.
@@ -105,7 +106,10 @@ CBlockPool::CChunk* CBlockPool::NewChunk()
 {
     CChunk* chunk = std::exchange(m_spare, nullptr);
     if (!chunk) {
-        chunk = new (MapHugePageChunk()) CChunk;
+        // A pool's first chunk comes in small pages: a pool of a few objects
+        // (the one frame of a blank movie) then holds a few pages, not a
+        // whole huge page; a pool that fills it gets huge pages from then on.
+        chunk = new (MapHugePageChunk(m_chunkCount > 0)) CChunk;
         ++m_chunkCount;
     }
     chunk->Reset(m_blockSize);

@@ -32,10 +32,11 @@
 #define KESTRAVA_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-// Memory mapped in chunks of one huge page, aligned to their size, whose
-// pages come in one fault.
+// Memory mapped in chunks of one huge page's size, aligned to their size.
+// Asked for as a huge page, a chunk's pages come in one fault; otherwise
+// they come one small page at a time, as they are first touched.
 constexpr size_t HugePageChunkBytes = size_t(2) << 20;
-void* MapHugePageChunk();
+void* MapHugePageChunk(bool hugePage = true);
 void UnmapHugePageChunk(void* chunk);
 
 // A free block: the link to the next one lies in its first bytes. A free

@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -172,6 +175,50 @@ TEST(BlockPool, BlocksTakeTheSizeAndAlignmentOfTheirObjects)
     const auto part = MakeNumberedPart(100, 0);
     for (const CShapeEdge* e = part->GetEdges().GetHead(); e; e = e->GetNext())
         EXPECT_EQ(reinterpret_cast<uintptr_t>(e) % alignof(CShapeEdge), 0u);
+}
+
+// The kernel's flags of the mapping that holds the address ("hg": asked for
+// huge pages), from /proc/self/smaps.
+std::string MappingFlagsAt(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> start >> dash >> end && dash == '-')
+            inside = start <= at && at < end;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return {};
+}
+
+// A pool that holds a few objects keeps a few small pages, not a huge page
+// (a blank movie at start-up holds one frame); once it needs a second chunk
+// it asks for huge pages again.
+TEST(BlockPool, OnlyAPoolThatOutgrowsItsFirstChunkAsksForHugePages)
+{
+    CBlockPool pool(64);
+    CBlockCache cache(pool, 0);
+    std::vector<void*> blocks{cache.Allocate()};
+    ASSERT_EQ(pool.GetChunkCount(), 1u);
+    const std::string first = MappingFlagsAt(blocks.front());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.find(" hg"), std::string::npos) << first;
+
+    while (pool.GetChunkCount() < 2)
+        blocks.push_back(cache.Allocate());
+    if (std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
+        const std::string second = MappingFlagsAt(blocks.back());
+        EXPECT_NE(second.find(" hg"), std::string::npos) << second;
+    }
+    CBlockCache::CGuard giveBack(cache);
+    for (void* block : blocks)
+        cache.Free(block);
 }
 
 } // namespace
