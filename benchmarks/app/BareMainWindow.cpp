@@ -4,7 +4,8 @@
 // the event loop runs. The name to listen on is the first argument. With a
 // second argument "furnished" the window is dressed as a program's would be:
 // a splash painted once before the window is built, a menu bar of eight
-// menus, a toolbar, a status bar and six docks with text labels.
+// menus, a toolbar, a status bar and six docks with text labels, in a
+// window placed and sized as the program places its own.
 
 #include <QApplication>
 #include <QDockWidget>
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtEndian>
@@ -117,8 +119,17 @@ int main(int argc, char** argv)
         splash->repaint();
     }
     QMainWindow window;
-    if (furnished)
+    if (furnished) {
         Furnish(window);
+        // The program's own placement before it is maximised: without a
+        // window manager (Xvfb) showMaximized keeps it, and the two windows
+        // must be of one size for their backing stores and paints to compare.
+        if (const QScreen* screen = QApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            window.setGeometry(available.left() + 100, available.top() + 100, available.width() - 300,
+                               available.height() - 300);
+        }
+    }
     window.showMaximized();
     splash.reset();
     return QApplication::exec();

@@ -357,6 +357,9 @@ TEST_F(PartialRepaint, ItemsReadAfterScrollsStandWhereTheViewShowsThem)
         // A line at 130 % is 24.7 pixels: the display is taken to the view.
         {"scroll by a fraction of a pixel", [&] { m_view->OnVScroll(LineDown, 0); }, false},
         {"hit test after the fraction", [&] { hitsItsElement(OneInView()); }, false},
+        {"zoom to 200 %", [&] { m_view->SetZoomPercent(200); }, false},
+        {"scroll at 200 %", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"hit test at 200 %", [&] { hitsItsElement(OneInView()); }, false},
         {"back to 100 %", [&] { m_view->SetZoomPercent(100); }, false},
         {"scroll before a mask", [&] { m_view->OnVScroll(LineUp, 0); }, true},
         {"a mask over the lower layer",
