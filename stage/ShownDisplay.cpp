@@ -65,16 +65,31 @@ CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTrans
     // only the items measured anew are taken to the view.
     int dx = 0, dy = 0;
     const bool reuse = known && WholePixelShift(known->m_view, view, &dx, &dy);
+    if (known) {
+        shown.m_order.reserve(known->m_order.size());
+        shown.m_bounds.reserve(known->m_bounds.size());
+        shown.m_index.reserve(known->m_index.size());
+    }
+    // Most items stand where the known record has them: an item is looked
+    // up only where the two part.
+    size_t at = 0;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         layer->ForEachListedItem([&](CDisplayItem& item) {
-            const QRect* old = reuse ? known->BoundsOf(item.m_serial) : nullptr;
+            const QRect* old = nullptr;
+            if (reuse) {
+                const bool inStep = at < known->m_order.size() && known->m_order[at] == item.m_serial;
+                old = inStep ? &known->m_bounds[at] : known->BoundsOf(item.m_serial);
+                ++at;
+            }
             if (!old)
                 timeline.PlaceDisplayItem(item);
-            shown.m_index[item.m_serial] = shown.m_order.size();
+            shown.m_index.insert_or_assign(item.m_serial, shown.m_order.size());
             shown.m_order.push_back(item.m_serial);
             shown.m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
             return false;
         });
+        if (reuse && at < known->m_order.size() && known->m_order[at] == 0)
+            ++at;
         shown.m_order.push_back(0);
         shown.m_bounds.emplace_back();
     }
