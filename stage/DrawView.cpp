@@ -378,11 +378,11 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     // Nor do the picture's outer rows and columns, where the background
     // stops the stage at the picture's edge.
     const QRect area = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
-    const QRegion scene =
-        QRegion(area & m_offscreen.rect().adjusted(1, 1, -1, -1)) - RulerCornerBox(m_offscreen.size());
+    const QRect inner = m_offscreen.rect().adjusted(1, 1, -1, -1);
+    const QRegion scene = QRegion(area & inner) - RulerCornerBox(m_offscreen.size());
     ShiftPixels(Picture(), area, dx, dy);
     CoverRulers(area);
-    const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & m_offscreen.rect().adjusted(1, 1, -1, -1));
+    const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & inner);
     m_lastSceneArea = exposed;
     for (const QRect& strip : exposed)
         RedrawArea(strip);

@@ -70,17 +70,10 @@ CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTrans
         shown.m_bounds.reserve(known->m_bounds.size());
         shown.m_index.reserve(known->m_index.size());
     }
-    // Most items stand where the known record has them: an item is looked
-    // up only where the two part.
     size_t at = 0;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         layer->ForEachListedItem([&](CDisplayItem& item) {
-            const QRect* old = nullptr;
-            if (reuse) {
-                const bool inStep = at < known->m_order.size() && known->m_order[at] == item.m_serial;
-                old = inStep ? &known->m_bounds[at] : known->BoundsOf(item.m_serial);
-                ++at;
-            }
+            const QRect* old = reuse ? known->BoundsNear(at++, item.m_serial) : nullptr;
             if (!old)
                 timeline.PlaceDisplayItem(item);
             shown.m_index.insert_or_assign(item.m_serial, shown.m_order.size());
@@ -88,8 +81,8 @@ CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTrans
             shown.m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
             return false;
         });
-        if (reuse && at < known->m_order.size() && known->m_order[at] == 0)
-            ++at;
+        if (reuse)
+            at = known->PastLayerEnd(at);
         shown.m_order.push_back(0);
         shown.m_bounds.emplace_back();
     }
@@ -102,6 +95,16 @@ const QRect* CShownDisplay::BoundsOf(uint64_t serial) const
     return it == m_index.end() ? nullptr : &m_bounds[it->second];
 }
 
+const QRect* CShownDisplay::BoundsNear(size_t at, uint64_t serial) const
+{
+    return at < m_order.size() && m_order[at] == serial ? &m_bounds[at] : BoundsOf(serial);
+}
+
+size_t CShownDisplay::PastLayerEnd(size_t at) const
+{
+    return at < m_order.size() && m_order[at] == 0 ? at + 1 : at;
+}
+
 std::unordered_set<const CPathContour*> CShownDisplay::ContoursMeeting(const CTimelineModel& timeline,
                                                                       const QRect& area) const
 {
@@ -111,9 +114,7 @@ std::unordered_set<const CPathContour*> CShownDisplay::ContoursMeeting(const CTi
     size_t at = 0;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         layer->ForEachListedItem([&](CDisplayItem& item) {
-            const bool inStep = at < m_order.size() && m_order[at] == item.m_serial;
-            const QRect* known = inStep ? &m_bounds[at] : BoundsOf(item.m_serial);
-            ++at;
+            const QRect* known = BoundsNear(at++, item.m_serial);
             if (!known || known->intersects(area)) {
                 timeline.PlaceDisplayItem(item);
                 for (const CPathContour* c = item.GetFirstContour(); c; c = c->GetNext())
@@ -121,8 +122,7 @@ std::unordered_set<const CPathContour*> CShownDisplay::ContoursMeeting(const CTi
             }
             return false;
         });
-        if (at < m_order.size() && m_order[at] == 0)
-            ++at;
+        at = PastLayerEnd(at);
     }
     return contours;
 }

@@ -51,6 +51,11 @@ private:
     // The timeline shows the items recorded, in the same order.
     bool Shows(const CTimelineModel& timeline) const;
     const QRect* BoundsOf(uint64_t serial) const;
+    // The same for a walk in step with the record, at position `at`: looked
+    // up only where the walk and the record part.
+    const QRect* BoundsNear(size_t at, uint64_t serial) const;
+    // The position past the layer end at `at`, if one stands there.
+    size_t PastLayerEnd(size_t at) const;
 
     const CTimelineModel* m_timeline = nullptr;
     int m_frame = 0;
