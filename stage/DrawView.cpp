@@ -253,6 +253,7 @@ void CDrawView::ReallocateBuffers(QSize client)
     m_sceneScratch = QImage();
     m_backgroundRendered = false;
     m_shownDisplay = CShownDisplay();
+    m_spareDisplay = CShownDisplay();
     m_rulersShown.reset();
     m_rulerCopy.clear();
     m_rulerCopyShows.reset();
@@ -349,11 +350,11 @@ bool CDrawView::RepaintChanges(bool newBackground)
         if (!(look == m_background))
             return ScrollPicture(look, viewport.ToViewTransform());
     }
-    CShownDisplay now = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
-    const std::optional<QRect> changed = now.ChangedSince(m_shownDisplay);
+    m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+    const std::optional<QRect> changed = m_spareDisplay.ChangedSince(m_shownDisplay);
     if (!changed)
         return false;
-    m_shownDisplay = std::move(now);
+    std::swap(m_shownDisplay, m_spareDisplay);
     const QRect area = *changed & m_offscreen.rect();
     m_lastSceneArea = area;
     RedrawArea(area);
@@ -421,7 +422,8 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
         // The whole scene reads every item: none may stand where a scroll
         // left it.
         timeline->PlaceDisplayItems();
-        m_shownDisplay = CShownDisplay::Of(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+        m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+        std::swap(m_shownDisplay, m_spareDisplay);
     }
     const CPixelCanvas canvas = CPixelCanvas::Of(picture);
     QPainter dc(&picture);

@@ -642,6 +642,8 @@ private:
     // What m_offscreen shows of the display: an edit is drawn again only
     // where it changed that.
     CShownDisplay m_shownDisplay;
+    // The record before it, whose room the next one is written into.
+    CShownDisplay m_spareDisplay;
     QRegion m_lastSceneArea;
     // What the rulers in m_offscreen show; none once the picture was drawn
     // over them.

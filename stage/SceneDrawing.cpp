@@ -109,6 +109,7 @@ void CSceneDrawer::SetArea(const QRect& area, std::unordered_set<const CPathCont
 
 void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& viewport)
 {
+    m_painterAntialiased = m_dc.testRenderHint(QPainter::Antialiasing);
     const CFillRegionList& regions = timeline.GetRegions();
     for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
         const CFillRegion& region = **it;
@@ -135,6 +136,17 @@ void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& vi
         m_dc.drawLine(x, y - 5, x, y + 5);
         m_dc.restore();
     }
+    SetOutlineHint(false);
+}
+
+void CSceneDrawer::SetOutlineHint(bool outlines)
+{
+    // Outlines are anti-aliased, the rest is drawn with the painter's own
+    // hint: switched only between the two, not for every outline.
+    if (outlines == m_outlineHint)
+        return;
+    m_outlineHint = outlines;
+    m_dc.setRenderHint(QPainter::Antialiasing, outlines || m_painterAntialiased);
 }
 
 void CSceneDrawer::DrawLayerTree(const CFillRegion& region)
@@ -196,10 +208,12 @@ void CSceneDrawer::DrawLayerItems(const CRegionGroup& group)
             const CScanRegion* clip = masked ? &m_maskClip : nullptr;
             // A text run stays within its item: one that misses the area
             // is passed over, as it may stand where a scroll left it.
-            if (c->IsText())
+            if (c->IsText()) {
+                SetOutlineHint(false);
                 last = m_area && !m_areaContours.count(c) ? c : DrawContourRun(m_dc, c, group.last, clip);
-            else
+            } else {
                 last = DrawDisplayItem(c, clip);
+            }
         }
         if (last == group.last)
             break;
@@ -269,11 +283,7 @@ void CSceneDrawer::Fill(const CPathContour& c, const CScanRegion& region)
 
 void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, bool clipped)
 {
-    // A painter's save costs more than the outline of a small shape: without
-    // a clip only the three settings changed here are put back.
-    const bool antialiased = m_dc.testRenderHint(QPainter::Antialiasing);
-    const QPen pen = m_dc.pen();
-    const QBrush brush = m_dc.brush();
+    SetOutlineHint(true);
     if (clipped) {
         m_dc.save();
         QPainterPath clipPath;
@@ -281,8 +291,6 @@ void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, b
             clipPath = clipPath.isEmpty() ? node->path : clipPath.united(node->path);
         m_dc.setClipPath(clipPath);
     }
-    m_dc.setRenderHint(QPainter::Antialiasing, true);
-    m_dc.setBrush(Qt::NoBrush);
     bool havePen = false;
     int color = 0;
     double width = 0;
@@ -302,20 +310,25 @@ void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, b
             if (const CColorXform* xforms = c->GetColorXforms())
                 xforms->Apply(red, green, blue, alpha);
             // Each contour along its own segments, each figure once.
-            QPainterPath path;
-            c->AddOutline(path, c->IsFilled());
-            m_dc.setPen(QPen(QColor(red, green, blue, alpha * 255 / 100), width, Qt::SolidLine, Qt::RoundCap,
-                             Qt::RoundJoin));
-            m_dc.drawPath(path);
+            m_path.clear();
+            c->AddOutline(m_path, c->IsFilled());
+            m_dc.strokePath(m_path, PenFor(qRgba(red, green, blue, alpha * 255 / 100), width));
         }
         if (c == last || !c->GetNext())
             break;
     }
-    if (clipped) {
+    if (clipped)
         m_dc.restore();
-        return;
+}
+
+const QPen& CSceneDrawer::PenFor(QRgb color, double width)
+{
+    // The same pen object again spares the engine setting up its stroker.
+    if (!m_penSet || color != m_penColor || width != m_penWidth) {
+        m_pen = QPen(QColor::fromRgba(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        m_penColor = color;
+        m_penWidth = width;
+        m_penSet = true;
     }
-    m_dc.setRenderHint(QPainter::Antialiasing, antialiased);
-    m_dc.setPen(pen);
-    m_dc.setBrush(brush);
+    return m_pen;
 }

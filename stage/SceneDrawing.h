@@ -11,6 +11,8 @@
 #include "stage/StageViewport.h"
 #include "stage/surface/PixelCanvas.h"
 
+#include <QPainterPath>
+#include <QPen>
 #include <QRect>
 
 #include <optional>
@@ -50,17 +52,19 @@ public:
     // would change the anti-aliasing of the outlines that cross it).
     void SetArea(const QRect& area, std::unordered_set<const CPathContour*> contours);
     void Draw(const CTimelineModel& timeline, const CStageViewport& viewport);
+
+private:
     void DrawLayerTree(const CFillRegion& region);
     void DrawLayerItems(const CRegionGroup& group);
     // Fill and outline of the contour and the rest of its outline group;
     // returns the group's last contour.
     const CPathContour* DrawDisplayItem(const CPathContour* contour, const CScanRegion* clip);
-
-private:
     // The mask clip of the contour's layer; false when an empty mask hides it.
     bool FindMaskClip(const CFillRegion& region, bool* masked);
     void Fill(const CPathContour& contour, const CScanRegion& region);
     void Stroke(const CPathContour& first, const CPathContour* last, bool clipped);
+    const QPen& PenFor(QRgb color, double width);
+    void SetOutlineHint(bool outlines);
 
     CPixelCanvas m_canvas;
     QPainter& m_dc;
@@ -70,4 +74,12 @@ private:
     std::optional<QRect> m_area;
     CScanRegion m_areaRegion;
     std::unordered_set<const CPathContour*> m_areaContours;
+    // Kept from outline to outline: the path's room and the last pen.
+    QPainterPath m_path;
+    QPen m_pen;
+    QRgb m_penColor = 0;
+    double m_penWidth = 0;
+    bool m_penSet = false;
+    bool m_painterAntialiased = false;
+    bool m_outlineHint = false;
 };

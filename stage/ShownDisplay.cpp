@@ -41,34 +41,25 @@ QRect ItemBounds(const CDisplayItem& item, double zoom)
         .adjusted(-HandleReach, -HandleReach, HandleReach, HandleReach);
 }
 
-// The serials both records hold (and the layer ends), in `order`'s order.
-std::vector<uint64_t> Common(const std::vector<uint64_t>& order, const std::unordered_map<uint64_t, size_t>& other)
-{
-    std::vector<uint64_t> kept;
-    for (uint64_t serial : order)
-        if (serial == 0 || other.count(serial))
-            kept.push_back(serial);
-    return kept;
-}
-
 } // namespace
 
-CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTransform& view,
-                                const CShownDisplay* known)
+void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform& view, const CShownDisplay* known)
 {
-    CShownDisplay shown;
-    shown.m_timeline = &timeline;
-    shown.m_frame = timeline.GetCurrentFrame();
-    shown.m_view = view;
-    AddRegionStates(timeline.GetRegions(), shown.m_layers);
+    m_timeline = &timeline;
+    m_frame = timeline.GetCurrentFrame();
+    m_view = view;
+    m_layers.clear();
+    AddRegionStates(timeline.GetRegions(), m_layers);
+    m_order.clear();
+    m_bounds.clear();
+    m_index.Clear(known ? known->m_order.size() : 0);
     // Bounds known at this view, or at a view a scroll away, are taken over;
     // only the items measured anew are taken to the view.
     int dx = 0, dy = 0;
     const bool reuse = known && WholePixelShift(known->m_view, view, &dx, &dy);
     if (known) {
-        shown.m_order.reserve(known->m_order.size());
-        shown.m_bounds.reserve(known->m_bounds.size());
-        shown.m_index.reserve(known->m_index.size());
+        m_order.reserve(known->m_order.size());
+        m_bounds.reserve(known->m_bounds.size());
     }
     size_t at = 0;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
@@ -76,23 +67,74 @@ CShownDisplay CShownDisplay::Of(const CTimelineModel& timeline, const CViewTrans
             const QRect* old = reuse ? known->BoundsNear(at++, item.m_serial) : nullptr;
             if (!old)
                 timeline.PlaceDisplayItem(item);
-            shown.m_index.insert_or_assign(item.m_serial, shown.m_order.size());
-            shown.m_order.push_back(item.m_serial);
-            shown.m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
+            m_index.Set(item.m_serial, m_order.size());
+            m_order.push_back(item.m_serial);
+            m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
             return false;
         });
         if (reuse)
             at = known->PastLayerEnd(at);
-        shown.m_order.push_back(0);
-        shown.m_bounds.emplace_back();
+        m_order.push_back(0);
+        m_bounds.emplace_back();
     }
-    return shown;
+}
+
+void CShownDisplay::CSerialIndex::Clear(size_t expected)
+{
+    // Half full at most, in a power of two of slots.
+    size_t size = 16;
+    while (size < 2 * expected)
+        size *= 2;
+    // The room stays while it fits the display, and shrinks with it.
+    if (m_slots.size() < size || m_slots.size() > 4 * size)
+        m_slots = std::vector<Slot>(size);
+    else
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_used = 0;
+}
+
+size_t CShownDisplay::CSerialIndex::SlotOf(uint64_t serial) const
+{
+    // Serials count up: Fibonacci hashing spreads neighbours apart.
+    const size_t mask = m_slots.size() - 1;
+    size_t i = size_t((serial * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (m_slots[i].serial != 0 && m_slots[i].serial != serial)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void CShownDisplay::CSerialIndex::Set(uint64_t serial, size_t at)
+{
+    if (m_slots.empty() || 2 * (m_used + 1) > m_slots.size())
+        Grow();
+    Slot& slot = m_slots[SlotOf(serial)];
+    if (slot.serial == 0)
+        ++m_used;
+    slot.serial = serial;
+    slot.at = at;
+}
+
+void CShownDisplay::CSerialIndex::Grow()
+{
+    std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()));
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.serial != 0)
+            m_slots[SlotOf(slot.serial)] = slot;
+}
+
+const size_t* CShownDisplay::CSerialIndex::Find(uint64_t serial) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const Slot& slot = m_slots[SlotOf(serial)];
+    return slot.serial == serial ? &slot.at : nullptr;
 }
 
 const QRect* CShownDisplay::BoundsOf(uint64_t serial) const
 {
-    const auto it = m_index.find(serial);
-    return it == m_index.end() ? nullptr : &m_bounds[it->second];
+    const size_t* at = m_index.Find(serial);
+    return at ? &m_bounds[*at] : nullptr;
 }
 
 const QRect* CShownDisplay::BoundsNear(size_t at, uint64_t serial) const
@@ -169,15 +211,27 @@ std::optional<QRect> CShownDisplay::ChangedSince(const CShownDisplay& before) co
 {
     if (!SameFrame(before) || !(m_view == before.m_view))
         return std::nullopt;
-    if (Common(m_order, before.m_index) != Common(before.m_order, m_index))
+    // The items both hold stand in the same order in both.
+    size_t i = 0, k = 0;
+    for (;;) {
+        while (i < m_order.size() && m_order[i] != 0 && !before.m_index.Contains(m_order[i]))
+            ++i;
+        while (k < before.m_order.size() && before.m_order[k] != 0 && !m_index.Contains(before.m_order[k]))
+            ++k;
+        if (i == m_order.size() || k == before.m_order.size())
+            break;
+        if (m_order[i++] != before.m_order[k++])
+            return std::nullopt;
+    }
+    if (i != m_order.size() || k != before.m_order.size())
         return std::nullopt;
     // The items that left and those that came.
     QRect changed;
-    for (size_t i = 0; i < before.m_order.size(); ++i)
-        if (before.m_order[i] != 0 && !m_index.count(before.m_order[i]))
-            changed |= before.m_bounds[i];
-    for (size_t i = 0; i < m_order.size(); ++i)
-        if (m_order[i] != 0 && !before.m_index.count(m_order[i]))
-            changed |= m_bounds[i];
+    for (size_t j = 0; j < before.m_order.size(); ++j)
+        if (before.m_order[j] != 0 && !m_index.Contains(before.m_order[j]))
+            changed |= before.m_bounds[j];
+    for (size_t j = 0; j < m_order.size(); ++j)
+        if (m_order[j] != 0 && !before.m_index.Contains(m_order[j]))
+            changed |= m_bounds[j];
     return changed;
 }

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,11 +21,12 @@ class CTimelineModel;
 class CShownDisplay
 {
 public:
-    // The timeline's display as it stands (its items at the view, its
-    // regions built). The bounds of items that `known` holds at the same
-    // view, or a scroll away, are taken from it.
-    static CShownDisplay Of(const CTimelineModel& timeline, const CViewTransform& view,
-                            const CShownDisplay* known = nullptr);
+    // Records the timeline's display as it stands (its items at the view,
+    // its regions built) over what this record held, in the room it has: a
+    // view records every repaint, into the record it no longer needs. The
+    // bounds of items that `known` (another record) holds at the same view,
+    // or a scroll away, are taken from it.
+    void Record(const CTimelineModel& timeline, const CViewTransform& view, const CShownDisplay* known);
 
     // The pixels a repaint must redraw to show this display where the
     // picture shows `before`: empty when nothing changed, none when more
@@ -50,6 +50,29 @@ private:
     bool SameFrame(const CShownDisplay& other) const;
     // The timeline shows the items recorded, in the same order.
     bool Shows(const CTimelineModel& timeline) const;
+    // Where each serial stands in the order: open addressing in one array,
+    // so that recording a thousand items allocates nothing.
+    class CSerialIndex
+    {
+    public:
+        void Clear(size_t expected);
+        void Set(uint64_t serial, size_t at);
+        const size_t* Find(uint64_t serial) const;
+        bool Contains(uint64_t serial) const { return Find(serial) != nullptr; }
+
+    private:
+        struct Slot
+        {
+            // 0: free (no item has serial 0).
+            uint64_t serial = 0;
+            size_t at = 0;
+        };
+        size_t SlotOf(uint64_t serial) const;
+        void Grow();
+        std::vector<Slot> m_slots;
+        size_t m_used = 0;
+    };
+
     const QRect* BoundsOf(uint64_t serial) const;
     // The same for a walk in step with the record, at position `at`: looked
     // up only where the walk and the record part.
@@ -67,5 +90,5 @@ private:
     // scroll moves them in one pass; and where each serial stands.
     std::vector<uint64_t> m_order;
     std::vector<QRect> m_bounds;
-    std::unordered_map<uint64_t, size_t> m_index;
+    CSerialIndex m_index;
 };

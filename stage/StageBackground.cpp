@@ -6,9 +6,23 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// Four pixels a store: the build's -O2 leaves std::fill a loop of single
+// pixels, which made the background cost four times a QImage::fill.
+void FillWords(uint32_t* p, int count, uint32_t word)
+{
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(p + i, &quad, sizeof quad);
+    for (; i < count; ++i)
+        p[i] = word;
+}
 
 // Where the painters put things, in client pixels. The area is the stage
 // rectangle (scene) or the symbol's field; right and bottom excluded.
@@ -108,7 +122,7 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& loo
         x0 = std::max(x0, a.left());
         x1 = std::min(x1, a.right() + 1);
         if (x0 < x1)
-            std::fill(row(y) + x0, row(y) + x1, color);
+            FillWords(row(y) + x0, x1 - x0, color);
     };
     // Each pixel is written once: the stage's rows in three parts.
     const uint32_t background = word(look.background);

@@ -5,6 +5,7 @@
 
 #include "stage/fills/RegionFillPixels.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -12,20 +13,42 @@ using namespace regionfill;
 
 namespace {
 
-std::vector<Rgba> TransformRamp(int count, const int* ramp, const CColorXform* xforms)
+// The ramp's colours through the transforms. A ramp has a colour per pixel
+// of the gradient's length: most fit the room on the stack, so a fill
+// allocates nothing.
+class CRampTable
 {
-    std::vector<Rgba> table(count);
-    for (int i = 0; i < count; ++i)
-        table[i] = TransformedColor(ramp[i], xforms);
-    return table;
-}
+public:
+    CRampTable(int count, const int* ramp, const CColorXform* xforms)
+        : m_count(count), m_table(count <= int(m_near.size()) ? m_near.data() : Far(count))
+    {
+        for (int i = 0; i < count; ++i)
+            m_table[i] = TransformedColor(ramp[i], xforms);
+    }
+    CRampTable(const CRampTable&) = delete;
+    CRampTable& operator=(const CRampTable&) = delete;
+    int Count() const { return m_count; }
+    const Rgba& operator[](int i) const { return m_table[i]; }
+
+private:
+    Rgba* Far(int count)
+    {
+        m_far.resize(size_t(count));
+        return m_far.data();
+    }
+
+    std::array<Rgba, 512> m_near;
+    std::vector<Rgba> m_far;
+    int m_count;
+    Rgba* m_table;
+};
 
 // Paints each region pixel with the ramp entry that index(x, y) names,
 // clamped into the ramp.
 template <class Index>
-void FillFromRamp(const CPixelCanvas& canvas, const CScanRegion& region, const std::vector<Rgba>& table, Index index)
+void FillFromRamp(const CPixelCanvas& canvas, const CScanRegion& region, const CRampTable& table, Index index)
 {
-    const int last = int(table.size()) - 1;
+    const int last = table.Count() - 1;
     ForFormat(canvas, [&](auto pixel) {
         using Pixel = decltype(pixel);
         ForEachRegionPixel<Pixel>(canvas, region, [&](int x, int y, uint8_t* p) {
@@ -49,7 +72,7 @@ void FillRegionLinearGradient(const CPixelCanvas& canvas, const CScanRegion& reg
     // A gradient shorter than a pixel has no colour to show.
     if (count <= 0 || !ramp)
         return;
-    const std::vector<Rgba> table = TransformRamp(count, ramp, xforms);
+    const CRampTable table(count, ramp, xforms);
     if (std::fabs(y0 - y1) < 2) {
         const bool forward = x0 <= x1;
         if (std::fabs(ax - bx) < 2) {
@@ -116,7 +139,7 @@ void FillRegionRadialGradient(const CPixelCanvas& canvas, const CScanRegion& reg
 {
     if (count <= 0 || !ramp)
         return;
-    const std::vector<Rgba> table = TransformRamp(count, ramp, xforms);
+    const CRampTable table(count, ramp, xforms);
     const double dP = (px - cx) * (px - cx) + (py - cy) * (py - cy);
     const double dQ = (qx - cx) * (qx - cx) + (qy - cy) * (qy - cy);
     const bool pMajor = dP >= dQ;

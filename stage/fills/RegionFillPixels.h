@@ -13,11 +13,13 @@ class CColorXform;
 
 namespace regionfill {
 
+// Left uninitialised when declared bare, so that a table of them on the
+// stack costs nothing until it is written.
 struct Rgba
 {
-    int r = 0, g = 0, b = 0;
+    int r, g, b;
     // Percent, 0..100.
-    int a = 100;
+    int a;
 };
 
 // Splits a colour value and runs it through the transforms.

@@ -257,6 +257,44 @@ TEST_F(PartialRepaint, EveryStepShowsWhatAFullRepaintShows)
     });
 }
 
+// A view keeps its buffers and its records from repaint to repaint: after
+// it drew a larger picture, at another zoom or with other fills, it shows
+// what a view that never drew before shows.
+TEST_F(PartialRepaint, AViewThatDrewBeforeShowsWhatAFreshViewShows)
+{
+    CElementInst* moved = OneInView(3);
+    auto nudge = [&] {
+        Select(moved);
+        m_view->OnKeyDown(Qt::Key_Right, Qt::NoModifier);
+        m_view->OnEditDeselectAll();
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"larger", [&] { m_view->resize(900, 640); }},
+        {"smaller than at first", [&] { m_view->resize(520, 380); }},
+        {"nudged after the resize", nudge},
+        {"zoomed in", [&] { m_view->SetZoomPercent(250); }},
+        {"fill changed",
+         [&] {
+             Select(moved);
+             SetCurrentFillStyle(1, 0x3080FF, 45, 0, nullptr, nullptr, 0, true);
+             m_view->OnEditDeselectAll();
+         }},
+        {"zoomed out", [&] { m_view->SetZoomPercent(100); }},
+        {"nudged after the zoom", nudge},
+    };
+    for (const auto& [name, run] : steps) {
+        SCOPED_TRACE(name);
+        run();
+        m_view->Redraw();
+        CDrawView fresh;
+        fresh.resize(m_view->size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        Show(fresh);
+        ASSERT_EQ(Difference(m_view->GetSurface(), fresh.GetSurface()), "");
+    }
+}
+
 // A group moves as one item of the display; its members are drawn from the
 // group's symbol.
 TEST_F(PartialRepaint, AGroupMovedAndScrolledShowsWhatAFullRepaintShows)

@@ -38,9 +38,9 @@ protected:
         return placed;
     }
 
-    void Stroke(CShapeModel* shape, int argb)
+    void Stroke(CShapeModel* shape, int argb, float width = 4.0f)
     {
-        shape->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(4.0f, argb & 0xFFFFFF, argb >> 24);
+        shape->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(width, argb & 0xFFFFFF, argb >> 24);
         for (CShapePart* part = shape->GetParts().GetHead(); part; part = part->GetNext())
             part->m_stroked = 1;
     }
@@ -158,4 +158,50 @@ TEST_F(SceneDrawing, SymbolTimelinesShowTheRegistrationCross)
     EXPECT_EQ(image.pixel(55, 50), crossed);
     EXPECT_EQ(image.pixel(56, 50), White);
     EXPECT_EQ(image.pixel(50, 44), White);
+}
+
+// Outlines drawn one after another each come out as drawn alone, whatever
+// the one before left: its width, its colour, its figures.
+TEST_F(SceneDrawing, EachOutlineIsDrawnAsItIsDrawnAlone)
+{
+    const struct
+    {
+        const char* name;
+        int firstArgb, secondArgb;
+        float firstWidth, secondWidth;
+    } cases[] = {
+        {"one colour, widths apart", 0x64000000, 0x64000000, 1.0f, 6.0f},
+        {"one width, colours apart", 0x64000000, 0x640000FF, 4.0f, 4.0f},
+        {"the same line", 0x64000000, 0x64000000, 3.0f, 3.0f},
+        {"translucent after opaque", 0x640000FF, 0x32FF0000, 4.0f, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTimelineModel* scene = m_movie->NewScene("");
+        m_movie->SetCurrentTimeline(scene);
+        CLayerModel* bottom = scene->GetLayers().GetHead();
+        CLayerModel* top = scene->InsertLayer("", 1, true);
+        // The bottom layer is drawn first: its square on the left.
+        std::unique_ptr<CShapeModel> first = MakeRectShape(10, 10, 50, 50, 0);
+        Stroke(first.get(), c.firstArgb, c.firstWidth);
+        Place(bottom, std::move(first), 0, 0);
+        std::unique_ptr<CShapeModel> second = MakeRectShape(70, 70, 110, 110, 0);
+        Stroke(second.get(), c.secondArgb, c.secondWidth);
+        Place(top, std::move(second), 0, 0);
+        const QImage both = Draw(scene);
+        auto alone = [&](CLayerModel* shown, CLayerModel* hidden) {
+            hidden->m_flags &= ~CLayerModel::Visible;
+            scene->InvalidateAllElements();
+            const QImage image = Draw(scene);
+            hidden->m_flags |= CLayerModel::Visible;
+            QImage blank(image.size(), image.format());
+            blank.fill(White);
+            EXPECT_NE(image, blank) << "layer " << shown->m_id << " drew nothing";
+            return image;
+        };
+        const QImage firstAlone = alone(bottom, top), secondAlone = alone(top, bottom);
+        const QRect left(0, 0, 60, 60), right(60, 60, 60, 60);
+        EXPECT_EQ(both.copy(left), firstAlone.copy(left));
+        EXPECT_EQ(both.copy(right), secondAlone.copy(right));
+    }
 }
