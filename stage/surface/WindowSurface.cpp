@@ -30,7 +30,9 @@ bool CWindowSurface::Resize(QSize client, qreal devicePixelRatio)
     m_own = QImage();
     m_image = QImage(pixels, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(devicePixelRatio);
-    m_image.fill(Qt::white);
+    // White until first read: most surfaces follow the stage's picture at
+    // once, and pixels never written cost no memory.
+    m_blank = true;
     return true;
 }
 
@@ -40,6 +42,16 @@ QImage& CWindowSurface::Image()
         CopyPixels(m_own, m_image, m_own.rect());
         m_image.swap(m_own);
         m_own = QImage();
+        m_blank = false;
+    }
+    return Shown();
+}
+
+QImage& CWindowSurface::Shown() const
+{
+    if (m_blank && m_own.isNull()) {
+        m_image.fill(Qt::white);
+        m_blank = false;
     }
     return m_image;
 }
@@ -56,13 +68,14 @@ QRect CWindowSurface::Rect() const
 
 QRgb CWindowSurface::PixelAt(QPoint client) const
 {
-    const qreal ratio = m_image.devicePixelRatio();
-    return m_image.pixel(int(client.x() * ratio), int(client.y() * ratio));
+    const QImage& image = Shown();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixel(int(client.x() * ratio), int(client.y() * ratio));
 }
 
 QImage CWindowSurface::Copy(const QRect& client) const
 {
-    return m_image.copy(DevicePixels(client, m_image.devicePixelRatio()).toRect());
+    return Shown().copy(DevicePixels(client, m_image.devicePixelRatio()).toRect());
 }
 
 void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
@@ -106,7 +119,7 @@ void CWindowSurface::Release(const QImage& picture)
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const
 {
     QPainter painter(&widget);
-    painter.drawImage(QRectF(exposed), m_image, DevicePixels(exposed, m_image.devicePixelRatio()));
+    painter.drawImage(QRectF(exposed), Shown(), DevicePixels(exposed, m_image.devicePixelRatio()));
 }
 
 CSurfaceDC::CSurfaceDC(QImage& image) : QPainter(&image), m_image(image)
