@@ -47,9 +47,14 @@ QImage& CWindowSurface::Image()
     return Shown();
 }
 
+bool CWindowSurface::ShowsBlank() const
+{
+    return m_blank && m_own.isNull();
+}
+
 QImage& CWindowSurface::Shown() const
 {
-    if (m_blank && m_own.isNull()) {
+    if (ShowsBlank()) {
         m_image.fill(Qt::white);
         m_blank = false;
     }
@@ -119,7 +124,13 @@ void CWindowSurface::Release(const QImage& picture)
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const
 {
     QPainter painter(&widget);
-    painter.drawImage(QRectF(exposed), Shown(), DevicePixels(exposed, m_image.devicePixelRatio()));
+    // Shown white without writing the pixels: a first paint before the
+    // stage is fitted shows the blank surface, and the next one the picture.
+    if (ShowsBlank()) {
+        painter.fillRect(exposed, Qt::white);
+        return;
+    }
+    painter.drawImage(QRectF(exposed), m_image, DevicePixels(exposed, m_image.devicePixelRatio()));
 }
 
 CSurfaceDC::CSurfaceDC(QImage& image) : QPainter(&image), m_image(image)

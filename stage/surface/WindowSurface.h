@@ -52,6 +52,9 @@ public:
 
 private:
     bool Shares(const QImage& picture) const;
+    // Whether the surface shows its own pixels and nothing has been
+    // written to them.
+    bool ShowsBlank() const;
     // What the surface shows, its own pixels made white first when nothing
     // has been written to them yet.
     QImage& Shown() const;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <fstream>
 #include <unistd.h>
@@ -26,6 +27,19 @@ long long ResidentBytes()
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
 }
+
+// A widget that shows the surface as a view's paint event does.
+class SurfaceWidget : public QWidget
+{
+public:
+    explicit SurfaceWidget(const CWindowSurface& surface) : m_surface(surface) { resize(40, 30); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_surface.Show(*this, event->rect()); }
+
+private:
+    const CWindowSurface& m_surface;
+};
 
 QImage SurfaceFilled(QSize size, QRgb color)
 {
@@ -128,11 +142,14 @@ TEST(WindowSurface, ANewSizeShowsWhiteToEveryReaderUntilDrawnOn)
         if (c.release)
             surface.Release(picture);
         const CWindowSurface& reader = surface;
+        SurfaceWidget widget(surface);
+        EXPECT_EQ(widget.grab().toImage().pixel(39, 29), kSurfaceWhite);
         EXPECT_EQ(reader.PixelAt(QPoint(39, 29)), kSurfaceWhite);
         EXPECT_EQ(reader.Copy(QRect(10, 10, 2, 2)).pixel(1, 1), kSurfaceWhite);
         EXPECT_EQ(reader.Image().pixel(0, 0), kSurfaceWhite);
         // Drawn on, it keeps white round the drawing.
         QPainter(&surface.Image()).fillRect(QRect(0, 0, 2, 2), QColor(kSurfaceRed));
+        EXPECT_EQ(widget.grab().toImage().pixel(1, 1), kSurfaceRed);
         EXPECT_EQ(reader.PixelAt(QPoint(1, 1)), kSurfaceRed);
         EXPECT_EQ(reader.PixelAt(QPoint(20, 20)), kSurfaceWhite);
     }
@@ -146,8 +163,11 @@ TEST(WindowSurface, ASurfaceThatFollowsAPictureWritesNoPixelsOfItsOwnUntilDrawnO
     const long long bytes = 4LL * size.width() * size.height();
     const QImage picture = SurfaceFilled(size, kSurfaceBlue);
     CWindowSurface surface;
+    SurfaceWidget widget(surface);
     const long long before = ResidentBytes();
     surface.Resize(size);
+    // A view's first paint may show the surface before the picture exists.
+    widget.grab();
     surface.Follow(picture);
     surface.Release(picture);
     surface.Follow(picture);
