@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/RecentFileList.h"
+#include "platform/ui/StandardIcon.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 #include "script/ActionPanel.h"
@@ -51,15 +52,14 @@ QString MenuLabel(const char* text)
 
 QIcon ToolbarIcon(UINT id)
 {
-    QStyle* style = QApplication::style();
     switch (id) {
-    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_OPEN_FILES: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_TOOLBAR_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
-    case ID_TOOLBAR_REDO: return style->standardIcon(QStyle::SP_ArrowForward);
-    case ID_TEST_MOVIE: return style->standardIcon(QStyle::SP_MediaPlay);
-    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ID_FILE_NEW: return StandardIcon(QStyle::SP_FileIcon);
+    case ID_OPEN_FILES: return StandardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return StandardIcon(QStyle::SP_DialogSaveButton);
+    case ID_TOOLBAR_UNDO: return StandardIcon(QStyle::SP_ArrowBack);
+    case ID_TOOLBAR_REDO: return StandardIcon(QStyle::SP_ArrowForward);
+    case ID_TEST_MOVIE: return StandardIcon(QStyle::SP_MediaPlay);
+    case ID_APP_ABOUT: return StandardIcon(QStyle::SP_MessageBoxInformation);
     default: return QIcon();
     }
 }
