@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QStyleOption>
 
 #include <map>
 #include <tuple>
@@ -23,7 +24,7 @@ public:
         const auto key = std::make_tuple(size.width(), size.height(), int(mode), int(state));
         auto found = m_pixmaps.find(key);
         if (found == m_pixmaps.end())
-            found = m_pixmaps.emplace(key, Full().pixmap(size, 1.0, mode, state)).first;
+            found = m_pixmaps.emplace(key, Make(size, mode, state)).first;
         return found->second;
     }
 
@@ -49,6 +50,17 @@ public:
 
 private:
     QIcon Full() const { return QApplication::style()->standardIcon(m_face); }
+
+    // The style's icons hold normal pictures only and make the others from
+    // them, as done here: the pictures are decoded once for each size.
+    QPixmap Make(const QSize& size, QIcon::Mode mode, QIcon::State state)
+    {
+        if (mode == QIcon::Normal)
+            return Full().pixmap(size, 1.0, mode, state);
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+    }
 
     QStyle::StandardPixmap m_face;
     std::map<std::tuple<int, int, int, int>, QPixmap> m_pixmaps;
