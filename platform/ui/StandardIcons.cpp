@@ -1,23 +1,30 @@
-#include "platform/ui/StandardIcon.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace {
 
+// The style's icon decodes every size it has of the picture when it is made
+// (up to 128 pixels) and keeps them all, while a toolbar shows one size. This
+// engine asks the style for the picture only when a size is drawn, keeps what
+// was drawn, and lets the rest go.
 class CStandardIconEngine : public QIconEngine
 {
 public:
-    explicit CStandardIconEngine(QStyle::StandardPixmap face) : m_face(face) {}
+    CStandardIconEngine(const QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
 
-    QIconEngine* clone() const override { return new CStandardIconEngine(m_face); }
+    QIconEngine* clone() const override { return new CStandardIconEngine(m_style, m_which); }
     QString key() const override { return QStringLiteral("StandardIcon"); }
-    bool isNull() override { return false; }
+    bool isNull() override { return !m_style; }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -49,7 +56,7 @@ public:
     }
 
 private:
-    QIcon Full() const { return QApplication::style()->standardIcon(m_face); }
+    QIcon Full() const { return m_style ? m_style->standardIcon(m_which) : QIcon(); }
 
     // The style's icons hold normal pictures only and make the others from
     // them, as done here: the pictures are decoded once for each size.
@@ -62,13 +69,50 @@ private:
         return QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
     }
 
-    QStyle::StandardPixmap m_face;
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
     std::map<std::tuple<int, int, int, int>, QPixmap> m_pixmaps;
 };
 
+struct AskedIcon
+{
+    // Null once the style is gone, so that a new style at its address asks again.
+    QPointer<const QStyle> style;
+    QString theme;
+    QIcon icon;
+};
+
+using IconCache = std::map<std::pair<const QStyle*, int>, AskedIcon>;
+
+IconCache& Cache()
+{
+    static IconCache cache;
+    return cache;
+}
+
+void ClearCache()
+{
+    Cache().clear();
+}
+
 } // namespace
 
-QIcon StandardIcon(QStyle::StandardPixmap face)
+QIcon StandardIcon(const QStyle* style, QStyle::StandardPixmap which)
 {
-    return QIcon(new CStandardIconEngine(face));
+    if (!style)
+        return {};
+    IconCache& cache = Cache();
+    // The pictures go with the application: the theme's icon engines must
+    // not outlive it.
+    if (cache.empty())
+        qAddPostRoutine(ClearCache);
+    const QString theme = QIcon::themeName();
+    AskedIcon& asked = cache[{style, which}];
+    if (asked.style != style || asked.theme != theme) {
+        // Asked once here for whether the style has the picture at all; the
+        // sizes are decoded again only as they are drawn.
+        const bool has = !style->standardIcon(which).isNull();
+        asked = {style, theme, has ? QIcon(new CStandardIconEngine(style, which)) : QIcon()};
+    }
+    return asked.icon;
 }
