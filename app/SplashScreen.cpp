@@ -151,7 +151,10 @@ void CSplashScreen::Stop()
     if (!m_window)
         return;
     m_timer->stop();
-    m_window->close();
+    // Deleted now: a window that is only closed keeps its backing store
+    // until the event loop deletes it, and start-up's peak memory would
+    // hold the pixels of both windows.
+    delete m_window.data();
     m_window = nullptr;
     m_timer = nullptr;
 }

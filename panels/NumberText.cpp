@@ -1,22 +1,61 @@
 #include "panels/NumberText.h"
 
-#include <QRegularExpression>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace NumberText {
 
 namespace {
 
-// The text matches when the first match found in it spans all of it. The
-// patterns are compiled once: a panel sets many edits as it is made.
-bool FirstMatchIsWhole(const QRegularExpression& expression, const CString& text)
+// The patterns are matched by hand, not by a regular expression: a panel
+// checks its edits as it is made, and the expression engine would be loaded
+// and compiled for it at start-up. Digits are ASCII only.
+bool IsDigit(char ch)
 {
-    const QString subject = text.ToQString();
-    const QRegularExpressionMatch match = expression.match(subject);
-    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == subject.size();
+    return ch >= '0' && ch <= '9';
+}
+
+bool IsHexDigit(char ch)
+{
+    return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// Takes one or more characters of the kind from the front; false when there
+// is none.
+bool TakeRun(std::string_view& text, bool (*isOfKind)(char))
+{
+    size_t length = 0;
+    while (length < text.size() && isOfKind(text[length]))
+        ++length;
+    text.remove_prefix(length);
+    return length > 0;
+}
+
+bool TakeOne(std::string_view& text, std::string_view among)
+{
+    if (text.empty() || among.find(text.front()) == std::string_view::npos)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+std::string_view View(const CString& text)
+{
+    return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+// Whole texts of the form [sign] digits [. digits].
+bool IsNumber(std::string_view text, bool isSigned, bool withFraction)
+{
+    if (isSigned)
+        TakeOne(text, "+-");
+    if (!TakeRun(text, IsDigit))
+        return false;
+    if (withFraction && TakeOne(text, ".") && !TakeRun(text, IsDigit))
+        return false;
+    return text.empty();
 }
 
 CString HexDigitsAfterHash(const CString& text)
@@ -28,22 +67,20 @@ CString HexDigitsAfterHash(const CString& text)
 
 bool MatchesDecimalPattern(bool isSigned, const CString& text)
 {
-    static const QRegularExpression kSigned(QStringLiteral("([-+])?(\\d+)(\\.(\\d+))?"));
-    static const QRegularExpression kUnsigned(QStringLiteral("(\\d+)(\\.(\\d+))?"));
-    return FirstMatchIsWhole(isSigned ? kSigned : kUnsigned, text);
+    return IsNumber(View(text), isSigned, true);
 }
 
 bool MatchesModePattern(int mode, bool isSigned, const CString& text)
 {
-    static const QRegularExpression kSignedInteger(QStringLiteral("([-+])?\\d+"));
-    static const QRegularExpression kInteger(QStringLiteral("\\d+"));
-    static const QRegularExpression kHexColor(QStringLiteral("(#)?([0-9a-fA-F])+"));
     switch (mode)
     {
     case kNumberModeInteger:
-        return FirstMatchIsWhole(isSigned ? kSignedInteger : kInteger, text);
-    case kNumberModeHexColor:
-        return FirstMatchIsWhole(kHexColor, text);
+        return IsNumber(View(text), isSigned, false);
+    case kNumberModeHexColor: {
+        std::string_view rest = View(text);
+        TakeOne(rest, "#");
+        return TakeRun(rest, IsHexDigit) && rest.empty();
+    }
     case kNumberModeDecimal:
         return MatchesDecimalPattern(isSigned, text);
     default:

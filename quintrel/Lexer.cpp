@@ -49,7 +49,7 @@ struct Punctuator
 };
 
 // Longest first, so that the first match is the right one.
-const Punctuator kPunctuators[] = {
+constexpr Punctuator kPunctuators[] = {
     {">>>=", Tok::UshrAssign}, {"===", Tok::StrictEq}, {"!==", Tok::StrictNe}, {">>>", Tok::Ushr},
     {"<<=", Tok::ShlAssign},   {">>=", Tok::ShrAssign}, {"+=", Tok::PlusAssign}, {"-=", Tok::MinusAssign},
     {"*=", Tok::StarAssign},   {"/=", Tok::SlashAssign}, {"%=", Tok::PercentAssign}, {"&=", Tok::AndAssign},

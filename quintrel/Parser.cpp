@@ -8,7 +8,7 @@ namespace quintrel {
 
 namespace {
 
-const std::string_view kReservedWords[] = {
+constexpr std::string_view kReservedWords[] = {
     "add", "and", "break", "case", "catch", "class", "continue", "default", "delete", "do", "dynamic",
     "else", "eq", "extends", "false", "finally", "for", "function", "ge", "gt", "if", "implements",
     "import", "in", "instanceof", "interface", "intrinsic", "le", "lt", "ne", "new", "not", "null",

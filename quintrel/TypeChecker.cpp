@@ -2,7 +2,8 @@
 
 #include "quintrel/ClassCode.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace quintrel {
@@ -10,7 +11,7 @@ namespace quintrel {
 namespace {
 
 // Player methods that take any number of arguments after those declared.
-const std::unordered_set<std::string> kOpenArgumentLists = {
+constexpr std::string_view kOpenArgumentLists[] = {
     "Array.Array", "Array.concat", "Array.push", "Array.splice", "Array.unshift", "String.concat",
     "String.fromCharCode", "Function.call", "LocalConnection.send", "TopLevel.setInterval",
     "System.security.allowDomain", "System.security.allowInsecureDomain", "NetConnection.call", "NetStream.send",
@@ -18,7 +19,14 @@ const std::unordered_set<std::string> kOpenArgumentLists = {
 };
 
 // Called as functions these convert their argument; they are no casts.
-const std::unordered_set<std::string> kConversionFunctions = {"Array", "Boolean", "Number", "Object", "String"};
+constexpr std::string_view kConversionFunctions[] = {"Array", "Boolean", "Number", "Object", "String"};
+
+// Constant lists, so that loading the library runs no code for them.
+template <size_t N>
+bool Lists(const std::string_view (&names)[N], std::string_view name)
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
 
 // The root of a chain of names a.b.c, or null when the chain holds other expressions.
 const Expr* NameChainRoot(const Expr& e, std::string& dotted)
@@ -335,7 +343,7 @@ void TypeChecker::CheckArgumentCount(const std::string& owner, const std::string
     // called with fewer arguments is fine, with more only warned about.
     // Player methods declare every argument they take.
     const size_t count = call.list.size();
-    if (count <= params || kOpenArgumentLists.count(owner + "." + name))
+    if (count <= params || Lists(kOpenArgumentLists, owner + "." + name))
         return;
     const std::string text = "Wrong number of arguments: " + Quote(name) + " takes at most " + std::to_string(params) +
                              ", not " + std::to_string(count) + ".";
@@ -361,7 +369,7 @@ TypeRef TypeChecker::CheckCall(Expr& e)
         return TypeRef{};
     // C(value) is a cast, except where a global conversion function of that
     // name takes precedence.
-    if (e.list.size() == 1 && !kConversionFunctions.count(callee.cls->name)) {
+    if (e.list.size() == 1 && !Lists(kConversionFunctions, callee.cls->name)) {
         e.kind = ExprKind::Cast;
         e.b = std::move(e.list[0]);
         e.list.clear();

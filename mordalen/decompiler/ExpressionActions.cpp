@@ -16,7 +16,7 @@ struct BinaryAction
     const char* op;
 };
 
-const BinaryAction kBinaryActions[] = {
+constexpr BinaryAction kBinaryActions[] = {
     {ActAdd2, "+"}, {ActSubtract, "-"}, {ActMultiply, "*"}, {ActDivide, "/"}, {ActModulo, "%"},
     {ActBitAnd, "&"}, {ActBitOr, "|"}, {ActBitXor, "^"}, {ActBitLShift, "<<"}, {ActBitRShift, ">>"},
     {ActBitURShift, ">>>"}, {ActEquals2, "=="}, {ActStrictEquals, "==="}, {ActLess2, "<"}, {ActGreater, ">"},
@@ -32,7 +32,7 @@ struct BuiltinAction
     bool pure;
 };
 
-const BuiltinAction kBuiltinActions[] = {
+constexpr BuiltinAction kBuiltinActions[] = {
     {ActToNumber, "Number", 1, true}, {ActToString, "String", 1, true}, {ActToInteger, "int", 1, true},
     {ActStringLength, "length", 1, true}, {ActMBStringLength, "mblength", 1, true},
     {ActCharToAscii, "ord", 1, true}, {ActAsciiToChar, "chr", 1, true}, {ActMBCharToAscii, "mbord", 1, true},
@@ -42,9 +42,10 @@ const BuiltinAction kBuiltinActions[] = {
 };
 
 // The entry of each action code in the table, or null: one look-up per
-// action instead of a search of the table.
+// action instead of a search of the table. Made by the compiler, so that
+// loading the library runs no code for it.
 template <class T, size_t N>
-std::array<const T*, 256> ByCode(const T (&table)[N])
+constexpr std::array<const T*, 256> ByCode(const T (&table)[N])
 {
     std::array<const T*, 256> entries{};
     for (const T& entry : table)
@@ -52,8 +53,8 @@ std::array<const T*, 256> ByCode(const T (&table)[N])
     return entries;
 }
 
-const std::array<const BinaryAction*, 256> kBinaryByCode = ByCode(kBinaryActions);
-const std::array<const BuiltinAction*, 256> kBuiltinByCode = ByCode(kBuiltinActions);
+constexpr std::array<const BinaryAction*, 256> kBinaryByCode = ByCode(kBinaryActions);
+constexpr std::array<const BuiltinAction*, 256> kBuiltinByCode = ByCode(kBuiltinActions);
 
 ExprPtr Numeric(ExprPtr value)
 {

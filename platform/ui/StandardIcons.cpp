@@ -1,12 +1,78 @@
 #include "platform/ui/StandardIcons.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
+#include <QStyleOption>
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
+
+// The style's icon decodes every size it has of the picture when it is made
+// (up to 128 pixels) and keeps them all, while a toolbar shows one size. This
+// engine asks the style for the picture only when a size is drawn, keeps what
+// was drawn, and lets the rest go.
+class CStandardIconEngine : public QIconEngine
+{
+public:
+    CStandardIconEngine(const QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
+
+    QIconEngine* clone() const override { return new CStandardIconEngine(m_style, m_which); }
+    QString key() const override { return QStringLiteral("StandardIcon"); }
+    bool isNull() override { return !m_style; }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const auto key = std::make_tuple(size.width(), size.height(), int(mode), int(state));
+        auto found = m_pixmaps.find(key);
+        if (found == m_pixmaps.end())
+            found = m_pixmaps.emplace(key, Make(size, mode, state)).first;
+        return found->second;
+    }
+
+    // The style's icon gives a picture of the size it fits into the asked one.
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmap(size, mode, state).size();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Full().availableSizes(mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+
+private:
+    QIcon Full() const { return m_style ? m_style->standardIcon(m_which) : QIcon(); }
+
+    // The style's icons hold normal pictures only and make the others from
+    // them, as done here: the pictures are decoded once for each size.
+    QPixmap Make(const QSize& size, QIcon::Mode mode, QIcon::State state)
+    {
+        if (mode == QIcon::Normal)
+            return Full().pixmap(size, 1.0, mode, state);
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+    }
+
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    std::map<std::tuple<int, int, int, int>, QPixmap> m_pixmaps;
+};
 
 struct AskedIcon
 {
@@ -42,7 +108,11 @@ QIcon StandardIcon(const QStyle* style, QStyle::StandardPixmap which)
         qAddPostRoutine(ClearCache);
     const QString theme = QIcon::themeName();
     AskedIcon& asked = cache[{style, which}];
-    if (asked.style != style || asked.theme != theme)
-        asked = {style, theme, style->standardIcon(which)};
+    if (asked.style != style || asked.theme != theme) {
+        // Asked once here for whether the style has the picture at all; the
+        // sizes are decoded again only as they are drawn.
+        const bool has = !style->standardIcon(which).isNull();
+        asked = {style, theme, has ? QIcon(new CStandardIconEngine(style, which)) : QIcon()};
+    }
     return asked.icon;
 }

@@ -4,7 +4,7 @@
 // costs: the style reads every size of the picture from its files (after
 // looking for it in the icon theme), and each movie window's layer list and
 // the toolbar ask for the same pictures. A picture is asked again when the
-// style or the icon theme changed.
+// style or the icon theme changed. The icon decodes only the sizes drawn.
 
 #include "platform/Export.h"
 

@@ -30,7 +30,9 @@ bool CWindowSurface::Resize(QSize client, qreal devicePixelRatio)
     m_own = QImage();
     m_image = QImage(pixels, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(devicePixelRatio);
-    m_image.fill(Qt::white);
+    // White until first read: most surfaces follow the stage's picture at
+    // once, and pixels never written cost no memory.
+    m_blank = true;
     return true;
 }
 
@@ -40,6 +42,21 @@ QImage& CWindowSurface::Image()
         CopyPixels(m_own, m_image, m_own.rect());
         m_image.swap(m_own);
         m_own = QImage();
+        m_blank = false;
+    }
+    return Shown();
+}
+
+bool CWindowSurface::ShowsBlank() const
+{
+    return m_blank && m_own.isNull();
+}
+
+QImage& CWindowSurface::Shown() const
+{
+    if (ShowsBlank()) {
+        m_image.fill(Qt::white);
+        m_blank = false;
     }
     return m_image;
 }
@@ -56,13 +73,14 @@ QRect CWindowSurface::Rect() const
 
 QRgb CWindowSurface::PixelAt(QPoint client) const
 {
-    const qreal ratio = m_image.devicePixelRatio();
-    return m_image.pixel(int(client.x() * ratio), int(client.y() * ratio));
+    const QImage& image = Shown();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixel(int(client.x() * ratio), int(client.y() * ratio));
 }
 
 QImage CWindowSurface::Copy(const QRect& client) const
 {
-    return m_image.copy(DevicePixels(client, m_image.devicePixelRatio()).toRect());
+    return Shown().copy(DevicePixels(client, m_image.devicePixelRatio()).toRect());
 }
 
 void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
@@ -106,6 +124,12 @@ void CWindowSurface::Release(const QImage& picture)
 void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const
 {
     QPainter painter(&widget);
+    // Shown white without writing the pixels: a first paint before the
+    // stage is fitted shows the blank surface, and the next one the picture.
+    if (ShowsBlank()) {
+        painter.fillRect(exposed, Qt::white);
+        return;
+    }
     painter.drawImage(QRectF(exposed), m_image, DevicePixels(exposed, m_image.devicePixelRatio()));
 }
 

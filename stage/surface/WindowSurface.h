@@ -25,7 +25,7 @@ public:
     // The image to draw on: while the surface follows a picture it takes
     // its own pixels back first, a copy of the picture.
     QImage& Image();
-    const QImage& Image() const { return m_image; }
+    const QImage& Image() const { return Shown(); }
     // The extent in client pixels, and the colour shown at a client point
     // (its first device pixel).
     QRect Rect() const;
@@ -52,11 +52,20 @@ public:
 
 private:
     bool Shares(const QImage& picture) const;
+    // Whether the surface shows its own pixels and nothing has been
+    // written to them.
+    bool ShowsBlank() const;
+    // What the surface shows, its own pixels made white first when nothing
+    // has been written to them yet.
+    QImage& Shown() const;
 
     // What the surface shows.
-    QImage m_image;
+    mutable QImage m_image;
     // The surface's own pixels while it follows a picture.
     QImage m_own;
+    // The own pixels (m_image, or m_own while following) have not been
+    // written since the last resize: they stand for white.
+    mutable bool m_blank = false;
 };
 
 class CSurfaceDC : public QPainter

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -49,7 +50,11 @@ TEST(Splash, CentredPictureWithItsStatusText)
     splash.SetProgress(90, IDS_SPLASH_FONTS);
     EXPECT_EQ(splash.GetStatusText(), LoadResString(IDS_SPLASH_FONTS));
     EXPECT_GT(CountDarkPixels(window->grab().toImage(), textArea), 20);
+    // Stopped, the window and its backing store go at once, not when the
+    // event loop next runs: the main window's first paint comes before that.
+    const QPointer<QWidget> shown = window;
     splash.Stop();
+    EXPECT_TRUE(shown.isNull());
     splash.Stop();
     EXPECT_FALSE(splash.IsRunning());
 }

@@ -1,5 +1,6 @@
 #include "panels/NumberEdit.h"
 #include "panels/NumberEditBalloon.h"
+#include "panels/NumberText.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -169,6 +170,37 @@ TEST_F(NumberEditTest, PatternFailuresRestoreSilently)
         EXPECT_EQ(m_edit->text(), before) << c.typed;
         EXPECT_EQ(changed.count(), 0) << c.typed;
     }
+}
+
+// The whole text must have each mode's form; a text that only begins or
+// ends with one does not.
+TEST(NumberTextPatterns, TheWholeTextMustHaveTheModesForm)
+{
+    struct Case
+    {
+        int mode;
+        bool isSigned;
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {kNumberModeDecimal, false, "12.50", true},   {kNumberModeDecimal, false, "7", true},
+        {kNumberModeDecimal, false, "-7", false},     {kNumberModeDecimal, true, "-7.5", true},
+        {kNumberModeDecimal, true, "+0.25", true},    {kNumberModeDecimal, true, "+-1", false},
+        {kNumberModeDecimal, false, "3.", false},     {kNumberModeDecimal, false, ".5", false},
+        {kNumberModeDecimal, false, "1.2.3", false},  {kNumberModeDecimal, false, "", false},
+        {kNumberModeDecimal, false, " 1", false},     {kNumberModeDecimal, false, "1e3", false},
+        {kNumberModeDecimal, false, "\xd9\xa3", false}, {kNumberModeInteger, false, "042", true},
+        {kNumberModeInteger, false, "4.2", false},    {kNumberModeInteger, true, "-42", true},
+        {kNumberModeInteger, true, "-", false},       {kNumberModeInteger, false, "4x", false},
+        {kNumberModeHexColor, false, "#00fFaA", true}, {kNumberModeHexColor, false, "c0ffee", true},
+        {kNumberModeHexColor, false, "#", false},     {kNumberModeHexColor, false, "##12", false},
+        {kNumberModeHexColor, false, "12#", false},   {kNumberModeHexColor, false, "#12g", false},
+        {kNumberModeText, false, "", true},           {kNumberModeText, false, "any #text", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberText::MatchesModePattern(c.mode, c.isSigned, c.text), c.matches)
+            << "mode " << c.mode << (c.isSigned ? " signed " : " ") << '"' << c.text << '"';
 }
 
 TEST_F(NumberEditTest, PastedHexTestsAllDigitsAndKeepsTheLastSix)

@@ -1,6 +1,8 @@
 #include "platform/ui/StandardIcons.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
 
@@ -31,6 +33,41 @@ TEST(StandardIcons, EachStyleGetsItsOwnPictures)
         }
     }
     EXPECT_TRUE(StandardIcon(nullptr, QStyle::SP_FileIcon).isNull());
+}
+
+QImage Painted(const QIcon& icon, QSize size, qreal ratio, QIcon::Mode mode)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
+    return image;
+}
+
+// The icon decodes its pictures only as they are drawn: it must draw exactly
+// what the style's own icon draws, at every size, mode and pixel ratio a
+// widget may ask for.
+TEST(StandardIcons, DrawWhatTheStylesIconDraws)
+{
+    const QStyle* style = QApplication::style();
+    for (const QStyle::StandardPixmap which : {QStyle::SP_FileIcon, QStyle::SP_TrashIcon, QStyle::SP_ArrowBack}) {
+        const QIcon full = style->standardIcon(which);
+        const QIcon lazy = StandardIcon(style, which);
+        for (const QSize size : {QSize(14, 14), QSize(16, 16), QSize(24, 24), QSize(40, 20)}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                SCOPED_TRACE(testing::Message() << "picture " << which << ", " << size.width() << " x "
+                                                << size.height() << ", mode " << mode);
+                EXPECT_EQ(lazy.actualSize(size, mode), full.actualSize(size, mode));
+                EXPECT_EQ(lazy.pixmap(size, 1.0, mode).toImage(), full.pixmap(size, 1.0, mode).toImage());
+                EXPECT_EQ(lazy.pixmap(size, 2.0, mode).toImage(), full.pixmap(size, 2.0, mode).toImage());
+                for (const qreal ratio : {1.0, 2.0})
+                    EXPECT_EQ(Painted(lazy, size, ratio, mode), Painted(full, size, ratio, mode)) << "ratio " << ratio;
+            }
+        }
+        EXPECT_EQ(lazy.availableSizes(), full.availableSizes());
+        EXPECT_FALSE(lazy.isNull());
+    }
 }
 
 } // namespace

@@ -9,10 +9,37 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
+
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
 constexpr QRgb kSurfaceBlue = 0xFF0000FF, kSurfaceRed = 0xFFFF0000, kSurfaceGreen = 0xFF00FF00;
+
+constexpr QRgb kSurfaceWhite = 0xFFFFFFFF;
+
+// This process's resident memory in bytes.
+long long ResidentBytes()
+{
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A widget that shows the surface as a view's paint event does.
+class SurfaceWidget : public QWidget
+{
+public:
+    explicit SurfaceWidget(const CWindowSurface& surface) : m_surface(surface) { resize(40, 30); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_surface.Show(*this, event->rect()); }
+
+private:
+    const CWindowSurface& m_surface;
+};
 
 QImage SurfaceFilled(QSize size, QRgb color)
 {
@@ -96,4 +123,57 @@ TEST_F(WindowSurfaceFixture, OnlyAPictureOfItsOwnSizeFormatAndRatioIsFollowedAnd
     EXPECT_FALSE(m_surface.CanFollow(sharp));
     QPainter dc(&m_surface.Image());
     EXPECT_FALSE(m_surface.CanFollow(m_picture));
+}
+
+TEST(WindowSurface, ANewSizeShowsWhiteToEveryReaderUntilDrawnOn)
+{
+    const QImage picture = SurfaceFilled(QSize(40, 30), kSurfaceBlue);
+    struct Case
+    {
+        const char* steps;
+        bool follow, release;
+    };
+    for (const Case& c : {Case{"resized", false, false}, Case{"followed, then released", true, true}}) {
+        SCOPED_TRACE(c.steps);
+        CWindowSurface surface;
+        surface.Resize(QSize(40, 30));
+        if (c.follow)
+            surface.Follow(picture);
+        if (c.release)
+            surface.Release(picture);
+        const CWindowSurface& reader = surface;
+        SurfaceWidget widget(surface);
+        EXPECT_EQ(widget.grab().toImage().pixel(39, 29), kSurfaceWhite);
+        EXPECT_EQ(reader.PixelAt(QPoint(39, 29)), kSurfaceWhite);
+        EXPECT_EQ(reader.Copy(QRect(10, 10, 2, 2)).pixel(1, 1), kSurfaceWhite);
+        EXPECT_EQ(reader.Image().pixel(0, 0), kSurfaceWhite);
+        // Drawn on, it keeps white round the drawing.
+        QPainter(&surface.Image()).fillRect(QRect(0, 0, 2, 2), QColor(kSurfaceRed));
+        EXPECT_EQ(widget.grab().toImage().pixel(1, 1), kSurfaceRed);
+        EXPECT_EQ(reader.PixelAt(QPoint(1, 1)), kSurfaceRed);
+        EXPECT_EQ(reader.PixelAt(QPoint(20, 20)), kSurfaceWhite);
+    }
+}
+
+TEST(WindowSurface, ASurfaceThatFollowsAPictureWritesNoPixelsOfItsOwnUntilDrawnOn)
+{
+    // Large enough that the allocator maps it fresh and the resident
+    // figure shows whether its pages were written.
+    const QSize size(4096, 4096);
+    const long long bytes = 4LL * size.width() * size.height();
+    const QImage picture = SurfaceFilled(size, kSurfaceBlue);
+    CWindowSurface surface;
+    SurfaceWidget widget(surface);
+    const long long before = ResidentBytes();
+    surface.Resize(size);
+    // A view's first paint may show the surface before the picture exists.
+    widget.grab();
+    surface.Follow(picture);
+    surface.Release(picture);
+    surface.Follow(picture);
+    EXPECT_LT(ResidentBytes() - before, bytes / 4);
+    // An overlay takes the surface off the picture: now it has pixels.
+    QPainter(&surface.Image()).fillRect(QRect(0, 0, 2, 2), QColor(kSurfaceRed));
+    EXPECT_GT(ResidentBytes() - before, bytes * 3 / 4);
+    EXPECT_EQ(surface.PixelAt(QPoint(4000, 4000)), kSurfaceBlue);
 }
