@@ -443,21 +443,35 @@ void CDrawView::DrawRulers()
         return;
     m_rulersShown = now;
     // Rulers that show what they showed when last drawn are put back from
-    // their copy: their labels cost more than the scene's copy.
-    if (m_rulerCopyShows == now) {
-        for (const auto& [at, pixels] : m_rulerCopy)
-            PutPixels(Picture(), at, pixels);
+    // their copy: their labels cost more than the scene's copy. A scroll
+    // along one axis draws only the ruler along it.
+    const bool sameTop = m_rulerCopyShows && m_rulerCopyShows->SameAlong(now, true);
+    const bool sameLeft = m_rulerCopyShows && m_rulerCopyShows->SameAlong(now, false);
+    // The copies in RulerAreas' order: the top band, the left band, the box.
+    const bool kept[3] = {sameTop, sameLeft, sameTop || sameLeft};
+    if (m_rulerCopy.size() == 3)
+        for (int i = 0; i < 3; ++i)
+            if (kept[i])
+                PutPixels(Picture(), m_rulerCopy[i].first, m_rulerCopy[i].second);
+    if (sameTop && sameLeft)
         return;
-    }
+    const CRulerBands bands = sameTop ? CRulerBands::Left : (sameLeft ? CRulerBands::Top : CRulerBands::Both);
     {
         QPainter dc(&Picture());
-        const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+        const CRulerSteps steps =
+            ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr, bands);
         m_rulerStep = steps.step;
         m_rulerStepPixels = steps.stepPixels;
     }
-    m_rulerCopy.clear();
-    for (const QRect& area : RulerAreas(m_offscreen.size(), m_rulerWidth))
-        m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
+    const std::vector<QRect> areas = RulerAreas(m_offscreen.size(), m_rulerWidth);
+    if (bands == CRulerBands::Both || m_rulerCopy.size() != areas.size()) {
+        m_rulerCopy.clear();
+        for (const QRect& area : areas)
+            m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
+    } else {
+        const int band = bands == CRulerBands::Top ? 0 : 1;
+        m_rulerCopy[band].second = m_offscreen.copy(areas[band]);
+    }
     m_rulerCopyShows = now;
 }
 
