@@ -7,8 +7,9 @@
 // What a widget shows: its pixels in its window's backing store (a raster
 // image under the offscreen platform) as the last paints left them, in the
 // 32-bit format. Unlike QWidget::grab(), which paints the widget anew, this
-// sees what partial repaints and moved pixels left behind. Null when the
-// platform's store is not an image.
+// sees what partial repaints and moved pixels left behind. Device pixels,
+// addressed as such (a pixel ratio of 1). Null when the platform's store is
+// not an image.
 inline QImage ShownPixels(const QWidget& widget)
 {
     QBackingStore* store = widget.backingStore();
@@ -20,11 +21,15 @@ inline QImage ShownPixels(const QWidget& widget)
     const QRect pixels = QRectF(client.x() * ratio, client.y() * ratio, client.width() * ratio,
                                 client.height() * ratio)
                              .toRect();
-    return image->copy(pixels).convertToFormat(QImage::Format_RGB32);
+    QImage shown = image->copy(pixels).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    return shown;
 }
 
 // The widget painted whole, in the same format.
 inline QImage FreshPixels(QWidget& widget)
 {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage fresh = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(1);
+    return fresh;
 }
