@@ -361,6 +361,34 @@ bool CDrawView::RepaintChanges(bool newBackground)
     return true;
 }
 
+namespace {
+
+// The rectangles to draw a region in. Every drawn rectangle walks the whole
+// display, which costs more than drawing a few thousand pixels: parts that
+// lie close (the picture's outer column and the box beside it, after a
+// scroll) are drawn as one rectangle when it adds few pixels.
+std::vector<QRect> DrawingAreas(const QRegion& region)
+{
+    constexpr long long MaxAddedPixels = 128 * 128;
+    const auto pixels = [](const QRect& r) { return (long long)r.width() * r.height(); };
+    std::vector<QRect> areas(region.begin(), region.end());
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i)
+            for (size_t j = i + 1; j < areas.size() && !merged; ++j) {
+                const QRect both = areas[i] | areas[j];
+                if (pixels(both) - pixels(areas[i]) - pixels(areas[j]) > MaxAddedPixels)
+                    continue;
+                areas[i] = both;
+                areas.erase(areas.begin() + j);
+                merged = true;
+            }
+    }
+    return areas;
+}
+
+} // namespace
+
 bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform& view)
 {
     CBackgroundLook unmoved = look;
@@ -384,7 +412,7 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     CoverRulers(area);
     const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & inner);
     m_lastSceneArea = exposed;
-    for (const QRect& strip : exposed)
+    for (const QRect& strip : DrawingAreas(exposed))
         RedrawArea(strip);
     return true;
 }
