@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/RecentFileList.h"
+#include "platform/ui/StandardIcons.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 #include "script/ActionPanel.h"
@@ -51,15 +52,15 @@ QString MenuLabel(const char* text)
 
 QIcon ToolbarIcon(UINT id)
 {
-    QStyle* style = QApplication::style();
+    const QStyle* style = QApplication::style();
     switch (id) {
-    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_OPEN_FILES: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_TOOLBAR_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
-    case ID_TOOLBAR_REDO: return style->standardIcon(QStyle::SP_ArrowForward);
-    case ID_TEST_MOVIE: return style->standardIcon(QStyle::SP_MediaPlay);
-    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ID_FILE_NEW: return StandardIcon(style, QStyle::SP_FileIcon);
+    case ID_OPEN_FILES: return StandardIcon(style, QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return StandardIcon(style, QStyle::SP_DialogSaveButton);
+    case ID_TOOLBAR_UNDO: return StandardIcon(style, QStyle::SP_ArrowBack);
+    case ID_TOOLBAR_REDO: return StandardIcon(style, QStyle::SP_ArrowForward);
+    case ID_TEST_MOVIE: return StandardIcon(style, QStyle::SP_MediaPlay);
+    case ID_APP_ABOUT: return StandardIcon(style, QStyle::SP_MessageBoxInformation);
     default: return QIcon();
     }
 }

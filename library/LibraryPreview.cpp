@@ -12,6 +12,7 @@
 #include "panels/ColorPalatteDLG.h"
 #include "platform/Paths.h"
 #include "platform/media/MediaResults.h"
+#include "platform/ui/StandardIcons.h"
 #include "swf/export/PreviewBuilder.h"
 #include "swf/ui/ShockwaveFlash.h"
 
@@ -96,7 +97,7 @@ void CLibraryPreview::Show(QWidget* shown)
 void CLibraryPreview::SetPlaying(bool playing)
 {
     m_playing = playing;
-    m_playStop->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+    m_playStop->setIcon(StandardIcon(style(), playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
 }
 
 void CLibraryPreview::ShowIdleMovie()

@@ -77,6 +77,13 @@ const COLORREF* CHuePictures::GetPicture(int hue) const
 
 CHueLocation CHuePictures::LocateColor(COLORREF color) const
 {
+    if (!m_lastFound || m_lastFound->first != color)
+        m_lastFound = {color, Search(color)};
+    return m_lastFound->second;
+}
+
+CHueLocation CHuePictures::Search(COLORREF color) const
+{
     const int red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
     CHueLocation best;
     int bestDistance = 999;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <utility>
 
 constexpr int kHueCount = 87;
 constexpr int kHuePictureWidth = 88;
@@ -51,6 +53,11 @@ public:
     CHueLocation LocateColor(COLORREF color) const;
 
 private:
+    CHueLocation Search(COLORREF color) const;
+
     HueTable m_hues;
     mutable std::array<std::unique_ptr<COLORREF[]>, kHueCount> m_pictures;
+    // The last search: each movie brought to the front shows its colours
+    // again, mostly the ones the mixer already shows.
+    mutable std::optional<std::pair<COLORREF, CHueLocation>> m_lastFound;
 };

@@ -51,7 +51,6 @@ CDrawView::CDrawView(QWidget* parent)
     OnCommand(ID_STAGE_REMOVE_EFFECT, [this] { OnRemoveEffect(); });
     OnUpdateCommand(ID_STAGE_REMOVE_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateRemoveEffect()); });
     OnUpdateCommand(ID_STAGE_CONFIG_EFFECT, [this](CCmdUI& ui) { ui.Enable(OnUpdateConfigEffect()); });
-    m_richEdit = new CStageTextEdit(this);
     RegisterTextCommands();
     AddEditCommands();
     if (const CTimelineModel* timeline = CurrentTimeline())

@@ -423,7 +423,9 @@ public:
     void OnRichEditPaste();
     void OnRichEditClear();
     void OnRichEditSelectAll();
-    CStageTextEdit* GetRichEdit() const { return m_richEdit; }
+    // The hidden control the rich-edit commands act on, made when first
+    // needed: most sessions never use it.
+    CStageTextEdit* GetRichEdit();
     bool OnUpdateTextUndo() const { return m_textEditor && m_textStates.CanUndo(); }
     bool OnUpdateTextRedo() const { return m_textEditor && m_textStates.CanRedo(); }
     bool IsEditingExistingText() const { return m_editingExistingText; }

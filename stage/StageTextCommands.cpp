@@ -62,32 +62,39 @@ void CDrawView::PopupTextMenu(int x, int y)
     menu->popup(mapToGlobal(QPoint(x, y)));
 }
 
+CStageTextEdit* CDrawView::GetRichEdit()
+{
+    if (!m_richEdit)
+        m_richEdit = new CStageTextEdit(this);
+    return m_richEdit;
+}
+
 void CDrawView::OnRichEditUndo()
 {
-    m_richEdit->undo();
+    GetRichEdit()->undo();
 }
 
 void CDrawView::OnRichEditCut()
 {
-    m_richEdit->cut();
+    GetRichEdit()->cut();
 }
 
 void CDrawView::OnRichEditCopy()
 {
-    m_richEdit->copy();
+    GetRichEdit()->copy();
 }
 
 void CDrawView::OnRichEditPaste()
 {
-    m_richEdit->paste();
+    GetRichEdit()->paste();
 }
 
 void CDrawView::OnRichEditClear()
 {
-    m_richEdit->textCursor().removeSelectedText();
+    GetRichEdit()->textCursor().removeSelectedText();
 }
 
 void CDrawView::OnRichEditSelectAll()
 {
-    m_richEdit->selectAll();
+    GetRichEdit()->selectAll();
 }

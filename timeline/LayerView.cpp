@@ -10,6 +10,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -53,7 +54,7 @@ CLayerView::CLayerView(QWidget* parent) : CView(parent)
     for (int i = 0; i < 3; ++i) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::number(buttons[i].id));
-        button->setIcon(style()->standardIcon(buttons[i].face));
+        button->setIcon(StandardIcon(style(), buttons[i].face));
         button->setIconSize(QSize(14, 14));
         button->setAutoRaise(true);
         button->setToolTip(QString::fromUtf8(buttons[i].tip));

@@ -5,6 +5,7 @@
 #include "library/RenameDlg.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
+#include "platform/ui/StandardIcons.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/NavigationStrings.h"
 
@@ -63,9 +64,9 @@ CScene::CScene(QWidget* parent)
       m_add(new QToolButton(this)), m_remove(new QToolButton(this))
 {
     m_list->setObjectName(QStringLiteral("SceneList"));
-    m_add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    m_add->setIcon(StandardIcon(style(), QStyle::SP_FileDialogNewFolder));
     m_add->setToolTip(LoadResString(IDS_SCENE_ADD_TIP).ToQString());
-    m_remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    m_remove->setIcon(StandardIcon(style(), QStyle::SP_TrashIcon));
     m_remove->setToolTip(LoadResString(IDS_SCENE_REMOVE_TIP).ToQString());
     m_remove->setEnabled(false);
     auto* top = new QHBoxLayout;

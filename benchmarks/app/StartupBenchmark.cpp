@@ -14,6 +14,11 @@
 //
 // Runs on the display it is given (xvfb-run, or QT_QPA_PLATFORM=offscreen
 // for the started program).
+//
+// For a before/after in one run, KESTRAVA_STARTUP_BUILDS names other builds'
+// program folders, separated by ':', each holding a kestrava and its lib/;
+// each is started with its own lib/ first in the library path, beside the
+// others (--benchmark_enable_random_interleaving alternates them).
 
 #include "app/SingleInstance.h"
 #include "benchmarks/support/PeakMemory.h"
@@ -79,18 +84,23 @@ bool WaitUntilListening(pid_t child, const QString& name)
 // The yardsticks are given the name to listen on and, for the furnished
 // window, the word that furnishes it; the program takes neither.
 void StartToIdle(benchmark::State& state, const std::string& key, const char* executable, bool yardstick,
-                 const char* furnish = nullptr)
+                 const char* furnish = nullptr, const std::string& libraryPath = {})
 {
     // The started program's temporary folder is the run's own, so that its
     // lock and socket meet no other instance; the next benchmark starts from
     // the folder this one was given.
     const QByteArray givenTemporary = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&givenTemporary] {
-        if (givenTemporary.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", givenTemporary);
+    const QByteArray givenLibraryPath = qgetenv("LD_LIBRARY_PATH");
+    const auto restore = qScopeGuard([&givenTemporary, &givenLibraryPath] {
+        for (const auto& [name, given] : {std::pair{"TMPDIR", givenTemporary}, {"LD_LIBRARY_PATH", givenLibraryPath}}) {
+            if (given.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, given);
+        }
     });
+    if (!libraryPath.empty())
+        qputenv("LD_LIBRARY_PATH", QByteArray::fromStdString(libraryPath));
     QTemporaryDir folder;
     const CString project = CString::FromQString(folder.filePath("start.kvp"));
     {
@@ -185,6 +195,13 @@ void PrintRatios()
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    const QString builds = qEnvironmentVariable("KESTRAVA_STARTUP_BUILDS");
+    for (const QString& folder : builds.split(':', Qt::SkipEmptyParts)) {
+        const std::string key = folder.toStdString();
+        benchmark::RegisterBenchmark(("BM_StartToIdleBuild/" + key).c_str(), [key](benchmark::State& state) {
+            StartToIdle(state, key, (key + "/kestrava").c_str(), false, nullptr, key + "/lib");
+        })->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

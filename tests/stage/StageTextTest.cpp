@@ -644,15 +644,21 @@ TEST_F(StageText, TheCaretBlinksOnItsTimer)
     EXPECT_FALSE(timer.isActive());
 }
 
-// The view's rich-edit commands act on its hidden control; the control
-// swallows Tab, keeps its minimum size and grows down as lines are typed.
+// The view's rich-edit commands act on its hidden control, made by the
+// first command that needs it; the control swallows Tab, keeps its minimum
+// size and grows down as lines are typed.
 TEST_F(StageText, TheRichEditCommandsActOnTheHiddenControl)
 {
-    CStageTextEdit* edit = m_view->GetRichEdit();
+    const auto run = [&](UINT id) { EXPECT_TRUE(m_view->OnCmdMsg(id, nullptr)) << id; };
+    EXPECT_EQ(m_view->findChild<CStageTextEdit*>(), nullptr);
+    QApplication::clipboard()->setText("first");
+    run(ID_RICHEDIT_PASTE);
+    CStageTextEdit* edit = m_view->findChild<CStageTextEdit*>();
     ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), "first");
+    EXPECT_EQ(m_view->GetRichEdit(), edit);
     EXPECT_FALSE(edit->isVisible());
     edit->setPlainText("hello");
-    const auto run = [&](UINT id) { EXPECT_TRUE(m_view->OnCmdMsg(id, nullptr)) << id; };
     run(ID_RICHEDIT_SELECT_ALL);
     run(ID_RICHEDIT_COPY);
     EXPECT_EQ(QApplication::clipboard()->text(), "hello");
