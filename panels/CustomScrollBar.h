@@ -24,7 +24,13 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void sliderChange(SliderChange change) override;
 
 private:
     void TakeCursor();
+    // Where the slider at the position is drawn, with a margin.
+    QRect SliderAreaAt(int position) const;
+
+    // The slider's position when it last changed.
+    int m_sliderShownAt = 0;
 };

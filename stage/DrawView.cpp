@@ -361,6 +361,34 @@ bool CDrawView::RepaintChanges(bool newBackground)
     return true;
 }
 
+namespace {
+
+// The rectangles to draw a region in. Every drawn rectangle walks the whole
+// display, which costs more than drawing a few thousand pixels: parts that
+// lie close (the picture's outer column and the box beside it, after a
+// scroll) are drawn as one rectangle when it adds few pixels.
+std::vector<QRect> DrawingAreas(const QRegion& region)
+{
+    constexpr long long MaxAddedPixels = 128 * 128;
+    const auto pixels = [](const QRect& r) { return (long long)r.width() * r.height(); };
+    std::vector<QRect> areas(region.begin(), region.end());
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i)
+            for (size_t j = i + 1; j < areas.size() && !merged; ++j) {
+                const QRect both = areas[i] | areas[j];
+                if (pixels(both) - pixels(areas[i]) - pixels(areas[j]) > MaxAddedPixels)
+                    continue;
+                areas[i] = both;
+                areas.erase(areas.begin() + j);
+                merged = true;
+            }
+    }
+    return areas;
+}
+
+} // namespace
+
 bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform& view)
 {
     CBackgroundLook unmoved = look;
@@ -384,7 +412,7 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     CoverRulers(area);
     const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & inner);
     m_lastSceneArea = exposed;
-    for (const QRect& strip : exposed)
+    for (const QRect& strip : DrawingAreas(exposed))
         RedrawArea(strip);
     return true;
 }
@@ -444,21 +472,35 @@ void CDrawView::DrawRulers()
         return;
     m_rulersShown = now;
     // Rulers that show what they showed when last drawn are put back from
-    // their copy: their labels cost more than the scene's copy.
-    if (m_rulerCopyShows == now) {
-        for (const auto& [at, pixels] : m_rulerCopy)
-            PutPixels(Picture(), at, pixels);
+    // their copy: their labels cost more than the scene's copy. A scroll
+    // along one axis draws only the ruler along it.
+    const bool sameTop = m_rulerCopyShows && m_rulerCopyShows->SameAlong(now, true);
+    const bool sameLeft = m_rulerCopyShows && m_rulerCopyShows->SameAlong(now, false);
+    // The copies in RulerAreas' order: the top band, the left band, the box.
+    const bool kept[3] = {sameTop, sameLeft, sameTop || sameLeft};
+    if (m_rulerCopy.size() == 3)
+        for (int i = 0; i < 3; ++i)
+            if (kept[i])
+                PutPixels(Picture(), m_rulerCopy[i].first, m_rulerCopy[i].second);
+    if (sameTop && sameLeft)
         return;
-    }
+    const CRulerBands bands = sameTop ? CRulerBands::Left : (sameLeft ? CRulerBands::Top : CRulerBands::Both);
     {
         QPainter dc(&Picture());
-        const CRulerSteps steps = ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+        const CRulerSteps steps =
+            ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr, bands);
         m_rulerStep = steps.step;
         m_rulerStepPixels = steps.stepPixels;
     }
-    m_rulerCopy.clear();
-    for (const QRect& area : RulerAreas(m_offscreen.size(), m_rulerWidth))
-        m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
+    const std::vector<QRect> areas = RulerAreas(m_offscreen.size(), m_rulerWidth);
+    if (bands == CRulerBands::Both || m_rulerCopy.size() != areas.size()) {
+        m_rulerCopy.clear();
+        for (const QRect& area : areas)
+            m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
+    } else {
+        const int band = bands == CRulerBands::Top ? 0 : 1;
+        m_rulerCopy[band].second = m_offscreen.copy(areas[band]);
+    }
     m_rulerCopyShows = now;
 }
 

@@ -653,6 +653,16 @@ private:
         CStageViewport viewport;
         bool known = false;
         bool operator==(const CRulersShown&) const = default;
+        // Whether the ruler along the axis shows the same in both.
+        bool SameAlong(const CRulersShown& other, bool horizontal) const
+        {
+            const CStageViewport& a = viewport;
+            const CStageViewport& b = other.viewport;
+            return client == other.client && known == other.known && a.zoom == b.zoom
+                && a.rulerWidth == b.rulerWidth
+                && (horizontal ? a.stageX == b.stageX && a.originX == b.originX
+                               : a.stageY == b.stageY && a.originY == b.originY);
+        }
     };
     std::optional<CRulersShown> m_rulersShown;
     // The pixels of the rulers last drawn, by place, and what they show.

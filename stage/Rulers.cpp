@@ -25,13 +25,17 @@ std::vector<QRect> RulerAreas(QSize client, int r)
     return {QRect(0, 0, client.width(), r), QRect(0, r, r, client.height() - r), RulerCornerBox(client)};
 }
 
-CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* viewport)
+CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* viewport, CRulerBands bands)
 {
     CRulerSteps steps;
     if (r == 0)
         return steps;
     const int w = client.width(), h = client.height();
     dc.save();
+    // Each axis draws its ticks and labels inside its own band; the bands'
+    // fills and edges are clipped to the one drawn.
+    if (bands != CRulerBands::Both)
+        dc.setClipRect(RulerAreas(client, r)[bands == CRulerBands::Top ? 0 : 1]);
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QColor band = ToQColor(0xF4F4F4);
@@ -83,8 +87,10 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
         }
     };
     dc.setPen(Qt::black);
-    axis(true);
-    axis(false);
+    if (bands != CRulerBands::Left)
+        axis(true);
+    if (bands != CRulerBands::Top)
+        axis(false);
     dc.restore();
     return steps;
 }

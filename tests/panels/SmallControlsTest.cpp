@@ -5,6 +5,7 @@
 #include "panels/ShowMenuButton.h"
 #include "panels/StaticEdit.h"
 #include "panels/TextStatic.h"
+#include "support/ShownPixels.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +161,44 @@ TEST(CustomScrollBarTest, AsksStageForItsCursor)
     ASSERT_EQ(cursor.count(), 1);
     EXPECT_EQ(cursor[0][0].toUInt(), CCustomScrollBar::kScrollBarCursor);
     EXPECT_EQ(bar.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The bar repaints only where its slider was and is when the slider moves
+// inside its range: after every step it shows what a whole paint shows.
+TEST(CustomScrollBarTest, ShowsWhatAWholePaintShowsAfterEveryMove)
+{
+    CCustomScrollBar bar(Qt::Vertical);
+    bar.resize(17, 400);
+    bar.setRange(0, 4000);
+    bar.setPageStep(200);
+    bar.setValue(2000);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"a line down", [&] { bar.setValue(bar.value() + 25); }},
+        {"a line up", [&] { bar.setValue(bar.value() - 25); }},
+        {"a page down", [&] { bar.setValue(bar.value() + 200); }},
+        {"dragged", [&] { bar.setSliderPosition(900); }},
+        {"to the top", [&] { bar.setValue(0); }},
+        {"off the top", [&] { bar.setValue(25); }},
+        {"to the bottom", [&] { bar.setValue(4000); }},
+        {"off the bottom", [&] { bar.setValue(3975); }},
+        {"a shorter range", [&] { bar.setRange(0, 1000); }},
+        {"a line in the shorter range", [&] { bar.setValue(bar.value() - 25); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        // Paints what is pending, as the stage's own paint does.
+        bar.repaint(QRect(0, 0, 1, 1));
+        const QImage shown = ShownPixels(bar);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == FreshPixels(bar));
+    }
 }
 
 // A font enumeration with one family that the system font list lacks.

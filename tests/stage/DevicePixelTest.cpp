@@ -15,9 +15,13 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "panels/CustomScrollBar.h"
+#include "stage/StageGlobals.h"
 #include "support/DeviceDetail.h"
+#include "support/ShownPixels.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -73,6 +77,55 @@ TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
     m_view->m_rebuildDisplay = true;
     m_view->Redraw();
     EXPECT_TRUE(HasDeviceDetail(m_view->GetSurface(), QRect(112, 112, 80, 60)));
+}
+
+// Scroll steps along both axes: the widget shows its surface, its bars show
+// what they paint whole, and the surface what a whole repaint into new
+// buffers draws.
+TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
+{
+    const int fill = m_movie->GetFillStyles().AddSolid(RGB(0, 0, 255), 100);
+    for (int i = 0; i < 6; ++i)
+        PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(60 + i * 90, 40 + i * 70, 120 + i * 90, 90 + i * 70, fill)));
+    SetCurrentViewport(0, 0, 0, 0, 1.0, 22);
+    m_view->m_rebuildDisplay = true;
+    m_view->Redraw();
+    const auto whole = [&] {
+        m_view->m_backgroundMode = 3;
+        m_view->m_rebuildDisplay = true;
+        m_view->m_pixelBytes = -1;
+        m_view->InvalidateView();
+        m_view->Redraw();
+        return m_view->GetSurface().copy();
+    };
+    const struct
+    {
+        const char* name;
+        bool horizontal;
+        int code;
+    } steps[] = {{"down", false, LineDown}, {"right", true, LineDown}, {"a page down", false, PageDown},
+                 {"left", true, LineUp}, {"up", false, LineUp}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.horizontal)
+            m_view->OnHScroll(step.code, 0);
+        else
+            m_view->OnVScroll(step.code, 0);
+        const QImage scrolled = m_view->GetSurface().copy();
+        // Device pixels on both sides, the bars' places left out.
+        QImage shown = ShownPixels(*m_view);
+        ASSERT_FALSE(shown.isNull());
+        QImage surface = scrolled.convertToFormat(QImage::Format_RGB32);
+        surface.setDevicePixelRatio(1);
+        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
+            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar));
+            const QRect under(bar->geometry().topLeft() * 2, bar->size() * 2);
+            QPainter(&shown).fillRect(under, Qt::black);
+            QPainter(&surface).fillRect(under, Qt::black);
+        }
+        EXPECT_TRUE(shown == surface) << "on screen";
+        EXPECT_TRUE(scrolled == whole());
+    }
 }
 
 } // namespace

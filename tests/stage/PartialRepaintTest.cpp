@@ -20,10 +20,13 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
+#include "panels/CustomScrollBar.h"
 #include "stage/StageGlobals.h"
 #include "stage/StageViewport.h"
+#include "support/ShownPixels.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QTest>
 
@@ -97,13 +100,14 @@ protected:
         view.Redraw();
     }
 
-    // The view's picture drawn whole from displays built anew from the
-    // model.
+    // The view's picture drawn whole, rulers and all, into new buffers from
+    // displays built anew from the model.
     QImage FullPicture()
     {
         InvalidateCurrentTimeline();
         m_view->m_backgroundMode = 3;
         m_view->m_rebuildDisplay = true;
+        m_view->m_pixelBytes = -1;
         m_view->Redraw();
         return m_view->GetSurface().copy();
     }
@@ -201,6 +205,16 @@ void PartialRepaint::Run(const std::vector<Step>& steps)
             EXPECT_GT(pixels, 0);
             EXPECT_LT(pixels, whole.width() * whole.height() / 4);
         }
+        // The widget shows the picture, and its bars what they paint whole.
+        QImage onScreen = ShownPixels(*m_view);
+        ASSERT_FALSE(onScreen.isNull());
+        QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
+            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar)) << "the bar along " << bar->orientation();
+            QPainter(&onScreen).fillRect(bar->geometry(), Qt::black);
+            QPainter(&picture).fillRect(bar->geometry(), Qt::black);
+        }
+        EXPECT_EQ(Difference(onScreen, picture), "") << "on screen";
         const QImage full = FullPicture();
         ASSERT_EQ(Difference(shown, full), "");
     }
