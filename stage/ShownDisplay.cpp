@@ -52,7 +52,8 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
     AddRegionStates(timeline.GetRegions(), m_layers);
     m_order.clear();
     m_bounds.clear();
-    m_index.Clear(known ? known->m_order.size() : 0);
+    m_index.Clear();
+    m_index.Reserve(known ? known->m_order.size() : 0);
     // Bounds known at this view, or at a view a scroll away, are taken over;
     // only the items measured anew are taken to the view.
     int dx = 0, dy = 0;
@@ -67,7 +68,7 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
             const QRect* old = reuse ? known->BoundsNear(at++, item.m_serial) : nullptr;
             if (!old)
                 timeline.PlaceDisplayItem(item);
-            m_index.Set(item.m_serial, m_order.size());
+            m_index.Insert(item.m_serial, m_order.size());
             m_order.push_back(item.m_serial);
             m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
             return false;
@@ -77,58 +78,6 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
         m_order.push_back(0);
         m_bounds.emplace_back();
     }
-}
-
-void CShownDisplay::CSerialIndex::Clear(size_t expected)
-{
-    // Half full at most, in a power of two of slots.
-    size_t size = 16;
-    while (size < 2 * expected)
-        size *= 2;
-    // The room stays while it fits the display, and shrinks with it.
-    if (m_slots.size() < size || m_slots.size() > 4 * size)
-        m_slots = std::vector<Slot>(size);
-    else
-        std::fill(m_slots.begin(), m_slots.end(), Slot());
-    m_used = 0;
-}
-
-size_t CShownDisplay::CSerialIndex::SlotOf(uint64_t serial) const
-{
-    // Serials count up: Fibonacci hashing spreads neighbours apart.
-    const size_t mask = m_slots.size() - 1;
-    size_t i = size_t((serial * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (m_slots[i].serial != 0 && m_slots[i].serial != serial)
-        i = (i + 1) & mask;
-    return i;
-}
-
-void CShownDisplay::CSerialIndex::Set(uint64_t serial, size_t at)
-{
-    if (m_slots.empty() || 2 * (m_used + 1) > m_slots.size())
-        Grow();
-    Slot& slot = m_slots[SlotOf(serial)];
-    if (slot.serial == 0)
-        ++m_used;
-    slot.serial = serial;
-    slot.at = at;
-}
-
-void CShownDisplay::CSerialIndex::Grow()
-{
-    std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()));
-    old.swap(m_slots);
-    for (const Slot& slot : old)
-        if (slot.serial != 0)
-            m_slots[SlotOf(slot.serial)] = slot;
-}
-
-const size_t* CShownDisplay::CSerialIndex::Find(uint64_t serial) const
-{
-    if (m_slots.empty())
-        return nullptr;
-    const Slot& slot = m_slots[SlotOf(serial)];
-    return slot.serial == serial ? &slot.at : nullptr;
 }
 
 const QRect* CShownDisplay::BoundsOf(uint64_t serial) const
@@ -214,9 +163,9 @@ std::optional<QRect> CShownDisplay::ChangedSince(const CShownDisplay& before) co
     // The items both hold stand in the same order in both.
     size_t i = 0, k = 0;
     for (;;) {
-        while (i < m_order.size() && m_order[i] != 0 && !before.m_index.Contains(m_order[i]))
+        while (i < m_order.size() && m_order[i] != 0 && !before.m_index.Find(m_order[i]))
             ++i;
-        while (k < before.m_order.size() && before.m_order[k] != 0 && !m_index.Contains(before.m_order[k]))
+        while (k < before.m_order.size() && before.m_order[k] != 0 && !m_index.Find(before.m_order[k]))
             ++k;
         if (i == m_order.size() || k == before.m_order.size())
             break;
@@ -228,10 +177,10 @@ std::optional<QRect> CShownDisplay::ChangedSince(const CShownDisplay& before) co
     // The items that left and those that came.
     QRect changed;
     for (size_t j = 0; j < before.m_order.size(); ++j)
-        if (before.m_order[j] != 0 && !m_index.Contains(before.m_order[j]))
+        if (before.m_order[j] != 0 && !m_index.Find(before.m_order[j]))
             changed |= before.m_bounds[j];
     for (size_t j = 0; j < m_order.size(); ++j)
-        if (m_order[j] != 0 && !before.m_index.Contains(m_order[j]))
+        if (m_order[j] != 0 && !before.m_index.Find(m_order[j]))
             changed |= m_bounds[j];
     return changed;
 }

@@ -7,6 +7,7 @@
 // whose bounds cover their old and new look, handles included.
 
 #include "model/geometry/ViewTransform.h"
+#include "swf/export/FlatIndex.h"
 
 #include <QRect>
 
@@ -50,29 +51,6 @@ private:
     bool SameFrame(const CShownDisplay& other) const;
     // The timeline shows the items recorded, in the same order.
     bool Shows(const CTimelineModel& timeline) const;
-    // Where each serial stands in the order: open addressing in one array,
-    // so that recording a thousand items allocates nothing.
-    class CSerialIndex
-    {
-    public:
-        void Clear(size_t expected);
-        void Set(uint64_t serial, size_t at);
-        const size_t* Find(uint64_t serial) const;
-        bool Contains(uint64_t serial) const { return Find(serial) != nullptr; }
-
-    private:
-        struct Slot
-        {
-            // 0: free (no item has serial 0).
-            uint64_t serial = 0;
-            size_t at = 0;
-        };
-        size_t SlotOf(uint64_t serial) const;
-        void Grow();
-        std::vector<Slot> m_slots;
-        size_t m_used = 0;
-    };
-
     const QRect* BoundsOf(uint64_t serial) const;
     // The same for a walk in step with the record, at position `at`: looked
     // up only where the walk and the record part.
@@ -90,5 +68,5 @@ private:
     // scroll moves them in one pass; and where each serial stands.
     std::vector<uint64_t> m_order;
     std::vector<QRect> m_bounds;
-    CSerialIndex m_index;
+    CFlatIndex<uint64_t, size_t> m_index;
 };

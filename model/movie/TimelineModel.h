@@ -281,6 +281,8 @@ private:
     CSelEntry* PushPrimaryEntry(CDisplayItem* item, int kindBit);
     bool IsGuideOutOfRange(int x, int y) const;
     GuideLine* FindGuide(int x, int y) const;
+    // Every listed item taken to the view.
+    void TakeListedItemsTo(const CViewTransform& view) const;
 
     CModelList<CLayerModel> m_layers;
     CLayerModel* m_currentLayer = nullptr;

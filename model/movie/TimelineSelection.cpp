@@ -91,13 +91,18 @@ void CTimelineModel::BuildKeyframeDisplayLists()
     ClearDisplayLists();
 }
 
-void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
+void CTimelineModel::TakeListedItemsTo(const CViewTransform& view) const
 {
-    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
         layer->ForEachListedItem([&view](CDisplayItem& item) {
             item.ToView(view);
             return false;
         });
+}
+
+void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
+{
+    TakeListedItemsTo(view);
     m_displayView = view;
     m_displayBehind = false;
 }
@@ -127,11 +132,7 @@ void CTimelineModel::PlaceDisplayItems() const
 {
     if (!m_displayBehind)
         return;
-    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachListedItem([this](CDisplayItem& item) {
-            item.ToView(*m_displayView);
-            return false;
-        });
+    TakeListedItemsTo(*m_displayView);
     m_displayBehind = false;
 }
 

@@ -62,11 +62,13 @@ private:
     // them, as done here: the pictures are decoded once for each size.
     QPixmap Make(const QSize& size, QIcon::Mode mode, QIcon::State state)
     {
+        if (!m_style)
+            return {};
         if (mode == QIcon::Normal)
             return Full().pixmap(size, 1.0, mode, state);
         QStyleOption option;
         option.palette = QGuiApplication::palette();
-        return QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+        return m_style->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
     }
 
     QPointer<const QStyle> m_style;

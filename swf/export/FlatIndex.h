@@ -3,9 +3,10 @@
 // A hash index of integer keys held in one array (open addressing, linear
 // probing): a look-up reads one slot, usually on one cache line, where a
 // node-based map reads a bucket and then a node elsewhere, and adding a key
-// allocates nothing. Built for the movie builder's look-ups, which run once
-// or more per placement.
+// allocates nothing. Built for look-ups that run once or more per placement
+// or per item shown.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,13 @@ public:
     {
         if (count > Capacity() / 2)
             Rehash(std::bit_ceil(2 * count));
+    }
+
+    // Empties the index and keeps its room.
+    void Clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+        m_count = 0;
     }
 
     // Adds the key with its value unless the key is present already (the
