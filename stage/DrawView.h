@@ -291,7 +291,7 @@ public:
     int m_rulerCursor = 0;
     // Shows what was drawn on the window surface at once, without painting
     // the stage over it.
-    void ShowSurface(const QRect& rect);
+    void ShowSurface(const QRegion& region);
     // Drag feedback changed the surface only: the next paint shows it
     // without composing the stage again.
     bool m_showSurfaceOnly = false;
@@ -557,8 +557,14 @@ private:
     // view's frame drawn into the picture, or takes a copy of the rectangle
     // and the frame drawn on it.
     void ShowPicture(const QRect& copied);
-    // The composed picture to draw on (the surface may share its pixels).
-    QImage& Picture();
+    // The composed picture to draw on inside `changed` (the surface may
+    // share its pixels).
+    QImage& Picture(const QRegion& changed);
+    // A paint's work up to the copy to the widget: the stage composed on
+    // the window surface.
+    void ComposeSurface();
+    // The compose fitted the view, which asks for a paint of its own.
+    bool m_fittedInCompose = false;
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
@@ -645,6 +651,8 @@ private:
     // The record before it, whose room the next one is written into.
     CShownDisplay m_spareDisplay;
     QRegion m_lastSceneArea;
+    // Where the view's frame stands drawn in m_offscreen.
+    QRegion m_frameInPicture;
     // What the rulers in m_offscreen show; none once the picture was drawn
     // over them.
     struct CRulersShown

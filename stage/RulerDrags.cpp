@@ -79,11 +79,11 @@ int HoldStageEdge(int pixel, double stageOffset, double origin, double zoom, int
 
 } // namespace
 
-void CDrawView::ShowSurface(const QRect& rect)
+void CDrawView::ShowSurface(const QRegion& region)
 {
     // repaint() paints before it returns, so the flag cannot outlive it.
     m_showSurfaceOnly = true;
-    repaint(rect);
+    repaint(region);
     m_showSurfaceOnly = false;
 }
 

@@ -9,6 +9,7 @@
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
 
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -22,6 +23,9 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,32 @@ protected:
         SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
     }
     CFrameModel* Frame() const { return GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1); }
+    // The surface after a whole repaint into new buffers.
+    QImage Whole()
+    {
+        m_view->m_backgroundMode = 3;
+        m_view->m_rebuildDisplay = true;
+        m_view->m_pixelBytes = -1;
+        m_view->InvalidateView();
+        m_view->Redraw();
+        return m_view->GetSurface().copy();
+    }
+    // That the widget shows its surface (device pixels on both sides, the
+    // bars' places left out) and its bars what they paint whole.
+    void ExpectShownAsSurface()
+    {
+        QImage shown = ShownPixels(*m_view);
+        ASSERT_FALSE(shown.isNull());
+        QImage surface = m_view->GetSurface().convertToFormat(QImage::Format_RGB32);
+        surface.setDevicePixelRatio(1);
+        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
+            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar));
+            const QRect under(bar->geometry().topLeft() * 2, bar->size() * 2);
+            QPainter(&shown).fillRect(under, Qt::black);
+            QPainter(&surface).fillRect(under, Qt::black);
+        }
+        EXPECT_TRUE(shown == surface) << "on screen";
+    }
 };
 
 TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
@@ -90,14 +120,6 @@ TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
     SetCurrentViewport(0, 0, 0, 0, 1.0, 22);
     m_view->m_rebuildDisplay = true;
     m_view->Redraw();
-    const auto whole = [&] {
-        m_view->m_backgroundMode = 3;
-        m_view->m_rebuildDisplay = true;
-        m_view->m_pixelBytes = -1;
-        m_view->InvalidateView();
-        m_view->Redraw();
-        return m_view->GetSurface().copy();
-    };
     const struct
     {
         const char* name;
@@ -112,19 +134,34 @@ TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
         else
             m_view->OnVScroll(step.code, 0);
         const QImage scrolled = m_view->GetSurface().copy();
-        // Device pixels on both sides, the bars' places left out.
-        QImage shown = ShownPixels(*m_view);
-        ASSERT_FALSE(shown.isNull());
-        QImage surface = scrolled.convertToFormat(QImage::Format_RGB32);
-        surface.setDevicePixelRatio(1);
-        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
-            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar));
-            const QRect under(bar->geometry().topLeft() * 2, bar->size() * 2);
-            QPainter(&shown).fillRect(under, Qt::black);
-            QPainter(&surface).fillRect(under, Qt::black);
-        }
-        EXPECT_TRUE(shown == surface) << "on screen";
-        EXPECT_TRUE(scrolled == whole());
+        ExpectShownAsSurface();
+        EXPECT_TRUE(scrolled == Whole());
+    }
+}
+
+// Moves of selected boxes, one and two, and the selection cleared: the
+// widget shows what a whole repaint shows.
+TEST_F(StageDevicePixels, MovedTheWidgetShowsWhatAWholeRepaintShows)
+{
+    const int fill = m_movie->GetFillStyles().AddSolid(RGB(0, 0, 255), 100);
+    CElementInst* one = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(200, 200, 260, 240, fill)));
+    CElementInst* two = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(300, 220, 340, 300, fill)));
+    const auto select = [this](std::vector<int> ids) { SelectElements(Frame()->m_layerId, 1, ids.data(), int(ids.size())); };
+    const auto nudge = [&](Qt::Key key) { return [this, key] { m_view->OnKeyDown(key, Qt::NoModifier); }; };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"one selected", [&] { select({one->m_elementId}); }},
+        {"one nudged", nudge(Qt::Key_Right)},
+        {"two selected", [&] { select({one->m_elementId, two->m_elementId}); }},
+        {"two nudged", nudge(Qt::Key_Down)},
+        {"selection cleared", [&] { m_view->OnEditDeselectAll(); }},
+    };
+    for (const auto& [name, run] : steps) {
+        SCOPED_TRACE(name);
+        run();
+        m_view->Redraw();
+        const QImage moved = m_view->GetSurface().copy();
+        ExpectShownAsSurface();
+        EXPECT_TRUE(moved == Whole());
     }
 }
 
