@@ -15,6 +15,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/FillGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -31,6 +32,7 @@
 #include <QRegion>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -352,9 +354,43 @@ TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
          false},
         {"nudged across the guides", nudge(Qt::Key_Up), true, true},
         {"selection cleared", [&] { m_view->OnEditDeselectAll(); }, false},
+        {"a radial fill's gradient made larger than its element",
+         [&] {
+             CElementInst* e = OneInView(3);
+             CFillGeometry& g = m_movie->FindShape(e->GetFirstRef()->m_id)->m_fillGeometry;
+             // A box of 100 by 80 about the element's corner, and its
+             // ellipse.
+             g.centre = CPointD(0, 0);
+             const double rx = 50, ry = 40;
+             const double bx[4] = {-rx, rx, rx, -rx}, by[4] = {-ry, -ry, ry, ry};
+             std::copy(bx, bx + 4, g.boxX);
+             std::copy(by, by + 4, g.boxY);
+             for (int i = 0; i < 16; ++i) {
+                 g.ellipseX[i] = rx * std::cos(i * M_PI / 8);
+                 g.ellipseY[i] = ry * std::sin(i * M_PI / 8);
+             }
+             e->InvalidateDisplayItem();
+             m_view->m_rebuildDisplay = true;
+         },
+         true},
         {"a radial fill's handles shown", [&] { ShowFillHandles(3); }, false},
         {"nudged with the fill handles", [&] { NudgeFillTarget(Qt::Key_Left); }, true, true},
         {"nudged again with the fill handles", nudge(Qt::Key_Down), true, true},
+        {"the selection cleared with the fill handles", [&] { m_view->OnEditDeselectAll(); }, false},
+        // No selection frame covers the handles that stand out of it.
+        {"the fill's element moved without its frame",
+         [&] {
+             const CDisplayItem* target = m_view->m_fillTarget;
+             ASSERT_TRUE(target);
+             for (CElementInst* e : m_elements)
+                 if (e->m_elementId == target->m_elementId && e->m_layerId == target->m_layerId) {
+                     e->m_translateX += 1;
+                     e->m_translateY -= 1;
+                     e->InvalidateDisplayItem();
+                 }
+             m_view->m_rebuildDisplay = true;
+         },
+         true, true},
     });
 }
 
