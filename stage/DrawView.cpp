@@ -129,7 +129,7 @@ void CDrawView::UpdateNow()
     for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
         if (bar && bar->isVisible())
             stage -= bar->geometry();
-    if (!isVisible() || m_playing) {
+    if (!isVisible() || !updatesEnabled() || m_playing) {
         repaint(stage);
         return;
     }

@@ -553,9 +553,9 @@ private:
     // The picture is drawn over in the area: rulers there must be drawn again.
     void CoverRulers(const QRect& area);
     void BlitAndOverlay() override;
-    // The surface shows the picture: it follows it where it can, with the
-    // view's frame drawn into the picture, or takes a copy of the rectangle
-    // and the frame drawn on it.
+    // The surface shows the picture: with the view's frame drawn into the
+    // picture, it copies only where the two differ, or follows the picture;
+    // otherwise it takes a copy of the rectangle and the frame drawn on it.
     void ShowPicture(const QRect& copied);
     // The composed picture to draw on inside `changed` (the surface may
     // share its pixels).

@@ -330,6 +330,13 @@ TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
         {"one selected", [&] { Select(a); }, false},
         {"one nudged", nudge(Qt::Key_Right), true, true},
         {"one nudged back", nudge(Qt::Key_Left), true, true},
+        {"nudged after the mouse marked the rulers",
+         [&] {
+             const QPoint at = Inside(a) + QPoint(40, 30);
+             m_view->OnMouseMove(at.x(), at.y(), false);
+             m_view->OnKeyDown(Qt::Key_Right, Qt::NoModifier);
+         },
+         true, true},
         {"two selected",
          [&] {
              const int ids[2] = {a->m_elementId, b->m_elementId};
