@@ -241,7 +241,6 @@ BOOL CDrawView::InitialFit(bool symbol)
     m_backgroundMode = 3;
     m_showSurfaceOnly = false;
     InvalidateView();
-    update();
     return TRUE;
 }
 

@@ -88,8 +88,11 @@ void PaintStage(State& state, IStagePainter& painter)
     }
     if (!state.m_fitted || (painter.HasTimeline() && !painter.HasStoredViewport())) {
         state.m_fitted = true;
-        // The fit repaints by itself.
+        // The fitted stage is drawn in this same paint: a paint of its own
+        // would show the window once without the stage and then again.
         painter.InitialFit();
+        state.m_needsRepaint = true;
+        PaintStage(state, painter);
         return;
     }
     const QSize size = painter.ClientSize();

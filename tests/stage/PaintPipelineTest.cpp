@@ -17,10 +17,13 @@ public:
     bool IsTextEditorOpen() const override { return false; }
     QSize ClientSize() const override { return size; }
     void ReadDesignOptions() override { ++options; }
+    // As the view's: the fit stores a viewport and leaves the view to be
+    // drawn anew.
     void InitialFit() override
     {
         ++fits;
         stored = true;
+        viewValid = false;
     }
     void ReallocateBuffers(QSize) override { ++reallocations; }
     void RenderBackground() override { ++backgrounds; }
@@ -55,30 +58,38 @@ void Repaint(CStagePaintState& state, CountingPainter& painter)
 
 } // namespace
 
-TEST(PaintPipeline, FirstPaintOnlyFitsThenTheStageIsDrawnAndCached)
+TEST(PaintPipeline, FirstPaintFitsAndDrawsTheStageThenTheCacheServes)
 {
+    // The window's first frame holds the fitted stage: no second paint is
+    // needed to draw it.
     CStagePaintState state;
     CountingPainter p;
     PaintStage(state, p);
     EXPECT_EQ(p.fits, 1);
-    EXPECT_EQ(p.scenes, 0);
     EXPECT_EQ(p.options, 1);
-
-    // The fit asks for a full paint.
-    p.viewValid = false;
-    Repaint(state, p);
     EXPECT_EQ(p.reallocations, 1);
     EXPECT_EQ(p.backgrounds, 1);
     EXPECT_EQ(p.rebuilds, 1);
     EXPECT_EQ(p.scenes, 1);
+    EXPECT_EQ(p.rulers, 1);
     EXPECT_EQ(p.blits, 1);
+    EXPECT_FALSE(state.m_needsRepaint);
 
-    // A second paint with nothing changed only blits the cache.
+    // The next paint with nothing changed only blits the cache.
     PaintStage(state, p);
     EXPECT_EQ(p.cacheBlits, 1);
     EXPECT_EQ(p.scenes, 1);
     EXPECT_EQ(p.options, 1);
     EXPECT_EQ(p.fits, 1);
+
+    // A timeline without a stored view (a symbol opened for editing) is
+    // fitted and drawn in the paint that first shows it.
+    p.stored = false;
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.fits, 2);
+    EXPECT_EQ(p.scenes, 2);
+    EXPECT_EQ(p.blits, 2);
 }
 
 TEST(PaintPipeline, EachChangeCostsWhatItMust)
