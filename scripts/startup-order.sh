@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Writes app/startup.order: the executable's functions that start-up runs,
-# up to the main window's first idle. An optimised build links them next to
-# each other, so that start-up reads a few hundred kilobytes of the
-# executable's code instead of pages all over it.
+# up to the main window's first idle. An optimised build links their code
+# first and together, so that start-up reads fewer pages of the executable.
 #
 # Usage: scripts/startup-order.sh [build folder]   (default build/release)
 # Needs valgrind and xvfb-run. Run it after changes to start-up, then rebuild.
@@ -65,7 +64,8 @@ awk -v exe="$(readlink -f "$program")" '
   /^cfn=/ { named(substr($0, 5), functions); next }
   /^fn=/ {
     name = named(substr($0, 4), functions)
-    if (inExe && !(name in seen)) { seen[name] = 1; print name }
+    # Code without a symbol is named by its address: nothing to order.
+    if (inExe && name !~ /^0x/ && !(name in seen)) { seen[name] = 1; print name }
   }
 ' "$work/callgrind.out" >"$out.new"
 [[ -s "$out.new" ]] || { rm -f "$out.new"; echo "the profile names no function of $program" >&2; exit 1; }
