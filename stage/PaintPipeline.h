@@ -91,6 +91,10 @@ void PaintStage(State& state, IStagePainter& painter)
         // The fitted stage is drawn in this same paint: a paint of its own
         // would show the window once without the stage and then again.
         painter.InitialFit();
+        // A timeline with nothing to fit to (an empty movie size) stores no
+        // view: it is tried again at the next paint rather than here.
+        if (painter.HasTimeline() && !painter.HasStoredViewport())
+            return;
         state.m_needsRepaint = true;
         PaintStage(state, painter);
         return;

@@ -22,7 +22,7 @@ public:
     void InitialFit() override
     {
         ++fits;
-        stored = true;
+        stored = fitStores;
         viewValid = false;
     }
     void ReallocateBuffers(QSize) override { ++reallocations; }
@@ -42,7 +42,8 @@ public:
     void RepaintFromCache(int) override { ++cacheBlits; }
     void PaintOverlays() override { ++overlays; }
 
-    bool depthChanged = true, timeline = true, viewValid = false, stored = false, onlyChanges = false;
+    bool depthChanged = true, timeline = true, viewValid = false, stored = false, onlyChanges = false,
+         fitStores = true;
     QSize size{800, 600};
     int options = 0, fits = 0, reallocations = 0, backgrounds = 0, restores = 0, rebuilds = 0, moves = 0, scenes = 0,
         rulers = 0, blits = 0, cacheBlits = 0, overlays = 0, changeRepaints = 0,
@@ -90,6 +91,22 @@ TEST(PaintPipeline, FirstPaintFitsAndDrawsTheStageThenTheCacheServes)
     EXPECT_EQ(p.fits, 2);
     EXPECT_EQ(p.scenes, 2);
     EXPECT_EQ(p.blits, 2);
+}
+
+TEST(PaintPipeline, AFitThatStoresNoViewDrawsNothingAndIsTriedAgain)
+{
+    // A movie of no size: the fit cannot store a view, and the paint neither
+    // draws nor fits again within itself.
+    CStagePaintState state;
+    CountingPainter p;
+    p.fitStores = false;
+    PaintStage(state, p);
+    EXPECT_EQ(p.fits, 1);
+    EXPECT_EQ(p.scenes, 0);
+    EXPECT_EQ(p.blits, 0);
+    Repaint(state, p);
+    EXPECT_EQ(p.fits, 2);
+    EXPECT_EQ(p.scenes, 0);
 }
 
 TEST(PaintPipeline, EachChangeCostsWhatItMust)
