@@ -68,6 +68,24 @@ QRgb CColorField::PictureColorAt(double x, double y) const
     return qRgb(qRound(channels[0]), qRound(channels[1]), qRound(channels[2]));
 }
 
+QImage CColorField::PictureAtClientPixels() const
+{
+    // Each pixel is the picture's own: no blending to work out (the field is
+    // composed at every paint). The picture is stored column by column.
+    const int w = m_pictureSize.width(), h = m_pictureSize.height();
+    QImage surface(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    const int columns = std::min(w, surface.width());
+    for (int y = 0; y < std::min(h, surface.height()); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(surface.scanLine(y));
+        for (int x = 0; x < columns; ++x) {
+            const COLORREF color = m_picture[x * h + y];
+            line[x] = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+        }
+    }
+    return surface;
+}
+
 void CColorField::PlotMarkerPixel(int x, int y, bool exclusiveOr)
 {
     if (x < 0 || y < 0 || x >= m_surface.width() || y >= m_surface.height())
@@ -116,7 +134,9 @@ void CColorField::DrawMarker(int clientX, int clientY, bool exclusiveOr)
 void CColorField::Compose()
 {
     const qreal ratio = devicePixelRatioF();
-    if (m_picture && !m_pictureSize.isEmpty())
+    if (m_picture && !m_pictureSize.isEmpty() && ratio == 1.0)
+        m_surface = PictureAtClientPixels();
+    else if (m_picture && !m_pictureSize.isEmpty())
         m_surface = PictureAtDevicePixels(size(), ratio, [this](double x, double y) { return PictureColorAt(x, y); });
     else {
         m_surface = QImage(DeviceSize(), QImage::Format_RGB32);

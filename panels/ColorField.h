@@ -48,6 +48,7 @@ private:
     QSize DeviceSize() const;
     // The picture's colour at a client position between its pixels.
     QRgb PictureColorAt(double x, double y) const;
+    QImage PictureAtClientPixels() const;
     // The marker at a client point, drawn in device pixels.
     void DrawMarker(int clientX, int clientY, bool exclusiveOr);
     void PlotMarkerPixel(int x, int y, bool exclusiveOr);

@@ -136,16 +136,11 @@ void CDrawView::UpdateNow()
     // Composed before the paint, the widget copies only what changed on
     // the surface: after an edit, a small part of it.
     ComposeSurface();
-    if (m_fittedInCompose) {
-        repaint(stage);
-        return;
-    }
     ShowSurface(m_surface.Unshown() & stage);
 }
 
 void CDrawView::ComposeSurface()
 {
-    m_fittedInCompose = false;
     ResizeSurface();
     if (CurrentTimelineIdentity() != m_shownTimeline) {
         m_shownTimeline = CurrentTimelineIdentity();
@@ -229,7 +224,6 @@ void CDrawView::ReadDesignOptions()
 
 void CDrawView::InitialFit()
 {
-    m_fittedInCompose = true;
     const CTimelineModel* timeline = CurrentTimeline();
     InitialFit(timeline && timeline->m_kind != CTimelineModel::Scene);
 }
@@ -257,7 +251,6 @@ BOOL CDrawView::InitialFit(bool symbol)
     m_backgroundMode = 3;
     m_showSurfaceOnly = false;
     InvalidateView();
-    update();
     return TRUE;
 }
 

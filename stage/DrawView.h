@@ -82,7 +82,8 @@ public:
     void ZoomShowAll() override;
     void FitMovieInWindow();
     void SetAutoFit(bool autoFit) override { m_autoFit = autoFit; }
-    // The first view of a timeline; TRUE when a viewport was stored or read.
+    // The first view of a timeline, set within the paint that draws it;
+    // TRUE when a viewport was stored or read.
     BOOL InitialFit(bool symbol);
     void LayoutScrollBars() override;
     void UpdateScrollBars();
@@ -563,8 +564,6 @@ private:
     // A paint's work up to the copy to the widget: the stage composed on
     // the window surface.
     void ComposeSurface();
-    // The compose fitted the view, which asks for a paint of its own.
-    bool m_fittedInCompose = false;
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 

@@ -88,8 +88,15 @@ void PaintStage(State& state, IStagePainter& painter)
     }
     if (!state.m_fitted || (painter.HasTimeline() && !painter.HasStoredViewport())) {
         state.m_fitted = true;
-        // The fit repaints by itself.
+        // The fitted stage is drawn in this same paint: a paint of its own
+        // would show the window once without the stage and then again.
         painter.InitialFit();
+        // A timeline with nothing to fit to (an empty movie size) stores no
+        // view: it is tried again at the next paint rather than here.
+        if (painter.HasTimeline() && !painter.HasStoredViewport())
+            return;
+        state.m_needsRepaint = true;
+        PaintStage(state, painter);
         return;
     }
     const QSize size = painter.ClientSize();

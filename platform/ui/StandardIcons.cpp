@@ -8,23 +8,41 @@
 #include <QStyleOption>
 
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
 namespace {
 
 // The style's icon decodes every size it has of the picture when it is made
-// (up to 128 pixels) and keeps them all, while a toolbar shows one size. This
-// engine asks the style for the picture only when a size is drawn, keeps what
-// was drawn, and lets the rest go.
+// (up to 128 pixels) and keeps them all, while a toolbar shows one size; and
+// making it looks the picture up in the icon theme first. This engine asks
+// the style only when the icon is first needed (asked whether it is null or
+// drawn); the icon it got serves the first size drawn and then goes. It keeps
+// the sizes drawn, and a later size asks the style again.
 class CStandardIconEngine : public QIconEngine
 {
 public:
     CStandardIconEngine(const QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
 
-    QIconEngine* clone() const override { return new CStandardIconEngine(m_style, m_which); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new CStandardIconEngine(m_style, m_which);
+        copy->m_asked = m_asked;
+        copy->m_has = m_has;
+        return copy;
+    }
     QString key() const override { return QStringLiteral("StandardIcon"); }
-    bool isNull() override { return !m_style; }
+    bool isNull() override
+    {
+        if (!m_style)
+            return true;
+        if (!m_has) {
+            m_asked = Full();
+            m_has = !m_asked.isNull();
+        }
+        return !*m_has;
+    }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -43,7 +61,7 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return Full().availableSizes(mode, state);
+        return (m_asked.isNull() ? Full() : m_asked).availableSizes(mode, state);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -64,8 +82,11 @@ private:
     {
         if (!m_style)
             return {};
-        if (mode == QIcon::Normal)
-            return Full().pixmap(size, 1.0, mode, state);
+        if (mode == QIcon::Normal) {
+            const QIcon full = m_asked.isNull() ? Full() : std::exchange(m_asked, QIcon());
+            m_has = !full.isNull();
+            return full.pixmap(size, 1.0, mode, state);
+        }
         QStyleOption option;
         option.palette = QGuiApplication::palette();
         return m_style->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
@@ -73,6 +94,9 @@ private:
 
     QPointer<const QStyle> m_style;
     QStyle::StandardPixmap m_which;
+    // The style's icon until the first size is drawn from it.
+    QIcon m_asked;
+    std::optional<bool> m_has;
     std::map<std::tuple<int, int, int, int>, QPixmap> m_pixmaps;
 };
 
@@ -110,11 +134,7 @@ QIcon StandardIcon(const QStyle* style, QStyle::StandardPixmap which)
         qAddPostRoutine(ClearCache);
     const QString theme = QIcon::themeName();
     AskedIcon& asked = cache[{style, which}];
-    if (asked.style != style || asked.theme != theme) {
-        // Asked once here for whether the style has the picture at all; the
-        // sizes are decoded again only as they are drawn.
-        const bool has = !style->standardIcon(which).isNull();
-        asked = {style, theme, has ? QIcon(new CStandardIconEngine(style, which)) : QIcon()};
-    }
+    if (asked.style != style || asked.theme != theme)
+        asked = {style, theme, QIcon(new CStandardIconEngine(style, which))};
     return asked.icon;
 }

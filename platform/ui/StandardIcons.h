@@ -1,6 +1,7 @@
 #pragma once
 
-// The style's standard pictures, asked of the style once per picture. Asking
+// The style's standard pictures, asked of the style once per picture, when
+// the icon is first asked whether it is null or first drawn. Asking
 // costs: the style reads every size of the picture from its files (after
 // looking for it in the icon theme), and each movie window's layer list and
 // the toolbar ask for the same pictures. A picture is asked again when the

@@ -124,6 +124,19 @@ TEST_F(ColorFieldTest, MarkerArmsStopAtEdges)
     EXPECT_EQ(At(8, 9), marker);
 }
 
+TEST_F(ColorFieldTest, AFieldLargerThanItsPictureIsWhiteBeyondIt)
+{
+    m_picture[19 * 20 + 18] = RGB(0, 0xFF, 0); // column 19, row 18
+    m_field.SetMarker(5, 5);
+    m_field.ResizeBuffer(m_picture.data());
+    m_field.resize(24, 22);
+    EXPECT_EQ(m_field.GetSurface().size(), QSize(24, 22));
+    EXPECT_EQ(At(19, 18), 0x00FF00u);
+    EXPECT_EQ(At(0, 19), 0x000080u);
+    for (const QPoint beyond : {QPoint(20, 0), QPoint(23, 21), QPoint(0, 20), QPoint(19, 21)})
+        EXPECT_EQ(At(beyond.x(), beyond.y()), 0xFFFFFFu) << beyond.x() << "," << beyond.y();
+}
+
 TEST_F(ColorFieldTest, DragLeavesNoTraces)
 {
     m_field.SetMarker(5, 5);

@@ -68,7 +68,10 @@ protected:
         panes.textProperties = m_textPanel.get();
         SetEditingPanes(panes);
         SetTextPanelBridge(m_textPanel.get());
+        // The view drew its fit when shown: it draws the new one whole.
         SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+        m_view->m_rebuildDisplay = true;
+        m_view->m_backgroundMode = 3;
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,49 @@ TEST(StandardIcons, DrawWhatTheStylesIconDraws)
         EXPECT_EQ(lazy.availableSizes(), full.availableSizes());
         EXPECT_FALSE(lazy.isNull());
     }
+}
+
+// Counts what the style is asked: making its icon looks up the theme and reads
+// every size of the picture.
+class CountingStyle : public QProxyStyle
+{
+public:
+    CountingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        ++m_asked;
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+    mutable int m_asked = 0;
+};
+
+// The style is asked when the icon is first needed, and the icon it gives
+// draws the first size; it is not kept after that, so another size asks the
+// style again. A style without the picture gives a null icon.
+TEST(StandardIcons, TheStyleIsAskedOnceForTheFirstSizeDrawn)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QIcon expected = fusion->standardIcon(QStyle::SP_FileIcon);
+    for (const bool askedIfNullFirst : {true, false}) {
+        SCOPED_TRACE(askedIfNullFirst ? "asked whether null first" : "drawn first");
+        CountingStyle style;
+        const QIcon icon = StandardIcon(&style, QStyle::SP_FileIcon);
+        EXPECT_EQ(style.m_asked, 0);
+        if (askedIfNullFirst) {
+            EXPECT_FALSE(icon.isNull());
+        }
+        EXPECT_EQ(Picture(icon, 16), Picture(expected, 16));
+        EXPECT_EQ(icon.pixmap(16, 16, QIcon::Disabled).toImage(), expected.pixmap(16, 16, QIcon::Disabled).toImage());
+        EXPECT_EQ(Picture(QIcon(icon), 16), Picture(expected, 16));
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(style.m_asked, 1);
+        EXPECT_EQ(Picture(icon, 32), Picture(expected, 32));
+        EXPECT_EQ(style.m_asked, 2);
+    }
+    CountingStyle style;
+    EXPECT_TRUE(StandardIcon(&style, QStyle::SP_CustomBase).isNull());
 }
 
 } // namespace

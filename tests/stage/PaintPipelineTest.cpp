@@ -17,10 +17,13 @@ public:
     bool IsTextEditorOpen() const override { return false; }
     QSize ClientSize() const override { return size; }
     void ReadDesignOptions() override { ++options; }
+    // As the view's: the fit stores a viewport and leaves the view to be
+    // drawn anew.
     void InitialFit() override
     {
         ++fits;
-        stored = true;
+        stored = fitStores;
+        viewValid = false;
     }
     void ReallocateBuffers(QSize) override { ++reallocations; }
     void RenderBackground() override { ++backgrounds; }
@@ -39,7 +42,8 @@ public:
     void RepaintFromCache(int) override { ++cacheBlits; }
     void PaintOverlays() override { ++overlays; }
 
-    bool depthChanged = true, timeline = true, viewValid = false, stored = false, onlyChanges = false;
+    bool depthChanged = true, timeline = true, viewValid = false, stored = false, onlyChanges = false,
+         fitStores = true;
     QSize size{800, 600};
     int options = 0, fits = 0, reallocations = 0, backgrounds = 0, restores = 0, rebuilds = 0, moves = 0, scenes = 0,
         rulers = 0, blits = 0, cacheBlits = 0, overlays = 0, changeRepaints = 0,
@@ -55,30 +59,54 @@ void Repaint(CStagePaintState& state, CountingPainter& painter)
 
 } // namespace
 
-TEST(PaintPipeline, FirstPaintOnlyFitsThenTheStageIsDrawnAndCached)
+TEST(PaintPipeline, FirstPaintFitsAndDrawsTheStageThenTheCacheServes)
 {
+    // The window's first frame holds the fitted stage: no second paint is
+    // needed to draw it.
     CStagePaintState state;
     CountingPainter p;
     PaintStage(state, p);
     EXPECT_EQ(p.fits, 1);
-    EXPECT_EQ(p.scenes, 0);
     EXPECT_EQ(p.options, 1);
-
-    // The fit asks for a full paint.
-    p.viewValid = false;
-    Repaint(state, p);
     EXPECT_EQ(p.reallocations, 1);
     EXPECT_EQ(p.backgrounds, 1);
     EXPECT_EQ(p.rebuilds, 1);
     EXPECT_EQ(p.scenes, 1);
+    EXPECT_EQ(p.rulers, 1);
     EXPECT_EQ(p.blits, 1);
+    EXPECT_FALSE(state.m_needsRepaint);
 
-    // A second paint with nothing changed only blits the cache.
+    // The next paint with nothing changed only blits the cache.
     PaintStage(state, p);
     EXPECT_EQ(p.cacheBlits, 1);
     EXPECT_EQ(p.scenes, 1);
     EXPECT_EQ(p.options, 1);
     EXPECT_EQ(p.fits, 1);
+
+    // A timeline without a stored view (a symbol opened for editing) is
+    // fitted and drawn in the paint that first shows it.
+    p.stored = false;
+    p.viewValid = false;
+    Repaint(state, p);
+    EXPECT_EQ(p.fits, 2);
+    EXPECT_EQ(p.scenes, 2);
+    EXPECT_EQ(p.blits, 2);
+}
+
+TEST(PaintPipeline, AFitThatStoresNoViewDrawsNothingAndIsTriedAgain)
+{
+    // A movie of no size: the fit cannot store a view, and the paint neither
+    // draws nor fits again within itself.
+    CStagePaintState state;
+    CountingPainter p;
+    p.fitStores = false;
+    PaintStage(state, p);
+    EXPECT_EQ(p.fits, 1);
+    EXPECT_EQ(p.scenes, 0);
+    EXPECT_EQ(p.blits, 0);
+    Repaint(state, p);
+    EXPECT_EQ(p.fits, 2);
+    EXPECT_EQ(p.scenes, 0);
 }
 
 TEST(PaintPipeline, EachChangeCostsWhatItMust)

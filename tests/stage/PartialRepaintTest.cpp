@@ -114,6 +114,11 @@ protected:
         g_GridColor = RGB(0, 160, 0);
         PlaceShape(*bottom->GetFrame(2), m_movie->AddShape(MakeRectShape(1900, 1900, 2000, 1990, fills[3])));
         SelectTool(ToolTransform, 0, true, false);
+        // The view drew the empty scene when it was first shown; the squares
+        // came into the model behind its back, so it builds its display
+        // again, as a command's refresh would have it do.
+        InvalidateCurrentTimeline();
+        m_view->m_rebuildDisplay = true;
         Show(*m_view);
         m_view->SetZoomPercent(100);
     }

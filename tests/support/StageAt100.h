@@ -21,6 +21,10 @@ inline bool PlaceStageAt100(CDrawView* stage, int minWidth)
     if (!GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler))
         return false;
     SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
+    // The fit drew the stage already: the new view is drawn whole, as the
+    // program's own callers of SetCurrentViewport ask.
+    stage->m_rebuildDisplay = true;
+    stage->m_backgroundMode = 3;
     stage->Redraw();
     return true;
 }
