@@ -129,7 +129,28 @@ void CDrawView::UpdateNow()
     for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
         if (bar && bar->isVisible())
             stage -= bar->geometry();
-    repaint(stage);
+    if (!isVisible() || !updatesEnabled() || m_playing) {
+        repaint(stage);
+        return;
+    }
+    // Composed before the paint, the widget copies only what changed on
+    // the surface: after an edit, a small part of it.
+    ComposeSurface();
+    ShowSurface(m_surface.Unshown() & stage);
+}
+
+void CDrawView::ComposeSurface()
+{
+    ResizeSurface();
+    if (CurrentTimelineIdentity() != m_shownTimeline) {
+        m_shownTimeline = CurrentTimelineIdentity();
+        m_rebuildDisplay = true;
+        m_backgroundMode = 3;
+        m_needsRepaint = true;
+        if (const CTimelineModel* timeline = CurrentTimeline())
+            m_rulerWidth = timeline->m_rulerWidth;
+    }
+    PaintStage(*this, *this);
 }
 
 void CDrawView::paintEvent(QPaintEvent* event)
@@ -140,20 +161,9 @@ void CDrawView::paintEvent(QPaintEvent* event)
     // a drag compose only when a repaint was asked for.
     const bool feedbackOnly = (m_showSurfaceOnly || (m_dragging && !m_needsRepaint)) && !m_playing;
     m_showSurfaceOnly = false;
-    if (!ResizeSurface() && feedbackOnly) {
-        m_surface.Show(*this, event->rect());
-        return;
-    }
-    if (CurrentTimelineIdentity() != m_shownTimeline) {
-        m_shownTimeline = CurrentTimelineIdentity();
-        m_rebuildDisplay = true;
-        m_backgroundMode = 3;
-        m_needsRepaint = true;
-        if (const CTimelineModel* timeline = CurrentTimeline())
-            m_rulerWidth = timeline->m_rulerWidth;
-    }
-    PaintStage(*this, *this);
-    m_surface.Show(*this, event->rect());
+    if (ResizeSurface() || !feedbackOnly)
+        ComposeSurface();
+    m_surface.Show(*this, event->region());
 }
 
 void CDrawView::resizeEvent(QResizeEvent* event)
@@ -248,6 +258,7 @@ void CDrawView::ReallocateBuffers(QSize client)
 {
     const QImage::Format format = m_depth == 32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
     m_offscreen = QImage(client.expandedTo(QSize(1, 1)), format);
+    m_frameInPicture = QRegion();
     // Made again at the new size when a partial repaint first needs it.
     m_sceneScratch = QImage();
     m_backgroundRendered = false;
@@ -313,7 +324,7 @@ void CDrawView::RestoreBackground()
         RenderBackground();
         return;
     }
-    m_grid = DrawBackground(Picture(), m_offscreen.rect());
+    m_grid = DrawBackground(Picture(m_offscreen.rect()), m_offscreen.rect());
     m_rulersShown.reset();
 }
 
@@ -407,7 +418,7 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     const QRect area = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
     const QRect inner = m_offscreen.rect().adjusted(1, 1, -1, -1);
     const QRegion scene = QRegion(area & inner) - RulerCornerBox(m_offscreen.size());
-    ShiftPixels(Picture(), area, dx, dy);
+    ShiftPixels(Picture(area), area, dx, dy);
     CoverRulers(area);
     const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & inner);
     m_lastSceneArea = exposed;
@@ -426,14 +437,14 @@ void CDrawView::RedrawArea(const QRect& area)
         m_sceneScratch = QImage(m_offscreen.size(), m_offscreen.format());
     m_grid = DrawBackground(m_sceneScratch, area);
     DrawSceneOn(m_sceneScratch, &area);
-    CopyPixels(Picture(), m_sceneScratch, area);
+    CopyPixels(Picture(area), m_sceneScratch, area);
     CoverRulers(area);
 }
 
 void CDrawView::DrawScene()
 {
     m_lastSceneArea = m_offscreen.rect();
-    DrawSceneOn(Picture(), nullptr);
+    DrawSceneOn(Picture(m_offscreen.rect()), nullptr);
     m_rulersShown.reset();
 }
 
@@ -480,12 +491,13 @@ void CDrawView::DrawRulers()
     if (m_rulerCopy.size() == 3)
         for (int i = 0; i < 3; ++i)
             if (kept[i])
-                PutPixels(Picture(), m_rulerCopy[i].first, m_rulerCopy[i].second);
+                PutPixels(Picture(QRect(m_rulerCopy[i].first, m_rulerCopy[i].second.size())), m_rulerCopy[i].first,
+                          m_rulerCopy[i].second);
     if (sameTop && sameLeft)
         return;
     const CRulerBands bands = sameTop ? CRulerBands::Left : (sameLeft ? CRulerBands::Top : CRulerBands::Both);
     {
-        QPainter dc(&Picture());
+        QPainter dc(&Picture(m_offscreen.rect()));
         const CRulerSteps steps =
             ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr, bands);
         m_rulerStep = steps.step;
@@ -522,11 +534,17 @@ void CDrawView::ShowPicture(const QRect& copied)
 {
     // The text editor keeps the surface's address to draw its caret on it.
     if (!m_textEditor && m_surface.CanFollow(m_offscreen)) {
-        {
-            QPainter dc(&Picture());
+        const QRegion frame = ViewFrameArea(size(), m_rulerWidth);
+        if (frame != m_frameInPicture) {
+            QPainter dc(&Picture(frame));
             DrawViewFrame(dc, size(), m_rulerWidth);
+            m_frameInPicture = frame;
         }
-        m_surface.Follow(m_offscreen);
+        // After an edit the surface copies only what changed and what the
+        // overlays covered, rather than the whole picture when the overlays
+        // are drawn over it again.
+        if (!m_surface.CatchUp(m_offscreen))
+            m_surface.Follow(m_offscreen);
         return;
     }
     m_surface.Blit(m_offscreen, copied);
@@ -534,9 +552,11 @@ void CDrawView::ShowPicture(const QRect& copied)
     DrawViewFrameOnSurface();
 }
 
-QImage& CDrawView::Picture()
+QImage& CDrawView::Picture(const QRegion& changed)
 {
-    m_surface.Release(m_offscreen);
+    if (m_frameInPicture.intersects(changed))
+        m_frameInPicture = QRegion();
+    m_surface.Release(m_offscreen, changed);
     return m_offscreen;
 }
 
@@ -596,14 +616,20 @@ void CDrawView::DrawRulerGuides()
     // Drawing on the surface takes it off the picture it may follow.
     if (!timeline || !timeline->GetGuides().GetHead() || !GetViewport(&viewport))
         return;
-    CSurfaceDC dc(m_surface.Image());
+    std::vector<QLine> lines;
+    QRegion bounds;
     for (const GuideLine* g = timeline->GetGuides().GetHead(); g; g = g->GetNext()) {
         if (g->x != 0) {
             const int x = TruncToInt((g->x - viewport.originX) * viewport.zoom + m_rulerWidth);
-            dc.Line(x, m_rulerWidth, x, height() - 18, RGB(0, 255, 0));
+            lines.emplace_back(x, m_rulerWidth, x, height() - 18);
         } else {
             const int y = TruncToInt((g->y - viewport.originY) * viewport.zoom + m_rulerWidth);
-            dc.Line(m_rulerWidth, y, width() - 18, y, RGB(0, 255, 0));
+            lines.emplace_back(m_rulerWidth, y, width() - 18, y);
         }
+        // Both ends are drawn.
+        bounds += QRect(lines.back().p1(), lines.back().p2()).normalized().adjusted(-1, -1, 1, 1);
     }
+    CSurfaceDC dc(m_surface.Overlay(bounds));
+    for (const QLine& line : lines)
+        dc.Line(line.x1(), line.y1(), line.x2(), line.y2(), RGB(0, 255, 0));
 }

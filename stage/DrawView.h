@@ -292,7 +292,7 @@ public:
     int m_rulerCursor = 0;
     // Shows what was drawn on the window surface at once, without painting
     // the stage over it.
-    void ShowSurface(const QRect& rect);
+    void ShowSurface(const QRegion& region);
     // Drag feedback changed the surface only: the next paint shows it
     // without composing the stage again.
     bool m_showSurfaceOnly = false;
@@ -554,12 +554,16 @@ private:
     // The picture is drawn over in the area: rulers there must be drawn again.
     void CoverRulers(const QRect& area);
     void BlitAndOverlay() override;
-    // The surface shows the picture: it follows it where it can, with the
-    // view's frame drawn into the picture, or takes a copy of the rectangle
-    // and the frame drawn on it.
+    // The surface shows the picture: with the view's frame drawn into the
+    // picture, it copies only where the two differ, or follows the picture;
+    // otherwise it takes a copy of the rectangle and the frame drawn on it.
     void ShowPicture(const QRect& copied);
-    // The composed picture to draw on (the surface may share its pixels).
-    QImage& Picture();
+    // The composed picture to draw on inside `changed` (the surface may
+    // share its pixels).
+    QImage& Picture(const QRegion& changed);
+    // A paint's work up to the copy to the widget: the stage composed on
+    // the window surface.
+    void ComposeSurface();
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
@@ -646,6 +650,8 @@ private:
     // The record before it, whose room the next one is written into.
     CShownDisplay m_spareDisplay;
     QRegion m_lastSceneArea;
+    // Where the view's frame stands drawn in m_offscreen.
+    QRegion m_frameInPicture;
     // What the rulers in m_offscreen show; none once the picture was drawn
     // over them.
     struct CRulersShown

@@ -65,6 +65,22 @@ void Circle(QPainter& dc, const CPointD& p)
     dc.drawEllipse(WholePoint(p), HandleHalf, HandleHalf);
 }
 
+// Where the handles of the fill type are drawn: round their points (see
+// CFillHandles) and the curves and lines between them, which keep inside.
+QRect FillHandlesBounds(const CFillHandles& h)
+{
+    const int last = h.GetType() == CFillStyle::LinearGradient ? 2
+                   : h.GetType() == CFillStyle::RadialGradient ? 21
+                   : h.GetType() == CFillStyle::Bitmap         ? 8
+                                                               : -1;
+    QRect points;
+    for (int i = 0; i <= last; ++i)
+        points |= QRect(WholePoint(h.Slot(i)), QSize(1, 1));
+    // A handle and its pen.
+    constexpr int Reach = HandleHalf + 2;
+    return points.adjusted(-Reach, -Reach, Reach, Reach);
+}
+
 } // namespace
 
 void CDrawView::ApplyInkBottle(int x, int y)
@@ -147,7 +163,7 @@ void CDrawView::DrawFillHandles()
     if (!m_fillTarget || m_toolType != ToolFillTransform)
         return;
     ResizeSurface();
-    CSurfaceDC dc(m_surface.Image());
+    CSurfaceDC dc(m_surface.Overlay(FillHandlesBounds(m_fillHandles) & StageClipRect()));
     dc.setClipRect(StageClipRect());
     dc.setPen(QPen(QColor(GetRValue(FillHandleColor), GetGValue(FillHandleColor), GetBValue(FillHandleColor)), 0));
     dc.setBrush(Qt::white);

@@ -79,11 +79,11 @@ int HoldStageEdge(int pixel, double stageOffset, double origin, double zoom, int
 
 } // namespace
 
-void CDrawView::ShowSurface(const QRect& rect)
+void CDrawView::ShowSurface(const QRegion& region)
 {
     // repaint() paints before it returns, so the flag cannot outlive it.
     m_showSurfaceOnly = true;
-    repaint(rect);
+    repaint(region);
     m_showSurfaceOnly = false;
 }
 
@@ -252,13 +252,14 @@ void CDrawView::DrawRulerMarks(int x, int y)
     const int r = m_rulerWidth;
     if (r <= 0 || x < r - 1 || x >= width() - ScrollBarThickness || y < r - 1 || y >= height() - ScrollBarThickness)
         return;
-    QRect shown;
+    QRegion shown = QRegion(x, MarkFirst, 1, MarkLength) + QRect(MarkFirst, y, MarkLength, 1);
+    if (m_rulerMarksSaved)
+        shown += QRegion(m_rulerMarkX, MarkFirst, 1, MarkLength) + QRect(MarkFirst, m_rulerMarkY, MarkLength, 1);
     {
-        CSurfaceDC dc(m_surface.Image());
+        CSurfaceDC dc(m_surface.Overlay(shown));
         if (m_rulerMarksSaved) {
             dc.drawImage(QPoint(m_rulerMarkX, MarkFirst), m_rulerMarkColumn);
             dc.drawImage(QPoint(MarkFirst, m_rulerMarkY), m_rulerMarkRow);
-            shown = QRect(m_rulerMarkX, MarkFirst, 1, MarkLength) | QRect(MarkFirst, m_rulerMarkY, MarkLength, 1);
         }
         m_rulerMarkColumn = m_surface.Copy(QRect(x, MarkFirst, 1, MarkLength));
         m_rulerMarkRow = m_surface.Copy(QRect(MarkFirst, y, MarkLength, 1));
@@ -268,5 +269,5 @@ void CDrawView::DrawRulerMarks(int x, int y)
     m_rulerMarksSaved = true;
     m_rulerMarkX = x;
     m_rulerMarkY = y;
-    ShowSurface(shown | QRect(x, MarkFirst, 1, MarkLength) | QRect(MarkFirst, y, MarkLength, 1));
+    ShowSurface(shown);
 }

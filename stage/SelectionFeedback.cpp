@@ -214,7 +214,10 @@ void CDrawView::DrawSelectionFrames()
                    : m_toolType == ToolReshape   ? CDisplayItem::PathPoints
                                                  : 0;
     ResizeSurface();
-    CSurfaceDC dc(m_surface.Image());
+    QRect bounds;
+    for (const auto& [entry, item] : shown)
+        bounds |= item->HandlesBounds(mode);
+    CSurfaceDC dc(m_surface.Overlay(bounds & StageClipRect()));
     dc.setClipRect(StageClipRect());
     // Last to first, so that the first entry lies on top.
     for (auto it = shown.rbegin(); it != shown.rend(); ++it)

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The selection handles are drawn a few pixels outside an item's box.
+// As far round the contour as the selection handles reach round their
+// points (CDisplayItem::HandlesBounds).
 constexpr int HandleReach = 6;
 
 void AddRegionStates(const CFillRegionList& regions, std::vector<int>& states)
@@ -28,17 +29,11 @@ void AddRegionStates(const CFillRegionList& regions, std::vector<int>& states)
 
 QRect ItemBounds(const CDisplayItem& item, double zoom)
 {
-    double left = item.m_pivotX, top = item.m_pivotY, right = left, bottom = top;
-    for (int i = 0; i < 8; ++i) {
-        left = std::min(left, item.m_handleX[i]);
-        right = std::max(right, item.m_handleX[i]);
-        top = std::min(top, item.m_handleY[i]);
-        bottom = std::max(bottom, item.m_handleY[i]);
-    }
-    const QRect handles(QPoint(int(std::floor(left)), int(std::floor(top))),
-                        QPoint(int(std::ceil(right)), int(std::ceil(bottom))));
-    return (handles | ContourExtent(item.GetFirstContour(), nullptr, zoom))
-        .adjusted(-HandleReach, -HandleReach, HandleReach, HandleReach);
+    const QRect handles = item.HandlesBounds(CDisplayItem::BoxWithHandles);
+    const QRect contour = ContourExtent(item.GetFirstContour(), nullptr, zoom);
+    if (contour.isNull())
+        return handles;
+    return handles | contour.adjusted(-HandleReach, -HandleReach, HandleReach, HandleReach);
 }
 
 } // namespace

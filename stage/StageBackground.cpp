@@ -207,6 +207,17 @@ CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look)
     return l.grid;
 }
 
+QRegion ViewFrameArea(QSize client, int r)
+{
+    const int w = client.width(), h = client.height();
+    QRegion area(w - ScrollBarThickness, h - ScrollBarThickness, ScrollBarThickness + 1, ScrollBarThickness + 1);
+    if (r > 0) {
+        area += QRect(0, h - ScrollBarThickness, r, ScrollBarThickness + 1);
+        area += QRect(w - ScrollBarThickness, 0, ScrollBarThickness + 1, r);
+    }
+    return area;
+}
+
 void DrawViewFrame(QPainter& dc, QSize client, int r)
 {
     const int w = client.width(), h = client.height();

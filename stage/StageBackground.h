@@ -10,6 +10,8 @@
 #include "stage/StageViewport.h"
 #include "stage/surface/PixelCanvas.h"
 
+#include <QRegion>
+
 class QPainter;
 
 struct CBackgroundLook
@@ -49,3 +51,5 @@ CGridState DrawGridPixels(const CPixelCanvas& canvas, const CBackgroundLook& loo
 // The same through a painter, for canvases of other depths.
 CGridState DrawGridGdi(QPainter& dc, QSize client, const CBackgroundLook& look);
 void DrawViewFrame(QPainter& dc, QSize client, int rulerWidth);
+// Where DrawViewFrame draws.
+QRegion ViewFrameArea(QSize client, int rulerWidth);

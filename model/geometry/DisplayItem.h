@@ -13,6 +13,8 @@
 #include "model/geometry/TransformBox.h"
 #include "model/geometry/ViewTransform.h"
 
+#include <QRect>
+
 #include <cstdint>
 
 class QPainter;
@@ -75,6 +77,8 @@ public:
     // otherwise a cross where the point goes with the frame.
     void DrawTransformFrame(int handle, QPainter& dc, const double dxs[5], const double dys[5]) const;
     void DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const;
+    // Where DrawHandles draws in the mode (client pixels).
+    QRect HandlesBounds(int mode) const;
     void DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const;
     void DrawPathPoints(QPainter& dc, bool drawAnchors, bool drawControls, bool highlighted) const;
     void DrawBoundingBox(QPainter& dc, double dx, double dy, bool ownPen) const;

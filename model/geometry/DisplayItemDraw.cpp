@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,29 @@ void CDisplayItem::DrawHandles(QPainter& dc, int mode, bool showPivot, bool high
         DrawPathPoints(dc, true, true, highlighted);
     else
         DrawSelectionBox(dc, false, false, highlighted);
+}
+
+QRect CDisplayItem::HandlesBounds(int mode) const
+{
+    double left = m_pivotX, top = m_pivotY, right = m_pivotX, bottom = m_pivotY;
+    const auto add = [&](double x, double y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (int i = 0; i < 8; ++i)
+        add(m_handleX[i], m_handleY[i]);
+    if (mode == PathPoints)
+        for (const CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+            for (const CPathSegment* s = c->m_segments.GetHead(); s; s = s->GetNext())
+                for (const CPointD& p : {s->m_view.start, s->m_view.control, s->m_view.end})
+                    add(p.x, p.y);
+    // The handles reach 4 pixels round their points, their pens one more;
+    // points are truncated towards zero.
+    constexpr int Reach = 6;
+    return QRect(QPoint(int(std::floor(left)) - Reach, int(std::floor(top)) - Reach),
+                 QPoint(int(std::ceil(right)) + Reach, int(std::ceil(bottom)) + Reach));
 }
 
 void CDisplayItem::DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const

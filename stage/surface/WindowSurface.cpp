@@ -20,6 +20,14 @@ QRectF DevicePixels(const QRect& rect, qreal ratio)
     return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
 }
 
+long long PixelCount(const QRegion& region)
+{
+    long long pixels = 0;
+    for (const QRect& r : region)
+        pixels += (long long)r.width() * r.height();
+    return pixels;
+}
+
 } // namespace
 
 bool CWindowSurface::Resize(QSize client, qreal devicePixelRatio)
@@ -33,17 +41,42 @@ bool CWindowSurface::Resize(QSize client, qreal devicePixelRatio)
     // White until first read: most surfaces follow the stage's picture at
     // once, and pixels never written cost no memory.
     m_blank = true;
+    m_stale.reset();
+    m_unshown = Rect();
     return true;
+}
+
+void CWindowSurface::TakeBack()
+{
+    if (m_own.isNull())
+        return;
+    CopyPixels(m_own, m_image, m_own.rect());
+    ShowOwn();
+    m_blank = false;
+    m_stale = QRegion();
+}
+
+void CWindowSurface::ShowOwn()
+{
+    m_image.swap(m_own);
+    m_own = QImage();
 }
 
 QImage& CWindowSurface::Image()
 {
-    if (!m_own.isNull()) {
-        CopyPixels(m_own, m_image, m_own.rect());
-        m_image.swap(m_own);
-        m_own = QImage();
-        m_blank = false;
-    }
+    TakeBack();
+    m_stale.reset();
+    m_unshown = Rect();
+    return Shown();
+}
+
+QImage& CWindowSurface::Overlay(const QRegion& bounds)
+{
+    TakeBack();
+    const QRegion drawn = bounds & Rect();
+    if (m_stale)
+        *m_stale += drawn;
+    m_unshown += drawn;
     return Shown();
 }
 
@@ -88,15 +121,20 @@ void CWindowSurface::Blit(const QImage& picture, const QRect& rect)
     // The followed picture is shown as it stands.
     if (Shares(picture))
         return;
-    QImage& image = Image();
+    TakeBack();
+    QImage& image = Shown();
     const QRect r = rect & LogicalRect(image) & LogicalRect(picture);
     if (r.isEmpty())
         return;
+    m_unshown += r;
     if (picture.format() != image.format() || picture.devicePixelRatio() != image.devicePixelRatio()) {
+        m_stale.reset();
         QPainter painter(&image);
         painter.drawImage(QRectF(r), picture, DevicePixels(r, picture.devicePixelRatio()));
         return;
     }
+    if (m_stale)
+        *m_stale -= r;
     CopyPixels(image, picture, DevicePixels(r, image.devicePixelRatio()).toRect());
 }
 
@@ -111,26 +149,52 @@ void CWindowSurface::Follow(const QImage& picture)
     if (m_own.isNull())
         m_own.swap(m_image);
     m_image = picture;
+    m_unshown = Rect();
 }
 
-void CWindowSurface::Release(const QImage& picture)
+void CWindowSurface::Release(const QImage& picture, const QRegion& changed)
 {
-    if (!Shares(picture))
-        return;
-    m_image.swap(m_own);
-    m_own = QImage();
+    if (m_stale)
+        *m_stale += changed;
+    if (Shares(picture)) {
+        ShowOwn();
+        m_unshown = Rect();
+    }
 }
 
-void CWindowSurface::Show(QWidget& widget, const QRect& exposed) const
+bool CWindowSurface::CatchUp(const QImage& picture)
 {
+    const QImage& own = m_own.isNull() ? m_image : m_own;
+    if (!m_stale || m_blank || own.size() != picture.size() || own.format() != picture.format()
+        || own.devicePixelRatio() != picture.devicePixelRatio() || own.paintingActive())
+        return false;
+    const QRegion stale = *m_stale & Rect();
+    const QRect whole = Rect();
+    // Following costs no copy; drawing over it later, one whole copy.
+    if (PixelCount(stale) * 2 > (long long)whole.width() * whole.height())
+        return false;
+    if (!m_own.isNull())
+        ShowOwn();
+    for (const QRect& r : stale)
+        CopyPixels(m_image, picture, DevicePixels(r, picture.devicePixelRatio()).toRect());
+    m_stale = QRegion();
+    m_unshown += stale;
+    return true;
+}
+
+void CWindowSurface::Show(QWidget& widget, const QRegion& exposed)
+{
+    m_unshown -= exposed;
     QPainter painter(&widget);
     // Shown white without writing the pixels: a first paint before the
     // stage is fitted shows the blank surface, and the next one the picture.
     if (ShowsBlank()) {
-        painter.fillRect(exposed, Qt::white);
+        for (const QRect& r : exposed)
+            painter.fillRect(r, Qt::white);
         return;
     }
-    painter.drawImage(QRectF(exposed), m_image, DevicePixels(exposed, m_image.devicePixelRatio()));
+    for (const QRect& r : exposed)
+        painter.drawImage(QRectF(r), m_image, DevicePixels(r, m_image.devicePixelRatio()));
 }
 
 CSurfaceDC::CSurfaceDC(QImage& image) : QPainter(&image), m_image(image)

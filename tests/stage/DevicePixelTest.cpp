@@ -39,6 +39,32 @@ protected:
         SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
     }
     CFrameModel* Frame() const { return GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1); }
+    // The surface after a whole repaint into new buffers.
+    QImage Whole()
+    {
+        m_view->m_backgroundMode = 3;
+        m_view->m_rebuildDisplay = true;
+        m_view->m_pixelBytes = -1;
+        m_view->InvalidateView();
+        m_view->Redraw();
+        return m_view->GetSurface().copy();
+    }
+    // That the widget shows its surface (device pixels on both sides, the
+    // bars' places left out) and its bars what they paint whole.
+    void ExpectShownAsSurface()
+    {
+        QImage shown = ShownPixels(*m_view);
+        ASSERT_FALSE(shown.isNull());
+        QImage surface = m_view->GetSurface().convertToFormat(QImage::Format_RGB32);
+        surface.setDevicePixelRatio(1);
+        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
+            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar));
+            const QRect under(bar->geometry().topLeft() * 2, bar->size() * 2);
+            QPainter(&shown).fillRect(under, Qt::black);
+            QPainter(&surface).fillRect(under, Qt::black);
+        }
+        EXPECT_TRUE(shown == surface) << "on screen";
+    }
 };
 
 TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
@@ -90,14 +116,6 @@ TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
     SetCurrentViewport(0, 0, 0, 0, 1.0, 22);
     m_view->m_rebuildDisplay = true;
     m_view->Redraw();
-    const auto whole = [&] {
-        m_view->m_backgroundMode = 3;
-        m_view->m_rebuildDisplay = true;
-        m_view->m_pixelBytes = -1;
-        m_view->InvalidateView();
-        m_view->Redraw();
-        return m_view->GetSurface().copy();
-    };
     const struct
     {
         const char* name;
@@ -112,19 +130,8 @@ TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
         else
             m_view->OnVScroll(step.code, 0);
         const QImage scrolled = m_view->GetSurface().copy();
-        // Device pixels on both sides, the bars' places left out.
-        QImage shown = ShownPixels(*m_view);
-        ASSERT_FALSE(shown.isNull());
-        QImage surface = scrolled.convertToFormat(QImage::Format_RGB32);
-        surface.setDevicePixelRatio(1);
-        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
-            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar));
-            const QRect under(bar->geometry().topLeft() * 2, bar->size() * 2);
-            QPainter(&shown).fillRect(under, Qt::black);
-            QPainter(&surface).fillRect(under, Qt::black);
-        }
-        EXPECT_TRUE(shown == surface) << "on screen";
-        EXPECT_TRUE(scrolled == whole());
+        ExpectShownAsSurface();
+        EXPECT_TRUE(scrolled == Whole());
     }
 }
 

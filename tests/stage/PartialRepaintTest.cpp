@@ -15,6 +15,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/FillGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -27,9 +28,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -43,6 +46,35 @@ struct Step
     std::function<void()> run;
     // The scene is drawn again only in part.
     bool partial;
+    // The widget is painted only in part.
+    bool shownInPart = false;
+};
+
+// The area of the widget that paint events covered while it was watched.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
+    ~PaintedArea() override { m_widget.removeEventFilter(this); }
+    long long Pixels() const
+    {
+        long long pixels = 0;
+        for (const QRect& r : m_painted)
+            pixels += (long long)r.width() * r.height();
+        return pixels;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    QRegion m_painted;
 };
 
 class PartialRepaint : public StageViewFixture
@@ -136,6 +168,25 @@ protected:
     }
     QPoint InsideOneInView() const { return Inside(OneInView()); }
     void Select(const CElementInst* e) { SelectElements(e->m_layerId, e->m_frameNumber, &e->m_elementId, 1); }
+    // The Fill Transform tool's handles on the fill of an element of the
+    // kind (2 linear, 3 radial).
+    void ShowFillHandles(int fillKind)
+    {
+        CElementInst* e = OneInView(fillKind);
+        Select(e);
+        SelectTool(ToolFillTransform, 0, false, true);
+        m_view->ReadCurrentTool();
+        Click(Inside(e));
+    }
+    // The handles' element selected and nudged: the handles go with it.
+    void NudgeFillTarget(Qt::Key key)
+    {
+        const CDisplayItem* target = m_view->m_fillTarget;
+        ASSERT_TRUE(target);
+        SelectElements(target->m_layerId, target->m_frame, &target->m_elementId, 1);
+        m_view->OnKeyDown(key, Qt::NoModifier);
+        EXPECT_TRUE(m_view->m_fillTarget);
+    }
 
     // The picture after each step against a full repaint, and the steps
     // said to be partial drawn in part.
@@ -199,8 +250,15 @@ void PartialRepaint::Run(const std::vector<Step>& steps)
     const QRect whole = m_view->GetSurface().rect();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        step.run();
-        m_view->Redraw();
+        {
+            const PaintedArea painted(*m_view);
+            step.run();
+            m_view->Redraw();
+            if (step.shownInPart) {
+                EXPECT_GT(painted.Pixels(), 0);
+                EXPECT_LT(painted.Pixels(), whole.width() * whole.height() / 4);
+            }
+        }
         const QImage shown = m_view->GetSurface().copy();
         const QRegion& drawn = m_view->GetLastSceneArea();
         if (step.partial) {
@@ -254,25 +312,97 @@ TEST_F(PartialRepaint, EveryStepShowsWhatAFullRepaintShows)
         {"drag after the frame change", [&] { Drag(Inside(m_elements[3]), Inside(m_elements[3]) + QPoint(-20, 9)); },
          true},
         {"zoom out", [&] { m_view->SetZoomPercent(100); }, false},
-        {"a linear fill's handles shown",
+        {"a linear fill's handles shown", [&] { ShowFillHandles(2); }, false},
+        {"scroll with the fill handles", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+        {"nudge with the fill handles", [&] { NudgeFillTarget(Qt::Key_Up); }, true},
+    });
+}
+
+// After an edit the widget is painted only where the scene changed and
+// where the overlays were and are: selection frames, a gradient's handles,
+// ruler guides.
+TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
+{
+    CElementInst* a = OneInView(0);
+    CElementInst* b = nullptr;
+    for (CElementInst* e : m_elements)
+        if (e != a && e->m_layerId == a->m_layerId && Inside(e).x() > Inside(a).x() + 60
+            && m_view->rect().adjusted(80, 80, -80, -80).contains(Inside(e)))
+            b = e;
+    ASSERT_TRUE(b);
+    const auto nudge = [&](Qt::Key key) { return [this, key] { m_view->OnKeyDown(key, Qt::NoModifier); }; };
+    Run({
+        {"one selected", [&] { Select(a); }, false},
+        {"one nudged", nudge(Qt::Key_Right), true, true},
+        {"one nudged back", nudge(Qt::Key_Left), true, true},
+        {"nudged after the mouse marked the rulers",
          [&] {
-             CElementInst* e = OneInView(2);
-             Select(e);
-             SelectTool(ToolFillTransform, 0, false, true);
-             m_view->ReadCurrentTool();
-             Click(Inside(e));
+             const QPoint at = Inside(a) + QPoint(40, 30);
+             m_view->OnMouseMove(at.x(), at.y(), false);
+             m_view->OnKeyDown(Qt::Key_Right, Qt::NoModifier);
+         },
+         true, true},
+        {"two selected",
+         [&] {
+             const int ids[2] = {a->m_elementId, b->m_elementId};
+             SelectElements(a->m_layerId, 1, ids, 2);
          },
          false},
-        {"scroll with the fill handles", [&] { m_view->OnVScroll(LineUp, 0); }, true},
-        {"nudge with the fill handles",
+        {"two nudged", nudge(Qt::Key_Down), true, true},
+        {"another moved under the selection frame",
+         [&] {
+             CElementInst* under = OneInView(1);
+             under->m_translateX = a->m_translateX + 4;
+             under->m_translateY = a->m_translateY - 6;
+             under->InvalidateDisplayItem();
+             m_view->m_rebuildDisplay = true;
+         },
+         true, true},
+        {"guides added",
+         [&] {
+             GetCurrentTimeline()->AddGuide(a->m_translateX + 10, 0);
+             GetCurrentTimeline()->AddGuide(0, a->m_translateY + 20);
+         },
+         false},
+        {"nudged across the guides", nudge(Qt::Key_Up), true, true},
+        {"selection cleared", [&] { m_view->OnEditDeselectAll(); }, false},
+        {"a radial fill's gradient made larger than its element",
+         [&] {
+             CElementInst* e = OneInView(3);
+             CFillGeometry& g = m_movie->FindShape(e->GetFirstRef()->m_id)->m_fillGeometry;
+             // A box of 100 by 80 about the element's corner, and its
+             // ellipse.
+             g.centre = CPointD(0, 0);
+             const double rx = 50, ry = 40;
+             const double bx[4] = {-rx, rx, rx, -rx}, by[4] = {-ry, -ry, ry, ry};
+             std::copy(bx, bx + 4, g.boxX);
+             std::copy(by, by + 4, g.boxY);
+             for (int i = 0; i < 16; ++i) {
+                 g.ellipseX[i] = rx * std::cos(i * M_PI / 8);
+                 g.ellipseY[i] = ry * std::sin(i * M_PI / 8);
+             }
+             e->InvalidateDisplayItem();
+             m_view->m_rebuildDisplay = true;
+         },
+         true},
+        {"a radial fill's handles shown", [&] { ShowFillHandles(3); }, false},
+        {"nudged with the fill handles", [&] { NudgeFillTarget(Qt::Key_Left); }, true, true},
+        {"nudged again with the fill handles", nudge(Qt::Key_Down), true, true},
+        {"the selection cleared with the fill handles", [&] { m_view->OnEditDeselectAll(); }, false},
+        // No selection frame covers the handles that stand out of it.
+        {"the fill's element moved without its frame",
          [&] {
              const CDisplayItem* target = m_view->m_fillTarget;
              ASSERT_TRUE(target);
-             SelectElements(target->m_layerId, target->m_frame, &target->m_elementId, 1);
-             m_view->OnKeyDown(Qt::Key_Up, Qt::NoModifier);
-             EXPECT_TRUE(m_view->m_fillTarget);
+             for (CElementInst* e : m_elements)
+                 if (e->m_elementId == target->m_elementId && e->m_layerId == target->m_layerId) {
+                     e->m_translateX += 1;
+                     e->m_translateY -= 1;
+                     e->InvalidateDisplayItem();
+                 }
+             m_view->m_rebuildDisplay = true;
          },
-         true},
+         true, true},
     });
 }
 

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -32,13 +34,13 @@ long long ResidentBytes()
 class SurfaceWidget : public QWidget
 {
 public:
-    explicit SurfaceWidget(const CWindowSurface& surface) : m_surface(surface) { resize(40, 30); }
+    explicit SurfaceWidget(CWindowSurface& surface) : m_surface(surface) { resize(40, 30); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override { m_surface.Show(*this, event->rect()); }
+    void paintEvent(QPaintEvent* event) override { m_surface.Show(*this, event->region()); }
 
 private:
-    const CWindowSurface& m_surface;
+    CWindowSurface& m_surface;
 };
 
 QImage SurfaceFilled(QSize size, QRgb color)
@@ -99,7 +101,7 @@ TEST_F(WindowSurfaceFixture, APictureDrawnOnIsShownOnlyOnceShownAgain)
 
     // Released first, the picture is drawn on in place; the surface shows
     // its own pixels, not the drawing in progress.
-    m_surface.Release(m_picture);
+    m_surface.Release(m_picture, m_picture.rect());
     m_picture.fill(kSurfaceGreen);
     EXPECT_EQ(m_picture.constBits(), pixels);
     EXPECT_NE(shown.pixel(5, 5), kSurfaceGreen);
@@ -112,6 +114,60 @@ TEST_F(WindowSurfaceFixture, APictureDrawnOnIsShownOnlyOnceShownAgain)
     EXPECT_EQ(shown.pixel(5, 5), kSurfaceGreen);
     m_surface.Blit(m_picture, m_surface.Rect());
     EXPECT_EQ(shown.pixel(5, 5), kSurfaceRed);
+}
+
+// After an overlay took the surface off the picture, catching up copies
+// only what the picture reported changed and where the overlay was, and
+// names just that as not yet shown.
+TEST_F(WindowSurfaceFixture, CatchingUpCopiesOnlyTheReportedChangesAndTheOverlays)
+{
+    m_surface.Follow(m_picture);
+    QPainter(&m_surface.Overlay(QRect(0, 0, 4, 4))).fillRect(QRect(0, 0, 4, 4), QColor(kSurfaceRed));
+    SurfaceWidget(m_surface).grab();
+    EXPECT_TRUE(m_surface.Unshown().isEmpty());
+
+    // One change reported, one not: only the first is copied.
+    m_picture.setPixel(20, 20, kSurfaceGreen);
+    m_surface.Release(m_picture, QRect(20, 20, 1, 1));
+    m_picture.setPixel(30, 5, kSurfaceGreen);
+    ASSERT_TRUE(m_surface.CatchUp(m_picture));
+    EXPECT_NE(std::as_const(m_surface).Image().constBits(), m_picture.constBits());
+    EXPECT_EQ(m_surface.PixelAt(QPoint(20, 20)), kSurfaceGreen);
+    EXPECT_EQ(m_surface.PixelAt(QPoint(1, 1)), kSurfaceBlue) << "the overlay wiped";
+    EXPECT_EQ(m_surface.PixelAt(QPoint(30, 5)), kSurfaceBlue) << "an unreported change";
+    EXPECT_EQ(m_surface.Unshown(), QRegion(0, 0, 4, 4) + QRect(20, 20, 1, 1));
+}
+
+TEST_F(WindowSurfaceFixture, ASurfaceCatchesUpOnlyWhenItKnowsWhereItDiffers)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CWindowSurface&, QImage&)> step;
+        bool catchesUp;
+    } cases[] = {
+        {"an overlay", [](CWindowSurface& s, QImage&) { s.Overlay(QRect(2, 2, 5, 5)); }, true},
+        {"drawn on anywhere", [](CWindowSurface& s, QImage&) { s.Image(); }, false},
+        {"resized", [](CWindowSurface& s, QImage&) { s.Resize(QSize(40, 31)), s.Resize(QSize(40, 30)); }, false},
+        {"most of the picture changed",
+         [](CWindowSurface& s, QImage& picture) { s.Release(picture, QRect(0, 0, 40, 16)); }, false},
+        {"a copy at another ratio",
+         [](CWindowSurface& s, QImage& picture) {
+             QImage sharp = picture.copy();
+             sharp.setDevicePixelRatio(2);
+             s.Blit(sharp, s.Rect());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWindowSurface surface;
+        surface.Resize(m_picture.size());
+        surface.Follow(m_picture);
+        surface.Overlay(QRect(0, 0, 4, 4));
+        c.step(surface, m_picture);
+        EXPECT_EQ(surface.CatchUp(m_picture), c.catchesUp);
+    }
 }
 
 TEST_F(WindowSurfaceFixture, OnlyAPictureOfItsOwnSizeFormatAndRatioIsFollowedAndNotWhilePaintedOn)
@@ -140,7 +196,7 @@ TEST(WindowSurface, ANewSizeShowsWhiteToEveryReaderUntilDrawnOn)
         if (c.follow)
             surface.Follow(picture);
         if (c.release)
-            surface.Release(picture);
+            surface.Release(picture, picture.rect());
         const CWindowSurface& reader = surface;
         SurfaceWidget widget(surface);
         EXPECT_EQ(widget.grab().toImage().pixel(39, 29), kSurfaceWhite);
@@ -169,7 +225,7 @@ TEST(WindowSurface, ASurfaceThatFollowsAPictureWritesNoPixelsOfItsOwnUntilDrawnO
     // A view's first paint may show the surface before the picture exists.
     widget.grab();
     surface.Follow(picture);
-    surface.Release(picture);
+    surface.Release(picture, picture.rect());
     surface.Follow(picture);
     EXPECT_LT(ResidentBytes() - before, bytes / 4);
     // An overlay takes the surface off the picture: now it has pixels.
