@@ -9,6 +9,7 @@
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
 
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -22,6 +23,9 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,37 @@ TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
         const QImage scrolled = m_view->GetSurface().copy();
         ExpectShownAsSurface();
         EXPECT_TRUE(scrolled == Whole());
+    }
+}
+
+// Moves of selected boxes, one and two, and the selection cleared: the
+// widget shows what a whole repaint shows.
+TEST_F(StageDevicePixels, MovedTheWidgetShowsWhatAWholeRepaintShows)
+{
+    const int fill = m_movie->GetFillStyles().AddSolid(RGB(0, 0, 255), 100);
+    CElementInst* one = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(200, 200, 260, 240, fill)));
+    CElementInst* two = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(300, 220, 340, 300, fill)));
+    // The boxes came into the model behind the view's back: it builds its
+    // display again, as a command's refresh would have it do.
+    m_view->m_rebuildDisplay = true;
+    m_view->m_backgroundMode = 3;
+    m_view->Redraw();
+    const auto select = [this](std::vector<int> ids) { SelectElements(Frame()->m_layerId, 1, ids.data(), int(ids.size())); };
+    const auto nudge = [&](Qt::Key key) { return [this, key] { m_view->OnKeyDown(key, Qt::NoModifier); }; };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"one selected", [&] { select({one->m_elementId}); }},
+        {"one nudged", nudge(Qt::Key_Right)},
+        {"two selected", [&] { select({one->m_elementId, two->m_elementId}); }},
+        {"two nudged", nudge(Qt::Key_Down)},
+        {"selection cleared", [&] { m_view->OnEditDeselectAll(); }},
+    };
+    for (const auto& [name, run] : steps) {
+        SCOPED_TRACE(name);
+        run();
+        m_view->Redraw();
+        const QImage moved = m_view->GetSurface().copy();
+        ExpectShownAsSurface();
+        EXPECT_TRUE(moved == Whole());
     }
 }
 
