@@ -11,10 +11,6 @@
 
 namespace {
 
-// As far round the contour as the selection handles reach round their
-// points (CDisplayItem::HandlesBounds).
-constexpr int HandleReach = 6;
-
 void AddRegionStates(const CFillRegionList& regions, std::vector<int>& states)
 {
     states.push_back(int(regions.size()));
@@ -33,7 +29,9 @@ QRect ItemBounds(const CDisplayItem& item, double zoom)
     const QRect contour = ContourExtent(item.GetFirstContour(), nullptr, zoom);
     if (contour.isNull())
         return handles;
-    return handles | contour.adjusted(-HandleReach, -HandleReach, HandleReach, HandleReach);
+    // As far round the contour as the selection handles reach round their points.
+    constexpr int reach = CDisplayItem::HandleReach;
+    return handles | contour.adjusted(-reach, -reach, reach, reach);
 }
 
 } // namespace

@@ -77,6 +77,8 @@ public:
     // otherwise a cross where the point goes with the frame.
     void DrawTransformFrame(int handle, QPainter& dc, const double dxs[5], const double dys[5]) const;
     void DrawHandles(QPainter& dc, int mode, bool showPivot, bool highlighted) const;
+    // How far the handles and their pens reach round their points (pixels).
+    static constexpr int HandleReach = 6;
     // Where DrawHandles draws in the mode (client pixels).
     QRect HandlesBounds(int mode) const;
     void DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const;

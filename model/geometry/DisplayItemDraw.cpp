@@ -105,9 +105,8 @@ QRect CDisplayItem::HandlesBounds(int mode) const
                     add(p.x, p.y);
     // The handles reach 4 pixels round their points, their pens one more;
     // points are truncated towards zero.
-    constexpr int Reach = 6;
-    return QRect(QPoint(int(std::floor(left)) - Reach, int(std::floor(top)) - Reach),
-                 QPoint(int(std::ceil(right)) + Reach, int(std::ceil(bottom)) + Reach));
+    return QRect(QPoint(int(std::floor(left)) - HandleReach, int(std::floor(top)) - HandleReach),
+                 QPoint(int(std::ceil(right)) + HandleReach, int(std::ceil(bottom)) + HandleReach));
 }
 
 void CDisplayItem::DrawSelectionBox(QPainter& dc, bool drawHandles, bool drawPivot, bool highlighted) const

@@ -16,13 +16,11 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
-#include "panels/CustomScrollBar.h"
 #include "stage/StageGlobals.h"
 #include "support/DeviceDetail.h"
 #include "support/ShownPixels.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <functional>
 #include <vector>
@@ -57,16 +55,8 @@ protected:
     // bars' places left out) and its bars what they paint whole.
     void ExpectShownAsSurface()
     {
-        QImage shown = ShownPixels(*m_view);
+        const auto [shown, surface] = ShownBesideSurface(*m_view, m_view->GetSurface());
         ASSERT_FALSE(shown.isNull());
-        QImage surface = m_view->GetSurface().convertToFormat(QImage::Format_RGB32);
-        surface.setDevicePixelRatio(1);
-        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
-            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar));
-            const QRect under(bar->geometry().topLeft() * 2, bar->size() * 2);
-            QPainter(&shown).fillRect(under, Qt::black);
-            QPainter(&surface).fillRect(under, Qt::black);
-        }
         EXPECT_TRUE(shown == surface) << "on screen";
     }
 };

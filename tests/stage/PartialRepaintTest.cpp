@@ -21,13 +21,11 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
-#include "panels/CustomScrollBar.h"
 #include "stage/StageGlobals.h"
 #include "stage/StageViewport.h"
 #include "support/ShownPixels.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
@@ -269,14 +267,8 @@ void PartialRepaint::Run(const std::vector<Step>& steps)
             EXPECT_LT(pixels, whole.width() * whole.height() / 4);
         }
         // The widget shows the picture, and its bars what they paint whole.
-        QImage onScreen = ShownPixels(*m_view);
+        const auto [onScreen, picture] = ShownBesideSurface(*m_view, shown);
         ASSERT_FALSE(onScreen.isNull());
-        QImage picture = shown.convertToFormat(QImage::Format_RGB32);
-        for (CCustomScrollBar* bar : m_view->findChildren<CCustomScrollBar*>()) {
-            EXPECT_TRUE(ShownPixels(*bar) == FreshPixels(*bar)) << "the bar along " << bar->orientation();
-            QPainter(&onScreen).fillRect(bar->geometry(), Qt::black);
-            QPainter(&picture).fillRect(bar->geometry(), Qt::black);
-        }
         EXPECT_EQ(Difference(onScreen, picture), "") << "on screen";
         const QImage full = FullPicture();
         ASSERT_EQ(Difference(shown, full), "");
