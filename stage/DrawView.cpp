@@ -161,6 +161,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
     // a drag compose only when a repaint was asked for.
     const bool feedbackOnly = (m_showSurfaceOnly || (m_dragging && !m_needsRepaint)) && !m_playing;
     m_showSurfaceOnly = false;
+    m_unshownFit.reset();
     if (ResizeSurface() || !feedbackOnly)
         ComposeSurface();
     m_surface.Show(*this, event->region());
@@ -171,6 +172,14 @@ void CDrawView::resizeEvent(QResizeEvent* event)
     CView::resizeEvent(event);
     m_needsRepaint = true;
     LayoutScrollBars();
+    if (m_unshownFit)
+        FitBeforeFirstPaint();
+}
+
+void CDrawView::showEvent(QShowEvent* event)
+{
+    CView::showEvent(event);
+    FitBeforeFirstPaint();
 }
 
 void CDrawView::focusOutEvent(QFocusEvent* event)
@@ -226,6 +235,25 @@ void CDrawView::InitialFit()
 {
     const CTimelineModel* timeline = CurrentTimeline();
     InitialFit(timeline && timeline->m_kind != CTimelineModel::Scene);
+}
+
+void CDrawView::FitBeforeFirstPaint()
+{
+    CTimelineModel* timeline = CurrentTimeline();
+    if (!timeline)
+        return;
+    const CTimelineIdentity identity = CurrentTimelineIdentity();
+    if (m_unshownFit && *m_unshownFit == std::pair(identity, CStageViewport::Of(*timeline)))
+        timeline->m_viewSet = false;
+    else if (m_fitted && timeline->m_viewSet)
+        return;
+    m_unshownFit.reset();
+    const bool fits = !timeline->m_viewSet;
+    if (!InitialFit(timeline->m_kind != CTimelineModel::Scene))
+        return;
+    m_fitted = true;
+    if (fits)
+        m_unshownFit.emplace(identity, CStageViewport::Of(*timeline));
 }
 
 BOOL CDrawView::InitialFit(bool symbol)

@@ -509,6 +509,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -533,6 +534,10 @@ private:
     QSize ClientSize() const override { return size(); }
     void ReadDesignOptions() override;
     void InitialFit() override;
+    // The first fit, made when the view is shown: the scroll bars and the
+    // zoom box it sets are then drawn in the first paint, where setting
+    // them during it would ask for a second paint of the window.
+    void FitBeforeFirstPaint();
     void ReallocateBuffers(QSize size) override;
     void RenderBackground() override;
     void RestoreBackground() override;
@@ -685,6 +690,10 @@ private:
     CTimelineIdentity m_shownTimeline;
     CCustomScrollBar* m_hScrollBar = nullptr;
     CCustomScrollBar* m_vScrollBar = nullptr;
+    // A first fit made before any paint showed it, with the timeline it was
+    // stored in: a resize before that paint fits again, unless the view was
+    // set otherwise meanwhile.
+    std::optional<std::pair<CTimelineIdentity, CStageViewport>> m_unshownFit;
     CMovieFrameBase* m_ownerFrame = nullptr;
     bool m_tipsEnabled = true;
     bool m_tipsAtTop = true;

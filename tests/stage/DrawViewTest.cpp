@@ -70,6 +70,46 @@ TEST_F(StageView, ShowsTheCurrentFrameOnTheStage)
     EXPECT_EQ(view->m_rulerStep, 100);
 }
 
+// The first fit is made when the view is shown, again when it is resized
+// before its first paint, and that paint shows it: fitting during the paint
+// changed the scroll bars under it and so painted the view twice.
+TEST_F(StageView, IsFittedBeforeItsFirstPaintAndPaintedOnce)
+{
+    PaintsByWidget paints;
+    auto view = std::make_unique<CDrawView>();
+    view->resize(300, 200);
+    view->show();
+    view->resize(640, 480);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Of(view.get()) > 0; }, 10000));
+    // Whatever the first paint asked for is painted now.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Of(view.get()), 1);
+    const QList<CCustomScrollBar*> bars = view->findChildren<CCustomScrollBar*>();
+    ASSERT_EQ(bars.size(), 2);
+    for (const CCustomScrollBar* bar : bars) {
+        EXPECT_EQ(paints.Of(bar), 1) << bar->orientation();
+        EXPECT_GT(bar->maximum(), 0) << bar->orientation();
+    }
+    // Where the red square lies in a 640 x 480 view's fit.
+    EXPECT_EQ(view->GetSurface().pixel(240, 210), kRed);
+}
+
+// A view set between the show and the first paint is kept through a resize.
+TEST_F(StageView, KeepsAViewSetBeforeItsFirstPaint)
+{
+    auto view = std::make_unique<CDrawView>();
+    view->resize(300, 200);
+    view->show();
+    CStageViewport set = CStageViewport::Of(*m_scene);
+    set.zoom = 2;
+    set.StoreIn(*m_scene);
+    view->resize(640, 480);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(CStageViewport::Of(*m_scene), set);
+}
+
 TEST_F(StageView, ViewsOfDifferentSizesEachKeepTheirOwnPicture)
 {
     const auto large = Show(QSize(640, 480));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPaintEvent>
@@ -7,6 +8,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <map>
 #include <vector>
 
 // Counts the paint events of the widgets it is installed on.
@@ -20,6 +22,28 @@ public:
         return false;
     }
     int paints = 0;
+};
+
+// Counts the paint events of every widget of the application, by widget.
+class PaintsByWidget : public QObject
+{
+public:
+    PaintsByWidget() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintsByWidget() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+    int Of(const QObject* widget) const
+    {
+        const auto found = m_paints.find(widget);
+        return found == m_paints.end() ? 0 : found->second;
+    }
+
+private:
+    std::map<const QObject*, int> m_paints;
 };
 
 // Keeps the rectangles that the paint events of the widgets it is installed
