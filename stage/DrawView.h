@@ -82,8 +82,9 @@ public:
     void ZoomShowAll() override;
     void FitMovieInWindow();
     void SetAutoFit(bool autoFit) override { m_autoFit = autoFit; }
-    // The first view of a timeline, set within the paint that draws it;
-    // TRUE when a viewport was stored or read.
+    // The first view of a timeline, set when the view is shown or within
+    // the paint that first draws the timeline; TRUE when a viewport was
+    // stored or read.
     BOOL InitialFit(bool symbol);
     void LayoutScrollBars() override;
     void UpdateScrollBars();
