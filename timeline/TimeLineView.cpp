@@ -58,6 +58,8 @@ CTimeLineView::CTimeLineView(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The cursor tells where a press drags the selected frames.
+    setMouseTracking(true);
     m_hBar->setObjectName(QStringLiteral("1002"));
     m_vBar->setObjectName(QStringLiteral("1001"));
     m_labelEdit->setObjectName(QStringLiteral("1000"));

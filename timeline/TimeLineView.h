@@ -122,6 +122,13 @@ private:
     // The frame under x during a drag, scrolling a frame towards a mouse
     // outside the grid.
     int DraggedFrameAt(int x);
+    // The row under y while frames are dragged, scrolling a row towards a
+    // mouse above or below the rows.
+    int DraggedRowAt(int y);
+    // A press on the cell drags the selected frames: it lies in the
+    // selection, which is one rectangle.
+    bool DragsFrames(int row, int frame) const;
+    bool IsOnDraggableFrames(int x, int y) const;
     void DragSelection(int x, int y);
     void DragFrames(int x, int y);
     void DragPlayhead(int x);
