@@ -16,6 +16,8 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/sound/WavReader.h"
 #include "platform/MessageBox.h"
@@ -228,6 +230,27 @@ TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
     const int symbols = m_movie->GetLibrarySymbols().GetCount();
     ASSERT_EQ(m_movie->ImportComponent((m_folder + "/badge.kvc").GetString(), nullptr, nullptr), 1);
     EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), symbols + 1);
+}
+
+TEST_F(LibraryExport, ATextItemIsAComponentThatImportsAgain)
+{
+    // A text as the Text tool leaves it: a library item of its own.
+    auto typed = std::make_unique<CTextField>();
+    auto* glyph = new CTextGlyph("Liberation Sans", 12);
+    glyph->m_character[0] = 'A';
+    typed->GetGlyphs().Append(glyph);
+    typed->m_right = 20, typed->m_bottom = 14;
+    ASSERT_NE(AddTextElement(std::move(typed), 10, 10), nullptr);
+    const CElementInst* entry = m_movie->GetLibrarySymbols().GetTail();
+    ASSERT_EQ(entry->GetKind(), CElementRef::Text);
+    Export({CElementRef::Text, entry->m_elementId}, {m_folder + "/caption"});
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].title, "Export Component");
+    EXPECT_EQ(m_requests[0].defaultName, entry->m_itemName);
+    const int texts = m_movie->GetTexts().GetCount();
+    ASSERT_EQ(m_movie->ImportComponent((m_folder + "/caption.kvc").GetString(), nullptr, nullptr), 1);
+    EXPECT_EQ(m_movie->GetTexts().GetCount(), texts + 1);
+    EXPECT_EQ(m_movie->GetTexts().GetTail()->GetGlyphs().GetHead()->m_character[0], 'A');
 }
 
 TEST_F(LibraryExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysSoAndAFailedWriteIsReported)
