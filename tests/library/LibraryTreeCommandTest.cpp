@@ -448,7 +448,7 @@ TEST_F(LibraryTreeCommands, LinkageIdentifiersAreUniqueAmongLinkedItems)
         {"free", true},    {"new", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsLinkageIdentifierUnique(*Movie(), *ownLinkage, c.identifier), c.unique) << c.identifier;
+        EXPECT_EQ(IsLinkageIdentifierUnique(*Movie(), ownLinkage, c.identifier), c.unique) << c.identifier;
 }
 
 } // namespace
