@@ -22,6 +22,7 @@
 #include "mordalen/sound/WavReader.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogs.h"
+#include "support/FullDisk.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -251,6 +252,25 @@ TEST_F(LibraryExport, ATextItemIsAComponentThatImportsAgain)
     ASSERT_EQ(m_movie->ImportComponent((m_folder + "/caption.kvc").GetString(), nullptr, nullptr), 1);
     EXPECT_EQ(m_movie->GetTexts().GetCount(), texts + 1);
     EXPECT_EQ(m_movie->GetTexts().GetTail()->GetGlyphs().GetHead()->m_character[0], 'A');
+}
+
+TEST_F(LibraryExport, AComponentThatFailsToBeWrittenLeavesTheFileItWasToReplace)
+{
+    const CTimelineModel* badge = m_movie->NewTimeline(CTimelineModel::Graphic, "Badge");
+    const int symbolId = AddSymbolToMovie(NewSymbolInstance(CElementRef::Graphic, badge->m_id, 0, 0));
+    const CString path = m_folder + "/badge.kvc";
+    QFile existing(path.ToQString());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    CMessageBoxCapture boxes(IDYES);
+    {
+        CFullDisk full;
+        Export({CElementRef::Graphic, symbolId}, {m_folder + "/badge"});
+    }
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "replace?, then the failure";
+    EXPECT_NE(boxes.Texts()[1].Find(path), -1) << boxes.Texts()[1].Str();
+    EXPECT_EQ(Read(path), "old");
 }
 
 TEST_F(LibraryExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysSoAndAFailedWriteIsReported)
