@@ -29,7 +29,8 @@ void CLibrary::OnExport()
     CString error;
     if (item.type == CElementRef::Bitmap) {
         CBitmapItem* bitmap = m_movie->FindBitmap(item.id);
-        CExportFileDialog dialog(CExportFileDialog::Kind::Image, bitmap ? bitmap->m_name : CString(), this);
+        CExportFileDialog dialog(CExportFileDialog::Kind::Image, bitmap ? bitmap->m_name : CString(), this,
+                                 bitmap ? ImageFileExtension(bitmap->GetRawFormat()) : "");
         if (!bitmap || !dialog.Run() || bitmap->SaveToFile(dialog.GetPath()))
             return;
         error = bitmap->GetLastError();

@@ -48,8 +48,8 @@ TEST(ExportFileNames, TheChosenNameGetsTheExtensionOfWhatIsWritten)
         {Kind::Component, "/out.d/badge", "/out.d/badge.kvc"},
         {Kind::Image, "/out/red.PNG", "/out/red.PNG"},
         {Kind::Image, "/out/red.jpeg", "/out/red.jpeg"},
-        {Kind::Image, "/out/red.tiff", "/out/red.tiff.jpg"},
-        {Kind::Image, "/out.png/red", "/out.png/red.jpg"},
+        {Kind::Image, "/out/red.tiff", "/out/red.tiff.png"},
+        {Kind::Image, "/out.png/red", "/out.png/red.png"},
         {Kind::Mp3, "/out/tone_mp3", "/out/tone_mp3.mp3"},
         {Kind::Mp3, "/out/tone.MP3", "/out/tone.MP3"},
         {Kind::Wave, "/out/tone_wav", "/out/tone_wav.wav"},
@@ -57,7 +57,7 @@ TEST(ExportFileNames, TheChosenNameGetsTheExtensionOfWhatIsWritten)
         {Kind::Wave, "/out/tone.mp3", "/out/tone.mp3.wav"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CExportFileDialog::NormalizePath(c.kind, c.chosen), c.written) << c.chosen;
+        EXPECT_EQ(CExportFileDialog::NormalizePath(c.kind, c.chosen, "png"), c.written) << c.chosen;
     EXPECT_EQ(CExportFileDialog::ProposeSoundName("tone.wav"), "tone_wav");
     EXPECT_EQ(CExportFileDialog::ProposeSoundName("a.b.mp3"), "a.b_mp3");
     EXPECT_EQ(CExportFileDialog::ProposeSoundName("tone"), "tone");
@@ -186,7 +186,7 @@ protected:
 
 TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
 {
-    // A bitmap keeps its own bytes.
+    // A bitmap keeps its own bytes, under the extension of their format.
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(qRgb(200, 10, 10));
     auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
@@ -200,7 +200,7 @@ TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
     EXPECT_TRUE(m_requests[0].save);
     EXPECT_EQ(m_requests[0].title, "Export Image");
     EXPECT_EQ(m_requests[0].defaultName, "red.png");
-    EXPECT_EQ(Read(m_folder + "/red.jpg"), bitmap->GetEncodedImage());
+    EXPECT_EQ(Read(m_folder + "/red.png"), bitmap->GetEncodedImage());
 
     // An MP3 sound is its frames; any other sound a WAVE file.
     std::unique_ptr<CSoundObject> mp3(new CSoundObject);
