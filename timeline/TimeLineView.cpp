@@ -132,7 +132,10 @@ void CTimeLineView::ScrollToCurrentFrame()
         return;
     CTimelineLayout& layout = timeline->GetLayout();
     const int current = timeline->GetCurrentFrame();
-    if (current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
+    // Past the right edge, or left of the first visible frame after a loop
+    // went back to the start.
+    if (current < layout.m_firstVisibleFrame
+        || current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
         layout.m_firstVisibleFrame = current;
         UpdateHScrollBar();
         return Refresh();

@@ -52,8 +52,9 @@ public:
     void Refresh() override;
     void UpdateScrollBars() override;
     // Playback calls it after each step: scrolls the playhead into view when
-    // it left the frame area on the right (a full refresh), else repaints
-    // only the play line's old and new strips and the status band.
+    // it left the frame area on the right or on the left (a loop back to the
+    // start; a full refresh), else repaints only the play line's old and new
+    // strips and the status band.
     void ScrollToCurrentFrame() override;
     // Repaints the current layer's keyframe at the playhead into the cached
     // picture, and only that cell on screen.
