@@ -9,29 +9,29 @@
 namespace {
 
 // A new current style reached the selection (when there is one): the stage
-// shows it, and with record the change is the scope's step.
-void ShowStyleChange(CEditScope& scope, bool record)
+// shows it, and with record a changed element is the scope's step.
+bool ShowStyleChange(CEditScope& scope, bool record, bool changed)
 {
     scope.Refresh(EditRefresh::Stage);
-    if (record && GetWorkspace().HasSelection())
+    if (record && changed)
         scope.Changed();
+    return changed;
 }
 
 } // namespace
 
-void SetCurrentLineStyle(bool on, float width, COLORREF color, int alpha, bool record)
+bool SetCurrentLineStyle(bool on, float width, COLORREF color, int alpha, bool record)
 {
     CEditScope scope(UNDO_CAPTION_LINE);
-    GetWorkspace().SetCurrentLine(on, width, color, alpha, false);
-    ShowStyleChange(scope, record);
+    return ShowStyleChange(scope, record, GetWorkspace().SetCurrentLine(on, width, color, alpha, false));
 }
 
-void SetCurrentFillStyle(int kind, COLORREF color, int alpha, int stopCount, const int ratios[],
+bool SetCurrentFillStyle(int kind, COLORREF color, int alpha, int stopCount, const int ratios[],
                          const COLORREF colors[], int bitmapId, bool record)
 {
     CEditScope scope(UNDO_CAPTION_FILL);
-    GetWorkspace().SetCurrentFill(kind, color, alpha, stopCount, ratios, colors, bitmapId, false);
-    ShowStyleChange(scope, record);
+    return ShowStyleChange(
+        scope, record, GetWorkspace().SetCurrentFill(kind, color, alpha, stopCount, ratios, colors, bitmapId, false));
 }
 
 void ApplyLineStyleToSelection()

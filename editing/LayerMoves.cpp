@@ -53,10 +53,24 @@ CLayerModel* LayerBefore(const CTimelineModel& timeline, const CLayerModel* laye
     return nullptr;
 }
 
+// A guided layer that no longer follows its guide from its new place
+// (null: the top of the list) leaves it as the Guided command releases it.
+void LeaveGuideUnlessKept(CLayerModel& moved, const CLayerModel* neighbour)
+{
+    int guideId = 0;
+    if (neighbour && !neighbour->IsFolder())
+        guideId = neighbour->m_type == CLayerModel::Guide    ? neighbour->m_id
+                  : neighbour->m_type == CLayerModel::Guided ? neighbour->m_guideId
+                                                             : 0;
+    if (moved.m_type == CLayerModel::Guided && moved.m_guideId != guideId)
+        moved.ReleaseFromGuide();
+}
+
 // A normal, guided or masked layer takes its kind from the layer it now
 // follows, and that layer's folder.
 void FollowNeighbour(CLayerModel& moved, const CLayerModel& neighbour)
 {
+    LeaveGuideUnlessKept(moved, &neighbour);
     moved.m_guideId = 0;
     moved.m_maskId = 0;
     moved.m_type = CLayerModel::Normal;
@@ -138,6 +152,7 @@ bool MoveAbove(CTimelineModel& timeline, CLayerModel* moved, CLayerModel* last, 
         if (above) {
             FollowNeighbour(*moved, *above);
         } else {
+            LeaveGuideUnlessKept(*moved, nullptr);
             moved->m_type = CLayerModel::Normal;
             moved->m_guideId = moved->m_maskId = 0;
             moved->m_parentId = 0;

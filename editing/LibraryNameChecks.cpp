@@ -30,14 +30,14 @@ UINT CheckNewName(CNameKind kind, const CString& oldName, const CString& newName
     return used ? IDS_NAME_IN_USE : 0;
 }
 
-bool IsLinkageIdentifierUnique(const CMovieModel& movie, const CLinkageInfo& own, const CString& identifier)
+bool IsLinkageIdentifierUnique(const CMovieModel& movie, const CLinkageInfo* own, const CString& identifier)
 {
     if (identifier.IsEmpty())
         return false;
-    if (identifier == own.GetIdentifier())
-        return true;
+    // The item's own identifier too: another item may have taken it while
+    // the item was not linked.
     auto clashes = [&](const CLinkageInfo& linkage) {
-        return linkage.GetKind() != CLinkageInfo::None && linkage.GetIdentifier() == identifier;
+        return &linkage != own && linkage.GetKind() != CLinkageInfo::None && linkage.GetIdentifier() == identifier;
     };
     return !movie.GetLibrarySymbols().FindIf([&](const CElementInst& e) { return clashes(e.m_linkage); })
         && !movie.GetBitmaps().FindIf([&](const CBitmapItem& b) { return clashes(b.m_linkage); })

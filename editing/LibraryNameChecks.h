@@ -32,8 +32,9 @@ enum class CNameKind { LibraryItem = 1, Layer = 2, Scene = 3, LibraryFolder = 4 
 UINT CheckNewName(CNameKind kind, const CString& oldName, const CString& newName, const CMovieModel* movie,
                   const CTimelineModel* timeline);
 
-// Whether the identifier may be given to the item whose linkage is `own`:
-// it is not empty, and it is the item's own identifier or no linked item of
-// the movie (symbol, bitmap or sound) has it. Identifiers that differ in
+// Whether the identifier may be given to the item whose linkage in the
+// movie is `own` (null for an item the movie does not hold): it is not
+// empty, and no other linked item of the movie (symbol, bitmap or sound)
+// has it, whether or not it is the item's own. Identifiers that differ in
 // letter case are different.
-bool IsLinkageIdentifierUnique(const CMovieModel& movie, const CLinkageInfo& own, const CString& identifier);
+bool IsLinkageIdentifierUnique(const CMovieModel& movie, const CLinkageInfo* own, const CString& identifier);

@@ -438,7 +438,7 @@ bool SetLibraryItemLinkage(CLibraryItemKey item, const CLinkageInfo& linkage)
     CLinkageInfo* info = movie ? FindLibraryItemLinkage(*movie, item) : nullptr;
     if (!info || info->IsEqual(linkage))
         return false;
-    CEditScope scope(UNDO_CAPTION_RENAME_LIBRARY_ITEM);
+    CEditScope scope(UNDO_CAPTION_LIBRARY_LINKAGE);
     *info = linkage;
     scope.Changed(EditRefresh::Library);
     return true;

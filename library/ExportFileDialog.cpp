@@ -16,8 +16,9 @@ bool EndsWithNoCase(const CString& text, const char* end)
 
 } // namespace
 
-CExportFileDialog::CExportFileDialog(Kind kind, const CString& proposedName, QWidget* parent)
-    : m_kind(kind), m_proposedName(proposedName), m_parent(parent)
+CExportFileDialog::CExportFileDialog(Kind kind, const CString& proposedName, QWidget* parent,
+                                     const char* imageExtension)
+    : m_kind(kind), m_proposedName(proposedName), m_imageExtension(imageExtension), m_parent(parent)
 {
 }
 
@@ -30,7 +31,7 @@ CString CExportFileDialog::ProposeSoundName(const CString& itemName)
     return name;
 }
 
-CString CExportFileDialog::NormalizePath(Kind kind, const CString& chosen)
+CString CExportFileDialog::NormalizePath(Kind kind, const CString& chosen, const char* imageExtension)
 {
     // The extension of the file name only: a full stop in a folder is none.
     const QString fileName = QFileInfo(chosen.ToQString()).fileName();
@@ -43,7 +44,7 @@ CString CExportFileDialog::NormalizePath(Kind kind, const CString& chosen)
         for (const char* known : {".bmp", ".jpg", ".jpe", ".jpeg", ".gif", ".png"})
             if (extension.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
                 return chosen;
-        return chosen + ".jpg";
+        return *imageExtension ? chosen + "." + imageExtension : chosen;
     case Kind::Mp3:
         return EndsWithNoCase(chosen, ".mp3") ? chosen : chosen + ".mp3";
     case Kind::Wave:
@@ -54,7 +55,7 @@ CString CExportFileDialog::NormalizePath(Kind kind, const CString& chosen)
 
 bool CExportFileDialog::OnFileNameOK(const CString& chosen)
 {
-    const CString path = NormalizePath(m_kind, chosen);
+    const CString path = NormalizePath(m_kind, chosen, m_imageExtension);
     // The dialog has asked about the name as typed, not about the one with
     // the extension added.
     if (path != chosen && QFileInfo::exists(path.ToQString())

@@ -14,7 +14,9 @@ class CExportFileDialog
 public:
     enum class Kind { Component, Image, Mp3, Wave };
 
-    CExportFileDialog(Kind kind, const CString& proposedName, QWidget* parent);
+    // An image's own extension (without its dot) is the one its file gets
+    // when the chosen name has no image extension.
+    CExportFileDialog(Kind kind, const CString& proposedName, QWidget* parent, const char* imageExtension = "");
 
     // Shows the dialog until a name is accepted; true with the path in
     // GetPath, false when it was cancelled.
@@ -23,8 +25,9 @@ public:
 
     // The chosen path with the extension of the kind: a component or an
     // image gets its extension unless it has one of its own (an image gets
-    // ".jpg"), a sound's name gets ".mp3" or ".wav" unless it ends with it.
-    static CString NormalizePath(Kind kind, const CString& chosen);
+    // imageExtension, that of its bytes' format), a sound's name gets ".mp3"
+    // or ".wav" unless it ends with it.
+    static CString NormalizePath(Kind kind, const CString& chosen, const char* imageExtension = "");
     // The name proposed for a sound: its last full stop becomes an
     // underscore, so that the typed name's own extension is not doubled.
     static CString ProposeSoundName(const CString& itemName);
@@ -35,6 +38,7 @@ private:
 
     Kind m_kind;
     CString m_proposedName;
+    const char* m_imageExtension;
     QWidget* m_parent;
     CString m_path;
 };

@@ -1,6 +1,6 @@
 // The Library pane's item commands with dialogs of their own: Export (the
-// selected symbol as a component file, a bitmap as its image file, a sound
-// as an MP3 or WAVE file), Properties, and the uses of an item.
+// selected symbol or text as a component file, a bitmap as its image file,
+// a sound as an MP3 or WAVE file), Properties, and the uses of an item.
 
 #include "library/LibraryPane.h"
 
@@ -29,7 +29,8 @@ void CLibrary::OnExport()
     CString error;
     if (item.type == CElementRef::Bitmap) {
         CBitmapItem* bitmap = m_movie->FindBitmap(item.id);
-        CExportFileDialog dialog(CExportFileDialog::Kind::Image, bitmap ? bitmap->m_name : CString(), this);
+        CExportFileDialog dialog(CExportFileDialog::Kind::Image, bitmap ? bitmap->m_name : CString(), this,
+                                 bitmap ? ImageFileExtension(bitmap->GetRawFormat()) : "");
         if (!bitmap || !dialog.Run() || bitmap->SaveToFile(dialog.GetPath()))
             return;
         error = bitmap->GetLastError();
@@ -42,7 +43,7 @@ void CLibrary::OnExport()
                                  CExportFileDialog::ProposeSoundName(sound->m_name), this);
         if (!dialog.Run() || SaveSoundToFile(*object, dialog.GetPath(), &error))
             return;
-    } else if (CElementRef::IsSymbolKind(item.type)) {
+    } else if (CElementRef::IsSymbolKind(item.type) || item.type == CElementRef::Text) {
         const CElementInst* symbol = m_movie->FindLibrarySymbol(item.id);
         CExportFileDialog dialog(CExportFileDialog::Kind::Component, symbol ? symbol->m_itemName : CString(), this);
         const CElementRef* shown = symbol ? symbol->GetFirstRef() : nullptr;

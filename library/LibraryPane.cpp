@@ -265,10 +265,9 @@ void CLibrary::OnLinkage()
     const CLinkageInfo* linkage = m_movie ? FindLibraryItemLinkage(*m_movie, item) : nullptr;
     if (!linkage)
         return;
-    CLinkageInfo edited = *linkage;
-    CLinkagePane dialog(m_movie, &edited, this);
+    CLinkagePane dialog(m_movie, *linkage, this);
     if (dialog.exec() == QDialog::Accepted)
-        SetLibraryItemLinkage(item, edited);
+        SetLibraryItemLinkage(item, dialog.GetLinkage());
 }
 
 void CLibrary::OnDoubleClick(const QModelIndex& index)

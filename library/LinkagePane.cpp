@@ -14,10 +14,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CLinkagePane::CLinkagePane(const CMovieModel* movie, CLinkageInfo* linkage, QWidget* parent)
+CLinkagePane::CLinkagePane(const CMovieModel* movie, const CLinkageInfo& itemLinkage, QWidget* parent)
     : QDialog(parent),
       m_movie(movie),
-      m_linkage(linkage),
+      m_itemLinkage(&itemLinkage),
+      m_linkage(itemLinkage),
       m_none(new QRadioButton(LibraryText(IDS_LINKAGE_NONE), this)),
       m_export(new QRadioButton(LibraryText(IDS_LINKAGE_EXPORT), this)),
       m_import(new QRadioButton(LibraryText(IDS_LINKAGE_IMPORT), this)),
@@ -43,13 +44,13 @@ CLinkagePane::CLinkagePane(const CMovieModel* movie, CLinkageInfo* linkage, QWid
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    const int kind = linkage->GetKind();
+    const int kind = m_linkage.GetKind();
     (kind == CLinkageInfo::Export ? m_export : kind == CLinkageInfo::Import ? m_import : m_none)->setChecked(true);
     if (kind != CLinkageInfo::None) {
-        m_firstFrame->setChecked(linkage->GetExportInFirstFrame() != 0);
-        m_identifier->setText(linkage->GetIdentifier().ToQString());
-        m_url->setText(linkage->GetUrl().ToQString());
-        m_class->setText(linkage->GetClassName().ToQString());
+        m_firstFrame->setChecked(m_linkage.GetExportInFirstFrame() != 0);
+        m_identifier->setText(m_linkage.GetIdentifier().ToQString());
+        m_url->setText(m_linkage.GetUrl().ToQString());
+        m_class->setText(m_linkage.GetClassName().ToQString());
     }
     EnableForKind();
 }
@@ -70,11 +71,11 @@ void CLinkagePane::OnOK()
         : m_export->isChecked()          ? CLinkageInfo::Export
                                          : CLinkageInfo::Import;
     const CString identifier = CString::FromQString(m_identifier->text());
-    if (kind != CLinkageInfo::None && m_movie && !IsLinkageIdentifierUnique(*m_movie, *m_linkage, identifier)) {
+    if (kind != CLinkageInfo::None && m_movie && !IsLinkageIdentifierUnique(*m_movie, m_itemLinkage, identifier)) {
         AfxMessageBox(IDS_LINKAGE_NOT_UNIQUE, MB_ICONEXCLAMATION);
         return;
     }
-    m_linkage->Set(kind, identifier, CString::FromQString(m_url->text()), CString::FromQString(m_class->text()),
+    m_linkage.Set(kind, identifier, CString::FromQString(m_url->text()), CString::FromQString(m_class->text()),
                    m_firstFrame->isChecked() ? 1 : 0);
     accept();
 }

@@ -2,11 +2,13 @@
 
 // The Linkage dialog (CLinkagePane): whether a library item is exported or
 // imported for runtime sharing, under which identifier, URL and class. It
-// edits the linkage it was given; the caller applies it (SetLibraryItemLinkage).
+// edits a copy of the item's linkage; the caller applies the copy OK left
+// (SetLibraryItemLinkage).
+
+#include "model/movie/LinkageInfo.h"
 
 #include <QDialog>
 
-class CLinkageInfo;
 class CMovieModel;
 class QCheckBox;
 class QLineEdit;
@@ -15,7 +17,12 @@ class QRadioButton;
 class CLinkagePane : public QDialog
 {
 public:
-    CLinkagePane(const CMovieModel* movie, CLinkageInfo* linkage, QWidget* parent);
+    // The linkage the item holds in the movie (or one of an item the movie
+    // does not hold).
+    CLinkagePane(const CMovieModel* movie, const CLinkageInfo& itemLinkage, QWidget* parent);
+
+    // The linkage as edited; OK stores it only when it may be given.
+    const CLinkageInfo& GetLinkage() const { return m_linkage; }
 
     QRadioButton* GetNone() const { return m_none; }
     QRadioButton* GetExport() const { return m_export; }
@@ -31,7 +38,8 @@ private:
     void EnableForKind();
 
     const CMovieModel* m_movie;
-    CLinkageInfo* m_linkage;
+    const CLinkageInfo* m_itemLinkage;
+    CLinkageInfo m_linkage;
     QRadioButton* m_none;
     QRadioButton* m_export;
     QRadioButton* m_import;

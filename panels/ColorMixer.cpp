@@ -432,20 +432,31 @@ void CShape::RememberShownStyle()
 
 void CShape::ApplyStyle()
 {
+    SendStyle(true);
+}
+
+void CShape::SendStyle(bool evenIfShown)
+{
     const CMixerStyle style = BuildMixerStyle(Values(m_editsLine));
     CMixerStyle& shown = m_editsLine ? m_shownLine : m_shownFill;
     const bool record = !m_dragging;
-    if (style == shown && !(record && m_unrecordedDrag))
+    // A choice goes out even when the mixer shows it already: that is the
+    // primary element's style, which the others of the selection may lack.
+    // A live drag goes out only as it changes the style.
+    if (style == shown && !(record && evenIfShown))
         return;
     {
         CEditScope scope(style.line ? UNDO_CAPTION_LINE : UNDO_CAPTION_FILL);
-        ApplyMixerStyle(style, record);
+        const bool changed = ApplyMixerStyle(style, record);
+        // The release records what the live drag changed.
+        if (record && m_unrecordedDrag)
+            scope.Changed();
+        m_unrecordedDrag = !record && (m_unrecordedDrag || changed);
     }
     SetTextPanelColorSwatch(m_fillColor);
     // Applying can rebuild what is drawn: entries whose element went go.
     GetSelection();
     shown = style;
-    m_unrecordedDrag = !record;
 }
 
 bool CShape::eventFilter(QObject* watched, QEvent* event)

@@ -108,9 +108,13 @@ private:
     void CreateEdits();
     void CreateBitmapControls();
     CMixerValues Values(bool forLine) const;
-    // What the workspace holds after a style was shown: an apply that would
-    // hand over the same records nothing.
+    // The style last shown or sent, which a live drag step or a refresh
+    // that keeps it does not send again.
     void RememberShownStyle();
+    // Sends the style being edited to the workspace and the selection: a
+    // style unlike the one last shown always, the same one only with
+    // evenIfShown (the user chose it) once no drag is live.
+    void SendStyle(bool evenIfShown);
     void SetActiveColor(COLORREF color);
     int ActiveAlpha() const;
     void SetAlphaValue(int alpha);
@@ -157,7 +161,7 @@ private:
     Drag m_drag = Drag::None;
     int m_dragStopId = -1;
     bool m_dragging = false;
-    // A live drag changed the style without a step: its release records.
+    // A live drag changed the selection without a step: its release records.
     bool m_unrecordedDrag = false;
     bool m_shownOnce = false;
     // The edit of the slider being dragged, disabled until the release.

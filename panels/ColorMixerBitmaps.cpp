@@ -97,6 +97,7 @@ void CShape::DeleteBitmap()
     m_bitmapSelection = std::min(m_bitmapSelection, count - 1);
     UpdateBitmapScrollBar();
     RedrawFillWell();
+    // The fill follows only a bitmap fill that moved to another bitmap.
     if (count > 0)
-        ApplyStyle();
+        SendStyle(false);
 }

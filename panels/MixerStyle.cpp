@@ -45,12 +45,10 @@ CMixerStyle BuildMixerStyle(const CMixerValues& values)
     return style;
 }
 
-void ApplyMixerStyle(const CMixerStyle& style, bool record)
+bool ApplyMixerStyle(const CMixerStyle& style, bool record)
 {
-    if (style.line) {
-        SetCurrentLineStyle(true, style.width, style.color, style.alpha, record);
-        return;
-    }
-    SetCurrentFillStyle(style.fillKind, style.color, style.alpha, static_cast<int>(style.ratios.size()),
+    if (style.line)
+        return SetCurrentLineStyle(true, style.width, style.color, style.alpha, record);
+    return SetCurrentFillStyle(style.fillKind, style.color, style.alpha, static_cast<int>(style.ratios.size()),
                         style.ratios.data(), style.colors.data(), style.bitmapId, record);
 }

@@ -39,5 +39,6 @@ struct CMixerStyle
 };
 
 CMixerStyle BuildMixerStyle(const CMixerValues& values);
-// Hands the style to the workspace and the selection.
-void ApplyMixerStyle(const CMixerStyle& style, bool record);
+// Hands the style to the workspace and the selection; whether a selected
+// element changed.
+bool ApplyMixerStyle(const CMixerStyle& style, bool record);

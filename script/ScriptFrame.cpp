@@ -51,6 +51,13 @@ void CScriptFrame::OnCreateClient()
             view->Bind();
             return view;
         },
+        [this](CASView* view) {
+            // The view that took the first one's place serves the frame and
+            // its bar.
+            SetActiveView(view);
+            m_bar->SetView(view);
+            setFocusProxy(view);
+        },
         client);
     layout->addWidget(m_bar);
     layout->addWidget(m_splitter, 1);

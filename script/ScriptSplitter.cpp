@@ -59,11 +59,21 @@ QSplitter* MakeSplitter(Qt::Orientation orientation, QWidget* parent)
     return splitter;
 }
 
+// Takes a pane out of its splitter, then deletes it: the focus leaves it
+// while the splitter still holds whole panes only.
+void DeletePane(QWidget* pane)
+{
+    pane->hide();
+    pane->setParent(nullptr);
+    delete pane;
+}
+
 } // namespace
 
-CScriptSplitter::CScriptSplitter(CASView* first, std::function<CASView*()> makeView, QWidget* parent)
-    : QWidget(parent), m_first(first), m_makeView(std::move(makeView)), m_rows(MakeSplitter(Qt::Vertical, this)),
-      m_lastActive(first)
+CScriptSplitter::CScriptSplitter(CASView* first, std::function<CASView*()> makeView,
+                                 std::function<void(CASView*)> firstChanged, QWidget* parent)
+    : QWidget(parent), m_first(first), m_makeView(std::move(makeView)), m_firstChanged(std::move(firstChanged)),
+      m_rows(MakeSplitter(Qt::Vertical, this)), m_lastActive(first)
 {
     m_rowBox = new CSplitBox(
         Qt::Horizontal, [this](QPoint global) { SplitRow(m_rows->mapFromGlobal(global).y()); }, this);
@@ -166,13 +176,25 @@ bool CScriptSplitter::SplitColumn(int x)
     return true;
 }
 
+void CScriptSplitter::ReplaceFirstIfGoing(const QWidget* going, CASView* successor)
+{
+    if (going != m_first && !going->isAncestorOf(m_first))
+        return;
+    m_first = successor;
+    if (m_firstChanged)
+        m_firstChanged(successor);
+}
+
 void CScriptSplitter::CloseCollapsedRow()
 {
     const QList<int> sizes = m_rows->sizes();
     if (sizes.size() < 2 || (sizes[0] >= MinPaneSize && sizes[1] >= MinPaneSize))
         return;
-    // The second row goes, whichever was collapsed: the first view stays.
-    delete Row(1);
+    // The row the bar collapsed goes (the smaller one, should both be
+    // small); the other keeps its views.
+    const int gone = sizes[0] <= sizes[1] ? 0 : 1;
+    ReplaceFirstIfGoing(Row(gone), GetView(1 - gone, 0));
+    DeletePane(Row(gone));
     m_rows->setSizes({m_rows->height()});
 }
 
@@ -182,11 +204,13 @@ void CScriptSplitter::CloseCollapsedColumn(const QSplitter* movedRow)
     if (sizes.size() < 2)
         return;
     const bool collapsed = sizes[0] < MinPaneSize || sizes[1] < MinPaneSize;
+    // The column the bar collapsed goes from every row.
+    const int gone = sizes[0] <= sizes[1] ? 0 : 1;
     for (int row = 0; row < GetRowCount(); ++row) {
         QSplitter* columns = Row(row);
         if (collapsed) {
-            // The second column goes, whichever was collapsed.
-            delete columns->widget(1);
+            ReplaceFirstIfGoing(columns->widget(gone), GetView(row, 1 - gone));
+            DeletePane(columns->widget(gone));
             columns->setSizes({columns->width()});
         } else if (columns != movedRow) {
             // The columns of every row move together.

@@ -61,7 +61,23 @@ void CTimeLineView::mousePressEvent(QMouseEvent* event)
 
 void CTimeLineView::mouseMoveEvent(QMouseEvent* event)
 {
-    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+    const QPoint point = event->position().toPoint();
+    if (event->buttons() == Qt::NoButton && m_dragMode == 0)
+        setCursor(IsOnDraggableFrames(point.x(), point.y()) ? Qt::DragMoveCursor : Qt::ArrowCursor);
+    OnMouseMove(point.x(), point.y());
+}
+
+bool CTimeLineView::IsOnDraggableFrames(int x, int y) const
+{
+    int row = 0, frame = 0;
+    return HitTestCell(x, y, &row, &frame) && DragsFrames(row, frame);
+}
+
+bool CTimeLineView::DragsFrames(int row, int frame) const
+{
+    const CTimelineLayout* layout = GetTimelineLayout();
+    return layout && !layout->GetFrameSelection().empty() && InRect(layout->m_selectionRect, row, frame) &&
+           layout->IsSelectionRectangular();
 }
 
 void CTimeLineView::mouseReleaseEvent(QMouseEvent* event)
@@ -197,8 +213,7 @@ void CTimeLineView::PressRows(int x, int y, int clickMode)
     MakeCellCurrent(row, frame);
     layout->SelectRow(row);
     CCellRect& rect = layout->m_selectionRect;
-    const bool inside = !layout->GetFrameSelection().empty() && InRect(rect, row, frame);
-    if (inside && clickMode != 2 && layout->IsSelectionRectangular()) {
+    if (clickMode != 2 && DragsFrames(row, frame)) {
         // A press on the selected rectangle drags its frames.
         Order(rect);
         m_dragOriginFrame = m_dragTargetFrame = frame;
@@ -249,6 +264,29 @@ int CTimeLineView::DraggedFrameAt(int x)
     return (x - a.left) / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame;
 }
 
+int CTimeLineView::DraggedRowAt(int y)
+{
+    CTimelineLayout& layout = *GetTimelineLayout();
+    const CAreaRect& a = layout.GetFrameArea();
+    const std::vector<int>& shown = layout.GetShownRows();
+    const int rowsTop = a.top + RulerBand;
+    // The bottom of the last row line the frame area shows whole.
+    const int fullBottom = rowsTop + std::max(1, (a.height - RulerBand) / layout.m_rowHeight) * layout.m_rowHeight - 1;
+    // Past the top or the bottom the rows scroll one towards the mouse,
+    // and the edge row is the one under it.
+    if (y < rowsTop) {
+        if (!shown.empty() && layout.m_firstVisibleRow > shown.front())
+            ScrollRowsBy(-1);
+        return layout.RowFromY(rowsTop);
+    }
+    if (y > fullBottom) {
+        if (layout.GetRowsBottom() > a.top + a.height - 1)
+            ScrollRowsBy(1);
+        return layout.RowFromY(fullBottom);
+    }
+    return layout.RowFromY(y);
+}
+
 void CTimeLineView::DragSelection(int x, int y)
 {
     CTimelineLayout& layout = *GetTimelineLayout();
@@ -272,7 +310,7 @@ void CTimeLineView::DragFrames(int x, int y)
     const int frame = DraggedFrameAt(x);
     // The dragged frames may not start before frame 1.
     const int targetFrame = std::max(frame, m_dragOriginFrame + 1 - rect.anchorFrame);
-    const int row = std::clamp(layout.RowFromY(y), 1, std::max(1, layout.m_rowCount));
+    const int row = std::clamp(DraggedRowAt(y), 1, std::max(1, layout.m_rowCount));
     const int targetRow = std::clamp(rect.anchorRow + row - m_dragOriginRow, 1, std::max(1, layout.m_rowCount));
     if (targetFrame == m_dragTargetFrame && targetRow == m_dragTargetRow)
         return;

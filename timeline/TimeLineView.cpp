@@ -58,6 +58,8 @@ CTimeLineView::CTimeLineView(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The cursor tells where a press drags the selected frames.
+    setMouseTracking(true);
     m_hBar->setObjectName(QStringLiteral("1002"));
     m_vBar->setObjectName(QStringLiteral("1001"));
     m_labelEdit->setObjectName(QStringLiteral("1000"));
@@ -130,7 +132,10 @@ void CTimeLineView::ScrollToCurrentFrame()
         return;
     CTimelineLayout& layout = timeline->GetLayout();
     const int current = timeline->GetCurrentFrame();
-    if (current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
+    // Past the right edge, or left of the first visible frame after a loop
+    // went back to the start.
+    if (current < layout.m_firstVisibleFrame
+        || current >= layout.GetFrameArea().width / std::max(1, layout.m_cellWidth) + layout.m_firstVisibleFrame) {
         layout.m_firstVisibleFrame = current;
         UpdateHScrollBar();
         return Refresh();

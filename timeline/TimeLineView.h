@@ -52,8 +52,9 @@ public:
     void Refresh() override;
     void UpdateScrollBars() override;
     // Playback calls it after each step: scrolls the playhead into view when
-    // it left the frame area on the right (a full refresh), else repaints
-    // only the play line's old and new strips and the status band.
+    // it left the frame area on the right or on the left (a loop back to the
+    // start; a full refresh), else repaints only the play line's old and new
+    // strips and the status band.
     void ScrollToCurrentFrame() override;
     // Repaints the current layer's keyframe at the playhead into the cached
     // picture, and only that cell on screen.
@@ -122,6 +123,13 @@ private:
     // The frame under x during a drag, scrolling a frame towards a mouse
     // outside the grid.
     int DraggedFrameAt(int x);
+    // The row under y while frames are dragged, scrolling a row towards a
+    // mouse above or below the rows.
+    int DraggedRowAt(int y);
+    // A press on the cell drags the selected frames: it lies in the
+    // selection, which is one rectangle.
+    bool DragsFrames(int row, int frame) const;
+    bool IsOnDraggableFrames(int x, int y) const;
     void DragSelection(int x, int y);
     void DragFrames(int x, int y);
     void DragPlayhead(int x);

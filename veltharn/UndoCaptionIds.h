@@ -71,8 +71,9 @@ enum UndoCaptionId : int
     UNDO_CAPTION_INSTANCE_NAME = 251,        // SetElementInstanceName
     UNDO_CAPTION_MOVE_SCENE = 252,           // MoveScene
     UNDO_CAPTION_LIBRARY_PROPERTIES = 253,   // CPropertiesPane::OnOK
+    UNDO_CAPTION_LIBRARY_LINKAGE = 254,      // SetLibraryItemLinkage, CLibrary::OnLinkage
 };
 
 // The first and last id of an undoable step.
 constexpr int UNDO_CAPTION_FIRST = UNDO_CAPTION_CONVERT_TO_SYMBOL;
-constexpr int UNDO_CAPTION_LAST = UNDO_CAPTION_LIBRARY_PROPERTIES;
+constexpr int UNDO_CAPTION_LAST = UNDO_CAPTION_LIBRARY_LINKAGE;

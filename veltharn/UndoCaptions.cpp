@@ -76,6 +76,7 @@ constexpr Caption kCaptions[] = {
     {251, "Instance Name"},
     {252, "Move Scene"},
     {253, "Item Properties"},
+    {254, "Linkage"},
 };
 
 const char* FindCaption(int id)

@@ -145,11 +145,12 @@ int CClipExporter::ExportToFile(const char* path, int kind, int id)
     m_rootName = m_movie->GetItemName(kind, id);
     AddItem(kind, id);
     try {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, kExportBufferBytes);
-        Serialize(ar);
-        ar.Close();
-        file.Close();
+        // A failed write leaves a file that was at the path as it was.
+        WriteFileReplacing(path, [this](CFile& file) {
+            CArchive ar(&file, CArchive::store, kExportBufferBytes);
+            Serialize(ar);
+            ar.Close();
+        });
     } catch (const CException& error) {
         ShowStringMessage(MB_ICONERROR, IDS_COMPONENT_NOT_EXPORTED, path, error.what());
         return 0;

@@ -183,7 +183,7 @@ bool CWorkspace::HasSelection() const
     return timeline && !timeline->GetSelection().IsEmpty();
 }
 
-void CWorkspace::SetCurrentLine(bool on, float width, COLORREF color, int alpha, bool recordUndo)
+bool CWorkspace::SetCurrentLine(bool on, float width, COLORREF color, int alpha, bool recordUndo)
 {
     m_lineOn = on;
     if (on) {
@@ -192,13 +192,14 @@ void CWorkspace::SetCurrentLine(bool on, float width, COLORREF color, int alpha,
         m_lineAlpha = static_cast<uint8_t>(alpha);
     }
     if (!HasSelection())
-        return;
-    m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection();
+        return false;
+    const bool changed = m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection();
     if (recordUndo)
         AddHistory(UNDO_CAPTION_LINE);
+    return changed;
 }
 
-void CWorkspace::SetCurrentFill(int type, COLORREF color, int alpha, int stopCount, const int ratios[],
+bool CWorkspace::SetCurrentFill(int type, COLORREF color, int alpha, int stopCount, const int ratios[],
                                 const COLORREF colors[], int bitmapId, bool recordUndo)
 {
     m_fillType = type;
@@ -223,10 +224,11 @@ void CWorkspace::SetCurrentFill(int type, COLORREF color, int alpha, int stopCou
         break;
     }
     if (!HasSelection())
-        return;
-    m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection();
+        return false;
+    const bool changed = m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection();
     if (recordUndo)
         AddHistory(UNDO_CAPTION_FILL);
+    return changed;
 }
 
 void CWorkspace::SetGradientStops(int count, const int ratios[], const COLORREF colors[])

@@ -73,9 +73,9 @@ public:
     bool SetToolLocked(bool locked);
 
     // Line and fill that new shapes get; applied to the selection when there
-    // is one.
-    void SetCurrentLine(bool on, float width, COLORREF color, int alpha, bool recordUndo);
-    void SetCurrentFill(int type, COLORREF color, int alpha, int stopCount, const int ratios[],
+    // is one. Whether a selected element changed.
+    bool SetCurrentLine(bool on, float width, COLORREF color, int alpha, bool recordUndo);
+    bool SetCurrentFill(int type, COLORREF color, int alpha, int stopCount, const int ratios[],
                         const COLORREF colors[], int bitmapId, bool recordUndo);
     void ApplyCurrentFill();
     void ApplyCurrentLine();

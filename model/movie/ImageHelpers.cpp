@@ -75,6 +75,19 @@ ImageFormat GetImageEncoderClsid(const QImage& image, ImageFormat rawFormat)
     return image.hasAlphaChannel() ? ImageFormat::PNG : ImageFormat::BMP;
 }
 
+const char* ImageFileExtension(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::MemoryBMP:
+    case ImageFormat::BMP: return "bmp";
+    case ImageFormat::PNG: return "png";
+    case ImageFormat::GIF: return "gif";
+    case ImageFormat::JPEG: return "jpg";
+    case ImageFormat::Undefined: break;
+    }
+    return "";
+}
+
 bool AreImagesEqual(const QImage& a, ImageFormat rawA, const QImage& b, ImageFormat rawB)
 {
     if (a.size() != b.size() || a.format() != b.format() || rawA != rawB)

@@ -39,6 +39,9 @@ int GetEncoderClsidByMime(const char* mimeType, QByteArray* encoder);
 // The format a picture of this raw format is saved in: its own, except that
 // a memory picture becomes PNG when it has alpha and BMP when it has not.
 ImageFormat GetImageEncoderClsid(const QImage& image, ImageFormat rawFormat);
+// The usual file-name extension of encoded bytes of the format, without its
+// dot ("jpg" for JPEG); empty for no format.
+const char* ImageFileExtension(ImageFormat format);
 // Same size, pixel format and raw format, and the same pixel bytes.
 bool AreImagesEqual(const QImage& a, ImageFormat rawA, const QImage& b, ImageFormat rawB);
 

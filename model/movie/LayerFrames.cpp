@@ -317,6 +317,24 @@ void CLayerModel::RenumberFrames()
         RemapGuideFrames(moved);
 }
 
+void CLayerModel::ReleaseFromGuide()
+{
+    if (m_type != Guided)
+        return;
+    const int guideId = m_guideId;
+    m_type = Normal;
+    m_guideId = 0;
+    for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext()) {
+        if (f->IsKeyFrame())
+            f->m_dirty = true;
+        for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+            if (e->IsGuideAttached() && e->m_guideLayerId == guideId)
+                e->DetachGuide();
+    }
+    UpdateTweens();
+    ClearDisplayList();
+}
+
 void CLayerModel::RemapGuideFrames(const std::map<int, int>& moved)
 {
     // All numbers are mapped in one pass, so a frame that took the old

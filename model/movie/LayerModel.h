@@ -95,6 +95,10 @@ public:
     // n positions (element translations) along the guide path from s's snap
     // point to t's; false when the guide cannot be followed.
     bool FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const;
+    // A guided layer leaves its guide and becomes a normal layer: its
+    // elements let go of the guide's path and its tweens are made again
+    // without it.
+    void ReleaseFromGuide();
     void RenumberFrames();
 
     // Display: the items of the elements at the frame last built, topmost

@@ -150,21 +150,9 @@ void CTimelineModel::CreateFirstLayer(bool firstFrameOnly)
 
 void CTimelineModel::ReleaseLayersGuidedBy(int guideId)
 {
-    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext()) {
-        if (layer->m_type != CLayerModel::Guided || layer->m_guideId != guideId)
-            continue;
-        layer->m_type = CLayerModel::Normal;
-        layer->m_guideId = 0;
-        for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
-            if (f->IsKeyFrame())
-                f->m_dirty = true;
-            for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
-                if (e->IsGuideAttached() && e->m_guideLayerId == guideId)
-                    e->DetachGuide();
-        }
-        layer->UpdateTweens();
-        layer->ClearDisplayList();
-    }
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        if (layer->m_type == CLayerModel::Guided && layer->m_guideId == guideId)
+            layer->ReleaseFromGuide();
 }
 
 void CTimelineModel::DeleteLayer(int id)
@@ -293,6 +281,7 @@ CLayerModel* CTimelineModel::ReleaseFollowers(const LayerRelation& relation)
     if (!layer || layer->m_type != relation.follower)
         return nullptr;
     for (CLayerModel* p = layer; p && p->m_type == relation.follower; p = p->GetNext()) {
+        p->ReleaseFromGuide();
         p->m_type = CLayerModel::Normal;
         p->*relation.leaderId = 0;
         if (relation.locks)

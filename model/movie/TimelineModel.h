@@ -204,8 +204,10 @@ public:
     CSelEntry* SelectInRect(const CPointD& corner1, const CPointD& corner2);
     // Selects the items of the keyframes at the current frame.
     CSelEntry* SelectAllInFrame();
-    void ApplyCurrentLineToSelection();
-    void ApplyCurrentFillToSelection();
+    // The current line or fill onto the selected shapes (a solid fill also
+    // onto the selected texts); whether an element changed.
+    bool ApplyCurrentLineToSelection();
+    bool ApplyCurrentFillToSelection();
 
     // Usage searches: layers from the top, without folders and note layers.
     int FindSymbolInstance(int kind, int id, CItemRef* ref) const;

@@ -378,6 +378,7 @@ public:
         shape.*m_style = id;
         m_changed.insert(shape.m_id);
     }
+    bool Any() const { return !m_changed.empty(); }
     void Finish(bool (*removeIfUnused)(int)) const
     {
         if (removeIfUnused)
@@ -413,7 +414,7 @@ void CTimelineModel::ForEachSelectedElement(Visit visit)
     }
 }
 
-void CTimelineModel::ApplyCurrentLineToSelection()
+bool CTimelineModel::ApplyCurrentLineToSelection()
 {
     CShapeStyleChanges changes(&CShapeModel::m_lineStyleId);
     ForEachSelectedElement([&](CElementInst& element) {
@@ -427,11 +428,13 @@ void CTimelineModel::ApplyCurrentLineToSelection()
         }
     });
     changes.Finish(RemoveLineStyleIfUnused);
+    return changes.Any();
 }
 
-void CTimelineModel::ApplyCurrentFillToSelection()
+bool CTimelineModel::ApplyCurrentFillToSelection()
 {
     const int fillId = GetCurrentFillStyleId();
+    bool textChanged = false;
     const bool solidFill = fillId != 0 && GetWorkspace().m_fillType == 1;
     CShapeStyleChanges changes(&CShapeModel::m_fillStyleId);
     ForEachSelectedElement([&](CElementInst& element) {
@@ -441,6 +444,8 @@ void CTimelineModel::ApplyCurrentFillToSelection()
                 if (!text)
                     continue;
                 for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
+                    textChanged = textChanged || g->m_color != GetWorkspace().m_fillColor ||
+                                  g->m_alpha != GetWorkspace().m_fillAlpha;
                     g->m_color = GetWorkspace().m_fillColor;
                     g->m_alpha = GetWorkspace().m_fillAlpha;
                 }
@@ -454,4 +459,5 @@ void CTimelineModel::ApplyCurrentFillToSelection()
     });
     // Choosing no fill keeps the old styles in the table.
     changes.Finish(fillId != 0 ? RemoveFillStyleIfUnused : nullptr);
+    return textChanged || changes.Any();
 }

@@ -65,6 +65,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Ties another view of the frame (a split pane) to the frame's document.
     void AttachView(CView* view) { view->m_document = m_document; }
+    // Another view of the frame, attached to its document, becomes its view
+    // (the one before is about to go).
+    void SetActiveView(CView* view) { m_view = view; }
 
 private:
     friend class CMultiDocTemplate;

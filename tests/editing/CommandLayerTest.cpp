@@ -264,7 +264,7 @@ TEST_F(CommandLayer, AccessorsWithoutAMovieGiveNothing)
 TEST_F(CommandLayer, TheCaptionIdsNameTheCaptionLibrarysTable)
 {
     EXPECT_EQ(UNDO_CAPTION_FIRST, 191);
-    EXPECT_EQ(UNDO_CAPTION_LAST, 253);
+    EXPECT_EQ(UNDO_CAPTION_LAST, 254);
     EXPECT_EQ(UNDO_CAPTION_MOVE_PLAYHEAD, 234);
     EXPECT_EQ(CHistoryFile(UNDO_CAPTION_MOVE_PLAYHEAD, m_document->GetMovie()).GetCaption(), "Move Playhead");
     for (int id = UNDO_CAPTION_FIRST; id <= UNDO_CAPTION_LAST; ++id)

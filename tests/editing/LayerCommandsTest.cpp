@@ -11,6 +11,8 @@
 #include "editing/LayerCommands.h"
 #include "editing/LayerSavedSelection.h"
 #include "model/document/CurrentMovie.h"
+#include "model/geometry/ShapeEdge.h"
+#include "model/geometry/ShapePart.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
@@ -133,6 +135,62 @@ TEST_F(LayerCommands, EachCommandIsOfferedAndCheckedByTheCurrentLayer)
     EXPECT_TRUE(RunLayerCommand(ID_LAYER_COPY));
     EXPECT_TRUE(GetLayerCommandState(ID_LAYER_PASTE).enabled) << "a layer was copied";
     EXPECT_TRUE(RecordedSteps().empty()) << "copying records nothing";
+}
+
+TEST_F(LayerCommands, AGuidedLayerLeavingItsGuideLetsGoOfItsPathAsTheGuidedCommandDoes)
+{
+    // Layer 1; guide G, whose path runs (0, 0) to (100, 0) to (100, 60),
+    // with the guided layer g tweened from the path's far end to its start
+    // over five frames; guide H.
+    enum How { GuidedCommand, DraggedToTheTop, DraggedUnderAnotherGuide };
+    for (How how : {GuidedCommand, DraggedToTheTop, DraggedUnderAnotherGuide}) {
+        SCOPED_TRACE(how);
+        TearDown();
+        SetUp();
+        CMovieModel* movie = GetCurrentMovie();
+        CLayerModel* guide = Append("G", CLayerModel::Guide);
+        CLayerModel* guided = Append("g", CLayerModel::Guided);
+        guided->m_guideId = guide->m_id;
+        const int otherGuide = Append("H", CLayerModel::Guide)->m_id;
+        auto path = std::make_unique<CShapeModel>();
+        path->m_lineStyleId = movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
+        CShapePart* part = path->AddPart(std::make_unique<CShapePart>());
+        part->m_start = CPointD(0, 0);
+        part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
+        part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
+        PlaceShape(*guide->GetFrame(1), movie->AddShape(std::move(path)));
+        guide->InsertFrames(2, 4);
+        guide->ConvertToKeyFrame(5);
+        PlaceShape(*guided->GetFrame(1), movie->AddShape(MakeRectShape(0, 0, 10, 10, 0)));
+        guided->InsertFrames(2, 4);
+        guided->ConvertToKeyFrame(5);
+        const auto attach = [&](int frame, double x, double y) {
+            CElementInst* e = guided->GetFrame(frame)->GetElements().GetHead();
+            e->m_guideAttached = 1, e->m_guideLayerId = guide->m_id, e->m_guideFrame = frame;
+            e->m_guideElementId = guide->GetFrame(frame)->GetElements().GetHead()->m_elementId;
+            e->m_guidePointX = e->m_translateX = x, e->m_guidePointY = e->m_translateY = y;
+        };
+        attach(1, 100, 60);
+        attach(5, 0, 0);
+        guided->CreateMotionTween(1);
+        const auto middle = [&] { return guided->GetFrame(3)->GetElements().GetHead(); };
+        ASSERT_NEAR(middle()->m_translateX, 80, 1e-6) << "on the path, round its corner";
+
+        if (how == GuidedCommand) {
+            SetCurrentLayer(guided->m_id);
+            RunLayerCommand(ID_LAYER_GUIDED);
+        } else if (how == DraggedToTheTop) {
+            DropSelectedLayers({guided->m_id}, guided->m_id, Named("Layer 1")->m_id, true);
+        } else {
+            DropSelectedLayers({guided->m_id}, guided->m_id, otherGuide, false);
+        }
+        EXPECT_EQ(guided->m_type, how == DraggedUnderAnotherGuide ? CLayerModel::Guided : CLayerModel::Normal);
+        EXPECT_EQ(guided->m_guideId, how == DraggedUnderAnotherGuide ? otherGuide : 0);
+        for (const CFrameModel* f = guided->GetFrames().GetHead(); f; f = f->GetNext())
+            EXPECT_FALSE(f->GetElements().GetHead()->IsGuideAttached()) << f->m_number;
+        EXPECT_NEAR(middle()->m_translateX, 50, 1e-6) << "the tween runs straight";
+        EXPECT_NEAR(middle()->m_translateY, 30, 1e-6);
+    }
 }
 
 TEST_F(LayerCommands, DeletingEveryRowKeepsOneDrawingLayerInOneStep)

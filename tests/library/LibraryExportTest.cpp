@@ -16,10 +16,13 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/sound/WavReader.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogs.h"
+#include "support/FullDisk.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -45,8 +48,8 @@ TEST(ExportFileNames, TheChosenNameGetsTheExtensionOfWhatIsWritten)
         {Kind::Component, "/out.d/badge", "/out.d/badge.kvc"},
         {Kind::Image, "/out/red.PNG", "/out/red.PNG"},
         {Kind::Image, "/out/red.jpeg", "/out/red.jpeg"},
-        {Kind::Image, "/out/red.tiff", "/out/red.tiff.jpg"},
-        {Kind::Image, "/out.png/red", "/out.png/red.jpg"},
+        {Kind::Image, "/out/red.tiff", "/out/red.tiff.png"},
+        {Kind::Image, "/out.png/red", "/out.png/red.png"},
         {Kind::Mp3, "/out/tone_mp3", "/out/tone_mp3.mp3"},
         {Kind::Mp3, "/out/tone.MP3", "/out/tone.MP3"},
         {Kind::Wave, "/out/tone_wav", "/out/tone_wav.wav"},
@@ -54,7 +57,7 @@ TEST(ExportFileNames, TheChosenNameGetsTheExtensionOfWhatIsWritten)
         {Kind::Wave, "/out/tone.mp3", "/out/tone.mp3.wav"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CExportFileDialog::NormalizePath(c.kind, c.chosen), c.written) << c.chosen;
+        EXPECT_EQ(CExportFileDialog::NormalizePath(c.kind, c.chosen, "png"), c.written) << c.chosen;
     EXPECT_EQ(CExportFileDialog::ProposeSoundName("tone.wav"), "tone_wav");
     EXPECT_EQ(CExportFileDialog::ProposeSoundName("a.b.mp3"), "a.b_mp3");
     EXPECT_EQ(CExportFileDialog::ProposeSoundName("tone"), "tone");
@@ -183,7 +186,7 @@ protected:
 
 TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
 {
-    // A bitmap keeps its own bytes.
+    // A bitmap keeps its own bytes, under the extension of their format.
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(qRgb(200, 10, 10));
     auto ownedBitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
@@ -197,7 +200,7 @@ TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
     EXPECT_TRUE(m_requests[0].save);
     EXPECT_EQ(m_requests[0].title, "Export Image");
     EXPECT_EQ(m_requests[0].defaultName, "red.png");
-    EXPECT_EQ(Read(m_folder + "/red.jpg"), bitmap->GetEncodedImage());
+    EXPECT_EQ(Read(m_folder + "/red.png"), bitmap->GetEncodedImage());
 
     // An MP3 sound is its frames; any other sound a WAVE file.
     std::unique_ptr<CSoundObject> mp3(new CSoundObject);
@@ -228,6 +231,46 @@ TEST_F(LibraryExport, EachKindIsWrittenAndReadsBack)
     const int symbols = m_movie->GetLibrarySymbols().GetCount();
     ASSERT_EQ(m_movie->ImportComponent((m_folder + "/badge.kvc").GetString(), nullptr, nullptr), 1);
     EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), symbols + 1);
+}
+
+TEST_F(LibraryExport, ATextItemIsAComponentThatImportsAgain)
+{
+    // A text as the Text tool leaves it: a library item of its own.
+    auto typed = std::make_unique<CTextField>();
+    auto* glyph = new CTextGlyph("Liberation Sans", 12);
+    glyph->m_character[0] = 'A';
+    typed->GetGlyphs().Append(glyph);
+    typed->m_right = 20, typed->m_bottom = 14;
+    ASSERT_NE(AddTextElement(std::move(typed), 10, 10), nullptr);
+    const CElementInst* entry = m_movie->GetLibrarySymbols().GetTail();
+    ASSERT_EQ(entry->GetKind(), CElementRef::Text);
+    Export({CElementRef::Text, entry->m_elementId}, {m_folder + "/caption"});
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].title, "Export Component");
+    EXPECT_EQ(m_requests[0].defaultName, entry->m_itemName);
+    const int texts = m_movie->GetTexts().GetCount();
+    ASSERT_EQ(m_movie->ImportComponent((m_folder + "/caption.kvc").GetString(), nullptr, nullptr), 1);
+    EXPECT_EQ(m_movie->GetTexts().GetCount(), texts + 1);
+    EXPECT_EQ(m_movie->GetTexts().GetTail()->GetGlyphs().GetHead()->m_character[0], 'A');
+}
+
+TEST_F(LibraryExport, AComponentThatFailsToBeWrittenLeavesTheFileItWasToReplace)
+{
+    const CTimelineModel* badge = m_movie->NewTimeline(CTimelineModel::Graphic, "Badge");
+    const int symbolId = AddSymbolToMovie(NewSymbolInstance(CElementRef::Graphic, badge->m_id, 0, 0));
+    const CString path = m_folder + "/badge.kvc";
+    QFile existing(path.ToQString());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    CMessageBoxCapture boxes(IDYES);
+    {
+        CFullDisk full;
+        Export({CElementRef::Graphic, symbolId}, {m_folder + "/badge"});
+    }
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "replace?, then the failure";
+    EXPECT_NE(boxes.Texts()[1].Find(path), -1) << boxes.Texts()[1].Str();
+    EXPECT_EQ(Read(path), "old");
 }
 
 TEST_F(LibraryExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysSoAndAFailedWriteIsReported)

@@ -10,6 +10,7 @@
 #include "editing/LibraryNameChecks.h"
 #include "editing/LibraryTreeCommands.h"
 #include "editing/SymbolCommands.h"
+#include "model/document/HistoryFile.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
@@ -409,6 +410,7 @@ TEST_F(LibraryTreeCommands, NewFoldersRenamesAndLinkageAreStepsOnlyWhenSomething
     EXPECT_TRUE(SetLibraryItemLinkage(symbol, linkage));
     EXPECT_FALSE(SetLibraryItemLinkage(symbol, linkage));
     EXPECT_EQ(Steps(), 3);
+    EXPECT_EQ(m_document->GetHistory().back()->GetCaption(), "Linkage");
 }
 
 // The element panel follows the selection after a rename: the selected
@@ -448,7 +450,7 @@ TEST_F(LibraryTreeCommands, LinkageIdentifiersAreUniqueAmongLinkedItems)
         {"free", true},    {"new", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsLinkageIdentifierUnique(*Movie(), *ownLinkage, c.identifier), c.unique) << c.identifier;
+        EXPECT_EQ(IsLinkageIdentifierUnique(*Movie(), ownLinkage, c.identifier), c.unique) << c.identifier;
 }
 
 } // namespace

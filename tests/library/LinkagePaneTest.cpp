@@ -19,7 +19,7 @@ TEST(LinkageDialog, EachKindEnablesItsFields)
 {
     CMovieModel movie;
     CLinkageInfo linkage;
-    CLinkagePane dialog(&movie, &linkage, nullptr);
+    CLinkagePane dialog(&movie, linkage, nullptr);
     EXPECT_TRUE(dialog.GetNone()->isChecked());
     struct Case
     {
@@ -63,8 +63,8 @@ TEST(LinkageDialog, OkStoresTheLinkageOrRefusesAnIdentifierInUse)
         {"none keeps the texts", CLinkageInfo::None, "taken", false},
     };
     for (const Case& c : cases) {
-        CLinkageInfo edited = linkage;
-        CLinkagePane dialog(&movie, &edited, nullptr);
+        CLinkagePane dialog(&movie, linkage, nullptr);
+        const CLinkageInfo& edited = dialog.GetLinkage();
         EXPECT_EQ(dialog.GetIdentifier()->text(), "mine") << c.what;
         EXPECT_EQ(dialog.GetClass()->text(), "Mine") << c.what;
         (c.kind == CLinkageInfo::Export ? dialog.GetExport()
@@ -84,6 +84,38 @@ TEST(LinkageDialog, OkStoresTheLinkageOrRefusesAnIdentifierInUse)
             EXPECT_EQ(edited.GetClassName(), CString("Mine")) << c.what;
         }
     }
+}
+
+// The dialog's OK stored by the caller, as the Library pane's Linkage does;
+// whether OK took it.
+bool Link(CMovieModel& movie, CElementInst& item, int kind, const char* identifier)
+{
+    CLinkagePane dialog(&movie, item.m_linkage, nullptr);
+    (kind == CLinkageInfo::Export ? dialog.GetExport() : dialog.GetNone())->click();
+    dialog.GetIdentifier()->setText(identifier);
+    CMessageBoxCapture boxes;
+    dialog.OnOK();
+    if (dialog.result() != QDialog::Accepted)
+        return false;
+    item.m_linkage = dialog.GetLinkage();
+    return true;
+}
+
+TEST(LinkageDialog, AnItemKeepsItsOwnIdentifierOnlyWhileNoOtherLinkedItemHoldsIt)
+{
+    CMovieModel movie;
+    auto* a = new CElementInst;
+    movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(a));
+    auto* b = new CElementInst;
+    movie.AddLibrarySymbol(std::unique_ptr<CElementInst>(b));
+
+    EXPECT_TRUE(Link(movie, *a, CLinkageInfo::Export, "hero"));
+    EXPECT_TRUE(Link(movie, *a, CLinkageInfo::Export, "hero")) << "its own, held by no other";
+    EXPECT_TRUE(Link(movie, *a, CLinkageInfo::None, "hero"));
+    EXPECT_EQ(a->m_linkage.GetIdentifier(), CString("hero")) << "None keeps the text";
+    EXPECT_TRUE(Link(movie, *b, CLinkageInfo::Export, "hero")) << "a is not linked";
+    EXPECT_FALSE(Link(movie, *a, CLinkageInfo::Export, "hero")) << "b holds it now";
+    EXPECT_EQ(a->m_linkage.GetKind(), CLinkageInfo::None);
 }
 
 } // namespace

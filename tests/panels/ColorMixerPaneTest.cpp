@@ -456,6 +456,39 @@ TEST_F(ColorMixerPane, TheGridDrawsRowsFarDownAndThePreviewRampsFollowItsSize)
     EXPECT_EQ(preview.GetRadialRamp().Count(), 149);
 }
 
+TEST_F(ColorMixerPane, TheColourItShowsGoesToEverySelectedElementWhenChosen)
+{
+    // The box (primary, 0x123456) and a blue one selected: the mixer shows
+    // the box's colour, and the user picks just that colour.
+    CMovieModel* movie = GetCurrentMovie();
+    auto blue = MakeRectShape(50, 0, 90, 30, movie->GetFillStyles().AddSolid(0xFF0000, 100));
+    const int blueShape = movie->AddShape(std::move(blue));
+    const int blueElement = PlaceShape(*GetCurrentLayer()->GetFrame(1), blueShape)->m_elementId;
+    AddHistory(UNDO_CAPTION_DRAW);
+    GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, blueElement, false));
+    RefreshColorMixerFromSelection();
+    ASSERT_EQ(m_mixer->GetCurrentColor(), 0x123456u);
+    const int before = Steps();
+    const auto blueFill = [&] { return FindFillStyle(FindShape(blueShape)->m_fillStyleId)->m_color & 0xFFFFFF; };
+
+    CColorPalatteDLG* palette = CColorPalatteDLG::GetShared();
+    Press({40, 45});
+    Release({40, 45});
+    palette->hide();
+    emit palette->colorPicked(CColorPalatteDLG::kTargetColorMixer, 0x123456);
+    EXPECT_EQ(blueFill(), 0x123456);
+    EXPECT_EQ(Fill()->m_color & 0xFFFFFF, 0x123456);
+    EXPECT_EQ(GetWorkspace().m_fillColor, 0x123456u) << "the current style";
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(m_document->GetHistory().back()->GetCaption(), "Change Fill");
+
+    // Chosen again, it changes nothing and records nothing.
+    emit palette->colorPicked(CColorPalatteDLG::kTargetColorMixer, 0x123456);
+    EXPECT_EQ(Steps(), before + 1);
+    Undo();
+    EXPECT_EQ(blueFill(), 0xFF0000);
+}
+
 TEST_F(ColorMixerPane, ThePaletteColoursTheActiveWell)
 {
     // The fill swatch opens the shared palette for the mixer.

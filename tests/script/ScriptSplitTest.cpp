@@ -117,9 +117,9 @@ TEST_F(ScriptSplit, ABarDraggedToTheEdgeClosesItsSplit)
     ASSERT_TRUE(m_splitter->SplitColumn(area.width() / 2));
     ASSERT_EQ(m_splitter->GetViews().size(), 4u);
 
-    // The column bar to the left edge: the first view keeps its place.
+    // The column bar to the right edge: the first view keeps its place.
     QSplitter* topRow = static_cast<QSplitter*>(m_splitter->GetRows()->widget(0));
-    DragBar(topRow, topRow->sizes()[0], 2);
+    DragBar(topRow, topRow->sizes()[0], topRow->width() - 2);
     EXPECT_EQ(m_splitter->GetColumnCount(), 1);
     EXPECT_EQ(m_splitter->GetViews().size(), 2u);
     EXPECT_EQ(m_splitter->GetView(0, 0), m_first);
@@ -132,6 +132,39 @@ TEST_F(ScriptSplit, ABarDraggedToTheEdgeClosesItsSplit)
     EXPECT_EQ(m_splitter->GetRowCount(), 1);
     EXPECT_EQ(m_splitter->GetViews(), std::vector<CASView*>{m_first});
     EXPECT_EQ(m_document.GetViews(), std::vector<CASView*>{m_first});
+}
+
+TEST_F(ScriptSplit, TheViewsTheUserKeepsStayWhenABarCollapsesTheTopOrTheLeft)
+{
+    const QSize area = m_splitter->GetRows()->size();
+    ASSERT_TRUE(m_splitter->SplitRow(area.height() / 2));
+    ASSERT_TRUE(m_splitter->SplitColumn(area.width() / 2));
+    // The view worked in: bottom right, its caret on the second line.
+    CASView* kept = m_splitter->GetView(1, 1);
+    kept->GetEditor()->SetCursorPosition(1, 3);
+    m_first->GetEditor()->SetCursorPosition(0, 0);
+
+    // The row bar to the top: the top row goes, the frame's view with it.
+    const QPointer<CASView> first = m_first;
+    DragBar(m_splitter->GetRows(), area.height() / 2, 2);
+    ASSERT_EQ(m_splitter->GetRowCount(), 1);
+    EXPECT_EQ(m_splitter->GetView(0, 1), kept);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(m_frame.GetActiveView(), m_splitter->GetView(0, 0)) << "the frame's view is one that stays";
+
+    // The column bar to the left: the left column goes.
+    QSplitter* row = static_cast<QSplitter*>(m_splitter->GetRows()->widget(0));
+    DragBar(row, row->sizes()[0], 2);
+    EXPECT_EQ(m_splitter->GetViews(), std::vector<CASView*>{kept});
+    EXPECT_EQ(m_frame.GetActiveView(), kept);
+    EXPECT_EQ(m_document.GetViews(), std::vector<CASView*>{kept});
+    int line = 0, index = 0;
+    kept->GetEditor()->GetCursorPosition(&line, &index);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(index, 3);
+    // The frame's commands reach it.
+    ASSERT_TRUE(m_frame.OnCmdMsg(CASEdit::SelectAll, nullptr));
+    EXPECT_TRUE(kept->GetEditor()->HasSelectedText());
 }
 
 } // namespace

@@ -12,14 +12,12 @@
 #include "swf/export/PreviewBuilder.h"
 #include "swf/ui/ExportMovie.h"
 
+#include "support/FullDisk.h"
 #include "support/TestData.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -35,24 +33,6 @@ void WriteAll(const std::string& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// Files may grow to a few bytes only while it lives, as on a full disk.
-class CFullDisk
-{
-public:
-    CFullDisk()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit tiny = m_previous;
-        tiny.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~CFullDisk() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous{};
-};
 
 class ExportMovieTest : public BuilderTest
 {

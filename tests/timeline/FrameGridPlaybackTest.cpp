@@ -98,6 +98,24 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     m_stage.m_playing = false;
 }
 
+TEST_F(FrameGridPlayback, ThePlayLineStaysInViewWhenALoopWrapsToTheFirstFrame)
+{
+    BuildLayer(*Row(1), "K.........");
+    m_grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
+    m_stage.m_playing = true;
+    SetCurrentFrame(200);
+    m_grid->ScrollToCurrentFrame();
+    ASSERT_EQ(Layout().m_firstVisibleFrame, 200);
+    SetCurrentFrame(1);
+    m_grid->ScrollToCurrentFrame();
+    EXPECT_EQ(Layout().m_firstVisibleFrame, 1);
+    const QImage image = m_grid->grab().toImage();
+    EXPECT_EQ(image.pixelColor(X(1) + 8 / 2 - 1, 150).red(), 255 - TimelineColors::BelowRows.red())
+        << "the play line at frame 1";
+    m_stage.m_playing = false;
+}
+
 TEST_F(FrameGridPlayback, AScrolledPictureEqualsAFullPaintPixelForPixel)
 {
     // Tweens that the edges cut, labels that run across them, sound waves

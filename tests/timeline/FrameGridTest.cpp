@@ -17,6 +17,8 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -179,6 +181,52 @@ TEST_F(FrameGrid, DraggedFramesMoveAsOneUndoStepAndOntoAFolderRowAreRefused)
     EXPECT_EQ(boxes.Texts(), std::vector<CString>{"Operation Can't be Excuted!"});
     EXPECT_EQ(Pattern(*Row(1)), before);
     EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory246"), 0);
+}
+
+TEST_F(FrameGrid, TheDragCursorShowsWhereAPressDragsTheSelectedFrames)
+{
+    BuildLayer(*Row(1), "K.........");
+    Drag(1, 2, 2, 4);
+    const auto cursorAt = [this](QPoint point) {
+        QMouseEvent hover(QEvent::MouseMove, point, m_grid->mapToGlobal(point), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(m_grid.get(), &hover);
+        return m_grid->cursor().shape();
+    };
+    EXPECT_EQ(cursorAt(Cell(1, 3)), Qt::DragMoveCursor);
+    EXPECT_EQ(cursorAt(Cell(2, 4)), Qt::DragMoveCursor) << "any row of the rectangle drags it";
+    EXPECT_EQ(cursorAt(Cell(1, 6)), Qt::ArrowCursor);
+    EXPECT_EQ(cursorAt(Cell(3, 3)), Qt::ArrowCursor);
+    Click(3, 3, Qt::ControlModifier);
+    EXPECT_EQ(cursorAt(Cell(1, 3)), Qt::ArrowCursor) << "a selection of no one rectangle does not drag";
+}
+
+TEST_F(FrameGrid, FramesDraggedPastTheBottomOrTheTopScrollTheRowsAndLandOnTheRowsScrolledTo)
+{
+    // Twelve rows, of which the grid shows eight whole.
+    for (int i = 0; i < 9; ++i)
+        Scene()->InsertLayer("", 1, true);
+    BuildLayer(*Row(1), "K.K.");
+    Click(1, 3);
+    const int below = m_grid->height() - CTimeLineView::BottomStrip - 2;
+    QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, Cell(1, 3));
+    for (int step = 0; step < 2; ++step)
+        QTest::mouseMove(m_grid.get(), QPoint(Cell(1, 3).x(), below + step));
+    EXPECT_EQ(Layout().m_firstVisibleRow, 3);
+    QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, QPoint(Cell(1, 3).x(), below + 1));
+    const auto keyframeAt3 = [this](int row) {
+        const CFrameModel* frame = Row(row)->GetFrame(3);
+        return frame && frame->IsKeyFrame() && frame->GetElementCount() == 1;
+    };
+    EXPECT_TRUE(keyframeAt3(10)) << "the last whole row shown under the mouse";
+    EXPECT_EQ(Blocks(Layout()), "10:3-3");
+
+    QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, Cell(10, 3));
+    for (int step = 0; step < 3; ++step)
+        QTest::mouseMove(m_grid.get(), QPoint(Cell(10, 3).x(), 5 + step));
+    EXPECT_EQ(Layout().m_firstVisibleRow, 1);
+    QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, QPoint(Cell(10, 3).x(), 7));
+    EXPECT_TRUE(keyframeAt3(1));
+    EXPECT_FALSE(keyframeAt3(10));
 }
 
 TEST_F(FrameGrid, TheFrameMenuOffersEachCommandByItsUpdateRule)
