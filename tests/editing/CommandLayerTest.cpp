@@ -75,7 +75,7 @@ TEST_F(CommandLayer, PaneRefreshersReachTheRegisteredPanes)
     RefreshColorMixerFromSelection();
     RefreshColorMixerBitmaps();
     RefreshColorMixerForMovie();
-    UpdatePanesForSelection(nullptr, 3);
+    SetActionContext(3);
     UpdateMoviePropertiesPane();
     EnableTransformPane(true);
     // Without a selection the mixer shows the current styles; a movie
