@@ -366,8 +366,11 @@ TEST_F(PaneTargets, TheMoviesBarNamesTheSceneOfEveryNewOrActivatedMovie)
     const CString firstScene = GetCurrentMovie()->GetEditPathHead()->m_name;
     CUntitledFrame* second = NewMovie();
     ASSERT_NE(second, nullptr);
+    ASSERT_NE(m_app->OpenDocumentFile(WriteProject("saved.kvp")), nullptr);
+    CUntitledFrame* opened = GetActiveMovieFrame();
+    ASSERT_NE(opened, second);
     // The Scene pane was never built.
-    for (CUntitledFrame* frame : {second, first}) {
+    for (CUntitledFrame* frame : {opened, second, first}) {
         frame->ActivateFrame();
         QTRY_COMPARE(GetActiveMovieFrame(), frame);
         const CMoviesBar* bar = frame->GetMoviesBarWindow();
