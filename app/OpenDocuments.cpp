@@ -4,6 +4,8 @@
 #include "app/ImportSwf.h"
 #include "app/MissingFonts.h"
 #include "app/MainFrame.h"
+#include "editing/CommandLayer.h"
+#include "frame/UntitledFrame.h"
 #include "library/LibraryStrings.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/ThreadMovie.h"
@@ -112,6 +114,12 @@ CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
         delete blank;
     }
     workspace.SetCurrentMovie(filled);
+    // The window was activated on the blank movie: its views and the panes
+    // show the filled one.
+    if (GetActiveMovieFrame() && GetActiveMovieFrame()->GetMovieDocument() == document) {
+        RefreshAllViews();
+        SetActionContext(0);
+    }
     // Nothing of it is saved yet.
     document->SetModifiedFlag();
     return document;

@@ -253,12 +253,6 @@ int SetSelectedFrame(int frame)
     return timeline ? timeline->SetSelectedFrame(frame) : 0;
 }
 
-void SetActionContext(int kind)
-{
-    if (CTimelineModel* timeline = GetCurrentTimeline())
-        timeline->m_actionsContext = kind;
-}
-
 // ---- Refreshers ----
 
 void RedrawStage(bool rebuild)
@@ -324,9 +318,13 @@ void RebuildMovieExplorer()
 
 void RefreshScenePanel()
 {
-    if (CScenePaneBase* scene = Panes().scene)
-        scene->Reload();
+    // The bar's scene menu and name are filled whether or not the Scene
+    // pane was ever built; the bar reloads the pane from them.
     CMoviesBarBase* bar = GetActiveMoviesBar();
+    if (bar)
+        bar->RebuildSceneMenu(0);
+    else if (CScenePaneBase* scene = Panes().scene)
+        scene->Reload();
     const CMovieModel* movie = GetCurrentMovie();
     if (!bar || !movie || !movie->GetEditPathHead())
         return;
@@ -375,21 +373,4 @@ void RefreshSceneViews()
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);
-}
-
-// ---- The Actions pane's notification ----
-
-namespace {
-void (*g_actionContextNotifier)(bool) = nullptr;
-} // namespace
-
-void SetActionContextNotifier(void (*notify)(bool reload))
-{
-    g_actionContextNotifier = notify;
-}
-
-void NotifyActionContext(bool reload)
-{
-    if (g_actionContextNotifier)
-        g_actionContextNotifier(reload);
 }

@@ -18,7 +18,9 @@
 //      then RedrawLayers() and RedrawTimeline() where rows or cells changed.
 //   5. Refresh the panes concerned: RefreshLibraryPane, RebuildMovieExplorer,
 //      RefreshScenePanel, UpdateMoviesBar, the colour-mixer refreshers,
-//      UpdatePanesForSelection, UpdateMoviePropertiesPane.
+//      UpdateMoviePropertiesPane; a change of the
+//      target (the current timeline, frame, layer, selection or tool) ends
+//      in SetActionContext, which refreshes every pane that shows it.
 //   6. Record the undo step LAST, one for the user action, none when it
 //      changed nothing: a command opens a CEditScope (EditScope.h) with its
 //      caption (names in veltharn/UndoCaptionIds.h), says what it changed
@@ -119,8 +121,6 @@ int GetMovieHeight();
 bool SetCurrentViewport(double scrollX, double scrollY, double originX, double originY, double zoom, int rulerWidth);
 bool HasCurrentViewport();
 int SetSelectedFrame(int frame);
-// The current timeline's action-context kind; 0 without one.
-void SetActionContext(int kind);
 
 // ---- Refreshers (each does nothing with a null view or pane) ----
 
@@ -139,7 +139,6 @@ void RefreshScenePanel();
 void RefreshColorMixerFromSelection();
 void RefreshColorMixerBitmaps();
 void RefreshColorMixerForMovie();
-void UpdatePanesForSelection(const CSelEntry* selection, int contextKind);
 void UpdateMoviePropertiesPane();
 void EnableTransformPane(bool enable);
 // After the whole movie was replaced.
@@ -154,11 +153,21 @@ void RefreshSceneViews();
 void UndoAndRefresh(CUntitledDoc* document, unsigned steps);
 void RedoAndRefresh(CUntitledDoc* document, unsigned steps);
 
-// ---- The Actions pane's notification ----
+// ---- The action-context notification ----
 
 // The script module's NotifyActionContextChanged, installed by the movie
 // frame; the command layer cannot link the Actions pane.
 void SetActionContextNotifier(void (*notify)(bool reload));
-// Tells the Actions pane that the selection or the current timeline changed;
-// with reload, that the model changed under the target it shows as well.
+// The target changed: the current timeline takes the action-context kind
+// (0 none, 1 layer, 2 frame, 3 selection; nothing without a timeline), then
+// the notification below. Every road that changes the current movie,
+// timeline, frame, layer, selection or tool ends here, so that no pane
+// keeps showing, and then writing into, the target it showed before.
+void SetActionContext(int kind, bool reload = false);
+// The panes that show the target refresh once: the Properties pane's mode
+// (the frame panel for kinds 1 and 2, else by the selection and the text
+// tool) with its panel, the Actions pane (sent: it has the new script before
+// the panels refresh), the element and text panels, the movie panel, the
+// Transform pane and the colour mixer. With reload, the Actions pane loads
+// even the target it shows: the model changed under it.
 void NotifyActionContext(bool reload = false);

@@ -75,6 +75,7 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset)
         path.push_back(timeline);
     }
     movie->SetEditPath(path);
+    SetActionContext(0);
     return timeline;
 }
 
@@ -95,7 +96,6 @@ void GoToEditPathLevel(const CString& name)
     movie->SetCurrentTimeline(timeline);
     InvalidateCurrentTimeline();
     SetActionContext(0);
-    NotifyActionContext();
     RedrawLayers();
     RedrawTimeline();
     RedrawStageAll(true);

@@ -118,10 +118,9 @@ void CEditScope::RunRefreshers(unsigned refresh)
         RefreshColorMixerBitmaps();
     if (refresh & Mixer)
         RefreshColorMixerFromSelection();
-    if (refresh & SelectionPanes) {
-        const CTimelineModel* timeline = GetCurrentTimeline();
-        UpdatePanesForSelection(timeline ? timeline->GetSelection().GetHead() : nullptr, 3);
-    }
-    if (refresh & MovieProperties)
+    // The selection panes' refresh takes in the movie panel.
+    if (refresh & SelectionPanes)
+        SetActionContext(3);
+    else if (refresh & MovieProperties)
         UpdateMoviePropertiesPane();
 }

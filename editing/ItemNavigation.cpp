@@ -36,7 +36,6 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
     }
     RefreshSceneViews();
     SetActionContext(0);
-    NotifyActionContext();
     return 1;
 }
 
@@ -87,10 +86,7 @@ void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeT
     if (elementId)
         SelectElementRefs(target.layer->m_id, target.frame, {elementId});
     RedrawStageAll(true);
-    if (wholeTimeline) {
-        SetActionContext(0);
-        NotifyActionContext();
-    }
+    SetActionContext(0);
 }
 
 } // namespace

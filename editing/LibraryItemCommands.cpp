@@ -85,6 +85,7 @@ void LeaveEditPathAt(CMovieModel& movie, const CTimelineModel* symbol)
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);
+    SetActionContext(0);
 }
 
 bool DeleteSymbolOrText(CMovieModel& movie, int libraryId)
@@ -121,7 +122,7 @@ bool DeleteSound(CMovieModel& movie, int soundId)
     movie.DeleteSound(soundId);
     RefreshLibraryPane();
     if (changed) {
-        UpdatePanesForSelection(GetSelectionList(), 3);
+        SetActionContext(3);
         RedrawLayers();
         RedrawTimeline();
     }
@@ -381,7 +382,7 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
     RebuildMovieExplorer();
     if (CToolsPaneBase* tools = GetEditingPanes().tools)
         tools->PressButton(kTransformToolButton);
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
     scope.Changed();
     return true;
 }

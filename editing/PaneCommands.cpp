@@ -3,6 +3,7 @@
 #include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
+#include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -136,9 +137,11 @@ void ApplyFrameSettings(bool tween, const CFrameSound& sound)
     CFrameModel* record = GetFrameRecord(true);
     if (CFrameModel* key = layer && record ? FindLayerKeyFrame(layer, record) : nullptr) {
         const auto before = FramePanelFields(*key);
-        if (sound.m_soundId > 0)
-            key->m_sound.Set(sound.m_soundId, sound.m_sync, sound.m_loops, sound.m_effect);
-        else
+        // An id that names no sound of this movie is never written.
+        if (sound.m_soundId > 0) {
+            if (GetCurrentMovie()->FindSound(sound.m_soundId))
+                key->m_sound.Set(sound.m_soundId, sound.m_sync, sound.m_loops, sound.m_effect);
+        } else
             key->m_sound.Set(0, CFrameSound::Event, 1, CFrameSound::NoEffect);
         if (FramePanelFields(*key) != before)
             MarkKeyFrameChanged(*layer, *key);
@@ -163,34 +166,69 @@ void UpdateTransformPaneValues()
         transform->UpdateValues();
 }
 
-void UpdatePanesForSelection(const CSelEntry* selection, int contextKind)
+// ---- The action-context notification ----
+
+namespace {
+
+void (*g_actionContextNotifier)(bool) = nullptr;
+
+// The panel that shows the current target when it is not a frame or layer:
+// texts alone, the text tool or a text being typed show the text panel; any
+// other selection the element panel; nothing selected the movie panel. An
+// entry whose element is gone counts for nothing.
+int SelectionPropertiesMode()
 {
-    // Each mode sets the Transform pane: disabled with the movie panel alone.
-    if (contextKind == 1 || contextKind == 2) {
-        SetPropertiesPaneMode(PropertiesFrame);
-    } else {
-        // Texts alone show the text panel; anything else the element panel.
-        // An entry whose element is gone counts for nothing: the rest of the
-        // panes still follow the selection.
-        bool onlyTexts = true;
-        bool anyElement = false;
-        for (const CSelEntry* entry = selection; entry; entry = entry->GetNext()) {
-            if (const CElementInst* element = GetSelectionEntryElement(entry)) {
-                anyElement = true;
-                onlyTexts = onlyTexts && element->GetKind() == CElementRef::Text;
-            }
+    bool onlyTexts = true;
+    bool anyElement = false;
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext()) {
+        if (const CElementInst* element = GetSelectionEntryElement(entry)) {
+            anyElement = true;
+            onlyTexts = onlyTexts && element->GetKind() == CElementRef::Text;
         }
-        SetPropertiesPaneMode(!anyElement ? PropertiesMovie : onlyTexts ? PropertiesText : PropertiesElement);
     }
-    if (GetCurrentTimeline()) {
-        SetActionContext(contextKind);
-        NotifyActionContext();
-        // The element panel follows the selection with the Actions pane.
+    if (anyElement)
+        return onlyTexts ? PropertiesText : PropertiesElement;
+    const CStageViewBase* stage = GetCurrentStageView();
+    int tool = 0, subKind = 0, param = 0;
+    GetToolSettings(&tool, &subKind, &param, &param, &param);
+    const bool typing = (stage && stage->m_textEditor) || (tool == ToolDrawing && subKind == TextToolSubKind);
+    return typing && GetCurrentTimeline() ? PropertiesText : PropertiesMovie;
+}
+
+} // namespace
+
+void SetActionContextNotifier(void (*notify)(bool reload))
+{
+    g_actionContextNotifier = notify;
+}
+
+void SetActionContext(int kind, bool reload)
+{
+    if (CTimelineModel* timeline = GetCurrentTimeline())
+        timeline->m_actionsContext = kind;
+    NotifyActionContext(reload);
+}
+
+void NotifyActionContext(bool reload)
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    const int kind = timeline ? timeline->m_actionsContext : 0;
+    // Each mode sets the Transform pane: disabled with the movie panel alone.
+    if (kind == 1 || kind == 2)
+        ShowFrameProperties();
+    else
+        SetPropertiesPaneMode(SelectionPropertiesMode());
+    // The Actions pane loads the new context first; the panels that follow
+    // the selection refresh after it.
+    if (g_actionContextNotifier)
+        g_actionContextNotifier(reload);
+    if (timeline) {
         if (CPropertiesPaneBase* panel = GetEditingPanes().selectionProperties)
-            panel->UpdateFromSelection(contextKind);
+            panel->UpdateFromSelection(kind);
         if (CPropertiesPaneBase* panel = GetEditingPanes().textProperties)
-            panel->UpdateFromSelection(contextKind);
+            panel->UpdateFromSelection(kind);
     }
+    UpdateMoviePropertiesPane();
     UpdateTransformPaneValues();
     RefreshColorMixerFromSelection();
 }

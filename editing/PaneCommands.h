@@ -1,7 +1,7 @@
 #pragma once
 
 // The Properties pane's panel and the Transform pane as the selection and
-// the selected frame change. UpdatePanesForSelection and EnableTransformPane
+// the selected frame change. SetActionContext and EnableTransformPane
 // are declared with the other refreshers in CommandLayer.h.
 
 #include "platform/String.h"
@@ -31,7 +31,8 @@ void ShowFrameProperties();
 // whose row has no layer.
 bool ApplyFramePropertiesToSelection(bool tween, const CTimelineLayout& layout);
 // The frame panel's apply, one undo step when anything changed: the sound
-// (none for an id below 1) goes to the keyframe at the playhead, then the
+// (none for an id below 1; an id that names no sound of the movie leaves the
+// keyframe's sound as it is) goes to the keyframe at the playhead, then the
 // tween settings to the selected frames. Nothing without a timeline.
 void ApplyFrameSettings(bool tween, const CFrameSound& sound);
 // The primary selected symbol instance takes the name, one undo step; false

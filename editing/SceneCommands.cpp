@@ -53,7 +53,6 @@ void ShowScene(CMovieModel& movie, CTimelineModel* scene)
         movie.SetEditPath(scene);
     }
     SetActionContext(0);
-    NotifyActionContext();
     InvalidateCurrentTimeline();
     RedrawLayers();
     RedrawTimeline();

@@ -1,5 +1,6 @@
 #include "editing/TextPanelCommands.h"
 
+#include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
 #include "editing/TextFromEditor.h"
@@ -74,6 +75,9 @@ void ShowTextElementInPanel(const CElementInst& element)
 void ApplyTextPanelToEditor(CTextEditor& editor, const CTextPanelValues& shown, const CTextPanelValues& wanted)
 {
     ApplyChangedTextAttributes(editor, shown.attributes, wanted.attributes);
+    // The colour mixer's fill follows a colour chosen for the text.
+    if (wanted.attributes.color != kMixedTextValue && wanted.attributes.color != shown.attributes.color)
+        SetColorMixerFillColor(COLORREF(wanted.attributes.color));
     if (wanted.instanceName != shown.instanceName)
         editor.SetInstanceName(wanted.instanceName);
     if (!IsFieldType(editor.m_textType))

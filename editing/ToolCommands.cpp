@@ -70,6 +70,12 @@ void SelectTool(int type, int subKind, bool clearSelection, bool repaint)
     GetWorkspace().SetCurrentTool(type, subKind);
     if (clearSelection)
         ClearSelection();
+    // The panes follow the selection the tool left; the text tool makes the
+    // stage the target, with the text panel.
+    if (type == ToolDrawing && subKind == TextToolSubKind)
+        SetActionContext(3);
+    else
+        NotifyActionContext();
     CStageViewBase* stage = GetCurrentStageView();
     if (!stage)
         return;

@@ -38,12 +38,9 @@ void RefreshAfterHistoryMove(bool redo)
     UpdateMoviesBar(redo ? 2 : 1);
     RefreshScenePanel();
     RefreshColorMixerBitmaps();
-    CTimelineModel* current = GetCurrentTimeline();
-    UpdatePanesForSelection(current ? current->GetSelection().GetHead() : nullptr, 3);
-    // The scripts too came back from the step: the pane reloads even the
-    // target it shows.
-    NotifyActionContext(true);
-    UpdateMoviePropertiesPane();
+    // The scripts too came back from the step: the Actions pane reloads
+    // even the target it shows.
+    SetActionContext(3, true);
 }
 
 } // namespace

@@ -143,7 +143,6 @@ void CUntitledFrame::OnChildActivate()
     if (CMovieModel* movie = GetMovie()) {
         SetCurrentViews(m_stage, m_timelineView, m_layerView);
         GetWorkspace().SetCurrentMovie(movie);
-        SetActionContext(0);
         SyncKeepToolMode();
         SetStageFullRepaint();
         if (CTimelineModel* timeline = GetCurrentTimeline(); timeline && !timeline->GetSelection().IsEmpty())
@@ -164,10 +163,10 @@ void CUntitledFrame::OnChildActivate()
         UpdateTransformPaneValues();
     if (Hooks().enablePanes)
         Hooks().enablePanes(true);
-    // The Actions pane shows the script of this movie's selection, once it
-    // is enabled again.
+    // The panes show this movie's target (the Actions pane its selection's
+    // script) once they are enabled again.
     if (GetMovie())
-        NotifyActionContextChanged();
+        SetActionContext(0);
     if (paintsNow)
         setUpdatesEnabled(true);
 }

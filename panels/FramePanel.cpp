@@ -256,13 +256,13 @@ void CProperties2::ShowTweenSettings(bool tween, int moveKind, int moveEase, int
 
 void CProperties2::ShowFrameSound(const CFrameSound& sound)
 {
+    // The list names the current movie's sounds as they are now.
+    FillSoundList(sound.m_soundId);
     if (sound.m_soundId < 1) {
-        m_lists[kSoundList]->setCurrentIndex(0);
         m_lists[kEffectList]->setCurrentIndex(0);
         m_loop->setChecked(false);
         m_edits[kEditLoopCount]->SetInt(1, FALSE, FALSE);
     } else {
-        FillSoundList(sound.m_soundId);
         m_lists[kSyncList]->setCurrentIndex(sound.m_sync);
         m_loop->setChecked(sound.m_loops > 1);
         m_edits[kEditLoopCount]->SetInt(sound.m_loops, FALSE, FALSE);

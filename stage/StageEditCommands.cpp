@@ -143,7 +143,7 @@ void CDrawView::OnEditDeselectAll()
     RedrawTimeline();
     InvalidateCurrentTimeline();
     RedrawStage(true);
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
 }
 
 void CDrawView::AddEditCommands()

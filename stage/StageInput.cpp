@@ -178,7 +178,7 @@ void CDrawView::OnLButtonUp(int x, int y)
         return;
     if (const CElementInst* element = GetSelectedText())
         ShowTextElementInPanel(*element);
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
 }
 
 void CDrawView::OnLButtonDblClk(int x, int y)
@@ -221,7 +221,7 @@ void CDrawView::OnRButtonDown(int x, int y)
         Redraw();
         SetStageCursor(CursorScrollArrow);
     }
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
 }
 
 void CDrawView::OnRButtonUp(int, int)
@@ -353,7 +353,7 @@ void CDrawView::OnEditSelectAll()
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
 }
 
 void CDrawView::PressToolButton(int button)

@@ -46,7 +46,7 @@ void CDrawView::OnEditSymbol()
     } else if (ref->m_kind == CElementRef::Text && GetSelectedText()) {
         EditTextAt(1000, 1000);
     }
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
 }
 
 void CDrawView::EditSymbolOfItem(CDisplayItem* item)
@@ -88,7 +88,7 @@ void CDrawView::OnConvertToSymbol()
     CConvertToSymbolPane pane(nullptr);
     pane.RunModal();
     KeepSelectionPointers();
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
 }
 
 namespace {
@@ -142,5 +142,5 @@ void CDrawView::OnReplaceSymbol()
     instances.AddTail(CItemRef(movie, timeline, layer, layer ? layer->GetFrame(primary->m_frame) : nullptr, element));
     CReplaceSymbolPane pane(movie, &instances, this);
     if (pane.RunModal())
-        UpdatePanesForSelection(GetSelectionList(), 3);
+        SetActionContext(3);
 }

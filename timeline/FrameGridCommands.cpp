@@ -148,11 +148,13 @@ void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
     SetSelectedFrame(frame);
 }
 
-// The stage, the frame panel and both rows follow a change of frames.
-void FinishFrameCommand(CEditScope& scope, bool rebuildExplorer)
+// The stage, the frame panel and both rows follow a change of frames; the
+// Actions pane loads again the script of the keyframe it shows, which may
+// be another's now.
+void FinishFrameCommand(CEditScope& scope, unsigned refresh)
 {
-    ShowFrameProperties();
-    scope.Changed(EditRefresh::Frames | (rebuildExplorer ? EditRefresh::Explorer : EditRefresh::None));
+    SetActionContext(2, true);
+    scope.Changed(EditRefresh::Frames | refresh);
 }
 
 // After frames or keyframe content left: the shapes nothing shows are
@@ -160,7 +162,7 @@ void FinishFrameCommand(CEditScope& scope, bool rebuildExplorer)
 void FinishRemoval(CEditScope& scope)
 {
     DeleteUnusedShapes();
-    FinishFrameCommand(scope, true);
+    FinishFrameCommand(scope, EditRefresh::Explorer);
 }
 
 } // namespace
@@ -254,8 +256,7 @@ void CTimeLineView::OnCutFrames()
     for (const CFrameBlock& block : blocks)
         last = std::max(last, High(block));
     SetCurrentAndSelectedFrame(*layout, std::min(last, GetFrameCount()));
-    ShowFrameProperties();
-    scope.Changed(EditRefresh::Frames | EditRefresh::Explorer);
+    FinishFrameCommand(scope, EditRefresh::Explorer);
 }
 
 void CTimeLineView::OnCopyFrames()
@@ -274,8 +275,7 @@ void CTimeLineView::OnPasteFrames()
     SetCurrentFrame(blocks.front().lastFrame);
     if (!PasteFrames(*layout, blocks, true, false, 0, 0))
         return;
-    ShowFrameProperties();
-    scope.Changed(EditRefresh::Frames | EditRefresh::Explorer | EditRefresh::Library | EditRefresh::MoviesBar);
+    FinishFrameCommand(scope, EditRefresh::Explorer | EditRefresh::Library | EditRefresh::MoviesBar);
 }
 
 void CTimeLineView::OnRemoveFrames()
@@ -328,28 +328,28 @@ void CTimeLineView::OnInsertFrame()
 {
     CEditScope scope(UNDO_CAPTION_INSERT_FRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.InsertFrame(n); }))
-        FinishFrameCommand(scope, false);
+        FinishFrameCommand(scope, EditRefresh::None);
 }
 
 void CTimeLineView::OnInsertKeyframe()
 {
     CEditScope scope(UNDO_CAPTION_INSERT_KEYFRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int mode) { layer.InsertKeyFrame(n, mode); }))
-        FinishFrameCommand(scope, true);
+        FinishFrameCommand(scope, EditRefresh::Explorer);
 }
 
 void CTimeLineView::OnInsertBlankKeyframe()
 {
     CEditScope scope(UNDO_CAPTION_INSERT_BLANK_KEYFRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int mode) { layer.InsertBlankKeyFrame(n, mode); }))
-        FinishFrameCommand(scope, true);
+        FinishFrameCommand(scope, EditRefresh::Explorer);
 }
 
 void CTimeLineView::OnConvertToKeyframe()
 {
     CEditScope scope(UNDO_CAPTION_CONVERT_TO_KEYFRAME);
     if (RunOnSelectedFrames([](CLayerModel& layer, int n, int) { layer.ConvertToKeyFrame(n); }))
-        FinishFrameCommand(scope, true);
+        FinishFrameCommand(scope, EditRefresh::Explorer);
 }
 
 void CTimeLineView::OnConvertToBlankKeyframe()
@@ -378,7 +378,7 @@ void CTimeLineView::OnCreateMotionTween()
             }
         }))
         return;
-    FinishFrameCommand(scope, false);
+    FinishFrameCommand(scope, EditRefresh::None);
 }
 
 void CTimeLineView::OnRemoveMotionTween()
@@ -395,5 +395,5 @@ void CTimeLineView::OnRemoveMotionTween()
             }
         }))
         return;
-    FinishFrameCommand(scope, false);
+    FinishFrameCommand(scope, EditRefresh::None);
 }

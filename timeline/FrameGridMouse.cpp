@@ -173,7 +173,6 @@ void CTimeLineView::OnLButtonDown(int x, int y, int clickMode)
     } else if (x < a.left + a.width && y < a.top + a.height) {
         PressRows(x, y, clickMode);
     }
-    ShowFrameProperties();
     SetActionContext(2);
 }
 
@@ -436,7 +435,6 @@ void CTimeLineView::OnRButtonUp(int x, int y)
     layout->SelectCell(row, frame);
     layout->SelectRow(row);
     MakeCellCurrent(row, frame);
-    ShowFrameProperties();
     Refresh();
     RedrawLayers();
     SetActionContext(2);

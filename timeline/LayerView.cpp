@@ -200,7 +200,6 @@ void CLayerView::AfterClick()
 {
     Refresh();
     RedrawTimeline();
-    ShowFrameProperties();
     SetActionContext(1);
 }
 

@@ -362,7 +362,7 @@ TEST_F(DeferredStartup, ThePanelsThatFollowTheSelectionAreBuiltWhenFirstNeededAn
     CTimelineModel* timeline = GetCurrentTimeline();
     timeline->ClearSelection();
     timeline->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, instance->m_elementId, true));
-    UpdatePanesForSelection(GetSelectionList(), 3);
+    SetActionContext(3);
     auto* elementPanel = dynamic_cast<CProperties1*>(frame->GetPane(IDP_PROPERTIES)->widget());
     ASSERT_NE(elementPanel, nullptr);
     EXPECT_EQ(GetEditingPanes().selectionProperties, elementPanel);

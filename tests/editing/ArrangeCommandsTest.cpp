@@ -63,7 +63,7 @@ TEST_F(Arrange, TheHandlerRepaintsRefreshesThePanesThenRecordsAStepOnlyWhenSomet
     Select({a});
     ASSERT_TRUE(RunArrangeCommand(32817));
     // The element panel comes up once; the mixer shows the box's styles.
-    const Journal panes = {"transform.Enable", "selection.FromSelection3", "transform.Update",
+    const Journal panes = {"transform.Enable", "selection.FromSelection3", "movie.FromMovie", "transform.Update",
                            "mixer.Line",       "mixer.Solid",              "mixer.Locate"};
     Journal expected = {"stage.Redraw+rebuild", "host.Notify 1/4007 mode 2"};
     expected.insert(expected.end(), panes.begin(), panes.end());

@@ -75,7 +75,7 @@ TEST_F(CommandLayer, PaneRefreshersReachTheRegisteredPanes)
     RefreshColorMixerFromSelection();
     RefreshColorMixerBitmaps();
     RefreshColorMixerForMovie();
-    UpdatePanesForSelection(nullptr, 3);
+    SetActionContext(3);
     UpdateMoviePropertiesPane();
     EnableTransformPane(true);
     // Without a selection the mixer shows the current styles; a movie
@@ -85,8 +85,8 @@ TEST_F(CommandLayer, PaneRefreshersReachTheRegisteredPanes)
                                   "explorer.Restore", "scene.Reload", "mixer.Line", "mixer.Solid", "mixer.Locate",
                                   "mixer.ActiveWell", "mixer.ControlStates", "mixer.Line", "mixer.Solid",
                                   "mixer.Locate", "mixer.Grid", "movie.FromMovie", "transform.Disable",
-                                  "selection.FromSelection3", "transform.Update", "mixer.Line", "mixer.Solid",
-                                  "mixer.Locate", "movie.FromMovie", "transform.Enable"}));
+                                  "selection.FromSelection3", "movie.FromMovie", "transform.Update", "mixer.Line",
+                                  "mixer.Solid", "mixer.Locate", "movie.FromMovie", "transform.Enable"}));
     EXPECT_EQ(m_panes.library.m_movie, m_document->GetMovie());
 }
 
@@ -182,8 +182,8 @@ TEST_F(CommandLayer, UndoByStepsRefreshesEveryViewAndPane)
                                   "stage.Redraw+rebuild+background", "explorer.Save", "explorer.Rebuild",
                                   "explorer.Restore", "library.SetMovie", "scene.Reload", "mixer.ActiveWell",
                                   "mixer.ControlStates", "transform.Disable", "selection.FromSelection3",
-                                  "transform.Update", "mixer.Line", "mixer.Solid", "mixer.Locate",
-                                  "movie.FromMovie"}));
+                                  "movie.FromMovie", "transform.Update", "mixer.Line", "mixer.Solid",
+                                  "mixer.Locate"}));
     EXPECT_FALSE(m_stage.m_fitted);
     EXPECT_EQ(m_panes.library.m_movie, m_document->GetMovie());
 }

@@ -472,7 +472,7 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
         if (c.goneEntry)
             GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(box->m_layerId, 1, 9999, false));
         m_journal.clear();
-        UpdatePanesForSelection(GetSelectionList(), c.contextKind);
+        SetActionContext(c.contextKind);
         // The Transform values follow every selection.
         EXPECT_NE(std::find(m_journal.begin(), m_journal.end(), "transform.Update"), m_journal.end());
         EXPECT_EQ(m_panes.propertiesHost.m_mode, c.mode);

@@ -331,7 +331,11 @@ TEST_F(FrameSceneCommands, SwitchingScenesMakesTheSceneAloneOnThePath)
     EXPECT_EQ(Scene(), first);
     EXPECT_EQ(Movie()->GetEditPathHead(), first);
     EXPECT_EQ(Movie()->GetEditPathTail(), first);
-    EXPECT_EQ(m_journal, (Journal{"layers.Refresh", "timeline.Refresh", "stage.Redraw+rebuild+background"}));
+    // The panes show the scene (nothing selected: the movie panel) before
+    // the views repaint it.
+    EXPECT_EQ(m_journal, (Journal{"transform.Disable", "selection.FromSelection0", "movie.FromMovie",
+                                  "transform.Update", "mixer.Line", "mixer.Solid", "mixer.Locate", "layers.Refresh",
+                                  "timeline.Refresh", "stage.Redraw+rebuild+background"}));
     SwitchToScene("nothing");
     EXPECT_EQ(Scene(), first);
 }
@@ -501,7 +505,10 @@ TEST_F(FrameSceneCommands, GoToItemRefOpensTheAddressedElement)
     EXPECT_EQ(GetCurrentFrame(), 3);
     ASSERT_EQ(symbol->GetSelection().GetCount(), 1);
     EXPECT_EQ(symbol->GetSelection().GetHead()->m_elementId, elementId);
-    EXPECT_EQ(m_journal.back(), "stage.Redraw+rebuild+background");
+    // The stage repaints the place, then the panes show the selected element.
+    const auto repaint = std::find(m_journal.begin(), m_journal.end(), "stage.Redraw+rebuild+background");
+    ASSERT_NE(repaint, m_journal.end());
+    EXPECT_NE(std::find(repaint, m_journal.end(), "selection.FromSelection0"), m_journal.end());
 
     // An absent layer: the first layer's first frame, nothing selected.
     EXPECT_EQ(GoToItemRef(CTimelineModel::Scene, scene->m_id, 77, 3, elementId), 1);

@@ -91,7 +91,7 @@ protected:
         timeline->ClearSelection();
         for (int id : ids)
             timeline->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, id, id == ids.front()));
-        UpdatePanesForSelection(GetSelectionList(), 3);
+        SetActionContext(3);
     }
     // Frames [first, last] of the layer selected in the timeline, the
     // playhead on the first.
