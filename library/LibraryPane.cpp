@@ -79,12 +79,8 @@ CLibrary::CLibrary(QWidget* parent)
         std::unique_ptr<QMenu> menu(CreateContextMenu());
         menu->exec(m_tree->viewport()->mapToGlobal(point));
     });
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        const CLibraryTreeNode* node = m_model->GetNode(index);
-        if (node)
-            m_remembered = node->key;
-        m_preview->ShowItemPreview(m_movie, node ? node->key : CLibraryItemKey{});
-    });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { OnCurrentRowChanged(index); });
     m_tree->m_onDrop = [this](QPoint point) { DropAt(point); };
     m_tree->m_onFolderToggled = [this](CLibraryItemKey folder, bool closed) {
         // Open and closed folders are saved with the movie, without a step.
@@ -92,7 +88,7 @@ CLibrary::CLibrary(QWidget* parent)
             SetLibraryFolderClosed(*f, closed);
     };
     m_tree->m_onDeleteFolder = [this](CLibraryItemKey folder) {
-        m_preview->ShowItemPreview(nullptr, {});
+        ClearPreview();
         DeleteLibraryItems({folder});
     };
 
@@ -142,8 +138,42 @@ void CLibrary::SetMovie(CMovieModel* movie)
     m_movie = movie;
     // The movie may have been rebuilt (undo, redo): nothing shown survives;
     // selecting the remembered row again shows it anew.
-    m_preview->ShowItemPreview(nullptr, {});
+    ClearPreview();
     Refresh();
+}
+
+void CLibrary::EnableControls(bool enable)
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_newSymbolButton), static_cast<QWidget*>(m_newFolderButton),
+                             static_cast<QWidget*>(m_deleteButton), static_cast<QWidget*>(m_tree),
+                             static_cast<QWidget*>(m_preview->GetPlayStopButton()),
+                             static_cast<QWidget*>(m_preview->GetBackColorButton())})
+        control->setEnabled(enable);
+    if (!enable)
+        ClearPreview();
+}
+
+void CLibrary::OnDocumentClosed(const CMovieModel* movie)
+{
+    // Another movie's rows stay until the pane is given its next movie.
+    if (movie == m_movie)
+        SetMovie(nullptr);
+}
+
+void CLibrary::ClearPreview()
+{
+    m_previewed = {};
+    m_preview->ShowItemPreview(nullptr, {});
+}
+
+void CLibrary::OnCurrentRowChanged(const QModelIndex& current)
+{
+    const CLibraryTreeNode* node = m_model->GetNode(current);
+    const CLibraryItemKey item = node ? node->key : CLibraryItemKey{};
+    if (node)
+        m_remembered = item;
+    m_previewed = item;
+    m_preview->ShowItemPreview(m_movie, item);
 }
 
 void CLibrary::Refresh()
@@ -238,7 +268,7 @@ void CLibrary::OnNewFolder()
 void CLibrary::OnDelete()
 {
     // The preview lets go of the items before they go.
-    m_preview->ShowItemPreview(nullptr, {});
+    ClearPreview();
     DeleteLibraryItems(GetSelectedItems());
 }
 
