@@ -172,6 +172,10 @@ void CLibrary::OnCurrentRowChanged(const QModelIndex& current)
     const CLibraryItemKey item = node ? node->key : CLibraryItemKey{};
     if (node)
         m_remembered = item;
+    // Another column of the same row (the Left and Right keys, a click on
+    // another cell) leaves a playing sound and the symbol's movie alone.
+    if (item == m_previewed)
+        return;
     m_previewed = item;
     m_preview->ShowItemPreview(m_movie, item);
 }

@@ -13,6 +13,8 @@
 #include "editing/SymbolCommands.h"
 #include "library/ImageCtr.h"
 #include "library/LibraryPreview.h"
+#include "library/LibraryTreeList.h"
+#include "library/LibraryTreeModel.h"
 #include "library/sound/SoundPlayer.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
@@ -164,6 +166,51 @@ TEST_F(LibraryPreview, ASymbolShowsItsFirstFrameAndPlaysOnlyWithMoreFrames)
     EXPECT_FALSE(QFileInfo::exists(stillFile.ToQString())) << "the last preview's file goes";
     EXPECT_FALSE(QFileInfo::exists(file.ToQString()));
     EXPECT_TRUE(m_preview->GetPreviewFile().IsEmpty());
+}
+
+TEST_F(LibraryPreview, AnotherColumnOfTheSameRowLeavesThePreviewPlaying)
+{
+    const int clip = NewSymbol(CElementRef::MovieClip, "Spin", 10);
+    const int sound = NewPcmSound("hum", 110250);
+    m_library.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_library));
+    CLibraryTreeList* tree = m_library.GetTree();
+    auto cellPoint = [&](int type, int id, int column) {
+        const QModelIndex row = m_library.GetModel()->IndexOf(m_library.GetModel()->FindNode({type, id}));
+        return tree->visualRect(row.siblingAtColumn(column)).center();
+    };
+    QPushButton* play = m_preview->GetPlayStopButton();
+
+    // The symbol's movie plays on; its file is the one built for it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::MovieClip, clip, 0));
+    const CString file = m_preview->GetPreviewFile();
+    ASSERT_FALSE(file.IsEmpty());
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(m_preview->GetPlayer()->IsPlaying());
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::MovieClip, clip, 0));
+    EXPECT_EQ(tree->currentIndex().column(), 0);
+    EXPECT_TRUE(m_preview->GetPlayer()->IsPlaying());
+    EXPECT_TRUE(m_preview->IsPlaying());
+    EXPECT_EQ(m_preview->GetPreviewFile(), file);
+    EXPECT_TRUE(QFileInfo::exists(file.ToQString()));
+
+    // A playing sound keeps playing.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::Sound, sound, 0));
+    const CSoundPlayer* player = m_preview->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(m_preview->IsPlaying());
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::Sound, sound, 2));
+    EXPECT_TRUE(m_preview->IsPlaying());
+    EXPECT_EQ(m_preview->GetSoundPlayer(), player);
+
+    // Another row previews its own item.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::MovieClip, clip, 1));
+    EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr);
+    EXPECT_FALSE(m_preview->IsPlaying());
+    EXPECT_FALSE(m_preview->GetPreviewFile().IsEmpty());
 }
 
 TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)
