@@ -9,9 +9,11 @@
 #include "library/LibraryTreeList.h"
 #include "library/LibraryTreeModel.h"
 #include "library/LinkagePane.h"
+#include "editing/LibraryNameChecks.h"
 #include "library/NewSymbolDlg.h"
 #include "library/RenameDlg.h"
 #include "model/movie/MovieModel.h"
+#include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -19,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -269,11 +272,49 @@ void CLibrary::OnNewFolder()
     SelectRows({{LibraryFolderType, folder}});
 }
 
+bool CLibrary::ConfirmDeleteFullFolders(const std::vector<CLibraryItemKey>& items) const
+{
+    auto isChosen = [&](CLibraryItemKey key) { return std::find(items.begin(), items.end(), key) != items.end(); };
+    QStringList names;
+    for (const CLibraryItemKey& item : items) {
+        const CLibraryTreeNode* folder = item.type == LibraryFolderType ? m_model->FindNode(item) : nullptr;
+        if (!folder)
+            continue;
+        // A folder that keeps an item not chosen is refused by the delete
+        // itself; one that holds nothing goes without a question.
+        bool holdsItems = false, allChosen = true;
+        std::vector<const CLibraryTreeNode*> pending{folder};
+        while (!pending.empty()) {
+            const CLibraryTreeNode* node = pending.back();
+            pending.pop_back();
+            if (node->key.type != LibraryFolderType) {
+                holdsItems = true;
+                allChosen = allChosen && isChosen(node->key);
+            }
+            for (const auto& child : node->children)
+                pending.push_back(child.get());
+        }
+        if (holdsItems && allChosen)
+            names << folder->texts[CLibraryTreeModel::SymbolColumn];
+    }
+    if (names.isEmpty())
+        return true;
+    const CString shown = CString::FromQString(
+        names.size() == 1 ? names.front() : QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"'));
+    return ShowStringMessageBox(MB_YESNO | MB_ICONQUESTION, IDS_DELETE_FOLDER,
+                                names.size() == 1 ? IDS_DELETE_FOLDER_WITH_ITEMS : IDS_DELETE_FOLDERS_WITH_ITEMS,
+                                shown.GetString())
+        == IDYES;
+}
+
 void CLibrary::OnDelete()
 {
+    const std::vector<CLibraryItemKey> items = GetSelectedItems();
+    if (!ConfirmDeleteFullFolders(items))
+        return;
     // The preview lets go of the items before they go.
     ClearPreview();
-    DeleteLibraryItems(GetSelectedItems());
+    DeleteLibraryItems(items);
 }
 
 void CLibrary::OnRename()

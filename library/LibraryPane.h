@@ -122,6 +122,9 @@ private:
     void OnCurrentRowChanged(const QModelIndex& current);
     // The first selected row's item; type 0 when none.
     CLibraryItemKey GetFirstSelected() const;
+    // A selected folder whose items are all selected too would go with
+    // them: true when there is none, or the user agrees.
+    bool ConfirmDeleteFullFolders(const std::vector<CLibraryItemKey>& items) const;
     // The folder of the first selected row when it is one; 0 otherwise.
     int GetSelectedFolder() const;
     void SelectRows(const std::vector<CLibraryItemKey>& items);

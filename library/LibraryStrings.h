@@ -145,7 +145,9 @@
     X(IDS_MENU_FIND_SOUND_FRAME, 21433, "&Find First KeyFrame Using This Sound...") \
     X(IDS_MENU_VIEW_SOUND_FRAMES, 21434, "&View All KeyFrame Using This Sound...") \
     X(IDS_MENU_FIND_IMAGE_SHAPE, 21435, "&Find First Shape Filled With This Image...") \
-    X(IDS_MENU_VIEW_IMAGE_SHAPES, 21436, "&View All Shape Filled With This Image...")
+    X(IDS_MENU_VIEW_IMAGE_SHAPES, 21436, "&View All Shape Filled With This Image...") \
+    X(IDS_DELETE_FOLDER_WITH_ITEMS, 21437, "The folder \"%s\" is not empty. Delete it together with the items in it?") \
+    X(IDS_DELETE_FOLDERS_WITH_ITEMS, 21438, "The folders %s are not empty. Delete them together with the items in them?")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 

@@ -195,6 +195,42 @@ TEST_F(LibraryPane, DraggingAnItemIntoAFolderAndOntoTheStage)
     EXPECT_EQ(Steps(), 0);
 }
 
+TEST_F(LibraryPane, APlainClickSelectsOneRowAndDeletingAFullFolderAsks)
+{
+    const int folder = Folder("Pictures");
+    const CLibraryItemKey inside = Symbol("Inside", folder);
+    const CLibraryItemKey ball = Symbol("Ball");
+    Baseline();
+    Click({LibraryFolderType, folder});
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ControlModifier, RowPoint(ball));
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ControlModifier, RowPoint(inside));
+    ASSERT_EQ(SelectedNames(), (QStringList{"Pictures", "Inside", "Ball"}));
+
+    // A plain click on one of them leaves it alone selected: Delete then
+    // takes only that row.
+    Click(ball);
+    EXPECT_EQ(SelectedNames(), QStringList{"Ball"});
+    CMessageBoxCapture boxes(IDNO);
+    m_library.GetDeleteButton()->click();
+    EXPECT_EQ(Movie()->FindLibrarySymbol(ball.id), nullptr);
+    EXPECT_NE(Movie()->FindLibrarySymbol(inside.id), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    // A folder chosen with all it holds goes only when the user says so.
+    Click({LibraryFolderType, folder});
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(inside));
+    ASSERT_EQ(SelectedNames(), (QStringList{"Pictures", "Inside"}));
+    m_library.GetDeleteButton()->click();
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(boxes.Texts().front().Find("Pictures") >= 0) << boxes.Texts().front().GetString();
+    EXPECT_NE(Movie()->FindLibrarySymbol(inside.id), nullptr);
+    EXPECT_NE(FindLibraryFolder(*Movie(), folder), nullptr);
+    boxes.SetAnswer(IDYES);
+    m_library.GetDeleteButton()->click();
+    EXPECT_EQ(Movie()->FindLibrarySymbol(inside.id), nullptr);
+    EXPECT_EQ(FindLibraryFolder(*Movie(), folder), nullptr);
+}
+
 TEST_F(LibraryPane, DoubleClickEditsASymbolAndOpensAFolder)
 {
     const int folder = Folder("Folder", 0, true);
