@@ -231,6 +231,30 @@ TEST_F(LibraryPane, APlainClickSelectsOneRowAndDeletingAFullFolderAsks)
     EXPECT_EQ(FindLibraryFolder(*Movie(), folder), nullptr);
 }
 
+TEST_F(LibraryPane, DraggingSeveralRowsIntoAFolderMovesThemAll)
+{
+    const int folder = Folder("Folder");
+    const CLibraryItemKey ball = Symbol("Ball");
+    const CLibraryItemKey box = Symbol("Box");
+    Baseline();
+    Click(ball);
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ControlModifier, RowPoint(box));
+    ASSERT_EQ(SelectedNames(), (QStringList{"Ball", "Box"}));
+    Drag(ball, RowPoint({LibraryFolderType, folder}));
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), ball), folder);
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), box), folder);
+    EXPECT_EQ(Steps(UNDO_CAPTION_MOVE_TO_FOLDER), 1);
+    EXPECT_EQ(SelectedNames(), (QStringList{"Ball", "Box"}));
+
+    // A press that moves too little for a drag is a click: its row alone.
+    const QPoint start = RowPoint(box);
+    QTest::mousePress(List(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(List(), start + QPoint(2, 1));
+    QTest::mouseRelease(List(), Qt::LeftButton, {}, start + QPoint(2, 1));
+    EXPECT_FALSE(m_library.GetTree()->IsDragging());
+    EXPECT_EQ(SelectedNames(), QStringList{"Box"});
+}
+
 TEST_F(LibraryPane, DoubleClickEditsASymbolAndOpensAFolder)
 {
     const int folder = Folder("Folder", 0, true);
