@@ -147,7 +147,8 @@
     X(IDS_MENU_FIND_IMAGE_SHAPE, 21435, "&Find First Shape Filled With This Image...") \
     X(IDS_MENU_VIEW_IMAGE_SHAPES, 21436, "&View All Shape Filled With This Image...") \
     X(IDS_DELETE_FOLDER_WITH_ITEMS, 21437, "The folder \"%s\" is not empty. Delete it together with the items in it?") \
-    X(IDS_DELETE_FOLDERS_WITH_ITEMS, 21438, "The folders %s are not empty. Delete them together with the items in them?")
+    X(IDS_DELETE_FOLDERS_WITH_ITEMS, 21438, "The folders %s are not empty. Delete them together with the items in them?") \
+    X(IDS_SOUND_CANNOT_PLAY, 21439, "The sound \"%s\" cannot be played: no sound output device accepts it.")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 

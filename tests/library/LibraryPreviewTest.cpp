@@ -23,7 +23,9 @@
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineModel.h"
 #include "mordalen/sound/SoundObject.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/media/MediaResults.h"
 #include "support/NullAudioDevice.h"
 #include "platform/media/FilterGraph.h"
 #include "swf/ui/ShockwaveFlash.h"
@@ -37,6 +39,23 @@
 #include <memory>
 
 namespace {
+
+// A sound device that refuses the sound, or takes it and then fails.
+class CBrokenAudioDevice final : public IAudioDevice
+{
+public:
+    CBrokenAudioDevice(HRESULT open, HRESULT write) : m_open(open), m_write(write) {}
+    HRESULT Open(const WAVEFORMATEX&) override { return m_open; }
+    void Start() override {}
+    void Pause() override {}
+    HRESULT Write(const BYTE*, size_t) override { return m_write; }
+    HRESULT Drain() override { return m_write; }
+    void Abort() override {}
+    void Reset() override {}
+
+private:
+    const HRESULT m_open, m_write;
+};
 
 TEST(ImageCtrGeometry, APictureFitsCentredAndKeepsItsShape)
 {
@@ -211,6 +230,33 @@ TEST_F(LibraryPreview, AnotherColumnOfTheSameRowLeavesThePreviewPlaying)
     EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr);
     EXPECT_FALSE(m_preview->IsPlaying());
     EXPECT_FALSE(m_preview->GetPreviewFile().IsEmpty());
+}
+
+TEST_F(LibraryPreview, ASoundThatCannotPlayGivesThePlayButtonBack)
+{
+    const int id = NewPcmSound("beep", 22050);
+    const struct
+    {
+        const char* what;
+        HRESULT open, write;
+        bool told;
+    } cases[] = {
+        {"no device takes the sound", VFW_E_NO_AUDIO_HARDWARE, S_OK, true},
+        {"the device fails while it plays", S_OK, E_FAIL, false},
+    };
+    for (const auto& c : cases) {
+        SetAudioDeviceFactory([c] { return std::make_unique<CBrokenAudioDevice>(c.open, c.write); });
+        // The pane's next preview takes the new device.
+        RefreshLibraryPane();
+        Select(CElementRef::Sound, id);
+        ASSERT_NE(m_preview->GetSoundPlayer(), nullptr) << c.what;
+        CMessageBoxCapture boxes;
+        QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_preview->IsPlaying(); }, 10000)) << c.what;
+        EXPECT_EQ(boxes.Texts().size(), c.told ? 1u : 0u) << c.what;
+        if (c.told && !boxes.Texts().empty())
+            EXPECT_GE(boxes.Texts().front().Find("\"beep\""), 0) << boxes.Texts().front().GetString();
+    }
 }
 
 TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)
