@@ -22,6 +22,9 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineModel.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/MovieDesc.h"
+#include "mordalen/SpriteDesc.h"
 #include "mordalen/sound/SoundObject.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -105,15 +108,18 @@ protected:
         LibraryPaneFixture::TearDown();
     }
 
-    // A symbol of the kind whose one layer shows a box on each of its
-    // frames from one keyframe.
-    int NewSymbol(int kind, const char* name, int frames)
+    // A symbol of the kind whose one layer shows a box (by default 40 by 40
+    // from the symbol's registration point) on each of its frames from one
+    // keyframe.
+    int NewSymbol(int kind, const char* name, int frames, QRect box = QRect(0, 0, 40, 40))
     {
         const int timelineKind = kind == CElementRef::MovieClip ? CTimelineModel::MovieClip : CTimelineModel::Graphic;
         CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
         CLayerModel* layer = timeline->GetLayers().GetHead();
         const int fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
-        PlaceShape(*layer->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 40, 40, fill)));
+        PlaceShape(*layer->GetFrame(1),
+                   m_movie->AddShape(MakeRectShape(box.left(), box.top(), box.left() + box.width(),
+                                                   box.top() + box.height(), fill)));
         BuildLayer(*layer, "E" + std::string(size_t(frames - 1), '.'));
         std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
@@ -185,6 +191,24 @@ TEST_F(LibraryPreview, ASymbolShowsItsFirstFrameAndPlaysOnlyWithMoreFrames)
     EXPECT_FALSE(QFileInfo::exists(stillFile.ToQString())) << "the last preview's file goes";
     EXPECT_FALSE(QFileInfo::exists(file.ToQString()));
     EXPECT_TRUE(m_preview->GetPreviewFile().IsEmpty());
+}
+
+TEST_F(LibraryPreview, TheSymbolsMovieFitsWhatTheSymbolShows)
+{
+    // Drawn away from the registration point: the movie is as large as the
+    // box and shows all of it.
+    const int id = NewSymbol(CElementRef::Graphic, "Aside", 1, QRect(200, 100, 40, 30));
+    Select(CElementRef::Graphic, id);
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, m_preview->GetPreviewFile().GetString(), nullptr), 1);
+    const std::unique_ptr<CMovieDesc> movie(read);
+    EXPECT_EQ(movie->m_header->m_width, 40 * 20);
+    EXPECT_EQ(movie->m_header->m_height, 30 * 20);
+    const CPlaceDesc& place = movie->m_scenes.at(0)->m_layers.at(0)->m_frames.at(0).m_places.at(0);
+    EXPECT_EQ(place.m_instanceName, "symbol");
+    ASSERT_TRUE(place.m_matrix);
+    EXPECT_EQ(place.m_matrix->m_translateX, -200 * 20);
+    EXPECT_EQ(place.m_matrix->m_translateY, -100 * 20);
 }
 
 TEST_F(LibraryPreview, AnotherColumnOfTheSameRowLeavesThePreviewPlaying)
