@@ -10,7 +10,8 @@
 // The import's messages and titles, the Convert to Symbol dialog's messages
 // and texts, then the Library pane's, its menu's and its dialogs' texts.
 #define LIBRARY_STRINGS(X) \
-    X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension.Please change the file extension to one of the recognizable format.") \
+    X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension. Please change the file extension to one of the recognizable formats.") \
+    X(IDS_IMPORT_UNKNOWN_EXTENSION, 21440, "%s: unknown file extension. The library imports pictures (%s), sounds (%s) and movie components (%s); please change the file extension to one of these.") \
     X(IDS_IMPORT_FILTER, 144, "All Formats |*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png;*.mp3;*.wav;*.kvc|Image Files (*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png|Sound Files (*.mp3;*.wav)|*.mp3;*.wav|Movie Component Files(*.kvc)|*.kvc|All Files (*.*)|*.*||") \
     X(IDS_IMPORT, 145, "Import") \
     X(IDS_IMPORT_IMAGE, 3109, "Import Image") \
