@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
 #include "app/MovieFrameShell.h"
+#include "editing/CommandLayer.h"
 #include "frame/UntitledFrame.h"
 #include "script/ASView.h"
 #include "script/ActionMenu.h"
@@ -144,9 +145,11 @@ bool CMainApp::CreateMainFrame()
     SetMessageBoxOwner(m_mainFrame.get());
     InstallSaveAsDialog();
     CUntitledDoc::ShellHooks hooks;
-    hooks.documentClosing = [](CUntitledDoc&) {
+    hooks.documentClosing = [](CUntitledDoc& document) {
         if (CMainFrame* mainFrame = ::GetMainFrame())
             mainFrame->EnablePanes(false);
+        if (CLibraryPaneBase* library = GetEditingPanes().library)
+            library->OnDocumentClosed(document.GetMovie());
     };
     CUntitledDoc::SetShellHooks(std::move(hooks));
     InstallMovieFrameShell(*m_mainFrame);

@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/OutputPanel.h"
+#include "editing/CommandLayer.h"
 #include "script/ActionPanel.h"
 #include "script/CompilerInfPanel.h"
 
@@ -288,6 +289,9 @@ void CMainFrame::EnablePanes(bool enable)
         window->setEnabled(enable);
     if (m_actionPanel)
         m_actionPanel->EnablePane(enable);
+    // Disabled, the library also stops the preview that plays.
+    if (CLibraryPaneBase* library = GetEditingPanes().library)
+        library->EnableControls(enable);
 }
 
 void CMainFrame::EnableCompilerInfPanel(bool enable)

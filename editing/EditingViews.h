@@ -163,6 +163,12 @@ public:
     // or to the library only), as one undo step; true when all were
     // imported.
     virtual bool ImportFiles(const std::vector<CString>& files, bool toStage) = 0;
+    // Enables or disables the pane's buttons and list; disabled, it shows no
+    // preview.
+    virtual void EnableControls(bool enable) = 0;
+    // The movie is going: a pane that shows it lets go of it (its rows and
+    // its previews).
+    virtual void OnDocumentClosed(const CMovieModel* movie) = 0;
 };
 
 // The Movie Explorer (CMovieexplorer).

@@ -25,23 +25,43 @@
 #include "platform/ui/FileDialogs.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 enum class ImportKind { Sound, Image, Component, Unknown };
 
+// The extensions the library imports, by what each file becomes.
+constexpr const char* kImageExtensions[] = {"bmp", "jpe", "jpeg", "jpg", "gif", "png"};
+constexpr const char* kSoundExtensions[] = {"mp3", "wav"};
+constexpr const char* kComponentExtensions[] = {"kvc"};
+
+template <size_t N>
+bool IsOneOf(const CString& extension, const char* const (&extensions)[N])
+{
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+template <size_t N>
+CString ListOf(const char* const (&extensions)[N])
+{
+    CString list;
+    for (const char* extension : extensions)
+        list += (list.IsEmpty() ? "" : ", ") + CString(extension);
+    return list;
+}
+
 ImportKind KindOfFile(const CString& path)
 {
     // The file name's own extension: a full stop in a folder name is none.
     const CString extension = GetPathExtension(GetPathFileName(path), TRUE);
-    for (const char* sound : {"mp3", "wav"})
-        if (extension == sound)
-            return ImportKind::Sound;
-    for (const char* image : {"bmp", "jpe", "jpeg", "jpg", "gif", "png"})
-        if (extension == image)
-            return ImportKind::Image;
-    return extension == "kvc" ? ImportKind::Component : ImportKind::Unknown;
+    if (IsOneOf(extension, kSoundExtensions))
+        return ImportKind::Sound;
+    if (IsOneOf(extension, kImageExtensions))
+        return ImportKind::Image;
+    return IsOneOf(extension, kComponentExtensions) ? ImportKind::Component : ImportKind::Unknown;
 }
 
 } // namespace
@@ -102,8 +122,11 @@ bool CLibrary::ImportFile(const CString& path, bool toStage)
     case ImportKind::Unknown:
         break;
     }
-    // Several files may have been chosen: the path tells which one.
-    AfxMessageBox((LoadResString(IDS_UNKNOWN_EXTENSION) + "\n\n" + path).GetString());
+    // Several files may have been chosen: the path tells which one, and
+    // the list what the library would take instead.
+    AfxMessageBox(FormatResString(IDS_IMPORT_UNKNOWN_EXTENSION, path.GetString(), ListOf(kImageExtensions).GetString(),
+                                  ListOf(kSoundExtensions).GetString(), ListOf(kComponentExtensions).GetString())
+                      .GetString());
     return false;
 }
 

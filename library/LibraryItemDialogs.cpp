@@ -65,7 +65,7 @@ void CLibrary::OnProperties()
     if (!bitmap && !sound)
         return;
     // The dialog may replace the item's data: nothing may be reading it.
-    m_preview->ShowItemPreview(nullptr, {});
+    ClearPreview();
     CPropertiesPane dialog(this);
     if (bitmap)
         dialog.SetBitmap(bitmap, m_movie);

@@ -9,9 +9,11 @@
 #include "library/LibraryTreeList.h"
 #include "library/LibraryTreeModel.h"
 #include "library/LinkagePane.h"
+#include "editing/LibraryNameChecks.h"
 #include "library/NewSymbolDlg.h"
 #include "library/RenameDlg.h"
 #include "model/movie/MovieModel.h"
+#include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -19,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,12 +82,8 @@ CLibrary::CLibrary(QWidget* parent)
         std::unique_ptr<QMenu> menu(CreateContextMenu());
         menu->exec(m_tree->viewport()->mapToGlobal(point));
     });
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        const CLibraryTreeNode* node = m_model->GetNode(index);
-        if (node)
-            m_remembered = node->key;
-        m_preview->ShowItemPreview(m_movie, node ? node->key : CLibraryItemKey{});
-    });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { OnCurrentRowChanged(index); });
     m_tree->m_onDrop = [this](QPoint point) { DropAt(point); };
     m_tree->m_onFolderToggled = [this](CLibraryItemKey folder, bool closed) {
         // Open and closed folders are saved with the movie, without a step.
@@ -92,7 +91,7 @@ CLibrary::CLibrary(QWidget* parent)
             SetLibraryFolderClosed(*f, closed);
     };
     m_tree->m_onDeleteFolder = [this](CLibraryItemKey folder) {
-        m_preview->ShowItemPreview(nullptr, {});
+        ClearPreview();
         DeleteLibraryItems({folder});
     };
 
@@ -142,8 +141,46 @@ void CLibrary::SetMovie(CMovieModel* movie)
     m_movie = movie;
     // The movie may have been rebuilt (undo, redo): nothing shown survives;
     // selecting the remembered row again shows it anew.
-    m_preview->ShowItemPreview(nullptr, {});
+    ClearPreview();
     Refresh();
+}
+
+void CLibrary::EnableControls(bool enable)
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_newSymbolButton), static_cast<QWidget*>(m_newFolderButton),
+                             static_cast<QWidget*>(m_deleteButton), static_cast<QWidget*>(m_tree),
+                             static_cast<QWidget*>(m_preview->GetPlayStopButton()),
+                             static_cast<QWidget*>(m_preview->GetBackColorButton())})
+        control->setEnabled(enable);
+    if (!enable)
+        ClearPreview();
+}
+
+void CLibrary::OnDocumentClosed(const CMovieModel* movie)
+{
+    // Another movie's rows stay until the pane is given its next movie.
+    if (movie == m_movie)
+        SetMovie(nullptr);
+}
+
+void CLibrary::ClearPreview()
+{
+    m_previewed = {};
+    m_preview->ShowItemPreview(nullptr, {});
+}
+
+void CLibrary::OnCurrentRowChanged(const QModelIndex& current)
+{
+    const CLibraryTreeNode* node = m_model->GetNode(current);
+    const CLibraryItemKey item = node ? node->key : CLibraryItemKey{};
+    if (node)
+        m_remembered = item;
+    // Another column of the same row (the Left and Right keys, a click on
+    // another cell) leaves a playing sound and the symbol's movie alone.
+    if (item == m_previewed)
+        return;
+    m_previewed = item;
+    m_preview->ShowItemPreview(m_movie, item);
 }
 
 void CLibrary::Refresh()
@@ -235,11 +272,49 @@ void CLibrary::OnNewFolder()
     SelectRows({{LibraryFolderType, folder}});
 }
 
+bool CLibrary::ConfirmDeleteFullFolders(const std::vector<CLibraryItemKey>& items) const
+{
+    auto isChosen = [&](CLibraryItemKey key) { return std::find(items.begin(), items.end(), key) != items.end(); };
+    QStringList names;
+    for (const CLibraryItemKey& item : items) {
+        const CLibraryTreeNode* folder = item.type == LibraryFolderType ? m_model->FindNode(item) : nullptr;
+        if (!folder)
+            continue;
+        // A folder that keeps an item not chosen is refused by the delete
+        // itself; one that holds nothing goes without a question.
+        bool holdsItems = false, allChosen = true;
+        std::vector<const CLibraryTreeNode*> pending{folder};
+        while (!pending.empty()) {
+            const CLibraryTreeNode* node = pending.back();
+            pending.pop_back();
+            if (node->key.type != LibraryFolderType) {
+                holdsItems = true;
+                allChosen = allChosen && isChosen(node->key);
+            }
+            for (const auto& child : node->children)
+                pending.push_back(child.get());
+        }
+        if (holdsItems && allChosen)
+            names << folder->texts[CLibraryTreeModel::SymbolColumn];
+    }
+    if (names.isEmpty())
+        return true;
+    const CString shown = CString::FromQString(
+        names.size() == 1 ? names.front() : QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"'));
+    return ShowStringMessageBox(MB_YESNO | MB_ICONQUESTION, IDS_DELETE_FOLDER,
+                                names.size() == 1 ? IDS_DELETE_FOLDER_WITH_ITEMS : IDS_DELETE_FOLDERS_WITH_ITEMS,
+                                shown.GetString())
+        == IDYES;
+}
+
 void CLibrary::OnDelete()
 {
+    const std::vector<CLibraryItemKey> items = GetSelectedItems();
+    if (!ConfirmDeleteFullFolders(items))
+        return;
     // The preview lets go of the items before they go.
-    m_preview->ShowItemPreview(nullptr, {});
-    DeleteLibraryItems(GetSelectedItems());
+    ClearPreview();
+    DeleteLibraryItems(items);
 }
 
 void CLibrary::OnRename()

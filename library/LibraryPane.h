@@ -52,6 +52,11 @@ public:
     ~CLibrary() override;
 
     void SetMovie(CMovieModel* movie) override;
+    // The buttons (the preview's too) and the list; disabled, the pane shows
+    // no preview.
+    void EnableControls(bool enable) override;
+    // The pane shows no rows and no preview of the movie that goes.
+    void OnDocumentClosed(const CMovieModel* movie) override;
     // Rebuilds the rows from the movie and selects the remembered item.
     void Refresh();
     void NewSymbol() override;
@@ -110,8 +115,16 @@ private:
     void OnLinkage();
     void OnDoubleClick(const QModelIndex& index);
     void UpdateCommand(CCmdUI& ui) const;
+    // Stops and drops the preview shown, so that the next selection shows
+    // its item anew.
+    void ClearPreview();
+    // The preview follows the item of the current row, not its column.
+    void OnCurrentRowChanged(const QModelIndex& current);
     // The first selected row's item; type 0 when none.
     CLibraryItemKey GetFirstSelected() const;
+    // A selected folder whose items are all selected too would go with
+    // them: true when there is none, or the user agrees.
+    bool ConfirmDeleteFullFolders(const std::vector<CLibraryItemKey>& items) const;
     // The folder of the first selected row when it is one; 0 otherwise.
     int GetSelectedFolder() const;
     void SelectRows(const std::vector<CLibraryItemKey>& items);
@@ -131,4 +144,6 @@ private:
     QPushButton* m_deleteButton;
     // The item selected last, selected again after each rebuild.
     CLibraryItemKey m_remembered;
+    // The item the preview shows; type 0 when none.
+    CLibraryItemKey m_previewed;
 };

@@ -10,6 +10,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SoundItem.h"
 #include "panels/ColorPalatteDLG.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/media/MediaResults.h"
 #include "platform/ui/StandardIcons.h"
@@ -228,8 +229,15 @@ void CLibraryPreview::OnPlayStop()
 void CLibraryPreview::StartPlayback()
 {
     if (m_item.type == CElementRef::Sound) {
-        if (m_soundPlayer)
-            m_soundPlayer->Play();
+        // Nothing plays: the button keeps offering Play.
+        if (!m_soundPlayer)
+            return;
+        if (!m_soundPlayer->Play()) {
+            const CSoundItem* sound = m_movie ? m_movie->FindSound(m_item.id) : nullptr;
+            ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SOUND_CANNOT_PLAY,
+                              sound ? sound->m_name.GetString() : "");
+            return;
+        }
     } else {
         PlaySymbolPreview();
     }

@@ -10,7 +10,8 @@
 // The import's messages and titles, the Convert to Symbol dialog's messages
 // and texts, then the Library pane's, its menu's and its dialogs' texts.
 #define LIBRARY_STRINGS(X) \
-    X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension.Please change the file extension to one of the recognizable format.") \
+    X(IDS_UNKNOWN_EXTENSION, 131, "Unknown file extension. Please change the file extension to one of the recognizable formats.") \
+    X(IDS_IMPORT_UNKNOWN_EXTENSION, 21440, "%s: unknown file extension. The library imports pictures (%s), sounds (%s) and movie components (%s); please change the file extension to one of these.") \
     X(IDS_IMPORT_FILTER, 144, "All Formats |*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png;*.mp3;*.wav;*.kvc|Image Files (*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpe;*.jpeg;*.gif;*.png|Sound Files (*.mp3;*.wav)|*.mp3;*.wav|Movie Component Files(*.kvc)|*.kvc|All Files (*.*)|*.*||") \
     X(IDS_IMPORT, 145, "Import") \
     X(IDS_IMPORT_IMAGE, 3109, "Import Image") \
@@ -145,7 +146,10 @@
     X(IDS_MENU_FIND_SOUND_FRAME, 21433, "&Find First KeyFrame Using This Sound...") \
     X(IDS_MENU_VIEW_SOUND_FRAMES, 21434, "&View All KeyFrame Using This Sound...") \
     X(IDS_MENU_FIND_IMAGE_SHAPE, 21435, "&Find First Shape Filled With This Image...") \
-    X(IDS_MENU_VIEW_IMAGE_SHAPES, 21436, "&View All Shape Filled With This Image...")
+    X(IDS_MENU_VIEW_IMAGE_SHAPES, 21436, "&View All Shape Filled With This Image...") \
+    X(IDS_DELETE_FOLDER_WITH_ITEMS, 21437, "The folder \"%s\" is not empty. Delete it together with the items in it?") \
+    X(IDS_DELETE_FOLDERS_WITH_ITEMS, 21438, "The folders %s are not empty. Delete them together with the items in them?") \
+    X(IDS_SOUND_CANNOT_PLAY, 21439, "The sound \"%s\" cannot be played: no sound output device accepts it.")
 
 KESTRAVA_STRING_TABLE(Library, LIBRARY_STRINGS)
 

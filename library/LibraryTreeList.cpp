@@ -77,9 +77,12 @@ void CLibraryTreeList::mouseMoveEvent(QMouseEvent* event)
     if (m_pressedOnRow && (event->buttons() & Qt::LeftButton) && !m_dragging
         && (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
         StartDrag();
-    // While dragging the selection stays as it was at the press.
     if (!m_dragging) {
-        QTreeView::mouseMoveEvent(event);
+        // A press on a row drags the selection as it was at the press: the
+        // view's own selecting by dragging would leave only the rows passed
+        // over selected. A release without a drag selects the row alone.
+        if (!m_pressedOnRow || !(event->buttons() & Qt::LeftButton))
+            QTreeView::mouseMoveEvent(event);
         return;
     }
     m_dragPoint = point;

@@ -5,6 +5,7 @@
 #include "model/movie/LinkageInfo.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "platform/ui/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CLinkagePane::CLinkagePane(const CMovieModel* movie, const CLinkageInfo& itemLinkage, QWidget* parent)
     : QDialog(parent),
@@ -53,6 +56,8 @@ CLinkagePane::CLinkagePane(const CMovieModel* movie, const CLinkageInfo& itemLin
         m_class->setText(m_linkage.GetClassName().ToQString());
     }
     EnableForKind();
+    // The title is long for the fields below it: it still shows whole.
+    setMinimumWidth(std::max(minimumSizeHint().width(), GetTitleBarWidth(*this)));
 }
 
 void CLinkagePane::EnableForKind()

@@ -23,7 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
+#include <QPixelFormat>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,14 +41,29 @@ constexpr int kFallbackBitRate = 32;
 
 using SoundObjectPtr = std::unique_ptr<CSoundObject, void (*)(CSoundObject*)>;
 
-// The file's picture, decoded; null when it holds none.
-QImage LoadImage(const CString& path, qint64* encodedBytes)
+// The file as a bitmap whose picture decodes; null, with the file and the
+// reason in the error, when it cannot be.
+std::unique_ptr<CBitmapItem> LoadBitmapFile(const CString& path, CString* error)
 {
-    QImageReader reader(path.ToQString());
-    QImage image = reader.read();
-    if (encodedBytes && reader.device())
-        *encodedBytes = reader.device()->size();
-    return image;
+    std::unique_ptr<CBitmapItem> item = CreateBitmapItemFromFile(path, error);
+    if (item && item->GetImage().isNull()) {
+        *error = path + ": " + item->GetLastError();
+        item.reset();
+    }
+    return item;
+}
+
+// The bits a pixel of the picture carries: padding and an alpha channel
+// that is not used do not count, so that a picture without transparency
+// read into 32-bit pixels is 24 bits deep.
+int BitsPerPixel(const QImage& image)
+{
+    const QPixelFormat format = image.pixelFormat();
+    if (format.colorModel() == QPixelFormat::Indexed || format.colorModel() == QPixelFormat::Grayscale
+        || format.colorModel() == QPixelFormat::Alpha)
+        return image.depth();
+    const int unusedAlpha = format.alphaUsage() == QPixelFormat::IgnoresAlpha ? format.alphaSize() : 0;
+    return int(format.bitsPerPixel()) - unusedAlpha;
 }
 
 // A new sound object with the file imported at 44100 Hz, 96 kbit/s, stereo;
@@ -106,10 +121,16 @@ CPropertiesPane::CPropertiesPane(QWidget* parent)
 
     auto* browse = new QPushButton(LibraryText(IDS_PROP_BROWSE), this);
     auto* update = new QPushButton(LibraryText(IDS_PROP_UPDATE), this);
+    // A label's "&" marks the key that reaches its control.
+    auto label = [this](UINT textId, QWidget* control) {
+        auto* shown = new QLabel(LibraryText(textId), this);
+        shown->setBuddy(control);
+        return shown;
+    };
     auto* source = new QGridLayout;
-    source->addWidget(new QLabel(LibraryText(IDS_PROP_NAME), this), 0, 0);
+    source->addWidget(label(IDS_PROP_NAME, m_name), 0, 0);
     source->addWidget(m_name, 0, 1, 1, 2);
-    source->addWidget(new QLabel(LibraryText(IDS_PROP_PATH), this), 1, 0);
+    source->addWidget(label(IDS_PROP_PATH, m_path), 1, 0);
     source->addWidget(m_path, 1, 1);
     source->addWidget(browse, 1, 2);
     source->addWidget(update, 2, 2);
@@ -138,10 +159,10 @@ CPropertiesPane::CPropertiesPane(QWidget* parent)
     soundExport->addWidget(m_originalMp3);
     soundExport->addWidget(m_customSound);
     auto* customSound = new QGridLayout;
-    customSound->addWidget(new QLabel(LibraryText(IDS_PROP_SAMPLE_RATE), this), 0, 0);
+    customSound->addWidget(label(IDS_PROP_SAMPLE_RATE, m_sampleRate), 0, 0);
     customSound->addWidget(m_sampleRate, 0, 1);
     customSound->addWidget(new QLabel(LibraryText(IDS_PROP_HZ), this), 0, 2);
-    customSound->addWidget(new QLabel(LibraryText(IDS_PROP_BIT_RATE), this), 1, 0);
+    customSound->addWidget(label(IDS_PROP_BIT_RATE, m_bitRate), 1, 0);
     customSound->addWidget(m_bitRate, 1, 1);
     customSound->addWidget(new QLabel(LibraryText(IDS_PROP_KBPS), this), 1, 2);
     auto* channels = new QWidget(this);
@@ -263,7 +284,7 @@ void CPropertiesPane::ShowImageInfo(const QImage& image, qint64 encodedBytes)
 {
     m_info[Dimensions]->setText(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height()));
     m_info[Size]->setText(QStringLiteral("%1 kb").arg(double(encodedBytes) / 1024.0, 0, 'f', 1));
-    m_info[Depth]->setText(QStringLiteral("%1 bpp").arg(image.depth()));
+    m_info[Depth]->setText(QStringLiteral("%1 bpp").arg(BitsPerPixel(image)));
 }
 
 void CPropertiesPane::SetupSoundMode()
@@ -377,15 +398,15 @@ void CPropertiesPane::OnUpdate()
             AfxMessageBox(IDS_ENTER_IMAGE_PATH);
             return;
         }
-        qint64 bytes = 0;
-        const QImage image = LoadImage(path, &bytes);
-        if (image.isNull()) {
-            AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + path).GetString(),
+        CString error;
+        const std::unique_ptr<CBitmapItem> trial = LoadBitmapFile(path, &error);
+        if (!trial) {
+            AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + error).GetString(),
                           MB_OK | MB_ICONERROR);
             m_path->setText(m_bitmap->m_path.ToQString());
             return;
         }
-        ShowImageInfo(image, bytes);
+        ShowImageInfo(trial->GetImage(), trial->GetDataSize());
         return;
     }
     // Only the facts are shown: the item changes with OK. The import work
@@ -420,9 +441,11 @@ bool CPropertiesPane::ApplyBitmap()
         // Reloading drops the old picture first: the new source is tried
         // on its own, and nothing changes when it cannot be read.
         CString error;
-        const std::unique_ptr<CBitmapItem> trial = CreateBitmapItemFromFile(path, &error);
-        if (!trial || trial->GetImage().isNull() || !m_bitmap->Reload(name, path)) {
-            AfxMessageBox((LoadResString(IDS_LOAD_IMAGE_FAILED) + "\n\n" + path).GetString(), MB_OK | MB_ICONERROR);
+        const std::unique_ptr<CBitmapItem> trial = LoadBitmapFile(path, &error);
+        if (!trial || !m_bitmap->Reload(name, path)) {
+            if (trial)
+                error = m_bitmap->GetLastError();
+            AfxMessageBox((LoadResString(IDS_LOAD_IMAGE_FAILED) + "\n\n" + error).GetString(), MB_OK | MB_ICONERROR);
             m_path->setText(m_bitmap->m_path.ToQString());
             return false;
         }

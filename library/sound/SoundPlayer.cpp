@@ -75,7 +75,8 @@ bool CSoundPlayer::LoadFromMemory(SoundBytes bytes)
     ComPtr<IPin> pin;
     if (FAILED(FindUnconnectedOutputPin(renderFrom, pin.Out())))
         return false;
-    return m_graph->Render(pin.Get()) == S_OK;
+    m_loaded = m_graph->Render(pin.Get()) == S_OK;
+    return m_loaded;
 }
 
 bool CSoundPlayer::SetNotifyWindow(QObject* window)
@@ -111,7 +112,7 @@ bool CSoundPlayer::IsStopped()
 
 bool CSoundPlayer::Play()
 {
-    if (!m_graph || !m_control)
+    if (!m_graph || !m_control || !m_loaded)
         return false;
     return IsRunning() || SUCCEEDED(m_control->Run());
 }
@@ -147,4 +148,5 @@ void CSoundPlayer::ReleaseAll()
     m_graph.Reset();
     m_source.Reset();
     m_splitter.Reset();
+    m_loaded = false;
 }

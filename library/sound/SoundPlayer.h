@@ -31,6 +31,7 @@ public:
     bool LoadFromMemory(const BYTE* data, int32_t size);
     bool LoadFromMemory(SoundBytes bytes);
     bool SetNotifyWindow(QObject* window);
+    // False when nothing was loaded that a sound device plays.
     bool Play();
     bool Pause();
     bool Stop();
@@ -55,4 +56,7 @@ private:
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<CMemorySourceFilter> m_source;
     ComPtr<CAudioSplitterFilter> m_splitter;
+    // The bytes were loaded and reach a sound device: Play has something
+    // to play.
+    bool m_loaded = false;
 };

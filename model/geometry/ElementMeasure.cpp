@@ -11,84 +11,95 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <utility>
 
 namespace {
 
-using Size = std::pair<double, double>;
+// Left, top, right and bottom of what an element shows, around its
+// position.
+struct Box
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
 
 class CElementMeasure
 {
 public:
     explicit CElementMeasure(const CMovieModel* movie) : m_movie(movie) {}
 
-    Size Measure(CElementInst& element)
+    // None for a symbol met again inside itself: it adds nothing, as the
+    // builder leaves it out.
+    std::optional<Box> Measure(CElementInst& element)
     {
         const int kind = element.GetKind();
         if (kind == CElementRef::Shape) {
             element.GetDisplayItem();
             const auto [left, right] = std::minmax_element(std::begin(element.m_cornerX), std::end(element.m_cornerX));
             const auto [top, bottom] = std::minmax_element(std::begin(element.m_cornerY), std::end(element.m_cornerY));
-            return {*right - *left, *bottom - *top};
+            return Box{*left, *top, *right, *bottom};
         }
         if (kind == CElementRef::Text) {
             element.GetDisplayItem();
-            return {element.m_boundsBottomRight.x - element.m_boundsTopLeft.x,
-                    element.m_boundsBottomRight.y - element.m_boundsTopLeft.y};
+            return Box{element.m_boundsTopLeft.x, element.m_boundsTopLeft.y, element.m_boundsBottomRight.x,
+                       element.m_boundsBottomRight.y};
         }
         if (CElementRef::IsSymbolKind(kind))
-            return MeasureSymbol(element.GetFirstRef()->m_id).value_or(Size(0, 0));
-        return {0, 0};
+            return MeasureSymbol(element.GetFirstRef()->m_id);
+        return Box();
     }
 
 private:
-    // A symbol's size depends on its timeline alone, so each is measured
-    // once however often it is placed. None for a symbol met again inside
-    // itself: it adds nothing, as the builder leaves it out.
-    std::optional<Size> MeasureSymbol(int id)
+    // A symbol's box depends on its timeline alone, so each is measured
+    // once however often it is placed.
+    std::optional<Box> MeasureSymbol(int id)
     {
-        if (const auto known = m_sizes.find(id); known != m_sizes.end())
+        if (const auto known = m_boxes.find(id); known != m_boxes.end())
             return known->second;
         CTimelineModel* timeline = m_movie ? m_movie->FindTimelineById(id) : nullptr;
         if (!timeline)
-            return Size(0, 0);
+            return Box();
         if (!m_inProgress.insert(id).second)
             return std::nullopt;
-        double left = 65535, top = 65535, right = -65535, bottom = -65535;
+        Box all{65535, 65535, -65535, -65535};
         bool any = false;
         for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
             CFrameModel* first = layer->GetFrame(1);
             if (!first)
                 continue;
             for (CElementInst* child = first->GetElements().GetHead(); child; child = child->GetNext()) {
-                const int kind = child->GetKind();
-                const std::optional<Size> size = CElementRef::IsSymbolKind(kind)
-                    ? MeasureSymbol(child->GetFirstRef()->m_id)
-                    : Measure(*child);
-                if (!size)
+                const std::optional<Box> box = Measure(*child);
+                if (!box)
                     continue;
-                const auto [w, h] = *size;
-                left = std::min(left, child->m_translateX - w / 2);
-                right = std::max(right, child->m_translateX + w / 2);
-                top = std::min(top, child->m_translateY - h / 2);
-                bottom = std::max(bottom, child->m_translateY + h / 2);
+                all.left = std::min(all.left, child->m_translateX + box->left);
+                all.right = std::max(all.right, child->m_translateX + box->right);
+                all.top = std::min(all.top, child->m_translateY + box->top);
+                all.bottom = std::max(all.bottom, child->m_translateY + box->bottom);
                 any = true;
             }
         }
         m_inProgress.erase(id);
-        const Size size = any ? Size(right - left, bottom - top) : Size(0, 0);
-        m_sizes.emplace(id, size);
-        return size;
+        const Box box = any ? all : Box();
+        m_boxes.emplace(id, box);
+        return box;
     }
 
     const CMovieModel* m_movie;
     std::set<int> m_inProgress;
-    std::map<int, Size> m_sizes;
+    std::map<int, Box> m_boxes;
 };
 
 } // namespace
 
+void MeasureElementBox(CElementInst& element, double* left, double* top, double* width, double* height)
+{
+    const Box box = CElementMeasure(GetCurrentMovie()).Measure(element).value_or(Box());
+    *left = box.left;
+    *top = box.top;
+    *width = box.right - box.left;
+    *height = box.bottom - box.top;
+}
+
 void MeasureElement(CElementInst& element, double* width, double* height)
 {
-    std::tie(*width, *height) = CElementMeasure(GetCurrentMovie()).Measure(element);
+    double left = 0, top = 0;
+    MeasureElementBox(element, &left, &top, width, height);
 }

@@ -5,9 +5,12 @@
 class CElementInst;
 
 // Width and height of the element: a shape's from the four corners of its
-// current display; a group's, button's, movie clip's or graphic's from the
-// elements on frame 1 of every layer of its symbol (in the current movie),
-// each a box of its own measured size centred on its position; a text's
-// from its two bounding corners; 0 by 0 for other kinds, for a symbol whose
-// first frames hold nothing, and for a symbol met again inside itself.
+// current display; a group's, button's, movie clip's or graphic's from what
+// the elements on frame 1 of every layer of its symbol (in the current movie)
+// show, each at its position; a text's from its two bounding corners; 0 by 0
+// for other kinds, for a symbol whose first frames hold nothing, and for a
+// symbol met again inside itself.
 void MeasureElement(CElementInst& element, double* width, double* height);
+// The same, and where that box lies around the element's position (a
+// symbol's registration point): its left and top edges.
+void MeasureElementBox(CElementInst& element, double* left, double* top, double* width, double* height);

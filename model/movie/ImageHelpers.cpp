@@ -131,17 +131,30 @@ bool EncodeImage(const QImage& image, ImageFormat format, QByteArray* bytes, CSt
     return true;
 }
 
+namespace {
+
+// The reader's own reason, or the one given when the reader has none (its
+// "Unknown error" says nothing).
+QString ReasonOf(const QImageReader& reader, const QString& otherwise)
+{
+    return reader.error() == QImageReader::UnknownError ? otherwise : reader.errorString();
+}
+
+} // namespace
+
 bool PrepareImageReader(QImageReader& reader, ImageHeader* header, CString* error)
 {
     reader.setAutoTransform(false);
     header->format = FormatFromName(reader.format());
     if (header->format == ImageFormat::Undefined) {
-        *error = Text(QStringLiteral("The data is not a BMP, JPEG, GIF or PNG picture (%1).").arg(reader.errorString()));
+        *error = Text(QStringLiteral("The data is not a BMP, JPEG, GIF or PNG picture (%1).")
+                          .arg(ReasonOf(reader, QStringLiteral("no such picture starts its bytes"))));
         return false;
     }
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
-        *error = Text(QStringLiteral("The picture's header gives no size (%1).").arg(reader.errorString()));
+        *error = Text(QStringLiteral("The picture's header gives no size (%1).")
+                          .arg(ReasonOf(reader, QStringLiteral("the header is damaged"))));
         return false;
     }
     if (size.width() > kMaxImageSide || size.height() > kMaxImageSide
@@ -193,7 +206,8 @@ bool DecodeImage(const QByteArray& bytes, QImage* image, CString* error)
     if (!PrepareImageReader(reader, &header, error))
         return false;
     if (!reader.read(image)) {
-        *error = Text(QStringLiteral("The picture cannot be decoded: %1").arg(reader.errorString()));
+        *error = Text(QStringLiteral("The picture cannot be decoded: %1.")
+                          .arg(ReasonOf(reader, QStringLiteral("its data is damaged or cut short"))));
         return false;
     }
     return true;

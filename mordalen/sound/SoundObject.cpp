@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <string>
 
 namespace {
+
+thread_local std::string t_importError;
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
 {
@@ -83,25 +86,44 @@ CSoundObject::~CSoundObject() = default;
 
 int CSoundObject::ImportFile(const char* path, const SoundSettings* settings)
 {
+    t_importError.clear();
     try {
         return Import(path, settings ? *settings : SoundSettings());
     } catch (const std::bad_alloc&) {
         // A sound too large for memory is a file that cannot be imported.
+        t_importError = "The sound is too large for the memory available.";
         return 0;
     }
+}
+
+const char* GetLastSoundImportError()
+{
+    return t_importError.c_str();
 }
 
 int CSoundObject::Import(const char* path, const SoundSettings& settings)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadWholeFile(path, bytes)) {
+        t_importError = "The file cannot be read, or it is empty.";
         return 0;
+    }
     PcmSound pcm;
     const bool wav = IsWavData(bytes.data(), bytes.size());
-    if (wav ? !ReadWavData(bytes.data(), bytes.size(), pcm) : !DecodeMp3(bytes.data(), bytes.size(), pcm, ProgressOf(m_work, 0.0, 0.4)))
+    if (wav) {
+        if (!ReadWavData(bytes.data(), bytes.size(), pcm)) {
+            t_importError = "The WAVE file holds no PCM sound of 8 or 16 bits, or its data is damaged.";
+            return 0;
+        }
+    } else if (!DecodeMp3(bytes.data(), bytes.size(), pcm, ProgressOf(m_work, 0.0, 0.4))) {
+        t_importError = "The file holds neither WAVE nor MP3 sound.";
         return 0;
+    }
     bytes = {};
-    return EncodeFrom(pcm, settings, ProgressOf(m_work, wav ? 0.0 : 0.4, 1.0));
+    const int encoded = EncodeFrom(pcm, settings, ProgressOf(m_work, wav ? 0.0 : 0.4, 1.0));
+    if (encoded != 1)
+        t_importError = "The sound cannot be encoded as MP3.";
+    return encoded;
 }
 
 BOOL CSoundObject::AllocData(int32_t size)

@@ -44,6 +44,7 @@ public:
     // 44100 Hz, the SWF rates of MP3). 1 on success, 0 when the file cannot
     // be read or encoded; the object is then unchanged. Progress and stop
     // requests go through m_work; a stop throws CWorkCancel.
+    // GetLastSoundImportError then says why it failed.
     virtual int ImportFile(const char* path, const SoundSettings* settings);
     // Replaces the encoded bytes with a zeroed buffer of this size (0 frees
     // it); FALSE for a negative size or when memory runs out.
@@ -96,3 +97,7 @@ public:
     int32_t m_sampleRate = 0;
     int32_t m_bitRate = 0;
 };
+
+// Why the last ImportFile on this thread failed; empty after a success.
+// Valid until the next import on the thread.
+KESTRAVA_EXPORT const char* GetLastSoundImportError();

@@ -39,14 +39,22 @@ HRESULT CAudioRendererInputPin::Receive(IMediaSample* sample)
         return hr;
     BYTE* data = nullptr;
     sample->GetPointer(&data);
-    return m_renderer->m_device->Write(data, static_cast<size_t>(sample->GetActualDataLength()));
+    hr = m_renderer->m_device->Write(data, static_cast<size_t>(sample->GetActualDataLength()));
+    // A device that fails ends the playing: whoever waits for its end hears
+    // of it (an abort is no failure).
+    if (FAILED(hr))
+        m_renderer->NotifyEvent(EC_ERRORABORT, hr, 0);
+    return hr;
 }
 
 HRESULT CAudioRendererInputPin::EndOfStream()
 {
     if (CheckStreaming() != S_OK || m_renderer->WaitUntilRunning() != S_OK)
         return S_OK;
-    if (m_renderer->m_device->Drain() == S_OK && !IsFlushing() && !IsStopped())
+    const HRESULT hr = m_renderer->m_device->Drain();
+    if (FAILED(hr))
+        m_renderer->NotifyEvent(EC_ERRORABORT, hr, 0);
+    else if (hr == S_OK && !IsFlushing() && !IsStopped())
         m_renderer->NotifyEvent(EC_COMPLETE, S_OK, 0);
     return S_OK;
 }

@@ -16,3 +16,7 @@ KESTRAVA_EXPORT CString GetDefaultGuiFontName();
 // top-level window is already the active one; TRUE once asked. On Linux the
 // window manager decides whether the request is granted.
 KESTRAVA_EXPORT BOOL ForceForegroundWindow(QWidget* window);
+
+// The width at which the window's title bar shows its whole title beside the
+// bar's icon and buttons.
+KESTRAVA_EXPORT int GetTitleBarWidth(const QWidget& window);

@@ -44,18 +44,14 @@ int BuildPreviewSwf(CMovieModel* movie, CElementInst* element, const char* path)
 {
     const std::unique_ptr<CElementInst> clone(element->Clone());
     // Its items are looked up in the current movie, the one previews show.
-    double width = 0, height = 0;
-    MeasureElement(*clone, &width, &height);
-    // One origin for the placement and the scene: the element's centre at
-    // the stage's centre (a text from its top left corner).
-    double x = kPreviewOriginX;
-    double y = kPreviewOriginY;
-    if (clone->GetKind() != CElementRef::Text) {
-        x += width / 2.0;
-        y += height / 2.0;
-        if (clone->GetKind() != CElementRef::Shape)
-            clone->m_instanceName = "symbol";
-    }
+    double left = 0, top = 0, width = 0, height = 0;
+    MeasureElementBox(*clone, &left, &top, &width, &height);
+    // One origin for the placement and the scene: the element's box fills
+    // the stage, wherever its content lies around its registration point.
+    const double x = kPreviewOriginX - left;
+    const double y = kPreviewOriginY - top;
+    if (clone->GetKind() != CElementRef::Text && clone->GetKind() != CElementRef::Shape)
+        clone->m_instanceName = "symbol";
     clone->m_translateX = clone->m_transformPointX = x;
     clone->m_translateY = clone->m_transformPointY = y;
     CMovieBuilder builder(movie, nullptr);

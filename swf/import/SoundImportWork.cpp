@@ -27,7 +27,11 @@ void ImportSoundThreadProc(CProgressWork& work)
     // tell.
     if (work.IsStopped())
         work.Cancel();
-    // The sound library gives no reason; the path tells which file failed.
-    AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + soundWork.GetPath()).GetString(), MB_OK);
+    // Which file failed, and why.
+    const CString reason = GetLastSoundImportError();
+    AfxMessageBox((LoadResString(IDS_FAILED_TO_IMPORT_FILE) + "\n\n" + soundWork.GetPath()
+                   + (reason.IsEmpty() ? CString() : ": " + reason))
+                      .GetString(),
+                  MB_OK);
     work.Fail();
 }

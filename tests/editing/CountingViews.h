@@ -97,6 +97,8 @@ struct FakeLibrary : CLibraryPaneBase
         m_journal.push_back("library.ImportFiles " + std::to_string(files.size()) + (toStage ? " to stage" : ""));
         return false;
     }
+    void EnableControls(bool enable) override { m_journal.push_back(enable ? "library.Enable" : "library.Disable"); }
+    void OnDocumentClosed(const CMovieModel*) override { m_journal.push_back("library.OnDocumentClosed"); }
     Journal& m_journal;
     CMovieModel* m_movie = nullptr;
 };

@@ -144,7 +144,7 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
         std::vector<CString> messages;
     };
     const CString failed = LoadResString(133) + "\n\n";
-    const CString unknown = LoadResString(131) + "\n\n";
+    const CString movie = Write("intro.swf", "FWS");
     const Case cases[] = {
         {"a picture to the stage, the extension in capitals", {red}, true, {1, 0, 0, 1}, {placed}, {}},
         {"an animated picture to the library", {spin}, false, {3, 0, 1, 0}, {toLibrary}, {}},
@@ -153,7 +153,10 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
         {"a WAV to the library", {Write("TONE.WAV", Bytes(MakeWav(Tone{})))}, false, {0, 1, 0, 0}, {toLibrary}, {}},
         {"a component", {component}, false, {0, 0, 1, 0}, {toLibrary}, {}},
         {"an unknown extension after a picture", {red, notes, spin}, false, {1, 0, 0, 0}, {toLibrary},
-         {unknown + notes}},
+         {notes + ": unknown file extension."}},
+        {"a movie is no library item", {movie}, false, {}, {},
+         {movie + ": unknown file extension. The library imports pictures (bmp, jpe, jpeg, jpg, gif, png), sounds (mp3, "
+                  "wav) and movie components (kvc); please change the file extension to one of these."}},
         {"a damaged picture first", {cut, red}, true, {}, {}, {failed + cut + ": "}},
         {"a damaged component", {broken}, false, {}, {}, {"The component " + broken + " could not be imported"}},
         {"the dialog cancelled", {}, false, {}, {}, {}},

@@ -195,6 +195,66 @@ TEST_F(LibraryPane, DraggingAnItemIntoAFolderAndOntoTheStage)
     EXPECT_EQ(Steps(), 0);
 }
 
+TEST_F(LibraryPane, APlainClickSelectsOneRowAndDeletingAFullFolderAsks)
+{
+    const int folder = Folder("Pictures");
+    const CLibraryItemKey inside = Symbol("Inside", folder);
+    const CLibraryItemKey ball = Symbol("Ball");
+    Baseline();
+    Click({LibraryFolderType, folder});
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ControlModifier, RowPoint(ball));
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ControlModifier, RowPoint(inside));
+    ASSERT_EQ(SelectedNames(), (QStringList{"Pictures", "Inside", "Ball"}));
+
+    // A plain click on one of them leaves it alone selected: Delete then
+    // takes only that row.
+    Click(ball);
+    EXPECT_EQ(SelectedNames(), QStringList{"Ball"});
+    CMessageBoxCapture boxes(IDNO);
+    m_library.GetDeleteButton()->click();
+    EXPECT_EQ(Movie()->FindLibrarySymbol(ball.id), nullptr);
+    EXPECT_NE(Movie()->FindLibrarySymbol(inside.id), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    // A folder chosen with all it holds goes only when the user says so.
+    Click({LibraryFolderType, folder});
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(inside));
+    ASSERT_EQ(SelectedNames(), (QStringList{"Pictures", "Inside"}));
+    m_library.GetDeleteButton()->click();
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(boxes.Texts().front().Find("Pictures") >= 0) << boxes.Texts().front().GetString();
+    EXPECT_NE(Movie()->FindLibrarySymbol(inside.id), nullptr);
+    EXPECT_NE(FindLibraryFolder(*Movie(), folder), nullptr);
+    boxes.SetAnswer(IDYES);
+    m_library.GetDeleteButton()->click();
+    EXPECT_EQ(Movie()->FindLibrarySymbol(inside.id), nullptr);
+    EXPECT_EQ(FindLibraryFolder(*Movie(), folder), nullptr);
+}
+
+TEST_F(LibraryPane, DraggingSeveralRowsIntoAFolderMovesThemAll)
+{
+    const int folder = Folder("Folder");
+    const CLibraryItemKey ball = Symbol("Ball");
+    const CLibraryItemKey box = Symbol("Box");
+    Baseline();
+    Click(ball);
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::ControlModifier, RowPoint(box));
+    ASSERT_EQ(SelectedNames(), (QStringList{"Ball", "Box"}));
+    Drag(ball, RowPoint({LibraryFolderType, folder}));
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), ball), folder);
+    EXPECT_EQ(GetLibraryItemFolder(*Movie(), box), folder);
+    EXPECT_EQ(Steps(UNDO_CAPTION_MOVE_TO_FOLDER), 1);
+    EXPECT_EQ(SelectedNames(), (QStringList{"Ball", "Box"}));
+
+    // A press that moves too little for a drag is a click: its row alone.
+    const QPoint start = RowPoint(box);
+    QTest::mousePress(List(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(List(), start + QPoint(2, 1));
+    QTest::mouseRelease(List(), Qt::LeftButton, {}, start + QPoint(2, 1));
+    EXPECT_FALSE(m_library.GetTree()->IsDragging());
+    EXPECT_EQ(SelectedNames(), QStringList{"Box"});
+}
+
 TEST_F(LibraryPane, DoubleClickEditsASymbolAndOpensAFolder)
 {
     const int folder = Folder("Folder", 0, true);

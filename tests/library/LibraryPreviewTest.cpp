@@ -13,6 +13,8 @@
 #include "editing/SymbolCommands.h"
 #include "library/ImageCtr.h"
 #include "library/LibraryPreview.h"
+#include "library/LibraryTreeList.h"
+#include "library/LibraryTreeModel.h"
 #include "library/sound/SoundPlayer.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
@@ -20,8 +22,13 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineModel.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/MovieDesc.h"
+#include "mordalen/SpriteDesc.h"
 #include "mordalen/sound/SoundObject.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/media/MediaResults.h"
 #include "support/NullAudioDevice.h"
 #include "platform/media/FilterGraph.h"
 #include "swf/ui/ShockwaveFlash.h"
@@ -35,6 +42,23 @@
 #include <memory>
 
 namespace {
+
+// A sound device that refuses the sound, or takes it and then fails.
+class CBrokenAudioDevice final : public IAudioDevice
+{
+public:
+    CBrokenAudioDevice(HRESULT open, HRESULT write) : m_open(open), m_write(write) {}
+    HRESULT Open(const WAVEFORMATEX&) override { return m_open; }
+    void Start() override {}
+    void Pause() override {}
+    HRESULT Write(const BYTE*, size_t) override { return m_write; }
+    HRESULT Drain() override { return m_write; }
+    void Abort() override {}
+    void Reset() override {}
+
+private:
+    const HRESULT m_open, m_write;
+};
 
 TEST(ImageCtrGeometry, APictureFitsCentredAndKeepsItsShape)
 {
@@ -84,15 +108,18 @@ protected:
         LibraryPaneFixture::TearDown();
     }
 
-    // A symbol of the kind whose one layer shows a box on each of its
-    // frames from one keyframe.
-    int NewSymbol(int kind, const char* name, int frames)
+    // A symbol of the kind whose one layer shows a box (by default 40 by 40
+    // from the symbol's registration point) on each of its frames from one
+    // keyframe.
+    int NewSymbol(int kind, const char* name, int frames, QRect box = QRect(0, 0, 40, 40))
     {
         const int timelineKind = kind == CElementRef::MovieClip ? CTimelineModel::MovieClip : CTimelineModel::Graphic;
         CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
         CLayerModel* layer = timeline->GetLayers().GetHead();
         const int fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
-        PlaceShape(*layer->GetFrame(1), m_movie->AddShape(MakeRectShape(0, 0, 40, 40, fill)));
+        PlaceShape(*layer->GetFrame(1),
+                   m_movie->AddShape(MakeRectShape(box.left(), box.top(), box.left() + box.width(),
+                                                   box.top() + box.height(), fill)));
         BuildLayer(*layer, "E" + std::string(size_t(frames - 1), '.'));
         std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
@@ -164,6 +191,96 @@ TEST_F(LibraryPreview, ASymbolShowsItsFirstFrameAndPlaysOnlyWithMoreFrames)
     EXPECT_FALSE(QFileInfo::exists(stillFile.ToQString())) << "the last preview's file goes";
     EXPECT_FALSE(QFileInfo::exists(file.ToQString()));
     EXPECT_TRUE(m_preview->GetPreviewFile().IsEmpty());
+}
+
+TEST_F(LibraryPreview, TheSymbolsMovieFitsWhatTheSymbolShows)
+{
+    // Drawn away from the registration point: the movie is as large as the
+    // box and shows all of it.
+    const int id = NewSymbol(CElementRef::Graphic, "Aside", 1, QRect(200, 100, 40, 30));
+    Select(CElementRef::Graphic, id);
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, m_preview->GetPreviewFile().GetString(), nullptr), 1);
+    const std::unique_ptr<CMovieDesc> movie(read);
+    EXPECT_EQ(movie->m_header->m_width, 40 * 20);
+    EXPECT_EQ(movie->m_header->m_height, 30 * 20);
+    const CPlaceDesc& place = movie->m_scenes.at(0)->m_layers.at(0)->m_frames.at(0).m_places.at(0);
+    EXPECT_EQ(place.m_instanceName, "symbol");
+    ASSERT_TRUE(place.m_matrix);
+    EXPECT_EQ(place.m_matrix->m_translateX, -200 * 20);
+    EXPECT_EQ(place.m_matrix->m_translateY, -100 * 20);
+}
+
+TEST_F(LibraryPreview, AnotherColumnOfTheSameRowLeavesThePreviewPlaying)
+{
+    const int clip = NewSymbol(CElementRef::MovieClip, "Spin", 10);
+    const int sound = NewPcmSound("hum", 110250);
+    m_library.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_library));
+    CLibraryTreeList* tree = m_library.GetTree();
+    auto cellPoint = [&](int type, int id, int column) {
+        const QModelIndex row = m_library.GetModel()->IndexOf(m_library.GetModel()->FindNode({type, id}));
+        return tree->visualRect(row.siblingAtColumn(column)).center();
+    };
+    QPushButton* play = m_preview->GetPlayStopButton();
+
+    // The symbol's movie plays on; its file is the one built for it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::MovieClip, clip, 0));
+    const CString file = m_preview->GetPreviewFile();
+    ASSERT_FALSE(file.IsEmpty());
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(m_preview->GetPlayer()->IsPlaying());
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::MovieClip, clip, 0));
+    EXPECT_EQ(tree->currentIndex().column(), 0);
+    EXPECT_TRUE(m_preview->GetPlayer()->IsPlaying());
+    EXPECT_TRUE(m_preview->IsPlaying());
+    EXPECT_EQ(m_preview->GetPreviewFile(), file);
+    EXPECT_TRUE(QFileInfo::exists(file.ToQString()));
+
+    // A playing sound keeps playing.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::Sound, sound, 0));
+    const CSoundPlayer* player = m_preview->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(m_preview->IsPlaying());
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::Sound, sound, 2));
+    EXPECT_TRUE(m_preview->IsPlaying());
+    EXPECT_EQ(m_preview->GetSoundPlayer(), player);
+
+    // Another row previews its own item.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellPoint(CElementRef::MovieClip, clip, 1));
+    EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr);
+    EXPECT_FALSE(m_preview->IsPlaying());
+    EXPECT_FALSE(m_preview->GetPreviewFile().IsEmpty());
+}
+
+TEST_F(LibraryPreview, ASoundThatCannotPlayGivesThePlayButtonBack)
+{
+    const int id = NewPcmSound("beep", 22050);
+    const struct
+    {
+        const char* what;
+        HRESULT open, write;
+        bool told;
+    } cases[] = {
+        {"no device takes the sound", VFW_E_NO_AUDIO_HARDWARE, S_OK, true},
+        {"the device fails while it plays", S_OK, E_FAIL, false},
+    };
+    for (const auto& c : cases) {
+        SetAudioDeviceFactory([c] { return std::make_unique<CBrokenAudioDevice>(c.open, c.write); });
+        // The pane's next preview takes the new device.
+        RefreshLibraryPane();
+        Select(CElementRef::Sound, id);
+        ASSERT_NE(m_preview->GetSoundPlayer(), nullptr) << c.what;
+        CMessageBoxCapture boxes;
+        QTest::mouseClick(m_preview->GetPlayStopButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_preview->IsPlaying(); }, 10000)) << c.what;
+        EXPECT_EQ(boxes.Texts().size(), c.told ? 1u : 0u) << c.what;
+        if (c.told && !boxes.Texts().empty())
+            EXPECT_GE(boxes.Texts().front().Find("\"beep\""), 0) << boxes.Texts().front().GetString();
+    }
 }
 
 TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,21 @@ TEST(LinkageDialog, EachKindEnablesItsFields)
         EXPECT_EQ(dialog.GetUrl()->isEnabled(), c.url) << c.radio->text().toStdString();
         EXPECT_EQ(dialog.GetClass()->isEnabled(), c.className) << c.radio->text().toStdString();
     }
+}
+
+TEST(LinkageDialog, ItsTitleShowsWhole)
+{
+    CMovieModel movie;
+    CLinkageInfo linkage;
+    CLinkagePane dialog(&movie, linkage, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // A window manager's bar: a bold title beside the icon and three buttons
+    // as wide as the bar is high.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int button = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * button);
 }
 
 TEST(LinkageDialog, OkStoresTheLinkageOrRefusesAnIdentifierInUse)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -103,7 +104,7 @@ TEST_F(LibraryProperties, AJpegOpensWithItsQualityAndKeepsItUnlessChanged)
             EXPECT_EQ(pane.GetQualityEdit()->isEnabled(), c.editable) << c.what;
             EXPECT_EQ(pane.GetInfo(2050), "40 x 20");
             EXPECT_EQ(pane.GetInfo(2051), QStringLiteral("%1 kb").arg(Bitmap(id)->GetDataSize() / 1024.0, 0, 'f', 1));
-            EXPECT_EQ(pane.GetInfo(2052), "32 bpp");
+            EXPECT_EQ(pane.GetInfo(2052), "24 bpp") << "no transparency";
             pane.OnOK();
         });
         const CBitmapExportSettings& after = Bitmap(id)->m_exportSettings;
@@ -156,6 +157,67 @@ TEST_F(LibraryProperties, ChangesToABitmapAreOneStepAndABadSourceChangesNothing)
     });
     EXPECT_EQ(Bitmap(id)->m_name, "red.jpg");
     EXPECT_EQ(Steps(UNDO_CAPTION_LIBRARY_PROPERTIES), 0);
+}
+
+TEST_F(LibraryProperties, LabelsShowTheirKeysAndMessagesSayWhatIsWrongWithWhichFile)
+{
+    // A label's "&" is its key, never shown as it stands.
+    auto expectKeysNotShown = [](const CPropertiesPane& pane) {
+        for (const QLabel* label : pane.findChildren<QLabel*>())
+            if (label->text().contains('&'))
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    };
+
+    // The depth is what the picture's pixels carry.
+    const struct
+    {
+        QImage::Format format;
+        const char* depth;
+    } depths[] = {{QImage::Format_RGB32, "24 bpp"}, {QImage::Format_ARGB32, "32 bpp"}, {QImage::Format_Indexed8, "8 bpp"}};
+    for (const auto& d : depths) {
+        QImage picture(8, 8, d.format);
+        if (d.format == QImage::Format_Indexed8)
+            picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        picture.fill(1);
+        auto bitmap = CreateBitmapItemFromImage(picture, ImageFormat::PNG, ImageFormat::PNG);
+        ASSERT_NE(bitmap, nullptr);
+        const CBitmapItem* added = bitmap.get();
+        m_movie->AddBitmap(std::move(bitmap));
+        const int id = added->m_id;
+        WithDialog(CElementRef::Bitmap, id, [&](CPropertiesPane& pane) {
+            EXPECT_EQ(pane.GetInfo(2052), d.depth);
+            expectKeysNotShown(pane);
+        });
+    }
+
+    // A damaged picture: the file and what is wrong with it.
+    const CString damaged(WriteTestFile("damaged.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                                        1, 2, 3, 4, 5, 6, 7})
+                              .c_str());
+    const int bitmap = m_movie->GetBitmaps().GetHead()->m_id;
+    WithDialog(CElementRef::Bitmap, bitmap, [&](CPropertiesPane& pane) {
+        CMessageBoxCapture boxes;
+        pane.GetPathEdit()->setText(damaged.ToQString());
+        pane.OnUpdate();
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        const CString text = boxes.Texts()[0];
+        EXPECT_GE(text.Find(damaged + ": The picture"), 0) << text.Str();
+        EXPECT_LT(text.Find("Unknown error"), 0) << text.Str();
+    });
+
+    // Bytes that are no sound, named as a WAVE file.
+    const std::string wav = WriteTestFile("tone.wav", MakeWav(Tone{}));
+    const int sound = AddSound("tone", wav);
+    const CString noise(WriteTestFile("noise.wav", {0x13, 0x57, 0x9B, 0xDF, 0x24, 0x68, 0xAC, 0xE0, 0x11, 0x22}).c_str());
+    WithDialog(CElementRef::Sound, sound, [&](CPropertiesPane& pane) {
+        expectKeysNotShown(pane);
+        CMessageBoxCapture boxes;
+        pane.GetPathEdit()->setText(noise.ToQString());
+        pane.OnUpdate();
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_EQ(boxes.Texts()[0],
+                  "Failed to import this file.\n\n" + noise + ": The file holds neither WAVE nor MP3 sound.");
+    });
 }
 
 TEST_F(LibraryProperties, ASoundShowsWhatItIsAndItsRatesFollowTheSampleRate)
@@ -219,7 +281,8 @@ TEST_F(LibraryProperties, ANewSoundSourceReplacesTheDataOrChangesNothing)
         pane.GetPathEdit()->setText(missing.ToQString());
         pane.OnOK();
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0], "Failed to import this file.\n\n" + missing);
+        EXPECT_EQ(boxes.Texts()[0],
+                  "Failed to import this file.\n\n" + missing + ": The file cannot be read, or it is empty.");
         EXPECT_TRUE(pane.isVisible());
     });
     EXPECT_EQ(Sound(id)->m_name, "tone");

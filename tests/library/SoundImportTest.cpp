@@ -69,7 +69,8 @@ TEST(LibrarySoundImport, UnreadableFileIsToldOnce)
     EXPECT_FALSE(ImportSound(&sound, nullptr, path.c_str()));
     EXPECT_EQ(sound.m_work, nullptr);
     ASSERT_EQ(capture.Texts().size(), 1u);
-    EXPECT_EQ(capture.Texts()[0], LoadResString(133) + "\n\n" + path.c_str());
+    EXPECT_EQ(capture.Texts()[0], LoadResString(133) + "\n\n" + path.c_str()
+                                      + ": The WAVE file holds no PCM sound of 8 or 16 bits, or its data is damaged.");
 }
 
 TEST(LibrarySoundImport, CancelStopsTheEncodingQuietly)

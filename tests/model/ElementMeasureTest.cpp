@@ -73,9 +73,9 @@ TEST_F(ElementMeasure, SymbolsJoinTheirFirstFramesElementsAroundTheirPositions)
     std::unique_ptr<CElementInst> instance(NewElement(CElementRef::Graphic, graphic->m_id));
     EXPECT_EQ(Measure(*instance), std::make_pair(30.0, 20.0));
 
-    // A clip of that graphic at x 100 and, on another layer, a 10 x 60 shape
-    // at x -50: from -55 to 115 across, -30 to 30 down. Frame 2 is not
-    // looked at.
+    // A clip of that graphic at x 100 (its shape then lies at 2100, 2000)
+    // and, on another layer, a 10 x 60 shape at x -50: from -55 to 2115
+    // across, -30 to 2010 down. Frame 2 is not looked at.
     CTimelineModel* clip = Symbol(CTimelineModel::MovieClip);
     Place(*clip, NewElement(CElementRef::Graphic, graphic->m_id, 100, 0));
     Place(*clip, NewElement(CElementRef::Shape, Rect(10, 60), -50, 0), 1);
@@ -83,7 +83,10 @@ TEST_F(ElementMeasure, SymbolsJoinTheirFirstFramesElementsAroundTheirPositions)
     layer->InsertBlankKeyFrame(2, 0);
     layer->GetFrame(2)->AddElement(NewElement(CElementRef::Shape, Rect(500, 500), 0, 0));
     std::unique_ptr<CElementInst> outer(NewElement(CElementRef::MovieClip, clip->m_id));
-    EXPECT_EQ(Measure(*outer), std::make_pair(170.0, 60.0));
+    EXPECT_EQ(Measure(*outer), std::make_pair(2170.0, 2040.0));
+    double left = 0, top = 0, width = 0, height = 0;
+    MeasureElementBox(*outer, &left, &top, &width, &height);
+    EXPECT_EQ(std::make_pair(left, top), std::make_pair(-55.0, -30.0));
 }
 
 TEST_F(ElementMeasure, ASymbolInsideItselfAddsNothingAndEndsTheSearch)

@@ -144,7 +144,9 @@ TEST_F(ExportMovieTest, PreviewsShowTheElementAloneOnAWhiteStage)
         int x, y;                  // twips
     };
     const Case cases[] = {
-        {"clip", clipElement, 2000, 1000, "symbol", 1000, 500},
+        // The clip's shape lies at (1950, 1975) from its registration
+        // point: the clip is placed so that the shape fills the stage.
+        {"clip", clipElement, 2000, 1000, "symbol", -1950 * 20, -1975 * 20},
         {"text", textElement, 800, 200, "caption", 0, 0},
     };
     for (const Case& c : cases) {
