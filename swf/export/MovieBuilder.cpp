@@ -199,12 +199,25 @@ CMovieDesc* CMovieBuilder::BuildScene(CTimelineModel* scene)
     return m_description.get();
 }
 
+namespace {
+
+// The frames an imported timeline showed, while it has at most the one
+// frame more that its file wrote after the last ShowFrame; -1 for all.
+int ShownFrames(const CTimelineModel& timeline)
+{
+    const int shown = timeline.m_shownFrames;
+    return shown >= 0 && timeline.GetFrameCount() <= shown + 1 ? shown : -1;
+}
+
+} // namespace
+
 std::unique_ptr<CSpriteDesc> CMovieBuilder::BuildSceneSprite(CTimelineModel* scene, int share)
 {
     m_timelines.push_back(scene);
     auto sprite = std::make_unique<CSpriteDesc>();
     sprite->m_symbolFlag = kSceneSprite;
     sprite->m_name = scene->m_name;
+    sprite->m_shownFrames = ShownFrames(*scene);
     const int count = scene->GetLayers().GetCount();
     int index = 0;
     for (CLayerModel* layer = scene->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
@@ -223,6 +236,7 @@ std::unique_ptr<CSpriteDesc> CMovieBuilder::BuildSymbolSprite(CTimelineModel* ti
     auto sprite = std::make_unique<CSpriteDesc>();
     sprite->m_symbolFlag = kSymbolSprite;
     sprite->m_name = timeline->m_name;
+    sprite->m_shownFrames = ShownFrames(*timeline);
     const CString initScript = timeline->m_initScript;
     CString script = initScript;
     if (!plain)
@@ -310,6 +324,8 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     std::optional<CFrameDesc> frame(std::in_place, &m_description->m_placeArena);
     frame->m_inBetween = record->IsKeyFrame() ? 0 : 1;
     frame->m_frameNumber = record->m_number;
+    if (record->IsEmpty())
+        frame->m_removeOrder = record->m_removeOrder;
     if (!record->m_actions.IsEmpty() && KeepsActionBlocks(*record)) {
         // Each block compiles as the frame's script in turn.
         for (const CFrameModel::CActionBlock& block : record->m_actionBlocks) {
@@ -660,14 +676,14 @@ int CMovieBuilder::DefineText(int id, int create)
 
 int CMovieBuilder::DefineButton(CElementInst* element, int create)
 {
-    const auto found = m_buttons.find(element);
+    const int timelineId = RefId(*element);
+    const std::pair<int, std::string> key{timelineId, element->m_instanceScript.GetString()};
+    const auto found = m_buttons.find(key);
     if (found != m_buttons.end())
         return found->second;
     if (!create)
         return 0;
-    // A button that shows itself is caught by its timeline: each instance
-    // gets a character of its own, so the instance cannot tell.
-    const int timelineId = RefId(*element);
+    // A button that shows itself is caught by its timeline.
     if (!m_inProgress.insert({kButtonMapKind, timelineId}).second) {
         ReportProblem(FormatResString(IDS_SYMBOL_SHOWS_ITSELF,
                                       m_movie->GetItemName(CElementRef::Button, timelineId).GetString()));
@@ -678,7 +694,7 @@ int CMovieBuilder::DefineButton(CElementInst* element, int create)
     if (!button)
         return 0;
     const int id = AppendCharacter(std::move(button));
-    m_buttons.emplace(element, id);
+    m_buttons.emplace(key, id);
     return id;
 }
 

@@ -23,6 +23,8 @@
 #include <memory_resource>
 #include <optional>
 #include <map>
+#include <string>
+#include <utility>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -180,7 +182,10 @@ private:
     // Characters already defined, by map kind (high word) and key. Hashed,
     // so that a movie of many items builds in linear time.
     CFlatIndex<int64_t, int> m_characters;
-    std::map<const CElementInst*, int> m_buttons;
+    // Button characters by the button's timeline id and the instance's
+    // handler text: instances alike share one, so that a button standing on
+    // several keyframes stays one instance in the player.
+    std::map<std::pair<int, std::string>, int> m_buttons;
     std::vector<EffectEntry> m_effects;
     CExportMovieWork* m_work;
     // Declared before the compiler, which keeps a pointer to it.

@@ -339,7 +339,8 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
     // The groups whose structures the model holds as well.
     const std::set<std::string> imported = {"actionorder", "depths",     "replace",   "initlater", "classorder",
                                             "listings",    "staticthis", "argcounts", "earlyend",  "edittexts",
-                                            "fonts"};
+                                            "fonts",       "lowdepth",   "replacekinds", "autonames", "namedshape",
+                                            "lifeorder",   "trailing",   "emptysprites"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
