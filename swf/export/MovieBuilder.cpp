@@ -19,6 +19,7 @@
 #include "swf/export/FrameLookahead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -200,6 +201,15 @@ CMovieDesc* CMovieBuilder::BuildScene(CTimelineModel* scene)
 }
 
 namespace {
+
+// Pixels as twips, truncated; a value within rounding noise of a whole twip
+// (an imported position, added up from its parts) is that twip.
+int32_t TruncatedTwips(double pixels)
+{
+    const double twips = pixels * 20.0;
+    const double nearest = std::round(twips);
+    return int32_t(std::fabs(twips - nearest) < 1e-6 ? nearest : twips);
+}
 
 // The frames an imported timeline showed, while it has at most the one
 // frame more that its file wrote after the last ShowFrame; -1 for all.
@@ -496,8 +506,8 @@ CMatrixDesc CMovieBuilder::BuildMatrix(const CElementInst& element) const
     matrix.m_scaleY = float(m.scaleY);
     matrix.m_rotateSkew0 = float(m.rotateSkew0);
     matrix.m_rotateSkew1 = float(m.rotateSkew1);
-    matrix.m_translateX = int32_t(m.translateX * 20.0);
-    matrix.m_translateY = int32_t(m.translateY * 20.0);
+    matrix.m_translateX = TruncatedTwips(m.translateX);
+    matrix.m_translateY = TruncatedTwips(m.translateY);
     return matrix;
 }
 
@@ -677,7 +687,9 @@ int CMovieBuilder::DefineText(int id, int create)
 int CMovieBuilder::DefineButton(CElementInst* element, int create)
 {
     const int timelineId = RefId(*element);
-    const std::pair<int, std::string> key{timelineId, element->m_instanceScript.GetString()};
+    const auto key = std::make_tuple(timelineId, std::string(element->m_instanceScript.GetString()),
+                                     std::string(element->m_instanceName.GetString()),
+                                     m_layers.empty() ? nullptr : static_cast<const CLayerModel*>(m_layers.back()));
     const auto found = m_buttons.find(key);
     if (found != m_buttons.end())
         return found->second;

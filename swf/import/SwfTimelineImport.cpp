@@ -412,10 +412,11 @@ std::unique_ptr<CElementInst> CSwfImporter::ConvertPlacement(const CPlaceDesc& p
         element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
     ConvertMatrix(place.m_matrix ? &*place.m_matrix : nullptr, *element);
     if (kind == CElementRef::Text) {
-        if (const CTextField* text = m_movie->FindText(id)) {
-            element->m_translateX += text->m_left;
-            element->m_translateY += text->m_top;
-        }
+        // The text moves to its own origin: the placement takes its corner,
+        // to the twip.
+        const auto& text = static_cast<const CTextDesc&>(*character);
+        element->m_translateX += text.m_xMin * 0.05;
+        element->m_translateY += text.m_yMin * 0.05;
     }
     if (place.m_colorXform)
         ConvertColorXform(*place.m_colorXform, *element);
