@@ -117,24 +117,26 @@ void Replace(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 2;
 }
 
-// A font embedded under a system font's name whose glyphs and advances are
-// unlike that font's, used by an edit text and a static text.
-void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
+// DefineFont2 of font 1 under the name, with its layout: the glyphs of A
+// and B are rectangles of drawn widths, their advances wider by a drawn gap.
+// Answers the advances (1024 per em).
+std::vector<int> AddRectangleFont(CDraw& draw, CSwfTestFile& file, const std::string& name,
+                                  std::pair<int, int> widths, std::pair<int, int> gaps)
 {
     const std::string codes = "AB";
     std::vector<CSwfBuffer> glyphs(codes.size());
     std::vector<int> advances;
     for (size_t i = 0; i < codes.size(); ++i) {
-        const int width = draw.Between(200, 1500);
+        const int width = draw.Between(widths.first, widths.second);
         RectangleGlyph(glyphs[i], width, 800, 13);
-        advances.push_back(width + draw.Between(100, 600));
+        advances.push_back(width + draw.Between(gaps.first, gaps.second));
     }
     CSwfBuffer font;
     font.WriteU16(1);
     font.WriteU8(0x80);   // layout
     font.WriteU8(1);
-    font.WriteU8(5);
-    font.WriteBytes("Arial", 5);
+    font.WriteU8(static_cast<uint8_t>(name.size()));
+    font.WriteBytes(name.data(), name.size());
     font.WriteU16(static_cast<uint32_t>(codes.size()));
     size_t offset = (codes.size() + 1) * 2;
     for (const CSwfBuffer& glyph : glyphs) {
@@ -155,6 +157,14 @@ void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
         font.WriteRect(0, 0, 0, 0);
     font.WriteU16(0);   // kerning
     file.AddTag(kTagDefineFont2, font);
+    return advances;
+}
+
+// A font embedded under a system font's name whose glyphs and advances are
+// unlike that font's, used by an edit text and a static text.
+void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const std::vector<int> advances = AddRectangleFont(draw, file, "Arial", {200, 1500}, {100, 600});
 
     CSwfBuffer field;
     field.WriteU16(2);
@@ -420,18 +430,10 @@ CSwfBuffer PlaceClipWithEvents(uint16_t id, uint16_t depth, int32_t x, const std
     place.WriteMatrix(matrix);
     if (!name.empty())
         place.WriteString(name);
-    uint32_t all = 0;
-    for (const auto& event : events)
-        all |= event.first;
-    place.WriteU16(0);
-    place.WriteU32(all);
-    for (const auto& [flag, text] : events) {
-        const ActionBytes actions = ::WithEnd(Say(text));
-        place.WriteU32(flag);
-        place.WriteU32(static_cast<uint32_t>(actions.size()));
-        place.WriteBytes(actions.data(), actions.size());
-    }
-    place.WriteU32(0);
+    std::vector<std::pair<uint32_t, ActionBytes>> handlers;
+    for (const auto& [flag, text] : events)
+        handlers.emplace_back(flag, ::WithEnd(Say(text)));
+    WriteClipActions(place, handlers);
     return place;
 }
 
@@ -645,40 +647,7 @@ void EmptySprites(CDraw& draw, CSwfTestFile& file, int& frames)
 // in that font at a place and of a width between whole pixels.
 void TextMetrics(CDraw& draw, CSwfTestFile& file, int& frames)
 {
-    const std::string codes = "AB";
-    std::vector<CSwfBuffer> glyphs(codes.size());
-    std::vector<int> advances;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const int width = draw.Between(300, 900);
-        RectangleGlyph(glyphs[i], width, 800, 13);
-        advances.push_back(width + draw.Between(100, 300));
-    }
-    CSwfBuffer font;
-    font.WriteU16(1);
-    font.WriteU8(0x80);   // layout
-    font.WriteU8(1);
-    font.WriteU8(4);
-    font.WriteBytes("Kest", 4);
-    font.WriteU16(static_cast<uint32_t>(codes.size()));
-    size_t offset = (codes.size() + 1) * 2;
-    for (const CSwfBuffer& glyph : glyphs) {
-        font.WriteU16(static_cast<uint32_t>(offset));
-        offset += glyph.Size();
-    }
-    font.WriteU16(static_cast<uint32_t>(offset));
-    for (const CSwfBuffer& glyph : glyphs)
-        font.Append(glyph);
-    for (char code : codes)
-        font.WriteU8(static_cast<uint8_t>(code));
-    font.WriteU16(900);
-    font.WriteU16(200);
-    font.WriteU16(0);
-    for (int advance : advances)
-        font.WriteU16(static_cast<uint32_t>(advance));
-    for (size_t i = 0; i < codes.size(); ++i)
-        font.WriteRect(0, 0, 0, 0);
-    font.WriteU16(0);
-    file.AddTag(kTagDefineFont2, font);
+    const std::vector<int> advances = AddRectangleFont(draw, file, "Kest", {300, 900}, {100, 300});
 
     // A static text whose bounds end between pixels, right-aligned glyphs
     // placed by their own advances.
