@@ -71,6 +71,10 @@ struct CFrameDesc
     int32_t m_actionSize = 0;
     // The actions run before the frame's placements: a file had them first.
     bool m_actionsFirst = false;
+    // For a record that shows nothing: the place of the tag that removed
+    // what the layer showed before among its frame's depth changes, counted
+    // as CPlaceDesc::m_order is (0: none kept; the writer's order).
+    int32_t m_removeOrder = 0;
     // The frame actions by tag, in file order, when a file put them among
     // the frame's placements rather than all first or all last; the writer
     // then writes them where they were and not m_actionBytes, which the
@@ -167,6 +171,10 @@ public:
     int32_t m_initActionFrame = 0;
     int32_t m_initActionOrder = 0;
     int32_t m_classFlag = 0;       // 1 for an ActionScript 2 class sprite
+    // How many of the layers' frames the timeline shows (-1: all of them);
+    // the tags of the frames after them are written after the last
+    // ShowFrame, as a file had them, and a sprite of none shows none.
+    int32_t m_shownFrames = -1;
     // Lowest first; a mask layer comes directly before the layers it masks.
     std::vector<std::unique_ptr<CLayerDesc>> m_layers;
     CString m_name;

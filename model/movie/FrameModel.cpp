@@ -27,6 +27,7 @@ void CFrameModel::CopyTo(CFrameModel& target) const
     frame->m_actions = m_actions;
     frame->m_actionsFirst = m_actionsFirst;
     frame->m_actionBlocks = m_actionBlocks;
+    frame->m_removeOrder = m_removeOrder;
     frame->m_moveMode = m_moveMode;
     frame->m_moveEase = m_moveEase;
     frame->m_rotateMode = m_rotateMode;
@@ -191,6 +192,8 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             for (const CActionBlock& block : m_actionBlocks)
                 ar << block.m_text << int32_t(block.m_after);
         }
+        if (version >= 7)
+            ar << int32_t(m_removeOrder);
         return;
     }
     int32_t number, keyframe, layerId;
@@ -220,5 +223,10 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             ar >> block.m_text >> after;
             block.m_after = std::max(after, 0);
         }
+    }
+    if (version >= 7) {
+        int32_t removeOrder;
+        ar >> removeOrder;
+        m_removeOrder = std::max(removeOrder, 0);
     }
 }

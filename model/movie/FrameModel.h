@@ -77,6 +77,10 @@ public:
     // The actions run before the frame's placements (an imported movie's
     // file had them first).
     uint8_t m_actionsFirst = 0;
+    // For an imported keyframe that shows nothing: the place among its
+    // frame's changes at which the file removed what the layer showed
+    // before, counted as CElementInst::m_placeOrder is (0: none kept).
+    int m_removeOrder = 0;
     // The blocks an imported movie's file split the actions into among the
     // frame's placements, each run after the placements whose m_placeOrder
     // is up to m_after. They hold while m_actions is still their texts

@@ -31,6 +31,7 @@ std::unique_ptr<CTimelineModel> CTimelineModel::Clone() const
     copy->m_initScript = m_initScript;
     copy->m_initFrame = m_initFrame;
     copy->m_initOrder = m_initOrder;
+    copy->m_shownFrames = m_shownFrames;
     copy->m_actionsContext = m_actionsContext;
     copy->m_layout.Copy(m_layout);
     copy->SetSelection(m_selection, true);
@@ -57,6 +58,8 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
             e->Serialize(ar, version);
         if (version >= 4)
             ar << int32_t(m_initFrame) << int32_t(m_initOrder);
+        if (version >= 7)
+            ar << int32_t(m_shownFrames);
         return;
     }
     int32_t id, nextLayerId, folderCount, currentFrame, kind, rulerWidth, actionsContext;
@@ -93,6 +96,11 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         ar >> initFrame >> initOrder;
         m_initFrame = std::max(initFrame, 0);
         m_initOrder = std::max(initOrder, 0);
+    }
+    if (version >= 7) {
+        int32_t shownFrames;
+        ar >> shownFrames;
+        m_shownFrames = std::max(shownFrames, -1);
     }
     m_editPathLink = nullptr;
 }

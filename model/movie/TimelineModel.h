@@ -251,6 +251,11 @@ public:
     // first) and its place among the init scripts (0: the export's order).
     int m_initFrame = 0;
     int m_initOrder = 0;
+    // How many frames an imported movie's file showed of this timeline when
+    // it held one more, whose tags stood after its last ShowFrame (-1: the
+    // file showed every frame). Holds while the timeline has that one more
+    // frame; an edit that adds frames gives it up.
+    int m_shownFrames = -1;
     int m_actionsContext = 0;
     int m_folderCount = 0;
 

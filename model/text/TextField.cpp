@@ -22,6 +22,8 @@ std::unique_ptr<CTextField> CTextField::Clone() const
     text->m_top = m_top;
     text->m_right = m_right;
     text->m_bottom = m_bottom;
+    text->m_extraWidthTwips = m_extraWidthTwips;
+    text->m_extraHeightTwips = m_extraHeightTwips;
     text->m_selectable = m_selectable;
     text->m_showBorder = m_showBorder;
     text->m_editable = m_editable;
@@ -54,7 +56,8 @@ std::unique_ptr<CTextField> CTextField::Clone() const
 bool CTextField::IsEqual(const CTextField& other) const
 {
     if (m_kind != other.m_kind || m_left != other.m_left || m_top != other.m_top || m_right != other.m_right
-        || m_bottom != other.m_bottom || m_selectable != other.m_selectable || m_showBorder != other.m_showBorder
+        || m_bottom != other.m_bottom || m_extraWidthTwips != other.m_extraWidthTwips
+        || m_extraHeightTwips != other.m_extraHeightTwips || m_selectable != other.m_selectable || m_showBorder != other.m_showBorder
         || m_editable != other.m_editable || m_lineType != other.m_lineType || m_editFlags != other.m_editFlags
         || m_maxChars != other.m_maxChars
         || m_variableName != other.m_variableName)
@@ -101,6 +104,8 @@ void CTextField::Serialize(CArchive& ar, int version)
             g->Serialize(ar, version);
         if (version >= 5)
             ar << m_editFlags;
+        if (version >= 7)
+            ar << m_extraWidthTwips << m_extraHeightTwips;
         return;
     }
     int32_t linkTarget;
@@ -121,5 +126,10 @@ void CTextField::Serialize(CArchive& ar, int version)
     if (version >= 5) {
         ar >> m_editFlags;
         m_editFlags &= AutoSize | WordWrap;
+    }
+    if (version >= 7) {
+        ar >> m_extraWidthTwips >> m_extraHeightTwips;
+        m_extraWidthTwips = std::min<uint8_t>(m_extraWidthTwips, 19);
+        m_extraHeightTwips = std::min<uint8_t>(m_extraHeightTwips, 19);
     }
 }

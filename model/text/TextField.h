@@ -63,6 +63,10 @@ public:
     int m_top = 0;
     int m_right = 0;
     int m_bottom = 0;
+    // Twips (0-19) that an imported file's bounds measured beyond the whole
+    // pixels of their width and height; the export writes them back.
+    uint8_t m_extraWidthTwips = 0;
+    uint8_t m_extraHeightTwips = 0;
     uint8_t m_selectable = 0;
     uint8_t m_showBorder = 0;
     uint8_t m_editable = 0;

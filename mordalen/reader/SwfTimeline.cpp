@@ -188,6 +188,8 @@ void CSwfTimeline::CloseFrame()
         frame.m_frameNumber = m_frame;
         if (shown)
             frame.m_places.push_back(MakePlacement(depth, entry));
+        else
+            frame.m_removeOrder = entry.m_order;
         entry.m_lastShown = shown;
         entry.m_replaced = false;
     }

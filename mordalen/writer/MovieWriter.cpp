@@ -202,7 +202,7 @@ void CMovieWriter::WriteSprite(CSwfBuffer& out, int characterId, const CSpriteDe
         frameCount = timeline.WriteFrames(out, sprite);
     }
     // A class sprite holds only code; any other sprite shows a frame.
-    if (frameCount == 0 && !sprite.m_classFlag && !sprite.m_asRead) {
+    if (frameCount == 0 && !sprite.m_classFlag && !sprite.m_asRead && sprite.m_shownFrames != 0) {
         out.WriteTag(kTagShowFrame, nullptr, 0);
         frameCount = 1;
     }

@@ -248,6 +248,7 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite, int
     CSoundStreamWriter streams(m_frameRate);
     FindStreams(sprite, streams);
     std::vector<const CFrameDesc*> records(sprite.m_layers.size());
+    const int shown = sprite.m_shownFrames >= 0 ? std::min(sprite.m_shownFrames, frameCount) : frameCount;
     for (int frame = 1; frame <= frameCount; ++frame) {
         for (; m_nextInit < m_laterInit.size() && m_laterInit[m_nextInit].first <= m_framesWritten + frame;
              ++m_nextInit) {
@@ -277,8 +278,9 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite, int
         StableSortFew(m_blocks, [](const CActionBlockDesc* a, const CActionBlockDesc* b) { return a->m_after < b->m_after; });
         // Blocks of actions go among the changes: those wait to be ordered.
         const bool ordered = !m_blocks.empty() || std::any_of(records.begin(), records.end(), [](const CFrameDesc* record) {
-            return record && std::any_of(record->m_places.begin(), record->m_places.end(),
-                                         [](const CPlaceDesc& place) { return place.m_order > 0; });
+            return record && (record->m_removeOrder > 0 ||
+                              std::any_of(record->m_places.begin(), record->m_places.end(),
+                                          [](const CPlaceDesc& place) { return place.m_order > 0; }));
         });
         m_frameChanges.clear();
         for (size_t i = 0; i < sprite.m_layers.size(); ++i) {
@@ -314,11 +316,12 @@ int CTimelineWriter::WriteFrames(CSwfBuffer& out, const CSpriteDesc& sprite, int
         for (const CFrameDesc* record : records)
             if (record && !record->m_actionsFirst && record->m_actionBlocks.empty())
                 WriteDoAction(out, record->m_actionBytes, record->m_actionSize);
-        out.WriteTag(kTagShowFrame, nullptr, 0);
+        if (frame <= shown)
+            out.WriteTag(kTagShowFrame, nullptr, 0);
         m_progress.Step();
     }
-    m_framesWritten += frameCount;
-    return frameCount;
+    m_framesWritten += shown;
+    return shown;
 }
 
 void CTimelineWriter::WriteInitAction(CSwfBuffer& out, int characterId, const CSpriteDesc& sprite)
@@ -388,6 +391,9 @@ void CTimelineWriter::ShowRecord(CSwfBuffer& out, CLayerBand& band, const CFrame
     }
     for (int depth : band.m_shown)
         m_changes.emplace_back(depth, nullptr);
+    // Removals go where a file had them among the frame's changes, else
+    // before them all.
+    const int removeOrder = record && record->m_places.empty() ? record->m_removeOrder : 0;
     // A depth both shown before and now keeps the record's placement.
     StableSortFew(m_changes, [](const auto& a, const auto& b) { return a.first < b.first; });
     band.m_shown.clear();
@@ -398,7 +404,7 @@ void CTimelineWriter::ShowRecord(CSwfBuffer& out, CLayerBand& band, const CFrame
         if (!ordered)
             ChangeDepth(out, depth, place, band.m_clipDepth);
         else if (place || m_slots[depth - 1].m_place)
-            m_frameChanges.push_back({!place ? 0 : place->m_order > 0 ? place->m_order : INT_MAX, depth, place,
+            m_frameChanges.push_back({!place ? removeOrder : place->m_order > 0 ? place->m_order : INT_MAX, depth, place,
                                       band.m_clipDepth});
         if (place)
             band.m_shown.push_back(depth);

@@ -19,6 +19,7 @@
 #include "swf/export/FrameLookahead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -199,12 +200,34 @@ CMovieDesc* CMovieBuilder::BuildScene(CTimelineModel* scene)
     return m_description.get();
 }
 
+namespace {
+
+// Pixels as twips, truncated; a value within rounding noise of a whole twip
+// (an imported position, added up from its parts) is that twip.
+int32_t TruncatedTwips(double pixels)
+{
+    const double twips = pixels * 20.0;
+    const double nearest = std::round(twips);
+    return int32_t(std::fabs(twips - nearest) < 1e-6 ? nearest : twips);
+}
+
+// The frames an imported timeline showed, while it has at most the one
+// frame more that its file wrote after the last ShowFrame; -1 for all.
+int ShownFrames(const CTimelineModel& timeline)
+{
+    const int shown = timeline.m_shownFrames;
+    return shown >= 0 && timeline.GetFrameCount() <= shown + 1 ? shown : -1;
+}
+
+} // namespace
+
 std::unique_ptr<CSpriteDesc> CMovieBuilder::BuildSceneSprite(CTimelineModel* scene, int share)
 {
     m_timelines.push_back(scene);
     auto sprite = std::make_unique<CSpriteDesc>();
     sprite->m_symbolFlag = kSceneSprite;
     sprite->m_name = scene->m_name;
+    sprite->m_shownFrames = ShownFrames(*scene);
     const int count = scene->GetLayers().GetCount();
     int index = 0;
     for (CLayerModel* layer = scene->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
@@ -223,6 +246,7 @@ std::unique_ptr<CSpriteDesc> CMovieBuilder::BuildSymbolSprite(CTimelineModel* ti
     auto sprite = std::make_unique<CSpriteDesc>();
     sprite->m_symbolFlag = kSymbolSprite;
     sprite->m_name = timeline->m_name;
+    sprite->m_shownFrames = ShownFrames(*timeline);
     const CString initScript = timeline->m_initScript;
     CString script = initScript;
     if (!plain)
@@ -310,6 +334,8 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     std::optional<CFrameDesc> frame(std::in_place, &m_description->m_placeArena);
     frame->m_inBetween = record->IsKeyFrame() ? 0 : 1;
     frame->m_frameNumber = record->m_number;
+    if (record->IsEmpty())
+        frame->m_removeOrder = record->m_removeOrder;
     if (!record->m_actions.IsEmpty() && KeepsActionBlocks(*record)) {
         // Each block compiles as the frame's script in turn.
         for (const CFrameModel::CActionBlock& block : record->m_actionBlocks) {
@@ -480,8 +506,8 @@ CMatrixDesc CMovieBuilder::BuildMatrix(const CElementInst& element) const
     matrix.m_scaleY = float(m.scaleY);
     matrix.m_rotateSkew0 = float(m.rotateSkew0);
     matrix.m_rotateSkew1 = float(m.rotateSkew1);
-    matrix.m_translateX = int32_t(m.translateX * 20.0);
-    matrix.m_translateY = int32_t(m.translateY * 20.0);
+    matrix.m_translateX = TruncatedTwips(m.translateX);
+    matrix.m_translateY = TruncatedTwips(m.translateY);
     return matrix;
 }
 
@@ -660,14 +686,16 @@ int CMovieBuilder::DefineText(int id, int create)
 
 int CMovieBuilder::DefineButton(CElementInst* element, int create)
 {
-    const auto found = m_buttons.find(element);
+    const int timelineId = RefId(*element);
+    const auto key = std::make_tuple(timelineId, std::string(element->m_instanceScript.GetString()),
+                                     std::string(element->m_instanceName.GetString()),
+                                     m_layers.empty() ? nullptr : static_cast<const CLayerModel*>(m_layers.back()));
+    const auto found = m_buttons.find(key);
     if (found != m_buttons.end())
         return found->second;
     if (!create)
         return 0;
-    // A button that shows itself is caught by its timeline: each instance
-    // gets a character of its own, so the instance cannot tell.
-    const int timelineId = RefId(*element);
+    // A button that shows itself is caught by its timeline.
     if (!m_inProgress.insert({kButtonMapKind, timelineId}).second) {
         ReportProblem(FormatResString(IDS_SYMBOL_SHOWS_ITSELF,
                                       m_movie->GetItemName(CElementRef::Button, timelineId).GetString()));
@@ -678,7 +706,7 @@ int CMovieBuilder::DefineButton(CElementInst* element, int create)
     if (!button)
         return 0;
     const int id = AppendCharacter(std::move(button));
-    m_buttons.emplace(element, id);
+    m_buttons.emplace(key, id);
     return id;
 }
 

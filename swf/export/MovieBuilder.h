@@ -23,6 +23,8 @@
 #include <memory_resource>
 #include <optional>
 #include <map>
+#include <string>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -180,7 +182,11 @@ private:
     // Characters already defined, by map kind (high word) and key. Hashed,
     // so that a movie of many items builds in linear time.
     CFlatIndex<int64_t, int> m_characters;
-    std::map<const CElementInst*, int> m_buttons;
+    // Button characters by the button's timeline id, the instance's handler
+    // text and name, and its layer: each instance has its own, and one that
+    // stands on several keyframes of its layer keeps it, so that the player
+    // keeps the instance.
+    std::map<std::tuple<int, std::string, std::string, const CLayerModel*>, int> m_buttons;
     std::vector<EffectEntry> m_effects;
     CExportMovieWork* m_work;
     // Declared before the compiler, which keeps a pointer to it.

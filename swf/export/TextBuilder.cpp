@@ -339,9 +339,9 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
 {
     auto record = std::make_unique<CTextDesc>();
     record->m_xMin = text.m_left * 20;
-    record->m_xMax = text.m_right * 20;
+    record->m_xMax = text.m_right * 20 + text.m_extraWidthTwips;
     record->m_yMin = text.m_top * 20;
-    record->m_yMax = text.m_bottom * 20;
+    record->m_yMax = text.m_bottom * 20 + text.m_extraHeightTwips;
     record->m_textKind = uint8_t(text.m_kind);
     if (text.m_kind == CTextField::Static) {
         BuildStaticParagraphs(text, *record);

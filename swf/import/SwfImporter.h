@@ -120,6 +120,7 @@ private:
     CTimelineModel* NewSymbolTimeline(int kind, int characterId, const CString& name);
     void ImportScene(int share);
     void ImportLayers(CTimelineModel& timeline, const CSpriteDesc& sprite, int share);
+    void KeepShownFrames(CTimelineModel& timeline, const CSpriteDesc& sprite);
     void ImportFrames(CLayerModel& layer, const CLayerDesc& record, int share);
     std::unique_ptr<CElementInst> ConvertPlacement(const CPlaceDesc& place, const CFrameModel& frame) const;
     void ConvertMatrix(const CMatrixDesc* matrix, CElementInst& element) const;

@@ -10,6 +10,7 @@
 #include "swf/import/SwfHtmlText.h"
 #include "swf/import/SwfImportFormats.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -94,10 +95,16 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
     CTextField* text = owned.get();
     m_movie->AddText(std::move(owned));
     text->m_id = characterId;
+    // The size keeps its twips; its placement takes the corner's (see
+    // ConvertPlacement).
+    const int width = std::max(record.m_xMax - record.m_xMin, 0);
+    const int height = std::max(record.m_yMax - record.m_yMin, 0);
     text->m_left = Pixels(record.m_xMin);
-    text->m_right = Pixels(record.m_xMax);
+    text->m_right = text->m_left + width / 20;
+    text->m_extraWidthTwips = static_cast<uint8_t>(width % 20);
     text->m_top = Pixels(record.m_yMin);
-    text->m_bottom = Pixels(record.m_yMax);
+    text->m_bottom = text->m_top + height / 20;
+    text->m_extraHeightTwips = static_cast<uint8_t>(height % 20);
     text->m_kind = record.m_textKind;
     const CGlyphParagraphValues values{Pixels(record.m_lineSpacing), Pixels(record.m_indent),
                                        Pixels(record.m_leftMargin), Pixels(record.m_rightMargin)};

@@ -132,6 +132,7 @@ void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, i
     CTimelineModel* scene = m_movie->GetCurrentTimeline();
     m_movie->SetCurrentTimeline(clip);
     ImportLayers(*clip, sprite, step);
+    KeepShownFrames(*clip, sprite);
     clip->m_nextLayerId = clip->GetLayers().GetCount() + 1;
     m_movie->SetCurrentTimeline(scene);
     m_symbolFlag = 0;
@@ -228,10 +229,22 @@ void CSwfImporter::ImportScene(int share)
     m_movie->SetCurrentTimeline(scene);
     if (!m_description->m_scenes.empty() && m_description->m_scenes.front()) {
         ImportLayers(*scene, *m_description->m_scenes.front(), share);
+        KeepShownFrames(*scene, *m_description->m_scenes.front());
         scene->m_nextLayerId = scene->GetLayers().GetCount() + 1;
     }
     if (m_work)
         m_work->SetPos(m_work->GetMax(), TRUE);
+}
+
+void CSwfImporter::KeepShownFrames(CTimelineModel& timeline, const CSpriteDesc& sprite)
+{
+    // A frame whose tags stand after the last ShowFrame is never shown, and
+    // a sprite of no frames shows none: players count the header's frames.
+    if (!sprite.m_asRead)
+        return;
+    const int shown = sprite.m_asRead->m_headerFrames;
+    if (shown < timeline.GetFrameCount() || shown == 0)
+        timeline.m_shownFrames = shown;
 }
 
 void CSwfImporter::ImportLayers(CTimelineModel& timeline, const CSpriteDesc& sprite, int share)
@@ -340,6 +353,7 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         frame->m_label = frameRecord.m_label;
         frame->m_actions = frameRecord.m_actionText;
         frame->m_actionsFirst = frameRecord.m_actionsFirst;
+        frame->m_removeOrder = frameRecord.m_removeOrder;
         for (const CActionBlockDesc& block : frameRecord.m_actionBlocks)
             frame->m_actionBlocks.push_back({block.m_actionText, block.m_after});
         if (const CSoundInfoDesc* info = frameRecord.m_sound.get()) {
@@ -398,10 +412,11 @@ std::unique_ptr<CElementInst> CSwfImporter::ConvertPlacement(const CPlaceDesc& p
         element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
     ConvertMatrix(place.m_matrix ? &*place.m_matrix : nullptr, *element);
     if (kind == CElementRef::Text) {
-        if (const CTextField* text = m_movie->FindText(id)) {
-            element->m_translateX += text->m_left;
-            element->m_translateY += text->m_top;
-        }
+        // The text moves to its own origin: the placement takes its corner,
+        // to the twip.
+        const auto& text = static_cast<const CTextDesc&>(*character);
+        element->m_translateX += text.m_xMin * 0.05;
+        element->m_translateY += text.m_yMin * 0.05;
     }
     if (place.m_colorXform)
         ConvertColorXform(*place.m_colorXform, *element);

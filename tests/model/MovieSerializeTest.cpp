@@ -201,6 +201,37 @@ TEST(ModelMovieBody, ImportedPlacesAreStoredFromVersionFour)
     EXPECT_EQ(old.GetCurrentTimeline()->m_initOrder, 0);
 }
 
+// Where an import's file removed objects among a frame's changes, how many
+// frames it showed of a timeline and the twips of a text's size beyond whole
+// pixels are stored from data version 7 on,
+// and kept by clones (undo snapshots); version 6 bodies read without them.
+TEST(ModelMovieBody, RemovalOrderAndShownFramesAreStoredFromVersionSeven)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CFrameModel* frame = original->FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    frame->m_removeOrder = 3;
+    CTimelineModel* clip = original->GetCurrentTimeline();
+    clip->m_shownFrames = 0;
+    CTextField* text = original->GetTexts().GetHead();
+    ASSERT_NE(text, nullptr);
+    text->m_extraWidthTwips = 7;
+    text->m_extraHeightTwips = 19;
+
+    for (const int version : {7, 6}) {
+        CMovieModel reloaded;
+        LoadBytes(reloaded, StoreBytes(*original, version), version);
+        EXPECT_EQ(reloaded.GetTexts().GetHead()->m_extraWidthTwips, version == 7 ? 7 : 0);
+        EXPECT_EQ(reloaded.GetTexts().GetHead()->m_extraHeightTwips, version == 7 ? 19 : 0);
+        EXPECT_EQ(reloaded.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1)->m_removeOrder,
+                  version == 7 ? 3 : 0);
+        EXPECT_EQ(reloaded.GetCurrentTimeline()->m_shownFrames, version == 7 ? 0 : -1);
+    }
+    const std::unique_ptr<CMovieModel> clone(original->Clone());
+    EXPECT_EQ(clone->FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1)->m_removeOrder, 3);
+    EXPECT_EQ(clone->FindTimelineById(clip->m_id)->m_shownFrames, 0);
+    EXPECT_EQ(clone->GetTexts().GetHead()->m_extraWidthTwips, 7);
+}
+
 namespace {
 
 Bytes FontBytes(CEmbeddedFonts& fonts)

@@ -133,6 +133,9 @@ TEST(SwfReaderTimeline, EachDepthBecomesALayerWithAKeyframePerChange)
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(scene.m_layers[0]->m_frames[i].m_places[0].m_replace, replaced[i]) << i;
     EXPECT_FALSE(tinted.m_replace);
+    // A removal keeps its place among its frame's changes too.
+    EXPECT_EQ(scene.m_layers[1]->m_frames[1].m_removeOrder, 2);
+    EXPECT_EQ(scene.m_layers[1]->m_frames[0].m_removeOrder, 0);
 }
 
 // Frame actions run first when all of them come before the frame's first

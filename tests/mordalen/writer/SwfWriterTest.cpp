@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <filesystem>
@@ -188,6 +189,51 @@ TEST(SwfWriterTest, PlacementsAndActionBlocksKeepTheOrderTheyCarry)
     const std::string path = TestSwfPath("order.swf");
     ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
     EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), "A P2 A P1 A A |X1 A R2 A |P1 R2 |");
+}
+
+// Removals in a frame go in the order a file had them, not by depth.
+TEST(SwfWriterTest, RemovalsKeepTheOrderTheyCarry)
+{
+    auto movie = MakeMovie(100, 100);
+    const int red = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
+    CSpriteDesc& scene = *movie->m_scenes[0];
+    for (const int order : {2, 3, 1}) {
+        CLayerDesc& layer = AddLayer(scene, kLayerNormal, 2);
+        AddPlace(AddFrame(layer, 1), red);
+        AddFrame(layer, 2).m_removeOrder = order;
+    }
+    const std::string path = TestSwfPath("removals.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    EXPECT_EQ(DisplayOps(ReadWrittenFile(path).m_tags), "P1 P2 P3 |X3 X1 X2 |");
+}
+
+// Frames past those a timeline shows are written after its last ShowFrame,
+// and the header counts only the shown ones; a sprite that shows none has
+// no ShowFrame.
+TEST(SwfWriterTest, UnshownFramesFollowTheLastShowFrame)
+{
+    auto movie = MakeMovie(100, 100);
+    const int red = AddCharacter(*movie, MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0)));
+    auto clip = std::make_unique<CSpriteDesc>();
+    clip->m_symbolFlag = kSymbolSprite;
+    clip->m_shownFrames = 0;
+    const int empty = AddCharacter(*movie, std::move(clip));
+    CSpriteDesc& scene = *movie->m_scenes[0];
+    scene.m_shownFrames = 1;
+    CLayerDesc& layer = AddLayer(scene, kLayerNormal, 2);
+    AddPlace(AddFrame(layer, 1), empty);
+    AddPlace(AddFrame(layer, 2), red);
+
+    const std::string path = TestSwfPath("unshown.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    const CWrittenFile file = ReadWrittenFile(path);
+    EXPECT_EQ(file.m_frameCount, 1u);
+    EXPECT_EQ(DisplayOps(file.m_tags), "P1 |X1 P1 ");
+    EXPECT_EQ(DisplayOps(file.SpriteTags(empty)), "");
+    const auto sprite = std::find_if(file.m_tags.begin(), file.m_tags.end(),
+                                     [](const CWrittenTag& tag) { return tag.m_code == kTagDefineSprite; });
+    ASSERT_NE(sprite, file.m_tags.end());
+    EXPECT_EQ(U16(sprite->m_body, 2), 0u);
 }
 
 // Init actions go in the order and frame a file ran them; class code and

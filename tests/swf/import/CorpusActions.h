@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Draws from the raw engine only: its sequence is fixed by the standard,
@@ -122,6 +123,23 @@ inline CSwfBuffer Bytes(const ActionBytes& code)
     CSwfBuffer out;
     out.WriteBytes(code.data(), code.size());
     return out;
+}
+
+// The clip actions of a PlaceObject2 (SWF 6 on): the events' union, then
+// each (event flags, action records ending with ActionEnd), then the end.
+inline void WriteClipActions(CSwfBuffer& place, const std::vector<std::pair<uint32_t, ActionBytes>>& events)
+{
+    uint32_t all = 0;
+    for (const auto& event : events)
+        all |= event.first;
+    place.WriteU16(0);
+    place.WriteU32(all);
+    for (const auto& [flag, actions] : events) {
+        place.WriteU32(flag);
+        place.WriteU32(static_cast<uint32_t>(actions.size()));
+        place.WriteBytes(actions.data(), actions.size());
+    }
+    place.WriteU32(0);
 }
 
 inline CSwfBuffer Place(uint16_t id, uint16_t depth, int32_t x, int32_t y, const std::string& name)

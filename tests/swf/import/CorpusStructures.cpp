@@ -117,24 +117,26 @@ void Replace(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 2;
 }
 
-// A font embedded under a system font's name whose glyphs and advances are
-// unlike that font's, used by an edit text and a static text.
-void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
+// DefineFont2 of font 1 under the name, with its layout: the glyphs of A
+// and B are rectangles of drawn widths, their advances wider by a drawn gap.
+// Answers the advances (1024 per em).
+std::vector<int> AddRectangleFont(CDraw& draw, CSwfTestFile& file, const std::string& name,
+                                  std::pair<int, int> widths, std::pair<int, int> gaps)
 {
     const std::string codes = "AB";
     std::vector<CSwfBuffer> glyphs(codes.size());
     std::vector<int> advances;
     for (size_t i = 0; i < codes.size(); ++i) {
-        const int width = draw.Between(200, 1500);
+        const int width = draw.Between(widths.first, widths.second);
         RectangleGlyph(glyphs[i], width, 800, 13);
-        advances.push_back(width + draw.Between(100, 600));
+        advances.push_back(width + draw.Between(gaps.first, gaps.second));
     }
     CSwfBuffer font;
     font.WriteU16(1);
     font.WriteU8(0x80);   // layout
     font.WriteU8(1);
-    font.WriteU8(5);
-    font.WriteBytes("Arial", 5);
+    font.WriteU8(static_cast<uint8_t>(name.size()));
+    font.WriteBytes(name.data(), name.size());
     font.WriteU16(static_cast<uint32_t>(codes.size()));
     size_t offset = (codes.size() + 1) * 2;
     for (const CSwfBuffer& glyph : glyphs) {
@@ -155,6 +157,14 @@ void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
         font.WriteRect(0, 0, 0, 0);
     font.WriteU16(0);   // kerning
     file.AddTag(kTagDefineFont2, font);
+    return advances;
+}
+
+// A font embedded under a system font's name whose glyphs and advances are
+// unlike that font's, used by an edit text and a static text.
+void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const std::vector<int> advances = AddRectangleFont(draw, file, "Arial", {200, 1500}, {100, 600});
 
     CSwfBuffer field;
     field.WriteU16(2);
@@ -406,6 +416,286 @@ void EditTexts(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 1;
 }
 
+// PlaceObject2 of a sprite with clip events, each tracing its text:
+// (event flag, text) pairs.
+CSwfBuffer PlaceClipWithEvents(uint16_t id, uint16_t depth, int32_t x, const std::string& name,
+                           const std::vector<std::pair<uint32_t, std::string>>& events)
+{
+    CSwfBuffer place;
+    place.WriteU8(static_cast<uint8_t>(0x80 | (name.empty() ? 0 : 0x20) | 0x04 | 0x02));   // events, name, matrix, character
+    place.WriteU16(depth);
+    place.WriteU16(id);
+    CMatrixDesc matrix = Identity();
+    matrix.m_translateX = x;
+    place.WriteMatrix(matrix);
+    if (!name.empty())
+        place.WriteString(name);
+    std::vector<std::pair<uint32_t, ActionBytes>> handlers;
+    for (const auto& [flag, text] : events)
+        handlers.emplace_back(flag, ::WithEnd(Say(text)));
+    WriteClipActions(place, handlers);
+    return place;
+}
+
+constexpr uint32_t kEventLoad = 0x01;
+constexpr uint32_t kEventUnload = 0x04;
+
+// PlaceObject2 that gives the object at a depth another character.
+CSwfBuffer ReplaceAt(uint16_t depth, uint16_t id)
+{
+    CSwfBuffer replace;
+    replace.WriteU8(0x03);   // character, move
+    replace.WriteU16(depth);
+    replace.WriteU16(id);
+    return replace;
+}
+
+// A DefineButton2 whose four states show one character.
+CSwfBuffer ShapeButton(uint16_t id, uint16_t shown)
+{
+    CSwfBuffer button;
+    button.WriteU16(id);
+    button.WriteU8(0);    // no menu tracking
+    button.WriteU16(0);   // no actions
+    button.WriteU8(0x0F);
+    button.WriteU16(shown);
+    button.WriteU16(1);
+    button.WriteMatrix(Identity());
+    button.WriteColorXform(CColorXformDesc(), true);
+    button.WriteU8(0);
+    return button;
+}
+
+// trace(name + ":" + clip._name + "," + clip.getDepth()).
+ActionBytes TraceNameAndDepth(const std::string& clip)
+{
+    const ActionBytes depth = Join({PushInt(0), Get(clip), PushString("getDepth"), Op(ActCallMethod)});
+    return TraceJoined({PushString(clip + ":"), Member(Get(clip), "_name"), PushString(","), depth});
+}
+
+// Clips at the lowest depth a timeline places at, and above it with a gap.
+void LowestDepth(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, TracingSprite(1, "low"));
+    file.AddTag(kTagDefineSprite, TracingSprite(2, "high"));
+    file.AddTag(kTagDefineShape3, SquareShape(3, 30 * 20, 0, 160, 0, 255));
+    const auto gap = static_cast<uint16_t>(draw.Between(2, 9));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, "low"));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(3, gap, 40 * 20, 0));
+    file.AddTag(kTagPlaceObject2, Place(2, static_cast<uint16_t>(gap + 1), 80 * 20, 0, "high"));
+    const ActionBytes atLowest = Join({PushInt(-16383), PushInt(1), Get("this"), PushString("getInstanceAtDepth"),
+                                       Op(ActCallMethod)});
+    file.AddTag(kTagDoAction, Script(Join({TraceNameAndDepth("low"), TraceNameAndDepth("high"),
+                                           TraceJoined({PushString("lowest "), Member(atLowest, "_name")})})));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+// Replace tags on a shape, a clip and a button: each object stays where it
+// was and takes the other character.
+void ReplaceKinds(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineShape3, SquareShape(1, 40 * 20, 200, 0, 0, 255));
+    file.AddTag(kTagDefineShape3, SquareShape(2, 60 * 20, 0, 0, 200, 255));
+    file.AddTag(kTagDefineSprite, TracingSprite(3, "first"));
+    file.AddTag(kTagDefineSprite, TracingSprite(4, "second"));
+    file.AddTag(kTagDefineButton2, ShapeButton(5, 1));
+    file.AddTag(kTagDefineButton2, ShapeButton(6, 2));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, ""));
+    file.AddTag(kTagPlaceObject2, PlaceClipWithEvents(3, 2, 100 * 20, "c", {{kEventLoad, "load c"}, {kEventUnload, "unload c"}}));
+    file.AddTag(kTagPlaceObject2, Place(5, 3, 200 * 20, 0, "b"));
+    const int value = draw.Between(1, 99);
+    file.AddTag(kTagDoAction, Script(Join({Set("c.v", PushInt(value)), Set("b.v", PushInt(value + 1))})));
+    file.AddShowFrame();
+    file.AddTag(kTagPlaceObject2, ReplaceAt(1, 2));
+    file.AddTag(kTagPlaceObject2, ReplaceAt(2, 4));
+    file.AddTag(kTagPlaceObject2, ReplaceAt(3, 6));
+    file.AddTag(kTagDoAction, Script(Join({TraceJoined({PushString("c "), Member(Get("c"), "v"), PushString(","),
+                                                        Member(Get("c"), "_x")}),
+                                           TraceJoined({PushString("b "), Member(Get("b"), "v"), PushString(","),
+                                                        Member(Get("b"), "_x")}),
+                                           TraceKeys("in ", Get("this"))})));
+    file.AddShowFrame();
+    frames = 2;
+}
+
+// Unnamed clips, shapes and a button among named ones: each takes the next
+// automatic name as it is placed, and a clip placed in a later frame too.
+void AutomaticNames(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineShape3, SquareShape(1, 20 * 20, 0, 0, 200, 255));
+    file.AddTag(kTagDefineSprite, TracingSprite(2, "clip"));
+    file.AddTag(kTagDefineButton2, ShapeButton(3, 1));
+    const int count = draw.Between(3, 5);
+    std::vector<std::string> seen;
+    for (int k = 0; k < count; ++k) {
+        const auto depth = static_cast<uint16_t>(k + 1);
+        const int kind = draw.Below(4);
+        if (kind == 0)
+            file.AddTag(kTagPlaceObject2, PlaceCharacter(1, depth, k * 30 * 20, 0));
+        else if (kind == 1)
+            file.AddTag(kTagPlaceObject2, PlaceCharacter(3, depth, k * 30 * 20, 0));
+        else
+            file.AddTag(kTagPlaceObject2, Place(2, depth, k * 30 * 20, 0, kind == 2 ? "" : "n" + std::to_string(k)));
+    }
+    ActionBytes code = TraceKeys("f1 ", Get("this"));
+    for (int k = 1; k <= count + 1; ++k)
+        code = Join({code, TraceJoined({PushString("instance" + std::to_string(k) + " "),
+                                        Member(Get("instance" + std::to_string(k)), "_x")})});
+    file.AddTag(kTagDoAction, Script(code));
+    file.AddShowFrame();
+    file.AddTag(kTagRemoveObject2, Remove(1));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(2, static_cast<uint16_t>(count + 1), 0, 40 * 20));
+    file.AddTag(kTagDoAction, Script(TraceKeys("f2 ", Get("this"))));
+    file.AddShowFrame();
+    frames = 2;
+}
+
+// A shape placed under a name: it takes no automatic name, so the clips
+// after it take the numbers it would have taken.
+void NamedShape(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineShape3, SquareShape(1, 30 * 20, 0, 120, 0, 255));
+    file.AddTag(kTagDefineSprite, TracingSprite(2, "clip"));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, "s" + std::to_string(draw.Below(10))));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 40 * 20, 0));
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 3, 80 * 20, 0));
+    file.AddTag(kTagDoAction, Script(Join({TraceKeys("in ", Get("this")),
+                                           TraceJoined({PushString("1 "), Member(Get("instance1"), "_x")}),
+                                           TraceJoined({PushString("2 "), Member(Get("instance2"), "_x")}),
+                                           TraceJoined({PushString("3 "), Member(Get("instance3"), "_x")})})));
+    file.AddShowFrame();
+    frames = 1;
+}
+
+// Clips placed out of depth order and removed in another order, each
+// tracing its load and unload: they are made and unloaded in the order of
+// the file's tags.
+void LifeOrder(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const int clips = 3;
+    for (int k = 0; k < clips; ++k)
+        file.AddTag(kTagDefineSprite, TracingSprite(static_cast<uint16_t>(k + 1), "c" + std::to_string(k)));
+    std::vector<int> order = {0, 1, 2};
+    for (int k = clips - 1; k > 0; --k)
+        std::swap(order[static_cast<size_t>(k)], order[static_cast<size_t>(draw.Below(k + 1))]);
+    if (order == std::vector<int>{0, 1, 2})
+        std::swap(order[0], order[2]);
+    for (int k : order) {
+        const std::string name = "c" + std::to_string(k);
+        file.AddTag(kTagPlaceObject2, PlaceClipWithEvents(static_cast<uint16_t>(k + 1), static_cast<uint16_t>(k + 1),
+                                                      k * 40 * 20, name,
+                                                      {{kEventLoad, "load " + name}, {kEventUnload, "unload " + name}}));
+    }
+    file.AddTag(kTagDoAction, Script(Say("frame 1")));
+    file.AddShowFrame();
+    std::swap(order[0], order[1]);
+    for (int k : order)
+        file.AddTag(kTagRemoveObject2, Remove(static_cast<uint16_t>(k + 1)));
+    file.AddTag(kTagDoAction, Script(Say("frame 2")));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Script(Say("frame 3")));
+    file.AddShowFrame();
+    frames = 3;
+}
+
+// Tags after the last ShowFrame of the main timeline and of a sprite.
+void TrailingTags(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineShape3, SquareShape(1, 30 * 20, 160, 0, 160, 255));
+    CSwfBuffer tags;
+    tags.WriteTag(kTagDoAction, Script(Say("sprite frame")));
+    tags.WriteTag(kTagShowFrame, CSwfBuffer());
+    tags.WriteTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    tags.WriteTag(kTagDoAction, Script(Say("sprite after its last frame")));
+    tags.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(2, 1, tags));
+    file.AddTag(kTagPlaceObject2, Place(2, 1, draw.Between(0, 50) * 20, 0, "t"));
+    file.AddTag(kTagDoAction, Script(Join({Say("main frame"), TraceJoined({PushString("t "), Member(Get("t"), "_totalframes")})})));
+    file.AddShowFrame();
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 2, 100 * 20, 0));
+    file.AddTag(kTagDoAction, Script(Say("main after its last frame")));
+    frames = 1;
+}
+
+// Sprites of no frames: one without tags, one with a script but no
+// ShowFrame.
+void EmptySprites(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    file.AddTag(kTagDefineSprite, EmptySprite(1));
+    CSwfBuffer unshown;
+    unshown.WriteTag(kTagDoAction, Script(Say("never shown")));
+    unshown.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(2, 0, unshown));
+    file.AddTag(kTagPlaceObject2, PlaceClipWithEvents(1, 1, draw.Between(0, 50) * 20, "e",
+                                                  {{kEventLoad, "load e"}, {0x02, "enter e"}}));
+    file.AddTag(kTagPlaceObject2, Place(2, 2, 0, 0, "u"));
+    ActionBytes code;
+    for (const char* clip : {"e", "u"})
+        code = Join({code, TraceJoined({PushString(std::string(clip) + " "), Member(Get(clip), "_totalframes"),
+                                        PushString(","), Member(Get(clip), "_currentframe"), PushString(","),
+                                        Member(Get(clip), "_framesloaded")})});
+    file.AddTag(kTagDoAction, Script(code));
+    file.AddShowFrame();
+    file.AddTag(kTagDoAction, Script(Join({Say("frame 2"), Set("e.v", PushInt(1)),
+                                           TraceJoined({PushString("v "), Member(Get("e"), "v")})})));
+    file.AddShowFrame();
+    frames = 2;
+}
+
+// The SWF's advances of a static text in a font it embeds, and an edit text
+// in that font at a place and of a width between whole pixels.
+void TextMetrics(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    const std::vector<int> advances = AddRectangleFont(draw, file, "Kest", {300, 900}, {100, 300});
+
+    // A static text whose bounds end between pixels, right-aligned glyphs
+    // placed by their own advances.
+    const int size = draw.Between(20, 40);
+    CSwfBuffer text;
+    text.WriteU16(2);
+    const int32_t width = 150 * 20 + draw.Between(1, 19);
+    text.WriteRect(-draw.Between(1, 19), width, 0, 40 * 20);
+    text.WriteIdentityMatrix();
+    text.WriteU8(1);
+    text.WriteU8(14);
+    text.WriteU8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);   // font, colour, offsets
+    text.WriteU16(1);
+    for (uint8_t channel : {0, 0, 128})
+        text.WriteU8(channel);
+    text.WriteU16(static_cast<uint32_t>(draw.Between(1, 19)));
+    text.WriteU16(static_cast<uint32_t>(size * 20));   // the baseline
+    text.WriteU16(static_cast<uint32_t>(size * 20));
+    text.WriteU8(4);
+    for (int glyph : {0, 1, 1, 0}) {
+        text.WriteBits(static_cast<uint32_t>(glyph), 1);
+        text.WriteSignedBits(advances[static_cast<size_t>(glyph)] * size * 20 / 1024 + draw.Between(0, 7), 14);
+    }
+    text.FlushBits();
+    text.WriteU8(0);
+    file.AddTag(kTagDefineText, text);
+
+    CSwfBuffer field;
+    field.WriteU16(3);
+    field.WriteRect(-draw.Between(1, 39), 200 * 20 + draw.Between(1, 19), 0, 50 * 20);
+    field.WriteU8(0x80 | 0x08 | 0x04 | 0x01);   // text, read-only, colour, font
+    field.WriteU8(0x01);                        // outlines
+    field.WriteU16(1);
+    field.WriteU16(static_cast<uint32_t>(size * 20));
+    for (uint8_t channel : {0, 0, 0, 255})
+        field.WriteU8(channel);
+    field.WriteString("");
+    field.WriteString("ABAB");
+    file.AddTag(kTagDefineEditText, field);
+    file.AddTag(kTagPlaceObject2, Place(2, 1, 10 * 20 + draw.Between(1, 19), 10 * 20, ""));
+    file.AddTag(kTagPlaceObject2, Place(3, 2, 10 * 20 + draw.Between(1, 19), 70 * 20 + draw.Between(1, 19), "f"));
+    file.AddTag(kTagDoAction, Script(TraceJoined({PushString("f "), Member(Get("f"), "_x"), PushString(","),
+                                                  Member(Get("f"), "_width"), PushString(","),
+                                                  Member(Get("f"), "textWidth")})));
+    file.AddShowFrame();
+    frames = 1;
+}
+
 struct CGroup
 {
     const char* name;
@@ -418,6 +708,9 @@ constexpr CGroup kGroups[] = {
     {"fonts", 7, EmbeddedFont},      {"initlater", 6, LaterInitActions}, {"classorder", 8, ClassOrder},
     {"staticthis", 7, StaticThis},   {"listings", 6, Listings},   {"edittexts", 7, EditTexts},
     {"argcounts", 7, ArgumentCounts}, {"earlyend", 6, EarlyEnd},
+    {"lowdepth", 6, LowestDepth},    {"replacekinds", 6, ReplaceKinds}, {"autonames", 6, AutomaticNames},
+    {"namedshape", 6, NamedShape},   {"lifeorder", 6, LifeOrder},  {"trailing", 6, TrailingTags},
+    {"emptysprites", 6, EmptySprites}, {"textmetrics", 7, TextMetrics},
 };
 
 } // namespace

@@ -83,18 +83,10 @@ CSwfBuffer PlaceWithEvents(uint16_t id, const char* name, const std::vector<std:
     place.WriteU16(1);
     place.WriteU16(id);
     place.WriteString(name);
-    uint32_t all = 0;
-    for (const auto& event : events)
-        all |= event.first;
-    place.WriteU16(0);
-    place.WriteU32(all);
-    for (const auto& [flag, text] : events) {
-        const CSwfBuffer actions = Trace(text);
-        place.WriteU32(flag);
-        place.WriteU32(static_cast<uint32_t>(actions.Bytes().size()));
-        place.WriteBytes(actions.Bytes().data(), actions.Bytes().size());
-    }
-    place.WriteU32(0);
+    std::vector<std::pair<uint32_t, ActionBytes>> handlers;
+    for (const auto& [flag, text] : events)
+        handlers.emplace_back(flag, Trace(text).Bytes());
+    WriteClipActions(place, handlers);
     return place;
 }
 
@@ -339,7 +331,8 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
     // The groups whose structures the model holds as well.
     const std::set<std::string> imported = {"actionorder", "depths",     "replace",   "initlater", "classorder",
                                             "listings",    "staticthis", "argcounts", "earlyend",  "edittexts",
-                                            "fonts"};
+                                            "fonts",       "lowdepth",   "replacekinds", "autonames", "namedshape",
+                                            "lifeorder",   "trailing",   "emptysprites"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);

@@ -2,6 +2,7 @@
 
 #include "../../mordalen/writer/WriterFixtures.h"
 #include "mordalen/sound/SoundObject.h"
+#include "swf/export/MovieBuilder.h"
 
 #include <QImage>
 
@@ -275,6 +276,34 @@ TEST_F(CImportTest, ItemsKeepTheirIdsAndLaterItemsGetNewOnes)
     ASSERT_NE(placed, nullptr);
     EXPECT_DOUBLE_EQ(placed->m_translateX, 1800.0 + 10.0);
     EXPECT_GE(m_movie->m_lastElementId, 6u);
+}
+
+// A text whose bounds end between whole pixels keeps their size to the twip
+// for the export, and its placement takes its corner to the twip.
+TEST_F(CImportTest, TextBoundsKeepTheirTwips)
+{
+    auto movie = MakeMovie(400, 300);
+    auto text = std::make_unique<CTextDesc>();
+    text->m_textKind = kPlainEditText;
+    text->m_text = "hi";
+    text->m_xMin = -37;
+    text->m_yMin = 13;
+    text->m_xMax = 4027;
+    text->m_yMax = 619;
+    const int textId = AddCharacter(*movie, std::move(text));
+    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), textId);
+    Import(std::move(movie));
+
+    const CTextField* field = m_movie->FindText(textId);
+    ASSERT_NE(field, nullptr);
+    const CElementInst* placed = FirstElement(Scene());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_DOUBLE_EQ(placed->m_translateX, 1800.0 - 1.85);
+    EXPECT_DOUBLE_EQ(placed->m_translateY, 1850.0 + 0.65);
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const std::unique_ptr<CTextDesc> record = builder.BuildText(*field);
+    EXPECT_EQ(record->m_xMax - record->m_xMin, 4027 + 37);
+    EXPECT_EQ(record->m_yMax - record->m_yMin, 619 - 13);
 }
 
 // Scripts that the decompiler can only list are named, with where they are,
