@@ -121,6 +121,8 @@ int CMainApp::ExitInstance()
     SetWorksEndedHandler({});
     CloseAllDocuments();
     GetWorkspace().FreeAll();
+    // The documents took their snapshots with them.
+    CHistoryFile::RemoveSessionFolder();
     DestroyPreview();
     DestroyActionMenu();
     return 0;

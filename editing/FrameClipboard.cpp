@@ -11,6 +11,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineLayout.h"
+#include "model/movie/TimelineModel.h"
 
 #include <algorithm>
 #include <memory>
@@ -122,7 +123,8 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
 {
     CMovieModel* movie = GetCurrentMovie();
     const CFramesClip* clip = fromMove ? GetWorkspace().GetMoveFramesClip() : GetWorkspace().GetFramesClip();
-    if (!movie || !GetCurrentTimeline() || !clip || !clip->m_bundle)
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!movie || !timeline || !clip || !clip->m_bundle)
         return false;
     ClearSelection();
     if (!fromMove)
@@ -159,6 +161,10 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
                 std::unique_ptr<CFrameModel> copy = w->Clone();
                 copy->m_layerId = layer->m_id;
                 copy->DeleteElements();
+                // A label names one frame of its timeline: a pasted copy
+                // of a label already there comes without it.
+                if (!fromMove && !copy->m_label.IsEmpty() && timeline->FindFrameByLabel(copy->m_label) != 0)
+                    copy->m_label.Empty();
                 target = layer->GetFrames().InsertAfter(previous, std::move(copy));
                 if (key) {
                     target->m_keyframe = 1;

@@ -85,8 +85,13 @@ void DeleteSelectedLayers()
         return;
     CTimelineLayout& layout = timeline->GetLayout();
     layout.Rebuild(timeline);
-    // The ids first: each deletion renumbers the rows.
-    const std::vector<int> ids = layout.GetSelectedLayerIds();
+    // The ids first: each deletion renumbers the rows. With no row chosen
+    // (after an open or an undo) the current layer is the one deleted, as
+    // the update rules judge by it.
+    std::vector<int> ids = layout.GetSelectedLayerIds();
+    if (ids.empty())
+        if (const CLayerModel* current = timeline->GetCurrentLayer())
+            ids.push_back(current->m_id);
     CEditScope scope(UNDO_CAPTION_DELETE_LAYER);
     for (int id : ids) {
         const CLayerModel* layer = timeline->FindLayer(id);

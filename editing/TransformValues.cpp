@@ -73,6 +73,7 @@ void MeasureOne(const CElementInst& element, const CDisplayItem& item, double or
     // The y axis turns the other way when its tilt is negative.
     values->angleY = AxisAngle(d, c, element.m_scaleY, -90);
     values->color = element.m_color;
+    values->colorOn = element.m_colorEffectOn != 0;
 }
 
 // ---- Turning and scaling about the transformation point ----
@@ -496,6 +497,34 @@ bool ApplyColor(CElementInst& element, const CTransformRequest& request)
 }
 
 } // namespace
+
+bool ColorModeFits(int mode, const CTransformValues& values)
+{
+    const CColorValues& c = values.color;
+    const bool alphaAlone = c.alphaOffset == 0;
+    switch (mode) {
+    case CTransformRequest::ColorNone:
+        return !values.colorOn;
+    case CTransformRequest::ColorAlpha:
+        return values.colorOn && alphaAlone && c.redMultiplier == 100 && c.greenMultiplier == 100 &&
+               c.blueMultiplier == 100 && c.redOffset == 0 && c.greenOffset == 0 && c.blueOffset == 0;
+    case CTransformRequest::ColorTint:
+        return values.colorOn && alphaAlone && c.alphaMultiplier == 100 && c.redMultiplier == 100 - c.effectAmount &&
+               c.greenMultiplier == c.redMultiplier && c.blueMultiplier == c.redMultiplier;
+    case CTransformRequest::ColorAdvanced:
+        return values.colorOn;
+    default:
+        return false;
+    }
+}
+
+int FittingColorMode(const CTransformValues& values)
+{
+    for (int mode : {CTransformRequest::ColorNone, CTransformRequest::ColorAlpha, CTransformRequest::ColorTint})
+        if (ColorModeFits(mode, values))
+            return mode;
+    return CTransformRequest::ColorAdvanced;
+}
 
 bool MeasureSelection(const CSelEntry* head, CTransformValues* values)
 {

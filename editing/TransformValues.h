@@ -17,8 +17,9 @@ struct CTransformValues
     double scaleX = 1, scaleY = 1;
     double angleX = 0, angleY = 0;
     // The head element's colour effect: its multipliers, offsets and tint
-    // amount.
+    // amount, and whether it has one.
     CColorValues color;
+    bool colorOn = false;
 };
 
 // What the pane passes to ApplyTransformValues besides the geometry.
@@ -40,6 +41,14 @@ struct CTransformRequest
     int blueMultiplier = 100, blueOffset = 0;
     int alphaMultiplier = 100, alphaOffset = 0;
 };
+
+// Whether the colour mode (CTransformRequest::ColorMode) describes the
+// measured colour effect: None no effect; Alpha the alpha multiplier alone;
+// Color (tint) equal colour multipliers of 100 less the amount, alpha left
+// alone; Advanced any effect.
+bool ColorModeFits(int mode, const CTransformValues& values);
+// The first mode from None to Advanced that describes it.
+int FittingColorMode(const CTransformValues& values);
 
 // One element: its own values; several: the union of their boxes, scales
 // 1.0 and angles 0; the colour effect is the head's. False (nothing written)

@@ -26,8 +26,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -58,6 +61,28 @@ const EditPlace kEditPlaces[] = {
     {CShape::kEditHex, IDS_TIP_HEX, QRect(130, 104, 66, 20), nullptr},
 };
 constexpr QRect kFillTypeList(66, 38, 60, 22);
+
+// The list keeps its narrow place beside the fill well: its font is made
+// just small enough that every item shows whole in the closed box.
+void FitItemsInBox(QComboBox* list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const int room =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+    constexpr qreal kSmallest = 6;
+    QFont font = list->font();
+    for (;;) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+        if (widest <= room || font.pointSizeF() <= kSmallest)
+            break;
+        font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.5));
+    }
+    list->setFont(font);
+}
 constexpr QRect kBigPreview(130, 130, 65, 58);
 constexpr QRect kGridRect(8, 70, 106, 117);
 constexpr QRect kGridScrollRect(115, 70, 12, 117);
@@ -106,6 +131,7 @@ void CShape::CreateControls()
     for (UINT id : {IDS_FILL_NONE, IDS_FILL_SOLID, IDS_FILL_LINEAR, IDS_FILL_RADIAL, IDS_FILL_BITMAP})
         m_fillTypeList->addItem(ResText(id));
     m_fillTypeList->setToolTip(ResText(IDS_TIP_FILL_STYLE));
+    FitItemsInBox(m_fillTypeList);
     connect(m_fillTypeList, &QComboBox::activated, this, &CShape::OnFillTypeChosen);
     CreateBitmapControls();
 }

@@ -110,9 +110,9 @@ COLORREF CColorPalatteDLG::SetColor(COLORREF color)
 {
     const COLORREF previous = m_currentColor;
     m_currentColor = color;
-    // Enter picks what the preview box shows until the user previews another.
-    m_previewColor = color;
-    update();
+    // Enter picks what the preview box shows until the user previews
+    // another; the hex edit shows it too, not what was typed last time.
+    Preview(color);
     return previous;
 }
 

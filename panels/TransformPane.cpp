@@ -428,6 +428,16 @@ int CTransform::UpdateTransformPaneValues()
     };
     for (const auto& [id, number] : colors)
         m_edits.at(id)->SetInt(number, FALSE, FALSE);
+    // The combo keeps its choice while that describes the element's effect;
+    // otherwise (another element, a movie just opened) it shows the mode
+    // that does, so that the next apply keeps the effect instead of
+    // replacing it.
+    if (!ColorModeFits(m_colorEffect->currentIndex(), v)) {
+        const int mode = FittingColorMode(v);
+        const QSignalBlocker blocker(m_colorEffect);
+        m_colorEffect->setCurrentIndex(mode);
+        ShowColorRows(mode);
+    }
     SyncSliders();
     return 1;
 }

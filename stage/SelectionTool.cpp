@@ -124,17 +124,19 @@ void CSelectionTool::Drag(const CToolPoint& point)
         v.TrackRubberBand(x, y);
         return;
     case DragGrab:
+        // The move counts from the press, which set the drag start: the way
+        // the mouse went before its first move event is part of the move.
         if (CElementInst* guided = SingleGuidedElement(); guided && point.known) {
             // The grab point relative to the element, in stage units at any
             // zoom.
-            v.m_grabOffsetX = point.viewport.ToUnitsX(x) - guided->m_translateX - guided->m_transformPointX;
-            v.m_grabOffsetY = point.viewport.ToUnitsY(y) - guided->m_translateY - guided->m_transformPointY;
+            v.m_grabOffsetX =
+                point.viewport.ToUnitsX(v.m_dragStartX) - guided->m_translateX - guided->m_transformPointX;
+            v.m_grabOffsetY =
+                point.viewport.ToUnitsY(v.m_dragStartY) - guided->m_translateY - guided->m_transformPointY;
         }
         v.m_dragState = DragMoving;
-        v.m_dragStartX = v.m_dragX = x;
-        v.m_dragStartY = v.m_dragY = y;
         v.DrawDragOutlines();
-        return;
+        [[fallthrough]];
     case DragMoving:
         if (SingleGuidedElement()) {
             v.SnapPoint(&x, &y);

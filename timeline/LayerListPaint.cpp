@@ -161,6 +161,9 @@ void DrawHeaderIcon(QPainter& painter, const QRect& cell, bool uniform, bool loc
 void CLayerView::RebuildPicture()
 {
     m_pictureDirty = false;
+    // Every change that shows in the list rebuilds the picture, and with
+    // it what the buttons offer.
+    UpdateButtons();
     m_picture = QImage(size(), QImage::Format_RGB32);
     m_picture.fill(BelowRows);
     CTimelineModel* timeline = GetCurrentTimeline();

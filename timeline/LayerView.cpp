@@ -60,10 +60,26 @@ CLayerView::CLayerView(QWidget* parent) : CView(parent)
         button->setToolTip(QString::fromUtf8(buttons[i].tip));
         button->setFocusPolicy(Qt::NoFocus);
         const UINT command = buttons[i].command;
-        connect(button, &QToolButton::clicked, this, [this, command] { OnCmdMsg(command, nullptr); });
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            if (IsCommandEnabled(command))
+                OnCmdMsg(command, nullptr);
+        });
         m_buttons[i] = button;
+        m_buttonCommands[i] = command;
     }
     AddLayerCommands();
+}
+
+bool CLayerView::IsCommandEnabled(UINT id)
+{
+    CCmdUI ui(id);
+    return OnCmdMsg(id, &ui) && ui.m_enabled;
+}
+
+void CLayerView::UpdateButtons()
+{
+    for (int i = 0; i < 3; ++i)
+        m_buttons[i]->setEnabled(IsCommandEnabled(m_buttonCommands[i]));
 }
 
 void CLayerView::Refresh()

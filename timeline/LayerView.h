@@ -61,6 +61,10 @@ protected:
 
 private:
     void AddLayerCommands();
+    // Whether the view's update handlers offer the command now; the buttons
+    // follow the same rules as the menu.
+    bool IsCommandEnabled(UINT id);
+    void UpdateButtons();
     // The current timeline's layout rebuilt with this view's area; null
     // without a timeline.
     CTimelineLayout* PrepareLayout();
@@ -85,6 +89,7 @@ private:
     bool InRows(int y) const;
 
     QToolButton* m_buttons[3];
+    UINT m_buttonCommands[3] = {};
     CLayerSavedSelection m_savedSelection;
     QImage m_picture;
     bool m_pictureDirty = true;

@@ -85,9 +85,10 @@ CScene::CScene(QWidget* parent)
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelChangeSceneList(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnRenameScene(); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!m_list->itemAt(at))
+        const QListWidgetItem* item = m_list->itemAt(at);
+        if (!item)
             return;
-        std::unique_ptr<QMenu> menu(CreateContextMenu());
+        std::unique_ptr<QMenu> menu(CreateContextMenu(m_list->row(item)));
         menu->exec(m_list->viewport()->mapToGlobal(at));
     });
 }
@@ -127,9 +128,16 @@ void CScene::Reload()
     UpdateRemoveButton();
 }
 
-int CScene::SelectedScene() const
+int CScene::EntryRow(int row) const
 {
-    const QListWidgetItem* item = m_list->currentItem();
+    if (row == SelectedRow)
+        row = m_list->currentRow();
+    return row >= 0 && row < m_list->count() ? row : -1;
+}
+
+int CScene::SceneOfRow(int row) const
+{
+    const QListWidgetItem* item = m_list->item(EntryRow(row));
     const CMoviesBar* bar = ActiveBar();
     return item && bar ? bar->GetSceneId(item->data(Qt::UserRole).toInt()) : 0;
 }
@@ -152,30 +160,31 @@ void CScene::OnAddScene()
         bar->OnNewScene();
 }
 
-void CScene::OnInsertScene()
+void CScene::OnInsertScene(int row)
 {
-    if (m_list->currentRow() >= 0 && ActiveBar())
-        InsertSceneAt(m_list->currentRow());
+    row = EntryRow(row);
+    if (row >= 0 && ActiveBar())
+        InsertSceneAt(row);
 }
 
-void CScene::OnRemoveScene()
+void CScene::OnRemoveScene(int row)
 {
-    if (const int scene = SelectedScene())
+    if (const int scene = SceneOfRow(row))
         RemoveScene(scene);
 }
 
-void CScene::OnDuplicateScene()
+void CScene::OnDuplicateScene(int row)
 {
-    if (const int scene = SelectedScene())
+    if (const int scene = SceneOfRow(row))
         DuplicateSceneById(scene);
 }
 
-void CScene::OnRenameScene()
+void CScene::OnRenameScene(int row)
 {
-    const int scene = SelectedScene();
+    const int scene = SceneOfRow(row);
     if (!scene)
         return;
-    CRenameDlg dialog(CNameKind::Scene, CString::FromQString(m_list->currentItem()->text()), 0, this);
+    CRenameDlg dialog(CNameKind::Scene, CString::FromQString(m_list->item(EntryRow(row))->text()), 0, this);
     dialog.SetMovie(GetCurrentMovie());
     if (dialog.RunChanged())
         RenameScene(scene, dialog.GetNewName());
@@ -193,18 +202,19 @@ void CScene::OnSelChangeSceneList()
 {
     if (m_filling)
         return;
-    if (const int scene = SelectedScene())
+    if (const int scene = SceneOfRow(SelectedRow))
         GoToScene(scene);
 }
 
-QMenu* CScene::CreateContextMenu()
+QMenu* CScene::CreateContextMenu(int row)
 {
     auto* menu = new QMenu(this);
-    menu->addAction(LoadResString(IDS_SCENE_INSERT).ToQString(), this, [this] { OnInsertScene(); });
-    QAction* remove = menu->addAction(LoadResString(IDS_SCENE_REMOVE).ToQString(), this, [this] { OnRemoveScene(); });
+    menu->addAction(LoadResString(IDS_SCENE_INSERT).ToQString(), this, [this, row] { OnInsertScene(row); });
+    QAction* remove =
+        menu->addAction(LoadResString(IDS_SCENE_REMOVE).ToQString(), this, [this, row] { OnRemoveScene(row); });
     remove->setEnabled(m_list->count() > 1);
-    menu->addAction(LoadResString(IDS_SCENE_DUPLICATE).ToQString(), this, [this] { OnDuplicateScene(); });
+    menu->addAction(LoadResString(IDS_SCENE_DUPLICATE).ToQString(), this, [this, row] { OnDuplicateScene(row); });
     menu->addSeparator();
-    menu->addAction(LoadResString(IDS_SCENE_RENAME).ToQString(), this, [this] { OnRenameScene(); });
+    menu->addAction(LoadResString(IDS_SCENE_RENAME).ToQString(), this, [this, row] { OnRenameScene(row); });
     return menu;
 }

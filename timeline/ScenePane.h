@@ -24,17 +24,22 @@ public:
     // menu from the movie first.
     void Reload() override;
 
+    // The commands on an entry act on the row given, by default on the
+    // selected entry: the context menu's on the entry it was opened on,
+    // which need not be the current scene.
+    static constexpr int SelectedRow = -1;
+
     void OnAddScene();
-    // A new scene before the selected entry.
-    void OnInsertScene();
-    void OnRemoveScene();
-    void OnDuplicateScene();
-    void OnRenameScene();
+    // A new scene before the entry.
+    void OnInsertScene(int row = SelectedRow);
+    void OnRemoveScene(int row = SelectedRow);
+    void OnDuplicateScene(int row = SelectedRow);
+    void OnRenameScene(int row = SelectedRow);
     // The entry dragged from one row to another.
     void MoveEntry(int from, int to);
 
-    // The menu the right button opens on the list.
-    QMenu* CreateContextMenu();
+    // The menu the right button opens on an entry of the list.
+    QMenu* CreateContextMenu(int row = SelectedRow);
 
     QListWidget* GetList() const { return m_list; }
     QToolButton* GetAddButton() const { return m_add; }
@@ -44,8 +49,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The scene of the selected entry; 0 when none.
-    int SelectedScene() const;
+    // The row itself, or the selected entry's for SelectedRow; -1 when
+    // there is no such entry.
+    int EntryRow(int row) const;
+    // The scene of the entry; 0 when none.
+    int SceneOfRow(int row) const;
     void OnSelChangeSceneList();
     void UpdateRemoveButton();
     static CMoviesBar* ActiveBar();

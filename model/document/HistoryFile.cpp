@@ -125,6 +125,20 @@ void CHistoryFile::RemoveFoldersOfEndedSessions()
     }
 }
 
+void CHistoryFile::RemoveSessionFolder()
+{
+    SessionFolder& session = Session();
+    std::lock_guard<std::mutex> guard(session.mutex);
+    if (session.folder.IsEmpty())
+        return;
+    const QString folder = session.folder.ToQString();
+    if (QFileInfo::exists(folder) && !QDir().rmdir(folder))
+        return;
+    session.lock.reset();
+    session.folder.Empty();
+    session.root.Empty();
+}
+
 bool CHistoryFile::SetCaption(int captionId, CMovieModel* movie)
 {
     char buffer[CaptionChars + 1] = {};

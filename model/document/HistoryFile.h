@@ -49,6 +49,9 @@ public:
     // Removes the snapshot folders of sessions that no longer run (killed or
     // crashed); called at start-up.
     static void RemoveFoldersOfEndedSessions();
+    // At the end of the session: removes its folder and lock once no
+    // snapshot is left in it (a snapshot still held keeps both).
+    static void RemoveSessionFolder();
 
 private:
     void DeleteFile();

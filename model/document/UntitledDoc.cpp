@@ -2,6 +2,8 @@
 
 #include "model/document/HistoryFile.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/TimelineLayout.h"
+#include "model/movie/TimelineModel.h"
 #include "model/document/OptionAccessors.h"
 #include "model/document/ProjectHeader.h"
 #include "model/document/Workspace.h"
@@ -60,6 +62,66 @@ void ReportAfterRefresh(const CString& error)
     }
     QMetaObject::invokeMethod(application, [error] { CHistoryFile::ReportNotRestored(error); }, Qt::QueuedConnection);
 }
+
+// What the timeline views show of each timeline (scroll position, cell
+// width, selected rows and frames) is not part of a step: a move in the
+// history takes it from the movie the document holds and, on leaving its
+// scope, puts it back on each timeline of the movie the document then
+// holds. The selection stays only while the rows stand for the same layers.
+class CKeptLayouts
+{
+public:
+    explicit CKeptLayouts(CMovieModel* const& movie) : m_movie(movie)
+    {
+        movie->ForEachTimeline([this](const CTimelineModel& timeline) {
+            Kept kept{timeline.m_kind, timeline.m_id, LayerIds(timeline), std::make_unique<CTimelineLayout>()};
+            kept.layout->Copy(timeline.GetLayout());
+            m_kept.push_back(std::move(kept));
+            return false;
+        });
+    }
+    CKeptLayouts(const CKeptLayouts&) = delete;
+    CKeptLayouts& operator=(const CKeptLayouts&) = delete;
+
+    ~CKeptLayouts()
+    {
+        for (const Kept& kept : m_kept) {
+            CTimelineModel* timeline = m_movie->FindTimeline(kept.kind, kept.id);
+            if (!timeline)
+                continue;
+            CTimelineLayout& layout = timeline->GetLayout();
+            layout.Copy(*kept.layout);
+            if (LayerIds(*timeline) != kept.layerIds) {
+                layout.ClearRowSelection(true);
+                layout.ClearFrameSelection();
+                layout.m_selectionRect = layout.m_lastSelectionRect = CCellRect{};
+                if (layout.m_firstVisibleRow > timeline->GetLayers().GetCount())
+                    layout.m_firstVisibleRow = 1;
+            }
+            layout.Rebuild(timeline);
+        }
+    }
+
+private:
+    struct Kept
+    {
+        int kind;
+        int id;
+        std::vector<int> layerIds;
+        std::unique_ptr<CTimelineLayout> layout;
+    };
+
+    static std::vector<int> LayerIds(const CTimelineModel& timeline)
+    {
+        std::vector<int> ids;
+        for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
+            ids.push_back(layer->m_id);
+        return ids;
+    }
+
+    CMovieModel* const& m_movie;
+    std::vector<Kept> m_kept;
+};
 
 CUntitledDoc::ShellHooks& Hooks()
 {
@@ -166,6 +228,8 @@ bool CUntitledDoc::Redo(unsigned n)
 
 bool CUntitledDoc::MoveInHistory(unsigned index)
 {
+    // The timelines' view state outlives the move, whichever way it ends.
+    const CKeptLayouts layouts(m_movie);
     m_historySerial = NextHistorySerial();
     const CHistoryFile& target = *m_history[index];
     const CHistoryFile& present = *m_history[m_historyIndex];

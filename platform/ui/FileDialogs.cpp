@@ -5,7 +5,9 @@
 #include "platform/ui/Frames.h"
 #include "platform/ui/WinApp.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,6 +19,14 @@ FileDialogHandler& DialogHandler()
 {
     static FileDialogHandler handler;
     return handler;
+}
+
+// The folder of the last file chosen in any of the dialogs, where the next
+// one starts (a full default name aside); the home folder before the first.
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 } // namespace
@@ -71,7 +81,8 @@ std::vector<CString> ShowFileDialogs(const CFileDialogRequest& request)
 {
     if (DialogHandler())
         return DialogHandler()(request);
-    QFileDialog dialog(request.parent, request.title.ToQString(), QString(), QtFileFilter(request.filter));
+    const QString start = LastFolder().isEmpty() ? QDir::homePath() : LastFolder();
+    QFileDialog dialog(request.parent, request.title.ToQString(), start, QtFileFilter(request.filter));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save           ? QFileDialog::AnyFile
                        : request.multiSelect ? QFileDialog::ExistingFiles
@@ -85,6 +96,8 @@ std::vector<CString> ShowFileDialogs(const CFileDialogRequest& request)
     if (dialog.exec() == QDialog::Accepted)
         for (const QString& path : dialog.selectedFiles())
             paths.push_back(CString::FromQString(path));
+    if (!paths.empty())
+        LastFolder() = QFileInfo(paths.front().ToQString()).absolutePath();
     return paths;
 }
 

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "model/document/HistoryFile.h"
 #include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -88,6 +89,21 @@ TEST_F(TestMovieFolder, TheTestFileGoesWhenThePreviewCloses)
     ASSERT_TRUE(QFile::exists(test));
     m_app->ExitInstance();
     EXPECT_FALSE(QFile::exists(test));
+}
+
+TEST_F(TestMovieFolder, ExitLeavesNoSnapshotFolderBehind)
+{
+    const CString saved = WriteProject("movie.kvp");
+    auto* document = static_cast<CUntitledDoc*>(m_app->OpenDocumentFile(saved));
+    ASSERT_NE(document, nullptr);
+    document->AddHistory(0);
+    const QString folder = CHistoryFile::GetFolder().ToQString();
+    ASSERT_FALSE(QDir(folder).isEmpty()) << folder.toStdString();
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral(".lock")));
+    document->SetModifiedFlag(false);
+    m_app->ExitInstance();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral(".lock")));
 }
 
 } // namespace

@@ -37,6 +37,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -487,6 +489,21 @@ TEST_F(ColorMixerPane, TheColourItShowsGoesToEverySelectedElementWhenChosen)
     EXPECT_EQ(Steps(), before + 1);
     Undo();
     EXPECT_EQ(blueFill(), 0xFF0000);
+}
+
+TEST_F(ColorMixerPane, TheFillTypeListShowsEachTypeWhole)
+{
+    QComboBox* list = m_mixer->GetFillTypeList();
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QRect field =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(metrics.horizontalAdvance(list->itemText(i)), field.width()) << list->itemText(i).toStdString();
+    // Beside the fill well, clear of the colour values.
+    EXPECT_GE(list->x(), 60);
+    EXPECT_LE(list->geometry().right(), 127);
 }
 
 TEST_F(ColorMixerPane, ThePaletteColoursTheActiveWell)

@@ -180,6 +180,11 @@ TEST_F(ColorPaletteTest, TypedHexIsPreviewedAndPickedWithEnter)
     QTest::keyClick(hex, Qt::Key_Return);
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked[0][1].toUInt(), RGB(0x0F, 0xF0, 0x08));
+
+    // Opened again for another colour, the edit shows that colour, not the
+    // text typed the last time.
+    Open(6, RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(hex->text(), "#123456");
 }
 
 TEST_F(ColorPaletteTest, SystemColourDialog)

@@ -187,6 +187,55 @@ TEST_F(Panes, AGraphicTakesAColourEffectAndADisabledPaneStaysDisabled)
     EXPECT_TRUE(m_transform->GetToggle(CTransform::kToggleAngleLink)->isEnabled());
 }
 
+TEST_F(Panes, TheComboShowsTheColourEffectTheElementHasAndAnApplyKeepsIt)
+{
+    GoToFrame(1);
+    CElementInst* graphic = AddRectangleElement(0, 0, 100, 60, DrawShapesAsGraphics);
+    ASSERT_NE(graphic, nullptr);
+    const int id = graphic->m_elementId;
+    CLayerModel* layer = GetCurrentLayer();
+    // As a movie reopened holds it, the pane never having shown it.
+    graphic->m_colorEffectOn = 1;
+    graphic->m_color.alphaMultiplier = 30;
+    QComboBox* combo = m_transform->GetColorEffectCombo();
+    ASSERT_EQ(combo->currentIndex(), 0);
+    Click({graphic});
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(Shown(CTransform::kEditAlpha), "30");
+
+    // Moving it leaves its effect as it was.
+    Type(CTransform::kEditX, "12");
+    const CElementInst* moved = Resolve(layer, id);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_DOUBLE_EQ(moved->m_translateX, 12);
+    EXPECT_EQ(moved->m_colorEffectOn, 1);
+    EXPECT_EQ(moved->m_color.alphaMultiplier, 30);
+
+    // Each kind of effect is named by its own mode; the mode shown stays
+    // while it still describes the effect (Advanced describes any).
+    struct Case
+    {
+        const char* name;
+        CColorValues color;
+        int mode;
+    };
+    CColorValues tint;
+    tint.redMultiplier = tint.greenMultiplier = tint.blueMultiplier = 60;
+    tint.redOffset = 102;
+    tint.effectAmount = 40;
+    CColorValues advanced = tint;
+    advanced.alphaOffset = -20;
+    for (const Case& c : {Case{"tint", tint, 2}, Case{"advanced", advanced, 3}, Case{"alpha", CColorValues(), 3},
+                          Case{"none", CColorValues(), 0}}) {
+        SCOPED_TRACE(c.name);
+        CElementInst* element = Resolve(layer, id);
+        element->m_color = c.color;
+        element->m_colorEffectOn = c.mode != 0;
+        Click({element});
+        EXPECT_EQ(combo->currentIndex(), c.mode);
+    }
+}
+
 TEST_F(Panes, AnEntryNoLongerShownIsReportedByTheIdsItHad)
 {
     CElementInst* box = Box(m_bottom, 0, 0, 20, 10);

@@ -14,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QMdiArea>
 
@@ -264,6 +269,39 @@ TEST(FileDialogFilter, FrameworkFiltersBecomeQtFilters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtFileFilter(c.framework).toStdString(), c.qt) << c.framework;
+}
+
+// The first dialog starts in the home folder, not where the program was
+// started; the next ones where the user last chose a file.
+TEST(FileDialogFolder, TheDialogsStartAtHomeThenWhereTheLastFileWasChosen)
+{
+    const QString chosenFolder = QString::fromStdString(MakeTestFolder()) + QStringLiteral("/projects");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    ASSERT_NE(QDir::currentPath(), QDir::homePath());
+    // Opens a dialog, notes the folder it shows and chooses a file.
+    auto openIn = [](const QString& chosen) {
+        QString shown;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            shown = dialog->directory().absolutePath();
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        answer.start();
+        CFileDialogRequest request;
+        request.save = true;
+        request.filter = "Plain|*.txt||";
+        const CString path = ShowFileDialog(request);
+        EXPECT_EQ(path.ToQString(), chosen);
+        return shown;
+    };
+    EXPECT_EQ(openIn(chosenFolder + QStringLiteral("/first.txt")), QDir::homePath());
+    EXPECT_EQ(openIn(chosenFolder + QStringLiteral("/second.txt")), chosenFolder);
 }
 
 } // namespace

@@ -148,6 +148,23 @@ TEST_F(FirstUse, TransformationPointFollowsThePointer)
     }
 }
 
+TEST_F(FirstUse, AShapeDraggedMovesAsFarAsThePointerWent)
+{
+    ASSERT_TRUE(OpenStage());
+    DrawSelectedRectangle();
+    const CDisplayItem* item = Selected();
+    ASSERT_TRUE(item);
+    const QPointF corner(item->m_handleX[0], item->m_handleY[0]);
+    // Grabbed inside, away from the transformation point, and dragged in
+    // steps: the way to the first step is part of the move.
+    const QPointF grip = QPointF(Client(60, 60));
+    DragClient(grip, grip + QPointF(20, 10));
+    item = Selected();
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(item->m_handleX[0] - corner.x(), 20, 0.01);
+    EXPECT_NEAR(item->m_handleY[0] - corner.y(), 10, 0.01);
+}
+
 TEST_F(FirstUse, EditMenuNamesTheStepAsTheToolbarListDoes)
 {
     CUntitledFrame* movieFrame = OpenStage();

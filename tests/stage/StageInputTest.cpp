@@ -557,10 +557,10 @@ TEST_F(StageInput, AGuidedElementIsGrabbedInStageUnitsAtAnyZoom)
     const double cy = element->m_translateY + element->m_transformPointY;
     Press(Client(cx + 10, cy + 5));
     ASSERT_EQ(m_view->m_dragState, DragGrab);
-    // The first move starts the move where the mouse is.
+    // The first move starts the move from the press, where it was grabbed.
     Move(Client(cx + 12, cy + 5));
     EXPECT_EQ(m_view->m_dragState, DragMoving);
-    EXPECT_NEAR(m_view->m_grabOffsetX, 12, 0.5);
+    EXPECT_NEAR(m_view->m_grabOffsetX, 10, 0.5);
     EXPECT_NEAR(m_view->m_grabOffsetY, 5, 0.5);
     Move(Client(cx + 20, cy + 5));
     Release(Client(cx + 20, cy + 5));
@@ -584,8 +584,8 @@ TEST_F(StageInput, EditsOnAnInBetweenFrameMakeItAKeyframe)
     PickTool('V');
     Drag(Client(165, 170), Client(205, 170));
     ASSERT_TRUE(layer->GetFrame(3)->IsKeyFrame());
-    // The move runs from the first move point, 5 units along.
-    EXPECT_NEAR(layer->GetFrame(3)->GetElements().GetHead()->m_translateX, startX + 35, 0.5);
+    // The move runs from the press, the whole 40 units.
+    EXPECT_NEAR(layer->GetFrame(3)->GetElements().GetHead()->m_translateX, startX + 40, 0.5);
     EXPECT_DOUBLE_EQ(Elements().front()->m_translateX, startX);
     EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory205"), 1);
 
@@ -624,9 +624,9 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     PickTool('V');
     const double cx = element->m_translateX + element->m_transformPointX;
     const double cy = element->m_translateY + element->m_transformPointY;
-    // The move starts 7 units right of and 6 below the pivot, away from
-    // it; the pivot is let go 1 unit (2 pixels) above the guide, within
-    // reach.
+    // The element is grabbed 6 units right of and 6 below the pivot, away
+    // from it; the pivot is let go 1 unit (2 pixels) above the guide,
+    // within reach.
     Press(Client(cx + 6, cy + 6));
     Move(Client(cx + 7, cy + 6));
     Move(Client(cx + 64, 205));
@@ -636,7 +636,7 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     EXPECT_EQ(element->m_guideLayerId, guide->m_id);
     EXPECT_EQ(element->m_guideFrame, 1);
     EXPECT_EQ(element->m_guideElementId, guide->GetFrame(1)->GetElements().GetHead()->m_elementId);
-    EXPECT_NEAR(element->m_guidePointX, cx + 57, 0.5);
+    EXPECT_NEAR(element->m_guidePointX, cx + 58, 0.5);
     EXPECT_NEAR(element->m_guidePointY, 200, 0.5);
     EXPECT_NEAR(element->m_translateY + element->m_transformPointY, 200, 0.5);
 

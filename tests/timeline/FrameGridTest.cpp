@@ -78,6 +78,24 @@ TEST_F(FrameGrid, CopyAndPasteFramesPasteAtTheSelectionAsOneUndoStep)
     EXPECT_EQ(Pattern(*Row(1)), "K.K.");
 }
 
+TEST_F(FrameGrid, PastedFramesBringNoLabelTheTimelineAlreadyHas)
+{
+    BuildLayer(*Row(1), "K.K.");
+    Row(1)->GetFrame(1)->m_label = "Intro";
+    Row(1)->GetFrame(3)->m_label = "Loop";
+    Baseline();
+    Drag(1, 1, 1, 4);
+    ASSERT_TRUE(Run(ID_TIMELINE_COPY_FRAMES));
+    // Renamed since the copy: "Loop" names no frame now.
+    Row(1)->GetFrame(3)->m_label = "Outro";
+    Click(1, 5);
+    ASSERT_TRUE(Run(ID_TIMELINE_PASTE_FRAMES));
+    EXPECT_EQ(Pattern(*Row(1)), "K.K.K.K.");
+    EXPECT_STREQ(Row(1)->GetFrame(5)->m_label.GetString(), "");
+    EXPECT_STREQ(Row(1)->GetFrame(7)->m_label.GetString(), "Loop");
+    EXPECT_EQ(Scene()->FindFrameByLabel("Intro"), 1);
+}
+
 TEST_F(FrameGrid, CutFramesEmptiesTheRangeAsOneUndoStep)
 {
     BuildLayer(*Row(1), "K.K.");

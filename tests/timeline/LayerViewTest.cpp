@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QTimer>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -295,6 +296,40 @@ TEST_F(LayerView, EachMenuCommandRecordsItsStepAndTheFrameGridFollows)
     // Each step undoes on its own: the last one brings the folder back.
     UndoLastStep();
     EXPECT_TRUE(Row(1)->IsFolder());
+}
+
+TEST_F(LayerView, TheButtonsFollowTheMenusRulesAndDeleteTheCurrentLayerWhenNoRowIsChosen)
+{
+    Baseline();
+    m_layerView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_layerView.get()));
+    // As after an open or an undo: a current layer, and no row chosen.
+    Layout().ClearRowSelection(true);
+    Layout().ClearFrameSelection();
+    m_layerView->Refresh();
+    const int current = GetCurrentLayer()->m_id;
+    const int layers = Scene()->GetLayers().GetCount();
+    QToolButton* deleteLayer = m_layerView->GetButton(2);
+    ASSERT_TRUE(deleteLayer->isEnabled());
+    QTest::mouseClick(deleteLayer, Qt::LeftButton);
+    EXPECT_EQ(Scene()->GetLayers().GetCount(), layers - 1);
+    EXPECT_EQ(Scene()->FindLayer(current), nullptr);
+    EXPECT_EQ(TakeSteps(), Step(UNDO_CAPTION_DELETE_LAYER));
+
+    // A folder current: Delete Layer is not offered, so the button leaves
+    // the folder alone; Delete Folder stays in the menu.
+    QTest::mouseClick(m_layerView->GetButton(1), Qt::LeftButton);
+    ASSERT_TRUE(GetCurrentLayer() && GetCurrentLayer()->IsFolder());
+    TakeSteps();
+    EXPECT_FALSE(deleteLayer->isEnabled());
+    QTest::mouseClick(deleteLayer, Qt::LeftButton);
+    EXPECT_TRUE(GetCurrentLayer() && GetCurrentLayer()->IsFolder());
+    EXPECT_TRUE(TakeSteps().empty());
+
+    // Another layer current again: the button is offered again.
+    Press(NameX, RowY(2));
+    ASSERT_FALSE(GetCurrentLayer()->IsFolder());
+    EXPECT_TRUE(deleteLayer->isEnabled());
 }
 
 TEST_F(LayerView, TheDropLineRepaintsOnlyTheStripsItLeavesAndEnters)

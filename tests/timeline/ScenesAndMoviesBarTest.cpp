@@ -15,6 +15,7 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
+#include "support/ContextMenuPick.h"
 #include "stage/DrawView.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/ScenePane.h"
@@ -286,6 +287,37 @@ TEST_F(Scenes, TheEditPathShowsEachSymbolLevelAndAClickGoesBackToIt)
     // No entry beyond the thirtieth level.
     bar->AddPathButton(CMoviesBar::MaxPathLevels, CTimelineModel::MovieClip, "Deep");
     EXPECT_EQ(bar->GetPathLabel(CMoviesBar::MaxPathLevels), nullptr);
+}
+
+TEST_F(Scenes, TheContextMenuRenamesTheSceneItWasOpenedOn)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_TRUE(frame && Pane());
+    Pane()->OnAddScene();
+    const std::vector<std::string> names = SceneNames(*frame->GetMovie());
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(frame->GetMovie()->GetEditPathHead()->m_name.GetString(), names[1]);
+
+    // Right click on the first entry while the second scene is current.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* dialog = dynamic_cast<CRenameDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        EXPECT_EQ(dialog->GetEdit()->text().toStdString(), "Scene 1");
+        dialog->GetEdit()->setText("Intro");
+        dialog->OnOK();
+    });
+    answer.start();
+    QListWidget* list = Pane()->GetList();
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    ASSERT_TRUE(PickFromContextMenu(list->viewport(), first, QStringLiteral("Re&name Scene")));
+    EXPECT_EQ(SceneNames(*frame->GetMovie()), (std::vector<std::string>{"Intro", names[1]}));
+    EXPECT_EQ(frame->GetMovie()->GetEditPathHead()->m_name.GetString(), names[1]);
+    EXPECT_EQ(LastCaption(frame), "Rename Scene");
+    ExpectInStep(frame);
 }
 
 TEST_F(Scenes, TheContextMenuOpensOnTheListOnlyAndGuardsTheLastScene)

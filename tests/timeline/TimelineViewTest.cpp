@@ -7,6 +7,7 @@
 
 #include "FrameGridFixture.h"
 
+#include "editing/LayerCommands.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
 #include "mordalen/sound/SoundObject.h"
@@ -260,6 +261,49 @@ TEST_F(TimelineView, TheCornerMenuSetsTheCellWidth)
         MenuAction(*menu, c.item)->trigger();
         EXPECT_EQ(Layout().m_cellWidth, c.width) << c.item;
     }
+}
+
+TEST_F(TimelineView, UndoAndRedoKeepTheCellWidthScrollAndSelectionOfTheGrid)
+{
+    m_grid->show();
+    BuildLayer(*Row(2), "K.........");
+    Baseline();
+    std::unique_ptr<QMenu> menu(m_grid->CreateCellWidthMenu());
+    MenuAction(*menu, "&Wide")->trigger();
+    Drag(2, 3, 3, 5);
+    ASSERT_TRUE(Run(ID_MOVIE_INSERT_KEYFRAME));
+    QScrollBar* bar = m_grid->GetHorizontalBar();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int first = Layout().m_firstVisibleFrame;
+    ASSERT_GT(first, 1);
+    const std::string blocks = Blocks(Layout());
+    ASSERT_FALSE(blocks.empty());
+    const int thumb = bar->value();
+
+    // The view state is the grid's, not the step's: both ways it stays.
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        if (undo)
+            UndoAndRefresh(m_document.get(), 1);
+        else
+            RedoAndRefresh(m_document.get(), 1);
+        EXPECT_EQ(Pattern(*Row(2)), undo ? "K........." : "K.KKK.....");
+        EXPECT_EQ(Layout().m_cellWidth, 18);
+        EXPECT_EQ(Layout().m_firstVisibleFrame, first);
+        EXPECT_EQ(bar->value(), thumb);
+        EXPECT_EQ(Blocks(Layout()), blocks);
+    }
+
+    // Undoing a new layer: the rows stand for other layers, so no row or
+    // frame stays selected; the cell width and scroll stay.
+    ASSERT_TRUE(RunLayerCommand(ID_MOVIE_INSERT_LAYER));
+    ASSERT_FALSE(Layout().GetSelectedRows().empty());
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_EQ(Scene()->GetLayers().GetCount(), 3);
+    EXPECT_TRUE(Layout().GetSelectedRows().empty());
+    EXPECT_TRUE(Layout().GetFrameSelection().empty());
+    EXPECT_EQ(Layout().m_cellWidth, 18);
+    EXPECT_EQ(Layout().m_firstVisibleFrame, first);
 }
 
 TEST_F(TimelineView, ALabelTypedInTheEditIsCommittedToItsOwnKeyframeAsOneStep)
