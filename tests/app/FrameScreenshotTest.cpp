@@ -106,4 +106,46 @@ TEST(FrameScreenshot, StartsWithFrameAndPanes)
     EXPECT_LT(WhiteShare(shot, QRect(x + w / 3, y + h - 120, w / 5, 60)), 0.5) << "the bottom panes";
 }
 
+// A start right after the running instance was killed: the lock and socket
+// it leaves, and its last moments, do not stop the new start, which comes up
+// and opens what a later start hands it.
+TEST(FrameScreenshot, AStartRightAfterAKillComesUpAndAnswers)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs under an X server";
+    const QString folder = QString::fromStdString(MakeTestFolder());
+    qputenv("TMPDIR", folder.toUtf8());
+    QDir(folder).mkpath("config");
+    const CString project = CString::FromQString(folder + "/after.kvp");
+    {
+        CUntitledDoc document;
+        ASSERT_TRUE(document.OnNewDocument());
+        ASSERT_TRUE(document.OnSaveDocument(project));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", folder);
+    environment.insert("XDG_CONFIG_HOME", folder + "/config");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess killed;
+    QProcess next;
+    for (QProcess* program : {&killed, &next}) {
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    killed.start(KESTRAVA_EXECUTABLE, {});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    // Up: it answers a start without arguments.
+    ASSERT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {}, 60000));
+    killed.kill();
+    next.start(KESTRAVA_EXECUTABLE, {});
+    ASSERT_TRUE(next.waitForStarted(10000));
+    killed.waitForFinished(10000);
+
+    bool opened = false;
+    EXPECT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {project}, 60000, &opened));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(next.state(), QProcess::Running) << "the new start ended";
+    next.kill();
+    next.waitForFinished(10000);
+}
+
 } // namespace
