@@ -45,28 +45,43 @@ QRect FrameBounds(const QImage& image)
     return bounds;
 }
 
+// A private temporary folder and profile: the program's lock, socket and
+// settings never meet those of a user's own instance. The folder holds a
+// saved blank project of the given name.
+struct PrivateRun
+{
+    explicit PrivateRun(const char* projectName)
+        : folder(QString::fromStdString(MakeTestFolder())), project(CString::FromQString(folder + "/" + projectName))
+    {
+        qputenv("TMPDIR", folder.toUtf8());
+        QDir(folder).mkpath("config");
+        CUntitledDoc document;
+        saved = document.OnNewDocument() && document.OnSaveDocument(project);
+    }
+    // The program's process on the private folder and profile.
+    void SetUp(QProcess& program) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", folder);
+        environment.insert("XDG_CONFIG_HOME", folder + "/config");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+
+    QString folder;
+    CString project;
+    bool saved = false;
+};
+
 TEST(FrameScreenshot, StartsWithFrameAndPanes)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs under an X server";
-    const QString folder = QString::fromStdString(MakeTestFolder());
-    // A private temporary folder and profile: the program's lock, socket
-    // and settings never meet those of a user's own instance.
-    qputenv("TMPDIR", folder.toUtf8());
-    QDir(folder).mkpath("config");
-    const CString project = CString::FromQString(folder + "/shot.kvp");
-    {
-        CUntitledDoc document;
-        ASSERT_TRUE(document.OnNewDocument());
-        ASSERT_TRUE(document.OnSaveDocument(project));
-    }
-
+    const PrivateRun run("shot.kvp");
+    ASSERT_TRUE(run.saved);
+    const CString& project = run.project;
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", folder);
-    environment.insert("XDG_CONFIG_HOME", folder + "/config");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.SetUp(program);
     QElapsedTimer started;
     started.start();
     program.start(KESTRAVA_EXECUTABLE, {});
@@ -112,25 +127,12 @@ TEST(FrameScreenshot, StartsWithFrameAndPanes)
 TEST(FrameScreenshot, AStartRightAfterAKillComesUpAndAnswers)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs under an X server";
-    const QString folder = QString::fromStdString(MakeTestFolder());
-    qputenv("TMPDIR", folder.toUtf8());
-    QDir(folder).mkpath("config");
-    const CString project = CString::FromQString(folder + "/after.kvp");
-    {
-        CUntitledDoc document;
-        ASSERT_TRUE(document.OnNewDocument());
-        ASSERT_TRUE(document.OnSaveDocument(project));
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", folder);
-    environment.insert("XDG_CONFIG_HOME", folder + "/config");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
+    const PrivateRun run("after.kvp");
+    ASSERT_TRUE(run.saved);
     QProcess killed;
     QProcess next;
-    for (QProcess* program : {&killed, &next}) {
-        program->setProcessEnvironment(environment);
-        program->setProcessChannelMode(QProcess::ForwardedChannels);
-    }
+    run.SetUp(killed);
+    run.SetUp(next);
     killed.start(KESTRAVA_EXECUTABLE, {});
     ASSERT_TRUE(killed.waitForStarted(10000));
     // Up: it answers a start without arguments.
@@ -141,7 +143,7 @@ TEST(FrameScreenshot, AStartRightAfterAKillComesUpAndAnswers)
     killed.waitForFinished(10000);
 
     bool opened = false;
-    EXPECT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {project}, 60000, &opened));
+    EXPECT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {run.project}, 60000, &opened));
     EXPECT_TRUE(opened);
     EXPECT_EQ(next.state(), QProcess::Running) << "the new start ended";
     next.kill();
