@@ -107,6 +107,8 @@ bool CMainApp::InitInstance(const std::vector<CString>& arguments, CSingleInstan
         });
         channel->SetReceiver([this](const CString& path) {
             m_mainFrame->BringToFront();
+            if (path.IsEmpty())
+                return true;
             const bool opened = OpenDocumentFile(path) != nullptr;
             EnablePanesForActiveFrame();
             return opened;

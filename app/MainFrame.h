@@ -58,6 +58,8 @@ public:
     // The window shown in the pane (for the Properties pane, that of the
     // current mode), made first when its maker has not run.
     QWidget* GetPaneWindow(UINT paneId);
+    // The window the pane shows now, without making the pane's own.
+    QWidget* GetShownPaneWindow(UINT paneId) const;
     bool IsPaneOpen(UINT paneId) const;
     // Shows a closed pane with the focus, or closes an open one.
     void TogglePane(UINT paneId);

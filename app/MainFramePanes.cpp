@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -83,6 +85,34 @@ int TitleBarWidth(const QDockWidget& pane)
     return width;
 }
 
+// The pane's window in a scroll area, so that a pane can be shorter than its
+// window needs (a small screen, or panes stacked in one column): its window
+// keeps its size and scrolls.
+QScrollArea* MakePaneScroller(QWidget* window, QWidget* parent)
+{
+    auto* scroller = new QScrollArea(parent);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(window);
+    return scroller;
+}
+
+QScrollArea* ScrollerOf(const QDockWidget* pane)
+{
+    return static_cast<QScrollArea*>(pane->widget());
+}
+
+// The scroll area is as wide as its window wants and room for its scroll
+// bar, so that only the height ever scrolls.
+void FitScrollerWidth(QScrollArea* scroller)
+{
+    const QWidget* window = scroller->widget();
+    const int bar = scroller->verticalScrollBar()->sizeHint().width();
+    scroller->setMinimumWidth(std::max(window->minimumWidth(), window->minimumSizeHint().width()) + bar);
+    scroller->setMaximumWidth(window->maximumWidth() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX
+                                                                        : window->maximumWidth() + bar);
+}
+
 } // namespace
 
 void CMainFrame::CreatePanes()
@@ -121,7 +151,8 @@ void CMainFrame::CreatePanes()
             window->setMinimumWidth(width);
             window->setMaximumWidth(width);
         }
-        pane->setWidget(window);
+        pane->setWidget(MakePaneScroller(window, pane));
+        FitScrollerWidth(ScrollerOf(pane));
         m_panes[info.id] = pane;
         m_paneWindows[info.id] = window;
         connect(pane, &QDockWidget::visibilityChanged, this, [this, id = info.id](bool visible) {
@@ -213,7 +244,7 @@ void CMainFrame::ArrangePanes()
     tabifyDockWidget(pane(IDP_COMPILER_INFORMATIONS), pane(IDP_OUTPUT));
     for (UINT front : {IDP_SHAPE, IDP_TRANSFORM, IDP_LIBRARY, IDP_PROPERTIES})
         pane(front)->raise();
-    resizeDocks({pane(IDP_TOOLS)}, {m_paneWindows.at(IDP_TOOLS)->maximumWidth()}, Qt::Horizontal);
+    resizeDocks({pane(IDP_TOOLS)}, {ScrollerOf(pane(IDP_TOOLS))->maximumWidth()}, Qt::Horizontal);
     resizeDocks({pane(IDP_SHAPE)}, {210}, Qt::Horizontal);
     resizeDocks({pane(IDP_SHAPE), pane(IDP_TRANSFORM), pane(IDP_LIBRARY)}, {290, 220, 500}, Qt::Vertical);
     resizeDocks({pane(IDP_PROPERTIES)}, {170}, Qt::Vertical);
@@ -228,8 +259,13 @@ QDockWidget* CMainFrame::GetPane(UINT paneId) const
 QWidget* CMainFrame::GetPaneWindow(UINT paneId)
 {
     BuildPane(paneId);
+    return GetShownPaneWindow(paneId);
+}
+
+QWidget* CMainFrame::GetShownPaneWindow(UINT paneId) const
+{
     QDockWidget* pane = GetPane(paneId);
-    return pane ? pane->widget() : nullptr;
+    return pane ? ScrollerOf(pane)->widget() : nullptr;
 }
 
 COutputPanel* CMainFrame::GetOutputPanel()
@@ -253,7 +289,7 @@ void CMainFrame::ShowPane(UINT paneId, bool setFocus)
     pane->show();
     pane->raise();
     if (setFocus)
-        pane->widget()->setFocus();
+        GetShownPaneWindow(paneId)->setFocus();
 }
 
 void CMainFrame::ShowCompilerInfPane(bool setFocus)
@@ -338,11 +374,12 @@ void CMainFrame::OnResetPanelLocations()
 void CMainFrame::SetTransformPaneCompact(int compact)
 {
     m_paneWindows.at(IDP_TRANSFORM)->setMinimumSize(210, compact == 1 ? 150 : 220);
+    FitScrollerWidth(ScrollerOf(GetPane(IDP_TRANSFORM)));
 }
 
 bool CMainFrame::IsTextPropertiesShown() const
 {
-    QWidget* window = GetPane(IDP_PROPERTIES)->widget();
+    QWidget* window = GetShownPaneWindow(IDP_PROPERTIES);
     QWidget* focus = QApplication::focusWidget();
     return window && window == m_propertyWindows[3] && focus && (focus == window || window->isAncestorOf(focus));
 }
@@ -355,19 +392,20 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         return TRUE;
     BuildPropertiesWindow(m_propertiesMode);
     QWidget* wanted = m_propertyWindows[m_propertiesMode - 1];
-    if (GetPane(IDP_PROPERTIES)->widget() != wanted)
+    if (GetShownPaneWindow(IDP_PROPERTIES) != wanted)
         ReplacePaneWindow(IDP_PROPERTIES, wanted, true);
     return TRUE;
 }
 
 void CMainFrame::ReplacePaneWindow(UINT paneId, QWidget* window, bool keepOld)
 {
-    QDockWidget* pane = GetPane(paneId);
-    QWidget* previous = pane->widget();
+    QScrollArea* scroller = ScrollerOf(GetPane(paneId));
+    QWidget* previous = scroller->takeWidget();
     window->setMinimumSize(previous->minimumSize());
     window->setMaximumSize(previous->maximumSize());
     window->setEnabled(m_panesEnabled);
-    pane->setWidget(window);
+    scroller->setWidget(window);
+    FitScrollerWidth(scroller);
     window->show();
     m_paneWindows[paneId] = window;
     previous->hide();
@@ -393,7 +431,7 @@ void CMainFrame::SetPropertiesWindow(int mode, QWidget* window)
         return;
     m_propertyMakers[mode - 1] = nullptr;
     QWidget*& slot = m_propertyWindows[mode - 1];
-    if (GetPane(IDP_PROPERTIES)->widget() == slot) {
+    if (GetShownPaneWindow(IDP_PROPERTIES) == slot) {
         ReplacePaneWindow(IDP_PROPERTIES, window, false);
     } else {
         window->hide();

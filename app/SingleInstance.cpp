@@ -145,41 +145,78 @@ void CSingleInstance::Deliver()
         }
 }
 
+CSingleInstance::Sent CSingleInstance::SendOnce(const QString& name, const std::vector<CString>& arguments,
+                                                int timeoutMs, bool* allOpened)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return Sent::NoListener;
+    // Without arguments an empty record is sent all the same: only an answer
+    // shows that the instance behind the socket still runs.
+    std::vector<CString> records;
+    for (const CString& given : arguments)
+        // The first instance runs in a folder of its own: a relative path
+        // means this process's folder.
+        records.push_back(AbsoluteArgument(given));
+    if (records.empty())
+        records.emplace_back();
+    for (const CString& record : records) {
+        char header[kHeaderBytes];
+        qToBigEndian<quint32>(static_cast<quint32>(record.GetLength()), header);
+        socket.write(header, kHeaderBytes);
+        socket.write(record.GetString(), record.GetLength());
+        // Each path is opened before the next is sent.
+        if (!socket.waitForBytesWritten(timeoutMs) || !socket.waitForReadyRead(timeoutMs))
+            return socket.state() == QLocalSocket::ConnectedState ? Sent::TimedOut : Sent::NoListener;
+        char answer = 0;
+        socket.read(&answer, 1);
+        if (allOpened && answer != 1 && !arguments.empty())
+            *allOpened = false;
+    }
+    socket.disconnectFromServer();
+    return Sent::Answered;
+}
+
 bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs,
                                bool* allOpened)
 {
     if (allOpened)
         *allOpened = true;
     // The first instance may have taken the lock a moment before it listens.
-    QLocalSocket socket;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        socket.connectToServer(name);
-        if (socket.waitForConnected(kConnectTimeoutMs))
-            break;
+        switch (SendOnce(name, arguments, timeoutMs, allOpened)) {
+        case Sent::Answered: return true;
+        case Sent::TimedOut: return false;
+        case Sent::NoListener: break;
+        }
         if (waited.elapsed() > timeoutMs)
             return false;
         QThread::msleep(kConnectRetryMs);
     }
-    for (const CString& given : arguments) {
-        // The first instance runs in a folder of its own: a relative path
-        // means this process's folder.
-        const CString argument = AbsoluteArgument(given);
-        char header[kHeaderBytes];
-        qToBigEndian<quint32>(static_cast<quint32>(argument.GetLength()), header);
-        socket.write(header, kHeaderBytes);
-        socket.write(argument.GetString(), argument.GetLength());
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
-        // Each path is opened before the next is sent.
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-        char answer = 0;
-        socket.read(&answer, 1);
-        if (allOpened && answer != 1)
-            *allOpened = false;
+}
+
+CSingleInstance::StartRole CSingleInstance::ListenOrHandOver(const std::vector<CString>& arguments, int timeoutMs,
+                                                            bool* allOpened)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (Listen())
+            return StartRole::First;
+        if (allOpened)
+            *allOpened = true;
+        switch (SendOnce(m_name, arguments, timeoutMs, allOpened)) {
+        case Sent::Answered: return StartRole::HandedOver;
+        case Sent::TimedOut: return StartRole::NotAnswered;
+        case Sent::NoListener: break;
+        }
+        // The holder of the lock is starting and not yet listening, or is
+        // ending and no longer answers: its lock decides which.
+        if (waited.elapsed() > timeoutMs)
+            return StartRole::NotAnswered;
+        QThread::msleep(kConnectRetryMs);
     }
-    socket.disconnectFromServer();
-    return true;
 }

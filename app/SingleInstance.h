@@ -41,7 +41,8 @@ public:
     // is the first instance.
     bool Listen();
     // Gives every path received so far, and each later one, to the receiver;
-    // its result is the answer to the sender. One path at a time: a path
+    // its result is the answer to the sender. An empty path is a later start
+    // without arguments, which asks only for the window. One path at a time: a path
     // that comes while the receiver opens another waits for it.
     void SetReceiver(std::function<bool(const CString&)> receiver);
     // While the gate answers false, received paths wait; DeliverPending
@@ -52,13 +53,39 @@ public:
     size_t GetPendingCount() const { return m_pending.size(); }
 
     // The sending end: hands the arguments over in order, each made
-    // absolute against this process's folder first. False when no instance
+    // absolute against this process's folder first; without arguments it
+    // only asks for the running instance's window. False when no instance
     // answered each of them within the timeout; allOpened (when given) says
     // whether the first instance opened every one.
     static bool HandOver(const QString& name, const std::vector<CString>& arguments, int timeoutMs,
                          bool* allOpened = nullptr);
 
+    enum class StartRole
+    {
+        // This process listens: it is the first instance.
+        First,
+        // The running instance took the arguments.
+        HandedOver,
+        // A running instance did not answer within the timeout.
+        NotAnswered,
+    };
+    // Listens, or hands the arguments to the instance that holds the lock.
+    // An instance that ends meanwhile (killed, its lock and socket still
+    // going) takes nothing: its lock is taken over once the system frees it.
+    StartRole ListenOrHandOver(const std::vector<CString>& arguments, int timeoutMs, bool* allOpened = nullptr);
+
 private:
+    enum class Sent
+    {
+        Answered,
+        // Nobody listens, or the listener went without answering.
+        NoListener,
+        TimedOut,
+    };
+    // One connection: every argument (or, without any, the request for the
+    // window) sent and answered.
+    static Sent SendOnce(const QString& name, const std::vector<CString>& arguments, int timeoutMs, bool* allOpened);
+
     struct Pending
     {
         QPointer<QLocalSocket> socket;

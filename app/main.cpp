@@ -42,13 +42,13 @@ int main(int argc, char** argv)
         arguments.push_back(CString::FromQString(argument));
 
     CSingleInstance channel;
-    if (!channel.Listen()) {
-        // The running instance names each file it could not open; this start
-        // ends with 1 when one of them failed.
-        bool allOpened = false;
-        const bool handedOver =
-            CSingleInstance::HandOver(CSingleInstance::DefaultName(), arguments, kHandOverTimeoutMs, &allOpened);
-        return handedOver && allOpened ? 0 : 1;
+    // The running instance names each file it could not open; this start
+    // ends with 1 when one of them failed.
+    bool allOpened = false;
+    switch (channel.ListenOrHandOver(arguments, kHandOverTimeoutMs, &allOpened)) {
+    case CSingleInstance::StartRole::First: break;
+    case CSingleInstance::StartRole::HandedOver: return allOpened ? 0 : 1;
+    case CSingleInstance::StartRole::NotAnswered: return 1;
     }
 
     CMainApp mainApp;

@@ -119,11 +119,48 @@ int CSoundObject::Import(const char* path, const SoundSettings& settings)
         t_importError = "The file holds neither WAVE nor MP3 sound.";
         return 0;
     }
+    if (!wav && TakeMp3Frames(bytes, pcm))
+        return 1;
     bytes = {};
     const int encoded = EncodeFrom(pcm, settings, ProgressOf(m_work, wav ? 0.0 : 0.4, 1.0));
     if (encoded != 1)
         t_importError = "The sound cannot be encoded as MP3.";
     return encoded;
+}
+
+bool CSoundObject::TakeMp3Frames(const std::vector<uint8_t>& file, const PcmSound& decoded)
+{
+    size_t begin = 0;
+    Mp3FrameHeader first;
+    if (!FindFirstMp3Frame(file.data(), file.size(), begin, first) || SwfMp3Rate(first.m_sampleRate) != first.m_sampleRate)
+        return false;
+    // The frames only: tags before and after them are not sound.
+    size_t end = begin;
+    int64_t samples = 0;
+    bool constantBitRate = true;
+    Mp3FrameHeader header;
+    while (ParseMp3FrameHeader(file.data() + end, file.size() - end, header) && header.m_sampleRate == first.m_sampleRate
+           && header.m_channels == first.m_channels && static_cast<size_t>(header.m_frameSize) <= file.size() - end) {
+        constantBitRate = constantBitRate && header.m_bitRate == first.m_bitRate;
+        end += static_cast<size_t>(header.m_frameSize);
+        samples += header.m_samplesPerFrame;
+    }
+    if (end == begin || end - begin > static_cast<size_t>(INT32_MAX) || !AllocData(static_cast<int32_t>(end - begin)))
+        return false;
+    std::memcpy(m_data.get(), file.data() + begin, end - begin);
+    m_formatCode = kSoundFormatMp3;
+    m_rateCode = RateCodeOf(first.m_sampleRate);
+    m_sampleSizeFlag = 1;
+    m_stereoFlag = first.m_channels == 2 ? 1 : 0;
+    // The decoder already left out what the file's encoder put before and
+    // after the sound.
+    m_sampleCount = static_cast<int32_t>(decoded.GetFrameCount());
+    m_seekSamples = 0;
+    m_sampleRate = first.m_sampleRate;
+    m_bitRate = constantBitRate
+        ? first.m_bitRate
+        : static_cast<int32_t>(static_cast<double>(end - begin) * 8.0 * first.m_sampleRate / static_cast<double>(samples));
+    return true;
 }
 
 BOOL CSoundObject::AllocData(int32_t size)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CProgressWork;
 
@@ -39,11 +40,12 @@ public:
     CSoundObject();
     ~CSoundObject() override;
 
-    // Reads a WAV (PCM, 8 or 16 bits, mono or stereo) or MP3 file and encodes
-    // it as MP3 with the settings (the sample rate becomes 11025, 22050 or
-    // 44100 Hz, the SWF rates of MP3). 1 on success, 0 when the file cannot
-    // be read or encoded; the object is then unchanged. Progress and stop
-    // requests go through m_work; a stop throws CWorkCancel.
+    // Reads a WAV (PCM, 8 or 16 bits, mono or stereo) or MP3 file. An MP3 at
+    // a rate that an SWF's MP3 has (11025, 22050 or 44100 Hz) keeps its own
+    // frames; any other sound is encoded as MP3 with the settings (the sample
+    // rate becomes the nearest of those). 1 on success, 0 when the file
+    // cannot be read or encoded; the object is then unchanged. Progress and
+    // stop requests go through m_work; a stop throws CWorkCancel.
     // GetLastSoundImportError then says why it failed.
     virtual int ImportFile(const char* path, const SoundSettings* settings);
     // Replaces the encoded bytes with a zeroed buffer of this size (0 frees
@@ -78,6 +80,9 @@ public:
 
 private:
     int Import(const char* path, const SoundSettings& settings);
+    // Takes the MP3 file's frames as they are; false (the object unchanged)
+    // when their rate is none of an SWF's MP3.
+    bool TakeMp3Frames(const std::vector<uint8_t>& file, const PcmSound& decoded);
     int Convert(CSoundObject& target, const SoundSettings& settings) const;
     // Encodes the samples as MP3 into this object; 0 leaves it unchanged.
     int EncodeFrom(const PcmSound& pcm, const SoundSettings& settings, const SoundProgress& progress);

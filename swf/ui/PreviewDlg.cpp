@@ -79,6 +79,10 @@ void CPreviewDlg::ShowMovie(const CString& path)
     m_path = path;
     m_player->SetMovie(path);
     show();
+    // The keys go to the movie from now on: left with the main window, a
+    // close key the user meant for the preview would close the program.
+    raise();
+    activateWindow();
 }
 
 void CPreviewDlg::StopMovie()

@@ -193,7 +193,7 @@ public:
     FirstPaintWatch(CMainFrame* frame, UINT paneId) : m_frame(frame), m_paneId(paneId)
     {
         frame->GetPane(paneId)->installEventFilter(this);
-        frame->GetPane(paneId)->widget()->installEventFilter(this);
+        frame->GetShownPaneWindow(paneId)->installEventFilter(this);
     }
     bool Painted() const { return m_painted; }
     bool BuiltWhenPainted() const { return m_builtWhenPainted; }
@@ -223,8 +223,8 @@ TEST_F(DeferredStartup, PanesBehindOthersAreBuiltWhenFirstShownWithTheMovieAsItI
         EXPECT_TRUE(frame->IsPaneBuilt(id)) << id;
         EXPECT_TRUE(frame->GetPane(id)->isVisible()) << id;
     }
-    EXPECT_NE(dynamic_cast<CLibrary*>(frame->GetPane(IDP_LIBRARY)->widget()), nullptr);
-    EXPECT_NE(dynamic_cast<CGraphicsToolDlg*>(frame->GetPane(IDP_TOOLS)->widget()), nullptr);
+    EXPECT_NE(dynamic_cast<CLibrary*>(frame->GetShownPaneWindow(IDP_LIBRARY)), nullptr);
+    EXPECT_NE(dynamic_cast<CGraphicsToolDlg*>(frame->GetShownPaneWindow(IDP_TOOLS)), nullptr);
     for (UINT id : kHiddenAtStart)
         EXPECT_FALSE(frame->IsPaneBuilt(id)) << id << " built at start-up";
     EXPECT_FALSE(HasWidgetOf<CMovieexplorer>(frame));
@@ -249,7 +249,7 @@ TEST_F(DeferredStartup, PanesBehindOthersAreBuiltWhenFirstShownWithTheMovieAsItI
     // then on.
     ClickTab(frame, IDP_MOVIE_EXPLORER);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->IsPaneBuilt(IDP_MOVIE_EXPLORER); }, 5000));
-    auto* explorer = dynamic_cast<CMovieexplorer*>(frame->GetPane(IDP_MOVIE_EXPLORER)->widget());
+    auto* explorer = dynamic_cast<CMovieexplorer*>(frame->GetShownPaneWindow(IDP_MOVIE_EXPLORER));
     ASSERT_NE(explorer, nullptr);
     EXPECT_EQ(GetEditingPanes().explorer, explorer);
     EXPECT_TRUE(explorer->isVisible());
@@ -269,7 +269,7 @@ TEST_F(DeferredStartup, PanesBehindOthersAreBuiltWhenFirstShownWithTheMovieAsItI
     EXPECT_FALSE(frame->IsPaneBuilt(IDP_SCENE));
     RunCommand(frame, ID_VIEW_SCENE);
     EXPECT_TRUE(frame->IsPaneOpen(IDP_SCENE));
-    auto* scenes = dynamic_cast<CScene*>(frame->GetPane(IDP_SCENE)->widget());
+    auto* scenes = dynamic_cast<CScene*>(frame->GetShownPaneWindow(IDP_SCENE));
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(GetEditingPanes().scene, scenes);
     auto* list = scenes->findChild<QListWidget*>(QStringLiteral("SceneList"));
@@ -281,7 +281,7 @@ TEST_F(DeferredStartup, PanesBehindOthersAreBuiltWhenFirstShownWithTheMovieAsItI
     // The compiler pane comes with the first request for it.
     CCompilerInfPanel* compiler = GetCompilerInfPanel();
     ASSERT_NE(compiler, nullptr);
-    EXPECT_EQ(frame->GetPane(IDP_COMPILER_INFORMATIONS)->widget(), compiler);
+    EXPECT_EQ(frame->GetShownPaneWindow(IDP_COMPILER_INFORMATIONS), compiler);
 }
 
 TEST_F(DeferredStartup, APaneThatARestoredLayoutShowsIsBuiltBeforeItIsPainted)
@@ -303,7 +303,7 @@ TEST_F(DeferredStartup, APaneThatARestoredLayoutShowsIsBuiltBeforeItIsPainted)
     frame->OnHidePanels();
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted(); }, 5000));
     EXPECT_TRUE(watch.BuiltWhenPainted());
-    auto* explorer = dynamic_cast<CMovieexplorer*>(frame->GetPane(IDP_MOVIE_EXPLORER)->widget());
+    auto* explorer = dynamic_cast<CMovieexplorer*>(frame->GetShownPaneWindow(IDP_MOVIE_EXPLORER));
     ASSERT_NE(explorer, nullptr);
     EXPECT_TRUE(explorer->isVisible());
     const std::vector<std::string> rows = TopLevelRows(explorer->GetTree());
@@ -338,7 +338,7 @@ TEST_F(DeferredStartup, ThePanelsThatFollowTheSelectionAreBuiltWhenFirstNeededAn
     attributes.fontSize = 44;
     ShowTextAttributesInPanel(attributes);
     SetPropertiesPaneMode(PropertiesText);
-    EXPECT_EQ(frame->GetPane(IDP_PROPERTIES)->widget(), textPanel);
+    EXPECT_EQ(frame->GetShownPaneWindow(IDP_PROPERTIES), textPanel);
     EXPECT_TRUE(textPanel->isVisible());
     EXPECT_EQ(textPanel->GetEdit(CProperties3::kEditSize)->text(), "44");
 
@@ -347,7 +347,7 @@ TEST_F(DeferredStartup, ThePanelsThatFollowTheSelectionAreBuiltWhenFirstNeededAn
     ASSERT_NE(keyframe, nullptr);
     keyframe->m_tweenState = 1;
     ShowFrameProperties();
-    auto* framePanel = dynamic_cast<CProperties2*>(frame->GetPane(IDP_PROPERTIES)->widget());
+    auto* framePanel = dynamic_cast<CProperties2*>(frame->GetShownPaneWindow(IDP_PROPERTIES));
     ASSERT_NE(framePanel, nullptr);
     EXPECT_EQ(GetEditingPanes().frameProperties, framePanel);
     EXPECT_TRUE(framePanel->isEnabled());
@@ -363,7 +363,7 @@ TEST_F(DeferredStartup, ThePanelsThatFollowTheSelectionAreBuiltWhenFirstNeededAn
     timeline->ClearSelection();
     timeline->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, instance->m_elementId, true));
     SetActionContext(3);
-    auto* elementPanel = dynamic_cast<CProperties1*>(frame->GetPane(IDP_PROPERTIES)->widget());
+    auto* elementPanel = dynamic_cast<CProperties1*>(frame->GetShownPaneWindow(IDP_PROPERTIES));
     ASSERT_NE(elementPanel, nullptr);
     EXPECT_EQ(GetEditingPanes().selectionProperties, elementPanel);
     EXPECT_EQ(elementPanel->GetKindText(), "Movie Clip");

@@ -45,28 +45,43 @@ QRect FrameBounds(const QImage& image)
     return bounds;
 }
 
+// A private temporary folder and profile: the program's lock, socket and
+// settings never meet those of a user's own instance. The folder holds a
+// saved blank project of the given name.
+struct PrivateRun
+{
+    explicit PrivateRun(const char* projectName)
+        : folder(QString::fromStdString(MakeTestFolder())), project(CString::FromQString(folder + "/" + projectName))
+    {
+        qputenv("TMPDIR", folder.toUtf8());
+        QDir(folder).mkpath("config");
+        CUntitledDoc document;
+        saved = document.OnNewDocument() && document.OnSaveDocument(project);
+    }
+    // The program's process on the private folder and profile.
+    void SetUp(QProcess& program) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", folder);
+        environment.insert("XDG_CONFIG_HOME", folder + "/config");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+
+    QString folder;
+    CString project;
+    bool saved = false;
+};
+
 TEST(FrameScreenshot, StartsWithFrameAndPanes)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs under an X server";
-    const QString folder = QString::fromStdString(MakeTestFolder());
-    // A private temporary folder and profile: the program's lock, socket
-    // and settings never meet those of a user's own instance.
-    qputenv("TMPDIR", folder.toUtf8());
-    QDir(folder).mkpath("config");
-    const CString project = CString::FromQString(folder + "/shot.kvp");
-    {
-        CUntitledDoc document;
-        ASSERT_TRUE(document.OnNewDocument());
-        ASSERT_TRUE(document.OnSaveDocument(project));
-    }
-
+    const PrivateRun run("shot.kvp");
+    ASSERT_TRUE(run.saved);
+    const CString& project = run.project;
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", folder);
-    environment.insert("XDG_CONFIG_HOME", folder + "/config");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.SetUp(program);
     QElapsedTimer started;
     started.start();
     program.start(KESTRAVA_EXECUTABLE, {});
@@ -104,6 +119,35 @@ TEST(FrameScreenshot, StartsWithFrameAndPanes)
     EXPECT_LT(WhiteShare(shot, QRect(x + w - 150, y + h / 4, 100, h / 10)), 0.5) << "the right panes";
     EXPECT_LT(WhiteShare(shot, QRect(x + 5, y + h * 2 / 5, 40, h / 10)), 0.5) << "the tools pane";
     EXPECT_LT(WhiteShare(shot, QRect(x + w / 3, y + h - 120, w / 5, 60)), 0.5) << "the bottom panes";
+}
+
+// A start right after the running instance was killed: the lock and socket
+// it leaves, and its last moments, do not stop the new start, which comes up
+// and opens what a later start hands it.
+TEST(FrameScreenshot, AStartRightAfterAKillComesUpAndAnswers)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs under an X server";
+    const PrivateRun run("after.kvp");
+    ASSERT_TRUE(run.saved);
+    QProcess killed;
+    QProcess next;
+    run.SetUp(killed);
+    run.SetUp(next);
+    killed.start(KESTRAVA_EXECUTABLE, {});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    // Up: it answers a start without arguments.
+    ASSERT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {}, 60000));
+    killed.kill();
+    next.start(KESTRAVA_EXECUTABLE, {});
+    ASSERT_TRUE(next.waitForStarted(10000));
+    killed.waitForFinished(10000);
+
+    bool opened = false;
+    EXPECT_TRUE(CSingleInstance::HandOver(CSingleInstance::DefaultName(), {run.project}, 60000, &opened));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(next.state(), QProcess::Running) << "the new start ended";
+    next.kill();
+    next.waitForFinished(10000);
 }
 
 } // namespace

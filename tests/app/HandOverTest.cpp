@@ -1,5 +1,7 @@
 #include "HandOverSupport.h"
 
+#include "platform/ProcessLock.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QtEndian>
@@ -169,6 +172,65 @@ TEST(HandOver, AKilledInstancesLockAndSocketAreTakenOver)
     ASSERT_TRUE(SpinUntil([&] { return third.finished.load(); }));
     EXPECT_TRUE(third.handedOver);
     EXPECT_EQ(received, (std::vector<CString>{"/x/after.kvp"}));
+}
+
+// What an instance that is ending holds for a moment: its lock, and a socket
+// that the system still connects to but that no one answers.
+struct EndingInstance
+{
+    explicit EndingInstance(const QString& name) : lock(CSingleInstance::LockFilePath(name))
+    {
+        locked = lock.TryLock() == CProcessLock::Result::Locked;
+        QLocalServer::removeServer(name);
+        listening = server.listen(name);
+    }
+    CProcessLock lock;
+    QLocalServer server;
+    bool locked = false;
+    bool listening = false;
+};
+
+TEST(HandOver, AStartWithoutArgumentsIsHandedOverOnlyWhenAnswered)
+{
+    const QString name = ChannelName("unanswered");
+    EndingInstance ending(name);
+    ASSERT_TRUE(ending.locked && ending.listening);
+    std::atomic<int> handedOver{-1};
+    std::thread second([&] { handedOver = CSingleInstance::HandOver(name, {}, 2000) ? 1 : 0; });
+    ASSERT_TRUE(SpinUntil([&] { return handedOver.load() != -1; }));
+    second.join();
+    EXPECT_EQ(handedOver.load(), 0) << "connected, but nobody took the start";
+
+    CSingleInstance first(ChannelName("answered"));
+    ASSERT_TRUE(first.Listen());
+    std::vector<CString> received;
+    first.SetReceiver([&](const CString& path) {
+        received.push_back(path);
+        return true;
+    });
+    SecondStart third(ChannelName("answered"), {});
+    ASSERT_TRUE(SpinUntil([&] { return third.finished.load(); }));
+    EXPECT_TRUE(third.handedOver);
+    EXPECT_EQ(received, std::vector<CString>{CString()}) << "asks for the window, opens nothing";
+}
+
+TEST(HandOver, AStartWhileTheInstanceEndsTakesItsPlace)
+{
+    const QString name = ChannelName("ending");
+    auto ending = std::make_unique<EndingInstance>(name);
+    ASSERT_TRUE(ending->locked && ending->listening);
+    std::atomic<int> role{-1};
+    std::thread start([&] {
+        CSingleInstance channel(name);
+        role = static_cast<int>(channel.ListenOrHandOver({}, 30000));
+    });
+    // The start has reached the ending instance's socket; then the instance
+    // is gone.
+    ASSERT_TRUE(SpinUntil([&] { return ending->server.hasPendingConnections() || role.load() != -1; }));
+    ending.reset();
+    ASSERT_TRUE(SpinUntil([&] { return role.load() != -1; }));
+    start.join();
+    EXPECT_EQ(role.load(), static_cast<int>(CSingleInstance::StartRole::First));
 }
 
 TEST(HandOver, MalformedRecordsOpenNothing)

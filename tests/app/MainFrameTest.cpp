@@ -2,6 +2,8 @@
 #include "SwfFixture.h"
 
 #include "app/AppStrings.h"
+#include "editing/ToolCommands.h"
+#include "stage/panes/GraphicsToolDlg.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -20,6 +22,8 @@
 #include <QKeySequence>
 #include <QStyle>
 #include <QStyleOptionDockWidget>
+#include <QAbstractButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -353,6 +357,36 @@ TEST_F(MainFrame, ToolsPaneTitleShowsWholeAtItsFirstWidth)
     const QRect text = tools->style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, tools);
     EXPECT_GE(text.width(), tools->fontMetrics().horizontalAdvance(tools->windowTitle()))
         << "pane " << tools->width() << " px wide";
+}
+
+// On a 1366 x 768 screen the window, less its title bar, is at most 738
+// pixels tall: every pane fits in it, and a pane shorter than its window
+// scrolls to the rest.
+TEST_F(MainFrame, WindowAndPanesFitASmallScreen)
+{
+    m_app->OnNewProject();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    const QSize small(1366, 738);
+    m_frame->resize(small);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->size() == small; }, 5000))
+        << "held at " << m_frame->width() << " x " << m_frame->height();
+    for (UINT id : {IDP_TOOLS, IDP_PROPERTIES, IDP_SHAPE, IDP_TRANSFORM, IDP_LIBRARY}) {
+        QDockWidget* pane = m_frame->GetPane(id);
+        ASSERT_TRUE(pane->isVisible()) << id;
+        const QRect inFrame(pane->mapTo(m_frame, QPoint(0, 0)), pane->size());
+        EXPECT_TRUE(m_frame->rect().contains(inFrame)) << "pane " << id << " outside the window";
+    }
+    // The last of the tools is reached by scrolling the tools pane.
+    auto* tools = m_frame->GetPane(IDP_TOOLS)->findChild<QScrollArea*>();
+    ASSERT_NE(tools, nullptr);
+    auto* toolsPane = dynamic_cast<CGraphicsToolDlg*>(m_frame->GetPaneWindow(IDP_TOOLS));
+    ASSERT_NE(toolsPane, nullptr);
+    QWidget* lock = toolsPane->GetButton(LockToolButton);
+    ASSERT_NE(lock, nullptr);
+    tools->ensureWidgetVisible(lock);
+    const QRect lockInView(lock->mapTo(tools->viewport(), QPoint(0, 0)), lock->size());
+    EXPECT_TRUE(tools->viewport()->rect().contains(lockInView));
 }
 
 } // namespace

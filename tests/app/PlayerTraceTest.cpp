@@ -18,6 +18,8 @@
 #include "swf/ui/ShockwaveFlash.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QTest>
 
 #include <unistd.h>
@@ -88,6 +90,35 @@ TEST_F(PlayerTrace, TestMovieExportsTheMovieAndShowsItsTraces)
     COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
     QTest::qWaitFor([&] { return output->GetText().contains("from the script"); }, 120000);
     EXPECT_EQ(output->GetText().split('\n').first(), "from the script");
+}
+
+// Alt+F4 on the playing preview: the window system closes its window. The
+// program goes on and plays the next test.
+TEST_F(PlayerTrace, ThePlayingPreviewClosedByTheWindowSystemLeavesTheProgramRunning)
+{
+    KESTRAVA_REQUIRE_INSTALLED(CShockwaveflash::IsPlayerInstalled(), "Ruffle is not in the program folder: run scripts/setup.sh");
+    m_frame->show();
+    m_app->OnNewProject();
+    int lastWindowClosed = 0;
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_frame, [&] { ++lastWindowClosed; });
+    CMovieModel* movie = GetCurrentMovie();
+    ASSERT_NE(movie, nullptr);
+    movie->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->m_actions = "trace(\"playing\");";
+    CUntitledFrame* frame = GetActiveMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    COutputEditCtr* output = m_frame->GetOutputPanel()->GetEdit();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(frame->TestMovie());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output->GetText().contains("playing"); }, 120000)) << round;
+        CPreviewDlg* preview = FindPreviewDlg();
+        // The keys go to the preview, Alt+F4 too.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isActiveWindow(); }, 5000)) << round;
+        ASSERT_TRUE(preview->windowHandle()->close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lastWindowClosed, 0) << round;
+        EXPECT_TRUE(m_frame->isVisible());
+    }
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "editing/LibraryItemCommands.h"
 #include "library/LibraryPane.h"
 #include "library/PropertiesPane.h"
+#include "library/SoundFile.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/SoundItem.h"
 #include "mordalen/Mordalen.h"
+#include "mordalen/sound/Mp3Encoder.h"
 #include "mordalen/sound/SoundObject.h"
 #include "panels/NumberEdit.h"
 #include "platform/MessageBox.h"
@@ -218,6 +220,30 @@ TEST_F(LibraryProperties, LabelsShowTheirKeysAndMessagesSayWhatIsWrongWithWhichF
         EXPECT_EQ(boxes.Texts()[0],
                   "Failed to import this file.\n\n" + noise + ": The file holds neither WAVE nor MP3 sound.");
     });
+}
+
+// Imported as the Library's Import does it: the new item's format (44100 Hz,
+// 96 kbit/s, stereo) goes with the file to the import.
+TEST_F(LibraryProperties, AnMp3ShowsItsOwnFormatAndExportsItsOwnBytes)
+{
+    Mp3Encoding encoded;
+    ASSERT_TRUE(EncodeMp3(MakeTone(Tone{}), 22050, 32, 1, encoded, nullptr));
+    const std::string file = WriteTestFile("voice.mp3", encoded.m_frames);
+    auto item = std::make_unique<CSoundItem>();
+    item->InitFromFile(file.c_str());
+    ASSERT_EQ(item->GetInstance()->ImportFile(file.c_str(), item->GetFormat()), 1);
+    const int id = AddSoundToMovie(std::move(item));
+    WithDialog(CElementRef::Sound, id, [&](CPropertiesPane& pane) {
+        EXPECT_EQ(pane.GetInfo(2055), "22050 Hz");
+        EXPECT_EQ(pane.GetInfo(2056), "1");
+        EXPECT_EQ(pane.GetInfo(2059), "32 Kbps");
+        pane.reject();
+    });
+    // The export is the file it came from, not the sound encoded again.
+    std::vector<BYTE> exported;
+    CString error;
+    ASSERT_TRUE(SoundFileBytes(*Sound(id)->GetInstance(), exported, &error)) << error.GetString();
+    EXPECT_EQ(exported, encoded.m_frames);
 }
 
 TEST_F(LibraryProperties, ASoundShowsWhatItIsAndItsRatesFollowTheSampleRate)

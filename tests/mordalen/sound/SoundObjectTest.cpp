@@ -3,6 +3,7 @@
 #include "mordalen/Mordalen.h"
 #include "mordalen/sound/Mp3Decoder.h"
 #include "mordalen/sound/Mp3Frame.h"
+#include "mordalen/sound/Mp3Encoder.h"
 #include "mordalen/sound/SoundObject.h"
 #include "platform/ProgressWork.h"
 #include "support/TestData.h"
@@ -115,31 +116,47 @@ TEST(SoundObjectImport, DefaultSettingsAre44100Hz96KbitStereo)
     EXPECT_EQ(96000, sound->m_bitRate);
 }
 
-TEST(SoundObjectImport, ReencodesMp3Files)
+// An MP3 keeps its frames and tells its own format, whatever the settings;
+// the tags around the frames are no sound. One at a rate an SWF's MP3 does
+// not have is encoded with the settings.
+TEST(SoundObjectImport, KeepsAnMp3FilesFramesAndFormat)
 {
     Tone params;
     params.seconds = 1.0;
-    SoundPtr source = NewSound();
-    const SoundSettings first{44100, 128, 2};
-    ASSERT_EQ(1, source->ImportFile(ToneFile("source.wav", params).c_str(), &first));
-    const std::vector<uint8_t> mp3(source->GetData(), source->GetData() + source->GetDataSize());
-    const std::string path = WriteTestFile("source.mp3", mp3);
+    Mp3Encoding encoded;
+    ASSERT_TRUE(EncodeMp3(MakeTone(params), 44100, 128, 2, encoded, nullptr));
+    std::vector<uint8_t> file{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 10};
+    file.resize(20, 0);
+    file.insert(file.end(), encoded.m_frames.begin(), encoded.m_frames.end());
+    const std::vector<uint8_t> id3v1{'T', 'A', 'G'};
+    file.insert(file.end(), id3v1.begin(), id3v1.end());
+    file.resize(file.size() + 125, 0);
 
     SoundPtr sound = NewSound();
-    const SoundSettings second{22050, 32, 1};
-    ASSERT_EQ(1, sound->ImportFile(path.c_str(), &second));
-    EXPECT_EQ(2, sound->m_rateCode);
-    EXPECT_EQ(0, sound->m_stereoFlag);
-    EXPECT_EQ(32000, sound->m_bitRate);
-    // The decoded file holds the encoder's delay and padding on top of the
-    // second of sound.
-    EXPECT_GE(sound->m_sampleCount, 22050);
-    EXPECT_LT(sound->m_sampleCount, 22050 + 3 * 1152);
-
+    const SoundSettings settings{22050, 32, 1};
+    ASSERT_EQ(1, sound->ImportFile(WriteTestFile("source.mp3", file).c_str(), &settings));
+    EXPECT_EQ(kSoundFormatMp3, sound->m_formatCode);
+    EXPECT_EQ(3, sound->m_rateCode);
+    EXPECT_EQ(1, sound->m_stereoFlag);
+    EXPECT_EQ(44100, sound->m_sampleRate);
+    EXPECT_EQ(128000, sound->m_bitRate);
+    ASSERT_EQ(static_cast<size_t>(sound->GetDataSize()), encoded.m_frames.size());
+    EXPECT_EQ(0, std::memcmp(sound->GetData(), encoded.m_frames.data(), encoded.m_frames.size()));
+    // Its length is the decoded sound's, which the decoder gives without the
+    // encoder's delay before it.
     PcmSound decoded;
     ASSERT_TRUE(DecodeMp3(sound->GetData(), static_cast<size_t>(sound->GetDataSize()), decoded, nullptr));
-    const std::vector<int16_t> body = Channel(decoded, 0, 5000);
-    EXPECT_NEAR(440, EstimateFrequency(std::vector<int16_t>(body.begin(), body.begin() + 10000), 22050), 10);
+    EXPECT_EQ(static_cast<int32_t>(decoded.GetFrameCount()), sound->m_sampleCount);
+    EXPECT_EQ(0, sound->m_seekSamples);
+
+    Mp3Encoding narrowband;
+    ASSERT_TRUE(EncodeMp3(MakeTone(params), 11025, 32, 1, narrowband, nullptr));
+    ASSERT_EQ(11025, narrowband.m_sampleRate);
+    SoundPtr kept = NewSound();
+    ASSERT_EQ(1, kept->ImportFile(WriteTestFile("narrow.mp3", narrowband.m_frames).c_str(), nullptr));
+    EXPECT_EQ(1, kept->m_rateCode);
+    EXPECT_EQ(0, kept->m_stereoFlag);
+    EXPECT_EQ(32000, kept->m_bitRate);
 }
 
 TEST(SoundObjectImport, BadFilesFailAndLeaveTheObjectAsItWas)
