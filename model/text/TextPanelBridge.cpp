@@ -1,11 +1,22 @@
 #include "model/text/TextPanelBridge.h"
 
+#include "mordalen/fonts/SystemFontList.h"
+
 namespace {
+
+// The face texts are given by default on the platform the movies are made
+// for.
+constexpr const char* kDefaultTextFace = "Arial";
 
 CTextPanelBridge* g_textPanel = nullptr;
 std::function<void()> g_makeTextPanel;
 
 } // namespace
+
+CString DefaultTextFace()
+{
+    return CSystemFontList::GetInstance()->GetSubstitute(kDefaultTextFace);
+}
 
 void SetTextPanelBridge(CTextPanelBridge* panel)
 {
