@@ -20,6 +20,7 @@
 #include "panels/FontNameCombo.h"
 #include "panels/TextPanel.h"
 #include "platform/MessageBox.h"
+#include "editing/GlyphText.h"
 #include "stage/StageInput.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <string>
@@ -95,26 +98,138 @@ protected:
     CUntitledFrame* m_movieFrame = nullptr;
 };
 
-TEST_F(TextFirstUse, TypedTextShowsAtOnceWhereItWasClicked)
+// Clicked with the Text tool and typed: the text shows at once where it was
+// clicked, on one line that grows with it, in the face the system
+// substitutes for the default one, which the text panel names; the movie
+// is marked changed and Undo is offered. Clicking away stores it; the next
+// text typed at once keeps every key, and no question came up meanwhile.
+TEST_F(TextFirstUse, ClickedTextShowsAsTypedInTheSubstitutedFaceAndNoQuestionInterrupts)
 {
     CMessageBoxCapture boxes;
+    const QString face = CSystemFontList::GetInstance()->GetSubstitute("Arial").ToQString();
+    ASSERT_EQ(face, QStringLiteral("Liberation Sans"));
+    // Any window that comes up in front of the movie's.
+    QStringList interruptions;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            interruptions << modal->windowTitle();
+            modal->close();
+        }
+    });
+    watch.start(5);
+
     Key('T');
     Click(100, 100);
     ASSERT_NE(m_stage->m_textEditor, nullptr);
+    const int before = InkIn(QRect(95, 95, 300, 40));
     QTest::keyClicks(QApplication::focusWidget(), "Hello world");
-    EXPECT_GT(InkIn(QRect(95, 95, 200, 40)), 40) << "the text shows while it is typed";
-    EXPECT_FALSE(DialogOpen());
-    EXPECT_TRUE(Document()->IsModified());
-    EXPECT_TRUE(UndoEnabled());
+    EXPECT_GT(InkIn(QRect(95, 95, 300, 40)), before + 40) << "the text shows while it is typed";
     CTextEditor* editor = m_stage->m_textEditor;
     ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->GetLineCount(), 1) << "a click gives a text as wide as it is typed";
+    EXPECT_EQ(editor->GetLineCount(), 1) << "a click gives a text as wide as what is typed";
     for (const CTextGlyph* g = editor->GetGlyphs(); g; g = g->GetNext())
-        EXPECT_STREQ(g->GetFontName(), "Liberation Sans");
+        EXPECT_EQ(QString::fromUtf8(g->GetFontName()), face);
     auto* panel = dynamic_cast<CProperties3*>(GetTextPanelBridge());
     ASSERT_TRUE(panel);
-    EXPECT_EQ(static_cast<CFontNameCombo*>(panel->GetControl(CProperties3::kFontList))->currentText(),
-              QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(static_cast<CFontNameCombo*>(panel->GetControl(CProperties3::kFontList))->currentText(), face);
+    EXPECT_TRUE(Document()->IsModified());
+    QTRY_VERIFY(m_movieFrame->isWindowModified());
+    EXPECT_TRUE(UndoEnabled());
+
+    // Clicked away: stored; the next text is typed straight on.
+    Click(300, 250);
+    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    Key('T');
+    Click(100, 200);
+    QTest::keyClicks(QApplication::focusWidget(), "Again");
+    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    EXPECT_EQ(GlyphText(m_stage->m_textEditor->GetGlyphs()), QStringLiteral("Again"));
+    m_stage->EndTextEditing();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(interruptions.isEmpty()) << interruptions.join(", ").toStdString();
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// A box dragged out keeps the width it was given: the text wraps in it.
+TEST_F(TextFirstUse, DraggedBoxKeepsItsWidth)
+{
+    Key('T');
+    Drag(100, 100, 160, 130);
+    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "Hello world");
+    CTextEditor* editor = m_stage->m_textEditor;
+    EXPECT_EQ(editor->m_boxRight - editor->m_boxLeft, 60);
+    EXPECT_GT(editor->GetLineCount(), 1);
+    EXPECT_GT(InkIn(QRect(95, 95, 70, 80)), 40);
+}
+
+// Undo while a new text is typed takes the typing back as one step, and
+// only it: what was done before stays.
+TEST_F(TextFirstUse, UndoWhileTypingTakesBackTheText)
+{
+    Key('T');
+    Click(100, 100);
+    QTest::keyClicks(QApplication::focusWidget(), "First");
+    Click(300, 250);
+    Key('T');
+    Click(100, 200);
+    QTest::keyClicks(QApplication::focusWidget(), "Second");
+    ASSERT_TRUE(UndoEnabled());
+    EXPECT_EQ(m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text(), QStringLiteral("&Undo New Text"));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(m_stage->m_textEditor, nullptr);
+    QStringList texts;
+    const CFrameModel* frame = Document()->GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+    for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
+        texts << GlyphText(FindText(e->GetFirstRef()->m_id)->GetGlyphs().GetHead());
+    EXPECT_EQ(texts, QStringList{QStringLiteral("First")});
+}
+
+// A click near the stage's bottom edge: the view scrolls to keep the caret
+// in sight, and shows the scrolled view with the text typed in it.
+TEST_F(TextFirstUse, ClickNearTheBottomScrollsAndShowsTheText)
+{
+    Key('T');
+    const QPoint at(300, m_stage->height() - ScrollBarThickness - 12);
+    Mouse(QEvent::MouseMove, at, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    const QPoint origin = Client(0, 0);
+    QTest::keyClicks(QApplication::focusWidget(), "Hello");
+    ASSERT_NE(Client(0, 0), origin) << "the view scrolled";
+    const QImage shown = m_stage->GetSurface().copy();
+    const QPolygon box = m_stage->m_textEditor->ScreenBox();
+    int ink = 0;
+    for (int y = box.boundingRect().top(); y <= box.boundingRect().bottom(); ++y)
+        for (int x = box.boundingRect().left(); x <= box.boundingRect().right(); ++x)
+            if (m_stage->rect().contains(x, y) && qGray(shown.pixel(x, y)) < 128)
+                ++ink;
+    EXPECT_GT(ink, 40) << "the text shows in its box";
+    // What is shown is the scrolled view, as a whole new paint draws it.
+    m_stage->m_rebuildDisplay = true;
+    m_stage->m_backgroundMode = 3;
+    m_stage->Redraw();
+    EXPECT_EQ(m_stage->GetSurface(), shown);
+}
+
+// The Substitute Missing Fonts dialog proposes for each missing face the
+// face its text is drawn with meanwhile: for Arial, Liberation Sans.
+TEST_F(TextFirstUse, MissingFontsDialogProposesTheSubstitutedFace)
+{
+    CMovieModel movie;
+    auto text = std::make_unique<CTextField>();
+    auto* glyph = new CTextGlyph("Arial", 20);
+    glyph->m_character[0] = 'a';
+    text->GetGlyphs().Append(glyph);
+    movie.AddText(std::move(text));
+    CMissingFontsCheck check(&movie);
+    check.Collect();
+    CDlgMissingFonts dialog(&check);
+    ASSERT_EQ(dialog.GetList()->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.GetList()->topLevelItem(0)->text(1), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(dialog.GetDefaultFace(), "Liberation Sans");
 }
 
 } // namespace
