@@ -128,8 +128,11 @@ TEST_F(TextFirstUse, ClickedTextShowsAsTypedInTheSubstitutedFaceAndNoQuestionInt
     CTextEditor* editor = m_stage->m_textEditor;
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetLineCount(), 1) << "a click gives a text as wide as what is typed";
+    QStringList faces;
     for (const CTextGlyph* g = editor->GetGlyphs(); g; g = g->GetNext())
-        EXPECT_EQ(QString::fromUtf8(g->GetFontName()), face);
+        if (!faces.contains(QString::fromUtf8(g->GetFontName())))
+            faces << QString::fromUtf8(g->GetFontName());
+    EXPECT_EQ(faces, QStringList{face});
     auto* panel = dynamic_cast<CProperties3*>(GetTextPanelBridge());
     ASSERT_TRUE(panel);
     EXPECT_EQ(static_cast<CFontNameCombo*>(panel->GetControl(CProperties3::kFontList))->currentText(), face);
