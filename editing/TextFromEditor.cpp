@@ -40,8 +40,10 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     text.m_bottom = editor.m_boxBottom - editor.m_boxTop;
     // Where the editor follows the text's auto-size (no word wrap), a
     // resize in the edit fixed the width.
-    if (!(text.m_editFlags & CTextField::WordWrap))
-        text.m_editFlags = uint8_t((text.m_editFlags & ~CTextField::AutoSize) | (editor.m_autoWidth ? CTextField::AutoSize : 0));
+    if (!(text.m_editFlags & CTextField::WordWrap)) {
+        const uint8_t autoSize = editor.m_autoWidth ? CTextField::AutoSize : 0;
+        text.m_editFlags = uint8_t((text.m_editFlags & ~CTextField::AutoSize) | autoSize);
+    }
     TakeTextPanelOptions(editor, text);
     LayoutTextField(text, editor.GetEmbeddedFonts());
     return &text;

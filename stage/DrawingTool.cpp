@@ -103,9 +103,8 @@ bool CDrawingTool::Release(const CToolPoint& point)
     } else if (v.m_toolSubKind == DrawTextBox) {
         // The box is erased as it was drawn before the release point,
         // snapped, spans it in whichever direction it was dragged, each side
-        // raised to the smallest box's.
-        // A click, rather than a drag, places a text that grows as it is
-        // typed.
+        // raised to the smallest box's. A click, rather than a drag, places
+        // a text that grows as it is typed.
         v.EndTextBoxDrag();
         const bool click = (QPoint(x, y) - QPoint(v.m_dragStartX, v.m_dragStartY)).manhattanLength()
             < QApplication::startDragDistance();

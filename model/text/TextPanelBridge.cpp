@@ -15,7 +15,8 @@ std::function<void()> g_makeTextPanel;
 
 CString DefaultTextFace()
 {
-    return CSystemFontList::GetInstance()->GetSubstitute(kDefaultTextFace);
+    const CString installed = CSystemFontList::GetInstance()->GetSubstitute(kDefaultTextFace);
+    return installed.IsEmpty() ? CString(kDefaultTextFace) : installed;
 }
 
 void SetTextPanelBridge(CTextPanelBridge* panel)
