@@ -154,6 +154,35 @@ TEST_F(TextFirstUse, ClickedTextShowsAsTypedInTheSubstitutedFaceAndNoQuestionInt
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// A text placed by a click goes on growing when it is edited again; a
+// resize of its box gives it the width the user dragged.
+TEST_F(TextFirstUse, AClickedTextGrowsWhenEditedAgainUntilItsBoxIsResized)
+{
+    Key('T');
+    Click(100, 100);
+    QTest::keyClicks(QApplication::focusWidget(), "Hello");
+    Click(300, 250);
+    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    // Opened where a glyph of it is hit.
+    for (int dx = 0; dx < 40 && !m_stage->m_textEditor; ++dx)
+        for (int dy = 0; dy < 20 && !m_stage->m_textEditor; ++dy)
+            m_stage->EditTextAt(Client(100 + dx, 100 + dy).x(), Client(100 + dx, 100 + dy).y());
+    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    CTextEditor* editor = m_stage->m_textEditor;
+    const int width = editor->m_boxRight - editor->m_boxLeft;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), " world");
+    EXPECT_EQ(editor->GetLineCount(), 1);
+    EXPECT_GT(editor->m_boxRight - editor->m_boxLeft, width);
+    // The resize handle dragged to the left: the text wraps at that width.
+    const QPolygon box = editor->ScreenBox();
+    Mouse(QEvent::MouseButtonPress, box[2], Qt::LeftButton);
+    Mouse(QEvent::MouseMove, box[2] - QPoint(width / 2, 0), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, box[2] - QPoint(width / 2, 0), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "!");
+    EXPECT_GT(editor->GetLineCount(), 1);
+}
+
 // A box dragged out keeps the width it was given: the text wraps in it.
 TEST_F(TextFirstUse, DraggedBoxKeepsItsWidth)
 {
