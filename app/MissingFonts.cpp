@@ -8,6 +8,7 @@
 #include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
 #include "model/text/TextGlyph.h"
+#include "model/text/TextPanelBridge.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "platform/MessageBox.h"
 #include "resources/AppCommands.h"
@@ -277,6 +278,7 @@ void CDlgMissingFonts::FillList()
 {
     m_list->setHeaderLabels({QStringLiteral("Missing font"), QStringLiteral("Substitute font")});
     m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_defaultFace = DefaultTextFace();
     const int index = m_fonts->findText(m_defaultFace.ToQString(), Qt::MatchFixedString);
     if (index >= 0) {
         m_fonts->setCurrentIndex(index);
@@ -284,8 +286,17 @@ void CDlgMissingFonts::FillList()
         m_defaultFace = CString::FromQString(m_fonts->itemText(0));
         m_fonts->setCurrentIndex(0);
     }
+    // Each face is proposed with the face its text is drawn and exported
+    // with meanwhile, so that OK keeps what the user sees.
     for (const CFontSubstitution& entry : m_check->GetSubstitutions()) {
-        const CString& replacement = entry.m_replacementFace.IsEmpty() ? m_defaultFace : entry.m_replacementFace;
+        CString replacement = entry.m_replacementFace;
+        if (replacement.IsEmpty()) {
+            CSystemFontList* fonts = InstalledFonts();
+            const int drawn = fonts ? m_fonts->findText(fonts->GetSubstitute(entry.m_missingFace).ToQString(),
+                                                        Qt::MatchFixedString)
+                                    : -1;
+            replacement = drawn >= 0 ? CString::FromQString(m_fonts->itemText(drawn)) : m_defaultFace;
+        }
         new QTreeWidgetItem(m_list, {entry.m_missingFace.ToQString(), replacement.ToQString()});
     }
 }

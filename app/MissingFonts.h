@@ -90,7 +90,9 @@ private:
     QComboBox* m_fonts;
     CMissingFontsCheck* m_check;
     CString m_chosenFace;
-    CString m_defaultFace = "Arial";
+    // The default text face, as the system substitutes it; the combo's first
+    // face when the combo does not hold it.
+    CString m_defaultFace;
 };
 
 // Runs the check on a document's movie; an applied mapping changed the movie,

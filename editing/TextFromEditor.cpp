@@ -38,6 +38,12 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     text.m_top = 0;
     text.m_right = editor.m_boxRight - editor.m_boxLeft;
     text.m_bottom = editor.m_boxBottom - editor.m_boxTop;
+    // Where the editor follows the text's auto-size (no word wrap), a
+    // resize in the edit fixed the width.
+    if (!(text.m_editFlags & CTextField::WordWrap)) {
+        const uint8_t autoSize = editor.m_autoWidth ? CTextField::AutoSize : 0;
+        text.m_editFlags = uint8_t((text.m_editFlags & ~CTextField::AutoSize) | autoSize);
+    }
     TakeTextPanelOptions(editor, text);
     LayoutTextField(text, editor.GetEmbeddedFonts());
     return &text;
@@ -58,5 +64,8 @@ std::unique_ptr<CTextEditor> MakeEditorOnText(CTextField& text, CElementInst& el
                      element.m_translateY, element.m_scaleX, element.m_scaleY, element.m_a, element.m_b, element.m_c,
                      element.m_d, margin, margin, clipRight, clipBottom);
     editor->m_instanceName = element.m_instanceName;
+    // A text that grows with its text keeps growing; one that wraps inside
+    // its width does not.
+    editor->m_autoWidth = (text.m_editFlags & CTextField::AutoSize) && !(text.m_editFlags & CTextField::WordWrap);
     return editor;
 }

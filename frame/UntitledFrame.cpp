@@ -27,6 +27,7 @@
 #include "swf/ui/PublishSettingsPane.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,8 +48,15 @@ CUntitledFrame::ShellHooks& Hooks()
 constexpr int kDefaultTimelineRowHeight = 130;
 constexpr int kDefaultLayerColumnWidth = 250;
 
-// "&Undo Move": the item's text with the caption of the snapshot at the
-// history index plus the offset; the bare verb without one.
+// "&Undo Move": the item's text with the step's caption; the bare verb
+// without one.
+CString StepLabelFor(UINT format, const CString& caption)
+{
+    CString label = FormatResString(format, caption.GetString());
+    return label.Trim();
+}
+
+// The label of the snapshot at the history index plus the offset.
 CString StepLabel(const CUntitledDoc* document, UINT format, int offset)
 {
     CString caption;
@@ -57,8 +65,7 @@ CString StepLabel(const CUntitledDoc* document, UINT format, int offset)
         if (at < document->GetHistory().size())
             caption = document->GetHistory()[at]->GetCaption();
     }
-    CString label = FormatResString(format, caption.GetString());
-    return label.Trim();
+    return StepLabelFor(format, caption);
 }
 
 } // namespace
@@ -224,14 +231,22 @@ void CUntitledFrame::AddCommandHandlers()
         OnCommand(id, [this] { OnUndoSteps(1); });
     for (UINT id : {ID_TOOLBAR_REDO, ID_EDIT_REDO_STEP})
         OnCommand(id, [this] { OnRedoSteps(1); });
-    auto canUndo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanUndo()); };
+    // A text edit that holds changes is the newest step, stored when undone.
+    auto canUndo = [this](CCmdUI& ui) {
+        ui.Enable(GetMovieDocument() && (GetMovieDocument()->CanUndo() || OpenTextEditHoldsChanges()));
+    };
     auto canRedo = [this](CCmdUI& ui) { ui.Enable(GetMovieDocument() && GetMovieDocument()->CanRedo()); };
     OnUpdateCommand(ID_TOOLBAR_UNDO, canUndo);
     OnUpdateCommand(ID_TOOLBAR_REDO, canRedo);
     // The menu items name the step they take, as the toolbar's lists do.
     OnUpdateCommand(ID_EDIT_UNDO_STEP, [this, canUndo](CCmdUI& ui) {
         canUndo(ui);
-        ui.SetText(StepLabel(GetMovieDocument(), IDS_UNDO_STEP, ui.m_enabled ? 0 : -1));
+        if (!OpenTextEditHoldsChanges()) {
+            ui.SetText(StepLabel(GetMovieDocument(), IDS_UNDO_STEP, ui.m_enabled ? 0 : -1));
+            return;
+        }
+        const int edit = m_stage->IsEditingExistingText() ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT;
+        ui.SetText(StepLabelFor(IDS_UNDO_STEP, CHistoryFile::CaptionText(edit)));
     });
     OnUpdateCommand(ID_EDIT_REDO_STEP, [this, canRedo](CCmdUI& ui) {
         canRedo(ui);
@@ -415,6 +430,11 @@ CMoviesBarBase* CUntitledFrame::GetMoviesBar()
     return m_moviesBar;
 }
 
+bool CUntitledFrame::OpenTextEditHoldsChanges() const
+{
+    return m_stage && m_stage->OnUpdateTextUndo();
+}
+
 bool CUntitledFrame::EndStageEdit()
 {
     return m_stage && m_stage->EndTextEditing();
@@ -454,10 +474,12 @@ void CUntitledFrame::OnOptions()
 
 void CUntitledFrame::OnUndoSteps(unsigned steps)
 {
-    // A text edit that was open is a step of its own, undone with the one
-    // before it. (Re-selecting a kept tool comes with the tool commands.)
+    // A text edit that was open is stored as a step of its own: with changes
+    // it is the first step undone, without any it is stepped over.
+    // (Re-selecting a kept tool comes with the tool commands.)
+    const bool heldChanges = OpenTextEditHoldsChanges();
     const bool endedText = EndStageEdit();
-    UndoAndRefresh(GetMovieDocument(), steps + (endedText ? 1 : 0));
+    UndoAndRefresh(GetMovieDocument(), steps + (endedText && !heldChanges ? 1 : 0));
 }
 
 void CUntitledFrame::OnRedoSteps(unsigned steps)

@@ -59,6 +59,8 @@ public:
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
 
     bool EndStageEdit();
+    // The stage's open text edit has changes that no step holds yet.
+    bool OpenTextEditHoldsChanges() const;
     void ShowDesignTips(int optionValue);
     void SetTipsAtTopOfMouse(bool atTop);
     bool AreDesignTipsShown() const;

@@ -5,6 +5,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
+#include "mordalen/fonts/SystemFontList.h"
 #include "panels/ColorPalatteDLG.h"
 #include "panels/ControlMap.h"
 #include "panels/FontNameCombo.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -110,17 +112,23 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
     auto* position = AddList(kPositionList, {tr("Normal"), tr("Superscript"), tr("Subscript")}, IDS_TIP_CHAR_POSITION);
     Place(position, 3, 13, 2);
 
-    int column = 0;
+    // Each paragraph field is named in full; the row has a layout of its own
+    // so that the names do not widen the columns of the rows above.
+    auto* paragraphRow = new QHBoxLayout;
+    paragraphRow->setSpacing(2);
     for (auto [id, minimum, maximum, tip] :
          {std::tuple{kEditIndent, -200, 200, IDS_TIP_INDENT}, std::tuple{kEditLeftMargin, 0, 200, IDS_TIP_LEFT_MARGIN},
           std::tuple{kEditRightMargin, 0, 200, IDS_TIP_RIGHT_MARGIN},
           std::tuple{kEditLineSpacing, -360, 360, IDS_TIP_LINE_SPACING}}) {
         CNumberEdit* edit = AddEdit(id, minimum, maximum, 0, tip);
-        Place(new QLabel(Tip(tip).left(1), this), 4, column);
-        Place(edit, 4, column + 1);
-        Place(AddSlider(edit, minimum, maximum, 0), 4, column + 2);
-        column += 3;
+        QLabel* label = AddLabel(Tip(tip) + QLatin1Char(':'), edit);
+        label->setToolTip(Tip(tip));
+        paragraphRow->addWidget(label);
+        paragraphRow->addWidget(edit);
+        paragraphRow->addWidget(AddSlider(edit, minimum, maximum, 0));
+        paragraphRow->addSpacing(6);
     }
+    m_grid->addLayout(paragraphRow, 4, 0, 1, 12);
     auto* url = AddTextEdit(kEditUrl, IDS_TIP_URL);
     Place(url, 4, 12);
     auto* target = AddList(kTargetList, {QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"),
@@ -185,9 +193,19 @@ void CProperties3::ListFonts()
     if (m_font->count() > 0)
         return;
     m_font->FillFonts(QString(), 285);
-    if (m_font->count() > 1)
-        m_font->setCurrentIndex(1);
+    // New texts are typed in the default face, as the stage draws it.
+    SelectFont(DefaultTextFace());
     m_applied.attributes.fontName = CString::FromQString(m_font->currentText());
+}
+
+void CProperties3::SelectFont(const CString& face)
+{
+    // A face that is not installed shows as the face it is drawn with.
+    int index = m_font->findText(face.ToQString(), Qt::MatchFixedString);
+    if (index < 0)
+        index = m_font->findText(CSystemFontList::GetInstance()->GetSubstitute(face).ToQString(), Qt::MatchFixedString);
+    if (index >= 0)
+        m_font->setCurrentIndex(index);
 }
 
 void CProperties3::showEvent(QShowEvent* event)
@@ -394,6 +412,8 @@ void CProperties3::UpdateFromSelection(int)
 
 void CProperties3::ReadAttributes(CTextAttributes* attributes)
 {
+    // The font list is the panel's before a new text takes its face.
+    ListFonts();
     // An empty field leaves the value given: each character keeps its own.
     const CTextAttributes read = ReadValues().attributes;
     CTextAttributes& a = *attributes;
@@ -431,9 +451,7 @@ void CProperties3::ShowAttributes(const CTextAttributes& a)
         static_cast<QComboBox*>(m_controls[kTypeList])->setCurrentIndex(a.type);
     if (!a.fontName.IsEmpty()) {
         ListFonts();
-        const int index = m_font->findText(a.fontName.ToQString());
-        if (index >= 0)
-            m_font->setCurrentIndex(index);
+        SelectFont(a.fontName);
     }
     SetField(kEditSize, a.fontSize);
     SetField(kEditSpacing, a.charSpacing);
@@ -457,6 +475,10 @@ void CProperties3::ShowAttributes(const CTextAttributes& a)
               | (a.alignment == kMixedTextByte ? kMixedAlignment : 0u);
     EnableByType();
     m_applied.attributes = a;
+    // A face shown as its substitute is no change the panel's next apply
+    // would write into the text.
+    if (!a.fontName.IsEmpty())
+        m_applied.attributes.fontName = CString::FromQString(m_font->currentText());
 }
 
 void CProperties3::ShowLink(const CString& url, int target)

@@ -106,6 +106,9 @@ private:
     // The font list is filled when first needed: scanning the system's
     // fonts is kept out of start-up.
     void ListFonts();
+    // Selects the face, or where it is not installed the face the system
+    // substitutes for it.
+    void SelectFont(const CString& face);
     CNumberEdit* AddEdit(UINT id, int minimum, int maximum, int value, UINT tip);
     CNumberEdit* AddTextEdit(UINT id, UINT tip);
     QToolButton* AddToggle(UINT id, CPicture picture, UINT tip);

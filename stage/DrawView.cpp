@@ -612,10 +612,8 @@ void CDrawView::RepaintFromCache(int flags)
                                           height() - m_rulerWidth - ScrollBarThickness));
         DrawViewFrameOnSurface();
     }
-    DrawSelectionFrames();
-    DrawFillHandles();
-    if (!m_textEditor && m_rulerWidth > 0)
-        DrawRulerGuides();
+    // The copy covered the overlays, an open text among them.
+    PaintOverlays();
 }
 
 void CDrawView::PaintOverlays()

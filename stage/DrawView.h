@@ -391,8 +391,12 @@ public:
     // Text editing on the stage
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.
-    bool OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom);
-    void OpenTextEditor(int left, int top, int right, int bottom) { OpenTextEditor(nullptr, left, top, right, bottom); }
+    // A new box (no element) of autoWidth grows with its text from left.
+    bool OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth = false);
+    void OpenTextEditor(int left, int top, int right, int bottom, bool autoWidth)
+    {
+        OpenTextEditor(nullptr, left, top, right, bottom, autoWidth);
+    }
     // The text element under the point: opens it with the caret at the
     // point, or moves the caret when it is the one open; another open text
     // is stored instead (with its undo step) and nothing opens.

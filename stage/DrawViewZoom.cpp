@@ -235,6 +235,8 @@ BOOL CDrawView::ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int bo
     if (!viewport.ScrollBoxIntoView(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight - 1, boxBottom - 1)),
                                     QRect(QPoint(visibleLeft, visibleTop), QPoint(visibleRight - 1, visibleBottom - 1))))
         return FALSE;
+    // The picture shows the old view: it is drawn for the new one.
+    InvalidateView();
     StoreForRendering(viewport);
     UpdateScrollBars();
     Redraw();

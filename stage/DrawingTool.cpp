@@ -17,6 +17,9 @@
 #include "stage/tools/DrawingCommit.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <QApplication>
+#include <QPoint>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -100,13 +103,16 @@ bool CDrawingTool::Release(const CToolPoint& point)
     } else if (v.m_toolSubKind == DrawTextBox) {
         // The box is erased as it was drawn before the release point,
         // snapped, spans it in whichever direction it was dragged, each side
-        // raised to the smallest box's.
+        // raised to the smallest box's. A click, rather than a drag, places
+        // a text that grows as it is typed.
         v.EndTextBoxDrag();
+        const bool click = (QPoint(x, y) - QPoint(v.m_dragStartX, v.m_dragStartY)).manhattanLength()
+            < QApplication::startDragDistance();
         v.SnapPoint(&x, &y);
         const int left = std::min(v.m_dragStartX, x), top = std::min(v.m_dragStartY, y);
         v.m_dragX = left + std::max(std::abs(x - v.m_dragStartX), MinTextBoxSize);
         v.m_dragY = top + std::max(std::abs(y - v.m_dragStartY), MinTextBoxSize);
-        v.OpenTextEditor(left, top, v.m_dragX, v.m_dragY);
+        v.OpenTextEditor(left, top, v.m_dragX, v.m_dragY, click);
         RebuildMovieExplorer();
     } else if (v.m_toolSubKind == DrawPen) {
         v.SnapPoint(&x, &y);

@@ -35,9 +35,7 @@ bool ControlHeld(Qt::KeyboardModifiers modifiers)
     return (modifiers & Qt::ControlModifier) != 0;
 }
 
-// The face and size of a new text box (a font the system substitutes when
-// it is not installed) when no text panel gives its own.
-const char* const kDefaultTextFace = "Arial";
+// The size of a new text box when no text panel gives its own.
 constexpr int kDefaultTextSize = 12;
 
 // A new text, once its step is recorded, goes on to the checks that follow
@@ -51,7 +49,7 @@ void NotifyNewSelectedText()
 
 } // namespace
 
-bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom)
+bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth)
 {
     CStageViewport viewport;
     if (!GetViewport(&viewport))
@@ -82,7 +80,7 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
         // A new box types in the text panel's face and size; without a
         // panel, in those texts have by default, so what is typed shows.
         CTextAttributes start;
-        start.fontName = kDefaultTextFace;
+        start.fontName = DefaultTextFace();
         start.fontSize = kDefaultTextSize;
         ReadTextPanelAttributes(&start);
         editor->m_fontName = start.fontName;
@@ -94,6 +92,7 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
         const int x1 = toModel(right, viewport.originX), y1 = toModel(bottom, viewport.originY);
         editor->SetFrame(0, 0, std::abs(x1 - x0), std::abs(y1 - y0), 0, std::min(x0, x1), std::min(y0, y1), 1.0, 1.0,
                          1.0, 0.0, 0.0, 1.0, margin, margin, clipRight, clipBottom);
+        editor->m_autoWidth = autoWidth;
     }
     editor->m_originX = viewport.originX;
     editor->m_originY = viewport.originY;
@@ -236,6 +235,10 @@ void CDrawView::DrawTextEditor()
 void CDrawView::PushTextState()
 {
     m_textStates.Push(*m_textEditor);
+    // What is typed is the movie's before the edit stores it: the document
+    // shows it is changed from the first change on.
+    if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
+        document->SetModifiedFlag();
 }
 
 void CDrawView::RestartCaretTimer(int periodMs)
@@ -310,6 +313,8 @@ void CDrawView::PressInTextEditor(int x, int y)
         DrawTextEditor();
         return;
     case 2:
+        // The width is the user's from now on.
+        m_textEditor->m_autoWidth = false;
         SetStageCursor(CursorTextBoxResize);
         m_dragState = DragTextBoxResize;
         m_dragging = true;

@@ -139,11 +139,16 @@ void CHistoryFile::RemoveSessionFolder()
     session.root.Empty();
 }
 
-bool CHistoryFile::SetCaption(int captionId, CMovieModel* movie)
+CString CHistoryFile::CaptionText(int captionId)
 {
     char buffer[CaptionChars + 1] = {};
     LoadUndoCaption(captionId, buffer, CaptionChars);
-    m_caption = buffer;
+    return buffer;
+}
+
+bool CHistoryFile::SetCaption(int captionId, CMovieModel* movie)
+{
+    m_caption = CaptionText(captionId);
     return Save(movie);
 }
 

@@ -23,6 +23,8 @@ public:
     CHistoryFile& operator=(const CHistoryFile&) = delete;
 
     bool SetCaption(int captionId, CMovieModel* movie);
+    // The caption a step of this caption id takes.
+    static CString CaptionText(int captionId);
     bool Save(CMovieModel* movie);
     // Reads the snapshot into movie, which must be empty; a failure is
     // reported and answers false.

@@ -237,8 +237,32 @@ void CTextEditor::LoadOutlines()
         g->LoadOutlineWith(m_fontLoader);
 }
 
+void CTextEditor::FitBoxToText()
+{
+    int widest = 0;
+    for (const CTextGlyph* head = m_glyphs; head;) {
+        // As BreakLines takes them: the head's margins with their inset, and
+        // its indent, raised so that the first line starts inside the inset.
+        const int L = std::max(kMarginInset, head->m_leftMargin + kMarginInset);
+        const int R = std::max(kMarginInset, head->m_rightMargin + kMarginInset);
+        int need = L + R + std::max(head->m_indent, kMarginInset - L);
+        const CTextGlyph* g = head;
+        for (; g; g = g->GetNext()) {
+            need += GlyphLayoutAdvance(*g) + Spacing(*g);
+            if (g->IsParagraphBreak())
+                break;
+        }
+        widest = std::max(widest, need);
+        head = g ? g->GetNext() : nullptr;
+    }
+    if (m_glyphs)
+        m_boxRight = m_boxLeft + widest;
+}
+
 void CTextEditor::Layout()
 {
+    if (m_autoWidth)
+        FitBoxToText();
     m_paragraphs.clear();
     m_lineStarts.clear();
     m_lineCount = 0;

@@ -242,6 +242,10 @@ public:
     int m_boxTop = 0;
     int m_boxRight = 0;
     int m_boxBottom = 0;
+    // The box is as wide as the text: each layout sets its right edge so
+    // that every paragraph takes one line (a text placed by a click, not
+    // drawn as a box). A text without glyphs keeps the box it has.
+    bool m_autoWidth = false;
     // (0, 0, box width, box height) after each layout.
     int m_localRight = 0;
     int m_localBottom = 0;
@@ -288,6 +292,9 @@ public:
 
 private:
     void PlaceLinesVertically();
+    // The box's right edge for m_autoWidth: the widest paragraph on one line
+    // between its margins and indent.
+    void FitBoxToText();
     // The first line of each paragraph and where each line's first glyph
     // lies in the chain, rebuilt by each layout.
     struct LineStart

@@ -1,11 +1,23 @@
 #include "model/text/TextPanelBridge.h"
 
+#include "mordalen/fonts/SystemFontList.h"
+
 namespace {
+
+// The face texts are given by default on the platform the movies are made
+// for.
+constexpr const char* kDefaultTextFace = "Arial";
 
 CTextPanelBridge* g_textPanel = nullptr;
 std::function<void()> g_makeTextPanel;
 
 } // namespace
+
+CString DefaultTextFace()
+{
+    const CString installed = CSystemFontList::GetInstance()->GetSubstitute(kDefaultTextFace);
+    return installed.IsEmpty() ? CString(kDefaultTextFace) : installed;
+}
 
 void SetTextPanelBridge(CTextPanelBridge* panel)
 {

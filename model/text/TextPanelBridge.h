@@ -12,6 +12,13 @@
 #include <cstdint>
 #include <functional>
 
+// The face a new text is typed in until the user picks one: this face where
+// it is installed, else the face the system substitutes for it
+// (CSystemFontList::GetSubstitute, as texts are drawn and exported), so
+// that a new text is in a face the machine has (the face itself on a
+// machine without fonts).
+CString DefaultTextFace();
+
 // A value that differs among the glyphs shown.
 constexpr int kMixedTextValue = -1;
 constexpr uint8_t kMixedTextByte = 255;

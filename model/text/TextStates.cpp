@@ -24,6 +24,8 @@ std::unique_ptr<CTextField> MakeTextFieldFromEditor(const CTextEditor& editor)
     text->SetEditFlag1(editor.m_showBorder);
     text->m_right = editor.m_boxRight - editor.m_boxLeft;
     text->m_bottom = editor.m_boxBottom - editor.m_boxTop;
+    if (editor.m_autoWidth)
+        text->m_editFlags = CTextField::AutoSize;
     for (const CTextGlyph* g = editor.GetGlyphs(); g; g = g->GetNext())
         text->GetGlyphs().Append(g->Clone());
     return text;

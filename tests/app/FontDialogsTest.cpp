@@ -88,9 +88,11 @@ TEST_F(FontDialogs, DialogMapsSelectedRowsAndOkAppliesCancelKeepsTheNames)
         CDlgMissingFonts dialog(&check);
         QTreeWidget* list = dialog.GetList();
         ASSERT_EQ(list->topLevelItemCount(), 2);
-        // Rows start with the default replacement: Arial or the first face.
+        // Rows start with the face each text is drawn with meanwhile.
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(list->topLevelItem(row)->text(1),
+                      CSystemFontList::GetInstance()->GetSubstitute(row == 0 ? kMissingA : kMissingB).ToQString());
         const QString defaultFace = dialog.GetDefaultFace().ToQString();
-        EXPECT_EQ(list->topLevelItem(0)->text(1), defaultFace);
         EXPECT_GE(dialog.GetFontCombo()->findText(defaultFace), 0);
         // One choice sets every selected row; System Default sets them back.
         list->selectAll();

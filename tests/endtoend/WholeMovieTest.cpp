@@ -308,8 +308,8 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
 
     // A text typed on the stage; a press outside its box ends the edit and
     // leaves it selected, and the text panel gives it font, size and colour.
-    // The new text's face is missing here: the program offers a substitute,
-    // which the user takes.
+    // The new text is typed in the default face as this machine has it: no
+    // question about missing fonts comes up.
     DialogAnswerer<CDlgMissingFonts> missingFonts([](CDlgMissingFonts* dialog) {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -320,6 +320,7 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
     m_stageMouse.Click(300, 225);
     ASSERT_EQ(m_stage->m_textEditor, nullptr);
     WaitForIdleRefresh(m_frame);
+    EXPECT_EQ(missingFonts.Count(), 0);
     auto* textPanel = ShownPane<CProperties3>(IDP_PROPERTIES, ID_VIEW_PROPERTIES);
     ASSERT_NE(textPanel, nullptr) << "the new text is selected: the text panel shows";
     auto* fonts = static_cast<QComboBox*>(textPanel->GetControl(CProperties3::kFontList));

@@ -550,6 +550,28 @@ TEST_F(TextPanel, EverySliderStartsAtItsEditsValue)
     }
 }
 
+// The indent, margin and line-spacing fields each carry a label that names
+// them, shown beside the field and read out for it.
+TEST_F(TextPanel, TheParagraphFieldsSayWhatTheyAre)
+{
+    const std::pair<UINT, QString> fields[] = {{CProperties3::kEditIndent, QStringLiteral("Indent")},
+                                               {CProperties3::kEditLeftMargin, QStringLiteral("Left Margin")},
+                                               {CProperties3::kEditRightMargin, QStringLiteral("Right Margin")},
+                                               {CProperties3::kEditLineSpacing, QStringLiteral("Line Spacing")}};
+    m_textPanel->show();
+    for (const auto& [id, name] : fields) {
+        SCOPED_TRACE(name.toStdString());
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : m_textPanel->findChildren<QLabel*>())
+            if (candidate->buddy() == m_textPanel->GetEdit(id))
+                label = candidate;
+        ASSERT_NE(label, nullptr) << "a label names the field";
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->text().startsWith(name)) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip(), name);
+    }
+}
+
 TEST_F(TextPanel, EnablingFollowsTheTypeAndEditable)
 {
     struct Case

@@ -520,7 +520,22 @@ TEST_F(StageInput, ATextBoxIsAtLeastTwentyPixelsAndLeavesNoOutline)
     EXPECT_EQ(m_view->m_dragX, press.x() + 20) << "5 pixels wide opens 20";
     EXPECT_EQ(m_view->m_dragY, press.y() + 40);
     EXPECT_FALSE(m_view->m_dragging);
-    EXPECT_TRUE(DrawingArea(*m_view) == before) << "the outline is gone";
+    // The open text's box shows where the outline was; around it the stage
+    // is as it was, and inside it no dot of the outline is left.
+    ASSERT_NE(m_view->m_textEditor, nullptr);
+    const QImage shown = DrawingArea(*m_view);
+    const int r = m_view->m_rulerWidth;
+    const QRect box = m_view->m_textEditor->ScreenBox().boundingRect().translated(-r, -r);
+    const QRect around = box.adjusted(-4, -4, 4, 4);
+    bool asBefore = true;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!around.contains(x, y) && shown.pixel(x, y) != before.pixel(x, y))
+                asBefore = false;
+    EXPECT_TRUE(asBefore) << "the outline is gone";
+    const QColor inside = shown.pixelColor(box.center());
+    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+        EXPECT_EQ(shown.pixelColor(press.x() + 5 - r, y), inside) << "no dot of the outline at " << y;
     EXPECT_TRUE(Elements().empty());
     EXPECT_EQ(DrawSteps(), 0) << "the text records its own step when it is committed";
 }

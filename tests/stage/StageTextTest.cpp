@@ -264,7 +264,9 @@ TEST_F(StageText, WithoutATextPanelANewBoxTypesInTheDefaultFaceAndSize)
     ASSERT_EQ(Elements().size(), 1u);
     const CTextGlyph* glyph = TextOfElement(Elements().front())->GetGlyphs().GetHead();
     ASSERT_NE(glyph, nullptr);
-    EXPECT_STREQ(glyph->GetFontName(), "Arial");
+    // The default face as this machine has it.
+    EXPECT_EQ(CString(glyph->GetFontName()), DefaultTextFace());
+    EXPECT_TRUE(CSystemFontList::GetInstance()->FindFont(glyph->GetFontName()));
     EXPECT_EQ(glyph->m_size, 12);
 }
 
