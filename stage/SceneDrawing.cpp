@@ -126,8 +126,8 @@ void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& vi
         }
     }
     if (timeline.m_kind != CTimelineModel::Scene) {
-        const int x = viewport.rulerWidth + TruncToInt((timeline.m_registrationX - viewport.originX) * viewport.zoom);
-        const int y = viewport.rulerWidth + TruncToInt((timeline.m_registrationY - viewport.originY) * viewport.zoom);
+        const int x = FloorToInt(viewport.ToPixelsX(timeline.m_registrationX));
+        const int y = FloorToInt(viewport.ToPixelsY(timeline.m_registrationY));
         m_dc.save();
         m_dc.setRenderHint(QPainter::Antialiasing, false);
         m_dc.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

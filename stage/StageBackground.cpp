@@ -61,8 +61,8 @@ Layout MakeLayout(QSize client, const CBackgroundLook& look, int low, int highX,
     l.grid.snapMode = look.gridSnapMode;
     l.grid.stepX = std::max(1, TruncToInt(v.zoom * look.gridSpacingX));
     l.grid.stepY = std::max(1, TruncToInt(v.zoom * look.gridSpacingY));
-    const int top = r + TruncToInt((v.stageY - v.originY) * v.zoom);
-    const int left = r + TruncToInt((v.stageX - v.originX) * v.zoom);
+    const int top = FloorToInt(v.ToPixelsY(v.stageY));
+    const int left = FloorToInt(v.ToPixelsX(v.stageX));
     if (!look.symbol) {
         const int bottom = top + TruncToInt(look.movie.height() * v.zoom);
         const int right = left + TruncToInt(look.movie.width() * v.zoom);

@@ -129,25 +129,28 @@ CScrollResult ScrollAxis(double origin, double zoom, double panLimit, int code, 
 {
     const int line = TruncToInt(25 / zoom);
     const int page = TruncToInt(100 / zoom);
+    // Every step moves the view by whole pixels, at any zoom, so that the
+    // picture moves with it and only the strip it exposes is drawn.
+    auto to = [&](double target) { return WholePixelOrigin(origin, target, zoom, panLimit); };
     switch (code) {
     case LineUp:
-        origin = std::max(0.0, origin - line);
+        origin = to(std::max(0.0, origin - line));
         return {origin, std::max(minimum, TruncToInt(origin * zoom)), true};
     case LineDown:
-        origin = std::min(panLimit, origin + line);
+        origin = to(std::min(panLimit, origin + line));
         return {origin, std::min(maximum, TruncToInt(origin * zoom)), true};
     case PageUp:
-        origin = std::max(0.0, origin - page);
+        origin = to(std::max(0.0, origin - page));
         return {origin, std::min(maximum, TruncToInt(origin * zoom)), true};
     case PageDown:
-        origin = std::min(panLimit, origin + page);
+        origin = to(std::min(panLimit, origin + page));
         return {origin, std::min(maximum, TruncToInt(origin * zoom)), true};
     case ThumbPosition:
     case ThumbTrack: {
         // The position is capped at the maximum, compared unsigned.
         const unsigned capped = std::min(unsigned(thumbPosition), unsigned(maximum));
         const int span = maximum - minimum;
-        return {span != 0 ? panLimit * int(capped) / span : origin, thumbPosition, true};
+        return {span != 0 ? to(panLimit * int(capped) / span) : origin, thumbPosition, true};
     }
     default:
         return {origin, barPosition, false};

@@ -34,8 +34,8 @@ struct CStageViewport
 
     double ToUnitsX(double px) const { return (px - rulerWidth) / zoom + originX; }
     double ToUnitsY(double py) const { return (py - rulerWidth) / zoom + originY; }
-    double ToPixelsX(double u) const { return (u - originX) * zoom + rulerWidth; }
-    double ToPixelsY(double u) const { return (u - originY) * zoom + rulerWidth; }
+    double ToPixelsX(double u) const { return ViewCoordinate(u, originX, zoom, rulerWidth); }
+    double ToPixelsY(double u) const { return ViewCoordinate(u, originY, zoom, rulerWidth); }
     // The same mapping as the display items take it.
     CViewTransform ToViewTransform() const;
 

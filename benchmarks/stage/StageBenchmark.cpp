@@ -77,16 +77,26 @@ std::unique_ptr<CShapeModel> Circle(double r, int fillId, int lineId)
 // The gradients' two stops.
 constexpr QRgb GradientFrom = qRgba(0xFF, 0, 0, 255), GradientTo = qRgba(0, 0, 0xFF, 255);
 
+// How the circles lie: on the stage, every other stroked with a 1-pixel
+// line; or spread over the whole 1280 x 800 view, every fourth stroked with
+// a 2-pixel line.
+enum class Layout { OnStage, OverTheView };
+
 struct StageScene
 {
     // percent: the zoom; 0 fits the stage in the 1280 x 800 window (about
     // 250 %).
-    explicit StageScene(int shapes, int percent = 100)
+    explicit StageScene(int shapes, int percent = 100, Layout layout = Layout::OnStage)
     {
         movie = new CMovieModel;
         GetWorkspace().AddMovie(movie);
         CTimelineModel* scene = movie->NewScene("");
         movie->SetCurrentTimeline(scene);
+        view = ShowStageForBenchmark();
+        if (percent == 0)
+            view->ZoomFitInWindow();
+        else
+            view->SetZoomPercent(percent);
         // Colours as the fill table keeps them: 0xBBGGRR, alpha 64 (100 %).
         const CGradientStop stops[2] = {{0, 0x640000FF}, {255, 0x64FF0000}};
         const int fills[4] = {
@@ -95,20 +105,33 @@ struct StageScene
             movie->GetFillStyles().AddGradient(CFillStyle::LinearGradient, 2, stops),
             movie->GetFillStyles().AddGradient(CFillStyle::RadialGradient, 2, stops),
         };
-        const int line = movie->GetLineStyles().Add(1, 0x202020, 100);
+        const bool spread = layout == Layout::OverTheView;
+        const int line = movie->GetLineStyles().Add(spread ? 2 : 1, 0x202020, 100);
+        // The units the view shows, less a circle's reach.
+        const CStageViewport v = CStageViewport::Of(*scene);
+        const QRectF shown(QPointF(v.ToUnitsX(RulerThickness) + Radius, v.ToUnitsY(RulerThickness) + Radius),
+                           QPointF(v.ToUnitsX(1280 - ScrollBarThickness) - Radius,
+                                   v.ToUnitsY(800 - ScrollBarThickness) - Radius));
         CFrameModel* frame = scene->GetLayers().GetHead()->GetFrame(1);
         for (int i = 0; i < shapes; ++i) {
+            const bool stroked = spread ? i % 4 == 0 : i % 2 != 0;
             auto element = std::make_unique<CElementInst>();
-            element->AddRef(CElementRef::Shape, movie->AddShape(Circle(Radius, fills[i % 4], i % 2 ? line : 0)));
-            element->m_translateX = 1800 + 20 + (i * 37) % 360;
-            element->m_translateY = 1850 + 20 + (i * 53) % 260;
+            element->AddRef(CElementRef::Shape, movie->AddShape(Circle(Radius, fills[i % 4], stroked ? line : 0)));
+            if (spread) {
+                // A lattice walk that covers the area evenly at any count.
+                element->m_translateX = shown.left() + std::fmod(i * 0.618034 * shown.width(), shown.width());
+                element->m_translateY = shown.top() + std::fmod(i * 0.7548777 * shown.height(), shown.height());
+            } else {
+                element->m_translateX = 1800 + 20 + (i * 37) % 360;
+                element->m_translateY = 1850 + 20 + (i * 53) % 260;
+            }
             elements.push_back(frame->AddElement(std::move(element)));
         }
-        view = ShowStageForBenchmark();
-        if (percent == 0)
-            view->ZoomFitInWindow();
-        else
-            view->SetZoomPercent(percent);
+        // The circles came behind the view's back: its display is built anew.
+        scene->InvalidateAllElements();
+        view->m_rebuildDisplay = true;
+        view->InvalidateView();
+        view->Redraw();
     }
     ~StageScene()
     {
@@ -277,17 +300,20 @@ double DifferingShare(const QImage& stage, const QImage& floor, const QRect& are
 }
 
 // A full repaint beside its QPainter floor (x_floor, goal 1.15 or less).
+// Arguments: circles, zoom percent, layout (0 on the stage, 1 over the view).
 void BM_FullRepaint(benchmark::State& state)
 {
-    StageScene scene(int(state.range(0)), int(state.range(1)));
+    StageScene scene(int(state.range(0)), int(state.range(1)), Layout(state.range(2)));
     // The circles on the stage's white, beside the same drawn by the floor.
     CPainterFloor floor(scene, scene.view->GetSurface());
     floor.Draw();
     const CStageViewport v = CStageViewport::Of(*scene.movie->GetCurrentTimeline());
     const double reach = (Radius + 1) * v.zoom;
-    const QRect circles = QRectF(QPointF(v.ToPixelsX(1820) - reach, v.ToPixelsY(1870) - reach),
-                                 QPointF(v.ToPixelsX(2180) + reach, v.ToPixelsY(2130) + reach))
-                              .toAlignedRect() &
+    const QRect circles = (Layout(state.range(2)) == Layout::OverTheView
+                               ? QRect(0, 0, 1280, 800)
+                               : QRectF(QPointF(v.ToPixelsX(1820) - reach, v.ToPixelsY(1870) - reach),
+                                        QPointF(v.ToPixelsX(2180) + reach, v.ToPixelsY(2130) + reach))
+                                     .toAlignedRect()) &
         scene.view->GetSurface().rect().adjusted(RulerThickness, RulerThickness, -ScrollBarThickness,
                                                  -ScrollBarThickness);
     state.counters["differing_share"] = DifferingShare(scene.view->GetSurface(), floor.Image(), circles);
@@ -299,17 +325,20 @@ void BM_FullRepaint(benchmark::State& state)
     ratio.Report(state);
 }
 BENCHMARK(BM_FullRepaint)
-    ->ArgsProduct({{1000, 10000}, {100}})
-    ->Args({1000, 0})
+    ->ArgsProduct({{1000, 10000}, {100}, {0}})
+    ->Args({1000, 0, 0})
+    ->ArgsProduct({{1000, 10000}, {100, 110}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 // A scroll step (a line down and back up by turns) beside a full repaint
-// (goal 0.25 or less). A scroll leaves the items its strip does not show
-// where they stood, for the next reader of them all to place: here, untimed,
+// (goal 0.25 or less), at zooms that map units to whole pixels and to
+// fractions of one. A scroll leaves the items its strip does not show where
+// they stood, for the next reader of them all to place: here, untimed,
 // before each full repaint, which is timed over a display at its view.
+// Arguments: circles, zoom percent, layout.
 void BM_ScrollStep(benchmark::State& state)
 {
-    StageScene scene(1000);
+    StageScene scene(int(state.range(0)), int(state.range(1)), Layout(state.range(2)));
     const CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
     CFloorRatio ratio;
     bool down = true;
@@ -321,7 +350,10 @@ void BM_ScrollStep(benchmark::State& state)
     }
     ratio.Report(state);
 }
-BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStep)
+    ->Args({1000, 100, 0})
+    ->ArgsProduct({{1000, 10000}, {100, 110}, {1}})
+    ->Unit(benchmark::kMillisecond);
 
 // What a scroll leaves for later: the items of 1,000 placed at the view
 // once, by the first reader of them all after any number of scroll steps,
@@ -402,16 +434,23 @@ void BM_CacheBlit(benchmark::State& state)
 }
 BENCHMARK(BM_CacheBlit)->Unit(benchmark::kMillisecond);
 
+// A zoom step from 100 % to the argument's zoom and back, by turns, beside a
+// full repaint at the zoom it reached (goal 1 or less). Arguments: circles,
+// zoom percent.
 void BM_ZoomStep(benchmark::State& state)
 {
-    StageScene scene(1000);
+    StageScene scene(int(state.range(0)), 100, Layout::OverTheView);
+    const int percent = int(state.range(1));
+    CFloorRatio ratio;
     bool in = true;
     for (auto _ : state) {
-        scene.view->SetZoomPercent(in ? 150 : 100);
+        ratio.Measured([&] { scene.view->SetZoomPercent(in ? percent : 100); });
+        ratio.Floor(state, [&] { scene.FullRepaint(); });
         in = !in;
     }
+    ratio.Report(state);
 }
-BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStep)->ArgsProduct({{1000, 10000}, {110, 200}})->Unit(benchmark::kMillisecond);
 
 // One mouse move of a drawing drag over 1,000 elements: the feedback
 // erased and drawn again, and the window shown. Tools: 2 rectangle, 6

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -247,6 +248,39 @@ TEST_F(DisplayItems, SelectionBoxAndHandlesAreDrawn)
 }
 
 } // namespace
+
+// A scroll step at a zoom that maps units to fractions of a pixel is taken
+// as whole pixels, and every point (on the twips grid) that both views show
+// then maps exactly those pixels away: a picture moved by the step is the
+// one drawn anew.
+TEST(ViewTransforms, ViewsWholePixelsApartMapEveryPointWholePixelsApart)
+{
+    for (const double zoom : {1.1, 0.33, 1.3, 0.7, 4.0}) {
+        CViewTransform from{0, 0, 1683.37, 1702.9, zoom, 22};
+        for (int step = 0; step < 10; ++step) {
+            CViewTransform to = from;
+            // Lines to the right, pages up and down by turns.
+            const double page = (step % 2 ? 1 : -1) * std::trunc(100 / zoom);
+            to.originX = WholePixelOrigin(from.originX, from.originX + std::trunc(25 / zoom), zoom, 4000);
+            to.originY = WholePixelOrigin(from.originY, from.originY + page, zoom, 4000);
+            int dx = 0, dy = 0;
+            ASSERT_TRUE(WholePixelShift(from, to, &dx, &dy)) << zoom;
+            EXPECT_LT(dx, 0);
+            EXPECT_NE(dy, 0);
+            for (int twips = 30000; twips < 60000; twips += 7) {
+                const double u = twips / 20.0;
+                if (from.ToViewX(u) >= 0 && to.ToViewX(u) >= 0)
+                    ASSERT_EQ(to.ToViewX(u), from.ToViewX(u) + dx) << zoom << " at " << u;
+                if (from.ToViewY(u) >= 0 && to.ToViewY(u) >= 0)
+                    ASSERT_EQ(to.ToViewY(u), from.ToViewY(u) + dy) << zoom << " at " << u;
+            }
+            from = to;
+        }
+    }
+    // At an end of the pasteboard the step goes all the way.
+    EXPECT_EQ(WholePixelOrigin(12.3, 0, 1.1, 3600), 0);
+    EXPECT_EQ(WholePixelOrigin(3590.3, 3600, 1.1, 3600), 3600);
+}
 
 TEST(ViewTransforms, AScrollIsAMoveByWholePixelsOnlyAtTheSameZoom)
 {

@@ -29,6 +29,9 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -534,9 +537,9 @@ TEST_F(PartialRepaint, ItemsReadAfterScrollsStandWhereTheViewShowsThem)
          },
          true},
         {"zoom to 130 %", [&] { m_view->SetZoomPercent(130); }, false},
-        // A line at 130 % is 24.7 pixels: the display is taken to the view.
-        {"scroll by a fraction of a pixel", [&] { m_view->OnVScroll(LineDown, 0); }, false},
-        {"hit test after the fraction", [&] { hitsItsElement(OneInView()); }, false},
+        // A line at 130 % is 24.7 pixels, taken as 24.
+        {"scroll at 130 %", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+        {"hit test at 130 %", [&] { hitsItsElement(OneInView()); }, false},
         {"zoom to 200 %", [&] { m_view->SetZoomPercent(200); }, false},
         {"scroll at 200 %", [&] { m_view->OnVScroll(LineDown, 0); }, true},
         {"hit test at 200 %", [&] { hitsItsElement(OneInView()); }, false},
@@ -552,4 +555,42 @@ TEST_F(PartialRepaint, ItemsReadAfterScrollsStandWhereTheViewShowsThem)
         {"scroll under the mask", [&] { m_view->OnVScroll(LineDown, 0); }, true},
         {"scroll under the mask again", [&] { m_view->OnHScroll(LineUp, 0); }, true},
     });
+}
+
+// At a zoom that maps units to fractions of a pixel, a scroll still moves
+// the picture by whole pixels and draws only the strip it exposed: by a
+// line, a page, the wheel and the thumb, before and after a zoom step, with
+// the grid and the stage's edges in the picture.
+TEST_F(PartialRepaint, ScrollsAtEveryZoomShowWhatAFullRepaintShows)
+{
+    auto wheel = [&](int delta) {
+        const QPointF at(300, 200);
+        QWheelEvent event(at, m_view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    for (const int percent : {110, 33, 400}) {
+        SCOPED_TRACE(std::to_string(percent) + " %");
+        m_view->SetZoomPercent(percent);
+        m_view->Redraw();
+        Run({
+            {"a line down", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+            {"a line right", [&] { m_view->OnHScroll(LineDown, 0); }, true},
+            {"a line up", [&] { m_view->OnVScroll(LineUp, 0); }, true},
+            {"a page down", [&] { m_view->OnVScroll(PageDown, 0); }, true},
+            {"the wheel down", [&] { wheel(-120); }, true},
+            {"the wheel up", [&] { wheel(120); }, true},
+            {"the thumb dragged",
+             [&] {
+                 for (const QScrollBar* bar : m_view->findChildren<QScrollBar*>())
+                     if (bar->orientation() == Qt::Horizontal)
+                         m_view->OnHScroll(ThumbTrack, bar->value() + 7);
+             },
+             true},
+            {"a zoom step", [&] { m_view->SetZoomPercent(percent + 10); }, false},
+            {"a line down after it", [&] { m_view->OnVScroll(LineDown, 0); }, true},
+            {"the zoom stepped back", [&] { m_view->SetZoomPercent(percent); }, false},
+            {"a line left after it", [&] { m_view->OnHScroll(LineUp, 0); }, true},
+        });
+    }
 }
