@@ -27,6 +27,7 @@ void CFrameModel::CopyTo(CFrameModel& target) const
     frame->m_actions = m_actions;
     frame->m_actionsFirst = m_actionsFirst;
     frame->m_actionBlocks = m_actionBlocks;
+    frame->m_keptActions = m_keptActions;
     frame->m_moveMode = m_moveMode;
     frame->m_moveEase = m_moveEase;
     frame->m_rotateMode = m_rotateMode;
@@ -191,6 +192,11 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             for (const CActionBlock& block : m_actionBlocks)
                 ar << block.m_text << int32_t(block.m_after);
         }
+        if (version >= 7) {
+            for (const CActionBlock& block : m_actionBlocks)
+                ar.WriteByteArray(block.m_keptBytes);
+            m_keptActions.Serialize(ar);
+        }
         return;
     }
     int32_t number, keyframe, layerId;
@@ -220,5 +226,11 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             ar >> block.m_text >> after;
             block.m_after = std::max(after, 0);
         }
+    }
+    m_keptActions = {};
+    if (version >= 7) {
+        for (CActionBlock& block : m_actionBlocks)
+            ar.ReadByteArray(block.m_keptBytes);
+        m_keptActions.Serialize(ar);
     }
 }

@@ -29,6 +29,7 @@ std::unique_ptr<CTimelineModel> CTimelineModel::Clone() const
     copy->m_registrationX = m_registrationX;
     copy->m_registrationY = m_registrationY;
     copy->m_initScript = m_initScript;
+    copy->m_keptInitScript = m_keptInitScript;
     copy->m_initFrame = m_initFrame;
     copy->m_initOrder = m_initOrder;
     copy->m_actionsContext = m_actionsContext;
@@ -57,6 +58,8 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
             e->Serialize(ar, version);
         if (version >= 4)
             ar << int32_t(m_initFrame) << int32_t(m_initOrder);
+        if (version >= 7)
+            m_keptInitScript.Serialize(ar);
         return;
     }
     int32_t id, nextLayerId, folderCount, currentFrame, kind, rulerWidth, actionsContext;
@@ -94,6 +97,8 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         m_initFrame = std::max(initFrame, 0);
         m_initOrder = std::max(initOrder, 0);
     }
+    if (version >= 7)
+        m_keptInitScript.Serialize(ar);
     m_editPathLink = nullptr;
 }
 

@@ -409,6 +409,121 @@ TEST_F(ImportExportPlayerTest, ActionsAmongPlacementsKeepTheirPlaceUntilTheScrip
 
 namespace {
 
+// A DefineFunction record with its body after it, as SWF 5 and 6
+// compilers write functions.
+ActionBytes DefineFunction(const std::string& name, const std::vector<std::string>& params, const ActionBytes& body)
+{
+    ActionBytes payload = Str(name);
+    payload.push_back(static_cast<uint8_t>(params.size()));
+    payload.push_back(0);
+    for (const std::string& param : params) {
+        const ActionBytes text = Str(param);
+        payload.insert(payload.end(), text.begin(), text.end());
+    }
+    payload.push_back(static_cast<uint8_t>(body.size() & 0xFF));
+    payload.push_back(static_cast<uint8_t>(body.size() >> 8));
+    return Join({Record(ActDefineFunction, payload), body});
+}
+
+// name(); with no arguments, its result dropped.
+ActionBytes CallDropped(const std::string& name)
+{
+    return Join({PushInt(0), PushString(name), Op(ActCallFunction), Op(ActPop)});
+}
+
+// A movie whose frames each run one script, the last one stopping.
+struct COwnActionsCase
+{
+    const char* name;
+    int version;
+    std::vector<ActionBytes> frames;
+    QStringList traces;   // what the original prints
+};
+
+std::vector<uint8_t> OwnActionsMovie(const COwnActionsCase& c)
+{
+    CSwfTestFile file(c.version);
+    for (size_t k = 0; k < c.frames.size(); ++k) {
+        const ActionBytes code = k + 1 == c.frames.size() ? Join({c.frames[k], Op(ActStop)}) : c.frames[k];
+        file.AddTag(kTagDoAction, Actions(code));
+        file.AddShowFrame();
+    }
+    file.SetFrameCount(static_cast<uint16_t>(c.frames.size()));
+    return file.Build();
+}
+
+std::vector<COwnActionsCase> OwnActionsCases()
+{
+    const ActionBytes traceThis = Join({PushString("this"), Op(ActGetVariable), Op(ActTrace)});
+    const ActionBytes argumentCount =
+        Join({PushString("arguments"), Op(ActGetVariable), PushString("length"), Op(ActGetMember), Op(ActTrace)});
+    // var g = function () { trace(arguments.length); }; g(1, 2, 3);
+    const ActionBytes nested =
+        Join({PushString("g"), DefineFunction("", {}, argumentCount), Op(ActDefineLocal), PushInt(3), PushInt(2),
+              PushInt(1), PushInt(3), PushString("g"), Op(ActCallFunction), Op(ActPop)});
+    return {
+        // A jump back to code that pushes again: each round leaves a value
+        // for the traces after the loop, which no statements express.
+        {"stackloop", 6,
+         {CActionAssembler()
+              .Add(Set("i", PushInt(0)))
+              .Label("again")
+              .Add(Join({PushString("round"), Set("i", Join({Get("i"), Op(ActIncrement)})), Get("i"), PushInt(3),
+                         Op(ActLess2)}))
+              .BranchTo(ActIf, "again")
+              .Add(Join({Op(ActTrace), Op(ActTrace), Op(ActTrace)}))
+              .Finish()},
+         {"round", "round", "round"}},
+        {"thisplain", 6, {Join({DefineFunction("f", {}, traceThis), CallDropped("f")})}, {"_level0"}},
+        {"nestedarguments", 6, {Join({DefineFunction("outer", {}, nested), CallDropped("outer")})}, {"3"}},
+    };
+}
+
+} // namespace
+
+// Scripts whose statements would not run as their actions do: the import
+// says which, the export writes their own actions, also through a saved
+// project, and the movie prints what the original printed. An edited
+// script compiles as any other.
+TEST_F(ImportExportPlayerTest, ScriptsTheirTextCannotCarryRunTheirOwnActions)
+{
+    for (const COwnActionsCase& c : OwnActionsCases()) {
+        const std::string path = m_folder + "/" + c.name + ".swf";
+        const std::vector<uint8_t> bytes = OwnActionsMovie(c);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        SwfPlayOptions options;
+        options.frames = static_cast<int>(c.frames.size()) + 1;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces.join(" | ").toStdString(),
+                  c.traces.join(" | ").toStdString())
+            << c.name;
+
+        CMessageBoxCapture boxes;
+        const std::string again = ImportAndExport(path, c.name, true);
+        ASSERT_FALSE(again.empty()) << c.name;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(again), options).traces.join(" | ").toStdString(),
+                  c.traces.join(" | ").toStdString())
+            << c.name;
+    }
+
+    // An edited script compiles from its text: here a listing, which
+    // compiles to no code.
+    const std::string path = m_folder + "/" + OwnActionsCases().front().name + ".swf";
+    const auto edit = [](CMovieModel& movie) {
+        CFrameModel* frame = movie.GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+        ASSERT_NE(frame, nullptr);
+        frame->m_actions += "trace(\"edited\");\n";
+    };
+    CMessageBoxCapture boxes;
+    const std::string edited = ImportAndExport(path, "edited", false, edit);
+    ASSERT_FALSE(edited.empty());
+    SwfPlayOptions options;
+    options.frames = 2;
+    EXPECT_EQ(PlaySwf(QString::fromStdString(edited), options).traces, QStringList({"edited"}));
+}
+
+namespace {
+
 // Places the field of that character as "tf" and traces properties of its
 // first character's text format, then its maxscroll when asked; one frame.
 void PlaceFieldAndTraceFormat(CSwfTestFile& file, uint16_t character, std::initializer_list<const char*> properties,
