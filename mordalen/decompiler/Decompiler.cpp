@@ -158,7 +158,9 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
             kept = tree.statements[0];
             tree.statements.erase(tree.statements.begin());
         }
-        if (decompiler::RecognizeClass(tree.statements, className, text))
+        // Init actions that no class file would carry stay init actions,
+        // which the movie keeps.
+        if (!tree.classLosesMeaning && decompiler::RecognizeClass(tree.statements, className, text))
             return CString(std::move(text));
         // The recognition took the statements apart: the text is made anew.
         if (kept)

@@ -4,7 +4,9 @@
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
+#include <cmath>
 #include <optional>
+#include <sstream>
 
 namespace decompiler {
 
@@ -34,7 +36,7 @@ class CMeaningCheck
 public:
     CMeaningCheck(const CDecompileState& state) : m_state(state), m_pool(state.pool) {}
 
-    std::string Run()
+    CLostMeaning Run()
     {
         const CActionList& list = m_state.list;
         for (size_t i = 0; i < m_state.scriptEnd && i < list.Count(); ++i) {
@@ -42,10 +44,10 @@ public:
             while (!m_open.empty() && record.offset >= m_open.back().end)
                 m_open.pop_back();
             Step(record);
-            if (!m_reason.empty())
-                return m_reason;
+            if (!m_lost.reason.empty())
+                return m_lost;
         }
-        return m_reason;
+        return m_lost;
     }
 
 private:
@@ -62,27 +64,53 @@ private:
                 ReadName(*m_lastText);
             break;
         case ActDefineFunction: case ActDefineFunction2: Function(record, payload); break;
+        // The compiler writes try only for SWF 7 and later, in a class as
+        // anywhere.
         case ActTry:
             if (m_state.swfVersion < 7)
-                m_reason = "try in an SWF " + std::to_string(m_state.swfVersion) + " movie";
+                Lose("try in an SWF " + std::to_string(m_state.swfVersion) + " movie", true);
+            break;
+        case ActWaitForFrame2:
+            if (m_lastNumber && !IsFrameNumber(*m_lastNumber))
+                Lose("ifFrameLoaded of frame " + NumberText(*m_lastNumber) + ", which the compiler does not take", true);
             break;
         default: break;
         }
         m_lastText.reset();
+        m_lastNumber.reset();
+    }
+
+    // The frame numbers that ifFrameLoaded compiles to a WaitForFrame record
+    // of the same frame; players read others their own way.
+    static bool IsFrameNumber(double frame) { return frame >= 1 && frame <= 0xFFFF && frame == std::floor(frame); }
+
+    static std::string NumberText(double value)
+    {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
+
+    void Lose(std::string reason, bool inClassToo)
+    {
+        m_lost.reason = std::move(reason);
+        m_lost.inClassToo = inClassToo;
     }
 
     void Push(CPayloadReader& payload)
     {
         m_lastText.reset();
+        m_lastNumber.reset();
         while (!payload.AtEnd() && !payload.Failed()) {
             m_lastText.reset();
+            m_lastNumber.reset();
             switch (payload.U8()) {
             case PushText: m_lastText = payload.String(); break;
-            case PushFloat: payload.U32(); break;
+            case PushFloat: m_lastNumber = payload.Float(); break;
             case PushRegisterValue: payload.U8(); break;
             case PushBool: payload.U8(); break;
-            case PushDouble: payload.Double(); break;
-            case PushInt: payload.U32(); break;
+            case PushDouble: m_lastNumber = payload.Double(); break;
+            case PushInt: m_lastNumber = static_cast<int32_t>(payload.U32()); break;
             case PushConstant8: Constant(payload.U8()); break;
             case PushConstant16: Constant(payload.U16()); break;
             default: break;
@@ -99,9 +127,9 @@ private:
     void ReadName(const std::string& name)
     {
         if (name == "this" && InFunction() && m_state.swfVersion < 7)
-            m_reason = "'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie";
+            Lose("'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie", false);
         else if ((name == "arguments" || name == "super") && m_open.size() >= 2)
-            m_reason = "'" + name + "' in a nested function";
+            Lose("'" + name + "' in a nested function", false);
     }
 
     void Function(const CActionRecord& record, CPayloadReader& payload)
@@ -126,21 +154,22 @@ private:
         if (!two)
             return;
         if (m_state.swfVersion < 7 && ((flags & kPreloadThis) || !(flags & kSuppressThis)))
-            m_reason = "'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie";
+            Lose("'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie", false);
         else if (m_open.size() >= 2 && (flags & (kPreloadArguments | kPreloadSuper)))
-            m_reason = "'arguments' or 'super' in a nested function";
+            Lose("'arguments' or 'super' in a nested function", false);
     }
 
     const CDecompileState& m_state;
     std::vector<std::string> m_pool;
     std::vector<OpenFunction> m_open;
     std::optional<std::string> m_lastText;
-    std::string m_reason;
+    std::optional<double> m_lastNumber;
+    CLostMeaning m_lost;
 };
 
 } // namespace
 
-std::string LostMeaning(const CDecompileState& state)
+CLostMeaning LostMeaning(const CDecompileState& state)
 {
     return CMeaningCheck(state).Run();
 }

@@ -43,6 +43,14 @@ bool EndsInGotoAndStop(const StmtList& out);
 class CScriptText;
 
 // What the builders of one action list share.
+// Why statements would not run as their actions do.
+struct CLostMeaning
+{
+    std::string reason;   // empty: they would
+    // Nor would they as a class file's, whose methods compile as methods.
+    bool inClassToo = false;
+};
+
 struct CDecompileState
 {
     CDecompileState(const CActionList& list, int swfVersion);
@@ -69,14 +77,13 @@ struct CDecompileState
     // Where the script's top-level statements are printed once they are
     // final; null: they all stay in the tree.
     CScriptText* text = nullptr;
-    // Why the statements would not run as the actions do (empty: they
-    // would).
-    std::string keepReason;
+    // Why the statements would not run as the actions do.
+    CLostMeaning lost;
 };
 
 // Why the statements of the actions would not run as the actions do,
-// found in the actions: empty when nothing shows it.
-std::string LostMeaning(const CDecompileState& state);
+// found in the actions: no reason when nothing shows it.
+CLostMeaning LostMeaning(const CDecompileState& state);
 
 // The registers of one function body.
 struct CRegisterScope

@@ -142,7 +142,7 @@ StmtList MadeUpNamesTail(const std::vector<std::string>& names)
 // The actions built into statements in the current arena: all of them, or
 // those that the text has not taken yet.
 StmtList BuildStatements(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool,
-                         bool childClip, CScriptText* text, std::string& keepReason)
+                         bool childClip, CScriptText* text, CLostMeaning& lost)
 {
     CActionList list(bytes, size);
     CDecompileState state(list, swfVersion);
@@ -151,7 +151,7 @@ StmtList BuildStatements(const uint8_t* bytes, size_t size, int swfVersion, cons
     state.childClip = childClip;
     state.text = text;
     StmtList out = BuildScript(state);
-    keepReason = state.keepReason;
+    lost = state.lost;
     return out;
 }
 
@@ -184,13 +184,14 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
 {
     CDecompiledTree tree;
     CTreeScope scope(*tree.arena);
-    std::string keepReason;
-    tree.statements = BuildStatements(bytes, size, swfVersion, pool, childClip, nullptr, keepReason);
+    CLostMeaning lost;
+    tree.statements = BuildStatements(bytes, size, swfVersion, pool, childClip, nullptr, lost);
     CTreeFinisher finisher(tree.arena->MadeUpNameSet(), tree.madeUpNames);
     bool leading = true;
     finisher.List(tree.statements, leading, true);
-    if (!keepReason.empty())
-        tree.statements.insert(tree.statements.begin(), KeptCommentStatement(keepReason));
+    if (!lost.reason.empty())
+        tree.statements.insert(tree.statements.begin(), KeptCommentStatement(lost.reason));
+    tree.classLosesMeaning = lost.inClassToo;
     return tree;
 }
 
@@ -227,15 +228,15 @@ std::string DecompileText(const uint8_t* bytes, size_t size, int swfVersion, con
     CTreeArena arena;
     CTreeScope scope(arena);
     CScriptText text(indent, size);
-    std::string keepReason;
-    StmtList rest = BuildStatements(bytes, size, swfVersion, pool, childClip, &text, keepReason);
+    CLostMeaning lost;
+    StmtList rest = BuildStatements(bytes, size, swfVersion, pool, childClip, &text, lost);
     text.Add(rest);
-    if (keepReason.empty())
+    if (lost.reason.empty())
         return text.Finish();
     // The comment goes first, where the reader of the script looks.
     std::string out;
     StmtList head;
-    head.push_back(KeptCommentStatement(keepReason));
+    head.push_back(KeptCommentStatement(lost.reason));
     PrintStatements(head, indent, out);
     return out + text.Finish();
 }

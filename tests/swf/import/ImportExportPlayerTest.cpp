@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -520,6 +522,178 @@ TEST_F(ImportExportPlayerTest, ScriptsTheirTextCannotCarryRunTheirOwnActions)
     SwfPlayOptions options;
     options.frames = 2;
     EXPECT_EQ(PlaySwf(QString::fromStdString(edited), options).traces, QStringList({"edited"}));
+}
+
+namespace {
+
+// object.method() with no arguments.
+ActionBytes CallOf(const ActionBytes& object, const std::string& method)
+{
+    return Join({PushInt(0), object, PushString(method), Op(ActCallMethod)});
+}
+
+// _global.<name> = function () {}; then each member set on the class or,
+// with a name after "prototype.", on its prototype.
+ActionBytes ClassDefinition(const std::string& name, const std::vector<std::pair<std::string, ActionBytes>>& members)
+{
+    ActionBytes code = Join({Get("_global"), PushString(name), FunctionLiteral({}), Op(ActSetMember)});
+    for (const auto& [member, value] : members) {
+        const bool onPrototype = member.starts_with("prototype.");
+        const ActionBytes theClass = Member(Get("_global"), name);
+        const ActionBytes owner = onPrototype ? Member(theClass, "prototype") : theClass;
+        code = Join({code, owner, PushString(onPrototype ? member.substr(10) : member), value, Op(ActSetMember)});
+    }
+    return code;
+}
+
+// Object.registerClass("sym", _global.<name>, 1), as a compiler that
+// passes a third argument writes it.
+ActionBytes RegisterWithThirdArgument(const std::string& name)
+{
+    return Join({PushInt(1), Member(Get("_global"), name), PushString("sym"), PushInt(3), Get("Object"),
+                 PushString("registerClass"), Op(ActCallMethod), Op(ActPop)});
+}
+
+// A movie of one frame that defines the classes (sprite ids from 2, each
+// exported as its class) and a clip "sym" of one frame (id 1), runs the
+// init actions given for the clip, then the frame's code and stops.
+std::vector<uint8_t> ClassesMovie(int version, const std::vector<std::pair<std::string, ActionBytes>>& classes,
+                                  const ActionBytes& symInit, const ActionBytes& frame)
+{
+    CSwfTestFile file(version);
+    CSwfBuffer tags;
+    tags.WriteTag(kTagShowFrame, CSwfBuffer());
+    tags.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(1, 1, tags));
+    std::vector<std::pair<uint16_t, std::string>> names{{1, "sym"}};
+    for (size_t k = 0; k < classes.size(); ++k) {
+        file.AddTag(kTagDefineSprite, EmptySprite(static_cast<uint16_t>(k + 2)));
+        names.emplace_back(static_cast<uint16_t>(k + 2), "__Packages." + classes[k].first);
+    }
+    ExportNames(file, names);
+    for (size_t k = 0; k < classes.size(); ++k)
+        file.AddTag(kTagDoInitAction, InitActions(static_cast<uint16_t>(k + 2), classes[k].second));
+    if (!symInit.empty())
+        file.AddTag(kTagDoInitAction, InitActions(1, symInit));
+    file.AddTag(kTagDoAction, Actions(Join({frame, Op(ActStop)})));
+    file.AddShowFrame();
+    return file.Build();
+}
+
+// try { throw "oops"; } catch (e) { trace("caught " + e); } with the
+// caught value in a variable, as SWF 6 compilers write it.
+ActionBytes TryThrowCatch()
+{
+    const ActionBytes body = Join({PushString("oops"), Op(ActThrow)});
+    const ActionBytes handler = TraceJoined({PushString("caught "), Get("e")});
+    ActionBytes payload{0x01};   // a catch block, its value in a variable
+    for (const size_t size : {body.size(), handler.size(), size_t(0)}) {
+        payload.push_back(static_cast<uint8_t>(size));
+        payload.push_back(static_cast<uint8_t>(size >> 8));
+    }
+    const ActionBytes name = Str("e");
+    payload.insert(payload.end(), name.begin(), name.end());
+    return Join({Record(ActTry, payload), body, handler});
+}
+
+std::vector<CRoundTripCase> ReadScriptCases()
+{
+    const ActionBytes returnThisTag = Join({Member(Get("this"), "tag"), Op(ActReturn)});
+    const ActionBytes helloName =
+        Join({PushString("hello "), Member(Get("this"), "_name"), Op(ActAdd2), Op(ActReturn)});
+    const ActionBytes attachAndGreet =
+        Join({PushInt(1), PushString("m"), PushString("sym"), PushInt(3), Get("_root"), PushString("attachMovie"),
+              Op(ActCallMethod), Op(ActPop), CallOf(Get("m"), "hello"), Op(ActTrace)});
+    const auto frameMovie = [](const ActionBytes& code) {
+        CSwfTestFile file(6);
+        file.AddTag(kTagDoAction, Actions(Join({code, Op(ActStop)})));
+        file.AddShowFrame();
+        return file.Build();
+    };
+    return {
+        // A static method that reads this: the class when called through
+        // the class, another object when called through it.
+        {"static method reading this",
+         ClassesMovie(7,
+                      {{"Counter", ClassDefinition("Counter", {{"tag", PushString("class tag")},
+                                                               {"who", FunctionLiteral(returnThisTag)}})}},
+                      {},
+                      Join({CallOf(Get("Counter"), "who"), Op(ActTrace),
+                            Set("o", Join({PushString("tag"), PushString("object tag"), PushString("who"),
+                                           Member(Get("Counter"), "who"), PushInt(2), Op(ActInitObject)})),
+                            CallOf(Get("o"), "who"), Op(ActTrace)})),
+         {"class tag", "object tag"},
+         1},
+        // registerClass with a third argument in the init actions of the
+        // clip it registers.
+        {"registerClass of three arguments in init actions",
+         ClassesMovie(7, {{"Foo", ClassDefinition("Foo", {{"prototype.hello", FunctionLiteral(helloName)}})}},
+                      RegisterWithThirdArgument("Foo"), attachAndGreet),
+         {"hello m"},
+         1},
+        // The same registration after the class in the class's own init
+        // actions.
+        {"registerClass of three arguments after a class",
+         ClassesMovie(7,
+                      {{"Foo", Join({ClassDefinition("Foo", {{"prototype.hello", FunctionLiteral(helloName)}}),
+                                     RegisterWithThirdArgument("Foo")})}},
+                      {}, attachAndGreet),
+         {"hello m"},
+         1},
+        // And in a static method of the class.
+        {"registerClass of three arguments in a method",
+         ClassesMovie(7,
+                      {{"Foo", ClassDefinition("Foo", {{"prototype.hello", FunctionLiteral(helloName)},
+                                                       {"setUp", FunctionLiteral(RegisterWithThirdArgument("Foo"))}})}},
+                      {}, Join({CallOf(Get("Foo"), "setUp"), Op(ActPop), attachAndGreet})),
+         {"hello m"},
+         1},
+        // Frames waited for past the last one: ActionWaitForFrame with its
+        // frame in the record, WaitForFrame2 with it on the stack, also
+        // frames that no WaitForFrame record can name.
+        {"waitForFrame past the last frame",
+         frameMovie(Join({Record(ActWaitForFrame, {9, 0, 2}), PushString("frame 10 loaded"), Op(ActTrace),
+                          Record(ActWaitForFrame, {0xFF, 0xFF, 2}), PushString("frame 65536 loaded"), Op(ActTrace),
+                          PushInt(20), Record(ActWaitForFrame2, {2}), PushString("frame 20 loaded"), Op(ActTrace),
+                          PushInt(70000), Record(ActWaitForFrame2, {2}), PushString("frame 70000 loaded"), Op(ActTrace),
+                          PushInt(0), Record(ActWaitForFrame2, {2}), PushString("frame 0 loaded"), Op(ActTrace),
+                          PushInt(-3), Record(ActWaitForFrame2, {2}), PushString("frame -3 loaded"), Op(ActTrace),
+                          PushString("after"), Op(ActTrace)})),
+         {"frame 10 loaded", "frame 20 loaded", "frame 0 loaded", "frame -3 loaded", "after"},
+         1},
+        // try and catch in a method of a class of an SWF 6 movie.
+        {"try in a class of an SWF 6 movie",
+         ClassesMovie(6, {{"Safe", ClassDefinition("Safe", {{"run", FunctionLiteral(TryThrowCatch())}})}}, {},
+                      Join({CallOf(Get("Safe"), "run"), Op(ActPop), PushString("done"), Op(ActTrace)})),
+         {"caught oops", "done"},
+         1},
+    };
+}
+
+} // namespace
+
+// Scripts read from movies as other compilers write them compile for their
+// movie on export, and the exported movie prints what the original did.
+TEST_F(ImportExportPlayerTest, ScriptsReadFromAMovieCompileForIt)
+{
+    for (const CRoundTripCase& c : ReadScriptCases()) {
+        const std::string path = m_folder + "/" + c.name + ".swf";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                    static_cast<std::streamsize>(c.bytes.size()));
+        SwfPlayOptions options;
+        options.frames = c.frames + 1;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces.join(" | ").toStdString(),
+                  c.traces.join(" | ").toStdString())
+            << c.name;
+
+        QDir(QString::fromStdString(m_folder + "/classes")).removeRecursively();
+        CMessageBoxCapture boxes;
+        const std::string again = ImportAndExport(path, c.name);
+        ASSERT_FALSE(again.empty()) << c.name;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(again), options).traces.join(" | ").toStdString(),
+                  c.traces.join(" | ").toStdString())
+            << c.name;
+    }
 }
 
 namespace {
