@@ -26,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -596,6 +594,8 @@ ActionBytes TryThrowCatch()
     return Join({Record(ActTry, payload), body, handler});
 }
 
+// Scripts as other compilers write them, which compile for their movie on
+// export.
 std::vector<CRoundTripCase> ReadScriptCases()
 {
     const ActionBytes returnThisTag = Join({Member(Get("this"), "tag"), Op(ActReturn)});
@@ -623,31 +623,31 @@ std::vector<CRoundTripCase> ReadScriptCases()
                                            Member(Get("Counter"), "who"), PushInt(2), Op(ActInitObject)})),
                             CallOf(Get("o"), "who"), Op(ActTrace)})),
          {"class tag", "object tag"},
-         1},
+         2},
         // registerClass with a third argument in the init actions of the
         // clip it registers.
         {"registerClass of three arguments in init actions",
-         ClassesMovie(7, {{"Foo", ClassDefinition("Foo", {{"prototype.hello", FunctionLiteral(helloName)}})}},
-                      RegisterWithThirdArgument("Foo"), attachAndGreet),
+         ClassesMovie(7, {{"Greeter", ClassDefinition("Greeter", {{"prototype.hello", FunctionLiteral(helloName)}})}},
+                      RegisterWithThirdArgument("Greeter"), attachAndGreet),
          {"hello m"},
-         1},
+         2},
         // The same registration after the class in the class's own init
         // actions.
         {"registerClass of three arguments after a class",
          ClassesMovie(7,
-                      {{"Foo", Join({ClassDefinition("Foo", {{"prototype.hello", FunctionLiteral(helloName)}}),
-                                     RegisterWithThirdArgument("Foo")})}},
+                      {{"Registered", Join({ClassDefinition("Registered", {{"prototype.hello", FunctionLiteral(helloName)}}),
+                                            RegisterWithThirdArgument("Registered")})}},
                       {}, attachAndGreet),
          {"hello m"},
-         1},
+         2},
         // And in a static method of the class.
         {"registerClass of three arguments in a method",
          ClassesMovie(7,
-                      {{"Foo", ClassDefinition("Foo", {{"prototype.hello", FunctionLiteral(helloName)},
-                                                       {"setUp", FunctionLiteral(RegisterWithThirdArgument("Foo"))}})}},
-                      {}, Join({CallOf(Get("Foo"), "setUp"), Op(ActPop), attachAndGreet})),
+                      {{"SetUp", ClassDefinition("SetUp", {{"prototype.hello", FunctionLiteral(helloName)},
+                                                           {"run", FunctionLiteral(RegisterWithThirdArgument("SetUp"))}})}},
+                      {}, Join({CallOf(Get("SetUp"), "run"), Op(ActPop), attachAndGreet})),
          {"hello m"},
-         1},
+         2},
         // Frames waited for past the last one: ActionWaitForFrame with its
         // frame in the record, WaitForFrame2 with it on the stack, also
         // frames that no WaitForFrame record can name.
@@ -660,41 +660,17 @@ std::vector<CRoundTripCase> ReadScriptCases()
                           PushInt(-3), Record(ActWaitForFrame2, {2}), PushString("frame -3 loaded"), Op(ActTrace),
                           PushString("after"), Op(ActTrace)})),
          {"frame 10 loaded", "frame 20 loaded", "frame 0 loaded", "frame -3 loaded", "after"},
-         1},
+         2},
         // try and catch in a method of a class of an SWF 6 movie.
         {"try in a class of an SWF 6 movie",
          ClassesMovie(6, {{"Safe", ClassDefinition("Safe", {{"run", FunctionLiteral(TryThrowCatch())}})}}, {},
                       Join({CallOf(Get("Safe"), "run"), Op(ActPop), PushString("done"), Op(ActTrace)})),
          {"caught oops", "done"},
-         1},
+         2},
     };
 }
 
 } // namespace
-
-// Scripts read from movies as other compilers write them compile for their
-// movie on export, and the exported movie prints what the original did.
-TEST_F(ImportExportPlayerTest, ScriptsReadFromAMovieCompileForIt)
-{
-    for (const CRoundTripCase& c : ReadScriptCases()) {
-        const std::string path = m_folder + "/" + c.name + ".swf";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
-                                                    static_cast<std::streamsize>(c.bytes.size()));
-        SwfPlayOptions options;
-        options.frames = c.frames + 1;
-        EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces.join(" | ").toStdString(),
-                  c.traces.join(" | ").toStdString())
-            << c.name;
-
-        QDir(QString::fromStdString(m_folder + "/classes")).removeRecursively();
-        CMessageBoxCapture boxes;
-        const std::string again = ImportAndExport(path, c.name);
-        ASSERT_FALSE(again.empty()) << c.name;
-        EXPECT_EQ(PlaySwf(QString::fromStdString(again), options).traces.join(" | ").toStdString(),
-                  c.traces.join(" | ").toStdString())
-            << c.name;
-    }
-}
 
 namespace {
 
@@ -830,6 +806,8 @@ std::vector<CRoundTripCase> Cases()
         PlaceFieldAndTraceFormat(file, 1, {"font", "size"}, true);
         cases.push_back({"HTML field without a font", file.Build(), {"Times New Roman", "12", "6"}});
     }
+    for (CRoundTripCase& c : ReadScriptCases())
+        cases.push_back(std::move(c));
     {
         // Init actions of a sprite that is neither placed nor exported, one
         // of them given before the sprite.
