@@ -341,7 +341,8 @@ std::string CClassReader::Text() const
         if (!asValue(m))
             continue;
         const ExprPtr value = m.value ? m.value : MakeFunction(m.method);
-        out += std::string("    ") + (m.isStatic ? "static " : "") + "var " + m.name + " = " + PrintExpr(value, 1) + ";\n";
+        out += std::string("    ") + (m.isStatic ? "static " : "") + "var " + m.name + " = " + PrintExpr(value, 1) +
+               ";\n";
     }
     for (const std::string& name : used)
         out += "    var " + name + ";\n";

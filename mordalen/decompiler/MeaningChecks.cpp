@@ -44,7 +44,8 @@ public:
             while (!m_open.empty() && record.offset >= m_open.back().end)
                 m_open.pop_back();
             Step(record);
-            if (!m_lost.reason.empty())
+            // A class goes on to what its file would not carry either.
+            if (m_lost.inClassToo)
                 return m_lost;
         }
         return m_lost;
@@ -72,7 +73,8 @@ private:
             break;
         case ActWaitForFrame2:
             if (m_lastNumber && !IsFrameNumber(*m_lastNumber))
-                Lose("ifFrameLoaded of frame " + NumberText(*m_lastNumber) + ", which the compiler does not take", true);
+                Lose("ifFrameLoaded of frame " + NumberText(*m_lastNumber) + ", which the compiler does not take",
+                     true);
             break;
         default: break;
         }
@@ -91,8 +93,11 @@ private:
         return text.str();
     }
 
+    // The first reason is given, unless a later one holds for a class too.
     void Lose(std::string reason, bool inClassToo)
     {
+        if (!m_lost.reason.empty() && (m_lost.inClassToo || !inClassToo))
+            return;
         m_lost.reason = std::move(reason);
         m_lost.inClassToo = inClassToo;
     }

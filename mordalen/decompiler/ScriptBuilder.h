@@ -42,7 +42,6 @@ bool EndsInGotoAndStop(const StmtList& out);
 
 class CScriptText;
 
-// What the builders of one action list share.
 // Why statements would not run as their actions do.
 struct CLostMeaning
 {
@@ -51,6 +50,7 @@ struct CLostMeaning
     bool inClassToo = false;
 };
 
+// What the builders of one action list share.
 struct CDecompileState
 {
     CDecompileState(const CActionList& list, int swfVersion);

@@ -578,11 +578,11 @@ std::vector<uint8_t> ClassesMovie(int version, const std::vector<std::pair<std::
     return file.Build();
 }
 
-// try { throw "oops"; } catch (e) { trace("caught " + e); } with the
+// try { throw this.word; } catch (e) { trace("caught " + e); } with the
 // caught value in a variable, as SWF 6 compilers write it.
 ActionBytes TryThrowCatch()
 {
-    const ActionBytes body = Join({PushString("oops"), Op(ActThrow)});
+    const ActionBytes body = Join({Member(Get("this"), "word"), Op(ActThrow)});
     const ActionBytes handler = TraceJoined({PushString("caught "), Get("e")});
     ActionBytes payload{0x01};   // a catch block, its value in a variable
     for (const size_t size : {body.size(), handler.size(), size_t(0)}) {
@@ -604,6 +604,9 @@ std::vector<CRoundTripCase> ReadScriptCases()
     const ActionBytes attachAndGreet =
         Join({PushInt(1), PushString("m"), PushString("sym"), PushInt(3), Get("_root"), PushString("attachMovie"),
               Op(ActCallMethod), Op(ActPop), CallOf(Get("m"), "hello"), Op(ActTrace)});
+    const ActionBytes registerSetUp = RegisterWithThirdArgument("SetUp");
+    const ActionBytes runThenTry =
+        Join({TraceJoined({PushString("running "), Member(Get("this"), "word")}), TryThrowCatch()});
     const auto frameMovie = [](const ActionBytes& code) {
         CSwfTestFile file(6);
         file.AddTag(kTagDoAction, Actions(Join({code, Op(ActStop)})));
@@ -635,8 +638,9 @@ std::vector<CRoundTripCase> ReadScriptCases()
         // actions.
         {"registerClass of three arguments after a class",
          ClassesMovie(7,
-                      {{"Registered", Join({ClassDefinition("Registered", {{"prototype.hello", FunctionLiteral(helloName)}}),
-                                            RegisterWithThirdArgument("Registered")})}},
+                      {{"Registered",
+                        Join({ClassDefinition("Registered", {{"prototype.hello", FunctionLiteral(helloName)}}),
+                              RegisterWithThirdArgument("Registered")})}},
                       {}, attachAndGreet),
          {"hello m"},
          2},
@@ -644,7 +648,7 @@ std::vector<CRoundTripCase> ReadScriptCases()
         {"registerClass of three arguments in a method",
          ClassesMovie(7,
                       {{"SetUp", ClassDefinition("SetUp", {{"prototype.hello", FunctionLiteral(helloName)},
-                                                           {"run", FunctionLiteral(RegisterWithThirdArgument("SetUp"))}})}},
+                                                           {"run", FunctionLiteral(registerSetUp)}})}},
                       {}, Join({CallOf(Get("SetUp"), "run"), Op(ActPop), attachAndGreet})),
          {"hello m"},
          2},
@@ -661,11 +665,15 @@ std::vector<CRoundTripCase> ReadScriptCases()
                           PushString("after"), Op(ActTrace)})),
          {"frame 10 loaded", "frame 20 loaded", "frame 0 loaded", "frame -3 loaded", "after"},
          2},
-        // try and catch in a method of a class of an SWF 6 movie.
+        // try and catch in a method of a class of an SWF 6 movie, after
+        // a this that a class file would carry.
         {"try in a class of an SWF 6 movie",
-         ClassesMovie(6, {{"Safe", ClassDefinition("Safe", {{"run", FunctionLiteral(TryThrowCatch())}})}}, {},
+         ClassesMovie(6,
+                      {{"Safe", ClassDefinition("Safe", {{"word", PushString("oops")},
+                                                         {"run", FunctionLiteral(runThenTry)}})}},
+                      {},
                       Join({CallOf(Get("Safe"), "run"), Op(ActPop), PushString("done"), Op(ActTrace)})),
-         {"caught oops", "done"},
+         {"running oops", "caught oops", "done"},
          2},
     };
 }
