@@ -91,7 +91,7 @@ BOOL ImportSwf(CMovieModel* movie, const CString& path)
     if (!importer->GetReadWarnings().IsEmpty())
         ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SWF_PARTS_LEFT_OUT, path.GetString(),
                           importer->GetReadWarnings().GetString());
-    // So are the scripts that the movie keeps only as listings of actions.
+    // So are the scripts whose own actions the movie keeps.
     if (!importer->GetScriptWarnings().IsEmpty())
         ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_SCRIPTS_LEFT_OUT, path.GetString(),
                           importer->GetScriptWarnings().GetString());

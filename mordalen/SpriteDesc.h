@@ -49,6 +49,8 @@ struct CActionBlockDesc
     CString m_actionText;
     CActionBytes m_actionBytes;   // ending with ActionEnd
     int32_t m_actionSize = 0;
+    // See CFrameDesc::m_poolBefore.
+    std::vector<uint8_t> m_poolBefore;
 };
 
 // The placements take their storage from the given resource: the builder
@@ -69,6 +71,11 @@ struct CFrameDesc
     CString m_actionText;
     CActionBytes m_actionBytes;    // AVM1 action records ending with ActionEnd
     int32_t m_actionSize = 0;
+    // The record of the constant pool that the frames before left, which
+    // the actions use without setting it: filled by FillActionTexts when
+    // the text does not carry the actions (NeedsOwnActions), whose copy
+    // elsewhere needs the pool put first.
+    std::vector<uint8_t> m_poolBefore;
     // The actions run before the frame's placements: a file had them first.
     bool m_actionsFirst = false;
     // For a record that shows nothing: the place of the tag that removed

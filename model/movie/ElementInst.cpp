@@ -86,6 +86,7 @@ void CElementInst::CopyFieldsFrom(const CElementInst& o)
     m_reservedNumber = o.m_reservedNumber;
     m_elementId = o.m_elementId;
     m_instanceScript = o.m_instanceScript;
+    m_keptScript = o.m_keptScript;
     m_sourceElementId = o.m_sourceElementId;
     m_guideAttached = o.m_guideAttached;
     m_guideLayerId = o.m_guideLayerId;
@@ -350,4 +351,6 @@ void CElementInst::Serialize(CArchive& ar, int version)
         m_placeOrder = std::max(order, 0);
         m_replace = m_replace != 0;
     }
+    if (version >= 7)
+        m_keptScript.Serialize(ar);
 }

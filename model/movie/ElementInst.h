@@ -9,6 +9,7 @@
 #include "model/movie/ColorXform.h"
 #include "model/effects/EffectSettings.h"
 #include "model/geometry/FillRegion.h"
+#include "model/movie/KeptActions.h"
 #include "model/movie/LinkageInfo.h"
 #include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
@@ -142,6 +143,8 @@ public:
     int m_reservedNumber = 0;
     int m_elementId = -1;
     CString m_instanceScript;
+    // The file's own bytes for m_instanceScript (an imported movie's).
+    CKeptActions m_keptScript;
     int m_sourceElementId = 0;
     uint8_t m_guideAttached = 0;
     int m_guideLayerId = 0;

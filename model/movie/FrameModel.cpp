@@ -28,6 +28,7 @@ void CFrameModel::CopyTo(CFrameModel& target) const
     frame->m_actionsFirst = m_actionsFirst;
     frame->m_actionBlocks = m_actionBlocks;
     frame->m_removeOrder = m_removeOrder;
+    frame->m_keptActions = m_keptActions;
     frame->m_moveMode = m_moveMode;
     frame->m_moveEase = m_moveEase;
     frame->m_rotateMode = m_rotateMode;
@@ -192,8 +193,12 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             for (const CActionBlock& block : m_actionBlocks)
                 ar << block.m_text << int32_t(block.m_after);
         }
-        if (version >= 7)
+        if (version >= 7) {
             ar << int32_t(m_removeOrder);
+            for (const CActionBlock& block : m_actionBlocks)
+                ar.WriteByteArray(block.m_keptBytes);
+            m_keptActions.Serialize(ar);
+        }
         return;
     }
     int32_t number, keyframe, layerId;
@@ -224,9 +229,13 @@ void CFrameModel::Serialize(CArchive& ar, int version)
             block.m_after = std::max(after, 0);
         }
     }
+    m_keptActions = {};
     if (version >= 7) {
         int32_t removeOrder;
         ar >> removeOrder;
         m_removeOrder = std::max(removeOrder, 0);
+        for (CActionBlock& block : m_actionBlocks)
+            ar.ReadByteArray(block.m_keptBytes);
+        m_keptActions.Serialize(ar);
     }
 }

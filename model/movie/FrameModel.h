@@ -11,6 +11,7 @@
 #include "model/movie/BlockPool.h"
 #include "model/movie/ModelList.h"
 #include "model/movie/ModelObject.h"
+#include "model/movie/KeptActions.h"
 #include "platform/String.h"
 
 #include <cstdint>
@@ -89,8 +90,13 @@ public:
     {
         CString m_text;
         int m_after = 0;
+        // The file's own bytes for the block, written in its stead while
+        // the blocks hold (empty: the text compiles).
+        std::vector<uint8_t> m_keptBytes;
     };
     std::vector<CActionBlock> m_actionBlocks;
+    // The file's own bytes for m_actions, when the frame has no blocks.
+    CKeptActions m_keptActions;
     int m_moveMode = 1;
     int m_moveEase = 0;
     int m_rotateMode = 1;

@@ -29,6 +29,7 @@ std::unique_ptr<CTimelineModel> CTimelineModel::Clone() const
     copy->m_registrationX = m_registrationX;
     copy->m_registrationY = m_registrationY;
     copy->m_initScript = m_initScript;
+    copy->m_keptInitScript = m_keptInitScript;
     copy->m_initFrame = m_initFrame;
     copy->m_initOrder = m_initOrder;
     copy->m_shownFrames = m_shownFrames;
@@ -58,8 +59,10 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
             e->Serialize(ar, version);
         if (version >= 4)
             ar << int32_t(m_initFrame) << int32_t(m_initOrder);
-        if (version >= 7)
+        if (version >= 7) {
             ar << int32_t(m_shownFrames);
+            m_keptInitScript.Serialize(ar);
+        }
         return;
     }
     int32_t id, nextLayerId, folderCount, currentFrame, kind, rulerWidth, actionsContext;
@@ -101,6 +104,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         int32_t shownFrames;
         ar >> shownFrames;
         m_shownFrames = std::max(shownFrames, -1);
+        m_keptInitScript.Serialize(ar);
     }
     m_editPathLink = nullptr;
 }

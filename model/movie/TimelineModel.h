@@ -247,6 +247,8 @@ public:
     double m_registrationX = 0.0;
     double m_registrationY = 0.0;
     CString m_initScript;
+    // The file's own bytes for m_initScript (an imported movie's).
+    CKeptActions m_keptInitScript;
     // Where an imported movie ran the init script: the frame (0: before the
     // first) and its place among the init scripts (0: the export's order).
     int m_initFrame = 0;

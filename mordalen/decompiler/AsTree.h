@@ -383,6 +383,9 @@ struct CDecompiledTree
     StmtList statements;
     // The made-up names that the code outside functions sets, in order.
     std::vector<std::string> madeUpNames;
+    // The statements would not run as the actions do, and would not as a
+    // class file's either.
+    bool classLosesMeaning = false;
 };
 
 // A statement of the kind, in the current arena.

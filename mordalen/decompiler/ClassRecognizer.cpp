@@ -42,8 +42,6 @@ private:
     std::string Path(const ExprPtr& e) const;
     std::string Owner(const std::string& path, bool& isStatic) const;
     void AddMember(Member member);
-    void CollectThisMembers(const StmtList& body, std::set<std::string>& names, int depth) const;
-    void CollectThisMembers(const ExprPtr& e, std::set<std::string>& names, int depth) const;
 
     std::string m_className;
     std::string m_global;
@@ -252,32 +250,52 @@ bool CClassReader::Read(const StmtList& statements)
     return m_constructor != nullptr;
 }
 
-void CClassReader::CollectThisMembers(const ExprPtr& e, std::set<std::string>& names, int depth) const
+// Calls visit with every expression of the statements and of the
+// expressions in them, but not with those in function literals: a literal
+// has a this of its own.
+template <typename Visit>
+void ForEachExpr(const ExprPtr& e, const Visit& visit, int depth)
 {
     if (!e || depth > 256)
         return;
-    if (e->kind == ExprKind::Member && IsName(e->args[0], "this"))
-        names.emplace(e->text);
+    visit(*e);
     for (const ExprPtr& a : e->args)
-        CollectThisMembers(a, names, depth + 1);
+        ForEachExpr(a, visit, depth + 1);
 }
 
-void CClassReader::CollectThisMembers(const StmtList& body, std::set<std::string>& names, int depth) const
+template <typename Visit>
+void ForEachExpr(const StmtList& body, const Visit& visit, int depth)
 {
     if (depth > 256)
         return;
     for (const StmtPtr& s : body) {
-        CollectThisMembers(s->expr, names, depth + 1);
-        CollectThisMembers(s->target, names, depth + 1);
-        CollectThisMembers(s->update, names, depth + 1);
+        ForEachExpr(s->expr, visit, depth + 1);
+        ForEachExpr(s->target, visit, depth + 1);
+        ForEachExpr(s->update, visit, depth + 1);
         if (s->init)
-            CollectThisMembers(s->init->expr, names, depth + 1);
-        CollectThisMembers(s->body, names, depth + 1);
-        CollectThisMembers(s->elseBody, names, depth + 1);
-        CollectThisMembers(s->catchBody, names, depth + 1);
+            ForEachExpr(s->init->expr, visit, depth + 1);
+        ForEachExpr(s->body, visit, depth + 1);
+        ForEachExpr(s->elseBody, visit, depth + 1);
+        ForEachExpr(s->catchBody, visit, depth + 1);
         for (const SwitchCase& c : s->cases)
-            CollectThisMembers(c.body, names, depth + 1);
+            ForEachExpr(c.body, visit, depth + 1);
     }
+}
+
+// The members the body reads or sets on this.
+void CollectThisMembers(const StmtList& body, std::set<std::string>& names)
+{
+    ForEachExpr(body, [&](const Expr& e) {
+        if (e.kind == ExprKind::Member && IsName(e.args[0], "this"))
+            names.emplace(e.text);
+    }, 0);
+}
+
+bool ReadsThis(const StmtList& body)
+{
+    bool reads = false;
+    ForEachExpr(body, [&](const Expr& e) { reads = reads || IsName(&e, "this"); }, 0);
+    return reads;
 }
 
 std::string FunctionText(const std::string& head, const FunctionDef& f)
@@ -306,22 +324,31 @@ std::string CClassReader::Text() const
     // Members the methods use without a value on the prototype are declared
     // so that the class compiles; a declaration adds no code.
     std::set<std::string> used;
-    CollectThisMembers(m_constructor->body, used, 0);
+    CollectThisMembers(m_constructor->body, used);
     for (const Member& m : m_members)
         if (m.method)
-            CollectThisMembers(m.method->body, used, 0);
+            CollectThisMembers(m.method->body, used);
     for (const Member& m : m_members)
         used.erase(m.name);
+    // A static method that reads this is written as a function value: this
+    // is then whatever the function is called on, the class itself when
+    // called through it, as in the actions, where a static function may
+    // not read this. Accessors stay methods.
+    const auto asValue = [](const Member& m) {
+        return m.value || (m.isStatic && m.accessor == 0 && ReadsThis(m.method->body));
+    };
     for (const Member& m : m_members) {
-        if (m.method)
+        if (!asValue(m))
             continue;
-        out += std::string("    ") + (m.isStatic ? "static " : "") + "var " + m.name + " = " + PrintExpr(m.value, 1) + ";\n";
+        const ExprPtr value = m.value ? m.value : MakeFunction(m.method);
+        out += std::string("    ") + (m.isStatic ? "static " : "") + "var " + m.name + " = " + PrintExpr(value, 1) +
+               ";\n";
     }
     for (const std::string& name : used)
         out += "    var " + name + ";\n";
     out += FunctionText("function " + shortName, *m_constructor);
     for (const Member& m : m_members) {
-        if (!m.method)
+        if (asValue(m))
             continue;
         std::string head = std::string(m.isStatic ? "static " : "") + "function " +
                            (m.accessor == 1 ? "get " : m.accessor == 2 ? "set " : "") + m.name;

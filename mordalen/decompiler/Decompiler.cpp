@@ -33,14 +33,15 @@ struct ScriptJob
     // left, read by the job that uses it.
     std::optional<CActionRecord> pool;
     bool childClip = false;   // frame actions of a sprite
+    std::vector<uint8_t>* poolBefore = nullptr;   // frame actions only
 };
 
 void AddJob(std::vector<ScriptJob>& jobs, ScriptJob::Kind kind, const CActionBytes& bytes, int32_t size,
-            CString& text, const CString* exportName = nullptr)
+            CString& text, const CString* exportName = nullptr, std::vector<uint8_t>* poolBefore = nullptr)
 {
     // A text already there (a description built in memory) is kept.
     if (bytes && size > 0 && text.IsEmpty())
-        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, std::nullopt});
+        jobs.push_back({kind, bytes.get(), Size(size), &text, exportName, std::nullopt, false, poolBefore});
 }
 
 void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joined, CSpriteDesc& sprite,
@@ -57,9 +58,10 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joi
     }
     std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::optional<CActionRecord> pool;
-    const auto addFrameJob = [&](const CActionBytes& bytes, int32_t size, CString& text) {
+    const auto addFrameJob = [&](const CActionBytes& bytes, int32_t size, CString& text,
+                                 std::vector<uint8_t>& poolBefore) {
         const size_t before = jobs.size();
-        AddJob(jobs, ScriptJob::Frame, bytes, size, text);
+        AddJob(jobs, ScriptJob::Frame, bytes, size, text, nullptr, &poolBefore);
         if (jobs.size() == before)
             return;
         // Actions that set a pool first never read the one before.
@@ -74,11 +76,11 @@ void AddTimelineJobs(std::vector<ScriptJob>& jobs, std::vector<CFrameDesc*>& joi
         // A frame whose actions keep their blocks gets the blocks' texts
         // joined, so that the join is what its text is.
         if (frame->m_actionBlocks.empty() || !frame->m_actionText.IsEmpty()) {
-            addFrameJob(frame->m_actionBytes, frame->m_actionSize, frame->m_actionText);
+            addFrameJob(frame->m_actionBytes, frame->m_actionSize, frame->m_actionText, frame->m_poolBefore);
             continue;
         }
         for (CActionBlockDesc& block : frame->m_actionBlocks)
-            addFrameJob(block.m_actionBytes, block.m_actionSize, block.m_actionText);
+            addFrameJob(block.m_actionBytes, block.m_actionSize, block.m_actionText, block.m_poolBefore);
         joined.push_back(frame);
     }
 }
@@ -91,6 +93,10 @@ void RunJob(const ScriptJob& job, int swfVersion)
         if (job.pool)
             pool = decompiler::ConstantPoolOf(*job.pool, swfVersion);
         *job.text = DecompileActions(job.bytes, job.size, swfVersion, job.pool ? &pool : nullptr, job.childClip);
+        if (job.pool && job.poolBefore && NeedsOwnActions(*job.text)) {
+            const uint8_t* start = job.pool->data - 3;
+            job.poolBefore->assign(start, job.pool->data + job.pool->length);
+        }
         break;
     }
     case ScriptJob::Clip: *job.text = DecompileClipActions(job.bytes, job.size, swfVersion); break;
@@ -143,9 +149,22 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
     decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion);
     std::string text;
     {
+        // A class is compiled from its file: what its statements would not
+        // carry as plain code, its class file does.
         decompiler::CTreeScope scope(*tree.arena);
-        if (decompiler::RecognizeClass(tree.statements, className, text))
+        decompiler::StmtPtr kept;
+        if (!tree.statements.empty() && tree.statements[0]->kind == decompiler::StmtKind::Comment
+            && tree.statements[0]->text.starts_with(decompiler::kKeptHead)) {
+            kept = tree.statements[0];
+            tree.statements.erase(tree.statements.begin());
+        }
+        // Init actions that no class file would carry stay init actions,
+        // which the movie keeps.
+        if (!tree.classLosesMeaning && decompiler::RecognizeClass(tree.statements, className, text))
             return CString(std::move(text));
+        // The recognition took the statements apart: the text is made anew.
+        if (kept)
+            return CString(decompiler::DecompileText(bytes, size, swfVersion, nullptr, false, 0));
     }
     decompiler::HideMadeUpNames(tree);
     decompiler::PrintStatements(tree.statements, 0, text);
@@ -166,6 +185,11 @@ CString JoinActionTexts(const std::vector<CString>& texts)
 bool HasActionListing(const CString& text)
 {
     return text.Str().find(decompiler::kListingHead) != std::string::npos;
+}
+
+bool NeedsOwnActions(const CString& text)
+{
+    return HasActionListing(text) || text.Str().find(decompiler::kKeptHead) != std::string::npos;
 }
 
 void FillActionTexts(CMovieDesc& movie)

@@ -38,6 +38,10 @@ KESTRAVA_EXPORT CString JoinActionTexts(const std::vector<CString>& texts);
 // True when the text lists actions that did not decompile: code that the
 // text carries only as comments.
 KESTRAVA_EXPORT bool HasActionListing(const CString& text);
+// True when the text does not carry what its actions do: it lists actions,
+// or its statements would run otherwise. The movie then runs the actions
+// themselves for it while the text is unedited.
+KESTRAVA_EXPORT bool NeedsOwnActions(const CString& text);
 
 // Fills every empty script text of the description from its action bytes,
 // scripts decompiled in parallel. Reading a movie leaves the texts empty, so

@@ -243,6 +243,12 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         std::vector<ExprPtr> args = PopArguments(stack);
         // No name: the object itself is the function.
         ExprPtr callee = name->kind == ExprKind::Undefined || IsString(name, "") ? object : MakeMemberAccess(object, name);
+        // Object.registerClass takes the symbol and the class: players
+        // drop arguments after them, which the compiler refuses. Literals
+        // there do nothing, so they are left out.
+        if (a.code == ActCallMethod && IsName(object, "Object") && IsString(name, "registerClass"))
+            while (args.size() > 2 && IsConstant(args.back()))
+                args.pop_back();
         Push(stack, out, a.code == ActCallMethod ? MakeCall(callee, std::move(args)) : MakeNew(callee, std::move(args)));
         return true;
     }

@@ -86,6 +86,8 @@ StmtList CScriptBuilder::Build(size_t begin, size_t end)
         m_batchStart = CurrentTreeArena().Here();
     }
     Block(begin, end, stack, out);
+    if (m_nesting == 0 && !stack.empty() && m_state.lost.reason.empty())
+        m_state.lost.reason = "the actions leave values for the script after them";
     // Values left over were still evaluated.
     for (ExprPtr& value : stack)
         if (!value->pure)
@@ -149,8 +151,12 @@ ExprPtr CScriptBuilder::Value(size_t begin, size_t end, const Stack& stack, bool
 
 ExprPtr CScriptBuilder::Pop(Stack& stack)
 {
-    if (stack.empty())
+    if (stack.empty()) {
+        // Outside functions the stack goes on from the script before.
+        if (m_nesting == 0 && m_state.lost.reason.empty())
+            m_state.lost.reason = "the actions take a value that the script before them left";
         return MakeUndefined();
+    }
     ExprPtr top = std::move(stack.back());
     stack.pop_back();
     return top;
@@ -377,6 +383,7 @@ StmtList BuildScript(CDecompileState& state)
 {
     const CActionList& list = state.list;
     CRegisterScope registers;
+    state.lost = LostMeaning(state);
     StmtList out = BuildBody(state, registers, 0, state.scriptEnd, 0);
     if (list.Overran()) {
         auto comment = NewStmt();

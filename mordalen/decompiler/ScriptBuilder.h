@@ -27,6 +27,9 @@ struct CStructureError : std::runtime_error
 
 // The head of the comment that lists actions which did not decompile.
 inline constexpr char kListingHead[] = "These actions could not be decompiled";
+// The head of the comment of a script whose statements would not run as its
+// actions do: the movie keeps the actions and runs them in its stead.
+inline constexpr char kKeptHead[] = "The movie keeps this script's own actions, which this text does not carry";
 
 // Whether the name is that of a movie clip property (_x, _target...), in
 // any case: in a tellTarget block the compiler reads and sets such a bare
@@ -38,6 +41,14 @@ bool IsTargetPropertyName(std::string_view name);
 bool EndsInGotoAndStop(const StmtList& out);
 
 class CScriptText;
+
+// Why statements would not run as their actions do.
+struct CLostMeaning
+{
+    std::string reason;   // empty: they would
+    // Nor would they as a class file's, whose methods compile as methods.
+    bool inClassToo = false;
+};
 
 // What the builders of one action list share.
 struct CDecompileState
@@ -66,7 +77,13 @@ struct CDecompileState
     // Where the script's top-level statements are printed once they are
     // final; null: they all stay in the tree.
     CScriptText* text = nullptr;
+    // Why the statements would not run as the actions do.
+    CLostMeaning lost;
 };
+
+// Why the statements of the actions would not run as the actions do,
+// found in the actions: no reason when nothing shows it.
+CLostMeaning LostMeaning(const CDecompileState& state);
 
 // The registers of one function body.
 struct CRegisterScope
@@ -88,6 +105,8 @@ StmtList BuildScript(CDecompileState& state);
 // scope are variables given the function where the statement stood: the
 // actions defined the name there, while a function statement defines it
 // before its scope's code runs.
+// The statements start with a comment headed kKeptHead when they would
+// not run as the actions do.
 KESTRAVA_EXPORT CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVersion,
                                                     const std::vector<std::string>* pool = nullptr, bool childClip = false);
 // The text of the same statements with their made-up names hidden, printed

@@ -142,7 +142,7 @@ StmtList MadeUpNamesTail(const std::vector<std::string>& names)
 // The actions built into statements in the current arena: all of them, or
 // those that the text has not taken yet.
 StmtList BuildStatements(const uint8_t* bytes, size_t size, int swfVersion, const std::vector<std::string>* pool,
-                         bool childClip, CScriptText* text)
+                         bool childClip, CScriptText* text, CLostMeaning& lost)
 {
     CActionList list(bytes, size);
     CDecompileState state(list, swfVersion);
@@ -150,7 +150,16 @@ StmtList BuildStatements(const uint8_t* bytes, size_t size, int swfVersion, cons
         state.pool = *pool;
     state.childClip = childClip;
     state.text = text;
-    return BuildScript(state);
+    StmtList out = BuildScript(state);
+    lost = state.lost;
+    return out;
+}
+
+StmtPtr KeptCommentStatement(const std::string& reason)
+{
+    auto comment = NewStmt(StmtKind::Comment);
+    comment->text = KeepText(std::string(kKeptHead) + " (" + reason + ").");
+    return comment;
 }
 
 } // namespace
@@ -161,7 +170,11 @@ void HideMadeUpNames(CDecompiledTree& tree)
         return;
     CTreeScope scope(*tree.arena);
     StmtList head = MadeUpNamesHead(tree.madeUpNames);
-    tree.statements.insert(tree.statements.begin(), head.begin(), head.end());
+    // After the comment on kept actions, as the script's text has them.
+    auto at = tree.statements.begin();
+    if (at != tree.statements.end() && (*at)->kind == StmtKind::Comment && (*at)->text.starts_with(kKeptHead))
+        ++at;
+    tree.statements.insert(at, head.begin(), head.end());
     for (StmtPtr s : MadeUpNamesTail(tree.madeUpNames))
         tree.statements.push_back(s);
 }
@@ -171,10 +184,14 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
 {
     CDecompiledTree tree;
     CTreeScope scope(*tree.arena);
-    tree.statements = BuildStatements(bytes, size, swfVersion, pool, childClip, nullptr);
+    CLostMeaning lost;
+    tree.statements = BuildStatements(bytes, size, swfVersion, pool, childClip, nullptr, lost);
     CTreeFinisher finisher(tree.arena->MadeUpNameSet(), tree.madeUpNames);
     bool leading = true;
     finisher.List(tree.statements, leading, true);
+    if (!lost.reason.empty())
+        tree.statements.insert(tree.statements.begin(), KeptCommentStatement(lost.reason));
+    tree.classLosesMeaning = lost.inClassToo;
     return tree;
 }
 
@@ -211,9 +228,17 @@ std::string DecompileText(const uint8_t* bytes, size_t size, int swfVersion, con
     CTreeArena arena;
     CTreeScope scope(arena);
     CScriptText text(indent, size);
-    StmtList rest = BuildStatements(bytes, size, swfVersion, pool, childClip, &text);
+    CLostMeaning lost;
+    StmtList rest = BuildStatements(bytes, size, swfVersion, pool, childClip, &text, lost);
     text.Add(rest);
-    return text.Finish();
+    if (lost.reason.empty())
+        return text.Finish();
+    // The comment goes first, where the reader of the script looks.
+    std::string out;
+    StmtList head;
+    head.push_back(KeptCommentStatement(lost.reason));
+    PrintStatements(head, indent, out);
+    return out + text.Finish();
 }
 
 } // namespace decompiler

@@ -181,10 +181,11 @@ std::unique_ptr<CButtonDesc> CMovieBuilder::BuildButton(CElementInst* element)
     m_timelines.pop_back();
 
     if (!element->m_instanceScript.IsEmpty())
-        button->m_actionBytes = CompileScript(m_timelines.empty() ? nullptr : m_timelines.back(),
-                                              m_layers.empty() ? nullptr : m_layers.back(),
-                                              m_frames.empty() ? nullptr : m_frames.back(), element,
-                                              button->m_actionSize);
+        button->m_actionBytes = ScriptBytes(element->m_keptScript.For(element->m_instanceScript),
+                                            m_timelines.empty() ? nullptr : m_timelines.back(),
+                                            m_layers.empty() ? nullptr : m_layers.back(),
+                                            m_frames.empty() ? nullptr : m_frames.back(), element,
+                                            button->m_actionSize);
     if (const CElementInst* symbol = FindLibrarySymbol(CElementRef::Button, timeline->m_id))
         ApplyLinkage(*button, symbol->m_linkage);
     return button;

@@ -260,7 +260,10 @@ std::unique_ptr<CSpriteDesc> CMovieBuilder::BuildSymbolSprite(CTimelineModel* ti
     if (!script.IsEmpty()) {
         // The location takes the script from the timeline.
         timeline->m_initScript = script;
-        sprite->m_initActionBytes = CompileScript(timeline, nullptr, nullptr, nullptr, sprite->m_initActionSize);
+        // Kept actions stand for the script alone, not with a registration
+        // added since.
+        sprite->m_initActionBytes = ScriptBytes(timeline->m_keptInitScript.For(script), timeline, nullptr, nullptr,
+                                                nullptr, sprite->m_initActionSize);
         timeline->m_initScript = initScript;
         sprite->m_initActionFrame = timeline->m_initFrame;
         sprite->m_initActionOrder = timeline->m_initOrder;
@@ -341,11 +344,13 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
         for (const CFrameModel::CActionBlock& block : record->m_actionBlocks) {
             CActionBlockDesc& compiled = frame->m_actionBlocks.emplace_back();
             compiled.m_after = block.m_after;
-            compiled.m_actionBytes = CompileScript(m_timelines.back(), m_layers.back(), record, nullptr,
-                                                   compiled.m_actionSize, &block.m_text);
+            compiled.m_actionBytes =
+                ScriptBytes(block.m_keptBytes.empty() ? nullptr : &block.m_keptBytes, m_timelines.back(),
+                            m_layers.back(), record, nullptr, compiled.m_actionSize, &block.m_text);
         }
     } else if (!record->m_actions.IsEmpty()) {
-        frame->m_actionBytes = CompileScript(m_timelines.back(), m_layers.back(), record, nullptr, frame->m_actionSize);
+        frame->m_actionBytes = ScriptBytes(record->m_keptActions.For(record->m_actions), m_timelines.back(),
+                                           m_layers.back(), record, nullptr, frame->m_actionSize);
         frame->m_actionsFirst = record->m_actionsFirst != 0;
     }
     if (record->IsKeyFrame())
@@ -411,9 +416,10 @@ CPlaceDesc CMovieBuilder::BuildPlacement(CElementInst* element, CEffectOutput* o
     case CElementRef::MovieClip:
         place.m_characterId = DefineMovieClip(id, 1, output);
         if (!element->m_instanceScript.IsEmpty())
-            place.m_actionBytes = CompileScript(m_timelines.back(), m_layers.empty() ? nullptr : m_layers.back(),
-                                                m_frames.empty() ? nullptr : m_frames.back(), element,
-                                                place.m_actionSize);
+            place.m_actionBytes = ScriptBytes(element->m_keptScript.For(element->m_instanceScript), m_timelines.back(),
+                                              m_layers.empty() ? nullptr : m_layers.back(),
+                                              m_frames.empty() ? nullptr : m_frames.back(), element,
+                                              place.m_actionSize);
         break;
     default:
         return place;
@@ -751,6 +757,21 @@ CActionBytes CMovieBuilder::CompileScript(CTimelineModel* timeline, CLayerModel*
         return nullptr;
     }
     std::memcpy(bytes.get(), buffer.GetBytes(), size_t(size));
+    return bytes;
+}
+
+CActionBytes CMovieBuilder::ScriptBytes(const std::vector<uint8_t>* kept, CTimelineModel* timeline, CLayerModel* layer,
+                                        CFrameModel* frame, CElementInst* element, int32_t& size, const CString* text)
+{
+    if (!kept)
+        return CompileScript(timeline, layer, frame, element, size, text);
+    size = int32_t(kept->size());
+    CActionBytes bytes(static_cast<unsigned char*>(std::malloc(kept->size())));
+    if (!bytes) {
+        size = 0;
+        return nullptr;
+    }
+    std::memcpy(bytes.get(), kept->data(), kept->size());
     return bytes;
 }
 

@@ -169,6 +169,10 @@ private:
     // a new malloc buffer.
     CActionBytes CompileScript(CTimelineModel* timeline, CLayerModel* layer, CFrameModel* frame,
                                CElementInst* element, int32_t& size, const CString* text = nullptr);
+    // The same, or a copy of the kept actions when there are some (an
+    // imported script the text does not carry, still unedited).
+    CActionBytes ScriptBytes(const std::vector<uint8_t>* kept, CTimelineModel* timeline, CLayerModel* layer,
+                             CFrameModel* frame, CElementInst* element, int32_t& size, const CString* text = nullptr);
     // Hands a report to the compiler pane through the work.
     void PostReport(std::unique_ptr<CCompilerReport> report);
     void ReportProblem(const CString& text);

@@ -32,7 +32,7 @@
     X(IDS_CLASS_FILES_EXIST, 20315, "These class files are already in the folder '%s':\n%s\nYes replaces them, No keeps them and writes only the other class files, Cancel lets you choose another folder.") \
     X(IDS_CLASS_FILES_KEPT, 20316, "The classes of these files could not be decompiled, so the files already in the folder were kept:\n%s") \
     X(IDS_SWF_PARTS_LEFT_OUT, 20317, "Parts of '%s' could not be read and were left out of the movie:\n%s") \
-    X(IDS_SCRIPTS_LEFT_OUT, 20318, "These scripts of '%s' could not be turned into ActionScript; the movie keeps their actions only as comments:\n%s") \
+    X(IDS_SCRIPTS_LEFT_OUT, 20318, "These scripts of '%s' could not be turned into ActionScript of the same meaning; the movie keeps their own actions and runs them until the script is edited:\n%s") \
     X(IDS_SCRIPT_OF_FRAME, 20319, "%s, %s, frame %d") \
     X(IDS_SCRIPT_OF_CLIP, 20320, "%s, %s, frame %d: the clip events of %s") \
     X(IDS_SCRIPT_OF_INSTANCE, 20321, "the instance '%s'") \

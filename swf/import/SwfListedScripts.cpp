@@ -1,5 +1,7 @@
-// Scripts that the decompiler could only list: the export compiles none of
-// their code, so the user learns where each one was.
+// Scripts whose text does not carry their actions (the decompiler could
+// only list them, or their statements would run otherwise): the movie
+// keeps and runs their own actions until they are edited, and the user
+// learns where each one is.
 
 #include "swf/import/SwfImporter.h"
 
@@ -20,11 +22,11 @@ void CSwfImporter::FindListedScripts()
         const CString name = FormatSymbolName(static_cast<int>(index) + 1);
         if (character->m_kind == kSpriteCharacter) {
             const auto& sprite = static_cast<const CSpriteDesc&>(*character);
-            if (HasActionListing(sprite.m_initActionText))
+            if (NeedsOwnActions(sprite.m_initActionText))
                 m_scriptWarnings += FormatResString(IDS_SCRIPT_OF_INIT, name.GetString()) + "\n";
             FindListedScripts(sprite, name);
         } else if (character->m_kind == kButtonCharacter &&
-                   HasActionListing(static_cast<const CButtonDesc&>(*character).m_actionText)) {
+                   NeedsOwnActions(static_cast<const CButtonDesc&>(*character).m_actionText)) {
             m_scriptWarnings += FormatResString(IDS_SCRIPT_OF_BUTTON, name.GetString()) + "\n";
         }
     }
@@ -45,11 +47,11 @@ void CSwfImporter::FindListedScripts(const CSpriteDesc& sprite, const CString& t
         // Layer ids count from the bottom, as the import numbers them.
         const CString layer = LayerName(static_cast<int>(index) + 1);
         for (const auto& frame : sprite.m_layers[index]->m_frames) {
-            if (HasActionListing(frame.m_actionText))
+            if (NeedsOwnActions(frame.m_actionText))
                 m_scriptWarnings += FormatResString(IDS_SCRIPT_OF_FRAME, timeline.GetString(), layer.GetString(),
                                                     frame.m_frameNumber) + "\n";
             for (const auto& place : frame.m_places) {
-                if (!HasActionListing(place.m_actionText))
+                if (!NeedsOwnActions(place.m_actionText))
                     continue;
                 const CString instance =
                     place.m_instanceName.IsEmpty()

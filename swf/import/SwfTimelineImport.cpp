@@ -6,6 +6,7 @@
 #include "model/document/CurrentMovie.h"
 #include "model/document/ModelStrings.h"
 #include "model/movie/MovieModel.h"
+#include "mordalen/decompiler/Decompiler.h"
 #include "platform/ProgressWork.h"
 #include "platform/StringTable.h"
 #include "swf/import/SwfImportFormats.h"
@@ -17,6 +18,22 @@
 #include <tuple>
 
 namespace {
+
+// The file's own actions of a script whose text does not carry them, with
+// the constant pool they take from the frames before put first; nothing
+// for a text that does.
+CKeptActions OwnActions(const CString& text, const CActionBytes& bytes, int32_t size,
+                        const std::vector<uint8_t>& poolBefore = {})
+{
+    CKeptActions kept;
+    if (!bytes || size <= 0 || !NeedsOwnActions(text))
+        return kept;
+    kept.m_text = text;
+    kept.m_bytes = poolBefore;
+    kept.m_bytes.insert(kept.m_bytes.end(), bytes.get(), bytes.get() + size);
+    return kept;
+}
+
 
 constexpr int kImportedLayerFlags = CLayerModel::Visible | CLayerModel::Created;
 constexpr int kButtonStates = 4;
@@ -73,6 +90,13 @@ void GiveElementId(CElementInst& element, const CFrameModel& frame, int characte
     element.m_elementId = frame.FindElement(characterId) ? static_cast<int>(NewSymbolId()) : characterId;
 }
 
+// A button's events: on its instance, which the export writes them from.
+void KeepButtonActions(const CButtonDesc& button, CElementInst& element)
+{
+    element.m_instanceScript = button.m_actionText;
+    element.m_keptScript = OwnActions(button.m_actionText, button.m_actionBytes, button.m_actionSize);
+}
+
 } // namespace
 
 void CSwfImporter::CollectPlacedIds()
@@ -126,6 +150,7 @@ void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, i
     if (!clip)
         return;
     clip->m_initScript = sprite.m_initActionText;
+    clip->m_keptInitScript = OwnActions(sprite.m_initActionText, sprite.m_initActionBytes, sprite.m_initActionSize);
     if (const auto place = m_initPlaces.find(characterId); place != m_initPlaces.end())
         std::tie(clip->m_initFrame, clip->m_initOrder) = place->second;
     m_symbolFlag = 1;
@@ -180,7 +205,7 @@ void CSwfImporter::ImportButton(const CButtonDesc& button, int characterId)
             const int kind = ReferenceKindOf(character->m_kind);
             element->AddRef(kind, record.m_characterId);
             if (kind == CElementRef::Button)
-                element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
+                KeepButtonActions(*static_cast<const CButtonDesc*>(character), *element);
             ConvertMatrix(&record.m_matrix, *element);
             ConvertColorXform(record.m_colorXform, *element);
             frame->DeleteElements();
@@ -354,8 +379,13 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         frame->m_actions = frameRecord.m_actionText;
         frame->m_actionsFirst = frameRecord.m_actionsFirst;
         frame->m_removeOrder = frameRecord.m_removeOrder;
+        if (frameRecord.m_actionBlocks.empty())
+            frame->m_keptActions = OwnActions(frameRecord.m_actionText, frameRecord.m_actionBytes,
+                                              frameRecord.m_actionSize, frameRecord.m_poolBefore);
         for (const CActionBlockDesc& block : frameRecord.m_actionBlocks)
-            frame->m_actionBlocks.push_back({block.m_actionText, block.m_after});
+            frame->m_actionBlocks.push_back(
+                {block.m_actionText, block.m_after,
+                 OwnActions(block.m_actionText, block.m_actionBytes, block.m_actionSize, block.m_poolBefore).m_bytes});
         if (const CSoundInfoDesc* info = frameRecord.m_sound.get()) {
             if (const CSoundItem* sound = m_movie->FindSound(info->m_soundId); sound && sound->GetInstance()) {
                 const CSoundObject& object = *sound->GetInstance();
@@ -406,10 +436,12 @@ std::unique_ptr<CElementInst> CSwfImporter::ConvertPlacement(const CPlaceDesc& p
     element->m_depth = place.m_depth;
     element->m_replace = place.m_replace;
     element->m_placeOrder = place.m_order;
-    if (kind == CElementRef::MovieClip)
+    if (kind == CElementRef::MovieClip) {
         element->m_instanceScript = place.m_actionText;
-    else if (kind == CElementRef::Button)
-        element->m_instanceScript = static_cast<const CButtonDesc*>(character)->m_actionText;
+        element->m_keptScript = OwnActions(place.m_actionText, place.m_actionBytes, place.m_actionSize);
+    } else if (kind == CElementRef::Button) {
+        KeepButtonActions(*static_cast<const CButtonDesc*>(character), *element);
+    }
     ConvertMatrix(place.m_matrix ? &*place.m_matrix : nullptr, *element);
     if (kind == CElementRef::Text) {
         // The text moves to its own origin: the placement takes its corner,

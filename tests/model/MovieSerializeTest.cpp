@@ -232,6 +232,46 @@ TEST(ModelMovieBody, RemovalOrderAndShownFramesAreStoredFromVersionSeven)
     EXPECT_EQ(clone->GetTexts().GetHead()->m_extraWidthTwips, 7);
 }
 
+// The action bytes an import kept for scripts are stored from data version
+// 7 on and copied into undo snapshots; version 6 bodies read without any.
+TEST(ModelMovieBody, KeptActionsAreStoredFromVersionSeven)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CFrameModel* frame = original->FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    frame->m_keptActions = {frame->m_actions, {0x07, 0x00}};
+    frame->m_actionBlocks.push_back({"trace(1);", 1, {0x96, 0x00}});
+    CElementInst* element = frame->GetElements().GetHead();
+    element->m_instanceScript = "onClipEvent (load) {\n}\n";
+    element->m_keptScript = {element->m_instanceScript, std::vector<uint8_t>(300, 0x17)};
+    CTimelineModel* clip = original->GetCurrentTimeline();
+    clip->m_keptInitScript = {clip->m_initScript, {0x06, 0x00}};
+
+    const Bytes stored = StoreBytes(*original, 7);
+    CMovieModel reloaded;
+    LoadBytes(reloaded, stored, 7);
+    EXPECT_EQ(StoreBytes(reloaded, 7), stored);
+    const CFrameModel* again = reloaded.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    EXPECT_EQ(again->m_keptActions, frame->m_keptActions);
+    ASSERT_EQ(again->m_actionBlocks.size(), 1u);
+    EXPECT_EQ(again->m_actionBlocks[0].m_keptBytes, frame->m_actionBlocks[0].m_keptBytes);
+    EXPECT_EQ(again->GetElements().GetHead()->m_keptScript, element->m_keptScript);
+    EXPECT_EQ(reloaded.GetCurrentTimeline()->m_keptInitScript, clip->m_keptInitScript);
+    const std::unique_ptr<CMovieModel> clone(original->Clone());
+    const CFrameModel* cloned = clone->FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    EXPECT_EQ(cloned->m_keptActions, frame->m_keptActions);
+    EXPECT_EQ(cloned->m_actionBlocks[0].m_keptBytes, frame->m_actionBlocks[0].m_keptBytes);
+    EXPECT_EQ(cloned->GetElements().GetHead()->m_keptScript, element->m_keptScript);
+    EXPECT_EQ(clone->FindTimelineById(clip->m_id)->m_keptInitScript, clip->m_keptInitScript);
+
+    CMovieModel old;
+    LoadBytes(old, StoreBytes(*original, 6), 6);
+    const CFrameModel* oldFrame = old.FindTimelineById(1)->GetLayers().GetHead()->GetFrame(1);
+    EXPECT_EQ(oldFrame->m_keptActions.For(oldFrame->m_actions), nullptr);
+    EXPECT_TRUE(oldFrame->m_actionBlocks[0].m_keptBytes.empty());
+    EXPECT_EQ(oldFrame->GetElements().GetHead()->m_keptScript.For(element->m_instanceScript), nullptr);
+    EXPECT_EQ(old.GetCurrentTimeline()->m_keptInitScript.For(clip->m_initScript), nullptr);
+}
+
 namespace {
 
 Bytes FontBytes(CEmbeddedFonts& fonts)

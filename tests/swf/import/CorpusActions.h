@@ -4,8 +4,10 @@
 // trace a timeline's state, and placements as other tools write them.
 
 #include "../../mordalen/decompiler/ActionAssembler.h"
+#include "../../mordalen/reader/SwfTestFile.h"
 
 #include "mordalen/MatrixDesc.h"
+#include "mordalen/SwfTagCodes.h"
 #include "mordalen/writer/SwfBuffer.h"
 
 #include <random>
@@ -155,4 +157,42 @@ inline CSwfBuffer Place(uint16_t id, uint16_t depth, int32_t x, int32_t y, const
     if (!name.empty())
         place.WriteString(name);
     return place;
+}
+
+// function () { body } without parameters, as SWF 5 and 6 compilers write it.
+inline ActionBytes FunctionLiteral(const ActionBytes& body)
+{
+    return Join({Record(ActDefineFunction, Join({Str(""), {0, 0, static_cast<uint8_t>(body.size()),
+                                                           static_cast<uint8_t>(body.size() >> 8)}})),
+                 body});
+}
+
+// A DoInitAction body for the sprite: the code and ActionEnd.
+inline CSwfBuffer InitActions(uint16_t id, const ActionBytes& code)
+{
+    CSwfBuffer body;
+    body.WriteU16(id);
+    const ActionBytes bytes = WithEnd(code);
+    body.WriteBytes(bytes.data(), bytes.size());
+    return body;
+}
+
+// An ExportAssets tag of the characters' names.
+inline void ExportNames(CSwfTestFile& file, const std::vector<std::pair<uint16_t, std::string>>& names)
+{
+    CSwfBuffer body;
+    body.WriteU16(static_cast<uint32_t>(names.size()));
+    for (const auto& [id, name] : names) {
+        body.WriteU16(id);
+        body.WriteString(name);
+    }
+    file.AddTag(kTagExportAssets, body);
+}
+
+// A sprite of no frames, as class compilers define the sprite of a class.
+inline CSwfBuffer EmptySprite(uint16_t id)
+{
+    CSwfBuffer end;
+    end.WriteU16(0);
+    return Sprite(id, 0, end);
 }

@@ -208,15 +208,6 @@ void EmbeddedFont(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 1;
 }
 
-CSwfBuffer InitActions(uint16_t id, const ActionBytes& code)
-{
-    CSwfBuffer body;
-    body.WriteU16(id);
-    const ActionBytes bytes = ::WithEnd(code);
-    body.WriteBytes(bytes.data(), bytes.size());
-    return body;
-}
-
 // Init actions in a later frame, after and before that frame's own script.
 void LaterInitActions(CDraw& draw, CSwfTestFile& file, int& frames)
 {
@@ -236,13 +227,6 @@ void LaterInitActions(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 3;
 }
 
-ActionBytes FunctionLiteral(const ActionBytes& body)
-{
-    return Join({Record(ActDefineFunction, Join({Str(""), {0, 0, static_cast<uint8_t>(body.size()),
-                                                           static_cast<uint8_t>(body.size() >> 8)}})),
-                 body});
-}
-
 // _global.<name> = function () {}, extending base when given, with a
 // member "who" that returns this.tag on the class (static) or its
 // prototype; then the class traces that it was made.
@@ -259,24 +243,6 @@ ActionBytes ClassCode(const std::string& name, const std::string& base, const Ac
 ActionBytes ReturnThisTag()
 {
     return Join({Member(Get("this"), "tag"), Op(ActReturn)});
-}
-
-void ExportNames(CSwfTestFile& file, const std::vector<std::pair<uint16_t, std::string>>& names)
-{
-    CSwfBuffer body;
-    body.WriteU16(static_cast<uint32_t>(names.size()));
-    for (const auto& [id, name] : names) {
-        body.WriteU16(id);
-        body.WriteString(name);
-    }
-    file.AddTag(kTagExportAssets, body);
-}
-
-CSwfBuffer EmptySprite(uint16_t id)
-{
-    CSwfBuffer end;
-    end.WriteU16(0);
-    return Sprite(id, 0, end);
 }
 
 // SWF 8 classes whose init actions run in the file's order, a subclass's

@@ -402,6 +402,279 @@ TEST_F(ImportExportPlayerTest, ActionsAmongPlacementsKeepTheirPlaceUntilTheScrip
 
 namespace {
 
+// A DefineFunction record with its body after it, as SWF 5 and 6
+// compilers write functions.
+ActionBytes DefineFunction(const std::string& name, const std::vector<std::string>& params, const ActionBytes& body)
+{
+    ActionBytes payload = Str(name);
+    payload.push_back(static_cast<uint8_t>(params.size()));
+    payload.push_back(0);
+    for (const std::string& param : params) {
+        const ActionBytes text = Str(param);
+        payload.insert(payload.end(), text.begin(), text.end());
+    }
+    payload.push_back(static_cast<uint8_t>(body.size() & 0xFF));
+    payload.push_back(static_cast<uint8_t>(body.size() >> 8));
+    return Join({Record(ActDefineFunction, payload), body});
+}
+
+// name(); with no arguments, its result dropped.
+ActionBytes CallDropped(const std::string& name)
+{
+    return Join({PushInt(0), PushString(name), Op(ActCallFunction), Op(ActPop)});
+}
+
+// A movie whose frames each run one script, the last one stopping.
+struct COwnActionsCase
+{
+    const char* name;
+    int version;
+    std::vector<ActionBytes> frames;
+    QStringList traces;   // what the original prints
+};
+
+std::vector<uint8_t> OwnActionsMovie(const COwnActionsCase& c)
+{
+    CSwfTestFile file(c.version);
+    for (size_t k = 0; k < c.frames.size(); ++k) {
+        const ActionBytes code = k + 1 == c.frames.size() ? Join({c.frames[k], Op(ActStop)}) : c.frames[k];
+        file.AddTag(kTagDoAction, Actions(code));
+        file.AddShowFrame();
+    }
+    file.SetFrameCount(static_cast<uint16_t>(c.frames.size()));
+    return file.Build();
+}
+
+std::vector<COwnActionsCase> OwnActionsCases()
+{
+    const ActionBytes traceThis = Join({PushString("this"), Op(ActGetVariable), Op(ActTrace)});
+    const ActionBytes argumentCount =
+        Join({PushString("arguments"), Op(ActGetVariable), PushString("length"), Op(ActGetMember), Op(ActTrace)});
+    // var g = function () { trace(arguments.length); }; g(1, 2, 3);
+    const ActionBytes nested =
+        Join({PushString("g"), DefineFunction("", {}, argumentCount), Op(ActDefineLocal), PushInt(3), PushInt(2),
+              PushInt(1), PushInt(3), PushString("g"), Op(ActCallFunction), Op(ActPop)});
+    return {
+        // A jump back to code that pushes again: each round leaves a value
+        // for the traces after the loop, which no statements express.
+        {"stackloop", 6,
+         {CActionAssembler()
+              .Add(Set("i", PushInt(0)))
+              .Label("again")
+              .Add(Join({PushString("round"), Set("i", Join({Get("i"), Op(ActIncrement)})), Get("i"), PushInt(3),
+                         Op(ActLess2)}))
+              .BranchTo(ActIf, "again")
+              .Add(Join({Op(ActTrace), Op(ActTrace), Op(ActTrace)}))
+              .Finish()},
+         {"round", "round", "round"}},
+        {"thisplain", 6, {Join({DefineFunction("f", {}, traceThis), CallDropped("f")})}, {"_level0"}},
+        {"nestedarguments", 6, {Join({DefineFunction("outer", {}, nested), CallDropped("outer")})}, {"3"}},
+    };
+}
+
+} // namespace
+
+// Scripts whose statements would not run as their actions do: the import
+// says which, the export writes their own actions, also through a saved
+// project, and the movie prints what the original printed. An edited
+// script compiles as any other.
+TEST_F(ImportExportPlayerTest, ScriptsTheirTextCannotCarryRunTheirOwnActions)
+{
+    for (const COwnActionsCase& c : OwnActionsCases()) {
+        const std::string path = m_folder + "/" + c.name + ".swf";
+        const std::vector<uint8_t> bytes = OwnActionsMovie(c);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        SwfPlayOptions options;
+        options.frames = static_cast<int>(c.frames.size()) + 1;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces.join(" | ").toStdString(),
+                  c.traces.join(" | ").toStdString())
+            << c.name;
+
+        CMessageBoxCapture boxes;
+        const std::string again = ImportAndExport(path, c.name, true);
+        ASSERT_FALSE(again.empty()) << c.name;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(again), options).traces.join(" | ").toStdString(),
+                  c.traces.join(" | ").toStdString())
+            << c.name;
+    }
+
+    // An edited script compiles from its text: here a listing, which
+    // compiles to no code.
+    const std::string path = m_folder + "/" + OwnActionsCases().front().name + ".swf";
+    const auto edit = [](CMovieModel& movie) {
+        CFrameModel* frame = movie.GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+        ASSERT_NE(frame, nullptr);
+        frame->m_actions += "trace(\"edited\");\n";
+    };
+    CMessageBoxCapture boxes;
+    const std::string edited = ImportAndExport(path, "edited", false, edit);
+    ASSERT_FALSE(edited.empty());
+    SwfPlayOptions options;
+    options.frames = 2;
+    EXPECT_EQ(PlaySwf(QString::fromStdString(edited), options).traces, QStringList({"edited"}));
+}
+
+namespace {
+
+// object.method() with no arguments.
+ActionBytes CallOf(const ActionBytes& object, const std::string& method)
+{
+    return Join({PushInt(0), object, PushString(method), Op(ActCallMethod)});
+}
+
+// _global.<name> = function () {}; then each member set on the class or,
+// with a name after "prototype.", on its prototype.
+ActionBytes ClassDefinition(const std::string& name, const std::vector<std::pair<std::string, ActionBytes>>& members)
+{
+    ActionBytes code = Join({Get("_global"), PushString(name), FunctionLiteral({}), Op(ActSetMember)});
+    for (const auto& [member, value] : members) {
+        const bool onPrototype = member.starts_with("prototype.");
+        const ActionBytes theClass = Member(Get("_global"), name);
+        const ActionBytes owner = onPrototype ? Member(theClass, "prototype") : theClass;
+        code = Join({code, owner, PushString(onPrototype ? member.substr(10) : member), value, Op(ActSetMember)});
+    }
+    return code;
+}
+
+// Object.registerClass("sym", _global.<name>, 1), as a compiler that
+// passes a third argument writes it.
+ActionBytes RegisterWithThirdArgument(const std::string& name)
+{
+    return Join({PushInt(1), Member(Get("_global"), name), PushString("sym"), PushInt(3), Get("Object"),
+                 PushString("registerClass"), Op(ActCallMethod), Op(ActPop)});
+}
+
+// A movie of one frame that defines the classes (sprite ids from 2, each
+// exported as its class) and a clip "sym" of one frame (id 1), runs the
+// init actions given for the clip, then the frame's code and stops.
+std::vector<uint8_t> ClassesMovie(int version, const std::vector<std::pair<std::string, ActionBytes>>& classes,
+                                  const ActionBytes& symInit, const ActionBytes& frame)
+{
+    CSwfTestFile file(version);
+    CSwfBuffer tags;
+    tags.WriteTag(kTagShowFrame, CSwfBuffer());
+    tags.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(1, 1, tags));
+    std::vector<std::pair<uint16_t, std::string>> names{{1, "sym"}};
+    for (size_t k = 0; k < classes.size(); ++k) {
+        file.AddTag(kTagDefineSprite, EmptySprite(static_cast<uint16_t>(k + 2)));
+        names.emplace_back(static_cast<uint16_t>(k + 2), "__Packages." + classes[k].first);
+    }
+    ExportNames(file, names);
+    for (size_t k = 0; k < classes.size(); ++k)
+        file.AddTag(kTagDoInitAction, InitActions(static_cast<uint16_t>(k + 2), classes[k].second));
+    if (!symInit.empty())
+        file.AddTag(kTagDoInitAction, InitActions(1, symInit));
+    file.AddTag(kTagDoAction, Actions(Join({frame, Op(ActStop)})));
+    file.AddShowFrame();
+    return file.Build();
+}
+
+// try { throw this.word; } catch (e) { trace("caught " + e); } with the
+// caught value in a variable, as SWF 6 compilers write it.
+ActionBytes TryThrowCatch()
+{
+    const ActionBytes body = Join({Member(Get("this"), "word"), Op(ActThrow)});
+    const ActionBytes handler = TraceJoined({PushString("caught "), Get("e")});
+    ActionBytes payload{0x01};   // a catch block, its value in a variable
+    for (const size_t size : {body.size(), handler.size(), size_t(0)}) {
+        payload.push_back(static_cast<uint8_t>(size));
+        payload.push_back(static_cast<uint8_t>(size >> 8));
+    }
+    const ActionBytes name = Str("e");
+    payload.insert(payload.end(), name.begin(), name.end());
+    return Join({Record(ActTry, payload), body, handler});
+}
+
+// Scripts as other compilers write them, which compile for their movie on
+// export.
+std::vector<CRoundTripCase> ReadScriptCases()
+{
+    const ActionBytes returnThisTag = Join({Member(Get("this"), "tag"), Op(ActReturn)});
+    const ActionBytes helloName =
+        Join({PushString("hello "), Member(Get("this"), "_name"), Op(ActAdd2), Op(ActReturn)});
+    const ActionBytes attachAndGreet =
+        Join({PushInt(1), PushString("m"), PushString("sym"), PushInt(3), Get("_root"), PushString("attachMovie"),
+              Op(ActCallMethod), Op(ActPop), CallOf(Get("m"), "hello"), Op(ActTrace)});
+    const ActionBytes registerSetUp = RegisterWithThirdArgument("SetUp");
+    const ActionBytes runThenTry =
+        Join({TraceJoined({PushString("running "), Member(Get("this"), "word")}), TryThrowCatch()});
+    const auto frameMovie = [](const ActionBytes& code) {
+        CSwfTestFile file(6);
+        file.AddTag(kTagDoAction, Actions(Join({code, Op(ActStop)})));
+        file.AddShowFrame();
+        return file.Build();
+    };
+    return {
+        // A static method that reads this: the class when called through
+        // the class, another object when called through it.
+        {"static method reading this",
+         ClassesMovie(7,
+                      {{"Counter", ClassDefinition("Counter", {{"tag", PushString("class tag")},
+                                                               {"who", FunctionLiteral(returnThisTag)}})}},
+                      {},
+                      Join({CallOf(Get("Counter"), "who"), Op(ActTrace),
+                            Set("o", Join({PushString("tag"), PushString("object tag"), PushString("who"),
+                                           Member(Get("Counter"), "who"), PushInt(2), Op(ActInitObject)})),
+                            CallOf(Get("o"), "who"), Op(ActTrace)})),
+         {"class tag", "object tag"},
+         2},
+        // registerClass with a third argument in the init actions of the
+        // clip it registers.
+        {"registerClass of three arguments in init actions",
+         ClassesMovie(7, {{"Greeter", ClassDefinition("Greeter", {{"prototype.hello", FunctionLiteral(helloName)}})}},
+                      RegisterWithThirdArgument("Greeter"), attachAndGreet),
+         {"hello m"},
+         2},
+        // The same registration after the class in the class's own init
+        // actions.
+        {"registerClass of three arguments after a class",
+         ClassesMovie(7,
+                      {{"Registered",
+                        Join({ClassDefinition("Registered", {{"prototype.hello", FunctionLiteral(helloName)}}),
+                              RegisterWithThirdArgument("Registered")})}},
+                      {}, attachAndGreet),
+         {"hello m"},
+         2},
+        // And in a static method of the class.
+        {"registerClass of three arguments in a method",
+         ClassesMovie(7,
+                      {{"SetUp", ClassDefinition("SetUp", {{"prototype.hello", FunctionLiteral(helloName)},
+                                                           {"run", FunctionLiteral(registerSetUp)}})}},
+                      {}, Join({CallOf(Get("SetUp"), "run"), Op(ActPop), attachAndGreet})),
+         {"hello m"},
+         2},
+        // Frames waited for past the last one: ActionWaitForFrame with its
+        // frame in the record, WaitForFrame2 with it on the stack, also
+        // frames that no WaitForFrame record can name.
+        {"waitForFrame past the last frame",
+         frameMovie(Join({Record(ActWaitForFrame, {9, 0, 2}), PushString("frame 10 loaded"), Op(ActTrace),
+                          Record(ActWaitForFrame, {0xFF, 0xFF, 2}), PushString("frame 65536 loaded"), Op(ActTrace),
+                          PushInt(20), Record(ActWaitForFrame2, {2}), PushString("frame 20 loaded"), Op(ActTrace),
+                          PushInt(70000), Record(ActWaitForFrame2, {2}), PushString("frame 70000 loaded"), Op(ActTrace),
+                          PushInt(0), Record(ActWaitForFrame2, {2}), PushString("frame 0 loaded"), Op(ActTrace),
+                          PushInt(-3), Record(ActWaitForFrame2, {2}), PushString("frame -3 loaded"), Op(ActTrace),
+                          PushString("after"), Op(ActTrace)})),
+         {"frame 10 loaded", "frame 20 loaded", "frame 0 loaded", "frame -3 loaded", "after"},
+         2},
+        // try and catch in a method of a class of an SWF 6 movie, after
+        // a this that a class file would carry.
+        {"try in a class of an SWF 6 movie",
+         ClassesMovie(6,
+                      {{"Safe", ClassDefinition("Safe", {{"word", PushString("oops")},
+                                                         {"run", FunctionLiteral(runThenTry)}})}},
+                      {},
+                      Join({CallOf(Get("Safe"), "run"), Op(ActPop), PushString("done"), Op(ActTrace)})),
+         {"running oops", "caught oops", "done"},
+         2},
+    };
+}
+
+} // namespace
+
+namespace {
+
 // Places the field of that character as "tf" and traces properties of its
 // first character's text format, then its maxscroll when asked; one frame.
 void PlaceFieldAndTraceFormat(CSwfTestFile& file, uint16_t character, std::initializer_list<const char*> properties,
@@ -534,6 +807,8 @@ std::vector<CRoundTripCase> Cases()
         PlaceFieldAndTraceFormat(file, 1, {"font", "size"}, true);
         cases.push_back({"HTML field without a font", file.Build(), {"Times New Roman", "12", "6"}});
     }
+    for (CRoundTripCase& c : ReadScriptCases())
+        cases.push_back(std::move(c));
     {
         // Init actions of a sprite that is neither placed nor exported, one
         // of them given before the sprite.
