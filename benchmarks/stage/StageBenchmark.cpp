@@ -304,16 +304,15 @@ double DifferingShare(const QImage& stage, const QImage& floor, const QRect& are
 void BM_FullRepaint(benchmark::State& state)
 {
     StageScene scene(int(state.range(0)), int(state.range(1)), Layout(state.range(2)));
-    // The circles on the stage's white, beside the same drawn by the floor.
+    // The circles on the stage's white, beside the same drawn by the floor
+    // (on white everywhere: the pasteboard around the stage is not compared).
     CPainterFloor floor(scene, scene.view->GetSurface());
     floor.Draw();
     const CStageViewport v = CStageViewport::Of(*scene.movie->GetCurrentTimeline());
     const double reach = (Radius + 1) * v.zoom;
-    const QRect circles = (Layout(state.range(2)) == Layout::OverTheView
-                               ? QRect(0, 0, 1280, 800)
-                               : QRectF(QPointF(v.ToPixelsX(1820) - reach, v.ToPixelsY(1870) - reach),
-                                        QPointF(v.ToPixelsX(2180) + reach, v.ToPixelsY(2130) + reach))
-                                     .toAlignedRect()) &
+    const QRect circles = QRectF(QPointF(v.ToPixelsX(1820) - reach, v.ToPixelsY(1870) - reach),
+                                 QPointF(v.ToPixelsX(2180) + reach, v.ToPixelsY(2130) + reach))
+                              .toAlignedRect() &
         scene.view->GetSurface().rect().adjusted(RulerThickness, RulerThickness, -ScrollBarThickness,
                                                  -ScrollBarThickness);
     state.counters["differing_share"] = DifferingShare(scene.view->GetSurface(), floor.Image(), circles);
