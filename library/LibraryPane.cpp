@@ -9,7 +9,6 @@
 #include "library/LibraryTreeList.h"
 #include "library/LibraryTreeModel.h"
 #include "library/LinkagePane.h"
-#include "editing/LibraryNameChecks.h"
 #include "library/NewSymbolDlg.h"
 #include "library/RenameDlg.h"
 #include "model/movie/MovieModel.h"

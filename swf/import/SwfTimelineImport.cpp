@@ -34,7 +34,6 @@ CKeptActions OwnActions(const CString& text, const CActionBytes& bytes, int32_t 
     return kept;
 }
 
-
 constexpr int kImportedLayerFlags = CLayerModel::Visible | CLayerModel::Created;
 constexpr int kButtonStates = 4;
 
