@@ -121,7 +121,7 @@ void CDrawView::OnModifyBreakApart()
         m_rebuildDisplay = true;
         SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
     }
-    KeepSelectionPointers();
+    m_selectionTool->KeepSelectionPointers();
     InvalidateCurrentTimeline();
     Redraw();
 }
@@ -138,7 +138,7 @@ void CDrawView::NudgeSelection(int dx, int dy)
     scope.Changed(EditRefresh::Timeline);
     m_rebuildDisplay = true;
     EnsureKeyFrameAtPlayhead();
-    KeepSelectionPointers();
+    m_selectionTool->KeepSelectionPointers();
     Redraw();
     UpdateTransformPaneValues();
 }
