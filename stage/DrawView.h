@@ -461,7 +461,7 @@ public:
     CStageTextEdit* m_richEdit = nullptr;
     void RegisterTextCommands();
     // Moves the selection by (dx, dy) units whatever the zoom.
-    void NudgeSelection(int dx, int dy);
+    void NudgeSelection(int dx, int dy) { m_selectionTool->NudgeSelection(dx, dy); }
 
     // Playback and symbols
     // The playback timer's tick: shows the frame at the playhead, then moves

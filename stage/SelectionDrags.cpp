@@ -1,11 +1,16 @@
 // What the selection drags do: move the selection or its transformation
 // point, write a handle drag into the elements, select by rubber band, and
-// the Reshape tool's split of a segment and its drag feedback.
+// the Reshape tool's split of a segment and its drag feedback; and the
+// arrow keys' nudge.
 
 #include "stage/SelectionTool.h"
 
 #include "stage/DrawView.h"
 
+#include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
+#include "editing/FrameCommands.h"
+#include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -19,11 +24,13 @@
 #include "stage/FeedbackCurves.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/ReshapeGeometry.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QGuiApplication>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -209,6 +216,23 @@ void CSelectionTool::EndPivotDrag()
     }
     v.m_dragState = 0;
     KeepSelectionPointers();
+}
+
+void CSelectionTool::NudgeSelection(int dx, int dy)
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline || !GetSelectionList())
+        return;
+    // Nudges repeated in one direction undo as one move.
+    CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
+    // The move is in client pixels: at the current zoom they make one unit.
+    MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
+    scope.Changed(EditRefresh::Timeline);
+    m_view.m_rebuildDisplay = true;
+    EnsureKeyFrameAtPlayhead();
+    KeepSelectionPointers();
+    m_view.Redraw();
+    UpdateTransformPaneValues();
 }
 
 void CSelectionTool::SplitPathSegment()

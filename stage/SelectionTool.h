@@ -58,6 +58,8 @@ public:
     void TrackMoveDrag(int x, int y);
     void EndMoveDrag();
     void MoveSelectionByDrag();
+    // Moves the selection by (dx, dy) units whatever the zoom.
+    void NudgeSelection(int dx, int dy);
     // Moves the guided element's feedback point onto its motion guide when
     // one comes in reach; records the guide point.
     void SnapMoveToGuide(int* x, int* y);
