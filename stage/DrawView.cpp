@@ -21,10 +21,10 @@
 
 CDrawView::CDrawView(QWidget* parent)
     : CView(parent),
-      m_selectionTool(MakeSelectionTool(*this)),
+      m_selectionTool(std::make_unique<CSelectionTool>(*this)),
       m_drawingTool(MakeDrawingTool(*this)),
       m_paintTool(MakePaintTool(*this)),
-      m_zoomHandTool(MakeZoomHandTool(*this))
+      m_zoomHandTool(std::make_unique<CZoomHandTool>(*this))
 {
     m_needsRepaint = true;
     m_rebuildDisplay = true;

@@ -18,10 +18,12 @@
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
+#include "stage/SelectionTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
+#include "stage/ZoomHandTool.h"
 #include "stage/surface/WindowSurface.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/PenPath.h"
@@ -96,10 +98,10 @@ public:
     // Keeps a box (the text being edited) in view; TRUE when it scrolled.
     BOOL ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int boxBottom, int visibleLeft, int visibleTop,
                             int visibleRight, int visibleBottom) override;
-    // Hand tool: the viewport at the press, then the pan to the drag point.
-    void StartHandDrag(int x, int y);
-    void TrackHandDrag(int x, int y);
-    void PanToDragPoint();
+    // Zoom In, Zoom Out and the Hand.
+    CZoomHandTool& GetZoomHandTool() { return *m_zoomHandTool; }
+    void TrackHandDrag(int x, int y) { m_zoomHandTool->TrackHandDrag(x, y); }
+    void PanToDragPoint() { m_zoomHandTool->PanToDragPoint(); }
 
     // Playback ticks on timer 1.
     void StopPlayback() override;
@@ -184,12 +186,6 @@ public:
     int m_toolSubKind = 0;
     // The drag state machine (DragState in StageInput.h).
     bool m_commitOnEnd = false;
-    // A guided element's grab point relative to its position, in stage
-    // units, and the guide element and point (stage units) it snapped to.
-    double m_grabOffsetX = 0, m_grabOffsetY = 0;
-    bool m_guideSnapped = false;
-    int m_guideLayerId = 0, m_guideFrame = 0, m_guideRef = 0;
-    double m_guidePointX = 0, m_guidePointY = 0;
     // The star's first release point.
     int m_starPointX = 0, m_starPointY = 0;
     // The pencil's, the pen's, the polygon's and the star's points.
@@ -227,13 +223,13 @@ public:
     void FinishDrag(int x, int y);
     void BeginDrawingDrag(int x, int y);
     void EndDrawingDrag();
-    void EndRubberBand();
-    void EndPathPointPress();
-    void EndPathPointDrag();
+    void EndRubberBand() { m_selectionTool->EndRubberBand(); }
+    void EndPathPointPress() { m_selectionTool->EndPathPointPress(); }
+    void EndPathPointDrag() { m_selectionTool->EndPathPointDrag(); }
     void EndGradientDrag();
     void EndFillTransformDrag();
-    void EndZoomInClick();
-    void EndZoomOutClick();
+    void EndZoomInClick() { m_zoomHandTool->EndZoomClick(2.0); }
+    void EndZoomOutClick() { m_zoomHandTool->EndZoomClick(0.5); }
     void FinishPenPath();
     void SnapPoint(int* x, int* y) const;
     // The workspace's tool and shape settings, taken when no drag runs.
@@ -246,9 +242,6 @@ public:
     // A drag's change is kept: the playhead's frame becomes a keyframe, the
     // change the scope's step, and the stage repaints.
     void KeepDragEdit(CEditScope& scope);
-    // Moves the guided element's feedback point onto its motion guide when
-    // one comes in reach; records the guide point.
-    void SnapMoveToGuide(int* x, int* y);
 
 
     // ---- Drawing-tool drags ----
@@ -298,55 +291,62 @@ public:
     // without composing the stage again.
     bool m_showSurfaceOnly = false;
 
-    // Selection: hit tests, frames, handles and drags
-    // What lies under the point for the selection tools: the entry hit and
-    // its code (1 inside, 2 a handle, 4 a path point, 6 the pivot, 0 an
-    // entry without item); the code stays as given when nothing is hit.
-    CSelEntry* HitSelectionHandle(int x, int y, int* code);
-    BOOL HitPivot(int x, int y);
-    CSelEntry* HitSelectionBox(int x, int y, BOOL* inside);
-    CSelEntry* HitPathPoint(int x, int y);
-    void BeginRubberBand(int x, int y);
+    // Selection: Transform (and no tool) and Reshape; the view's entry
+    // points go to the tool (SelectionTool.h).
+    CSelectionTool& GetSelectionTool() { return *m_selectionTool; }
+    CSelEntry* HitSelectionHandle(int x, int y, int* code) { return m_selectionTool->HitSelectionHandle(x, y, code); }
+    BOOL HitPivot(int x, int y) { return m_selectionTool->HitPivot(x, y); }
+    CSelEntry* HitSelectionBox(int x, int y, BOOL* inside) { return m_selectionTool->HitSelectionBox(x, y, inside); }
+    CSelEntry* HitPathPoint(int x, int y) { return m_selectionTool->HitPathPoint(x, y); }
+    void BeginRubberBand(int x, int y) { m_selectionTool->BeginRubberBand(x, y); }
+    void TrackRubberBand(int x, int y) { m_selectionTool->TrackRubberBand(x, y); }
+    void SelectByRubberBand() { m_selectionTool->SelectByRubberBand(); }
+    void SelectInRubberBand(int x0, int y0, int x1, int y1) { m_selectionTool->SelectInRubberBand(x0, y0, x1, y1); }
+    void DrawDragOutlines() { m_selectionTool->DrawDragOutlines(); }
+    void TrackMoveDrag(int x, int y) { m_selectionTool->TrackMoveDrag(x, y); }
+    void EndMoveDrag() { m_selectionTool->EndMoveDrag(); }
+    void MoveSelectionByDrag() { m_selectionTool->MoveSelectionByDrag(); }
+    void DrawTransformFeedback(bool draw) { m_selectionTool->DrawTransformFeedback(draw); }
+    void TrackTransformFeedback(int x, int y) { m_selectionTool->TrackTransformFeedback(x, y); }
+    void EndTransformDrag() { m_selectionTool->EndTransformDrag(); }
+    void DrawPivotFeedback() { m_selectionTool->DrawPivotFeedback(); }
+    void TrackPivotFeedback(int x, int y) { m_selectionTool->TrackPivotFeedback(x, y); }
+    void EndPivotDrag() { m_selectionTool->EndPivotDrag(); }
+    void MovePivotByDrag() { m_selectionTool->MovePivotByDrag(); }
+    void DrawPathPointFeedback() { m_selectionTool->DrawPathPointFeedback(); }
+    void TrackPathPointDrag(int x, int y) { m_selectionTool->TrackPathPointDrag(x, y); }
+    void SplitPathSegment() { m_selectionTool->SplitPathSegment(); }
+    void DragPathPoint() { m_selectionTool->DragPathPoint(); }
+    void ComputeHitParam() { m_selectionTool->ComputeHitParam(); }
+    // Tab (Shift+Tab backwards): the primary mark or the selected item
+    // moves on.
+    void CycleSelection();
+    void DeselectEntry(CSelEntry* entry) { m_selectionTool->DeselectEntry(entry); }
     // Gives the mouse back when this view holds it: a grab left behind
     // sends every later click to the stage, the menu bar's among them.
     void ReleaseMouseGrab();
-    void TrackRubberBand(int x, int y);
-    // The band once: drawing it again erases it.
-    void DrawRubberBand();
-    void SelectByRubberBand();
-    void SelectInRubberBand(int x0, int y0, int x1, int y1);
-    void DrawDragOutlines();
-    void TrackMoveDrag(int x, int y);
-    void EndMoveDrag();
-    void MoveSelectionByDrag();
-    void DrawTransformFeedback(bool draw);
-    void TrackTransformFeedback(int x, int y);
-    void EndTransformDrag();
-    void DrawPivotFeedback();
-    void TrackPivotFeedback(int x, int y);
     // The Paint Bucket's gradient drag: the line, a dot at its start and a
     // square at the pointer.
     void DrawGradientLineFeedback();
     void TrackGradientLine(int x, int y);
-    void EndPivotDrag();
-    void MovePivotByDrag();
-    void DrawPathPointFeedback();
-    void TrackPathPointDrag(int x, int y);
-    void SplitPathSegment();
-    void DragPathPoint();
-    void ComputeHitParam();
-    // Tab (Shift+Tab backwards): the primary mark or the selected item
-    // moves on.
-    void CycleSelection();
-    void CycleSelectionBy(bool backwards);
-    void DeselectEntry(CSelEntry* entry);
     BOOL CanUseToolOnLayer(int toolType);
     void DrawSelectionFrames();
     // Exclusive-or drawing on the window surface, clipped to the stage.
     void BeginPreview();
     void EndPreview();
+    // Erases a figure of the drag, moves the current point, draws it again.
+    template <class Draw>
+    void MoveFeedback(int x, int y, Draw draw)
+    {
+        draw();
+        m_dragX = x;
+        m_dragY = y;
+        draw();
+    }
+    // The current timeline's viewport; false without a timeline.
+    bool GetViewport(CStageViewport* viewport) const;
+    void StoreViewport(const CStageViewport& viewport);
 
-    CSelEntry* m_primaryEntry = nullptr;
     int m_handleType = 0;
     int m_cursorId = 292;
     int m_shownCursorId = 0;
@@ -358,13 +358,6 @@ public:
     QCursor m_cursor;
     // The last box or fill-handle hit; -1 for none.
     int m_hitIndex = -1;
-    // What the Reshape tool grabbed (display segments of m_primaryEntry's
-    // item) and the curve parameter of the press on it.
-    CPathContour* m_hitContour = nullptr;
-    CPathSegment* m_hitPoint = nullptr;
-    CPathSegment* m_hitNextPoint = nullptr;
-    int m_hitPointKind = 0;
-    double m_hitParam = 0.0;
     COLORREF m_previewColor = RGB(255, 0, 255);
     Qt::PenStyle m_previewStyle = Qt::SolidLine;
     std::unique_ptr<CSurfaceDC> m_previewDC;
@@ -468,7 +461,7 @@ public:
     CStageTextEdit* m_richEdit = nullptr;
     void RegisterTextCommands();
     // Moves the selection by (dx, dy) units whatever the zoom.
-    void NudgeSelection(int dx, int dy);
+    void NudgeSelection(int dx, int dy) { m_selectionTool->NudgeSelection(dx, dy); }
 
     // Playback and symbols
     // The playback timer's tick: shows the frame at the playhead, then moves
@@ -585,9 +578,6 @@ private:
     void DrawRulersOnSurface();
     CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
-    // The current timeline's viewport; false without a timeline.
-    bool GetViewport(CStageViewport* viewport) const;
-    void StoreViewport(const CStageViewport& viewport);
     // Stores a new zoom or scroll: the next paint renders the background
     // and rebuilds the display.
     void StoreForRendering(const CStageViewport& viewport);
@@ -600,19 +590,6 @@ private:
     void DrawRulerGuides();
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
-    // Erases a figure of the drag, moves the current point, draws it again.
-    template <class Draw>
-    void MoveFeedback(int x, int y, Draw draw)
-    {
-        draw();
-        m_dragX = x;
-        m_dragY = y;
-        draw();
-    }
-    // The dragged boxes of a handle drag, stored in the entries.
-    void ComputeDraggedBoxes(bool proportional);
-    CReshapeHit ReshapeHit() const;
-    void KeepSelectionPointers();
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
     // The exclusive-or feedback pen on the window surface, clipped to the
@@ -638,14 +615,13 @@ private:
     void BackToTransformTool();
     bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
-    void EndZoomClick(double factor);
     // The tooltip of an element by its reference kind and symbol name.
     void SetToolTipFor(const CDisplayItem& item);
 
-    std::unique_ptr<CStageTool> m_selectionTool;
+    std::unique_ptr<CSelectionTool> m_selectionTool;
     std::unique_ptr<CStageTool> m_drawingTool;
     std::unique_ptr<CStageTool> m_paintTool;
-    std::unique_ptr<CStageTool> m_zoomHandTool;
+    std::unique_ptr<CZoomHandTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;
     // The background the picture shows; any part of it is drawn again

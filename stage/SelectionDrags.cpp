@@ -1,9 +1,16 @@
 // What the selection drags do: move the selection or its transformation
 // point, write a handle drag into the elements, select by rubber band, and
-// the Reshape tool's split of a segment and its drag feedback.
+// the Reshape tool's split of a segment and its drag feedback; and the
+// arrow keys' nudge.
+
+#include "stage/SelectionTool.h"
 
 #include "stage/DrawView.h"
 
+#include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
+#include "editing/FrameCommands.h"
+#include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -17,11 +24,13 @@
 #include "stage/FeedbackCurves.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/ReshapeGeometry.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QGuiApplication>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -30,19 +39,6 @@ constexpr COLORREF ReshapeFeedbackColor = RGB(255, 0, 60);
 bool ShiftHeld()
 {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-// The common end of a drag: its feedback erased, the mouse released. False
-// when no drag was on. The caller applies the drag and clears the state.
-template <class Erase>
-bool StopDrag(CDrawView& view, Erase erase)
-{
-    if (!view.m_dragging)
-        return false;
-    erase();
-    view.ReleaseMouseGrab();
-    view.m_dragging = false;
-    return true;
 }
 
 CPointD ToElement(const CDisplayItem& item, const CPointD& p)
@@ -84,140 +80,175 @@ void DrawLegs(QPainter& dc, bool straight, const CPointD& s, const CPointD& c, c
 
 } // namespace
 
-void CDrawView::KeepSelectionPointers()
+template <class Erase>
+bool CSelectionTool::StopDrag(Erase erase)
 {
-    // A change resolves the selection, which may drop entries: the view's
-    // pointers into it are taken anew.
+    if (!m_view.m_dragging)
+        return false;
+    erase();
+    m_view.ReleaseMouseGrab();
+    m_view.m_dragging = false;
+    return true;
+}
+
+void CSelectionTool::KeepSelectionPointers()
+{
     const CTimelineModel* timeline = GetCurrentTimeline();
-    m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
+    m_view.m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
     bool kept = false;
-    for (const CSelEntry* e = m_selection; e && !kept; e = e->GetNext())
+    for (const CSelEntry* e = m_view.m_selection; e && !kept; e = e->GetNext())
         kept = e == m_primaryEntry;
     if (!kept)
         m_primaryEntry = nullptr;
 }
 
-void CDrawView::MoveSelectionByDrag()
+void CSelectionTool::MoveSelectionByDrag()
 {
-    MoveSelection(m_dragX - m_dragStartX, m_dragY - m_dragStartY);
-    m_rebuildDisplay = true;
+    CDrawView& v = m_view;
+    MoveSelection(v.m_dragX - v.m_dragStartX, v.m_dragY - v.m_dragStartY);
+    v.m_rebuildDisplay = true;
 }
 
-void CDrawView::MovePivotByDrag()
+void CSelectionTool::MovePivotByDrag()
 {
+    const CDrawView& v = m_view;
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
-    const CPointD from = ToElement(item, CPointD(m_dragStartX, m_dragStartY));
-    const CPointD to = ToElement(item, CPointD(m_dragX, m_dragY));
+    const CPointD from = ToElement(item, CPointD(v.m_dragStartX, v.m_dragStartY));
+    const CPointD to = ToElement(item, CPointD(v.m_dragX, v.m_dragY));
     MoveSelectionPivot(m_primaryEntry, to.x - from.x, to.y - from.y);
 }
 
-void CDrawView::SelectInRubberBand(int x0, int y0, int x1, int y1)
+void CSelectionTool::SelectInRubberBand(int x0, int y0, int x1, int y1)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
     if (!ShiftHeld())
         timeline->ClearSelection();
-    m_selection = timeline->SelectInRect(CPointD(x0, y0), CPointD(x1, y1));
+    m_view.m_selection = timeline->SelectInRect(CPointD(x0, y0), CPointD(x1, y1));
 }
 
-void CDrawView::SelectByRubberBand()
+void CSelectionTool::SelectByRubberBand()
 {
+    CDrawView& v = m_view;
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
     const bool add = ShiftHeld();
-    if (std::abs(m_dragX - m_dragStartX) <= 1 && std::abs(m_dragY - m_dragStartY) <= 1) {
-        timeline->SelectAtPoint(m_dragX, m_dragY, !add);
-        m_selection = timeline->GetSelection().GetHead();
-        DrawSelectionFrames();
+    if (std::abs(v.m_dragX - v.m_dragStartX) <= 1 && std::abs(v.m_dragY - v.m_dragStartY) <= 1) {
+        timeline->SelectAtPoint(v.m_dragX, v.m_dragY, !add);
+        v.m_selection = timeline->GetSelection().GetHead();
+        v.DrawSelectionFrames();
         return;
     }
-    SelectInRubberBand(m_dragStartX, m_dragStartY, m_dragX, m_dragY);
-    if (m_selection) {
-        BOOL inside = FALSE;
-        if (m_toolType == 0 || m_toolType == ToolTransform)
-            HitSelectionBox(m_dragX, m_dragY, &inside);
-        else if (m_toolType == ToolReshape)
-            HitPathPoint(m_dragX, m_dragY);
+    SelectInRubberBand(v.m_dragStartX, v.m_dragStartY, v.m_dragX, v.m_dragY);
+    if (v.m_selection) {
+        int inside = 0;
+        if (v.m_toolType == 0 || v.m_toolType == ToolTransform)
+            HitSelectionBox(v.m_dragX, v.m_dragY, &inside);
+        else if (v.m_toolType == ToolReshape)
+            HitPathPoint(v.m_dragX, v.m_dragY);
     }
-    DrawSelectionFrames();
+    v.DrawSelectionFrames();
 }
 
-void CDrawView::TrackMoveDrag(int x, int y)
+void CSelectionTool::TrackMoveDrag(int x, int y)
 {
+    CDrawView& v = m_view;
     DrawDragOutlines();
-    const CGridSnapState grid = GetGridSnapState();
+    const CGridSnapState grid = v.GetGridSnapState();
     if (grid.m_snapMode == SnapOff) {
-        m_dragX = x;
-        m_dragY = y;
-    } else if (m_selection) {
+        v.m_dragX = x;
+        v.m_dragY = y;
+    } else if (v.m_selection) {
         // The grabbed item's pivot lands on the grid; the mouse moves freely.
-        const CSelEntry* grabbed = m_selection;
-        for (const CSelEntry* e = m_selection; e; e = e->GetNext())
+        const CSelEntry* grabbed = v.m_selection;
+        for (const CSelEntry* e = v.m_selection; e; e = e->GetNext())
             if (e->m_primary) {
                 grabbed = e;
                 break;
             }
         if (grabbed->m_displayItem) {
             const int px = int(grabbed->m_displayItem->m_pivotX), py = int(grabbed->m_displayItem->m_pivotY);
-            int qx = px + x - m_dragStartX, qy = py + y - m_dragStartY;
+            int qx = px + x - v.m_dragStartX, qy = py + y - v.m_dragStartY;
             SnapPointToGrid(grid, &qx, &qy);
-            m_dragX = m_dragStartX + qx - px;
-            m_dragY = m_dragStartY + qy - py;
+            v.m_dragX = v.m_dragStartX + qx - px;
+            v.m_dragY = v.m_dragStartY + qy - py;
         }
     }
     DrawDragOutlines();
 }
 
-void CDrawView::EndMoveDrag()
+void CSelectionTool::EndMoveDrag()
 {
-    if (!StopDrag(*this, [this] { DrawDragOutlines(); }))
+    CDrawView& v = m_view;
+    if (!StopDrag([this] { DrawDragOutlines(); }))
         return;
-    if (m_dragState == 10 && (m_dragX != m_dragStartX || m_dragY != m_dragStartY))
+    if (v.m_dragState == 10 && (v.m_dragX != v.m_dragStartX || v.m_dragY != v.m_dragStartY))
         MoveSelectionByDrag();
-    m_dragState = 0;
+    v.m_dragState = 0;
     KeepSelectionPointers();
 }
 
-void CDrawView::EndTransformDrag()
+void CSelectionTool::EndTransformDrag()
 {
-    if (!StopDrag(*this, [this] { DrawTransformFeedback(false); }))
+    CDrawView& v = m_view;
+    if (!StopDrag([this] { DrawTransformFeedback(false); }))
         return;
-    if (m_dragState == 20 && m_primaryEntry) {
+    if (v.m_dragState == 20 && m_primaryEntry) {
         CommitSelectionPointEdits(m_handleType);
-        m_rebuildDisplay = true;
+        v.m_rebuildDisplay = true;
     }
-    m_dragState = 0;
+    v.m_dragState = 0;
     KeepSelectionPointers();
 }
 
-void CDrawView::EndPivotDrag()
+void CSelectionTool::EndPivotDrag()
 {
-    if (!StopDrag(*this, [this] { DrawPivotFeedback(); }))
+    CDrawView& v = m_view;
+    if (!StopDrag([this] { DrawPivotFeedback(); }))
         return;
-    if (m_dragState == 60) {
+    if (v.m_dragState == 60) {
         MovePivotByDrag();
-        m_rebuildDisplay = true;
+        v.m_rebuildDisplay = true;
     }
-    m_dragState = 0;
+    v.m_dragState = 0;
     KeepSelectionPointers();
 }
 
-void CDrawView::SplitPathSegment()
+void CSelectionTool::NudgeSelection(int dx, int dy)
 {
-    if (!m_primaryEntry || !m_primaryEntry->m_displayItem || !m_hitPoint || !m_hitPoint->m_edge ||
-        !m_hitPoint->m_part || m_hitPointKind != HitSegmentBody || std::abs(m_dragX - m_dragStartX) > 1 ||
-        std::abs(m_dragY - m_dragStartY) > 1)
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline || !GetSelectionList())
+        return;
+    // Nudges repeated in one direction undo as one move.
+    CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
+    // The move is in client pixels: at the current zoom they make one unit.
+    MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
+    scope.Changed(EditRefresh::Timeline);
+    m_view.m_rebuildDisplay = true;
+    EnsureKeyFrameAtPlayhead();
+    KeepSelectionPointers();
+    m_view.Redraw();
+    UpdateTransformPaneValues();
+}
+
+void CSelectionTool::SplitPathSegment()
+{
+    const CDrawView& v = m_view;
+    CPathSegment* const hitPoint = m_hit.m_hitPoint;
+    if (!m_primaryEntry || !m_primaryEntry->m_displayItem || !hitPoint || !hitPoint->m_edge || !hitPoint->m_part
+        || m_hit.m_hitPointKind != HitSegmentBody || std::abs(v.m_dragX - v.m_dragStartX) > 1
+        || std::abs(v.m_dragY - v.m_dragStartY) > 1)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
-    CShapeEdge& edge = *m_hitPoint->m_edge;
-    const CSegmentPoints& view = m_hitPoint->m_view;
-    const CPointD click(m_dragX, m_dragY);
+    CShapeEdge& edge = *hitPoint->m_edge;
+    const CSegmentPoints& view = hitPoint->m_view;
+    const CPointD click(v.m_dragX, v.m_dragY);
     auto* added = new CShapeEdge;
-    if (m_hitPoint->IsStraight()) {
+    if (hitPoint->IsStraight()) {
         const CPointD point = ToElement(item, PointOnLine(view.start, view.end, click));
         added->m_straight = 1;
         added->m_axisAligned = edge.m_axisAligned;
@@ -231,7 +262,7 @@ void CDrawView::SplitPathSegment()
         const CPointD& c = view.control;
         const CPointD& e = view.end;
         const double t = QuadraticParamAt(s, c, e, click);
-        m_hitParam = t;
+        m_hit.m_hitParam = t;
         const double slope = QuadraticSlopeAt(s, c, e, t);
         CPointD first, second;
         // A vertical tangent, or one parallel to a control leg, meets the
@@ -249,31 +280,33 @@ void CDrawView::SplitPathSegment()
         edge.m_anchor = ToElement(item, click);
         edge.m_control = ToElement(item, first);
     }
-    m_hitPoint->m_part->GetEdges().InsertAfter(&edge, added);
-    if (m_hitPoint->m_shape)
-        m_hitPoint->m_shape->MarkEdgesChanged();
+    hitPoint->m_part->GetEdges().InsertAfter(&edge, added);
+    if (hitPoint->m_shape)
+        hitPoint->m_shape->MarkEdgesChanged();
     InvalidateCurrentTimeline();
 }
 
-void CDrawView::DrawPathPointFeedback()
+void CSelectionTool::DrawPathPointFeedback()
 {
-    if (!m_hitPoint)
+    CDrawView& v = m_view;
+    const CPathSegment* const hitPoint = m_hit.m_hitPoint;
+    if (!hitPoint)
         return;
-    const CSegmentPoints& seg = m_hitPoint->m_view;
-    const bool straight = m_hitPoint->IsStraight();
-    const CPointD m(m_dragX, m_dragY);
-    m_previewColor = ReshapeFeedbackColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    QPainter& dc = *m_previewDC;
+    const CSegmentPoints& seg = hitPoint->m_view;
+    const bool straight = hitPoint->IsStraight();
+    const CPointD m(v.m_dragX, v.m_dragY);
+    v.m_previewColor = ReshapeFeedbackColor;
+    v.m_previewStyle = Qt::SolidLine;
+    v.BeginPreview();
+    QPainter& dc = *v.m_previewDC;
     const QPen solid(QColor(255, 0, 60), 0);
     QPen dotted(solid);
     dotted.setStyle(Qt::DotLine);
-    switch (m_hitPointKind) {
+    switch (m_hit.m_hitPointKind) {
     case HitEndAnchor: {
         dc.setPen(solid);
         DrawPiece(dc, straight, seg.start, seg.control, m);
-        const CPathSegment* next = m_hitNextPoint;
+        const CPathSegment* next = m_hit.m_hitNextPoint;
         if (next)
             DrawPiece(dc, next->IsStraight(), m, next->m_view.control, next->m_view.end);
         dc.setPen(dotted);
@@ -298,12 +331,13 @@ void CDrawView::DrawPathPointFeedback()
         DrawLegs(dc, straight, seg.start, m, seg.end);
         break;
     case HitSegmentBody: {
-        const int dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
+        const int dx = v.m_dragX - v.m_dragStartX, dy = v.m_dragY - v.m_dragStartY;
         const bool still = std::abs(dx) <= 1 && std::abs(dy) <= 1;
-        const bool slides = straight && ((std::abs(dx) <= 1 && m_hitPoint->m_axisAligned && m_hitPoint->m_vertical) ||
-                                         (std::abs(dy) <= 1 && m_hitPoint->m_axisAligned && !m_hitPoint->m_vertical));
+        const bool slides = straight && ((std::abs(dx) <= 1 && hitPoint->m_axisAligned && hitPoint->m_vertical) ||
+                                         (std::abs(dy) <= 1 && hitPoint->m_axisAligned && !hitPoint->m_vertical));
         CPointD control = seg.control;
-        const bool bends = !still && !slides && ControlPointThrough(seg.start, m, seg.end, m_hitParam, &control);
+        const bool bends =
+            !still && !slides && ControlPointThrough(seg.start, m, seg.end, m_hit.m_hitParam, &control);
         dc.setPen(solid);
         DrawPiece(dc, straight && !bends, seg.start, control, seg.end);
         dc.setPen(dotted);
@@ -313,10 +347,10 @@ void CDrawView::DrawPathPointFeedback()
     default:
         break;
     }
-    EndPreview();
+    v.EndPreview();
 }
 
-void CDrawView::TrackPathPointDrag(int x, int y)
+void CSelectionTool::TrackPathPointDrag(int x, int y)
 {
-    MoveFeedback(x, y, [this] { DrawPathPointFeedback(); });
+    m_view.MoveFeedback(x, y, [this] { DrawPathPointFeedback(); });
 }

@@ -4,6 +4,8 @@
 
 #include "stage/DrawView.h"
 
+#include "stage/SelectionTool.h"
+
 #include "editing/SelectionTargets.h"
 #include "editing/ToolCommands.h"
 #include "editing/TransformHandles.h"
@@ -63,15 +65,16 @@ void CDrawView::EndPreview()
     ShowFeedback();
 }
 
-void CDrawView::BeginRubberBand(int x, int y)
+void CSelectionTool::BeginRubberBand(int x, int y)
 {
-    if (m_dragging)
+    CDrawView& v = m_view;
+    if (v.m_dragging)
         return;
-    m_dragStartX = m_dragX = x;
-    m_dragStartY = m_dragY = y;
-    m_dragging = true;
-    if (isVisible())
-        grabMouse();
+    v.m_dragStartX = v.m_dragX = x;
+    v.m_dragStartY = v.m_dragY = y;
+    v.m_dragging = true;
+    if (v.isVisible())
+        v.grabMouse();
     DrawRubberBand();
 }
 
@@ -81,74 +84,79 @@ void CDrawView::ReleaseMouseGrab()
         releaseMouse();
 }
 
-void CDrawView::DrawRubberBand()
+void CSelectionTool::DrawRubberBand()
 {
-    m_previewColor = RubberBandColor;
-    m_previewStyle = Qt::DotLine;
-    BeginPreview();
-    m_previewDC->drawRect(QRect(QPoint(m_dragStartX, m_dragStartY), QPoint(m_dragX, m_dragY)).normalized());
-    EndPreview();
+    CDrawView& v = m_view;
+    v.m_previewColor = RubberBandColor;
+    v.m_previewStyle = Qt::DotLine;
+    v.BeginPreview();
+    v.m_previewDC->drawRect(QRect(QPoint(v.m_dragStartX, v.m_dragStartY), QPoint(v.m_dragX, v.m_dragY)).normalized());
+    v.EndPreview();
 }
 
-void CDrawView::TrackRubberBand(int x, int y)
+void CSelectionTool::TrackRubberBand(int x, int y)
 {
-    MoveFeedback(x, y, [this] { DrawRubberBand(); });
+    m_view.MoveFeedback(x, y, [this] { DrawRubberBand(); });
 }
 
-void CDrawView::DrawDragOutlines()
+void CSelectionTool::DrawDragOutlines()
 {
+    CDrawView& v = m_view;
     int count = 0;
-    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
+    for (const CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext())
         ++count;
-    m_previewColor = MoveOutlineColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    const double dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
-    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
+    v.m_previewColor = MoveOutlineColor;
+    v.m_previewStyle = Qt::SolidLine;
+    v.BeginPreview();
+    const double dx = v.m_dragX - v.m_dragStartX, dy = v.m_dragY - v.m_dragStartY;
+    for (const CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext()) {
         if (!entry->m_displayItem)
             continue;
         // A highlighted entry is drawn in the item's own teal pen.
         const bool highlighted = count >= 2 && entry->m_primary;
-        entry->m_displayItem->DrawBoundingBox(*m_previewDC, dx, dy, highlighted);
+        entry->m_displayItem->DrawBoundingBox(*v.m_previewDC, dx, dy, highlighted);
     }
-    EndPreview();
+    v.EndPreview();
 }
 
-void CDrawView::DrawPivotFeedback()
+void CSelectionTool::DrawPivotFeedback()
 {
+    CDrawView& v = m_view;
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
-    m_previewColor = MoveOutlineColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    const int x = int(item.m_pivotX) + m_dragX - m_dragStartX;
-    const int y = int(item.m_pivotY) + m_dragY - m_dragStartY;
-    m_previewDC->drawEllipse(QPoint(x, y), 4, 4);
-    EndPreview();
+    v.m_previewColor = MoveOutlineColor;
+    v.m_previewStyle = Qt::SolidLine;
+    v.BeginPreview();
+    const int x = int(item.m_pivotX) + v.m_dragX - v.m_dragStartX;
+    const int y = int(item.m_pivotY) + v.m_dragY - v.m_dragStartY;
+    v.m_previewDC->drawEllipse(QPoint(x, y), 4, 4);
+    v.EndPreview();
 }
 
-void CDrawView::TrackPivotFeedback(int x, int y)
+void CSelectionTool::TrackPivotFeedback(int x, int y)
 {
-    MoveFeedback(x, y, [this] { DrawPivotFeedback(); });
+    m_view.MoveFeedback(x, y, [this] { DrawPivotFeedback(); });
 }
 
-void CDrawView::ComputeDraggedBoxes(bool proportional)
+void CSelectionTool::ComputeDraggedBoxes(bool proportional)
 {
-    const double dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
+    const CDrawView& v = m_view;
+    const int dragX = v.m_dragX, dragY = v.m_dragY;
+    const double dx = dragX - v.m_dragStartX, dy = dragY - v.m_dragStartY;
     const bool rotate = m_handleType >= FirstRotateHandle && m_handleType < FirstSkewHandle;
     CSelEntry* primary = nullptr;
-    for (CSelEntry* e = m_selection; e && !primary; e = e->GetNext())
+    for (CSelEntry* e = v.m_selection; e && !primary; e = e->GetNext())
         primary = e->m_primary ? e : nullptr;
-    if (!primary && m_selection) {
-        primary = m_selection;
+    if (!primary && v.m_selection) {
+        primary = v.m_selection;
         primary->m_primary = true;
     }
     double angle = 0;
     if (rotate && primary && primary->m_displayItem)
-        primary->m_displayItem->DragHandle(m_handleType, dx, dy, m_dragX, m_dragY, primary->m_dragX,
-                                          primary->m_dragY, &angle);
-    for (CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
+        primary->m_displayItem->DragHandle(m_handleType, dx, dy, dragX, dragY, primary->m_dragX, primary->m_dragY,
+                                          &angle);
+    for (CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext()) {
         const CDisplayItem* item = entry->m_displayItem;
         if (!item || (rotate && entry == primary))
             continue;
@@ -159,32 +167,34 @@ void CDrawView::ComputeDraggedBoxes(bool proportional)
             continue;
         }
         double unused;
-        item->DragHandle(m_handleType, dx, dy, m_dragX, m_dragY, entry->m_dragX, entry->m_dragY, &unused);
+        item->DragHandle(m_handleType, dx, dy, dragX, dragY, entry->m_dragX, entry->m_dragY, &unused);
         if (proportional && m_handleType >= FirstCornerHandle && m_handleType < FirstEdgeHandle) {
-            double x = m_dragX, y = m_dragY;
+            double x = dragX, y = dragY;
             item->TrackScaleHandle(m_handleType, entry->m_dragX, entry->m_dragY, &x, &y);
         }
     }
 }
 
-void CDrawView::DrawTransformFeedback(bool draw)
+void CSelectionTool::DrawTransformFeedback(bool draw)
 {
+    CDrawView& v = m_view;
     if (draw)
         ComputeDraggedBoxes(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
-    m_previewColor = TransformFrameColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
+    v.m_previewColor = TransformFrameColor;
+    v.m_previewStyle = Qt::SolidLine;
+    v.BeginPreview();
+    for (const CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext())
         if (entry->m_displayItem)
-            entry->m_displayItem->DrawTransformFrame(m_handleType, *m_previewDC, entry->m_dragX, entry->m_dragY);
-    EndPreview();
+            entry->m_displayItem->DrawTransformFrame(m_handleType, *v.m_previewDC, entry->m_dragX, entry->m_dragY);
+    v.EndPreview();
 }
 
-void CDrawView::TrackTransformFeedback(int x, int y)
+void CSelectionTool::TrackTransformFeedback(int x, int y)
 {
+    CDrawView& v = m_view;
     DrawTransformFeedback(false);
-    m_dragX = x;
-    m_dragY = y;
+    v.m_dragX = x;
+    v.m_dragY = y;
     DrawTransformFeedback(true);
 }
 

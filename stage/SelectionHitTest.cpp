@@ -1,6 +1,8 @@
 // What lies under the mouse for the selection tools, the tool's cursor, and
 // Tab cycling through the items on the stage.
 
+#include "stage/SelectionTool.h"
+
 #include "stage/DrawView.h"
 
 #include "editing/SelectionCommands.h"
@@ -43,17 +45,18 @@ void SelectOnly(CTimelineModel& timeline, const CDisplayItem& item)
 
 } // namespace
 
-CSelEntry* CDrawView::HitSelectionHandle(int x, int y, int* code)
+CSelEntry* CSelectionTool::HitSelectionHandle(int x, int y, int* code)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    m_selection = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
+    m_view.m_selection = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
+    const int toolType = m_view.m_toolType;
     CSelEntry* walked = nullptr;
-    for (CSelEntry* entry = m_selection; entry && !walked; entry = entry->GetNext()) {
+    for (CSelEntry* entry = m_view.m_selection; entry && !walked; entry = entry->GetNext()) {
         const CDisplayItem* item = entry->m_displayItem;
         if (!item)
             continue;
         int part = 0, orientation = 0;
-        if (m_toolType == ToolTransform && NearPivot(*item, x, y, PivotHandleReach)) {
+        if (toolType == ToolTransform && NearPivot(*item, x, y, PivotHandleReach)) {
             *code = 6;
             walked = entry;
         } else if (item->HitTest(x, y, &part, &orientation, true, true)) {
@@ -61,7 +64,7 @@ CSelEntry* CDrawView::HitSelectionHandle(int x, int y, int* code)
             walked = entry;
         }
     }
-    if (m_toolType != 0 && m_toolType != ToolTransform) {
+    if (toolType != 0 && toolType != ToolTransform) {
         if (CSelEntry* entry = HitPathPoint(x, y)) {
             *code = 4;
             return entry;
@@ -81,19 +84,19 @@ CSelEntry* CDrawView::HitSelectionHandle(int x, int y, int* code)
     return boxed;
 }
 
-BOOL CDrawView::HitPivot(int x, int y)
+bool CSelectionTool::HitPivot(int x, int y)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     CSelEntry* primary = nullptr;
     for (CSelEntry* e = timeline ? timeline->ResolveSelection().GetHead() : nullptr; e && !primary; e = e->GetNext())
         primary = e->m_primary ? e : nullptr;
     if (!primary || !primary->m_displayItem || !NearPivot(*primary->m_displayItem, x, y, PivotReach))
-        return FALSE;
+        return false;
     m_primaryEntry = primary;
-    return TRUE;
+    return true;
 }
 
-CSelEntry* CDrawView::HitSelectionBox(int x, int y, BOOL* inside)
+CSelEntry* CSelectionTool::HitSelectionBox(int x, int y, int* inside)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     for (CSelEntry* e = timeline ? timeline->ResolveSelection().GetHead() : nullptr; e; e = e->GetNext()) {
@@ -103,19 +106,17 @@ CSelEntry* CDrawView::HitSelectionBox(int x, int y, BOOL* inside)
         if (hit.handle == NoHandle)
             continue;
         *inside = hit.handle == InsideBox;
-        m_hitIndex = hit.handle;
         if (!*inside) {
             m_handleType = hit.handle;
-            m_cursorId = hit.cursor;
+            m_view.m_cursorId = hit.cursor;
         }
         m_primaryEntry = e;
         return e;
     }
-    m_hitIndex = -1;
     return nullptr;
 }
 
-CSelEntry* CDrawView::HitPathPoint(int x, int y)
+CSelEntry* CSelectionTool::HitPathPoint(int x, int y)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     for (CSelEntry* e = timeline ? timeline->ResolveSelection().GetHead() : nullptr; e; e = e->GetNext()) {
@@ -124,49 +125,39 @@ CSelEntry* CDrawView::HitPathPoint(int x, int y)
             continue;
         CPathSegment* segment = nullptr;
         CPathSegment* next = nullptr;
-        int part = 0, cursor = m_cursorId;
+        int part = 0, cursor = m_view.m_cursorId;
         CPathContour* contour = item->HitTestPathPoint(x, y, &segment, &next, &part, &cursor);
         if (!contour)
             continue;
         m_primaryEntry = e;
-        m_hitContour = contour;
-        m_hitPoint = segment;
-        m_hitNextPoint = next;
-        m_hitPointKind = part;
-        m_cursorId = cursor;
+        m_hit.m_hitContour = contour;
+        m_hit.m_hitPoint = segment;
+        m_hit.m_hitNextPoint = next;
+        m_hit.m_hitPointKind = part;
+        m_view.m_cursorId = cursor;
         return e;
     }
     return nullptr;
 }
 
-CReshapeHit CDrawView::ReshapeHit() const
+void CSelectionTool::ComputeHitParam()
 {
-    CReshapeHit hit;
-    hit.m_hitPoint = m_hitPoint;
-    hit.m_hitNextPoint = m_hitNextPoint;
-    hit.m_hitPointKind = m_hitPointKind;
-    hit.m_hitContour = m_hitContour;
-    hit.m_hitParam = m_hitParam;
-    return hit;
+    m_hit.m_hitParam = ::ComputeHitParam(m_hit, m_view.m_dragX, m_view.m_dragY);
 }
 
-void CDrawView::ComputeHitParam()
+void CSelectionTool::DragPathPoint()
 {
-    m_hitParam = ::ComputeHitParam(ReshapeHit(), m_dragX, m_dragY);
-}
-
-void CDrawView::DragPathPoint()
-{
+    const CDrawView& v = m_view;
     if (m_primaryEntry && m_primaryEntry->m_displayItem)
-        ::DragPathPoint(ReshapeHit(), *m_primaryEntry->m_displayItem, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+        ::DragPathPoint(m_hit, *m_primaryEntry->m_displayItem, v.m_dragStartX, v.m_dragStartY, v.m_dragX, v.m_dragY);
 }
 
 void CDrawView::CycleSelection()
 {
-    CycleSelectionBy(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    m_selectionTool->CycleSelection(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
 }
 
-void CDrawView::CycleSelectionBy(bool backwards)
+void CSelectionTool::CycleSelection(bool backwards)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
@@ -203,18 +194,18 @@ void CDrawView::CycleSelectionBy(bool backwards)
             if (const CDisplayItem* item = FindDisplayItemById(layerId, frame, elementId))
                 SelectOnly(*timeline, *item);
     }
-    m_selection = timeline->ResolveSelection().GetHead();
-    Redraw();
+    m_view.m_selection = timeline->ResolveSelection().GetHead();
+    m_view.Redraw();
 }
 
-void CDrawView::DeselectEntry(CSelEntry* entry)
+void CSelectionTool::DeselectEntry(CSelEntry* entry)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline || !entry)
         return;
     if (m_primaryEntry == entry)
         m_primaryEntry = nullptr;
-    m_selection = timeline->RemoveSelectionEntry(entry);
+    m_view.m_selection = timeline->RemoveSelectionEntry(entry);
 }
 
 BOOL CDrawView::CanUseToolOnLayer(int toolType)

@@ -1,11 +1,11 @@
-// Transform and Reshape on the stage: a press selects or grabs (a handle,
-// a path point, the pivot), a drag moves, transforms or reshapes what it
-// grabbed or draws the rubber band, and the release keeps the change as
-// one undo step.
+// The selection tool's press, moves and release, and the ends of its drags
+// as the release and Escape reach them.
 
-#include "stage/StageTools.h"
+#include "stage/SelectionTool.h"
 
+#include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
+#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
@@ -20,9 +20,6 @@
 
 namespace {
 
-struct SelectionFamily;
-using CSelectionTool = CFamilyTool<SelectionFamily>;
-
 // The only selected element when its layer is a guided layer.
 CElementInst* SingleGuidedElement()
 {
@@ -36,16 +33,8 @@ CElementInst* SingleGuidedElement()
     return layer && layer->m_type == CLayerModel::Guided ? head->GetElement() : nullptr;
 }
 
-// Shift turns a corner handle's drag proportional and back.
-bool ShiftChangesDrag(const CDrawView& view)
-{
-    return view.m_toolType == ToolTransform && view.m_dragState == DragTransforming && view.m_handleType >= 1
-           && view.m_handleType <= 4;
-}
-
 } // namespace
 
-template <>
 void CSelectionTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -58,12 +47,12 @@ void CSelectionTool::Press(const CToolPoint& point)
     if (v.m_toolType == ToolReshape)
         PruneSelection();
     int code = 0;
-    CSelEntry* entry = v.HitSelectionHandle(x, y, &code);
+    CSelEntry* entry = HitSelectionHandle(x, y, &code);
     bool startsNothing = false;
     if (entry) {
         v.m_pressedItem = entry->m_displayItem;
         if (point.shift && code != HitHandle && code != HitPath && code != HitPivotPoint) {
-            v.DeselectEntry(entry);
+            DeselectEntry(entry);
             entry = nullptr;
             startsNothing = true;
         } else {
@@ -80,14 +69,14 @@ void CSelectionTool::Press(const CToolPoint& point)
         } else {
             entry = hit;
             v.m_dragState = DragGrab;
-            if (v.m_toolType == ToolTransform && v.HitPivot(x, y))
+            if (v.m_toolType == ToolTransform && HitPivot(x, y))
                 v.m_dragState = DragPivotGrab;
         }
     }
     if (entry) {
         for (CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())
             e->m_primary = e == entry;
-        v.m_primaryEntry = entry;
+        m_primaryEntry = entry;
         // Handle and pivot drags measure from the press: a start left from
         // an earlier drag would throw them off the pointer.
         v.m_dragStartX = v.m_dragX = x;
@@ -96,9 +85,9 @@ void CSelectionTool::Press(const CToolPoint& point)
         v.m_dragging = true;
         return;
     }
-    v.m_primaryEntry = timeline->GetSelection().GetHead();
-    if (v.m_primaryEntry)
-        v.m_primaryEntry->m_primary = true;
+    m_primaryEntry = timeline->GetSelection().GetHead();
+    if (m_primaryEntry)
+        m_primaryEntry->m_primary = true;
     v.Redraw();
     if (startsNothing)
         return;
@@ -106,12 +95,11 @@ void CSelectionTool::Press(const CToolPoint& point)
         v.SetStageCursor(CursorArrow);
     v.m_dragStartX = v.m_dragX = x;
     v.m_dragStartY = v.m_dragY = y;
-    v.BeginRubberBand(x, y);
+    BeginRubberBand(x, y);
     v.m_dragging = true;
     v.m_dragState = DragRubberBand;
 }
 
-template <>
 void CSelectionTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -121,7 +109,7 @@ void CSelectionTool::Drag(const CToolPoint& point)
         v.SetStageCursor(CursorArrow);
         v.m_dragX = x;
         v.m_dragY = y;
-        v.TrackRubberBand(x, y);
+        TrackRubberBand(x, y);
         return;
     case DragGrab:
         // The move counts from the press, which set the drag start: the way
@@ -129,71 +117,69 @@ void CSelectionTool::Drag(const CToolPoint& point)
         if (CElementInst* guided = SingleGuidedElement(); guided && point.known) {
             // The grab point relative to the element, in stage units at any
             // zoom.
-            v.m_grabOffsetX =
+            m_grabOffsetX =
                 point.viewport.ToUnitsX(v.m_dragStartX) - guided->m_translateX - guided->m_transformPointX;
-            v.m_grabOffsetY =
+            m_grabOffsetY =
                 point.viewport.ToUnitsY(v.m_dragStartY) - guided->m_translateY - guided->m_transformPointY;
         }
         v.m_dragState = DragMoving;
-        v.DrawDragOutlines();
+        DrawDragOutlines();
         [[fallthrough]];
     case DragMoving:
         if (SingleGuidedElement()) {
             v.SnapPoint(&x, &y);
             if (x != v.m_dragX || y != v.m_dragY)
-                v.SnapMoveToGuide(&x, &y);
+                SnapMoveToGuide(&x, &y);
         }
         if (x != v.m_dragX || y != v.m_dragY) {
             v.m_dragX = x;
             v.m_dragY = y;
-            v.TrackMoveDrag(x, y);
+            TrackMoveDrag(x, y);
         }
         return;
     case DragHandleGrab:
         v.SnapPoint(&x, &y);
         v.m_dragState = DragTransforming;
-        v.DrawTransformFeedback(true);
+        DrawTransformFeedback(true);
         return;
     case DragPathGrab:
-        v.ComputeHitParam();
+        ComputeHitParam();
         v.SnapPoint(&x, &y);
         v.m_dragState = DragPathPointMoving;
-        v.DrawPathPointFeedback();
+        DrawPathPointFeedback();
         return;
     case DragPivotGrab:
         v.SnapPoint(&x, &y);
         v.m_dragState = DragPivot;
-        v.DrawPivotFeedback();
+        DrawPivotFeedback();
         return;
     case DragTransforming:
-        if (v.m_handleType < 13 || v.m_handleType > 16)
+        if (m_handleType < 13 || m_handleType > 16)
             v.SnapPoint(&x, &y);
         if (x != v.m_dragX || y != v.m_dragY)
-            v.TrackTransformFeedback(x, y);
+            TrackTransformFeedback(x, y);
         return;
     case DragPathPointMoving:
         v.SnapPoint(&x, &y);
         if (x != v.m_dragX || y != v.m_dragY)
-            v.TrackPathPointDrag(x, y);
+            TrackPathPointDrag(x, y);
         return;
     case DragPivot:
         v.SnapPoint(&x, &y);
         if (x != v.m_dragX || y != v.m_dragY)
-            v.TrackPivotFeedback(x, y);
+            TrackPivotFeedback(x, y);
         return;
     default:
         return;
     }
 }
 
-template <>
 int CSelectionTool::HoverCursor(const CToolPoint& point)
 {
     const CDisplayItem* item = m_view.HitTestHover(point.x, point.y);
     return item && item->m_kind == 0 ? CursorMovable : CursorArrow;
 }
 
-template <>
 bool CSelectionTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -202,7 +188,7 @@ bool CSelectionTool::Release(const CToolPoint& point)
     int x = point.x, y = point.y;
     switch (v.m_dragState) {
     case DragRubberBand:
-        v.EndRubberBand();
+        EndRubberBand();
         v.Redraw();
         break;
     case DragPathGrab: {
@@ -210,23 +196,23 @@ bool CSelectionTool::Release(const CToolPoint& point)
         v.SnapPoint(&x, &y);
         v.m_dragStartX = v.m_dragX = x;
         v.m_dragStartY = v.m_dragY = y;
-        v.EndPathPointPress();
+        EndPathPointPress();
         v.KeepDragEdit(scope);
         break;
     }
     case DragMoving: {
         CEditScope scope(UNDO_CAPTION_MOVE);
         if (CElementInst* guided = SingleGuidedElement()) {
-            const bool snapped = v.m_guideSnapped;
+            const bool snapped = m_guideSnapped;
             guided->m_guideAttached = snapped ? 1 : 0;
-            guided->m_guideLayerId = snapped ? v.m_guideLayerId : 0;
-            guided->m_guideFrame = snapped ? v.m_guideFrame : 0;
-            guided->m_guideElementId = snapped ? v.m_guideRef : 0;
-            guided->m_guidePointX = snapped ? v.m_guidePointX : -1.0;
-            guided->m_guidePointY = snapped ? v.m_guidePointY : -1.0;
+            guided->m_guideLayerId = snapped ? m_guideLayerId : 0;
+            guided->m_guideFrame = snapped ? m_guideFrame : 0;
+            guided->m_guideElementId = snapped ? m_guideRef : 0;
+            guided->m_guidePointX = snapped ? m_guidePointX : -1.0;
+            guided->m_guidePointY = snapped ? m_guidePointY : -1.0;
         }
         const bool moved = v.m_dragX != v.m_dragStartX || v.m_dragY != v.m_dragStartY;
-        v.EndMoveDrag();
+        EndMoveDrag();
         if (moved)
             v.KeepDragEdit(scope);
         else
@@ -235,19 +221,19 @@ bool CSelectionTool::Release(const CToolPoint& point)
     }
     case DragTransforming: {
         CEditScope scope(UNDO_CAPTION_TRANSFORM);
-        v.EndTransformDrag();
+        EndTransformDrag();
         v.KeepDragEdit(scope);
         break;
     }
     case DragPathPointMoving: {
         CEditScope scope(UNDO_CAPTION_RESHAPE);
-        v.EndPathPointDrag();
+        EndPathPointDrag();
         v.KeepDragEdit(scope);
         break;
     }
     case DragPivot: {
         CEditScope scope(UNDO_CAPTION_MOVE_PIVOT);
-        v.EndPivotDrag();
+        EndPivotDrag();
         v.KeepDragEdit(scope);
         break;
     }
@@ -258,7 +244,6 @@ bool CSelectionTool::Release(const CToolPoint& point)
     return true;
 }
 
-template <>
 void CSelectionTool::Cancel()
 {
     // Moved drags end through their finisher with nothing applied; a press
@@ -267,29 +252,80 @@ void CSelectionTool::Cancel()
     const int state = v.m_dragState;
     v.m_dragState = DragIdle;
     if (state == DragMoving)
-        v.EndMoveDrag();
+        EndMoveDrag();
     else if (state == DragTransforming)
-        v.EndTransformDrag();
+        EndTransformDrag();
     else if (state == DragPathPointMoving)
-        v.EndPathPointDrag();
+        EndPathPointDrag();
     else if (state == DragPivot)
-        v.EndPivotDrag();
+        EndPivotDrag();
     else if (state == DragRubberBand)
-        v.EndRubberBand();
+        EndRubberBand();
     v.m_dragging = false;
     v.Redraw();
 }
 
-template <>
-void CSelectionTool::Shift(bool)
+bool CSelectionTool::ShiftChangesDrag() const
 {
-    if (!ShiftChangesDrag(m_view))
-        return;
-    m_view.DrawTransformFeedback(false);
-    m_view.DrawTransformFeedback(true);
+    return m_view.m_toolType == ToolTransform && m_view.m_dragState == DragTransforming && m_handleType >= 1
+           && m_handleType <= 4;
 }
 
-std::unique_ptr<CStageTool> MakeSelectionTool(CDrawView& view)
+void CSelectionTool::Shift(bool)
 {
-    return std::make_unique<CSelectionTool>(view);
+    if (!ShiftChangesDrag())
+        return;
+    DrawTransformFeedback(false);
+    DrawTransformFeedback(true);
+}
+
+void CSelectionTool::SnapMoveToGuide(int* x, int* y)
+{
+    m_guideSnapped = false;
+    CStageViewport viewport;
+    if (!m_view.GetViewport(&viewport))
+        return;
+    // The guide is searched for the element's pivot, in view pixels; the
+    // grab offset is kept in stage units.
+    const double offsetX = m_grabOffsetX * viewport.zoom, offsetY = m_grabOffsetY * viewport.zoom;
+    double footX = 0, footY = 0;
+    if (!SnapToMotionGuide(*x - offsetX, *y - offsetY, &footX, &footY, &m_guideLayerId, &m_guideFrame, &m_guideRef))
+        return;
+    *x = static_cast<int>(footX + offsetX + 0.5);
+    *y = static_cast<int>(footY + offsetY + 0.5);
+    // The element stores the point on the guide path in stage units.
+    m_guidePointX = (footX - m_view.m_rulerWidth) / viewport.zoom + viewport.originX;
+    m_guidePointY = (footY - m_view.m_rulerWidth) / viewport.zoom + viewport.originY;
+    m_guideSnapped = true;
+}
+
+void CSelectionTool::EndRubberBand()
+{
+    CDrawView& v = m_view;
+    const bool apply = v.m_dragState == DragRubberBand;
+    v.m_dragging = false;
+    v.ReleaseMouseGrab();
+    if (apply)
+        SelectByRubberBand();
+    RefreshColorMixerFromSelection();
+}
+
+void CSelectionTool::EndPathPointPress()
+{
+    CDrawView& v = m_view;
+    v.m_dragging = false;
+    if (v.m_dragState == DragPathGrab) {
+        SplitPathSegment();
+        v.m_rebuildDisplay = true;
+    }
+}
+
+void CSelectionTool::EndPathPointDrag()
+{
+    CDrawView& v = m_view;
+    v.m_dragging = false;
+    if (v.m_dragState == DragPathPointMoving) {
+        DragPathPoint();
+        v.m_rebuildDisplay = true;
+    }
 }

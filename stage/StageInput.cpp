@@ -216,7 +216,7 @@ void CDrawView::OnRButtonDown(int x, int y)
             // A hit becomes the only selected element; a miss keeps the
             // selection.
             if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, true, true, true, true))
-                m_primaryEntry = hit;
+                m_selectionTool->SetPrimaryEntry(hit);
         }
         Redraw();
         SetStageCursor(CursorScrollArrow);
@@ -347,7 +347,7 @@ void CDrawView::OnEditSelectAll()
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
-    m_primaryEntry = SelectAllOnStage();
+    m_selectionTool->SetPrimaryEntry(SelectAllOnStage());
     SetSelectedFrame(-1);
     SelectCurrentLayerRow();
     RedrawLayers();

@@ -1,5 +1,4 @@
-// The stage's UnGroup and Break Apart (of groups and texts), and the
-// arrow-key nudge.
+// The stage's UnGroup and Break Apart (of groups and texts).
 
 #include "stage/DrawView.h"
 
@@ -121,24 +120,7 @@ void CDrawView::OnModifyBreakApart()
         m_rebuildDisplay = true;
         SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
     }
-    KeepSelectionPointers();
+    m_selectionTool->KeepSelectionPointers();
     InvalidateCurrentTimeline();
     Redraw();
-}
-
-void CDrawView::NudgeSelection(int dx, int dy)
-{
-    const CTimelineModel* timeline = CurrentTimeline();
-    if (!timeline || !GetSelectionList())
-        return;
-    // Nudges repeated in one direction undo as one move.
-    CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
-    // The move is in client pixels: at the current zoom they make one unit.
-    MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
-    scope.Changed(EditRefresh::Timeline);
-    m_rebuildDisplay = true;
-    EnsureKeyFrameAtPlayhead();
-    KeepSelectionPointers();
-    Redraw();
-    UpdateTransformPaneValues();
 }

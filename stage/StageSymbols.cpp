@@ -25,7 +25,7 @@ void CDrawView::OnModifyGroup()
     if (WrapSelectionInSymbol(CElementRef::Group, CString()) < 0)
         return;
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::SelectionPanes);
-    KeepSelectionPointers();
+    m_selectionTool->KeepSelectionPointers();
     InvalidateCurrentTimeline();
     m_rebuildDisplay = true;
     Redraw();
@@ -72,7 +72,7 @@ void CDrawView::ShowTimeline(CTimelineModel* timeline)
     m_fitted = false;
     m_rebuildDisplay = true;
     m_backgroundMode = 3;
-    KeepSelectionPointers();
+    m_selectionTool->KeepSelectionPointers();
     if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
         CString zoom;
         zoom.Format("%d%%", static_cast<int>(timeline->m_zoom * 100));
@@ -87,7 +87,7 @@ void CDrawView::OnConvertToSymbol()
     // Modal without a parent; the dialog records its own step.
     CConvertToSymbolPane pane(nullptr);
     pane.RunModal();
-    KeepSelectionPointers();
+    m_selectionTool->KeepSelectionPointers();
     SetActionContext(3);
 }
 

@@ -240,26 +240,6 @@ void CDrawView::KeepDragEdit(CEditScope& scope)
     Redraw();
 }
 
-void CDrawView::SnapMoveToGuide(int* x, int* y)
-{
-    m_guideSnapped = false;
-    CStageViewport viewport;
-    if (!GetViewport(&viewport))
-        return;
-    // The guide is searched for the element's pivot, in view pixels; the
-    // grab offset is kept in stage units.
-    const double offsetX = m_grabOffsetX * viewport.zoom, offsetY = m_grabOffsetY * viewport.zoom;
-    double footX = 0, footY = 0;
-    if (!SnapToMotionGuide(*x - offsetX, *y - offsetY, &footX, &footY, &m_guideLayerId, &m_guideFrame, &m_guideRef))
-        return;
-    *x = static_cast<int>(footX + offsetX + 0.5);
-    *y = static_cast<int>(footY + offsetY + 0.5);
-    // The element stores the point on the guide path in stage units.
-    m_guidePointX = (footX - m_rulerWidth) / viewport.zoom + viewport.originX;
-    m_guidePointY = (footY - m_rulerWidth) / viewport.zoom + viewport.originY;
-    m_guideSnapped = true;
-}
-
 void CDrawView::BackToTransformTool()
 {
     if (!m_keepTool)
@@ -325,34 +305,6 @@ void CDrawView::FinishPenPath()
     EndDrawing(true);
 }
 
-void CDrawView::EndRubberBand()
-{
-    const bool apply = m_dragState == DragRubberBand;
-    m_dragging = false;
-    ReleaseMouseGrab();
-    if (apply)
-        SelectByRubberBand();
-    RefreshColorMixerFromSelection();
-}
-
-void CDrawView::EndPathPointPress()
-{
-    m_dragging = false;
-    if (m_dragState == DragPathGrab) {
-        SplitPathSegment();
-        m_rebuildDisplay = true;
-    }
-}
-
-void CDrawView::EndPathPointDrag()
-{
-    m_dragging = false;
-    if (m_dragState == DragPathPointMoving) {
-        DragPathPoint();
-        m_rebuildDisplay = true;
-    }
-}
-
 void CDrawView::EndGradientDrag()
 {
     if (m_dragging) {
@@ -379,34 +331,6 @@ void CDrawView::EndFillTransformDrag()
     if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {
         DragFillHandle();
         m_rebuildDisplay = true;
-    }
-    m_dragState = DragIdle;
-}
-
-void CDrawView::EndZoomInClick()
-{
-    EndZoomClick(2.0);
-}
-
-void CDrawView::EndZoomOutClick()
-{
-    EndZoomClick(0.5);
-}
-
-void CDrawView::EndZoomClick(double factor)
-{
-    if (m_dragging) {
-        InvalidateView();
-        m_dragging = false;
-    }
-    if (m_dragState == DragZoomClick) {
-        ZoomByFactor(factor);
-        CMovieFrameBase* frame = GetActiveMovieFrameBase();
-        if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
-            CString text;
-            text.Format("%d%%", GetZoomPercent());
-            bar->SetZoomText(text.GetString());
-        }
     }
     m_dragState = DragIdle;
 }

@@ -1,19 +1,14 @@
 // Zoom In, Zoom Out and the Hand on the stage.
 
-#include "stage/StageTools.h"
+#include "stage/ZoomHandTool.h"
 
+#include "editing/CommandLayer.h"
 #include "editing/ToolCommands.h"
 #include "stage/DrawView.h"
 #include "stage/StageInput.h"
 
-namespace {
+#include <algorithm>
 
-struct ZoomHandFamily;
-using CZoomHandTool = CFamilyTool<ZoomHandFamily>;
-
-} // namespace
-
-template <>
 void CZoomHandTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -31,30 +26,27 @@ void CZoomHandTool::Press(const CToolPoint& point)
     v.m_dragState = DragZoomClick;
 }
 
-template <>
 void CZoomHandTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     if (v.m_toolType != ToolHand)
         return;
     if (v.m_dragState == DragHandPress) {
-        v.StartHandDrag(point.x, point.y);
+        StartHandDrag(point.x, point.y);
         v.m_dragState = DragPanning;
         v.SetStageCursor(CursorHand);
     } else if (v.m_dragState == DragPanning) {
         v.SetStageCursor(CursorHand);
-        v.TrackHandDrag(point.x, point.y);
+        TrackHandDrag(point.x, point.y);
     }
 }
 
-template <>
 int CZoomHandTool::HoverCursor(const CToolPoint&)
 {
     m_view.UpdateToolCursor();
     return m_view.m_cursorId;
 }
 
-template <>
 bool CZoomHandTool::Release(const CToolPoint&)
 {
     CDrawView& v = m_view;
@@ -73,7 +65,6 @@ bool CZoomHandTool::Release(const CToolPoint&)
     return true;
 }
 
-template <>
 void CZoomHandTool::Cancel()
 {
     CDrawView& v = m_view;
@@ -90,12 +81,67 @@ void CZoomHandTool::Cancel()
         v.EndZoomOutClick();
 }
 
-template <>
 void CZoomHandTool::Shift(bool)
 {
 }
 
-std::unique_ptr<CStageTool> MakeZoomHandTool(CDrawView& view)
+void CZoomHandTool::StartHandDrag(int x, int y)
 {
-    return std::make_unique<CZoomHandTool>(view);
+    CDrawView& v = m_view;
+    v.GetViewport(&v.m_panStartView);
+    v.m_dragStartX = v.m_dragX = x;
+    v.m_dragStartY = v.m_dragY = y;
+}
+
+void CZoomHandTool::TrackHandDrag(int x, int y)
+{
+    CDrawView& v = m_view;
+    v.m_viewMoved = true;
+    v.m_dragX = x;
+    v.m_dragY = y;
+    PanToDragPoint();
+    v.Redraw();
+}
+
+void CZoomHandTool::PanToDragPoint()
+{
+    CDrawView& v = m_view;
+    CStageViewport viewport;
+    if (!v.GetViewport(&viewport))
+        return;
+    const double z = viewport.zoom;
+    auto pan = [z](double& origin, double saved, int from, int to, double limit) {
+        if (origin < 0 || origin > limit)
+            return false;
+        origin = std::clamp(saved - (to - from) / z, 0.0, limit);
+        return true;
+    };
+    const CStageViewport& start = v.m_panStartView;
+    const bool x = pan(viewport.originX, start.originX, v.m_dragStartX, v.m_dragX, viewport.PanLimitX(v.size()));
+    const bool y = pan(viewport.originY, start.originY, v.m_dragStartY, v.m_dragY, viewport.PanLimitY(v.size()));
+    if (!x && !y)
+        return;
+    v.StoreViewport(viewport);
+    v.InvalidateView();
+    v.m_backgroundMode = 3;
+    v.UpdateScrollBars();
+}
+
+void CZoomHandTool::EndZoomClick(double factor)
+{
+    CDrawView& v = m_view;
+    if (v.m_dragging) {
+        v.InvalidateView();
+        v.m_dragging = false;
+    }
+    if (v.m_dragState == DragZoomClick) {
+        v.ZoomByFactor(factor);
+        CMovieFrameBase* frame = GetActiveMovieFrameBase();
+        if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
+            CString text;
+            text.Format("%d%%", v.GetZoomPercent());
+            bar->SetZoomText(text.GetString());
+        }
+    }
+    v.m_dragState = DragIdle;
 }

@@ -174,7 +174,7 @@ TEST_F(StageView, AVerticalPanLeavesTheHorizontalBarUnpainted)
     PaintCounter counter;
     across->installEventFilter(&counter);
     const double before = m_scene->m_originY;
-    view->StartHandDrag(300, 200);
+    view->GetZoomHandTool().StartHandDrag(300, 200);
     view->TrackHandDrag(300, 150);
     view->TrackHandDrag(300, 120);
     QApplication::processEvents();

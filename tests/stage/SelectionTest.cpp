@@ -177,14 +177,14 @@ TEST_F(StageSelection, HitCodesHandlesAndCursorsOfTheSelectionTools)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tool << " at " << c.x << "," << c.y);
         m_view->m_toolType = c.tool;
-        m_view->m_handleType = -1;
+        m_view->GetSelectionTool().SetHandleType(-1);
         m_view->m_cursorId = -1;
         int code = -7;
         CSelEntry* entry = m_view->HitSelectionHandle(c.x, c.y, &code);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(entry != nullptr, c.code != -7);
         if (c.handle >= 0) {
-            EXPECT_EQ(m_view->m_handleType, c.handle);
+            EXPECT_EQ(m_view->GetSelectionTool().GetHandleType(), c.handle);
         }
         if (c.cursor >= 0) {
             EXPECT_EQ(m_view->m_cursorId, c.cursor);
@@ -206,9 +206,9 @@ TEST_F(StageSelection, ReshapeHitFindsAnchorsAndSegmentsOfShapesOnly)
     const CPathSegment* top = item.GetFirstContour()->m_segments.GetHead();
     const int y = int(top->m_view.start.y);
     ASSERT_EQ(m_view->HitPathPoint(x, y), m_scene->GetSelection().GetHead());
-    EXPECT_EQ(m_view->m_hitPointKind, HitSegmentBody);
+    EXPECT_EQ(m_view->GetSelectionTool().GetReshapeHit().m_hitPointKind, HitSegmentBody);
     EXPECT_EQ(m_view->m_cursorId, CDisplayItem::CursorSegment);
-    EXPECT_NE(m_view->m_hitPoint, nullptr);
+    EXPECT_NE(m_view->GetSelectionTool().GetReshapeHit().m_hitPoint, nullptr);
     // An item that shows no shape has no path points.
     Item(box)->m_kind = CElementRef::Graphic;
     EXPECT_EQ(m_view->HitPathPoint(x, y), nullptr);
@@ -318,7 +318,7 @@ TEST_F(StageSelection, TabMovesThePrimaryMarkOrSelectsTheNextId)
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.selected.size() << " selected" << (k.backwards ? ", back" : ""));
         Select(k.selected, k.primary);
-        m_view->CycleSelectionBy(k.backwards);
+        m_view->GetSelectionTool().CycleSelection(k.backwards);
         EXPECT_EQ(SelectedIds(), k.after);
         EXPECT_EQ(PrimaryId(), k.afterPrimary);
     }
@@ -424,10 +424,10 @@ TEST_F(StageSelection, RotatingSeveralTurnsEachAboutItsPivotByOneAngle)
     // The top-right rotate handle, turned a quarter about the pivot.
     const double cx = ia->m_pivotX, cy = ia->m_pivotY;
     const int x = int(ia->m_handleX[1]), y = int(ia->m_handleY[1]);
-    m_view->m_handleType = FirstRotateHandle + 1;
+    m_view->GetSelectionTool().SetHandleType(FirstRotateHandle + 1);
     m_view->m_dragStartX = m_view->m_dragX = x;
     m_view->m_dragStartY = m_view->m_dragY = y;
-    m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
+    m_view->GetSelectionTool().SetPrimaryEntry(m_scene->GetSelection().GetHead());
     m_view->m_dragging = true;
     m_view->m_dragState = 20;
     // (x − cx, y − cy) turned a quarter clockwise on screen.
@@ -483,8 +483,8 @@ TEST_F(StageSelection, SkewAndShiftDragsAsTheFrameShowedThem)
             before[i][1] = item->m_handleY[i];
         }
         const int x = int(std::lround(item->m_handleX[k.point])), y = int(std::lround(item->m_handleY[k.point]));
-        m_view->m_handleType = k.handle;
-        m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
+        m_view->GetSelectionTool().SetHandleType(k.handle);
+        m_view->GetSelectionTool().SetPrimaryEntry(m_scene->GetSelection().GetHead());
         m_view->m_dragStartX = m_view->m_dragX = x;
         m_view->m_dragStartY = m_view->m_dragY = y;
         m_view->m_dragging = true;
@@ -681,10 +681,12 @@ protected:
     void Press(const CDisplayItem& item, const CPathSegment& segment, int x, int y)
     {
         m_view->m_toolType = ToolReshape;
-        m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
-        m_view->m_hitPoint = const_cast<CPathSegment*>(&segment);
-        m_view->m_hitContour = item.GetFirstContour();
-        m_view->m_hitPointKind = HitSegmentBody;
+        m_view->GetSelectionTool().SetPrimaryEntry(m_scene->GetSelection().GetHead());
+        CReshapeHit hit;
+        hit.m_hitPoint = const_cast<CPathSegment*>(&segment);
+        hit.m_hitContour = item.GetFirstContour();
+        hit.m_hitPointKind = HitSegmentBody;
+        m_view->GetSelectionTool().SetReshapeHit(hit);
         m_view->m_dragStartX = m_view->m_dragX = x;
         m_view->m_dragStartY = m_view->m_dragY = y;
     }
@@ -706,7 +708,7 @@ TEST_F(ReshapeSplit, AClickBelowAStraightEdgeAddsAPointOnItAtTheClicksX)
     // The hit test's own answer for a press on the edge.
     const int x = int(top.m_view.start.x + 30), y = int(top.m_view.start.y);
     ASSERT_NE(m_view->HitPathPoint(x, y), nullptr);
-    ASSERT_EQ(m_view->m_hitPointKind, HitSegmentBody);
+    ASSERT_EQ(m_view->GetSelectionTool().GetReshapeHit().m_hitPointKind, HitSegmentBody);
     // The click itself lies 3 pixels below the edge.
     m_view->m_dragStartY = m_view->m_dragY = y + 3;
     m_view->m_dragStartX = m_view->m_dragX = x;
@@ -754,7 +756,7 @@ TEST_F(ReshapeSplit, AClickOnASymmetricCurveSplitsItWithControlsOnTheFormerLegs)
     EXPECT_NEAR(firstHalf->m_control.y, 150, 1.0);
     EXPECT_NEAR(secondHalf->m_control.x, 125, 1.0);
     EXPECT_NEAR(secondHalf->m_control.y, 150, 1.0);
-    EXPECT_NEAR(m_view->m_hitParam, 0.5, 0.02);
+    EXPECT_NEAR(m_view->GetSelectionTool().GetReshapeHit().m_hitParam, 0.5, 0.02);
 }
 
 TEST_F(ReshapeSplit, DegenerateCurvesSplitWithoutNaNOrInfinity)
@@ -792,7 +794,7 @@ TEST_F(ReshapeSplit, DraggingTheSegmentBendsItThroughThePoint)
     const int x = int(std::lround((top.m_view.start.x + top.m_view.end.x) / 2)), y = int(top.m_view.start.y);
     Press(item, top, x, y);
     m_view->ComputeHitParam();
-    EXPECT_NEAR(m_view->m_hitParam, 0.5, 0.02);
+    EXPECT_NEAR(m_view->GetSelectionTool().GetReshapeHit().m_hitParam, 0.5, 0.02);
     m_view->DrawPathPointFeedback();
     m_view->TrackPathPointDrag(x, y - 40);
     m_view->DrawPathPointFeedback();
@@ -850,10 +852,10 @@ TEST_F(StageSelection, TheDraggedFrameMarksItsTransformationPoint)
         m_view->m_rebuildDisplay = true;
         m_view->Redraw();
         m_view->m_selection = m_scene->ResolveSelection().GetHead();
-        m_view->m_primaryEntry = m_view->m_selection;
+        m_view->GetSelectionTool().SetPrimaryEntry(m_view->m_selection);
         const CDisplayItem& item = *Item(box);
         const int x = int(std::lround(item.m_handleX[c.point])), y = int(std::lround(item.m_handleY[c.point]));
-        m_view->m_handleType = c.handle;
+        m_view->GetSelectionTool().SetHandleType(c.handle);
         m_view->m_dragStartX = x;
         m_view->m_dragStartY = y;
         m_view->m_dragX = x + c.dx;
@@ -910,11 +912,11 @@ TEST_F(StageSelection, FeedbackDrawnTwiceLeavesTheSurfaceAsItWas)
     m_view->m_dragX = m_view->m_dragStartX + 30;
     m_view->m_dragY = m_view->m_dragStartY + 20;
     const QImage before = m_view->GetSurface().copy();
-    m_view->m_handleType = FirstCornerHandle + 2;
+    m_view->GetSelectionTool().SetHandleType(FirstCornerHandle + 2);
     auto figures = std::vector<std::pair<const char*, std::function<void()>>>{
         {"outlines", [&] { m_view->DrawDragOutlines(); }},
         {"pivot", [&] {
-             m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
+             m_view->GetSelectionTool().SetPrimaryEntry(m_scene->GetSelection().GetHead());
              m_view->DrawPivotFeedback();
          }},
         {"frames", [&] { m_view->DrawTransformFeedback(true); }},
@@ -932,7 +934,7 @@ TEST_F(StageSelection, FeedbackDrawnTwiceLeavesTheSurfaceAsItWas)
     EXPECT_NE(m_view->GetSurface(), before);
     m_view->TrackRubberBand(180, 170);
     m_view->TrackRubberBand(160, 190);
-    m_view->DrawRubberBand();
+    m_view->GetSelectionTool().DrawRubberBand();
     EXPECT_EQ(m_view->GetSurface(), before);
     m_view->m_dragging = false;
 }

@@ -575,8 +575,8 @@ TEST_F(StageInput, AGuidedElementIsGrabbedInStageUnitsAtAnyZoom)
     // The first move starts the move from the press, where it was grabbed.
     Move(Client(cx + 12, cy + 5));
     EXPECT_EQ(m_view->m_dragState, DragMoving);
-    EXPECT_NEAR(m_view->m_grabOffsetX, 10, 0.5);
-    EXPECT_NEAR(m_view->m_grabOffsetY, 5, 0.5);
+    EXPECT_NEAR(m_view->GetSelectionTool().GetGrabOffsetX(), 10, 0.5);
+    EXPECT_NEAR(m_view->GetSelectionTool().GetGrabOffsetY(), 5, 0.5);
     Move(Client(cx + 20, cy + 5));
     Release(Client(cx + 20, cy + 5));
     EXPECT_FALSE(element->IsGuideAttached()) << "no guide point to attach to";
@@ -645,7 +645,7 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     Press(Client(cx + 6, cy + 6));
     Move(Client(cx + 7, cy + 6));
     Move(Client(cx + 64, 205));
-    EXPECT_TRUE(m_view->m_guideSnapped);
+    EXPECT_TRUE(m_view->GetSelectionTool().IsGuideSnapped());
     Release(Client(cx + 64, 205));
     ASSERT_TRUE(element->IsGuideAttached());
     EXPECT_EQ(element->m_guideLayerId, guide->m_id);
@@ -660,7 +660,7 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     Press(Client(cx + 63, ny + 5));
     Move(Client(cx + 64, ny + 5));
     Move(Client(cx + 64, ny - 40));
-    EXPECT_FALSE(m_view->m_guideSnapped);
+    EXPECT_FALSE(m_view->GetSelectionTool().IsGuideSnapped());
     Release(Client(cx + 64, ny - 40));
     EXPECT_FALSE(element->IsGuideAttached());
     EXPECT_EQ(element->m_guideLayerId, 0);
