@@ -21,6 +21,31 @@ class CString;
 class CMovieModel;
 class CTextEditor;
 
+// What a paint of the stage must do (see PaintStage): whether the display
+// is built again or moved to the view, the background drawn anew (modes 2
+// and 3), the stage fitted, and the buffers' size.
+struct CStagePaintState
+{
+    bool m_needsRepaint = true;
+    bool m_playing = false;
+    bool m_rebuildDisplay = true;
+    bool m_viewMoved = false;
+    int m_backgroundMode = 0;
+    bool m_fitted = false;
+    bool m_optionsApplied = false;
+    // Bytes of the background copy; -1 forces the buffers to be rebuilt.
+    long long m_pixelBytes = -1;
+
+    // A view's state before its first paint: nothing asked for yet.
+    static CStagePaintState Idle()
+    {
+        CStagePaintState state;
+        state.m_needsRepaint = false;
+        state.m_rebuildDisplay = false;
+        return state;
+    }
+};
+
 // The stage view (CDrawView).
 class CStageViewBase
 {
@@ -64,26 +89,32 @@ public:
     // The size of the client area in pixels.
     virtual void GetClientSize(int* width, int* height) const = 0;
 
-    // Refresh state the command layer sets before Redraw.
-    bool m_rebuildDisplay = false;
-    // Only the view's origin or zoom changed: the display is taken to it
-    // without being built again.
-    bool m_viewMoved = false;
-    int m_backgroundMode = 0;
-    bool m_fitted = false;
-    bool m_needsRepaint = false;
-    // Playback: timer 1 of the stage.
-    bool m_playing = false;
-    int m_timerId = 0;
-    int m_rulerWidth = 22;
+    // What the next paint must do: the command layer sets it before Redraw.
+    CStagePaintState& PaintState() { return m_paintState; }
+    const CStagePaintState& PaintState() const { return m_paintState; }
+    // The playback timer's id while playback runs (timer 1 of the stage).
+    int GetPlayTimerId() const { return m_timerId; }
+    int GetRulerWidth() const { return m_rulerWidth; }
+    void SetRulerWidth(int width) { m_rulerWidth = width; }
     // Stay on the drawing tool after a drawing; the Draw As mode of new
     // shapes (0 raw shapes, 1 each in a graphic symbol).
-    bool m_keepTool = false;
-    int m_drawMode = 0;
+    bool IsToolKept() const { return m_keepTool; }
+    void SetToolKept(bool keep) { m_keepTool = keep; }
+    int GetDrawMode() const { return m_drawMode; }
+    void SetDrawMode(int mode) { m_drawMode = mode; }
     // The text edited in place; null when none.
-    CTextEditor* m_textEditor = nullptr;
+    CTextEditor* GetTextEditor() const { return m_textEditor; }
     // Called with the new zoom (1 = 100 %) whenever the view stores a zoom
     // other than the one before, however it was changed.
+    void SetZoomChangedHandler(std::function<void(double zoom)> handler) { m_zoomChanged = std::move(handler); }
+
+protected:
+    CStagePaintState m_paintState = CStagePaintState::Idle();
+    int m_timerId = 0;
+    int m_rulerWidth = 22;
+    bool m_keepTool = false;
+    int m_drawMode = 0;
+    CTextEditor* m_textEditor = nullptr;
     std::function<void(double zoom)> m_zoomChanged;
 };
 

@@ -21,6 +21,7 @@
 #include "stage/SelectionTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
+#include "stage/StageInput.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
 #include "stage/ZoomHandTool.h"
@@ -133,20 +134,18 @@ public:
     // The last period that playback started with.
     int GetPlayPeriod() const { return m_playPeriod; }
 
-    // What a paint keeps besides the refresh state.
-    bool m_optionsApplied = false;
-    long long m_pixelBytes = -1;
-    int m_rulerStep = 100;
-    int m_rulerStepPixels = 100;
-    double m_fitOriginX = 350.0, m_fitOriginY = 30.0;
-    int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
-    CStageViewport m_panStartView;
-    CGridState m_grid;
-    // What snapping works with: the grid of the last background paint.
+    // The ruler's step in units, and the grid of the last background paint
+    // (what snapping works with).
+    int GetRulerStep() const { return m_rulerStep; }
+    const CGridState& GetGrid() const { return m_grid; }
+    // The grid snapping works with until the next background paint.
+    void SetGrid(const CGridState& grid) { m_grid = grid; }
     CGridSnapState GetGridSnapState() const;
-    int m_dragStartX = 0, m_dragStartY = 0;
-    int m_dragX = 0, m_dragY = 0;
-    bool m_stageActive = true;
+    // The gesture in progress, which the tool in use drives.
+    CStageGesture& Gesture() { return m_gesture; }
+    const CStageGesture& Gesture() const { return m_gesture; }
+    // The cursor last loaded (a resource id) and its shape.
+    int GetShownCursorId() const { return m_shownCursorId; }
 
     // ---- Mouse and keys (client pixels) ----
     // The widget's events end here; the handlers take the point and, for
@@ -180,12 +179,6 @@ public:
     // Loads the cursor of a resource id when it is not the one shown.
     void SetStageCursor(int cursorId);
 
-    // The tool as the view holds it: the sub-kind turns into its
-    // constrained form while Shift is held during a drawing drag.
-    int m_toolType = 0;
-    int m_toolSubKind = 0;
-    // The drag state machine (DragState in StageInput.h).
-    bool m_commitOnEnd = false;
     // The star's first release point.
     int m_starPointX = 0, m_starPointY = 0;
     // The pencil's, the pen's, the polygon's and the star's points.
@@ -287,9 +280,6 @@ public:
     // Shows what was drawn on the window surface at once, without painting
     // the stage over it.
     void ShowSurface(const QRegion& region);
-    // Drag feedback changed the surface only: the next paint shows it
-    // without composing the stage again.
-    bool m_showSurfaceOnly = false;
 
     // Selection: Transform (and no tool) and Reshape; the view's entry
     // points go to the tool (SelectionTool.h).
@@ -339,8 +329,8 @@ public:
     void MoveFeedback(int x, int y, Draw draw)
     {
         draw();
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         draw();
     }
     // The current timeline's viewport; false without a timeline.
@@ -348,14 +338,6 @@ public:
     void StoreViewport(const CStageViewport& viewport);
 
     int m_handleType = 0;
-    int m_cursorId = 292;
-    int m_shownCursorId = 0;
-    CDisplayItem* m_pressedItem = nullptr;
-    int m_dragState = 0;
-    bool m_dragging = false;
-    // The selection's head as the view last read it.
-    CSelEntry* m_selection = nullptr;
-    QCursor m_cursor;
     // The last box or fill-handle hit; -1 for none.
     int m_hitIndex = -1;
     COLORREF m_previewColor = RGB(255, 0, 255);
@@ -618,6 +600,18 @@ private:
     // The tooltip of an element by its reference kind and symbol name.
     void SetToolTipFor(const CDisplayItem& item);
 
+    CStageGesture m_gesture;
+    int m_shownCursorId = 0;
+    QCursor m_cursor;
+    // Drag feedback changed the surface only: the next paint shows it
+    // without composing the stage again.
+    bool m_showSurfaceOnly = false;
+    int m_rulerStep = 100;
+    int m_rulerStepPixels = 100;
+    double m_fitOriginX = 350.0, m_fitOriginY = 30.0;
+    int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
+    CGridState m_grid;
+    bool m_stageActive = true;
     std::unique_ptr<CSelectionTool> m_selectionTool;
     std::unique_ptr<CStageTool> m_drawingTool;
     std::unique_ptr<CStageTool> m_paintTool;

@@ -5,6 +5,8 @@
 // renders or restores the background, rebuilds the display lists, and then
 // draws the scene. The view supplies the steps; tests count them.
 
+#include "editing/EditingViews.h"
+
 #include <QSize>
 
 class IStagePainter
@@ -42,19 +44,6 @@ public:
     virtual void BlitAndOverlay() = 0;
     virtual void RepaintFromCache(int flags) = 0;
     virtual void PaintOverlays() = 0;
-};
-
-struct CStagePaintState
-{
-    bool m_needsRepaint = true;
-    bool m_playing = false;
-    bool m_rebuildDisplay = true;
-    bool m_viewMoved = false;
-    int m_backgroundMode = 0;
-    bool m_fitted = false;
-    bool m_optionsApplied = false;
-    // Bytes of the background copy; -1 forces the buffers to be rebuilt.
-    long long m_pixelBytes = -1;
 };
 
 // One paint of the stage (every paint event of the view), over any state

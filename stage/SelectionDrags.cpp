@@ -83,20 +83,20 @@ void DrawLegs(QPainter& dc, bool straight, const CPointD& s, const CPointD& c, c
 template <class Erase>
 bool CSelectionTool::StopDrag(Erase erase)
 {
-    if (!m_view.m_dragging)
+    if (!m_view.Gesture().m_dragging)
         return false;
     erase();
     m_view.ReleaseMouseGrab();
-    m_view.m_dragging = false;
+    m_view.Gesture().m_dragging = false;
     return true;
 }
 
 void CSelectionTool::KeepSelectionPointers()
 {
     const CTimelineModel* timeline = GetCurrentTimeline();
-    m_view.m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
+    m_view.Gesture().m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
     bool kept = false;
-    for (const CSelEntry* e = m_view.m_selection; e && !kept; e = e->GetNext())
+    for (const CSelEntry* e = m_view.Gesture().m_selection; e && !kept; e = e->GetNext())
         kept = e == m_primaryEntry;
     if (!kept)
         m_primaryEntry = nullptr;
@@ -105,8 +105,8 @@ void CSelectionTool::KeepSelectionPointers()
 void CSelectionTool::MoveSelectionByDrag()
 {
     CDrawView& v = m_view;
-    MoveSelection(v.m_dragX - v.m_dragStartX, v.m_dragY - v.m_dragStartY);
-    v.m_rebuildDisplay = true;
+    MoveSelection(v.Gesture().m_dragX - v.Gesture().m_dragStartX, v.Gesture().m_dragY - v.Gesture().m_dragStartY);
+    v.PaintState().m_rebuildDisplay = true;
 }
 
 void CSelectionTool::MovePivotByDrag()
@@ -115,8 +115,8 @@ void CSelectionTool::MovePivotByDrag()
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
-    const CPointD from = ToElement(item, CPointD(v.m_dragStartX, v.m_dragStartY));
-    const CPointD to = ToElement(item, CPointD(v.m_dragX, v.m_dragY));
+    const CPointD from = ToElement(item, CPointD(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY));
+    const CPointD to = ToElement(item, CPointD(v.Gesture().m_dragX, v.Gesture().m_dragY));
     MoveSelectionPivot(m_primaryEntry, to.x - from.x, to.y - from.y);
 }
 
@@ -127,7 +127,7 @@ void CSelectionTool::SelectInRubberBand(int x0, int y0, int x1, int y1)
         return;
     if (!ShiftHeld())
         timeline->ClearSelection();
-    m_view.m_selection = timeline->SelectInRect(CPointD(x0, y0), CPointD(x1, y1));
+    m_view.Gesture().m_selection = timeline->SelectInRect(CPointD(x0, y0), CPointD(x1, y1));
 }
 
 void CSelectionTool::SelectByRubberBand()
@@ -137,19 +137,19 @@ void CSelectionTool::SelectByRubberBand()
     if (!timeline)
         return;
     const bool add = ShiftHeld();
-    if (std::abs(v.m_dragX - v.m_dragStartX) <= 1 && std::abs(v.m_dragY - v.m_dragStartY) <= 1) {
-        timeline->SelectAtPoint(v.m_dragX, v.m_dragY, !add);
-        v.m_selection = timeline->GetSelection().GetHead();
+    if (std::abs(v.Gesture().m_dragX - v.Gesture().m_dragStartX) <= 1 && std::abs(v.Gesture().m_dragY - v.Gesture().m_dragStartY) <= 1) {
+        timeline->SelectAtPoint(v.Gesture().m_dragX, v.Gesture().m_dragY, !add);
+        v.Gesture().m_selection = timeline->GetSelection().GetHead();
         v.DrawSelectionFrames();
         return;
     }
-    SelectInRubberBand(v.m_dragStartX, v.m_dragStartY, v.m_dragX, v.m_dragY);
-    if (v.m_selection) {
+    SelectInRubberBand(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
+    if (v.Gesture().m_selection) {
         int inside = 0;
-        if (v.m_toolType == 0 || v.m_toolType == ToolTransform)
-            HitSelectionBox(v.m_dragX, v.m_dragY, &inside);
-        else if (v.m_toolType == ToolReshape)
-            HitPathPoint(v.m_dragX, v.m_dragY);
+        if (v.Gesture().m_toolType == 0 || v.Gesture().m_toolType == ToolTransform)
+            HitSelectionBox(v.Gesture().m_dragX, v.Gesture().m_dragY, &inside);
+        else if (v.Gesture().m_toolType == ToolReshape)
+            HitPathPoint(v.Gesture().m_dragX, v.Gesture().m_dragY);
     }
     v.DrawSelectionFrames();
 }
@@ -160,22 +160,22 @@ void CSelectionTool::TrackMoveDrag(int x, int y)
     DrawDragOutlines();
     const CGridSnapState grid = v.GetGridSnapState();
     if (grid.m_snapMode == SnapOff) {
-        v.m_dragX = x;
-        v.m_dragY = y;
-    } else if (v.m_selection) {
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
+    } else if (v.Gesture().m_selection) {
         // The grabbed item's pivot lands on the grid; the mouse moves freely.
-        const CSelEntry* grabbed = v.m_selection;
-        for (const CSelEntry* e = v.m_selection; e; e = e->GetNext())
+        const CSelEntry* grabbed = v.Gesture().m_selection;
+        for (const CSelEntry* e = v.Gesture().m_selection; e; e = e->GetNext())
             if (e->m_primary) {
                 grabbed = e;
                 break;
             }
         if (grabbed->m_displayItem) {
             const int px = int(grabbed->m_displayItem->m_pivotX), py = int(grabbed->m_displayItem->m_pivotY);
-            int qx = px + x - v.m_dragStartX, qy = py + y - v.m_dragStartY;
+            int qx = px + x - v.Gesture().m_dragStartX, qy = py + y - v.Gesture().m_dragStartY;
             SnapPointToGrid(grid, &qx, &qy);
-            v.m_dragX = v.m_dragStartX + qx - px;
-            v.m_dragY = v.m_dragStartY + qy - py;
+            v.Gesture().m_dragX = v.Gesture().m_dragStartX + qx - px;
+            v.Gesture().m_dragY = v.Gesture().m_dragStartY + qy - py;
         }
     }
     DrawDragOutlines();
@@ -186,9 +186,9 @@ void CSelectionTool::EndMoveDrag()
     CDrawView& v = m_view;
     if (!StopDrag([this] { DrawDragOutlines(); }))
         return;
-    if (v.m_dragState == 10 && (v.m_dragX != v.m_dragStartX || v.m_dragY != v.m_dragStartY))
+    if (v.Gesture().m_dragState == 10 && (v.Gesture().m_dragX != v.Gesture().m_dragStartX || v.Gesture().m_dragY != v.Gesture().m_dragStartY))
         MoveSelectionByDrag();
-    v.m_dragState = 0;
+    v.Gesture().m_dragState = 0;
     KeepSelectionPointers();
 }
 
@@ -197,11 +197,11 @@ void CSelectionTool::EndTransformDrag()
     CDrawView& v = m_view;
     if (!StopDrag([this] { DrawTransformFeedback(false); }))
         return;
-    if (v.m_dragState == 20 && m_primaryEntry) {
+    if (v.Gesture().m_dragState == 20 && m_primaryEntry) {
         CommitSelectionPointEdits(m_handleType);
-        v.m_rebuildDisplay = true;
+        v.PaintState().m_rebuildDisplay = true;
     }
-    v.m_dragState = 0;
+    v.Gesture().m_dragState = 0;
     KeepSelectionPointers();
 }
 
@@ -210,11 +210,11 @@ void CSelectionTool::EndPivotDrag()
     CDrawView& v = m_view;
     if (!StopDrag([this] { DrawPivotFeedback(); }))
         return;
-    if (v.m_dragState == 60) {
+    if (v.Gesture().m_dragState == 60) {
         MovePivotByDrag();
-        v.m_rebuildDisplay = true;
+        v.PaintState().m_rebuildDisplay = true;
     }
-    v.m_dragState = 0;
+    v.Gesture().m_dragState = 0;
     KeepSelectionPointers();
 }
 
@@ -228,7 +228,7 @@ void CSelectionTool::NudgeSelection(int dx, int dy)
     // The move is in client pixels: at the current zoom they make one unit.
     MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
     scope.Changed(EditRefresh::Timeline);
-    m_view.m_rebuildDisplay = true;
+    m_view.PaintState().m_rebuildDisplay = true;
     EnsureKeyFrameAtPlayhead();
     KeepSelectionPointers();
     m_view.Redraw();
@@ -240,13 +240,13 @@ void CSelectionTool::SplitPathSegment()
     const CDrawView& v = m_view;
     CPathSegment* const hitPoint = m_hit.m_hitPoint;
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem || !hitPoint || !hitPoint->m_edge || !hitPoint->m_part
-        || m_hit.m_hitPointKind != HitSegmentBody || std::abs(v.m_dragX - v.m_dragStartX) > 1
-        || std::abs(v.m_dragY - v.m_dragStartY) > 1)
+        || m_hit.m_hitPointKind != HitSegmentBody || std::abs(v.Gesture().m_dragX - v.Gesture().m_dragStartX) > 1
+        || std::abs(v.Gesture().m_dragY - v.Gesture().m_dragStartY) > 1)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
     CShapeEdge& edge = *hitPoint->m_edge;
     const CSegmentPoints& view = hitPoint->m_view;
-    const CPointD click(v.m_dragX, v.m_dragY);
+    const CPointD click(v.Gesture().m_dragX, v.Gesture().m_dragY);
     auto* added = new CShapeEdge;
     if (hitPoint->IsStraight()) {
         const CPointD point = ToElement(item, PointOnLine(view.start, view.end, click));
@@ -294,7 +294,7 @@ void CSelectionTool::DrawPathPointFeedback()
         return;
     const CSegmentPoints& seg = hitPoint->m_view;
     const bool straight = hitPoint->IsStraight();
-    const CPointD m(v.m_dragX, v.m_dragY);
+    const CPointD m(v.Gesture().m_dragX, v.Gesture().m_dragY);
     v.m_previewColor = ReshapeFeedbackColor;
     v.m_previewStyle = Qt::SolidLine;
     v.BeginPreview();
@@ -331,7 +331,7 @@ void CSelectionTool::DrawPathPointFeedback()
         DrawLegs(dc, straight, seg.start, m, seg.end);
         break;
     case HitSegmentBody: {
-        const int dx = v.m_dragX - v.m_dragStartX, dy = v.m_dragY - v.m_dragStartY;
+        const int dx = v.Gesture().m_dragX - v.Gesture().m_dragStartX, dy = v.Gesture().m_dragY - v.Gesture().m_dragStartY;
         const bool still = std::abs(dx) <= 1 && std::abs(dy) <= 1;
         const bool slides = straight && ((std::abs(dx) <= 1 && hitPoint->m_axisAligned && hitPoint->m_vertical) ||
                                          (std::abs(dy) <= 1 && hitPoint->m_axisAligned && !hitPoint->m_vertical));

@@ -68,11 +68,11 @@ void CDrawView::EndPreview()
 void CSelectionTool::BeginRubberBand(int x, int y)
 {
     CDrawView& v = m_view;
-    if (v.m_dragging)
+    if (v.Gesture().m_dragging)
         return;
-    v.m_dragStartX = v.m_dragX = x;
-    v.m_dragStartY = v.m_dragY = y;
-    v.m_dragging = true;
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
+    v.Gesture().m_dragging = true;
     if (v.isVisible())
         v.grabMouse();
     DrawRubberBand();
@@ -90,7 +90,7 @@ void CSelectionTool::DrawRubberBand()
     v.m_previewColor = RubberBandColor;
     v.m_previewStyle = Qt::DotLine;
     v.BeginPreview();
-    v.m_previewDC->drawRect(QRect(QPoint(v.m_dragStartX, v.m_dragStartY), QPoint(v.m_dragX, v.m_dragY)).normalized());
+    v.m_previewDC->drawRect(QRect(QPoint(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY), QPoint(v.Gesture().m_dragX, v.Gesture().m_dragY)).normalized());
     v.EndPreview();
 }
 
@@ -103,13 +103,13 @@ void CSelectionTool::DrawDragOutlines()
 {
     CDrawView& v = m_view;
     int count = 0;
-    for (const CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext())
+    for (const CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext())
         ++count;
     v.m_previewColor = MoveOutlineColor;
     v.m_previewStyle = Qt::SolidLine;
     v.BeginPreview();
-    const double dx = v.m_dragX - v.m_dragStartX, dy = v.m_dragY - v.m_dragStartY;
-    for (const CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext()) {
+    const double dx = v.Gesture().m_dragX - v.Gesture().m_dragStartX, dy = v.Gesture().m_dragY - v.Gesture().m_dragStartY;
+    for (const CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext()) {
         if (!entry->m_displayItem)
             continue;
         // A highlighted entry is drawn in the item's own teal pen.
@@ -128,8 +128,8 @@ void CSelectionTool::DrawPivotFeedback()
     v.m_previewColor = MoveOutlineColor;
     v.m_previewStyle = Qt::SolidLine;
     v.BeginPreview();
-    const int x = int(item.m_pivotX) + v.m_dragX - v.m_dragStartX;
-    const int y = int(item.m_pivotY) + v.m_dragY - v.m_dragStartY;
+    const int x = int(item.m_pivotX) + v.Gesture().m_dragX - v.Gesture().m_dragStartX;
+    const int y = int(item.m_pivotY) + v.Gesture().m_dragY - v.Gesture().m_dragStartY;
     v.m_previewDC->drawEllipse(QPoint(x, y), 4, 4);
     v.EndPreview();
 }
@@ -142,21 +142,21 @@ void CSelectionTool::TrackPivotFeedback(int x, int y)
 void CSelectionTool::ComputeDraggedBoxes(bool proportional)
 {
     const CDrawView& v = m_view;
-    const int dragX = v.m_dragX, dragY = v.m_dragY;
-    const double dx = dragX - v.m_dragStartX, dy = dragY - v.m_dragStartY;
+    const int dragX = v.Gesture().m_dragX, dragY = v.Gesture().m_dragY;
+    const double dx = dragX - v.Gesture().m_dragStartX, dy = dragY - v.Gesture().m_dragStartY;
     const bool rotate = m_handleType >= FirstRotateHandle && m_handleType < FirstSkewHandle;
     CSelEntry* primary = nullptr;
-    for (CSelEntry* e = v.m_selection; e && !primary; e = e->GetNext())
+    for (CSelEntry* e = v.Gesture().m_selection; e && !primary; e = e->GetNext())
         primary = e->m_primary ? e : nullptr;
-    if (!primary && v.m_selection) {
-        primary = v.m_selection;
+    if (!primary && v.Gesture().m_selection) {
+        primary = v.Gesture().m_selection;
         primary->m_primary = true;
     }
     double angle = 0;
     if (rotate && primary && primary->m_displayItem)
         primary->m_displayItem->DragHandle(m_handleType, dx, dy, dragX, dragY, primary->m_dragX, primary->m_dragY,
                                           &angle);
-    for (CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext()) {
+    for (CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext()) {
         const CDisplayItem* item = entry->m_displayItem;
         if (!item || (rotate && entry == primary))
             continue;
@@ -183,7 +183,7 @@ void CSelectionTool::DrawTransformFeedback(bool draw)
     v.m_previewColor = TransformFrameColor;
     v.m_previewStyle = Qt::SolidLine;
     v.BeginPreview();
-    for (const CSelEntry* entry = v.m_selection; entry; entry = entry->GetNext())
+    for (const CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext())
         if (entry->m_displayItem)
             entry->m_displayItem->DrawTransformFrame(m_handleType, *v.m_previewDC, entry->m_dragX, entry->m_dragY);
     v.EndPreview();
@@ -193,8 +193,8 @@ void CSelectionTool::TrackTransformFeedback(int x, int y)
 {
     CDrawView& v = m_view;
     DrawTransformFeedback(false);
-    v.m_dragX = x;
-    v.m_dragY = y;
+    v.Gesture().m_dragX = x;
+    v.Gesture().m_dragY = y;
     DrawTransformFeedback(true);
 }
 
@@ -210,7 +210,7 @@ void CDrawView::DrawSelectionFrames()
     std::vector<std::pair<const CSelEntry*, const CDisplayItem*>> shown;
     const CSelEntry* primary = nullptr;
     for (const CSelectionTarget& t : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
-        if (!t.item || (m_toolType == ToolReshape && IsTextItem(*t.item)))
+        if (!t.item || (m_gesture.m_toolType == ToolReshape && IsTextItem(*t.item)))
             continue;
         shown.emplace_back(t.entry, t.item);
         if (t.entry->m_primary)
@@ -220,8 +220,8 @@ void CDrawView::DrawSelectionFrames()
         return;
     if (!primary)
         primary = shown.front().first;
-    const int mode = m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
-                   : m_toolType == ToolReshape   ? CDisplayItem::PathPoints
+    const int mode = m_gesture.m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
+                   : m_gesture.m_toolType == ToolReshape   ? CDisplayItem::PathPoints
                                                  : 0;
     ResizeSurface();
     QRect bounds;
@@ -239,11 +239,11 @@ void CDrawView::DrawGradientLineFeedback()
     m_previewColor = GradientLineColor;
     m_previewStyle = Qt::SolidLine;
     BeginPreview();
-    m_previewDC->drawLine(m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+    m_previewDC->drawLine(m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
     m_previewDC->setBrush(QColor(255, 150, 60));
-    m_previewDC->drawEllipse(QPoint(m_dragStartX, m_dragStartY), 3, 3);
+    m_previewDC->drawEllipse(QPoint(m_gesture.m_dragStartX, m_gesture.m_dragStartY), 3, 3);
     m_previewDC->setBrush(Qt::NoBrush);
-    m_previewDC->drawRect(m_dragX - 3, m_dragY - 3, 6, 6);
+    m_previewDC->drawRect(m_gesture.m_dragX - 3, m_gesture.m_dragY - 3, 6, 6);
     EndPreview();
 }
 

@@ -48,10 +48,10 @@ void SelectOnly(CTimelineModel& timeline, const CDisplayItem& item)
 CSelEntry* CSelectionTool::HitSelectionHandle(int x, int y, int* code)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    m_view.m_selection = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
-    const int toolType = m_view.m_toolType;
+    m_view.Gesture().m_selection = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
+    const int toolType = m_view.Gesture().m_toolType;
     CSelEntry* walked = nullptr;
-    for (CSelEntry* entry = m_view.m_selection; entry && !walked; entry = entry->GetNext()) {
+    for (CSelEntry* entry = m_view.Gesture().m_selection; entry && !walked; entry = entry->GetNext()) {
         const CDisplayItem* item = entry->m_displayItem;
         if (!item)
             continue;
@@ -108,7 +108,7 @@ CSelEntry* CSelectionTool::HitSelectionBox(int x, int y, int* inside)
         *inside = hit.handle == InsideBox;
         if (!*inside) {
             m_handleType = hit.handle;
-            m_view.m_cursorId = hit.cursor;
+            m_view.Gesture().m_cursorId = hit.cursor;
         }
         m_primaryEntry = e;
         return e;
@@ -125,7 +125,7 @@ CSelEntry* CSelectionTool::HitPathPoint(int x, int y)
             continue;
         CPathSegment* segment = nullptr;
         CPathSegment* next = nullptr;
-        int part = 0, cursor = m_view.m_cursorId;
+        int part = 0, cursor = m_view.Gesture().m_cursorId;
         CPathContour* contour = item->HitTestPathPoint(x, y, &segment, &next, &part, &cursor);
         if (!contour)
             continue;
@@ -134,7 +134,7 @@ CSelEntry* CSelectionTool::HitPathPoint(int x, int y)
         m_hit.m_hitPoint = segment;
         m_hit.m_hitNextPoint = next;
         m_hit.m_hitPointKind = part;
-        m_view.m_cursorId = cursor;
+        m_view.Gesture().m_cursorId = cursor;
         return e;
     }
     return nullptr;
@@ -142,14 +142,14 @@ CSelEntry* CSelectionTool::HitPathPoint(int x, int y)
 
 void CSelectionTool::ComputeHitParam()
 {
-    m_hit.m_hitParam = ::ComputeHitParam(m_hit, m_view.m_dragX, m_view.m_dragY);
+    m_hit.m_hitParam = ::ComputeHitParam(m_hit, m_view.Gesture().m_dragX, m_view.Gesture().m_dragY);
 }
 
 void CSelectionTool::DragPathPoint()
 {
     const CDrawView& v = m_view;
     if (m_primaryEntry && m_primaryEntry->m_displayItem)
-        ::DragPathPoint(m_hit, *m_primaryEntry->m_displayItem, v.m_dragStartX, v.m_dragStartY, v.m_dragX, v.m_dragY);
+        ::DragPathPoint(m_hit, *m_primaryEntry->m_displayItem, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
 }
 
 void CDrawView::CycleSelection()
@@ -194,7 +194,7 @@ void CSelectionTool::CycleSelection(bool backwards)
             if (const CDisplayItem* item = FindDisplayItemById(layerId, frame, elementId))
                 SelectOnly(*timeline, *item);
     }
-    m_view.m_selection = timeline->ResolveSelection().GetHead();
+    m_view.Gesture().m_selection = timeline->ResolveSelection().GetHead();
     m_view.Redraw();
 }
 
@@ -205,7 +205,7 @@ void CSelectionTool::DeselectEntry(CSelEntry* entry)
         return;
     if (m_primaryEntry == entry)
         m_primaryEntry = nullptr;
-    m_view.m_selection = timeline->RemoveSelectionEntry(entry);
+    m_view.Gesture().m_selection = timeline->RemoveSelectionEntry(entry);
 }
 
 BOOL CDrawView::CanUseToolOnLayer(int toolType)
@@ -231,55 +231,55 @@ BOOL CDrawView::CanUseToolOnLayer(int toolType)
 void CDrawView::UpdateToolCursor()
 {
     int param1 = 0, param2 = 0, param3 = 0;
-    GetToolSettings(&m_toolType, &m_toolSubKind, &param1, &param2, &param3);
-    const bool blocked = !CanUseToolOnLayer(m_toolType);
+    GetToolSettings(&m_gesture.m_toolType, &m_gesture.m_toolSubKind, &param1, &param2, &param3);
+    const bool blocked = !CanUseToolOnLayer(m_gesture.m_toolType);
     auto pick = [blocked](int open, int closed) { return blocked ? closed : open; };
-    switch (m_toolType) {
+    switch (m_gesture.m_toolType) {
     case 0:
     case ToolTransform:
     case 176:
-        m_cursorId = 292;
+        m_gesture.m_cursorId = 292;
         break;
     case ToolReshape:
-        m_cursorId = 311;
+        m_gesture.m_cursorId = 311;
         break;
     case ToolDrawing:
-        if (m_toolSubKind == 6)
-            m_cursorId = pick(357, 380);
-        else if (m_toolSubKind == 7)
-            m_cursorId = pick(366, 379);
-        else if (m_toolSubKind == TextToolSubKind)
-            m_cursorId = pick(358, 381);
-        else if (m_toolSubKind < TextToolSubKind)
-            m_cursorId = pick(356, 378);
+        if (m_gesture.m_toolSubKind == 6)
+            m_gesture.m_cursorId = pick(357, 380);
+        else if (m_gesture.m_toolSubKind == 7)
+            m_gesture.m_cursorId = pick(366, 379);
+        else if (m_gesture.m_toolSubKind == TextToolSubKind)
+            m_gesture.m_cursorId = pick(358, 381);
+        else if (m_gesture.m_toolSubKind < TextToolSubKind)
+            m_gesture.m_cursorId = pick(356, 378);
         break;
     case ToolInkBottle:
-        m_cursorId = pick(363, 369);
+        m_gesture.m_cursorId = pick(363, 369);
         break;
     case ToolPaintBucket:
-        m_cursorId = pick(364, 370);
+        m_gesture.m_cursorId = pick(364, 370);
         break;
     case ToolFillTransform:
-        m_cursorId = 372;
+        m_gesture.m_cursorId = 372;
         break;
     case ToolZoomOut:
-        m_cursorId = 368;
+        m_gesture.m_cursorId = 368;
         break;
     case ToolZoomIn:
-        m_cursorId = 367;
+        m_gesture.m_cursorId = 367;
         break;
     case ToolHand:
-        m_cursorId = 361;
+        m_gesture.m_cursorId = 361;
         break;
     case ToolEyedropper:
-        m_cursorId = 392;
+        m_gesture.m_cursorId = 392;
         break;
     default:
         break;
     }
-    if (m_cursorId == m_shownCursorId)
+    if (m_gesture.m_cursorId == m_shownCursorId)
         return;
-    m_cursor = CursorForId(m_cursorId);
-    m_shownCursorId = m_cursorId;
+    m_cursor = CursorForId(m_gesture.m_cursorId);
+    m_shownCursorId = m_gesture.m_cursorId;
     setCursor(m_cursor);
 }

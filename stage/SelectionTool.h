@@ -4,7 +4,7 @@
 // grabs (a handle, a path point, the pivot), a drag moves, transforms or
 // reshapes what it grabbed or draws the rubber band, and the release keeps
 // the change as one undo step. The tool holds what the press grabbed; the
-// drag's points and state are the view's (m_dragStartX, m_dragState...).
+// drag's points and state are the view's gesture (CStageGesture).
 
 #include "stage/StageTool.h"
 #include "stage/tools/ReshapeGeometry.h"

@@ -3,6 +3,9 @@
 // The stage's drag states and the cursor ids its input handlers set. A
 // press state becomes its drag state on the first move.
 
+class CDisplayItem;
+class CSelEntry;
+
 enum DragState {
     DragIdle = 0,
     DragGrab = 1,
@@ -52,4 +55,25 @@ enum StageCursorId {
     CursorFill = 372,
     CursorFillHandle = 373,
     CursorScrollArrow = 377,
+};
+
+// The gesture in progress, shared by the view's dispatch and the tool in
+// use: the press and current points (client pixels), the drag state, the
+// tool it goes to, what the press grabbed and the cursor to show.
+struct CStageGesture
+{
+    int m_dragStartX = 0, m_dragStartY = 0;
+    int m_dragX = 0, m_dragY = 0;
+    // A DragState.
+    int m_dragState = DragIdle;
+    bool m_dragging = false;
+    bool m_commitOnEnd = false;
+    // The tool as the view holds it: the sub-kind turns into its
+    // constrained form while Shift is held during a drawing drag.
+    int m_toolType = 0;
+    int m_toolSubKind = 0;
+    CDisplayItem* m_pressedItem = nullptr;
+    // The selection's head as the view last read it.
+    CSelEntry* m_selection = nullptr;
+    int m_cursorId = CursorArrow;
 };

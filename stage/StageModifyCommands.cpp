@@ -117,7 +117,7 @@ void CDrawView::OnModifyBreakApart()
     DeleteSelection();
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
     if (!ids.empty()) {
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
         SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
     }
     m_selectionTool->KeepSelectionPointers();

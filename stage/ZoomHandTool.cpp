@@ -12,30 +12,30 @@
 void CZoomHandTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (v.m_toolType == ToolHand) {
-        if (!v.m_dragging) {
-            v.m_dragging = true;
-            v.m_dragState = DragHandPress;
+    if (v.Gesture().m_toolType == ToolHand) {
+        if (!v.Gesture().m_dragging) {
+            v.Gesture().m_dragging = true;
+            v.Gesture().m_dragState = DragHandPress;
             v.SetStageCursor(CursorHand);
         }
         return;
     }
-    v.m_dragStartX = v.m_dragX = point.x;
-    v.m_dragStartY = v.m_dragY = point.y;
-    v.m_dragging = true;
-    v.m_dragState = DragZoomClick;
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = point.x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = point.y;
+    v.Gesture().m_dragging = true;
+    v.Gesture().m_dragState = DragZoomClick;
 }
 
 void CZoomHandTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (v.m_toolType != ToolHand)
+    if (v.Gesture().m_toolType != ToolHand)
         return;
-    if (v.m_dragState == DragHandPress) {
+    if (v.Gesture().m_dragState == DragHandPress) {
         StartHandDrag(point.x, point.y);
-        v.m_dragState = DragPanning;
+        v.Gesture().m_dragState = DragPanning;
         v.SetStageCursor(CursorHand);
-    } else if (v.m_dragState == DragPanning) {
+    } else if (v.Gesture().m_dragState == DragPanning) {
         v.SetStageCursor(CursorHand);
         TrackHandDrag(point.x, point.y);
     }
@@ -44,20 +44,20 @@ void CZoomHandTool::Drag(const CToolPoint& point)
 int CZoomHandTool::HoverCursor(const CToolPoint&)
 {
     m_view.UpdateToolCursor();
-    return m_view.m_cursorId;
+    return m_view.Gesture().m_cursorId;
 }
 
 bool CZoomHandTool::Release(const CToolPoint&)
 {
     CDrawView& v = m_view;
-    if (!v.m_dragging)
+    if (!v.Gesture().m_dragging)
         return true;
-    if (v.m_toolType == ToolHand) {
-        v.m_dragging = false;
+    if (v.Gesture().m_toolType == ToolHand) {
+        v.Gesture().m_dragging = false;
         v.SetStageCursor(CursorHand);
         return true;
     }
-    if (v.m_toolType == ToolZoomOut)
+    if (v.Gesture().m_toolType == ToolZoomOut)
         v.EndZoomOutClick();
     else
         v.EndZoomInClick();
@@ -68,14 +68,14 @@ bool CZoomHandTool::Release(const CToolPoint&)
 void CZoomHandTool::Cancel()
 {
     CDrawView& v = m_view;
-    if (v.m_toolType == ToolHand) {
-        v.m_dragging = false;
-        v.m_dragState = DragIdle;
+    if (v.Gesture().m_toolType == ToolHand) {
+        v.Gesture().m_dragging = false;
+        v.Gesture().m_dragState = DragIdle;
         return;
     }
-    if (v.m_dragState != DragZoomClick)
-        v.m_dragState = DragZoomCancelled;
-    if (v.m_toolType == ToolZoomIn)
+    if (v.Gesture().m_dragState != DragZoomClick)
+        v.Gesture().m_dragState = DragZoomCancelled;
+    if (v.Gesture().m_toolType == ToolZoomIn)
         v.EndZoomInClick();
     else
         v.EndZoomOutClick();
@@ -88,17 +88,17 @@ void CZoomHandTool::Shift(bool)
 void CZoomHandTool::StartHandDrag(int x, int y)
 {
     CDrawView& v = m_view;
-    v.GetViewport(&v.m_panStartView);
-    v.m_dragStartX = v.m_dragX = x;
-    v.m_dragStartY = v.m_dragY = y;
+    v.GetViewport(&m_panStartView);
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
 }
 
 void CZoomHandTool::TrackHandDrag(int x, int y)
 {
     CDrawView& v = m_view;
-    v.m_viewMoved = true;
-    v.m_dragX = x;
-    v.m_dragY = y;
+    v.PaintState().m_viewMoved = true;
+    v.Gesture().m_dragX = x;
+    v.Gesture().m_dragY = y;
     PanToDragPoint();
     v.Redraw();
 }
@@ -116,25 +116,25 @@ void CZoomHandTool::PanToDragPoint()
         origin = std::clamp(saved - (to - from) / z, 0.0, limit);
         return true;
     };
-    const CStageViewport& start = v.m_panStartView;
-    const bool x = pan(viewport.originX, start.originX, v.m_dragStartX, v.m_dragX, viewport.PanLimitX(v.size()));
-    const bool y = pan(viewport.originY, start.originY, v.m_dragStartY, v.m_dragY, viewport.PanLimitY(v.size()));
+    const CStageViewport& start = m_panStartView;
+    const bool x = pan(viewport.originX, start.originX, v.Gesture().m_dragStartX, v.Gesture().m_dragX, viewport.PanLimitX(v.size()));
+    const bool y = pan(viewport.originY, start.originY, v.Gesture().m_dragStartY, v.Gesture().m_dragY, viewport.PanLimitY(v.size()));
     if (!x && !y)
         return;
     v.StoreViewport(viewport);
     v.InvalidateView();
-    v.m_backgroundMode = 3;
+    v.PaintState().m_backgroundMode = 3;
     v.UpdateScrollBars();
 }
 
 void CZoomHandTool::EndZoomClick(double factor)
 {
     CDrawView& v = m_view;
-    if (v.m_dragging) {
+    if (v.Gesture().m_dragging) {
         v.InvalidateView();
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
-    if (v.m_dragState == DragZoomClick) {
+    if (v.Gesture().m_dragState == DragZoomClick) {
         v.ZoomByFactor(factor);
         CMovieFrameBase* frame = GetActiveMovieFrameBase();
         if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
@@ -143,5 +143,5 @@ void CZoomHandTool::EndZoomClick(double factor)
             bar->SetZoomText(text.GetString());
         }
     }
-    v.m_dragState = DragIdle;
+    v.Gesture().m_dragState = DragIdle;
 }

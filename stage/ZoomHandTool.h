@@ -24,4 +24,8 @@ public:
     // The zoom click's release: the view zoomed by the factor about the
     // click unless the click was cancelled.
     void EndZoomClick(double factor);
+
+private:
+    // The viewport when the Hand's drag started.
+    CStageViewport m_panStartView;
 };

@@ -103,10 +103,10 @@ void CMoviesBar::SetStage(CStageViewBase* stage)
     m_stage = stage;
     // The frame destroys bar and stage in either order.
     if (m_stage)
-        m_stage->m_zoomChanged = [bar = QPointer<CMoviesBar>(this)](double zoom) {
+        m_stage->SetZoomChangedHandler([bar = QPointer<CMoviesBar>(this)](double zoom) {
             if (bar)
                 bar->ShowZoomPercent(static_cast<int>(std::lround(zoom * 100)));
-        };
+        });
 }
 
 // ---- Scene menu ----
