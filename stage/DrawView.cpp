@@ -22,7 +22,7 @@
 CDrawView::CDrawView(QWidget* parent)
     : CView(parent),
       m_selectionTool(MakeSelectionTool(*this)),
-      m_drawingTool(MakeDrawingTool(*this)),
+      m_drawingTool(std::make_unique<CDrawingTool>(*this)),
       m_paintTool(MakePaintTool(*this)),
       m_zoomHandTool(MakeZoomHandTool(*this))
 {

@@ -18,14 +18,13 @@
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
+#include "stage/DrawingTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
 #include "stage/tools/GridSnap.h"
-#include "stage/tools/PenPath.h"
-#include "stage/tools/PenPointBuffer.h"
 
 #include <QCursor>
 #include <QImage>
@@ -190,16 +189,6 @@ public:
     bool m_guideSnapped = false;
     int m_guideLayerId = 0, m_guideFrame = 0, m_guideRef = 0;
     double m_guidePointX = 0, m_guidePointY = 0;
-    // The star's first release point.
-    int m_starPointX = 0, m_starPointY = 0;
-    // The pencil's, the pen's, the polygon's and the star's points.
-    CPenPointBuffer m_penPoints;
-    CPenPath m_penPath{m_penPoints};
-    int m_cornerRadius = 12;
-    int m_polygonSides = 6;
-    int m_starPoints = 5;
-    // The element the last drawing drag placed, null when it drew nothing.
-    CElementInst* m_drawnElement = nullptr;
     // What the tooltip shows over the hovered element.
     CString m_toolTipText;
     // The tooltip follows a hover: m_toolTipText shown after the mouse
@@ -225,8 +214,8 @@ public:
     void TrackHover(int x, int y);
     CDisplayItem* HitTestHover(int x, int y);
     void FinishDrag(int x, int y);
-    void BeginDrawingDrag(int x, int y);
-    void EndDrawingDrag();
+    void BeginDrawingDrag(int x, int y) { m_drawingTool->BeginDrawingDrag(x, y); }
+    void EndDrawingDrag() { m_drawingTool->EndDrawingDrag(); }
     void EndRubberBand();
     void EndPathPointPress();
     void EndPathPointDrag();
@@ -234,15 +223,13 @@ public:
     void EndFillTransformDrag();
     void EndZoomInClick();
     void EndZoomOutClick();
-    void FinishPenPath();
+    void FinishPenPath() { m_drawingTool->FinishPenPath(); }
     void SnapPoint(int* x, int* y) const;
     // The workspace's tool and shape settings, taken when no drag runs.
     void ReadCurrentTool();
     // The object of a tool family; null for a type without one.
     CStageTool* ToolFor(int toolType) const;
     CToolPoint MakeToolPoint(int x, int y, bool shift) const;
-    // The drawing drag ends and what it drew is finished, as one step.
-    void EndDrawing(bool penPath);
     // A drag's change is kept: the playhead's frame becomes a keyframe, the
     // change the scope's step, and the stage repaints.
     void KeepDragEdit(CEditScope& scope);
@@ -251,18 +238,26 @@ public:
     void SnapMoveToGuide(int* x, int* y);
 
 
-    // ---- Drawing-tool drags ----
-    void DrawShapeFeedback();
-    void TrackShapeDrag(int x, int y);
-    void CommitShapeDrag();
-    void BeginTextBoxDrag(int x, int y);
-    void EndTextBoxDrag();
-    void RedrawPenPath();
-    // The pen's button came up: the segment is placed, the next one starts.
-    void ReleasePenSegment(int x, int y);
-    // Shift pressed or released during a drawing drag: the constrained
-    // sub-kind and back.
-    void ApplyShift(bool held);
+    // ---- Drawing-tool drags (the drawing tool's) ----
+    CDrawingTool& GetDrawingTool() { return *m_drawingTool; }
+    void DrawShapeFeedback() { m_drawingTool->DrawShapeFeedback(); }
+    void TrackShapeDrag(int x, int y) { m_drawingTool->TrackShapeDrag(x, y); }
+    void CommitShapeDrag() { m_drawingTool->CommitShapeDrag(); }
+    void BeginTextBoxDrag(int x, int y) { m_drawingTool->BeginTextBoxDrag(x, y); }
+    void EndTextBoxDrag() { m_drawingTool->EndTextBoxDrag(); }
+    void RedrawPenPath() { m_drawingTool->RedrawPenPath(); }
+    // The exclusive-or feedback pen on the window surface, clipped to the
+    // drawing area; the widget shows the surface as it is at the next paint
+    // (ShowFeedback shows the area drawn on since the last call, or the
+    // whole drawing area).
+    void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
+    void ShowFeedback();
+    // The surface feedback is drawn on, and the area drawn on.
+    QImage& FeedbackSurface() { return m_surface.Image(); }
+    void AddFeedbackArea(const QRect& area) { m_feedbackDirty |= area; }
+    // The current timeline's viewport; false without a timeline.
+    bool GetViewport(CStageViewport* viewport) const;
+    void BackToTransformTool();
 
 
     // Ruler drags: the stage's right and bottom edges and its corner (the
@@ -585,8 +580,6 @@ private:
     void DrawRulersOnSurface();
     CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
-    // The current timeline's viewport; false without a timeline.
-    bool GetViewport(CStageViewport* viewport) const;
     void StoreViewport(const CStageViewport& viewport);
     // Stores a new zoom or scroll: the next paint renders the background
     // and rebuilds the display.
@@ -615,27 +608,6 @@ private:
     void KeepSelectionPointers();
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
-    // The exclusive-or feedback pen on the window surface, clipped to the
-    // drawing area; the widget shows the surface as it is at the next paint
-    // (ShowFeedback shows the area drawn on since the last call, or the
-    // whole drawing area).
-    void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
-    void ShowFeedback();
-    // What the feedback of the current state covers (client pixels).
-    QRect FeedbackBounds() const;
-    // The pen's figure from anchor `from` up to `to` (the rubber point's
-    // slot for the segment in progress); the pulled handle's line when
-    // asked.
-    void DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const;
-    // Where the pen's figure in progress starts: the finished segments
-    // stay on the surface while the mouse moves.
-    int PenFeedbackStart() const;
-    // The drawing drag ends as a finished shape: the undo step, then the
-    // Transform tool unless kept.
-    void CompleteDrawing();
-    // A finished pen path: the playhead's frame becomes a keyframe first.
-    void CompletePenPath();
-    void BackToTransformTool();
     bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
     void EndZoomClick(double factor);
@@ -643,7 +615,7 @@ private:
     void SetToolTipFor(const CDisplayItem& item);
 
     std::unique_ptr<CStageTool> m_selectionTool;
-    std::unique_ptr<CStageTool> m_drawingTool;
+    std::unique_ptr<CDrawingTool> m_drawingTool;
     std::unique_ptr<CStageTool> m_paintTool;
     std::unique_ptr<CStageTool> m_zoomHandTool;
     CWindowSurface m_surface;

@@ -184,7 +184,7 @@ void CDrawView::OnLButtonUp(int x, int y)
 void CDrawView::OnLButtonDblClk(int x, int y)
 {
     if (IsDrawingTool(m_toolType) && m_dragging && m_toolSubKind == DrawPen) {
-        EndDrawing(true);
+        m_drawingTool->EndDrawing(true);
     } else if (m_toolType == ToolTransform && m_pressedItem) {
         const CElementInst* element
             = FindElementOnFrame(m_pressedItem->m_layerId, m_pressedItem->m_frame, m_pressedItem->m_elementId);

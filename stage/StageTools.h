@@ -9,9 +9,6 @@
 // Transform (and no tool) and Reshape: selecting, the rubber band, moving,
 // the handles, the pivot and the path points.
 std::unique_ptr<CStageTool> MakeSelectionTool(CDrawView& view);
-// The drawing tools: line, rectangle, oval, polygon and star, pencil, pen
-// and the text box.
-std::unique_ptr<CStageTool> MakeDrawingTool(CDrawView& view);
 // Ink Bottle, Paint Bucket (with its gradient drag), Fill Transform and the
 // Eyedropper.
 std::unique_ptr<CStageTool> MakePaintTool(CDrawView& view);

@@ -4,6 +4,8 @@
 
 #include "stage/DrawView.h"
 
+#include "stage/DrawingTool.h"
+
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
 #include "editing/EditScope.h"
@@ -13,6 +15,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/DrawColor.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
@@ -32,9 +35,7 @@ void CDrawView::ReadCurrentTool()
 {
     int radius = 0, sides = 0, points = 0;
     GetToolSettings(&m_toolType, &m_toolSubKind, &radius, &sides, &points);
-    m_cornerRadius = radius;
-    m_polygonSides = std::max(sides, 1);
-    m_starPoints = ClampStarPoints(points);
+    m_drawingTool->SetShapeSettings(radius, std::max(sides, 1), ClampStarPoints(points));
 }
 
 CStageTool* CDrawView::ToolFor(int toolType) const
@@ -102,31 +103,20 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
         tool->Press(point);
 }
 
-void CDrawView::BeginDrawingDrag(int x, int y)
+void CDrawView::BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const
 {
-    SnapPoint(&x, &y);
-    m_penPoints.SetCount(0);
-    if (m_toolSubKind == DrawPen) {
-        m_penPath.Begin(x, y);
-        m_dragState = m_penPath.GetDragState();
-    } else if (m_toolSubKind == DrawPencil) {
-        m_penPoints.SetPoint(0, x, y);
-        m_penPoints.SetCount(1);
-    } else {
-        m_penPoints.SetPoint(0, x, y);
-        m_penPoints.SetPoint(1, x, y);
-        m_penPoints.SetCount(2);
-    }
-    m_previewStyle = Qt::SolidLine;
-    m_previewColor = RGB(255, 0, 255);
-    m_dragStartX = m_dragX = x;
-    m_dragStartY = m_dragY = y;
-    m_dragging = true;
-    m_commitOnEnd = true;
-    m_drawnElement = nullptr;
-    ClearSelection();
-    DrawShapeFeedback();
-    ShowFeedback();
+    dc.SetXor(true);
+    dc.setClipRect(StageClipRect());
+    dc.setPen(QPen(ToQColor(color), 0, style));
+    dc.setBrush(Qt::NoBrush);
+}
+
+void CDrawView::ShowFeedback()
+{
+    m_showSurfaceOnly = true;
+    if (!m_feedbackDirty.isEmpty())
+        update(m_feedbackDirty.adjusted(-5, -5, 5, 5));
+    m_feedbackDirty = QRect();
 }
 
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
@@ -205,34 +195,6 @@ void CDrawView::FollowSelection()
     RedrawTimeline();
 }
 
-void CDrawView::CompleteDrawing()
-{
-    FinishDrawing(m_drawnElement);
-    m_drawnElement = nullptr;
-    BackToTransformTool();
-}
-
-void CDrawView::CompletePenPath()
-{
-    CEditScope scope(UNDO_CAPTION_DRAW);
-    const CFrameModel* record = GetFrameRecord(true);
-    const bool keyframe = record && record->IsKeyFrame();
-    if (EnsureKeyFrameAtPlayhead() && !keyframe)
-        scope.Changed(EditRefresh::Timeline);
-    CompleteDrawing();
-}
-
-void CDrawView::EndDrawing(bool penPath)
-{
-    // The commit and its selection are one step.
-    CEditScope scope(UNDO_CAPTION_DRAW);
-    EndDrawingDrag();
-    if (penPath)
-        CompletePenPath();
-    else
-        CompleteDrawing();
-}
-
 void CDrawView::KeepDragEdit(CEditScope& scope)
 {
     EnsureKeyFrameAtPlayhead();
@@ -292,37 +254,6 @@ void CDrawView::FinishDrag(int x, int y)
     // pen between clicks) keeps its state.
     if (!(m_toolType == ToolDrawing && m_dragging))
         m_dragState = DragIdle;
-}
-
-void CDrawView::EndDrawingDrag()
-{
-    if (m_dragging) {
-        DrawShapeFeedback();
-        ShowFeedback();
-        m_dragging = false;
-    }
-    if (m_commitOnEnd)
-        CommitShapeDrag();
-    // The pen's placed segments stay on the surface until the stage is
-    // painted again; a path that drew nothing clears them now.
-    if (m_toolSubKind == DrawPen && !m_drawnElement)
-        Redraw();
-    m_commitOnEnd = false;
-    m_penPath.End();
-    m_dragState = DragIdle;
-}
-
-void CDrawView::FinishPenPath()
-{
-    // The feedback goes before the unfinished curve is dropped, so that it
-    // is erased as it was drawn.
-    if (m_dragging) {
-        DrawShapeFeedback();
-        ShowFeedback();
-        m_dragging = false;
-    }
-    m_penPath.FinishPenPath();
-    EndDrawing(true);
 }
 
 void CDrawView::EndRubberBand()
