@@ -23,7 +23,7 @@ CDrawView::CDrawView(QWidget* parent)
     : CView(parent),
       m_selectionTool(MakeSelectionTool(*this)),
       m_drawingTool(std::make_unique<CDrawingTool>(*this)),
-      m_paintTool(MakePaintTool(*this)),
+      m_paintTool(std::make_unique<CPaintTool>(*this)),
       m_zoomHandTool(MakeZoomHandTool(*this))
 {
     m_needsRepaint = true;

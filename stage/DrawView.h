@@ -9,7 +9,6 @@
 // picture copied to the window surface, where the overlays go.
 
 #include "editing/EditingViews.h"
-#include "editing/FillHandles.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "model/movie/TimelineIdentity.h"
@@ -18,6 +17,7 @@
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
+#include "stage/PaintTool.h"
 #include "stage/DrawingTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
@@ -108,12 +108,11 @@ public:
     void InsertLineBreak() override;
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
-    void ClearFillTarget() override
+    void ClearFillTarget() override { m_paintTool->ClearFillTarget(); }
+    void BeginColorPick(int returnToolType, int returnToolSubKind) override
     {
-        m_fillTarget = nullptr;
-        m_fillHandles.Clear();
+        m_paintTool->BeginColorPick(returnToolType, returnToolSubKind);
     }
-    void BeginColorPick(int returnToolType, int returnToolSubKind) override;
     void GetClientSize(int* width, int* height) const override
     {
         *width = ClientSize().width();
@@ -200,12 +199,6 @@ public:
     // for the mouse to rest.
     const QLabel* GetTipWindow() const { return m_tipWindow; }
     bool IsTipPending() const { return m_tipTimer.isActive(); }
-    // The Fill Transform tool's target: its item as the last display build
-    // made it (null without a target) and its handles.
-    CDisplayItem* m_fillTarget = nullptr;
-    CFillHandles m_fillHandles;
-    // The tool the Eyedropper returns to.
-    int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
 
     // ---- Tool dispatch ----
     // The press, moves and release go to the object of the tool in use.
@@ -219,8 +212,8 @@ public:
     void EndRubberBand();
     void EndPathPointPress();
     void EndPathPointDrag();
-    void EndGradientDrag();
-    void EndFillTransformDrag();
+    void EndGradientDrag() { m_paintTool->EndGradientDrag(); }
+    void EndFillTransformDrag() { m_paintTool->EndFillTransformDrag(); }
     void EndZoomInClick();
     void EndZoomOutClick();
     void FinishPenPath() { m_drawingTool->FinishPenPath(); }
@@ -252,9 +245,15 @@ public:
     // whole drawing area).
     void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
     void ShowFeedback();
-    // The surface feedback is drawn on, and the area drawn on.
-    QImage& FeedbackSurface() { return m_surface.Image(); }
+    // The window surface the feedback and overlays are drawn on, and the
+    // area feedback drew on.
+    CWindowSurface& GetWindowSurface() { return m_surface; }
     void AddFeedbackArea(const QRect& area) { m_feedbackDirty |= area; }
+    // The window surface at the client's size and the screen's pixel ratio;
+    // true when it was made anew.
+    bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
+    // The stage area of the client, where feedback may be drawn.
+    QRect StageClipRect() const;
     // The current timeline's viewport; false without a timeline.
     bool GetViewport(CStageViewport* viewport) const;
     void BackToTransformTool();
@@ -363,26 +362,21 @@ public:
     COLORREF m_previewColor = RGB(255, 0, 255);
     Qt::PenStyle m_previewStyle = Qt::SolidLine;
     std::unique_ptr<CSurfaceDC> m_previewDC;
-    // ---- Filled by the paint tools ----
-    void ApplyInkBottle(int x, int y);
-    bool ApplyPaintBucket(int x, int y);
-    void PickFillForTransform(int x, int y);
-    int HitFillHandle(int x, int y);
-    bool HitBitmapFillBox(int x, int y);
-    void ApplyGradientDrag();
-    void DrawFillEditFeedback();
-    void TrackFillEditDrag(int x, int y);
-    void DragFillHandle();
-    void PickColorUnderCursor(int x, int y);
-    void ReturnToPreviousTool();
-    // The fill target found again by its ids after a display build, with
-    // its handles; drawn over the scene while the tool edits it.
-    void BuildFillHandles();
-    void DrawFillHandles();
-    // The target's item in the current display, looked up by its ids.
-    CDisplayItem* FillTargetItem() const;
-    // The cursor over a handle of the fill target; 0 off its handles.
-    int FillHandleCursor(int x, int y) const;
+    // ---- The paint tools' (CPaintTool) ----
+    CPaintTool& GetPaintTool() { return *m_paintTool; }
+    void ApplyInkBottle(int x, int y) { m_paintTool->ApplyInkBottle(x, y); }
+    bool ApplyPaintBucket(int x, int y) { return m_paintTool->ApplyPaintBucket(x, y); }
+    void PickFillForTransform(int x, int y) { m_paintTool->PickFillForTransform(x, y); }
+    int HitFillHandle(int x, int y) { return m_paintTool->HitFillHandle(x, y); }
+    bool HitBitmapFillBox(int x, int y) { return m_paintTool->HitBitmapFillBox(x, y); }
+    void ApplyGradientDrag() { m_paintTool->ApplyGradientDrag(); }
+    void DrawFillEditFeedback() { m_paintTool->DrawFillEditFeedback(); }
+    void TrackFillEditDrag(int x, int y) { m_paintTool->TrackFillEditDrag(x, y); }
+    void DragFillHandle() { m_paintTool->DragFillHandle(); }
+    void PickColorUnderCursor(int x, int y) { m_paintTool->PickColorUnderCursor(x, y); }
+    void ReturnToPreviousTool() { m_paintTool->ReturnToPreviousTool(); }
+    void BuildFillHandles() { m_paintTool->BuildFillHandles(); }
+    void DrawFillHandles() { m_paintTool->DrawFillHandles(); }
     // Text editing on the stage
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.
@@ -572,9 +566,6 @@ private:
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
-    // The window surface at the client's size and the screen's pixel ratio;
-    // true when it was made anew.
-    bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
     // On a screen of more than one device pixel per client pixel the
     // rulers are drawn again over the copied picture at device pixels.
     void DrawRulersOnSurface();
@@ -591,8 +582,6 @@ private:
     CGridState DrawBackground(QImage& picture, const QRect& area) const;
     void DrawViewFrameOnSurface();
     void DrawRulerGuides();
-    // The stage area of the client, where feedback may be drawn.
-    QRect StageClipRect() const;
     // Erases a figure of the drag, moves the current point, draws it again.
     template <class Draw>
     void MoveFeedback(int x, int y, Draw draw)
@@ -616,7 +605,7 @@ private:
 
     std::unique_ptr<CStageTool> m_selectionTool;
     std::unique_ptr<CDrawingTool> m_drawingTool;
-    std::unique_ptr<CStageTool> m_paintTool;
+    std::unique_ptr<CPaintTool> m_paintTool;
     std::unique_ptr<CStageTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;

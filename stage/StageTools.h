@@ -9,9 +9,6 @@
 // Transform (and no tool) and Reshape: selecting, the rubber band, moving,
 // the handles, the pivot and the path points.
 std::unique_ptr<CStageTool> MakeSelectionTool(CDrawView& view);
-// Ink Bottle, Paint Bucket (with its gradient drag), Fill Transform and the
-// Eyedropper.
-std::unique_ptr<CStageTool> MakePaintTool(CDrawView& view);
 // Zoom In and Zoom Out (a click zooms about its point) and the Hand (a drag
 // pans).
 std::unique_ptr<CStageTool> MakeZoomHandTool(CDrawView& view);

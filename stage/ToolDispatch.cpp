@@ -284,36 +284,6 @@ void CDrawView::EndPathPointDrag()
     }
 }
 
-void CDrawView::EndGradientDrag()
-{
-    if (m_dragging) {
-        if (m_dragState == DragGradient || m_dragState == DragGradientCancelled)
-            DrawGradientLineFeedback();
-        ReleaseMouseGrab();
-        m_dragging = false;
-    }
-    if (m_dragState == DragFillPress || m_dragState == DragGradient) {
-        ApplyGradientDrag();
-        m_rebuildDisplay = true;
-    }
-    m_dragState = DragIdle;
-}
-
-void CDrawView::EndFillTransformDrag()
-{
-    if (m_dragging) {
-        if (m_dragState != DragFillHandleGrab && m_dragState != DragBitmapBoxGrab)
-            DrawFillEditFeedback();
-        ReleaseMouseGrab();
-        m_dragging = false;
-    }
-    if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {
-        DragFillHandle();
-        m_rebuildDisplay = true;
-    }
-    m_dragState = DragIdle;
-}
-
 void CDrawView::EndZoomInClick()
 {
     EndZoomClick(2.0);
@@ -340,11 +310,4 @@ void CDrawView::EndZoomClick(double factor)
         }
     }
     m_dragState = DragIdle;
-}
-
-void CDrawView::BeginColorPick(int returnToolType, int returnToolSubKind)
-{
-    m_returnToolType = returnToolType;
-    m_returnToolSubKind = returnToolSubKind;
-    m_dragState = DragColorPick;
 }

@@ -97,7 +97,7 @@ void CDrawingTool::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLi
 void CDrawingTool::DrawPlacedPenSegments(int from, int to)
 {
     CDrawView& v = m_view;
-    CSurfaceDC dc(v.FeedbackSurface());
+    CSurfaceDC dc(v.GetWindowSurface().Image());
     v.BeginPreview(dc, v.m_previewColor, Qt::SolidLine);
     DrawPenFigure(dc, from, to, false);
 }
@@ -133,7 +133,7 @@ void CDrawingTool::DrawShapeFeedback()
 {
     CDrawView& v = m_view;
     v.AddFeedbackArea(FeedbackBounds());
-    CSurfaceDC dc(v.FeedbackSurface());
+    CSurfaceDC dc(v.GetWindowSurface().Image());
     // The text box's black dotted pen would leave an exclusive-or picture
     // unchanged: its outline inverts what it crosses instead.
     const bool textBox = v.m_toolSubKind == DrawTextBox;
