@@ -553,7 +553,7 @@ void CDrawView::CoverRulers(const QRect& area)
 void CDrawView::BlitAndOverlay()
 {
     // The copy covers the mouse marks: there is nothing to put back.
-    m_rulerMarksSaved = false;
+    m_rulerDrag.ForgetMarks();
     ShowPicture(QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
     PaintOverlays();
 }
@@ -604,7 +604,7 @@ void CDrawView::RepaintFromCache(int flags)
         return;
     if (flags == -1) {
         // The rulers are copied over the mouse marks.
-        m_rulerMarksSaved = false;
+        m_rulerDrag.ForgetMarks();
         DrawRulers();
         ShowPicture(m_offscreen.rect());
     } else {

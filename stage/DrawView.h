@@ -18,6 +18,7 @@
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/PaintTool.h"
+#include "stage/RulerDrag.h"
 #include "stage/DrawingTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
@@ -259,32 +260,18 @@ public:
     void BackToTransformTool();
 
 
-    // Ruler drags: the stage's right and bottom edges and its corner (the
-    // movie size) and the ruler guides, and the mouse marks in the rulers.
-    // The mark under a client point (0 none, 1 corner, 2 right edge, 3
-    // bottom edge, 4 vertical guide, 5 horizontal guide); sets the cursor,
-    // and, while the left button is down (a press), m_rulerDrag and the
-    // grabbed guide.
-    int HitRulerMarks(int x, int y);
-    // A move while m_rulerDrag is set: starts the drag (kinds times ten) or
-    // moves its feedback.
-    void TrackRulerDrag(int x, int y);
-    // The release: a new movie size or the guide moved, added or removed.
-    void EndRulerDrag(int x, int y);
-    // Marks the mouse position in both rulers.
-    void DrawRulerMarks(int x, int y);
-    void DrawRulerDragFeedback();
-    void TrackRulerDragFeedback(int x, int y);
-    int m_rulerDrag = 0;
-    // The guide a drag moves, (0, 0) for a new one, in units.
-    int m_rulerGuideX = 0, m_rulerGuideY = 0;
-    // Where the drag's feedback lines are, client pixels.
-    int m_rulerPointX = 0, m_rulerPointY = 0;
-    // The mouse marks and the ruler pixels under them.
-    int m_rulerMarkX = -1, m_rulerMarkY = -1;
-    QImage m_rulerMarkColumn, m_rulerMarkRow;
-    bool m_rulerMarksSaved = false;
-    int m_rulerCursor = 0;
+    // Ruler drags (CRulerDrag): the stage's right and bottom edges and its
+    // corner (the movie size) and the ruler guides, and the mouse marks in
+    // the rulers.
+    CRulerDrag& GetRulerDrag() { return m_rulerDrag; }
+    int HitRulerMarks(int x, int y) { return m_rulerDrag.HitRulerMarks(x, y); }
+    void TrackRulerDrag(int x, int y) { m_rulerDrag.TrackRulerDrag(x, y); }
+    void EndRulerDrag(int x, int y) { m_rulerDrag.EndRulerDrag(x, y); }
+    void DrawRulerMarks(int x, int y) { m_rulerDrag.DrawRulerMarks(x, y); }
+    void DrawRulerDragFeedback() { m_rulerDrag.DrawRulerDragFeedback(); }
+    void TrackRulerDragFeedback(int x, int y) { m_rulerDrag.TrackRulerDragFeedback(x, y); }
+    CTimelineModel* CurrentTimeline() const;
+    QSize MovieSize() const;
     // Shows what was drawn on the window surface at once, without painting
     // the stage over it.
     void ShowSurface(const QRegion& region);
@@ -569,13 +556,11 @@ private:
     // On a screen of more than one device pixel per client pixel the
     // rulers are drawn again over the copied picture at device pixels.
     void DrawRulersOnSurface();
-    CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
     void StoreViewport(const CStageViewport& viewport);
     // Stores a new zoom or scroll: the next paint renders the background
     // and rebuilds the display.
     void StoreForRendering(const CStageViewport& viewport);
-    QSize MovieSize() const;
     CBackgroundLook MakeBackgroundLook() const;
     // Draws the background last rendered (m_background) over the area of
     // the picture, its pixels as a whole drawing leaves them.
@@ -673,4 +658,5 @@ private:
     QTimer m_tipTimer;
     QPoint m_tipPoint;
     QString m_tipText;
+    CRulerDrag m_rulerDrag{*this};
 };

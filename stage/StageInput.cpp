@@ -76,7 +76,7 @@ void CDrawView::mouseReleaseEvent(QMouseEvent* event)
         OnRButtonUp(p.x(), p.y());
     // No drag outlives its buttons but the pen's path, which goes on
     // between clicks.
-    if (event->buttons() == Qt::NoButton && !m_dragging && m_rulerDrag == 0)
+    if (event->buttons() == Qt::NoButton && !m_dragging && !m_rulerDrag.IsDragging())
         ReleaseMouseGrab();
     event->accept();
 }
@@ -141,7 +141,7 @@ void CDrawView::OnLButtonDown(int x, int y, bool shift)
         return;
     }
     StopPlayback();
-    if (m_rulerDrag == 0)
+    if (!m_rulerDrag.IsDragging())
         OnToolButtonDown(x, y, shift);
     if (m_textEditor || m_dragState != DragIdle)
         HideTip();
@@ -155,7 +155,7 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
     if (m_cursorId != m_shownCursorId)
         SetStageCursor(m_cursorId);
     DrawRulerMarks(x, y);
-    if (m_rulerDrag != 0) {
+    if (m_rulerDrag.IsDragging()) {
         TrackRulerDrag(x, y);
         return;
     }
@@ -168,9 +168,9 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
 
 void CDrawView::OnLButtonUp(int x, int y)
 {
-    if (m_rulerDrag != 0) {
+    if (m_rulerDrag.IsDragging()) {
         EndRulerDrag(x, y);
-        m_rulerDrag = 0;
+        m_rulerDrag.SetKind(0);
         return;
     }
     FinishDrag(x, y);

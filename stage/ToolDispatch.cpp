@@ -119,6 +119,14 @@ void CDrawView::ShowFeedback()
     m_feedbackDirty = QRect();
 }
 
+void CDrawView::ShowSurface(const QRegion& region)
+{
+    // repaint() paints before it returns, so the flag cannot outlive it.
+    m_showSurfaceOnly = true;
+    repaint(region);
+    m_showSurfaceOnly = false;
+}
+
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
