@@ -33,8 +33,6 @@ CDrawView::CDrawView(QWidget* parent)
     // The pen's rubber line follows the mouse between clicks.
     setMouseTracking(true);
     setMinimumSize(0, 0);
-    m_tipTimer.setSingleShot(true);
-    connect(&m_tipTimer, &QTimer::timeout, this, [this] { ShowTip(); });
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { OnConvertToSymbol(); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
@@ -228,7 +226,7 @@ bool CDrawView::HasStoredViewport() const
 
 void CDrawView::ReadDesignOptions()
 {
-    m_tipsEnabled = GetOptionShowDesignWindowTips();
+    m_tips.SetEnabled(GetOptionShowDesignWindowTips());
 }
 
 void CDrawView::InitialFit()

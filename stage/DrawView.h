@@ -22,6 +22,7 @@
 #include "stage/DrawingTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
+#include "stage/StageTips.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
@@ -120,11 +121,11 @@ public:
         *height = ClientSize().height();
     }
     // Off hides a tip shown.
-    void EnableTips(bool enable) override;
-    void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
-    void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
-    bool AreTipsEnabled() const { return m_tipsEnabled; }
-    bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
+    void EnableTips(bool enable) override { m_tips.Enable(enable); }
+    void PlaceTipsAtTopOfMouse() override { m_tips.PlaceAtTop(true); }
+    void PlaceTipsBelowMouse() override { m_tips.PlaceAtTop(false); }
+    bool AreTipsEnabled() const { return m_tips.IsEnabled(); }
+    bool AreTipsAtTopOfMouse() const { return m_tips.IsAtTop(); }
     // Where the last paint that drew the scene drew it (client pixels).
     const QRegion& GetLastSceneArea() const { return m_lastSceneArea; }
     // The last period that playback started with.
@@ -189,17 +190,10 @@ public:
     bool m_guideSnapped = false;
     int m_guideLayerId = 0, m_guideFrame = 0, m_guideRef = 0;
     double m_guidePointX = 0, m_guidePointY = 0;
-    // What the tooltip shows over the hovered element.
-    CString m_toolTipText;
-    // The tooltip follows a hover: m_toolTipText shown after the mouse
-    // rested at the point, hidden when it is empty or a drag or a text edit
-    // runs.
-    void TrackTip(int x, int y);
-    void HideTip();
     // The tip's window once shown (null before), and whether a tip waits
     // for the mouse to rest.
-    const QLabel* GetTipWindow() const { return m_tipWindow; }
-    bool IsTipPending() const { return m_tipTimer.isActive(); }
+    const QLabel* GetTipWindow() const { return m_tips.GetWindow(); }
+    bool IsTipPending() const { return m_tips.IsPending(); }
 
     // ---- Tool dispatch ----
     // The press, moves and release go to the object of the tool in use.
@@ -585,8 +579,6 @@ private:
     bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
     void EndZoomClick(double factor);
-    // The tooltip of an element by its reference kind and symbol name.
-    void SetToolTipFor(const CDisplayItem& item);
 
     std::unique_ptr<CStageTool> m_selectionTool;
     std::unique_ptr<CDrawingTool> m_drawingTool;
@@ -646,17 +638,11 @@ private:
     // set otherwise meanwhile.
     std::optional<std::pair<CTimelineIdentity, CStageViewport>> m_unshownFit;
     CMovieFrameBase* m_ownerFrame = nullptr;
-    bool m_tipsEnabled = true;
-    bool m_tipsAtTop = true;
     bool m_autoFit = true;
     int m_playPeriod = 0;
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;
     CString m_programFolder;
-    void ShowTip();
-    QLabel* m_tipWindow = nullptr;
-    QTimer m_tipTimer;
-    QPoint m_tipPoint;
-    QString m_tipText;
+    CStageTips m_tips{*this};
     CRulerDrag m_rulerDrag{*this};
 };

@@ -137,14 +137,14 @@ void CDrawView::OnLButtonDown(int x, int y, bool shift)
 {
     m_stageActive = true;
     if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0) {
-        HideTip();
+        m_tips.Hide();
         return;
     }
     StopPlayback();
     if (!m_rulerDrag.IsDragging())
         OnToolButtonDown(x, y, shift);
     if (m_textEditor || m_dragState != DragIdle)
-        HideTip();
+        m_tips.Hide();
 }
 
 void CDrawView::OnMouseMove(int x, int y, bool shift)
@@ -160,7 +160,7 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
         return;
     }
     if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0)) {
-        HideTip();
+        m_tips.Hide();
         return;
     }
     TrackToolDrag(x, y, shift);
@@ -200,7 +200,7 @@ void CDrawView::OnLButtonDblClk(int x, int y)
 void CDrawView::OnRButtonDown(int x, int y)
 {
     m_stageActive = true;
-    HideTip();
+    m_tips.Hide();
     StopPlayback();
     if (m_textEditor) {
         RightClickInTextEditor(x, y);

@@ -130,16 +130,16 @@ void CDrawView::ShowSurface(const QRegion& region)
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
-        HideTip();
+        m_tips.Hide();
         TrackTextEditorDrag(x, y);
         return;
     }
     if (!m_dragging) {
         TrackHover(x, y);
-        TrackTip(x, y);
+        m_tips.Track(x, y);
         return;
     }
-    HideTip();
+    m_tips.Hide();
     if (CStageTool* tool = ToolFor(m_toolType))
         tool->Drag(MakeToolPoint(x, y, shift));
 }
@@ -147,7 +147,7 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
 void CDrawView::TrackHover(int x, int y)
 {
     // Only a hit test names what the tip shows; the other tools show none.
-    m_toolTipText.Empty();
+    m_tips.ClearText();
     CStageTool* tool = ToolFor(m_toolType);
     const int cursor = tool ? tool->HoverCursor(MakeToolPoint(x, y, false)) : m_cursorId;
     if (cursor == 0)
@@ -159,41 +159,16 @@ void CDrawView::TrackHover(int x, int y)
 
 CDisplayItem* CDrawView::HitTestHover(int x, int y)
 {
-    m_toolTipText.Empty();
+    m_tips.ClearText();
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return nullptr;
     CDisplayItem* item = HitTestDisplayItem(x, y);
     if (!item || m_textEditor)
         return item;
-    SetToolTipFor(*item);
+    m_tips.SetTextFor(*item);
     const CLayerModel* layer = timeline->FindLayer(item->m_layerId);
     return layer && layer->IsVisible() && layer->IsEditable() ? item : nullptr;
-}
-
-void CDrawView::SetToolTipFor(const CDisplayItem& item)
-{
-    const CElementInst* element = FindElementOnFrame(item.m_layerId, item.m_frame, item.m_elementId);
-    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
-    if (!ref)
-        return;
-    const CElementInst* symbol = FindLibrarySymbolFor(*element);
-    const CString name = symbol ? symbol->m_itemName : CString();
-    UINT kindWord = 0;
-    switch (ref->m_kind) {
-    case CElementRef::Group: kindWord = IDS_TIP_GROUP; break;
-    case CElementRef::Button: kindWord = IDS_TIP_BUTTON; break;
-    case CElementRef::MovieClip: kindWord = IDS_TIP_MOVIE_CLIP; break;
-    case CElementRef::Sound: kindWord = IDS_TIP_SOUND; break;
-    case CElementRef::Bitmap: kindWord = IDS_TIP_IMAGE; break;
-    case CElementRef::Text: kindWord = IDS_TIP_TEXT; break;
-    case CElementRef::Graphic:
-        m_toolTipText = FormatResString(IDS_TIP_INSTANCE_OF, name.GetString());
-        return;
-    default:
-        return;
-    }
-    m_toolTipText = FormatResString(IDS_TIP_KIND_INSTANCE_OF, LoadResString(kindWord).GetString(), name.GetString());
 }
 
 void CDrawView::FollowSelection()
