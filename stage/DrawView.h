@@ -16,10 +16,10 @@
 #include "model/text/TextEditor.h"
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
+#include "stage/DrawingTool.h"
 #include "stage/PaintPipeline.h"
 #include "stage/PaintTool.h"
 #include "stage/RulerDrag.h"
-#include "stage/DrawingTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageTips.h"
@@ -226,7 +226,7 @@ public:
     void SnapMoveToGuide(int* x, int* y);
 
 
-    // ---- Drawing-tool drags (the drawing tool's) ----
+    // ---- Drawing-tool drags (CDrawingTool) ----
     CDrawingTool& GetDrawingTool() { return *m_drawingTool; }
     void DrawShapeFeedback() { m_drawingTool->DrawShapeFeedback(); }
     void TrackShapeDrag(int x, int y) { m_drawingTool->TrackShapeDrag(x, y); }
@@ -234,6 +234,8 @@ public:
     void BeginTextBoxDrag(int x, int y) { m_drawingTool->BeginTextBoxDrag(x, y); }
     void EndTextBoxDrag() { m_drawingTool->EndTextBoxDrag(); }
     void RedrawPenPath() { m_drawingTool->RedrawPenPath(); }
+
+    // ---- What the tool objects draw and read through ----
     // The exclusive-or feedback pen on the window surface, clipped to the
     // drawing area; the widget shows the surface as it is at the next paint
     // (ShowFeedback shows the area drawn on since the last call, or the
@@ -264,6 +266,7 @@ public:
     void DrawRulerMarks(int x, int y) { m_rulerDrag.DrawRulerMarks(x, y); }
     void DrawRulerDragFeedback() { m_rulerDrag.DrawRulerDragFeedback(); }
     void TrackRulerDragFeedback(int x, int y) { m_rulerDrag.TrackRulerDragFeedback(x, y); }
+    // The timeline the view shows and its movie's stage size.
     CTimelineModel* CurrentTimeline() const;
     QSize MovieSize() const;
     // Shows what was drawn on the window surface at once, without painting
@@ -343,7 +346,7 @@ public:
     COLORREF m_previewColor = RGB(255, 0, 255);
     Qt::PenStyle m_previewStyle = Qt::SolidLine;
     std::unique_ptr<CSurfaceDC> m_previewDC;
-    // ---- The paint tools' (CPaintTool) ----
+    // ---- Paint tools (CPaintTool) ----
     CPaintTool& GetPaintTool() { return *m_paintTool; }
     void ApplyInkBottle(int x, int y) { m_paintTool->ApplyInkBottle(x, y); }
     bool ApplyPaintBucket(int x, int y) { return m_paintTool->ApplyPaintBucket(x, y); }

@@ -199,7 +199,7 @@ void CDrawingTool::EndDrawing(bool penPath)
         CompleteDrawing();
 }
 
-void CDrawingTool::EndDrawingDrag()
+void CDrawingTool::EraseDragFeedback()
 {
     CDrawView& v = m_view;
     if (v.m_dragging) {
@@ -207,6 +207,12 @@ void CDrawingTool::EndDrawingDrag()
         v.ShowFeedback();
         v.m_dragging = false;
     }
+}
+
+void CDrawingTool::EndDrawingDrag()
+{
+    CDrawView& v = m_view;
+    EraseDragFeedback();
     if (v.m_commitOnEnd)
         CommitShapeDrag();
     // The pen's placed segments stay on the surface until the stage is
@@ -220,14 +226,9 @@ void CDrawingTool::EndDrawingDrag()
 
 void CDrawingTool::FinishPenPath()
 {
-    CDrawView& v = m_view;
     // The feedback goes before the unfinished curve is dropped, so that it
     // is erased as it was drawn.
-    if (v.m_dragging) {
-        DrawShapeFeedback();
-        v.ShowFeedback();
-        v.m_dragging = false;
-    }
+    EraseDragFeedback();
     m_penPath.FinishPenPath();
     EndDrawing(true);
 }

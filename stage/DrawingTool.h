@@ -54,6 +54,8 @@ public:
     CPenPointBuffer& GetPenPoints() { return m_penPoints; }
 
 private:
+    // A running drag's feedback is erased and the drag stops.
+    void EraseDragFeedback();
     // What the feedback of the current state covers (client pixels).
     QRect FeedbackBounds() const;
     // The pen's figure from anchor `from` up to `to` (the rubber point's

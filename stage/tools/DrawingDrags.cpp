@@ -381,13 +381,8 @@ void CDrawingTool::BeginTextBoxDrag(int x, int y)
 
 void CDrawingTool::EndTextBoxDrag()
 {
-    CDrawView& v = m_view;
-    if (v.m_dragging) {
-        DrawShapeFeedback();
-        v.ShowFeedback();
-    }
-    v.m_dragging = false;
-    v.m_commitOnEnd = false;
+    EraseDragFeedback();
+    m_view.m_commitOnEnd = false;
 }
 
 void CDrawingTool::RedrawPenPath()
