@@ -60,7 +60,7 @@ void CPaintTool::ApplyGradientDrag()
     const CFillTarget target = ResolveFillTarget(*item);
     GetWorkspace().ApplyCurrentFill();
     if (target.shape)
-        ApplyBucketGeometry(target, *item, v.m_dragStartX, v.m_dragStartY, v.m_dragX, v.m_dragY);
+        ApplyBucketGeometry(target, *item, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
     DropFillDisplays(target);
     ClearSelection();
     ClearFillTarget();
@@ -91,8 +91,8 @@ void CPaintTool::DrawFillEditFeedback()
             Mark(dc, h.Slot(i), false);
         break;
     case CFillStyle::Bitmap:
-        if (v.m_dragState == DragBitmapBox) {
-            m_fillHandles.TrackBox(v.m_handleType, v.m_dragStartX, v.m_dragStartY, v.m_dragX, v.m_dragY);
+        if (v.Gesture().m_dragState == DragBitmapBox) {
+            m_fillHandles.TrackBox(v.m_handleType, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
             const CPointD corners[4] = {h.DraggedCorner(0), h.DraggedCorner(1), h.DraggedCorner(2),
                                         h.DraggedCorner(3)};
             dc.drawPolygon(Box(corners));
@@ -116,9 +116,9 @@ void CPaintTool::TrackFillEditDrag(int x, int y)
 {
     CDrawView& v = m_view;
     DrawFillEditFeedback();
-    v.m_dragX = x;
-    v.m_dragY = y;
-    if (v.m_dragState != DragBitmapBox)
+    v.Gesture().m_dragX = x;
+    v.Gesture().m_dragY = y;
+    if (v.Gesture().m_dragState != DragBitmapBox)
         if (const CDisplayItem* item = FillTargetItem())
             m_fillHandles.TrackHandle(v.m_hitIndex, x, y, *item);
     DrawFillEditFeedback();
@@ -131,6 +131,6 @@ void CPaintTool::DragFillHandle()
     if (!item)
         return;
     const CFillTarget target = ResolveFillTarget(*item);
-    m_fillHandles.Commit(v.m_hitIndex, v.m_dragState == DragBitmapBox, *item);
+    m_fillHandles.Commit(v.m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
     DropFillDisplays(target);
 }

@@ -27,7 +27,7 @@ void CPaintTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     const int x = point.x, y = point.y;
-    switch (v.m_toolType) {
+    switch (v.Gesture().m_toolType) {
     case ToolInkBottle:
         ClearSelection();
         ApplyInkBottle(x, y);
@@ -35,10 +35,10 @@ void CPaintTool::Press(const CToolPoint& point)
     case ToolPaintBucket:
         ClearSelection();
         if (ApplyPaintBucket(x, y)) {
-            v.m_dragStartX = v.m_dragX = x;
-            v.m_dragStartY = v.m_dragY = y;
-            v.m_dragging = true;
-            v.m_dragState = DragFillPress;
+            v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+            v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
+            v.Gesture().m_dragging = true;
+            v.Gesture().m_dragState = DragFillPress;
         }
         return;
     case ToolFillTransform:
@@ -50,17 +50,17 @@ void CPaintTool::Press(const CToolPoint& point)
                 return;
         }
         if (IsDraggableHandle(HitFillHandle(x, y), m_fillHandles)) {
-            v.m_dragState = DragFillHandleGrab;
+            v.Gesture().m_dragState = DragFillHandleGrab;
         } else if (HitBitmapFillBox(x, y)) {
-            v.m_dragState = DragBitmapBoxGrab;
+            v.Gesture().m_dragState = DragBitmapBoxGrab;
         } else {
             // Away from the handles: the fill under the point, or none.
             PickFillForTransform(x, y);
             if (IsDraggableHandle(HitFillHandle(x, y), m_fillHandles))
-                v.m_dragState = DragFillHandleGrab;
+                v.Gesture().m_dragState = DragFillHandleGrab;
             v.Redraw();
         }
-        v.m_dragging = v.m_dragState != DragIdle;
+        v.Gesture().m_dragging = v.Gesture().m_dragState != DragIdle;
         return;
     default:
         return;
@@ -71,26 +71,26 @@ void CPaintTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     const int x = point.x, y = point.y;
-    if (v.m_toolType == ToolPaintBucket) {
-        if (v.m_dragState == DragFillPress) {
-            v.m_dragState = DragGradient;
-            v.m_dragStartX = v.m_dragX = x;
-            v.m_dragStartY = v.m_dragY = y;
+    if (v.Gesture().m_toolType == ToolPaintBucket) {
+        if (v.Gesture().m_dragState == DragFillPress) {
+            v.Gesture().m_dragState = DragGradient;
+            v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+            v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             if (v.isVisible())
                 v.grabMouse();
             v.DrawGradientLineFeedback();
-        } else if (v.m_dragState == DragGradient) {
+        } else if (v.Gesture().m_dragState == DragGradient) {
             v.TrackGradientLine(x, y);
         }
-    } else if (v.m_toolType == ToolFillTransform) {
-        if (v.m_dragState == DragFillHandleGrab || v.m_dragState == DragBitmapBoxGrab) {
-            v.m_dragState = v.m_dragState == DragFillHandleGrab ? DragFillHandleMoving : DragBitmapBox;
-            v.m_dragStartX = v.m_dragX = x;
-            v.m_dragStartY = v.m_dragY = y;
+    } else if (v.Gesture().m_toolType == ToolFillTransform) {
+        if (v.Gesture().m_dragState == DragFillHandleGrab || v.Gesture().m_dragState == DragBitmapBoxGrab) {
+            v.Gesture().m_dragState = v.Gesture().m_dragState == DragFillHandleGrab ? DragFillHandleMoving : DragBitmapBox;
+            v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+            v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             if (v.isVisible())
                 v.grabMouse();
             DrawFillEditFeedback();
-        } else if (v.m_dragState == DragFillHandleMoving || v.m_dragState == DragBitmapBox) {
+        } else if (v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox) {
             TrackFillEditDrag(x, y);
         }
     }
@@ -100,7 +100,7 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     const int x = point.x, y = point.y;
-    switch (v.m_toolType) {
+    switch (v.Gesture().m_toolType) {
     case ToolInkBottle:
         return v.HitTestHover(x, y) ? CursorInkOver : CursorInk;
     case ToolPaintBucket:
@@ -112,7 +112,7 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
             // Over an open outline the cursor stays as it was.
             const CPathContour* contour = item->GetFirstContour();
             if (!contour || !contour->IsFilled())
-                return v.m_cursorId;
+                return v.Gesture().m_cursorId;
             return contour->m_fill.m_type >= CFillStyle::LinearGradient && contour->m_fill.m_type <= CFillStyle::Bitmap
                        ? CursorFillOver
                        : CursorFill;
@@ -128,24 +128,24 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
 bool CPaintTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (v.m_dragging) {
-        const int state = v.m_dragState;
-        if (v.m_toolType == ToolPaintBucket && (state == DragGradient || state == DragFillPress)) {
+    if (v.Gesture().m_dragging) {
+        const int state = v.Gesture().m_dragState;
+        if (v.Gesture().m_toolType == ToolPaintBucket && (state == DragGradient || state == DragFillPress)) {
             CEditScope scope(UNDO_CAPTION_FILL);
             EndGradientDrag();
             v.KeepDragEdit(scope);
-        } else if (v.m_toolType == ToolFillTransform
+        } else if (v.Gesture().m_toolType == ToolFillTransform
                    && (state == DragFillHandleGrab || state == DragFillHandleMoving || state == DragBitmapBoxGrab
                        || state == DragBitmapBox)) {
             CEditScope scope(UNDO_CAPTION_FILL);
             EndFillTransformDrag();
             v.KeepDragEdit(scope);
         }
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
-    if (v.m_toolType == ToolEyedropper) {
-        v.m_dragX = point.x;
-        v.m_dragY = point.y;
+    if (v.Gesture().m_toolType == ToolEyedropper) {
+        v.Gesture().m_dragX = point.x;
+        v.Gesture().m_dragY = point.y;
         PickColorUnderCursor(point.x, point.y);
         v.PressToolButton(PaintBucketToolButton);
     }
@@ -155,20 +155,20 @@ bool CPaintTool::Release(const CToolPoint& point)
 void CPaintTool::Cancel()
 {
     CDrawView& v = m_view;
-    if (v.m_toolType == ToolPaintBucket) {
+    if (v.Gesture().m_toolType == ToolPaintBucket) {
         // A press that has not moved still fills, with its undo step.
-        const bool fills = v.m_dragState == DragFillPress;
+        const bool fills = v.Gesture().m_dragState == DragFillPress;
         if (!fills)
-            v.m_dragState = DragGradientCancelled;
+            v.Gesture().m_dragState = DragGradientCancelled;
         CEditScope scope(UNDO_CAPTION_FILL);
         EndGradientDrag();
         if (fills)
             v.KeepDragEdit(scope);
-    } else if (v.m_toolType == ToolFillTransform) {
-        v.m_dragState = DragFillCancelled;
+    } else if (v.Gesture().m_toolType == ToolFillTransform) {
+        v.Gesture().m_dragState = DragFillCancelled;
         EndFillTransformDrag();
     } else {
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
 }
 
@@ -179,38 +179,38 @@ void CPaintTool::Shift(bool)
 void CPaintTool::EndGradientDrag()
 {
     CDrawView& v = m_view;
-    if (v.m_dragging) {
-        if (v.m_dragState == DragGradient || v.m_dragState == DragGradientCancelled)
+    if (v.Gesture().m_dragging) {
+        if (v.Gesture().m_dragState == DragGradient || v.Gesture().m_dragState == DragGradientCancelled)
             v.DrawGradientLineFeedback();
         v.ReleaseMouseGrab();
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
-    if (v.m_dragState == DragFillPress || v.m_dragState == DragGradient) {
+    if (v.Gesture().m_dragState == DragFillPress || v.Gesture().m_dragState == DragGradient) {
         ApplyGradientDrag();
-        v.m_rebuildDisplay = true;
+        v.PaintState().m_rebuildDisplay = true;
     }
-    v.m_dragState = DragIdle;
+    v.Gesture().m_dragState = DragIdle;
 }
 
 void CPaintTool::EndFillTransformDrag()
 {
     CDrawView& v = m_view;
-    if (v.m_dragging) {
-        if (v.m_dragState != DragFillHandleGrab && v.m_dragState != DragBitmapBoxGrab)
+    if (v.Gesture().m_dragging) {
+        if (v.Gesture().m_dragState != DragFillHandleGrab && v.Gesture().m_dragState != DragBitmapBoxGrab)
             DrawFillEditFeedback();
         v.ReleaseMouseGrab();
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
-    if (v.m_dragState == DragFillHandleMoving || v.m_dragState == DragBitmapBox) {
+    if (v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox) {
         DragFillHandle();
-        v.m_rebuildDisplay = true;
+        v.PaintState().m_rebuildDisplay = true;
     }
-    v.m_dragState = DragIdle;
+    v.Gesture().m_dragState = DragIdle;
 }
 
 void CPaintTool::BeginColorPick(int returnToolType, int returnToolSubKind)
 {
     m_returnToolType = returnToolType;
     m_returnToolSubKind = returnToolSubKind;
-    m_view.m_dragState = DragColorPick;
+    m_view.Gesture().m_dragState = DragColorPick;
 }

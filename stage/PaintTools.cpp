@@ -128,7 +128,7 @@ bool CPaintTool::HitBitmapFillBox(int x, int y)
         return false;
     v.m_hitIndex = hit.handle;
     v.m_handleType = hit.handle;
-    v.m_cursorId = hit.cursor;
+    v.Gesture().m_cursorId = hit.cursor;
     return true;
 }
 
@@ -164,7 +164,7 @@ void CPaintTool::BuildFillHandles()
 void CPaintTool::DrawFillHandles()
 {
     CDrawView& v = m_view;
-    if (!m_fillTarget || v.m_toolType != ToolFillTransform)
+    if (!m_fillTarget || v.Gesture().m_toolType != ToolFillTransform)
         return;
     v.ResizeSurface();
     CSurfaceDC dc(v.GetWindowSurface().Overlay(FillHandlesBounds(m_fillHandles) & v.StageClipRect()));
@@ -201,7 +201,7 @@ void CPaintTool::DrawFillHandles()
 void CPaintTool::PickColorUnderCursor(int x, int y)
 {
     CDrawView& v = m_view;
-    if (v.m_dragState != DragColorPickCancelled) {
+    if (v.Gesture().m_dragState != DragColorPickCancelled) {
         bool picked = false;
         QRgb pixel = 0;
         if (v.rect().contains(x, y) && v.GetWindowSurface().Rect().contains(x, y)) {

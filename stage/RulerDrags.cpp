@@ -88,7 +88,7 @@ int CRulerDrag::HitRulerMarks(int x, int y)
     int kind = MarkNone;
     int guideX = 0, guideY = 0;
     if (timeline && v.GetViewport(&viewport)) {
-        viewport.rulerWidth = v.m_rulerWidth;
+        viewport.rulerWidth = v.GetRulerWidth();
         const double ux = viewport.ToUnitsX(x), uy = viewport.ToUnitsY(y);
         if (timeline->m_kind == CTimelineModel::Scene) {
             const QSize movie = v.MovieSize();
@@ -105,7 +105,7 @@ int CRulerDrag::HitRulerMarks(int x, int y)
             if (kind != MarkNone && timeline->HitTestVisibleLayers(x, y))
                 kind = MarkNone;
         }
-        const int r = v.m_rulerWidth;
+        const int r = v.GetRulerWidth();
         if (kind == MarkNone && x >= 0 && x < r && y >= r) {
             kind = MarkVGuide;
         } else if (kind == MarkNone && y >= 0 && y < r && x >= r) {
@@ -153,7 +153,7 @@ void CRulerDrag::TrackRulerDrag(int x, int y)
     if (m_drag <= MarkNone)
         return;
     // A guide leaves the ruler before it shows.
-    if (m_drag >= MarkVGuide && (x < v.m_rulerWidth || y < v.m_rulerWidth))
+    if (m_drag >= MarkVGuide && (x < v.GetRulerWidth() || y < v.GetRulerWidth()))
         return;
     m_drag *= 10;
     m_pointX = x;
@@ -177,7 +177,7 @@ void CRulerDrag::DrawRulerDragFeedback()
     const int kind = m_drag;
     if (kind < MarkCorner * 10)
         return;
-    const int r = v.m_rulerWidth;
+    const int r = v.GetRulerWidth();
     const int right = v.width() - FarEdgeMargin, bottom = v.height() - FarEdgeMargin;
     // The stored point is held inside the drawing area, so that erasing
     // draws the same lines.
@@ -224,7 +224,7 @@ void CRulerDrag::EndRulerDrag(int x, int y)
     const CMovieModel* movie = GetCurrentMovie();
     if (kind < MarkCorner * 10 || !movie || !v.GetViewport(&viewport))
         return;
-    const int r = v.m_rulerWidth;
+    const int r = v.GetRulerWidth();
     viewport.rulerWidth = r;
     if (IsStageSizeDrag(kind)) {
         // Released left of or above the stage, a side still keeps one unit.
@@ -247,7 +247,7 @@ void CRulerDrag::EndRulerDrag(int x, int y)
 void CRulerDrag::DrawRulerMarks(int x, int y)
 {
     CDrawView& v = m_view;
-    const int r = v.m_rulerWidth;
+    const int r = v.GetRulerWidth();
     if (r <= 0 || x < r - 1 || x >= v.width() - ScrollBarThickness || y < r - 1 || y >= v.height() - ScrollBarThickness)
         return;
     QRegion shown = QRegion(x, MarkFirst, 1, MarkLength) + QRect(MarkFirst, y, MarkLength, 1);

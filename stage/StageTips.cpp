@@ -43,7 +43,7 @@ void CStageTips::Track(int x, int y)
     // options applies at once.
     m_enabled = GetOptionShowDesignWindowTips();
     const QString text = m_toolTipText.ToQString().trimmed();
-    if (!m_enabled || m_view.m_dragging || m_view.m_textEditor || text.isEmpty()) {
+    if (!m_enabled || m_view.Gesture().m_dragging || m_view.GetTextEditor() || text.isEmpty()) {
         Hide();
         return;
     }

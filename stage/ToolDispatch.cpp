@@ -34,7 +34,7 @@
 void CDrawView::ReadCurrentTool()
 {
     int radius = 0, sides = 0, points = 0;
-    GetToolSettings(&m_toolType, &m_toolSubKind, &radius, &sides, &points);
+    GetToolSettings(&m_gesture.m_toolType, &m_gesture.m_toolSubKind, &radius, &sides, &points);
     m_drawingTool->SetShapeSettings(radius, std::max(sides, 1), ClampStarPoints(points));
 }
 
@@ -87,19 +87,19 @@ void CDrawView::OnSnapToGrid()
 
 void CDrawView::OnToolButtonDown(int x, int y, bool shift)
 {
-    if (!m_dragging)
+    if (!m_gesture.m_dragging)
         ReadCurrentTool();
     CToolPoint point = MakeToolPoint(x, y, shift);
-    point.pressState = m_dragState;
-    m_dragState = DragIdle;
-    m_pressedItem = nullptr;
+    point.pressState = m_gesture.m_dragState;
+    m_gesture.m_dragState = DragIdle;
+    m_gesture.m_pressedItem = nullptr;
     if (m_textEditor) {
         PressInTextEditor(x, y);
         return;
     }
-    if (!CanUseToolOnLayer(m_toolType))
+    if (!CanUseToolOnLayer(m_gesture.m_toolType))
         return;
-    if (CStageTool* tool = ToolFor(m_toolType))
+    if (CStageTool* tool = ToolFor(m_gesture.m_toolType))
         tool->Press(point);
 }
 
@@ -134,13 +134,13 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
         TrackTextEditorDrag(x, y);
         return;
     }
-    if (!m_dragging) {
+    if (!m_gesture.m_dragging) {
         TrackHover(x, y);
         m_tips.Track(x, y);
         return;
     }
     m_tips.Hide();
-    if (CStageTool* tool = ToolFor(m_toolType))
+    if (CStageTool* tool = ToolFor(m_gesture.m_toolType))
         tool->Drag(MakeToolPoint(x, y, shift));
 }
 
@@ -148,8 +148,8 @@ void CDrawView::TrackHover(int x, int y)
 {
     // Only a hit test names what the tip shows; the other tools show none.
     m_tips.ClearText();
-    CStageTool* tool = ToolFor(m_toolType);
-    const int cursor = tool ? tool->HoverCursor(MakeToolPoint(x, y, false)) : m_cursorId;
+    CStageTool* tool = ToolFor(m_gesture.m_toolType);
+    const int cursor = tool ? tool->HoverCursor(MakeToolPoint(x, y, false)) : m_gesture.m_cursorId;
     if (cursor == 0)
         return;
     const bool onBottomBar = x >= m_rulerWidth && x <= width() && y >= height() - ScrollBarThickness;
@@ -213,36 +213,36 @@ void CDrawView::BackToTransformTool()
 
 void CDrawView::FinishDrag(int x, int y)
 {
-    if (m_dragState == DragTextBoxResize && m_dragging) {
-        m_dragging = false;
-        m_dragState = DragIdle;
+    if (m_gesture.m_dragState == DragTextBoxResize && m_gesture.m_dragging) {
+        m_gesture.m_dragging = false;
+        m_gesture.m_dragState = DragIdle;
         Redraw();
         return;
     }
     if (m_textEditor) {
-        if (m_dragState == DragTextSelection)
+        if (m_gesture.m_dragState == DragTextSelection)
             RestartCaretTimer(400);
-        m_dragState = DragIdle;
+        m_gesture.m_dragState = DragIdle;
         return;
     }
-    const bool wasDragging = m_dragging;
-    CStageTool* tool = ToolFor(m_toolType);
+    const bool wasDragging = m_gesture.m_dragging;
+    CStageTool* tool = ToolFor(m_gesture.m_toolType);
     if (tool && !tool->Release(MakeToolPoint(x, y, false)))
         return;
     if (!tool)
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     if (wasDragging)
         FollowSelection();
     // A drawing drag that goes on (the star after its first release, the
     // pen between clicks) keeps its state.
-    if (!(m_toolType == ToolDrawing && m_dragging))
-        m_dragState = DragIdle;
+    if (!(m_gesture.m_toolType == ToolDrawing && m_gesture.m_dragging))
+        m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::EndRubberBand()
 {
-    const bool apply = m_dragState == DragRubberBand;
-    m_dragging = false;
+    const bool apply = m_gesture.m_dragState == DragRubberBand;
+    m_gesture.m_dragging = false;
     ReleaseMouseGrab();
     if (apply)
         SelectByRubberBand();
@@ -251,19 +251,19 @@ void CDrawView::EndRubberBand()
 
 void CDrawView::EndPathPointPress()
 {
-    m_dragging = false;
-    if (m_dragState == DragPathGrab) {
+    m_gesture.m_dragging = false;
+    if (m_gesture.m_dragState == DragPathGrab) {
         SplitPathSegment();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
 }
 
 void CDrawView::EndPathPointDrag()
 {
-    m_dragging = false;
-    if (m_dragState == DragPathPointMoving) {
+    m_gesture.m_dragging = false;
+    if (m_gesture.m_dragState == DragPathPointMoving) {
         DragPathPoint();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
 }
 
@@ -279,11 +279,11 @@ void CDrawView::EndZoomOutClick()
 
 void CDrawView::EndZoomClick(double factor)
 {
-    if (m_dragging) {
+    if (m_gesture.m_dragging) {
         InvalidateView();
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     }
-    if (m_dragState == DragZoomClick) {
+    if (m_gesture.m_dragState == DragZoomClick) {
         ZoomByFactor(factor);
         CMovieFrameBase* frame = GetActiveMovieFrameBase();
         if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
@@ -292,5 +292,5 @@ void CDrawView::EndZoomClick(double factor)
             bar->SetZoomText(text.GetString());
         }
     }
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }

@@ -42,9 +42,9 @@ int CDrawingTool::PenFeedbackStart() const
 {
     const CDrawView& v = m_view;
     const int count = m_penPoints.GetCount();
-    if (v.m_dragState == DragIdle)
+    if (v.Gesture().m_dragState == DragIdle)
         return 0;
-    return std::max(0, v.m_dragState == PenDraggingHandle ? count - 2 : count - 1);
+    return std::max(0, v.Gesture().m_dragState == PenDraggingHandle ? count - 2 : count - 1);
 }
 
 void CDrawingTool::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const
@@ -105,17 +105,17 @@ void CDrawingTool::DrawPlacedPenSegments(int from, int to)
 QRect CDrawingTool::FeedbackBounds() const
 {
     const CDrawView& v = m_view;
-    const CClientPoint press{v.m_dragStartX, v.m_dragStartY};
-    const CClientPoint current{v.m_dragX, v.m_dragY};
+    const CClientPoint press{v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
+    const CClientPoint current{v.Gesture().m_dragX, v.Gesture().m_dragY};
     // The square's corner also bounds the constrained line's end.
     QRect box = BoxOf(press, current) | BoxOf(press, SquareCorner(press, current));
     const int count = m_penPoints.GetCount();
-    if (v.m_toolSubKind == DrawStar && count <= 2) {
+    if (v.Gesture().m_toolSubKind == DrawStar && count <= 2) {
         const int r = int(std::ceil(std::hypot(current.x - press.x, current.y - press.y)));
         box |= QRect(press.x - r, press.y - r, 2 * r + 1, 2 * r + 1);
     }
     // The pen reads the slots up to its rubber point and its handle.
-    const bool pen = v.m_toolSubKind == DrawPen;
+    const bool pen = v.Gesture().m_toolSubKind == DrawPen;
     const int first = pen ? PenFeedbackStart() : 0;
     const int last = pen ? std::min(count + 1, m_penPoints.GetCapacity() - 1) : count - 1;
     QRectF points;
@@ -136,13 +136,13 @@ void CDrawingTool::DrawShapeFeedback()
     CSurfaceDC dc(v.GetWindowSurface().Image());
     // The text box's black dotted pen would leave an exclusive-or picture
     // unchanged: its outline inverts what it crosses instead.
-    const bool textBox = v.m_toolSubKind == DrawTextBox;
+    const bool textBox = v.Gesture().m_toolSubKind == DrawTextBox;
     v.BeginPreview(dc, textBox ? InvertingPen : v.m_previewColor,
                  v.m_previewStyle == Qt::DotLine || textBox ? Qt::DotLine : Qt::SolidLine);
-    const CClientPoint press{v.m_dragStartX, v.m_dragStartY};
-    const CClientPoint current{v.m_dragX, v.m_dragY};
+    const CClientPoint press{v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
+    const CClientPoint current{v.Gesture().m_dragX, v.Gesture().m_dragY};
     const int count = m_penPoints.GetCount();
-    switch (v.m_toolSubKind) {
+    switch (v.Gesture().m_toolSubKind) {
     case DrawLine:
         dc.drawLine(press.x, press.y, current.x, current.y);
         break;
@@ -190,14 +190,14 @@ void CDrawingTool::DrawShapeFeedback()
         dc.drawPolyline(PolygonOf(m_penPoints, count));
         break;
     case DrawPen:
-        DrawPenFigure(dc, PenFeedbackStart(), count, v.m_dragState != DragIdle);
+        DrawPenFigure(dc, PenFeedbackStart(), count, v.Gesture().m_dragState != DragIdle);
         break;
     case DrawTextBox: {
         // The box is never smaller than a line of text.
-        v.m_dragX = std::max(v.m_dragX, v.m_dragStartX + MinTextBoxSize);
-        v.m_dragY = std::max(v.m_dragY, v.m_dragStartY + MinTextBoxSize);
-        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(v.m_dragX, press.y), QPoint(v.m_dragX, v.m_dragY),
-                                 QPoint(press.x, v.m_dragY)}));
+        v.Gesture().m_dragX = std::max(v.Gesture().m_dragX, v.Gesture().m_dragStartX + MinTextBoxSize);
+        v.Gesture().m_dragY = std::max(v.Gesture().m_dragY, v.Gesture().m_dragStartY + MinTextBoxSize);
+        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(v.Gesture().m_dragX, press.y), QPoint(v.Gesture().m_dragX, v.Gesture().m_dragY),
+                                 QPoint(press.x, v.Gesture().m_dragY)}));
         break;
     }
     default:
@@ -208,17 +208,17 @@ void CDrawingTool::DrawShapeFeedback()
 void CDrawingTool::TrackShapeDrag(int x, int y)
 {
     CDrawView& v = m_view;
-    if (v.m_toolType != ToolDrawing) {
-        v.m_dragX = x;
-        v.m_dragY = y;
+    if (v.Gesture().m_toolType != ToolDrawing) {
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         return;
     }
     DrawShapeFeedback();
     const int count = m_penPoints.GetCount();
-    switch (v.m_toolSubKind) {
+    switch (v.Gesture().m_toolSubKind) {
     case DrawPencil: {
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count >= 2) {
             // A point in line with the last two replaces the last.
             const CPointD& a = m_penPoints.GetPoint(count - 2);
@@ -232,51 +232,51 @@ void CDrawingTool::TrackShapeDrag(int x, int y)
         break;
     }
     case DrawHorizontalRun:
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count > 0)
             m_penPoints.SetPoint(count - 1, x, m_penPoints.GetPoint(count - 1).y);
         break;
     case DrawVerticalRun:
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count > 0)
             m_penPoints.SetPoint(count - 1, m_penPoints.GetPoint(count - 1).x, y);
         break;
     case DrawPen:
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         m_penPath.Move(x, y);
-        v.m_dragState = m_penPath.GetDragState();
+        v.Gesture().m_dragState = m_penPath.GetDragState();
         break;
     case DrawPolygon:
-        v.m_dragX = x;
-        v.m_dragY = y;
-        if (x == v.m_dragStartX && y == v.m_dragStartY) {
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
+        if (x == v.Gesture().m_dragStartX && y == v.Gesture().m_dragStartY) {
             m_penPoints.SetCount(0);
         } else {
             std::vector<CPointD> vertices;
-            ComputeRegularPolygon(vertices, v.m_dragStartX, v.m_dragStartY, x, y, m_polygonSides);
+            ComputeRegularPolygon(vertices, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, x, y, m_polygonSides);
             m_penPoints.Replace(vertices);
         }
         break;
     case DrawStar:
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count > 2) {
-            const long long dx = x - v.m_dragStartX, dy = y - v.m_dragStartY;
-            const long long sx = m_starPointX - v.m_dragStartX, sy = m_starPointY - v.m_dragStartY;
+            const long long dx = x - v.Gesture().m_dragStartX, dy = y - v.Gesture().m_dragStartY;
+            const long long sx = m_starPointX - v.Gesture().m_dragStartX, sy = m_starPointY - v.Gesture().m_dragStartY;
             if (dx * dx + dy * dy != sx * sx + sy * sy) {
                 std::vector<CPointD> vertices;
-                ComputeStarPolygon(vertices, v.m_dragStartX, v.m_dragStartY, m_starPointX, m_starPointY, x, y,
+                ComputeStarPolygon(vertices, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, m_starPointX, m_starPointY, x, y,
                                    m_starPoints);
                 m_penPoints.Replace(vertices);
             }
         }
         break;
     default:
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         break;
     }
     DrawShapeFeedback();
@@ -288,11 +288,11 @@ void CDrawingTool::ApplyShift(bool held)
     CDrawView& v = m_view;
     static constexpr int kinds[][2] = {
         {DrawOval, DrawCircle}, {DrawRectangle, DrawSquare}, {DrawLine, DrawConstrainedLine}};
-    const bool pencil = v.m_toolSubKind == DrawPencil;
-    const bool run = v.m_toolSubKind == DrawHorizontalRun || v.m_toolSubKind == DrawVerticalRun;
-    int next = v.m_toolSubKind;
+    const bool pencil = v.Gesture().m_toolSubKind == DrawPencil;
+    const bool run = v.Gesture().m_toolSubKind == DrawHorizontalRun || v.Gesture().m_toolSubKind == DrawVerticalRun;
+    int next = v.Gesture().m_toolSubKind;
     for (const auto& k : kinds)
-        if (v.m_toolSubKind == k[held ? 0 : 1])
+        if (v.Gesture().m_toolSubKind == k[held ? 0 : 1])
             next = k[held ? 1 : 0];
     if (held && pencil) {
         next = DrawHorizontalRun;
@@ -312,16 +312,16 @@ void CDrawingTool::ApplyShift(bool held)
     } else if (!held && run) {
         next = DrawPencil;
     }
-    if (next == v.m_toolSubKind)
+    if (next == v.Gesture().m_toolSubKind)
         return;
     DrawShapeFeedback();
-    v.m_toolSubKind = next;
+    v.Gesture().m_toolSubKind = next;
     // The pencil buffer grows on demand, so the run's extra point always fits.
     if (held && pencil && m_penPoints.GetCount() > 0) {
         const CPointD last = m_penPoints.GetPoint(m_penPoints.GetCount() - 1);
         m_penPoints.AppendGrowing(last.x, last.y);
     } else if (!held && run) {
-        m_penPoints.AppendGrowing(v.m_dragX, v.m_dragY);
+        m_penPoints.AppendGrowing(v.Gesture().m_dragX, v.Gesture().m_dragY);
     }
     DrawShapeFeedback();
     v.ShowFeedback();
@@ -330,17 +330,17 @@ void CDrawingTool::ApplyShift(bool held)
 void CDrawingTool::CommitShapeDrag()
 {
     CDrawView& v = m_view;
-    if (!v.m_commitOnEnd)
+    if (!v.Gesture().m_commitOnEnd)
         return;
     CDrawingGesture gesture;
-    gesture.subKind = v.m_toolSubKind;
-    gesture.press = {v.m_dragStartX, v.m_dragStartY};
-    gesture.current = {v.m_dragX, v.m_dragY};
+    gesture.subKind = v.Gesture().m_toolSubKind;
+    gesture.press = {v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
+    gesture.current = {v.Gesture().m_dragX, v.Gesture().m_dragY};
     gesture.snapped = gesture.current;
     v.SnapPoint(&gesture.snapped.x, &gesture.snapped.y);
     gesture.points = &m_penPoints;
     gesture.cornerRadius = m_cornerRadius;
-    gesture.drawingMode = v.m_drawMode;
+    gesture.drawingMode = v.GetDrawMode();
     v.GetViewport(&gesture.viewport);
     m_drawnElement = ::CommitShapeDrag(gesture);
 }
@@ -351,12 +351,12 @@ void CDrawingTool::ReleasePenSegment(int x, int y)
     DrawShapeFeedback();
     const int from = PenFeedbackStart();
     m_penPath.Release(x, y);
-    v.m_dragState = m_penPath.GetDragState();
-    v.m_dragX = x;
-    v.m_dragY = y;
+    v.Gesture().m_dragState = m_penPath.GetDragState();
+    v.Gesture().m_dragX = x;
+    v.Gesture().m_dragY = y;
     // The placed segment is drawn once and stays.
     DrawPlacedPenSegments(from, m_penPoints.GetCount() - 1);
-    v.AddFeedbackArea(FeedbackBounds() | BoxOf({v.m_dragStartX, v.m_dragStartY}, {x, y}));
+    v.AddFeedbackArea(FeedbackBounds() | BoxOf({v.Gesture().m_dragStartX, v.Gesture().m_dragStartY}, {x, y}));
     DrawShapeFeedback();
     v.ShowFeedback();
 }
@@ -370,10 +370,10 @@ void CDrawingTool::BeginTextBoxDrag(int x, int y)
     m_penPoints.SetCount(2);
     v.m_previewColor = 0;
     v.m_previewStyle = Qt::DotLine;
-    v.m_dragStartX = v.m_dragX = x;
-    v.m_dragStartY = v.m_dragY = y;
-    v.m_dragging = true;
-    v.m_commitOnEnd = true;
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
+    v.Gesture().m_dragging = true;
+    v.Gesture().m_commitOnEnd = true;
     ClearSelection();
     DrawShapeFeedback();
     v.ShowFeedback();
@@ -382,13 +382,13 @@ void CDrawingTool::BeginTextBoxDrag(int x, int y)
 void CDrawingTool::EndTextBoxDrag()
 {
     EraseDragFeedback();
-    m_view.m_commitOnEnd = false;
+    m_view.Gesture().m_commitOnEnd = false;
 }
 
 void CDrawingTool::RedrawPenPath()
 {
     CDrawView& v = m_view;
-    if (v.m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
+    if (v.Gesture().m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
         return;
     // The finished segments, then the one in progress as the moves erase
     // it.
