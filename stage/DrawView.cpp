@@ -12,7 +12,6 @@
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
 #include "stage/StageTextEdit.h"
-#include "stage/StageTools.h"
 #include "stage/surface/PixelCopy.h"
 
 #include <QGuiApplication>
@@ -22,8 +21,8 @@
 CDrawView::CDrawView(QWidget* parent)
     : CView(parent),
       m_selectionTool(std::make_unique<CSelectionTool>(*this)),
-      m_drawingTool(MakeDrawingTool(*this)),
-      m_paintTool(MakePaintTool(*this)),
+      m_drawingTool(std::make_unique<CDrawingTool>(*this)),
+      m_paintTool(std::make_unique<CPaintTool>(*this)),
       m_zoomHandTool(std::make_unique<CZoomHandTool>(*this))
 {
     m_paintState.m_needsRepaint = true;
@@ -33,8 +32,6 @@ CDrawView::CDrawView(QWidget* parent)
     // The pen's rubber line follows the mouse between clicks.
     setMouseTracking(true);
     setMinimumSize(0, 0);
-    m_tipTimer.setSingleShot(true);
-    connect(&m_tipTimer, &QTimer::timeout, this, [this] { ShowTip(); });
     OnCommand(ID_MOVIE_CONVERT_TO_SYMBOL, [this] { OnConvertToSymbol(); });
     OnCommand(ID_MOVIE_GROUP, [this] { OnModifyGroup(); });
     OnCommand(ID_MOVIE_EDIT_SYMBOL, [this] { OnEditSymbol(); });
@@ -228,7 +225,7 @@ bool CDrawView::HasStoredViewport() const
 
 void CDrawView::ReadDesignOptions()
 {
-    m_tipsEnabled = GetOptionShowDesignWindowTips();
+    m_tips.SetEnabled(GetOptionShowDesignWindowTips());
 }
 
 void CDrawView::InitialFit()
@@ -553,7 +550,7 @@ void CDrawView::CoverRulers(const QRect& area)
 void CDrawView::BlitAndOverlay()
 {
     // The copy covers the mouse marks: there is nothing to put back.
-    m_rulerMarksSaved = false;
+    m_rulerDrag.ForgetMarks();
     ShowPicture(QRect(0, 0, width() - ScrollBarThickness, height() - ScrollBarThickness));
     PaintOverlays();
 }
@@ -604,7 +601,7 @@ void CDrawView::RepaintFromCache(int flags)
         return;
     if (flags == -1) {
         // The rulers are copied over the mouse marks.
-        m_rulerMarksSaved = false;
+        m_rulerDrag.ForgetMarks();
         DrawRulers();
         ShowPicture(m_offscreen.rect());
     } else {

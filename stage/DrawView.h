@@ -9,7 +9,6 @@
 // picture copied to the window surface, where the overlays go.
 
 #include "editing/EditingViews.h"
-#include "editing/FillHandles.h"
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "model/movie/TimelineIdentity.h"
@@ -17,18 +16,20 @@
 #include "model/text/TextEditor.h"
 #include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
+#include "stage/DrawingTool.h"
 #include "stage/PaintPipeline.h"
+#include "stage/PaintTool.h"
+#include "stage/RulerDrag.h"
 #include "stage/SelectionTool.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageInput.h"
+#include "stage/StageTips.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
 #include "stage/ZoomHandTool.h"
 #include "stage/surface/WindowSurface.h"
 #include "stage/tools/GridSnap.h"
-#include "stage/tools/PenPath.h"
-#include "stage/tools/PenPointBuffer.h"
 
 #include <QCursor>
 #include <QImage>
@@ -112,23 +113,22 @@ public:
     void InsertLineBreak() override;
     void UpdateToolCursor() override;
     void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
-    void ClearFillTarget() override
+    void ClearFillTarget() override { m_paintTool->ClearFillTarget(); }
+    void BeginColorPick(int returnToolType, int returnToolSubKind) override
     {
-        m_fillTarget = nullptr;
-        m_fillHandles.Clear();
+        m_paintTool->BeginColorPick(returnToolType, returnToolSubKind);
     }
-    void BeginColorPick(int returnToolType, int returnToolSubKind) override;
     void GetClientSize(int* width, int* height) const override
     {
         *width = ClientSize().width();
         *height = ClientSize().height();
     }
     // Off hides a tip shown.
-    void EnableTips(bool enable) override;
-    void PlaceTipsAtTopOfMouse() override { m_tipsAtTop = true; }
-    void PlaceTipsBelowMouse() override { m_tipsAtTop = false; }
-    bool AreTipsEnabled() const { return m_tipsEnabled; }
-    bool AreTipsAtTopOfMouse() const { return m_tipsAtTop; }
+    void EnableTips(bool enable) override { m_tips.Enable(enable); }
+    void PlaceTipsAtTopOfMouse() override { m_tips.PlaceAtTop(true); }
+    void PlaceTipsBelowMouse() override { m_tips.PlaceAtTop(false); }
+    bool AreTipsEnabled() const { return m_tips.IsEnabled(); }
+    bool AreTipsAtTopOfMouse() const { return m_tips.IsAtTop(); }
     // Where the last paint that drew the scene drew it (client pixels).
     const QRegion& GetLastSceneArea() const { return m_lastSceneArea; }
     // The last period that playback started with.
@@ -179,33 +179,10 @@ public:
     // Loads the cursor of a resource id when it is not the one shown.
     void SetStageCursor(int cursorId);
 
-    // The star's first release point.
-    int m_starPointX = 0, m_starPointY = 0;
-    // The pencil's, the pen's, the polygon's and the star's points.
-    CPenPointBuffer m_penPoints;
-    CPenPath m_penPath{m_penPoints};
-    int m_cornerRadius = 12;
-    int m_polygonSides = 6;
-    int m_starPoints = 5;
-    // The element the last drawing drag placed, null when it drew nothing.
-    CElementInst* m_drawnElement = nullptr;
-    // What the tooltip shows over the hovered element.
-    CString m_toolTipText;
-    // The tooltip follows a hover: m_toolTipText shown after the mouse
-    // rested at the point, hidden when it is empty or a drag or a text edit
-    // runs.
-    void TrackTip(int x, int y);
-    void HideTip();
     // The tip's window once shown (null before), and whether a tip waits
     // for the mouse to rest.
-    const QLabel* GetTipWindow() const { return m_tipWindow; }
-    bool IsTipPending() const { return m_tipTimer.isActive(); }
-    // The Fill Transform tool's target: its item as the last display build
-    // made it (null without a target) and its handles.
-    CDisplayItem* m_fillTarget = nullptr;
-    CFillHandles m_fillHandles;
-    // The tool the Eyedropper returns to.
-    int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
+    const QLabel* GetTipWindow() const { return m_tips.GetWindow(); }
+    bool IsTipPending() const { return m_tips.IsPending(); }
 
     // ---- Tool dispatch ----
     // The press, moves and release go to the object of the tool in use.
@@ -214,69 +191,70 @@ public:
     void TrackHover(int x, int y);
     CDisplayItem* HitTestHover(int x, int y);
     void FinishDrag(int x, int y);
-    void BeginDrawingDrag(int x, int y);
-    void EndDrawingDrag();
+    void BeginDrawingDrag(int x, int y) { m_drawingTool->BeginDrawingDrag(x, y); }
+    void EndDrawingDrag() { m_drawingTool->EndDrawingDrag(); }
     void EndRubberBand() { m_selectionTool->EndRubberBand(); }
     void EndPathPointPress() { m_selectionTool->EndPathPointPress(); }
     void EndPathPointDrag() { m_selectionTool->EndPathPointDrag(); }
-    void EndGradientDrag();
-    void EndFillTransformDrag();
+    void EndGradientDrag() { m_paintTool->EndGradientDrag(); }
+    void EndFillTransformDrag() { m_paintTool->EndFillTransformDrag(); }
     void EndZoomInClick() { m_zoomHandTool->EndZoomClick(2.0); }
     void EndZoomOutClick() { m_zoomHandTool->EndZoomClick(0.5); }
-    void FinishPenPath();
+    void FinishPenPath() { m_drawingTool->FinishPenPath(); }
     void SnapPoint(int* x, int* y) const;
     // The workspace's tool and shape settings, taken when no drag runs.
     void ReadCurrentTool();
     // The object of a tool family; null for a type without one.
     CStageTool* ToolFor(int toolType) const;
     CToolPoint MakeToolPoint(int x, int y, bool shift) const;
-    // The drawing drag ends and what it drew is finished, as one step.
-    void EndDrawing(bool penPath);
     // A drag's change is kept: the playhead's frame becomes a keyframe, the
     // change the scope's step, and the stage repaints.
     void KeepDragEdit(CEditScope& scope);
 
 
-    // ---- Drawing-tool drags ----
-    void DrawShapeFeedback();
-    void TrackShapeDrag(int x, int y);
-    void CommitShapeDrag();
-    void BeginTextBoxDrag(int x, int y);
-    void EndTextBoxDrag();
-    void RedrawPenPath();
-    // The pen's button came up: the segment is placed, the next one starts.
-    void ReleasePenSegment(int x, int y);
-    // Shift pressed or released during a drawing drag: the constrained
-    // sub-kind and back.
-    void ApplyShift(bool held);
+    // ---- Drawing-tool drags (CDrawingTool) ----
+    CDrawingTool& GetDrawingTool() { return *m_drawingTool; }
+    void DrawShapeFeedback() { m_drawingTool->DrawShapeFeedback(); }
+    void TrackShapeDrag(int x, int y) { m_drawingTool->TrackShapeDrag(x, y); }
+    void CommitShapeDrag() { m_drawingTool->CommitShapeDrag(); }
+    void BeginTextBoxDrag(int x, int y) { m_drawingTool->BeginTextBoxDrag(x, y); }
+    void EndTextBoxDrag() { m_drawingTool->EndTextBoxDrag(); }
+    void RedrawPenPath() { m_drawingTool->RedrawPenPath(); }
+
+    // ---- What the tool objects draw and read through ----
+    // The exclusive-or feedback pen on the window surface, clipped to the
+    // drawing area; the widget shows the surface as it is at the next paint
+    // (ShowFeedback shows the area drawn on since the last call, or the
+    // whole drawing area).
+    void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
+    void ShowFeedback();
+    // The window surface the feedback and overlays are drawn on, and the
+    // area feedback drew on.
+    CWindowSurface& GetWindowSurface() { return m_surface; }
+    void AddFeedbackArea(const QRect& area) { m_feedbackDirty |= area; }
+    // The window surface at the client's size and the screen's pixel ratio;
+    // true when it was made anew.
+    bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
+    // The stage area of the client, where feedback may be drawn.
+    QRect StageClipRect() const;
+    // The current timeline's viewport; false without a timeline.
+    bool GetViewport(CStageViewport* viewport) const;
+    void BackToTransformTool();
 
 
-    // Ruler drags: the stage's right and bottom edges and its corner (the
-    // movie size) and the ruler guides, and the mouse marks in the rulers.
-    // The mark under a client point (0 none, 1 corner, 2 right edge, 3
-    // bottom edge, 4 vertical guide, 5 horizontal guide); sets the cursor,
-    // and, while the left button is down (a press), m_rulerDrag and the
-    // grabbed guide.
-    int HitRulerMarks(int x, int y);
-    // A move while m_rulerDrag is set: starts the drag (kinds times ten) or
-    // moves its feedback.
-    void TrackRulerDrag(int x, int y);
-    // The release: a new movie size or the guide moved, added or removed.
-    void EndRulerDrag(int x, int y);
-    // Marks the mouse position in both rulers.
-    void DrawRulerMarks(int x, int y);
-    void DrawRulerDragFeedback();
-    void TrackRulerDragFeedback(int x, int y);
-    int m_rulerDrag = 0;
-    // The guide a drag moves, (0, 0) for a new one, in units.
-    int m_rulerGuideX = 0, m_rulerGuideY = 0;
-    // Where the drag's feedback lines are, client pixels.
-    int m_rulerPointX = 0, m_rulerPointY = 0;
-    // The mouse marks and the ruler pixels under them.
-    int m_rulerMarkX = -1, m_rulerMarkY = -1;
-    QImage m_rulerMarkColumn, m_rulerMarkRow;
-    bool m_rulerMarksSaved = false;
-    int m_rulerCursor = 0;
+    // Ruler drags (CRulerDrag): the stage's right and bottom edges and its
+    // corner (the movie size) and the ruler guides, and the mouse marks in
+    // the rulers.
+    CRulerDrag& GetRulerDrag() { return m_rulerDrag; }
+    int HitRulerMarks(int x, int y) { return m_rulerDrag.HitRulerMarks(x, y); }
+    void TrackRulerDrag(int x, int y) { m_rulerDrag.TrackRulerDrag(x, y); }
+    void EndRulerDrag(int x, int y) { m_rulerDrag.EndRulerDrag(x, y); }
+    void DrawRulerMarks(int x, int y) { m_rulerDrag.DrawRulerMarks(x, y); }
+    void DrawRulerDragFeedback() { m_rulerDrag.DrawRulerDragFeedback(); }
+    void TrackRulerDragFeedback(int x, int y) { m_rulerDrag.TrackRulerDragFeedback(x, y); }
+    // The timeline the view shows and its movie's stage size.
+    CTimelineModel* CurrentTimeline() const;
+    QSize MovieSize() const;
     // Shows what was drawn on the window surface at once, without painting
     // the stage over it.
     void ShowSurface(const QRegion& region);
@@ -343,26 +321,21 @@ public:
     COLORREF m_previewColor = RGB(255, 0, 255);
     Qt::PenStyle m_previewStyle = Qt::SolidLine;
     std::unique_ptr<CSurfaceDC> m_previewDC;
-    // ---- Filled by the paint tools ----
-    void ApplyInkBottle(int x, int y);
-    bool ApplyPaintBucket(int x, int y);
-    void PickFillForTransform(int x, int y);
-    int HitFillHandle(int x, int y);
-    bool HitBitmapFillBox(int x, int y);
-    void ApplyGradientDrag();
-    void DrawFillEditFeedback();
-    void TrackFillEditDrag(int x, int y);
-    void DragFillHandle();
-    void PickColorUnderCursor(int x, int y);
-    void ReturnToPreviousTool();
-    // The fill target found again by its ids after a display build, with
-    // its handles; drawn over the scene while the tool edits it.
-    void BuildFillHandles();
-    void DrawFillHandles();
-    // The target's item in the current display, looked up by its ids.
-    CDisplayItem* FillTargetItem() const;
-    // The cursor over a handle of the fill target; 0 off its handles.
-    int FillHandleCursor(int x, int y) const;
+    // ---- Paint tools (CPaintTool) ----
+    CPaintTool& GetPaintTool() { return *m_paintTool; }
+    void ApplyInkBottle(int x, int y) { m_paintTool->ApplyInkBottle(x, y); }
+    bool ApplyPaintBucket(int x, int y) { return m_paintTool->ApplyPaintBucket(x, y); }
+    void PickFillForTransform(int x, int y) { m_paintTool->PickFillForTransform(x, y); }
+    int HitFillHandle(int x, int y) { return m_paintTool->HitFillHandle(x, y); }
+    bool HitBitmapFillBox(int x, int y) { return m_paintTool->HitBitmapFillBox(x, y); }
+    void ApplyGradientDrag() { m_paintTool->ApplyGradientDrag(); }
+    void DrawFillEditFeedback() { m_paintTool->DrawFillEditFeedback(); }
+    void TrackFillEditDrag(int x, int y) { m_paintTool->TrackFillEditDrag(x, y); }
+    void DragFillHandle() { m_paintTool->DragFillHandle(); }
+    void PickColorUnderCursor(int x, int y) { m_paintTool->PickColorUnderCursor(x, y); }
+    void ReturnToPreviousTool() { m_paintTool->ReturnToPreviousTool(); }
+    void BuildFillHandles() { m_paintTool->BuildFillHandles(); }
+    void DrawFillHandles() { m_paintTool->DrawFillHandles(); }
     // Text editing on the stage
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.
@@ -552,54 +525,23 @@ private:
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
-    // The window surface at the client's size and the screen's pixel ratio;
-    // true when it was made anew.
-    bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
     // On a screen of more than one device pixel per client pixel the
     // rulers are drawn again over the copied picture at device pixels.
     void DrawRulersOnSurface();
-    CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
     // Stores a new zoom or scroll: the next paint renders the background
     // and rebuilds the display.
     void StoreForRendering(const CStageViewport& viewport);
-    QSize MovieSize() const;
     CBackgroundLook MakeBackgroundLook() const;
     // Draws the background last rendered (m_background) over the area of
     // the picture, its pixels as a whole drawing leaves them.
     CGridState DrawBackground(QImage& picture, const QRect& area) const;
     void DrawViewFrameOnSurface();
     void DrawRulerGuides();
-    // The stage area of the client, where feedback may be drawn.
-    QRect StageClipRect() const;
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
-    // The exclusive-or feedback pen on the window surface, clipped to the
-    // drawing area; the widget shows the surface as it is at the next paint
-    // (ShowFeedback shows the area drawn on since the last call, or the
-    // whole drawing area).
-    void BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const;
-    void ShowFeedback();
-    // What the feedback of the current state covers (client pixels).
-    QRect FeedbackBounds() const;
-    // The pen's figure from anchor `from` up to `to` (the rubber point's
-    // slot for the segment in progress); the pulled handle's line when
-    // asked.
-    void DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const;
-    // Where the pen's figure in progress starts: the finished segments
-    // stay on the surface while the mouse moves.
-    int PenFeedbackStart() const;
-    // The drawing drag ends as a finished shape: the undo step, then the
-    // Transform tool unless kept.
-    void CompleteDrawing();
-    // A finished pen path: the playhead's frame becomes a keyframe first.
-    void CompletePenPath();
-    void BackToTransformTool();
     bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
-    // The tooltip of an element by its reference kind and symbol name.
-    void SetToolTipFor(const CDisplayItem& item);
-
     CStageGesture m_gesture;
     int m_shownCursorId = 0;
     QCursor m_cursor;
@@ -613,8 +555,8 @@ private:
     CGridState m_grid;
     bool m_stageActive = true;
     std::unique_ptr<CSelectionTool> m_selectionTool;
-    std::unique_ptr<CStageTool> m_drawingTool;
-    std::unique_ptr<CStageTool> m_paintTool;
+    std::unique_ptr<CDrawingTool> m_drawingTool;
+    std::unique_ptr<CPaintTool> m_paintTool;
     std::unique_ptr<CZoomHandTool> m_zoomHandTool;
     CWindowSurface m_surface;
     QImage m_offscreen;
@@ -670,16 +612,11 @@ private:
     // set otherwise meanwhile.
     std::optional<std::pair<CTimelineIdentity, CStageViewport>> m_unshownFit;
     CMovieFrameBase* m_ownerFrame = nullptr;
-    bool m_tipsEnabled = true;
-    bool m_tipsAtTop = true;
     bool m_autoFit = true;
     int m_playPeriod = 0;
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;
     CString m_programFolder;
-    void ShowTip();
-    QLabel* m_tipWindow = nullptr;
-    QTimer m_tipTimer;
-    QPoint m_tipPoint;
-    QString m_tipText;
+    CStageTips m_tips{*this};
+    CRulerDrag m_rulerDrag{*this};
 };

@@ -212,6 +212,9 @@ void CDrawView::wheelEvent(QWheelEvent* event)
     InvalidateView();
     StoreForRendering(viewport);
     Redraw();
+    // The repaint wiped the pen's path in progress off the surface.
+    if (m_gesture.m_dragging)
+        RedrawPenPath();
 }
 
 void CDrawView::OnViewRulers()

@@ -2,13 +2,16 @@
 // pen's next point, or the star's second radius), a drag shows it and the
 // release commits it as one undo step; the text box opens an editor.
 
-#include "stage/StageTools.h"
+#include "stage/DrawingTool.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
 #include "editing/EditingStrings.h"
 #include "editing/EditScope.h"
+#include "editing/FrameCommands.h"
 #include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/FrameModel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "stage/DrawView.h"
@@ -23,14 +26,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-struct DrawingFamily;
-using CDrawingTool = CFamilyTool<DrawingFamily>;
-
-} // namespace
-
-template <>
 void CDrawingTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -47,41 +42,38 @@ void CDrawingTool::Press(const CToolPoint& point)
         }
         v.SnapPoint(&x, &y);
         if (v.Gesture().m_toolSubKind == DrawTextBox)
-            v.BeginTextBoxDrag(x, y);
+            BeginTextBoxDrag(x, y);
         else
-            v.BeginDrawingDrag(x, y);
+            BeginDrawingDrag(x, y);
     } else if (v.Gesture().m_toolSubKind == DrawPen) {
         // A full buffer ignores the press.
         v.SnapPoint(&x, &y);
         v.Gesture().m_dragState = point.pressState;
-        if (v.m_penPath.Press(x, y)) {
+        if (m_penPath.Press(x, y)) {
             v.Gesture().m_dragStartX = x;
             v.Gesture().m_dragStartY = y;
         }
-        v.Gesture().m_dragState = v.m_penPath.GetDragState();
-    } else if (v.Gesture().m_toolSubKind == DrawStar && v.m_penPoints.GetCount() > 2) {
+        v.Gesture().m_dragState = m_penPath.GetDragState();
+    } else if (v.Gesture().m_toolSubKind == DrawStar && m_penPoints.GetCount() > 2) {
         v.SnapPoint(&x, &y);
         v.FinishDrag(x, y);
     }
 }
 
-template <>
 void CDrawingTool::Drag(const CToolPoint& point)
 {
     int x = point.x, y = point.y;
-    m_view.ApplyShift(point.shift);
+    ApplyShift(point.shift);
     m_view.SnapPoint(&x, &y);
-    m_view.TrackShapeDrag(x, y);
+    TrackShapeDrag(x, y);
 }
 
-template <>
 int CDrawingTool::HoverCursor(const CToolPoint&)
 {
     m_view.UpdateToolCursor();
     return m_view.Gesture().m_cursorId;
 }
 
-template <>
 bool CDrawingTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -90,22 +82,22 @@ bool CDrawingTool::Release(const CToolPoint& point)
     int x = point.x, y = point.y;
     if (v.Gesture().m_toolSubKind == DrawStar) {
         const long long dx = v.Gesture().m_dragX - v.Gesture().m_dragStartX, dy = v.Gesture().m_dragY - v.Gesture().m_dragStartY;
-        const long long sx = v.m_starPointX - v.Gesture().m_dragStartX, sy = v.m_starPointY - v.Gesture().m_dragStartY;
-        if (v.m_penPoints.GetCount() > 2) {
+        const long long sx = m_starPointX - v.Gesture().m_dragStartX, sy = m_starPointY - v.Gesture().m_dragStartY;
+        if (m_penPoints.GetCount() > 2) {
             if (dx * dx + dy * dy != sx * sx + sy * sy)
-                v.EndDrawing(false);
+                EndDrawing(false);
         } else if (dx != 0 || dy != 0) {
             // The first release fixes one radius; the drag goes on.
-            v.m_starPointX = v.Gesture().m_dragX;
-            v.m_starPointY = v.Gesture().m_dragY;
-            v.m_penPoints.SetCount(3);
+            m_starPointX = v.Gesture().m_dragX;
+            m_starPointY = v.Gesture().m_dragY;
+            m_penPoints.SetCount(3);
         }
     } else if (v.Gesture().m_toolSubKind == DrawTextBox) {
         // The box is erased as it was drawn before the release point,
         // snapped, spans it in whichever direction it was dragged, each side
         // raised to the smallest box's. A click, rather than a drag, places
         // a text that grows as it is typed.
-        v.EndTextBoxDrag();
+        EndTextBoxDrag();
         const bool click = (QPoint(x, y) - QPoint(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY)).manhattanLength()
             < QApplication::startDragDistance();
         v.SnapPoint(&x, &y);
@@ -116,15 +108,14 @@ bool CDrawingTool::Release(const CToolPoint& point)
         RebuildMovieExplorer();
     } else if (v.Gesture().m_toolSubKind == DrawPen) {
         v.SnapPoint(&x, &y);
-        v.ReleasePenSegment(x, y);
+        ReleasePenSegment(x, y);
         return false;
     } else {
-        v.EndDrawing(false);
+        EndDrawing(false);
     }
     return true;
 }
 
-template <>
 void CDrawingTool::Cancel()
 {
     CDrawView& v = m_view;
@@ -134,19 +125,110 @@ void CDrawingTool::Cancel()
     // The pen's path so far is kept: it gets its undo step like any other
     // finished path.
     CEditScope scope(UNDO_CAPTION_DRAW);
-    v.EndDrawingDrag();
+    EndDrawingDrag();
     if (pen)
-        FinishDrawing(v.m_drawnElement);
+        FinishDrawing(m_drawnElement);
 }
 
-template <>
 void CDrawingTool::Shift(bool held)
 {
     if (m_view.Gesture().m_dragging)
-        m_view.ApplyShift(held);
+        ApplyShift(held);
 }
 
-std::unique_ptr<CStageTool> MakeDrawingTool(CDrawView& view)
+void CDrawingTool::SetShapeSettings(int cornerRadius, int polygonSides, int starPoints)
 {
-    return std::make_unique<CDrawingTool>(view);
+    m_cornerRadius = cornerRadius;
+    m_polygonSides = polygonSides;
+    m_starPoints = starPoints;
+}
+
+void CDrawingTool::BeginDrawingDrag(int x, int y)
+{
+    CDrawView& v = m_view;
+    v.SnapPoint(&x, &y);
+    m_penPoints.SetCount(0);
+    if (v.Gesture().m_toolSubKind == DrawPen) {
+        m_penPath.Begin(x, y);
+        v.Gesture().m_dragState = m_penPath.GetDragState();
+    } else if (v.Gesture().m_toolSubKind == DrawPencil) {
+        m_penPoints.SetPoint(0, x, y);
+        m_penPoints.SetCount(1);
+    } else {
+        m_penPoints.SetPoint(0, x, y);
+        m_penPoints.SetPoint(1, x, y);
+        m_penPoints.SetCount(2);
+    }
+    v.m_previewStyle = Qt::SolidLine;
+    v.m_previewColor = RGB(255, 0, 255);
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
+    v.Gesture().m_dragging = true;
+    v.Gesture().m_commitOnEnd = true;
+    m_drawnElement = nullptr;
+    ClearSelection();
+    DrawShapeFeedback();
+    v.ShowFeedback();
+}
+
+void CDrawingTool::CompleteDrawing()
+{
+    FinishDrawing(m_drawnElement);
+    m_drawnElement = nullptr;
+    m_view.BackToTransformTool();
+}
+
+void CDrawingTool::CompletePenPath()
+{
+    CEditScope scope(UNDO_CAPTION_DRAW);
+    const CFrameModel* record = GetFrameRecord(true);
+    const bool keyframe = record && record->IsKeyFrame();
+    if (EnsureKeyFrameAtPlayhead() && !keyframe)
+        scope.Changed(EditRefresh::Timeline);
+    CompleteDrawing();
+}
+
+void CDrawingTool::EndDrawing(bool penPath)
+{
+    // The commit and its selection are one step.
+    CEditScope scope(UNDO_CAPTION_DRAW);
+    EndDrawingDrag();
+    if (penPath)
+        CompletePenPath();
+    else
+        CompleteDrawing();
+}
+
+void CDrawingTool::EraseDragFeedback()
+{
+    CDrawView& v = m_view;
+    if (v.Gesture().m_dragging) {
+        DrawShapeFeedback();
+        v.ShowFeedback();
+        v.Gesture().m_dragging = false;
+    }
+}
+
+void CDrawingTool::EndDrawingDrag()
+{
+    CDrawView& v = m_view;
+    EraseDragFeedback();
+    if (v.Gesture().m_commitOnEnd)
+        CommitShapeDrag();
+    // The pen's placed segments stay on the surface until the stage is
+    // painted again; a path that drew nothing clears them now.
+    if (v.Gesture().m_toolSubKind == DrawPen && !m_drawnElement)
+        v.Redraw();
+    v.Gesture().m_commitOnEnd = false;
+    m_penPath.End();
+    v.Gesture().m_dragState = DragIdle;
+}
+
+void CDrawingTool::FinishPenPath()
+{
+    // The feedback goes before the unfinished curve is dropped, so that it
+    // is erased as it was drawn.
+    EraseDragFeedback();
+    m_penPath.FinishPenPath();
+    EndDrawing(true);
 }

@@ -2,7 +2,7 @@
 // was dragged in, and the Fill Transform tool's handle drags with their
 // exclusive-or feedback.
 
-#include "stage/DrawView.h"
+#include "stage/PaintTool.h"
 
 #include "editing/FillEdits.h"
 #include "model/document/CurrentMovie.h"
@@ -12,6 +12,7 @@
 #include "model/movie/FillStyle.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "stage/DrawView.h"
 #include "stage/FeedbackCurves.h"
 #include "stage/StageInput.h"
 
@@ -44,8 +45,9 @@ void DropFillDisplays(const CFillTarget& target)
 
 } // namespace
 
-void CDrawView::ApplyGradientDrag()
+void CPaintTool::ApplyGradientDrag()
 {
+    CDrawView& v = m_view;
     CTimelineModel* timeline = GetCurrentTimeline();
     CSelEntry* head = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
     CDisplayItem* item = head ? head->m_displayItem : nullptr;
@@ -58,20 +60,21 @@ void CDrawView::ApplyGradientDrag()
     const CFillTarget target = ResolveFillTarget(*item);
     GetWorkspace().ApplyCurrentFill();
     if (target.shape)
-        ApplyBucketGeometry(target, *item, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
+        ApplyBucketGeometry(target, *item, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
     DropFillDisplays(target);
     ClearSelection();
     ClearFillTarget();
 }
 
-void CDrawView::DrawFillEditFeedback()
+void CPaintTool::DrawFillEditFeedback()
 {
+    CDrawView& v = m_view;
     if (!m_fillTarget)
         return;
-    m_previewColor = FillEditColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    QPainter& dc = *m_previewDC;
+    v.m_previewColor = FillEditColor;
+    v.m_previewStyle = Qt::SolidLine;
+    v.BeginPreview();
+    QPainter& dc = *v.m_previewDC;
     dc.setBrush(Qt::NoBrush);
     const CFillHandles& h = m_fillHandles;
     switch (h.GetType()) {
@@ -88,8 +91,8 @@ void CDrawView::DrawFillEditFeedback()
             Mark(dc, h.Slot(i), false);
         break;
     case CFillStyle::Bitmap:
-        if (m_gesture.m_dragState == DragBitmapBox) {
-            m_fillHandles.TrackBox(m_handleType, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
+        if (v.Gesture().m_dragState == DragBitmapBox) {
+            m_fillHandles.TrackBox(v.m_handleType, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
             const CPointD corners[4] = {h.DraggedCorner(0), h.DraggedCorner(1), h.DraggedCorner(2),
                                         h.DraggedCorner(3)};
             dc.drawPolygon(Box(corners));
@@ -106,26 +109,28 @@ void CDrawView::DrawFillEditFeedback()
     default:
         break;
     }
-    EndPreview();
+    v.EndPreview();
 }
 
-void CDrawView::TrackFillEditDrag(int x, int y)
+void CPaintTool::TrackFillEditDrag(int x, int y)
 {
+    CDrawView& v = m_view;
     DrawFillEditFeedback();
-    m_gesture.m_dragX = x;
-    m_gesture.m_dragY = y;
-    if (m_gesture.m_dragState != DragBitmapBox)
+    v.Gesture().m_dragX = x;
+    v.Gesture().m_dragY = y;
+    if (v.Gesture().m_dragState != DragBitmapBox)
         if (const CDisplayItem* item = FillTargetItem())
-            m_fillHandles.TrackHandle(m_hitIndex, x, y, *item);
+            m_fillHandles.TrackHandle(v.m_hitIndex, x, y, *item);
     DrawFillEditFeedback();
 }
 
-void CDrawView::DragFillHandle()
+void CPaintTool::DragFillHandle()
 {
+    CDrawView& v = m_view;
     const CDisplayItem* item = FillTargetItem();
     if (!item)
         return;
     const CFillTarget target = ResolveFillTarget(*item);
-    m_fillHandles.Commit(m_hitIndex, m_gesture.m_dragState == DragBitmapBox, *item);
+    m_fillHandles.Commit(v.m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
     DropFillDisplays(target);
 }

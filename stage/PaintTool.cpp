@@ -1,7 +1,7 @@
 // The paint tools on the stage: Ink Bottle, Paint Bucket and its gradient
 // drag, Fill Transform and the Eyedropper.
 
-#include "stage/StageTools.h"
+#include "stage/PaintTool.h"
 
 #include "editing/EditScope.h"
 #include "editing/SelectionCommands.h"
@@ -15,9 +15,6 @@
 
 namespace {
 
-struct PaintFamily;
-using CPaintTool = CFamilyTool<PaintFamily>;
-
 // A bitmap fill moves by its centre; its other handles are its box's.
 bool IsDraggableHandle(int handle, const CFillHandles& handles)
 {
@@ -26,7 +23,6 @@ bool IsDraggableHandle(int handle, const CFillHandles& handles)
 
 } // namespace
 
-template <>
 void CPaintTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -34,11 +30,11 @@ void CPaintTool::Press(const CToolPoint& point)
     switch (v.Gesture().m_toolType) {
     case ToolInkBottle:
         ClearSelection();
-        v.ApplyInkBottle(x, y);
+        ApplyInkBottle(x, y);
         return;
     case ToolPaintBucket:
         ClearSelection();
-        if (v.ApplyPaintBucket(x, y)) {
+        if (ApplyPaintBucket(x, y)) {
             v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
             v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             v.Gesture().m_dragging = true;
@@ -46,21 +42,21 @@ void CPaintTool::Press(const CToolPoint& point)
         }
         return;
     case ToolFillTransform:
-        if (!v.m_fillTarget) {
+        if (!m_fillTarget) {
             ClearSelection();
-            v.PickFillForTransform(x, y);
+            PickFillForTransform(x, y);
             v.Redraw();
-            if (!v.m_fillTarget)
+            if (!m_fillTarget)
                 return;
         }
-        if (IsDraggableHandle(v.HitFillHandle(x, y), v.m_fillHandles)) {
+        if (IsDraggableHandle(HitFillHandle(x, y), m_fillHandles)) {
             v.Gesture().m_dragState = DragFillHandleGrab;
-        } else if (v.HitBitmapFillBox(x, y)) {
+        } else if (HitBitmapFillBox(x, y)) {
             v.Gesture().m_dragState = DragBitmapBoxGrab;
         } else {
             // Away from the handles: the fill under the point, or none.
-            v.PickFillForTransform(x, y);
-            if (IsDraggableHandle(v.HitFillHandle(x, y), v.m_fillHandles))
+            PickFillForTransform(x, y);
+            if (IsDraggableHandle(HitFillHandle(x, y), m_fillHandles))
                 v.Gesture().m_dragState = DragFillHandleGrab;
             v.Redraw();
         }
@@ -71,7 +67,6 @@ void CPaintTool::Press(const CToolPoint& point)
     }
 }
 
-template <>
 void CPaintTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -94,14 +89,13 @@ void CPaintTool::Drag(const CToolPoint& point)
             v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             if (v.isVisible())
                 v.grabMouse();
-            v.DrawFillEditFeedback();
+            DrawFillEditFeedback();
         } else if (v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox) {
-            v.TrackFillEditDrag(x, y);
+            TrackFillEditDrag(x, y);
         }
     }
 }
 
-template <>
 int CPaintTool::HoverCursor(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -112,7 +106,7 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
     case ToolPaintBucket:
         return v.HitTestHover(x, y) ? CursorBucketOver : CursorBucket;
     case ToolFillTransform:
-        if (const int handleCursor = v.FillHandleCursor(x, y))
+        if (const int handleCursor = FillHandleCursor(x, y))
             return handleCursor;
         if (const CDisplayItem* item = v.HitTestHover(x, y)) {
             // Over an open outline the cursor stays as it was.
@@ -131,7 +125,6 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
     }
 }
 
-template <>
 bool CPaintTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
@@ -139,13 +132,13 @@ bool CPaintTool::Release(const CToolPoint& point)
         const int state = v.Gesture().m_dragState;
         if (v.Gesture().m_toolType == ToolPaintBucket && (state == DragGradient || state == DragFillPress)) {
             CEditScope scope(UNDO_CAPTION_FILL);
-            v.EndGradientDrag();
+            EndGradientDrag();
             v.KeepDragEdit(scope);
         } else if (v.Gesture().m_toolType == ToolFillTransform
                    && (state == DragFillHandleGrab || state == DragFillHandleMoving || state == DragBitmapBoxGrab
                        || state == DragBitmapBox)) {
             CEditScope scope(UNDO_CAPTION_FILL);
-            v.EndFillTransformDrag();
+            EndFillTransformDrag();
             v.KeepDragEdit(scope);
         }
         v.Gesture().m_dragging = false;
@@ -153,13 +146,12 @@ bool CPaintTool::Release(const CToolPoint& point)
     if (v.Gesture().m_toolType == ToolEyedropper) {
         v.Gesture().m_dragX = point.x;
         v.Gesture().m_dragY = point.y;
-        v.PickColorUnderCursor(point.x, point.y);
+        PickColorUnderCursor(point.x, point.y);
         v.PressToolButton(PaintBucketToolButton);
     }
     return true;
 }
 
-template <>
 void CPaintTool::Cancel()
 {
     CDrawView& v = m_view;
@@ -169,23 +161,56 @@ void CPaintTool::Cancel()
         if (!fills)
             v.Gesture().m_dragState = DragGradientCancelled;
         CEditScope scope(UNDO_CAPTION_FILL);
-        v.EndGradientDrag();
+        EndGradientDrag();
         if (fills)
             v.KeepDragEdit(scope);
     } else if (v.Gesture().m_toolType == ToolFillTransform) {
         v.Gesture().m_dragState = DragFillCancelled;
-        v.EndFillTransformDrag();
+        EndFillTransformDrag();
     } else {
         v.Gesture().m_dragging = false;
     }
 }
 
-template <>
 void CPaintTool::Shift(bool)
 {
 }
 
-std::unique_ptr<CStageTool> MakePaintTool(CDrawView& view)
+void CPaintTool::EndGradientDrag()
 {
-    return std::make_unique<CPaintTool>(view);
+    CDrawView& v = m_view;
+    if (v.Gesture().m_dragging) {
+        if (v.Gesture().m_dragState == DragGradient || v.Gesture().m_dragState == DragGradientCancelled)
+            v.DrawGradientLineFeedback();
+        v.ReleaseMouseGrab();
+        v.Gesture().m_dragging = false;
+    }
+    if (v.Gesture().m_dragState == DragFillPress || v.Gesture().m_dragState == DragGradient) {
+        ApplyGradientDrag();
+        v.PaintState().m_rebuildDisplay = true;
+    }
+    v.Gesture().m_dragState = DragIdle;
+}
+
+void CPaintTool::EndFillTransformDrag()
+{
+    CDrawView& v = m_view;
+    if (v.Gesture().m_dragging) {
+        if (v.Gesture().m_dragState != DragFillHandleGrab && v.Gesture().m_dragState != DragBitmapBoxGrab)
+            DrawFillEditFeedback();
+        v.ReleaseMouseGrab();
+        v.Gesture().m_dragging = false;
+    }
+    if (v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox) {
+        DragFillHandle();
+        v.PaintState().m_rebuildDisplay = true;
+    }
+    v.Gesture().m_dragState = DragIdle;
+}
+
+void CPaintTool::BeginColorPick(int returnToolType, int returnToolSubKind)
+{
+    m_returnToolType = returnToolType;
+    m_returnToolSubKind = returnToolSubKind;
+    m_view.Gesture().m_dragState = DragColorPick;
 }

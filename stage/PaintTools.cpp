@@ -2,7 +2,7 @@
 // the Paint Bucket, the Fill Transform tool's target and handles, and the
 // Eyedropper.
 
-#include "stage/DrawView.h"
+#include "stage/PaintTool.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/CurrentStyles.h"
@@ -16,6 +16,7 @@
 #include "model/movie/FillStyle.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/SelEntry.h"
+#include "stage/DrawView.h"
 #include "stage/FeedbackCurves.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
@@ -83,7 +84,7 @@ QRect FillHandlesBounds(const CFillHandles& h)
 
 } // namespace
 
-void CDrawView::ApplyInkBottle(int x, int y)
+void CPaintTool::ApplyInkBottle(int x, int y)
 {
     int part = 0;
     if (!SelectAtPoint(x, y, &part, nullptr, false, false, true, false) || part != CDisplayItem::HitOutline)
@@ -94,7 +95,7 @@ void CDrawView::ApplyInkBottle(int x, int y)
     scope.Changed();
 }
 
-bool CDrawView::ApplyPaintBucket(int x, int y)
+bool CPaintTool::ApplyPaintBucket(int x, int y)
 {
     int part = 0;
     const CSelEntry* head = SelectAtPoint(x, y, &part, nullptr, false, true, false, false);
@@ -102,7 +103,7 @@ bool CDrawView::ApplyPaintBucket(int x, int y)
         && (head->m_kindBit & CFrameModel::KindMaskOf(CElementRef::Shape)) != 0;
 }
 
-void CDrawView::PickFillForTransform(int x, int y)
+void CPaintTool::PickFillForTransform(int x, int y)
 {
     ClearFillTarget();
     int part = 0;
@@ -112,24 +113,26 @@ void CDrawView::PickFillForTransform(int x, int y)
     ClearSelection();
 }
 
-int CDrawView::HitFillHandle(int x, int y)
+int CPaintTool::HitFillHandle(int x, int y)
 {
-    m_hitIndex = m_fillTarget ? m_fillHandles.HitHandle(x, y) : -1;
-    return m_hitIndex;
+    CDrawView& v = m_view;
+    v.m_hitIndex = m_fillTarget ? m_fillHandles.HitHandle(x, y) : -1;
+    return v.m_hitIndex;
 }
 
-bool CDrawView::HitBitmapFillBox(int x, int y)
+bool CPaintTool::HitBitmapFillBox(int x, int y)
 {
+    CDrawView& v = m_view;
     TransformHit hit;
     if (!m_fillTarget || !m_fillHandles.HitBox(x, y, &hit))
         return false;
-    m_hitIndex = hit.handle;
-    m_handleType = hit.handle;
-    m_gesture.m_cursorId = hit.cursor;
+    v.m_hitIndex = hit.handle;
+    v.m_handleType = hit.handle;
+    v.Gesture().m_cursorId = hit.cursor;
     return true;
 }
 
-int CDrawView::FillHandleCursor(int x, int y) const
+int CPaintTool::FillHandleCursor(int x, int y) const
 {
     if (!m_fillTarget)
         return 0;
@@ -141,14 +144,14 @@ int CDrawView::FillHandleCursor(int x, int y) const
     return m_fillHandles.HitBox(x, y, &hit) ? hit.cursor : 0;
 }
 
-CDisplayItem* CDrawView::FillTargetItem() const
+CDisplayItem* CPaintTool::FillTargetItem() const
 {
     if (!m_fillTarget)
         return nullptr;
     return FindDisplayItemById(m_fillHandles.m_layerId, m_fillHandles.m_frame, m_fillHandles.m_elementId);
 }
 
-void CDrawView::BuildFillHandles()
+void CPaintTool::BuildFillHandles()
 {
     if (!m_fillTarget)
         return;
@@ -158,13 +161,14 @@ void CDrawView::BuildFillHandles()
         ClearFillTarget();
 }
 
-void CDrawView::DrawFillHandles()
+void CPaintTool::DrawFillHandles()
 {
-    if (!m_fillTarget || m_gesture.m_toolType != ToolFillTransform)
+    CDrawView& v = m_view;
+    if (!m_fillTarget || v.Gesture().m_toolType != ToolFillTransform)
         return;
-    ResizeSurface();
-    CSurfaceDC dc(m_surface.Overlay(FillHandlesBounds(m_fillHandles) & StageClipRect()));
-    dc.setClipRect(StageClipRect());
+    v.ResizeSurface();
+    CSurfaceDC dc(v.GetWindowSurface().Overlay(FillHandlesBounds(m_fillHandles) & v.StageClipRect()));
+    dc.setClipRect(v.StageClipRect());
     dc.setPen(QPen(QColor(GetRValue(FillHandleColor), GetGValue(FillHandleColor), GetBValue(FillHandleColor)), 0));
     dc.setBrush(Qt::white);
     const CFillHandles& h = m_fillHandles;
@@ -194,14 +198,15 @@ void CDrawView::DrawFillHandles()
     }
 }
 
-void CDrawView::PickColorUnderCursor(int x, int y)
+void CPaintTool::PickColorUnderCursor(int x, int y)
 {
-    if (m_gesture.m_dragState != DragColorPickCancelled) {
+    CDrawView& v = m_view;
+    if (v.Gesture().m_dragState != DragColorPickCancelled) {
         bool picked = false;
         QRgb pixel = 0;
-        if (rect().contains(x, y) && m_surface.Rect().contains(x, y)) {
+        if (v.rect().contains(x, y) && v.GetWindowSurface().Rect().contains(x, y)) {
             // Over the stage the screen shows its surface.
-            pixel = m_surface.PixelAt(QPoint(x, y));
+            pixel = v.GetWindowSurface().PixelAt(QPoint(x, y));
             picked = true;
         } else if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
             // Another window: the screen's pixel, where the system grants it.
@@ -225,10 +230,11 @@ void CDrawView::PickColorUnderCursor(int x, int y)
         }
     }
     ReturnToPreviousTool();
-    ReleaseMouseGrab();
+    v.ReleaseMouseGrab();
 }
 
-void CDrawView::ReturnToPreviousTool()
+void CPaintTool::ReturnToPreviousTool()
 {
-    PressToolButton(m_returnToolType == ToolDrawing ? DrawingToolButton(m_returnToolSubKind) : TransformToolButton);
+    CDrawView& v = m_view;
+    v.PressToolButton(m_returnToolType == ToolDrawing ? DrawingToolButton(m_returnToolSubKind) : TransformToolButton);
 }

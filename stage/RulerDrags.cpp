@@ -2,8 +2,7 @@
 // (corner, right edge, bottom edge) and the ruler guides; and the marks
 // that follow the mouse in both rulers.
 
-#include "stage/DrawView.h"
-#include "stage/StageCursors.h"
+#include "stage/RulerDrag.h"
 
 #include "editing/MovieProperties.h"
 #include "editing/ToolCommands.h"
@@ -12,6 +11,8 @@
 #include "model/movie/GuideLine.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "stage/DrawView.h"
+#include "stage/StageCursors.h"
 
 #include <QGuiApplication>
 
@@ -79,25 +80,18 @@ int HoldStageEdge(int pixel, double stageOffset, double origin, double zoom, int
 
 } // namespace
 
-void CDrawView::ShowSurface(const QRegion& region)
+int CRulerDrag::HitRulerMarks(int x, int y)
 {
-    // repaint() paints before it returns, so the flag cannot outlive it.
-    m_showSurfaceOnly = true;
-    repaint(region);
-    m_showSurfaceOnly = false;
-}
-
-int CDrawView::HitRulerMarks(int x, int y)
-{
-    CTimelineModel* timeline = CurrentTimeline();
+    CDrawView& v = m_view;
+    CTimelineModel* timeline = v.CurrentTimeline();
     CStageViewport viewport;
     int kind = MarkNone;
     int guideX = 0, guideY = 0;
-    if (timeline && GetViewport(&viewport)) {
-        viewport.rulerWidth = m_rulerWidth;
+    if (timeline && v.GetViewport(&viewport)) {
+        viewport.rulerWidth = v.GetRulerWidth();
         const double ux = viewport.ToUnitsX(x), uy = viewport.ToUnitsY(y);
         if (timeline->m_kind == CTimelineModel::Scene) {
-            const QSize movie = MovieSize();
+            const QSize movie = v.MovieSize();
             const double right = movie.width() + viewport.stageX, bottom = movie.height() + viewport.stageY;
             const bool onRight = std::fabs(ux - right) <= GrabUnits;
             const bool onBottom = std::fabs(uy - bottom) <= GrabUnits;
@@ -111,7 +105,7 @@ int CDrawView::HitRulerMarks(int x, int y)
             if (kind != MarkNone && timeline->HitTestVisibleLayers(x, y))
                 kind = MarkNone;
         }
-        const int r = m_rulerWidth;
+        const int r = v.GetRulerWidth();
         if (kind == MarkNone && x >= 0 && x < r && y >= r) {
             kind = MarkVGuide;
         } else if (kind == MarkNone && y >= 0 && y < r && x >= r) {
@@ -131,67 +125,69 @@ int CDrawView::HitRulerMarks(int x, int y)
             }
         }
     }
-    if (kind != m_rulerCursor) {
+    if (kind != m_cursor) {
         if (kind != MarkNone) {
-            setCursor(CursorForId(RulerCursorId(kind)));
+            v.setCursor(CursorForId(RulerCursorId(kind)));
         } else {
-            unsetCursor();
-            UpdateToolCursor();
+            v.unsetCursor();
+            v.UpdateToolCursor();
         }
-        m_rulerCursor = kind;
+        m_cursor = kind;
     }
     // Hovering only shows the cursor; a press starts the drag.
     if (kind != MarkNone && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        m_rulerDrag = kind;
-        m_rulerGuideX = guideX;
-        m_rulerGuideY = guideY;
+        m_drag = kind;
+        m_guideX = guideX;
+        m_guideY = guideY;
     }
     return kind;
 }
 
-void CDrawView::TrackRulerDrag(int x, int y)
+void CRulerDrag::TrackRulerDrag(int x, int y)
 {
-    if (m_rulerDrag >= MarkCorner * 10) {
+    CDrawView& v = m_view;
+    if (m_drag >= MarkCorner * 10) {
         TrackRulerDragFeedback(x, y);
         return;
     }
-    if (m_rulerDrag <= MarkNone)
+    if (m_drag <= MarkNone)
         return;
     // A guide leaves the ruler before it shows.
-    if (m_rulerDrag >= MarkVGuide && (x < m_rulerWidth || y < m_rulerWidth))
+    if (m_drag >= MarkVGuide && (x < v.GetRulerWidth() || y < v.GetRulerWidth()))
         return;
-    m_rulerDrag *= 10;
-    m_rulerPointX = x;
-    m_rulerPointY = y;
-    if (isVisible())
-        grabMouse();
+    m_drag *= 10;
+    m_pointX = x;
+    m_pointY = y;
+    if (v.isVisible())
+        v.grabMouse();
     DrawRulerDragFeedback();
 }
 
-void CDrawView::TrackRulerDragFeedback(int x, int y)
+void CRulerDrag::TrackRulerDragFeedback(int x, int y)
 {
     DrawRulerDragFeedback();
-    m_rulerPointX = x;
-    m_rulerPointY = y;
+    m_pointX = x;
+    m_pointY = y;
     DrawRulerDragFeedback();
 }
 
-void CDrawView::DrawRulerDragFeedback()
+void CRulerDrag::DrawRulerDragFeedback()
 {
-    const int kind = m_rulerDrag;
+    CDrawView& v = m_view;
+    const int kind = m_drag;
     if (kind < MarkCorner * 10)
         return;
-    const int r = m_rulerWidth;
-    const int right = width() - FarEdgeMargin, bottom = height() - FarEdgeMargin;
+    const int r = v.GetRulerWidth();
+    const int right = v.width() - FarEdgeMargin, bottom = v.height() - FarEdgeMargin;
     // The stored point is held inside the drawing area, so that erasing
     // draws the same lines.
-    m_rulerPointX = std::max(r, std::min(m_rulerPointX, right));
-    m_rulerPointY = std::max(r, std::min(m_rulerPointY, bottom));
+    m_pointX = std::max(r, std::min(m_pointX, right));
+    m_pointY = std::max(r, std::min(m_pointY, bottom));
     CStageViewport viewport;
-    if (IsStageSizeDrag(kind) && GetViewport(&viewport)) {
+    if (IsStageSizeDrag(kind) && v.GetViewport(&viewport)) {
         viewport.rulerWidth = r;
-        m_rulerPointX = HoldStageEdge(m_rulerPointX, viewport.stageX, viewport.originX, viewport.zoom, r);
-        m_rulerPointY = HoldStageEdge(m_rulerPointY, viewport.stageY, viewport.originY, viewport.zoom, r);
+        m_pointX = HoldStageEdge(m_pointX, viewport.stageX, viewport.originX, viewport.zoom, r);
+        m_pointY = HoldStageEdge(m_pointY, viewport.stageY, viewport.originY, viewport.zoom, r);
     }
     const bool guide = kind >= MarkVGuide * 10;
     // Exclusive-or with black would change nothing: the size lines invert
@@ -201,33 +197,34 @@ void CDrawView::DrawRulerDragFeedback()
     const bool horizontal = kind == MarkCorner * 10 || kind == MarkBottomEdge * 10 || kind == MarkHGuide * 10;
     const bool vertical = kind == MarkCorner * 10 || kind == MarkRightEdge * 10 || kind == MarkVGuide * 10;
     {
-        CSurfaceDC dc(m_surface.Image());
+        CSurfaceDC dc(v.GetWindowSurface().Image());
         dc.SetXor(true);
         if (horizontal)
-            dc.Line(r, m_rulerPointY, right, m_rulerPointY, color, style);
+            dc.Line(r, m_pointY, right, m_pointY, color, style);
         if (vertical)
-            dc.Line(m_rulerPointX, r, m_rulerPointX, bottom, color, style);
+            dc.Line(m_pointX, r, m_pointX, bottom, color, style);
     }
     QRect shown;
     if (horizontal)
-        shown |= QRect(r, m_rulerPointY, right - r + 1, 1);
+        shown |= QRect(r, m_pointY, right - r + 1, 1);
     if (vertical)
-        shown |= QRect(m_rulerPointX, r, 1, bottom - r + 1);
-    ShowSurface(shown);
+        shown |= QRect(m_pointX, r, 1, bottom - r + 1);
+    v.ShowSurface(shown);
 }
 
-void CDrawView::EndRulerDrag(int x, int y)
+void CRulerDrag::EndRulerDrag(int x, int y)
 {
-    const int kind = m_rulerDrag;
+    CDrawView& v = m_view;
+    const int kind = m_drag;
     if (kind >= MarkCorner * 10)
         DrawRulerDragFeedback();
-    m_rulerDrag = MarkNone;
-    ReleaseMouseGrab();
+    m_drag = MarkNone;
+    v.ReleaseMouseGrab();
     CStageViewport viewport;
     const CMovieModel* movie = GetCurrentMovie();
-    if (kind < MarkCorner * 10 || !movie || !GetViewport(&viewport))
+    if (kind < MarkCorner * 10 || !movie || !v.GetViewport(&viewport))
         return;
-    const int r = m_rulerWidth;
+    const int r = v.GetRulerWidth();
     viewport.rulerWidth = r;
     if (IsStageSizeDrag(kind)) {
         // Released left of or above the stage, a side still keeps one unit.
@@ -240,34 +237,35 @@ void CDrawView::EndRulerDrag(int x, int y)
         return;
     }
     // A guide released on the ruler or at the far edge stays where it was.
-    if (kind == MarkVGuide * 10 && x >= r && x <= width() - FarEdgeMargin)
-        MoveGuide(m_rulerGuideX, m_rulerGuideY, TruncToInt(viewport.ToUnitsX(x)), 0);
-    else if (kind == MarkHGuide * 10 && y >= r && y <= height() - FarEdgeMargin)
-        MoveGuide(m_rulerGuideX, m_rulerGuideY, 0, TruncToInt(viewport.ToUnitsY(y)));
-    Redraw();
+    if (kind == MarkVGuide * 10 && x >= r && x <= v.width() - FarEdgeMargin)
+        MoveGuide(m_guideX, m_guideY, TruncToInt(viewport.ToUnitsX(x)), 0);
+    else if (kind == MarkHGuide * 10 && y >= r && y <= v.height() - FarEdgeMargin)
+        MoveGuide(m_guideX, m_guideY, 0, TruncToInt(viewport.ToUnitsY(y)));
+    v.Redraw();
 }
 
-void CDrawView::DrawRulerMarks(int x, int y)
+void CRulerDrag::DrawRulerMarks(int x, int y)
 {
-    const int r = m_rulerWidth;
-    if (r <= 0 || x < r - 1 || x >= width() - ScrollBarThickness || y < r - 1 || y >= height() - ScrollBarThickness)
+    CDrawView& v = m_view;
+    const int r = v.GetRulerWidth();
+    if (r <= 0 || x < r - 1 || x >= v.width() - ScrollBarThickness || y < r - 1 || y >= v.height() - ScrollBarThickness)
         return;
     QRegion shown = QRegion(x, MarkFirst, 1, MarkLength) + QRect(MarkFirst, y, MarkLength, 1);
-    if (m_rulerMarksSaved)
-        shown += QRegion(m_rulerMarkX, MarkFirst, 1, MarkLength) + QRect(MarkFirst, m_rulerMarkY, MarkLength, 1);
+    if (m_marksSaved)
+        shown += QRegion(m_markX, MarkFirst, 1, MarkLength) + QRect(MarkFirst, m_markY, MarkLength, 1);
     {
-        CSurfaceDC dc(m_surface.Overlay(shown));
-        if (m_rulerMarksSaved) {
-            dc.drawImage(QPoint(m_rulerMarkX, MarkFirst), m_rulerMarkColumn);
-            dc.drawImage(QPoint(MarkFirst, m_rulerMarkY), m_rulerMarkRow);
+        CSurfaceDC dc(v.GetWindowSurface().Overlay(shown));
+        if (m_marksSaved) {
+            dc.drawImage(QPoint(m_markX, MarkFirst), m_markColumn);
+            dc.drawImage(QPoint(MarkFirst, m_markY), m_markRow);
         }
-        m_rulerMarkColumn = m_surface.Copy(QRect(x, MarkFirst, 1, MarkLength));
-        m_rulerMarkRow = m_surface.Copy(QRect(MarkFirst, y, MarkLength, 1));
+        m_markColumn = v.GetWindowSurface().Copy(QRect(x, MarkFirst, 1, MarkLength));
+        m_markRow = v.GetWindowSurface().Copy(QRect(MarkFirst, y, MarkLength, 1));
         dc.Line(x, MarkFirst, x, MarkFirst + MarkLength - 1, RGB(0, 0, 0), Qt::DotLine);
         dc.Line(MarkFirst, y, MarkFirst + MarkLength - 1, y, RGB(0, 0, 0), Qt::DotLine);
     }
-    m_rulerMarksSaved = true;
-    m_rulerMarkX = x;
-    m_rulerMarkY = y;
-    ShowSurface(shown);
+    m_marksSaved = true;
+    m_markX = x;
+    m_markY = y;
+    v.ShowSurface(shown);
 }

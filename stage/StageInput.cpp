@@ -17,7 +17,6 @@
 #include "platform/ui/CmdTarget.h"
 #include "resources/AppCommands.h"
 #include "stage/StageInput.h"
-#include "stage/StageTools.h"
 #include "stage/tools/DrawingCommit.h"
 
 #include <QKeyEvent>
@@ -76,7 +75,7 @@ void CDrawView::mouseReleaseEvent(QMouseEvent* event)
         OnRButtonUp(p.x(), p.y());
     // No drag outlives its buttons but the pen's path, which goes on
     // between clicks.
-    if (event->buttons() == Qt::NoButton && !m_gesture.m_dragging && m_rulerDrag == 0)
+    if (event->buttons() == Qt::NoButton && !m_gesture.m_dragging && !m_rulerDrag.IsDragging())
         ReleaseMouseGrab();
     event->accept();
 }
@@ -137,14 +136,14 @@ void CDrawView::OnLButtonDown(int x, int y, bool shift)
 {
     m_stageActive = true;
     if (m_gesture.m_dragState == DragIdle && !m_gesture.m_dragging && HitRulerMarks(x, y) != 0) {
-        HideTip();
+        m_tips.Hide();
         return;
     }
     StopPlayback();
-    if (m_rulerDrag == 0)
+    if (!m_rulerDrag.IsDragging())
         OnToolButtonDown(x, y, shift);
     if (m_textEditor || m_gesture.m_dragState != DragIdle)
-        HideTip();
+        m_tips.Hide();
 }
 
 void CDrawView::OnMouseMove(int x, int y, bool shift)
@@ -155,12 +154,12 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
     if (m_gesture.m_cursorId != m_shownCursorId)
         SetStageCursor(m_gesture.m_cursorId);
     DrawRulerMarks(x, y);
-    if (m_rulerDrag != 0) {
+    if (m_rulerDrag.IsDragging()) {
         TrackRulerDrag(x, y);
         return;
     }
     if (!m_gesture.m_dragging && (m_gesture.m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0)) {
-        HideTip();
+        m_tips.Hide();
         return;
     }
     TrackToolDrag(x, y, shift);
@@ -168,9 +167,9 @@ void CDrawView::OnMouseMove(int x, int y, bool shift)
 
 void CDrawView::OnLButtonUp(int x, int y)
 {
-    if (m_rulerDrag != 0) {
+    if (m_rulerDrag.IsDragging()) {
         EndRulerDrag(x, y);
-        m_rulerDrag = 0;
+        m_rulerDrag.SetKind(0);
         return;
     }
     FinishDrag(x, y);
@@ -184,7 +183,7 @@ void CDrawView::OnLButtonUp(int x, int y)
 void CDrawView::OnLButtonDblClk(int x, int y)
 {
     if (IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging && m_gesture.m_toolSubKind == DrawPen) {
-        EndDrawing(true);
+        m_drawingTool->EndDrawing(true);
     } else if (m_gesture.m_toolType == ToolTransform && m_gesture.m_pressedItem) {
         const CElementInst* element
             = FindElementOnFrame(m_gesture.m_pressedItem->m_layerId, m_gesture.m_pressedItem->m_frame, m_gesture.m_pressedItem->m_elementId);
@@ -200,7 +199,7 @@ void CDrawView::OnLButtonDblClk(int x, int y)
 void CDrawView::OnRButtonDown(int x, int y)
 {
     m_stageActive = true;
-    HideTip();
+    m_tips.Hide();
     StopPlayback();
     if (m_textEditor) {
         RightClickInTextEditor(x, y);

@@ -1,11 +1,15 @@
-// The stage's tooltip: what the hovered element is an instance of, shown
-// after the mouse rests on it, below the pointer or above it as the design
-// options say, and hidden when the mouse leaves it, a press starts work or
-// the tips are switched off.
+// The stage's tooltip (StageTips.h), and the view's events that hide it.
 
-#include "stage/DrawView.h"
+#include "stage/StageTips.h"
 
+#include "editing/CommandLayer.h"
+#include "model/document/CurrentMovie.h"
 #include "model/document/OptionAccessors.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "platform/StringTable.h"
+#include "stage/DrawView.h"
+#include "stage/StageStrings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,66 +24,97 @@ constexpr int TipGap = 2;
 
 } // namespace
 
-void CDrawView::EnableTips(bool enable)
+CStageTips::CStageTips(CDrawView& view) : m_view(view)
 {
-    m_tipsEnabled = enable;
-    if (!enable)
-        HideTip();
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Show(); });
 }
 
-void CDrawView::TrackTip(int x, int y)
+void CStageTips::Enable(bool enable)
+{
+    m_enabled = enable;
+    if (!enable)
+        Hide();
+}
+
+void CStageTips::Track(int x, int y)
 {
     // The design option is read at every move, so that switching it in the
     // options applies at once.
-    m_tipsEnabled = GetOptionShowDesignWindowTips();
+    m_enabled = GetOptionShowDesignWindowTips();
     const QString text = m_toolTipText.ToQString().trimmed();
-    if (!m_tipsEnabled || m_gesture.m_dragging || m_textEditor || text.isEmpty()) {
-        HideTip();
+    if (!m_enabled || m_view.Gesture().m_dragging || m_view.GetTextEditor() || text.isEmpty()) {
+        Hide();
         return;
     }
-    m_tipPoint = QPoint(x, y);
+    m_point = QPoint(x, y);
     // A tip stays while the mouse moves over what it names.
-    if (m_tipWindow && m_tipWindow->isVisible() && m_tipWindow->text() == text)
+    if (m_window && m_window->isVisible() && m_window->text() == text)
         return;
-    HideTip();
-    m_tipText = text;
-    m_tipTimer.start(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+    Hide();
+    m_text = text;
+    m_timer.start(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
 }
 
-void CDrawView::ShowTip()
+void CStageTips::Show()
 {
-    if (!m_tipWindow) {
-        m_tipWindow = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
-        m_tipWindow->setForegroundRole(QPalette::ToolTipText);
-        m_tipWindow->setBackgroundRole(QPalette::ToolTipBase);
-        m_tipWindow->setPalette(QToolTip::palette());
-        m_tipWindow->setFont(QToolTip::font());
-        m_tipWindow->setFrameStyle(QFrame::Box | QFrame::Plain);
-        m_tipWindow->setMargin(2);
+    if (!m_window) {
+        m_window = new QLabel(&m_view, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        m_window->setForegroundRole(QPalette::ToolTipText);
+        m_window->setBackgroundRole(QPalette::ToolTipBase);
+        m_window->setPalette(QToolTip::palette());
+        m_window->setFont(QToolTip::font());
+        m_window->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_window->setMargin(2);
     }
-    m_tipWindow->setText(m_tipText);
-    m_tipWindow->adjustSize();
-    const QPoint pointer = mapToGlobal(m_tipPoint);
-    const int top = m_tipsAtTop ? pointer.y() - TipGap - m_tipWindow->height() : pointer.y() + PointerHeight;
-    m_tipWindow->move(pointer.x(), top);
-    m_tipWindow->show();
+    m_window->setText(m_text);
+    m_window->adjustSize();
+    const QPoint pointer = m_view.mapToGlobal(m_point);
+    const int top = m_atTop ? pointer.y() - TipGap - m_window->height() : pointer.y() + PointerHeight;
+    m_window->move(pointer.x(), top);
+    m_window->show();
 }
 
-void CDrawView::HideTip()
+void CStageTips::Hide()
 {
-    m_tipTimer.stop();
-    if (m_tipWindow)
-        m_tipWindow->hide();
+    m_timer.stop();
+    if (m_window)
+        m_window->hide();
+}
+
+void CStageTips::SetTextFor(const CDisplayItem& item)
+{
+    const CElementInst* element = FindElementOnFrame(item.m_layerId, item.m_frame, item.m_elementId);
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    if (!ref)
+        return;
+    const CElementInst* symbol = FindLibrarySymbolFor(*element);
+    const CString name = symbol ? symbol->m_itemName : CString();
+    UINT kindWord = 0;
+    switch (ref->m_kind) {
+    case CElementRef::Group: kindWord = IDS_TIP_GROUP; break;
+    case CElementRef::Button: kindWord = IDS_TIP_BUTTON; break;
+    case CElementRef::MovieClip: kindWord = IDS_TIP_MOVIE_CLIP; break;
+    case CElementRef::Sound: kindWord = IDS_TIP_SOUND; break;
+    case CElementRef::Bitmap: kindWord = IDS_TIP_IMAGE; break;
+    case CElementRef::Text: kindWord = IDS_TIP_TEXT; break;
+    case CElementRef::Graphic:
+        m_toolTipText = FormatResString(IDS_TIP_INSTANCE_OF, name.GetString());
+        return;
+    default:
+        return;
+    }
+    m_toolTipText = FormatResString(IDS_TIP_KIND_INSTANCE_OF, LoadResString(kindWord).GetString(), name.GetString());
 }
 
 void CDrawView::leaveEvent(QEvent* event)
 {
-    HideTip();
+    m_tips.Hide();
     CView::leaveEvent(event);
 }
 
 void CDrawView::hideEvent(QHideEvent* event)
 {
-    HideTip();
+    m_tips.Hide();
     CView::hideEvent(event);
 }

@@ -48,17 +48,3 @@ public:
 protected:
     CDrawView& m_view;
 };
-
-// The tool of one family: the family's file defines its members.
-template <class Family>
-class CFamilyTool final : public CStageTool
-{
-public:
-    using CStageTool::CStageTool;
-    void Press(const CToolPoint& point) override;
-    void Drag(const CToolPoint& point) override;
-    int HoverCursor(const CToolPoint& point) override;
-    bool Release(const CToolPoint& point) override;
-    void Cancel() override;
-    void Shift(bool held) override;
-};

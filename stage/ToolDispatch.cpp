@@ -1,8 +1,10 @@
 // The view's side of the tools: the press, moves and release handed to the
-// object of the tool in use (StageTools.h), the hover's tip, and the ends of
+// object of the tool in use (StageTool.h), the hover's tip, and the ends of
 // the drags that the tools share.
 
 #include "stage/DrawView.h"
+
+#include "stage/DrawingTool.h"
 
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
@@ -13,6 +15,7 @@
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/DrawColor.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
@@ -32,9 +35,7 @@ void CDrawView::ReadCurrentTool()
 {
     int radius = 0, sides = 0, points = 0;
     GetToolSettings(&m_gesture.m_toolType, &m_gesture.m_toolSubKind, &radius, &sides, &points);
-    m_cornerRadius = radius;
-    m_polygonSides = std::max(sides, 1);
-    m_starPoints = ClampStarPoints(points);
+    m_drawingTool->SetShapeSettings(radius, std::max(sides, 1), ClampStarPoints(points));
 }
 
 CStageTool* CDrawView::ToolFor(int toolType) const
@@ -102,46 +103,43 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
         tool->Press(point);
 }
 
-void CDrawView::BeginDrawingDrag(int x, int y)
+void CDrawView::BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const
 {
-    SnapPoint(&x, &y);
-    m_penPoints.SetCount(0);
-    if (m_gesture.m_toolSubKind == DrawPen) {
-        m_penPath.Begin(x, y);
-        m_gesture.m_dragState = m_penPath.GetDragState();
-    } else if (m_gesture.m_toolSubKind == DrawPencil) {
-        m_penPoints.SetPoint(0, x, y);
-        m_penPoints.SetCount(1);
-    } else {
-        m_penPoints.SetPoint(0, x, y);
-        m_penPoints.SetPoint(1, x, y);
-        m_penPoints.SetCount(2);
-    }
-    m_previewStyle = Qt::SolidLine;
-    m_previewColor = RGB(255, 0, 255);
-    m_gesture.m_dragStartX = m_gesture.m_dragX = x;
-    m_gesture.m_dragStartY = m_gesture.m_dragY = y;
-    m_gesture.m_dragging = true;
-    m_gesture.m_commitOnEnd = true;
-    m_drawnElement = nullptr;
-    ClearSelection();
-    DrawShapeFeedback();
-    ShowFeedback();
+    dc.SetXor(true);
+    dc.setClipRect(StageClipRect());
+    dc.setPen(QPen(ToQColor(color), 0, style));
+    dc.setBrush(Qt::NoBrush);
+}
+
+void CDrawView::ShowFeedback()
+{
+    m_showSurfaceOnly = true;
+    if (!m_feedbackDirty.isEmpty())
+        update(m_feedbackDirty.adjusted(-5, -5, 5, 5));
+    m_feedbackDirty = QRect();
+}
+
+void CDrawView::ShowSurface(const QRegion& region)
+{
+    // repaint() paints before it returns, so the flag cannot outlive it.
+    m_showSurfaceOnly = true;
+    repaint(region);
+    m_showSurfaceOnly = false;
 }
 
 void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
-        HideTip();
+        m_tips.Hide();
         TrackTextEditorDrag(x, y);
         return;
     }
     if (!m_gesture.m_dragging) {
         TrackHover(x, y);
-        TrackTip(x, y);
+        m_tips.Track(x, y);
         return;
     }
-    HideTip();
+    m_tips.Hide();
     if (CStageTool* tool = ToolFor(m_gesture.m_toolType))
         tool->Drag(MakeToolPoint(x, y, shift));
 }
@@ -149,7 +147,7 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
 void CDrawView::TrackHover(int x, int y)
 {
     // Only a hit test names what the tip shows; the other tools show none.
-    m_toolTipText.Empty();
+    m_tips.ClearText();
     CStageTool* tool = ToolFor(m_gesture.m_toolType);
     const int cursor = tool ? tool->HoverCursor(MakeToolPoint(x, y, false)) : m_gesture.m_cursorId;
     if (cursor == 0)
@@ -161,41 +159,16 @@ void CDrawView::TrackHover(int x, int y)
 
 CDisplayItem* CDrawView::HitTestHover(int x, int y)
 {
-    m_toolTipText.Empty();
+    m_tips.ClearText();
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return nullptr;
     CDisplayItem* item = HitTestDisplayItem(x, y);
     if (!item || m_textEditor)
         return item;
-    SetToolTipFor(*item);
+    m_tips.SetTextFor(*item);
     const CLayerModel* layer = timeline->FindLayer(item->m_layerId);
     return layer && layer->IsVisible() && layer->IsEditable() ? item : nullptr;
-}
-
-void CDrawView::SetToolTipFor(const CDisplayItem& item)
-{
-    const CElementInst* element = FindElementOnFrame(item.m_layerId, item.m_frame, item.m_elementId);
-    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
-    if (!ref)
-        return;
-    const CElementInst* symbol = FindLibrarySymbolFor(*element);
-    const CString name = symbol ? symbol->m_itemName : CString();
-    UINT kindWord = 0;
-    switch (ref->m_kind) {
-    case CElementRef::Group: kindWord = IDS_TIP_GROUP; break;
-    case CElementRef::Button: kindWord = IDS_TIP_BUTTON; break;
-    case CElementRef::MovieClip: kindWord = IDS_TIP_MOVIE_CLIP; break;
-    case CElementRef::Sound: kindWord = IDS_TIP_SOUND; break;
-    case CElementRef::Bitmap: kindWord = IDS_TIP_IMAGE; break;
-    case CElementRef::Text: kindWord = IDS_TIP_TEXT; break;
-    case CElementRef::Graphic:
-        m_toolTipText = FormatResString(IDS_TIP_INSTANCE_OF, name.GetString());
-        return;
-    default:
-        return;
-    }
-    m_toolTipText = FormatResString(IDS_TIP_KIND_INSTANCE_OF, LoadResString(kindWord).GetString(), name.GetString());
 }
 
 void CDrawView::FollowSelection()
@@ -203,34 +176,6 @@ void CDrawView::FollowSelection()
     GoToSelection(GetSelectionList());
     RedrawLayers();
     RedrawTimeline();
-}
-
-void CDrawView::CompleteDrawing()
-{
-    FinishDrawing(m_drawnElement);
-    m_drawnElement = nullptr;
-    BackToTransformTool();
-}
-
-void CDrawView::CompletePenPath()
-{
-    CEditScope scope(UNDO_CAPTION_DRAW);
-    const CFrameModel* record = GetFrameRecord(true);
-    const bool keyframe = record && record->IsKeyFrame();
-    if (EnsureKeyFrameAtPlayhead() && !keyframe)
-        scope.Changed(EditRefresh::Timeline);
-    CompleteDrawing();
-}
-
-void CDrawView::EndDrawing(bool penPath)
-{
-    // The commit and its selection are one step.
-    CEditScope scope(UNDO_CAPTION_DRAW);
-    EndDrawingDrag();
-    if (penPath)
-        CompletePenPath();
-    else
-        CompleteDrawing();
 }
 
 void CDrawView::KeepDragEdit(CEditScope& scope)
@@ -274,70 +219,3 @@ void CDrawView::FinishDrag(int x, int y)
         m_gesture.m_dragState = DragIdle;
 }
 
-void CDrawView::EndDrawingDrag()
-{
-    if (m_gesture.m_dragging) {
-        DrawShapeFeedback();
-        ShowFeedback();
-        m_gesture.m_dragging = false;
-    }
-    if (m_gesture.m_commitOnEnd)
-        CommitShapeDrag();
-    // The pen's placed segments stay on the surface until the stage is
-    // painted again; a path that drew nothing clears them now.
-    if (m_gesture.m_toolSubKind == DrawPen && !m_drawnElement)
-        Redraw();
-    m_gesture.m_commitOnEnd = false;
-    m_penPath.End();
-    m_gesture.m_dragState = DragIdle;
-}
-
-void CDrawView::FinishPenPath()
-{
-    // The feedback goes before the unfinished curve is dropped, so that it
-    // is erased as it was drawn.
-    if (m_gesture.m_dragging) {
-        DrawShapeFeedback();
-        ShowFeedback();
-        m_gesture.m_dragging = false;
-    }
-    m_penPath.FinishPenPath();
-    EndDrawing(true);
-}
-
-void CDrawView::EndGradientDrag()
-{
-    if (m_gesture.m_dragging) {
-        if (m_gesture.m_dragState == DragGradient || m_gesture.m_dragState == DragGradientCancelled)
-            DrawGradientLineFeedback();
-        ReleaseMouseGrab();
-        m_gesture.m_dragging = false;
-    }
-    if (m_gesture.m_dragState == DragFillPress || m_gesture.m_dragState == DragGradient) {
-        ApplyGradientDrag();
-        m_paintState.m_rebuildDisplay = true;
-    }
-    m_gesture.m_dragState = DragIdle;
-}
-
-void CDrawView::EndFillTransformDrag()
-{
-    if (m_gesture.m_dragging) {
-        if (m_gesture.m_dragState != DragFillHandleGrab && m_gesture.m_dragState != DragBitmapBoxGrab)
-            DrawFillEditFeedback();
-        ReleaseMouseGrab();
-        m_gesture.m_dragging = false;
-    }
-    if (m_gesture.m_dragState == DragFillHandleMoving || m_gesture.m_dragState == DragBitmapBox) {
-        DragFillHandle();
-        m_paintState.m_rebuildDisplay = true;
-    }
-    m_gesture.m_dragState = DragIdle;
-}
-
-void CDrawView::BeginColorPick(int returnToolType, int returnToolSubKind)
-{
-    m_returnToolType = returnToolType;
-    m_returnToolSubKind = returnToolSubKind;
-    m_gesture.m_dragState = DragColorPick;
-}

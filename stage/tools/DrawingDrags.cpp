@@ -2,11 +2,12 @@
 // on the window surface (drawn twice, it is gone), the point buffer and the
 // Shift-constrained sub-kinds, and the commit into stage units.
 
-#include "stage/DrawView.h"
+#include "stage/DrawingTool.h"
 
 #include "editing/ShapeGenerators.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DrawColor.h"
+#include "stage/DrawView.h"
 #include "stage/StageInput.h"
 #include "stage/tools/DrawingCommit.h"
 
@@ -37,23 +38,16 @@ QPolygonF PolygonOf(const CPenPointBuffer& points, int count)
 
 } // namespace
 
-void CDrawView::BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style) const
+int CDrawingTool::PenFeedbackStart() const
 {
-    dc.SetXor(true);
-    dc.setClipRect(StageClipRect());
-    dc.setPen(QPen(ToQColor(color), 0, style));
-    dc.setBrush(Qt::NoBrush);
-}
-
-int CDrawView::PenFeedbackStart() const
-{
+    const CDrawView& v = m_view;
     const int count = m_penPoints.GetCount();
-    if (m_gesture.m_dragState == DragIdle)
+    if (v.Gesture().m_dragState == DragIdle)
         return 0;
-    return std::max(0, m_gesture.m_dragState == PenDraggingHandle ? count - 2 : count - 1);
+    return std::max(0, v.Gesture().m_dragState == PenDraggingHandle ? count - 2 : count - 1);
 }
 
-void CDrawView::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const
+void CDrawingTool::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const
 {
     if (from >= to)
         return;
@@ -100,19 +94,28 @@ void CDrawView::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines
     dc.setPen(solid);
 }
 
-QRect CDrawView::FeedbackBounds() const
+void CDrawingTool::DrawPlacedPenSegments(int from, int to)
 {
-    const CClientPoint press{m_gesture.m_dragStartX, m_gesture.m_dragStartY};
-    const CClientPoint current{m_gesture.m_dragX, m_gesture.m_dragY};
+    CDrawView& v = m_view;
+    CSurfaceDC dc(v.GetWindowSurface().Image());
+    v.BeginPreview(dc, v.m_previewColor, Qt::SolidLine);
+    DrawPenFigure(dc, from, to, false);
+}
+
+QRect CDrawingTool::FeedbackBounds() const
+{
+    const CDrawView& v = m_view;
+    const CClientPoint press{v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
+    const CClientPoint current{v.Gesture().m_dragX, v.Gesture().m_dragY};
     // The square's corner also bounds the constrained line's end.
     QRect box = BoxOf(press, current) | BoxOf(press, SquareCorner(press, current));
     const int count = m_penPoints.GetCount();
-    if (m_gesture.m_toolSubKind == DrawStar && count <= 2) {
+    if (v.Gesture().m_toolSubKind == DrawStar && count <= 2) {
         const int r = int(std::ceil(std::hypot(current.x - press.x, current.y - press.y)));
         box |= QRect(press.x - r, press.y - r, 2 * r + 1, 2 * r + 1);
     }
     // The pen reads the slots up to its rubber point and its handle.
-    const bool pen = m_gesture.m_toolSubKind == DrawPen;
+    const bool pen = v.Gesture().m_toolSubKind == DrawPen;
     const int first = pen ? PenFeedbackStart() : 0;
     const int last = pen ? std::min(count + 1, m_penPoints.GetCapacity() - 1) : count - 1;
     QRectF points;
@@ -126,27 +129,20 @@ QRect CDrawView::FeedbackBounds() const
     return box | points.toAlignedRect();
 }
 
-void CDrawView::ShowFeedback()
+void CDrawingTool::DrawShapeFeedback()
 {
-    m_showSurfaceOnly = true;
-    if (!m_feedbackDirty.isEmpty())
-        update(m_feedbackDirty.adjusted(-5, -5, 5, 5));
-    m_feedbackDirty = QRect();
-}
-
-void CDrawView::DrawShapeFeedback()
-{
-    m_feedbackDirty |= FeedbackBounds();
-    CSurfaceDC dc(m_surface.Image());
+    CDrawView& v = m_view;
+    v.AddFeedbackArea(FeedbackBounds());
+    CSurfaceDC dc(v.GetWindowSurface().Image());
     // The text box's black dotted pen would leave an exclusive-or picture
     // unchanged: its outline inverts what it crosses instead.
-    const bool textBox = m_gesture.m_toolSubKind == DrawTextBox;
-    BeginPreview(dc, textBox ? InvertingPen : m_previewColor,
-                 m_previewStyle == Qt::DotLine || textBox ? Qt::DotLine : Qt::SolidLine);
-    const CClientPoint press{m_gesture.m_dragStartX, m_gesture.m_dragStartY};
-    const CClientPoint current{m_gesture.m_dragX, m_gesture.m_dragY};
+    const bool textBox = v.Gesture().m_toolSubKind == DrawTextBox;
+    v.BeginPreview(dc, textBox ? InvertingPen : v.m_previewColor,
+                 v.m_previewStyle == Qt::DotLine || textBox ? Qt::DotLine : Qt::SolidLine);
+    const CClientPoint press{v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
+    const CClientPoint current{v.Gesture().m_dragX, v.Gesture().m_dragY};
     const int count = m_penPoints.GetCount();
-    switch (m_gesture.m_toolSubKind) {
+    switch (v.Gesture().m_toolSubKind) {
     case DrawLine:
         dc.drawLine(press.x, press.y, current.x, current.y);
         break;
@@ -170,7 +166,7 @@ void CDrawView::DrawShapeFeedback()
         break;
     case DrawConstrainedLine: {
         int sx = current.x, sy = current.y;
-        SnapPoint(&sx, &sy);
+        v.SnapPoint(&sx, &sy);
         const CClientPoint end = ConstrainLineEnd(press, current, {sx, sy});
         dc.drawLine(press.x, press.y, end.x, end.y);
         break;
@@ -182,7 +178,7 @@ void CDrawView::DrawShapeFeedback()
     case DrawStar:
         if (count <= 2) {
             const double r = std::hypot(current.x - press.x, current.y - press.y);
-            dc.setPen(QPen(ToQColor(m_previewColor), 0, Qt::DotLine));
+            dc.setPen(QPen(ToQColor(v.m_previewColor), 0, Qt::DotLine));
             dc.drawEllipse(QPointF(press.x, press.y), r, r);
         } else {
             dc.drawPolygon(PolygonOf(m_penPoints, count));
@@ -194,14 +190,14 @@ void CDrawView::DrawShapeFeedback()
         dc.drawPolyline(PolygonOf(m_penPoints, count));
         break;
     case DrawPen:
-        DrawPenFigure(dc, PenFeedbackStart(), count, m_gesture.m_dragState != DragIdle);
+        DrawPenFigure(dc, PenFeedbackStart(), count, v.Gesture().m_dragState != DragIdle);
         break;
     case DrawTextBox: {
         // The box is never smaller than a line of text.
-        m_gesture.m_dragX = std::max(m_gesture.m_dragX, m_gesture.m_dragStartX + MinTextBoxSize);
-        m_gesture.m_dragY = std::max(m_gesture.m_dragY, m_gesture.m_dragStartY + MinTextBoxSize);
-        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(m_gesture.m_dragX, press.y), QPoint(m_gesture.m_dragX, m_gesture.m_dragY),
-                                 QPoint(press.x, m_gesture.m_dragY)}));
+        v.Gesture().m_dragX = std::max(v.Gesture().m_dragX, v.Gesture().m_dragStartX + MinTextBoxSize);
+        v.Gesture().m_dragY = std::max(v.Gesture().m_dragY, v.Gesture().m_dragStartY + MinTextBoxSize);
+        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(v.Gesture().m_dragX, press.y), QPoint(v.Gesture().m_dragX, v.Gesture().m_dragY),
+                                 QPoint(press.x, v.Gesture().m_dragY)}));
         break;
     }
     default:
@@ -209,19 +205,20 @@ void CDrawView::DrawShapeFeedback()
     }
 }
 
-void CDrawView::TrackShapeDrag(int x, int y)
+void CDrawingTool::TrackShapeDrag(int x, int y)
 {
-    if (m_gesture.m_toolType != ToolDrawing) {
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+    CDrawView& v = m_view;
+    if (v.Gesture().m_toolType != ToolDrawing) {
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         return;
     }
     DrawShapeFeedback();
     const int count = m_penPoints.GetCount();
-    switch (m_gesture.m_toolSubKind) {
+    switch (v.Gesture().m_toolSubKind) {
     case DrawPencil: {
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count >= 2) {
             // A point in line with the last two replaces the last.
             const CPointD& a = m_penPoints.GetPoint(count - 2);
@@ -235,66 +232,67 @@ void CDrawView::TrackShapeDrag(int x, int y)
         break;
     }
     case DrawHorizontalRun:
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count > 0)
             m_penPoints.SetPoint(count - 1, x, m_penPoints.GetPoint(count - 1).y);
         break;
     case DrawVerticalRun:
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count > 0)
             m_penPoints.SetPoint(count - 1, m_penPoints.GetPoint(count - 1).x, y);
         break;
     case DrawPen:
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         m_penPath.Move(x, y);
-        m_gesture.m_dragState = m_penPath.GetDragState();
+        v.Gesture().m_dragState = m_penPath.GetDragState();
         break;
     case DrawPolygon:
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
-        if (x == m_gesture.m_dragStartX && y == m_gesture.m_dragStartY) {
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
+        if (x == v.Gesture().m_dragStartX && y == v.Gesture().m_dragStartY) {
             m_penPoints.SetCount(0);
         } else {
             std::vector<CPointD> vertices;
-            ComputeRegularPolygon(vertices, m_gesture.m_dragStartX, m_gesture.m_dragStartY, x, y, m_polygonSides);
+            ComputeRegularPolygon(vertices, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, x, y, m_polygonSides);
             m_penPoints.Replace(vertices);
         }
         break;
     case DrawStar:
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         if (count > 2) {
-            const long long dx = x - m_gesture.m_dragStartX, dy = y - m_gesture.m_dragStartY;
-            const long long sx = m_starPointX - m_gesture.m_dragStartX, sy = m_starPointY - m_gesture.m_dragStartY;
+            const long long dx = x - v.Gesture().m_dragStartX, dy = y - v.Gesture().m_dragStartY;
+            const long long sx = m_starPointX - v.Gesture().m_dragStartX, sy = m_starPointY - v.Gesture().m_dragStartY;
             if (dx * dx + dy * dy != sx * sx + sy * sy) {
                 std::vector<CPointD> vertices;
-                ComputeStarPolygon(vertices, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_starPointX, m_starPointY, x, y,
+                ComputeStarPolygon(vertices, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, m_starPointX, m_starPointY, x, y,
                                    m_starPoints);
                 m_penPoints.Replace(vertices);
             }
         }
         break;
     default:
-        m_gesture.m_dragX = x;
-        m_gesture.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         break;
     }
     DrawShapeFeedback();
-    ShowFeedback();
+    v.ShowFeedback();
 }
 
-void CDrawView::ApplyShift(bool held)
+void CDrawingTool::ApplyShift(bool held)
 {
+    CDrawView& v = m_view;
     static constexpr int kinds[][2] = {
         {DrawOval, DrawCircle}, {DrawRectangle, DrawSquare}, {DrawLine, DrawConstrainedLine}};
-    const bool pencil = m_gesture.m_toolSubKind == DrawPencil;
-    const bool run = m_gesture.m_toolSubKind == DrawHorizontalRun || m_gesture.m_toolSubKind == DrawVerticalRun;
-    int next = m_gesture.m_toolSubKind;
+    const bool pencil = v.Gesture().m_toolSubKind == DrawPencil;
+    const bool run = v.Gesture().m_toolSubKind == DrawHorizontalRun || v.Gesture().m_toolSubKind == DrawVerticalRun;
+    int next = v.Gesture().m_toolSubKind;
     for (const auto& k : kinds)
-        if (m_gesture.m_toolSubKind == k[held ? 0 : 1])
+        if (v.Gesture().m_toolSubKind == k[held ? 0 : 1])
             next = k[held ? 1 : 0];
     if (held && pencil) {
         next = DrawHorizontalRun;
@@ -314,96 +312,88 @@ void CDrawView::ApplyShift(bool held)
     } else if (!held && run) {
         next = DrawPencil;
     }
-    if (next == m_gesture.m_toolSubKind)
+    if (next == v.Gesture().m_toolSubKind)
         return;
     DrawShapeFeedback();
-    m_gesture.m_toolSubKind = next;
+    v.Gesture().m_toolSubKind = next;
     // The pencil buffer grows on demand, so the run's extra point always fits.
     if (held && pencil && m_penPoints.GetCount() > 0) {
         const CPointD last = m_penPoints.GetPoint(m_penPoints.GetCount() - 1);
         m_penPoints.AppendGrowing(last.x, last.y);
     } else if (!held && run) {
-        m_penPoints.AppendGrowing(m_gesture.m_dragX, m_gesture.m_dragY);
+        m_penPoints.AppendGrowing(v.Gesture().m_dragX, v.Gesture().m_dragY);
     }
     DrawShapeFeedback();
-    ShowFeedback();
+    v.ShowFeedback();
 }
 
-void CDrawView::CommitShapeDrag()
+void CDrawingTool::CommitShapeDrag()
 {
-    if (!m_gesture.m_commitOnEnd)
+    CDrawView& v = m_view;
+    if (!v.Gesture().m_commitOnEnd)
         return;
     CDrawingGesture gesture;
-    gesture.subKind = m_gesture.m_toolSubKind;
-    gesture.press = {m_gesture.m_dragStartX, m_gesture.m_dragStartY};
-    gesture.current = {m_gesture.m_dragX, m_gesture.m_dragY};
+    gesture.subKind = v.Gesture().m_toolSubKind;
+    gesture.press = {v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
+    gesture.current = {v.Gesture().m_dragX, v.Gesture().m_dragY};
     gesture.snapped = gesture.current;
-    SnapPoint(&gesture.snapped.x, &gesture.snapped.y);
+    v.SnapPoint(&gesture.snapped.x, &gesture.snapped.y);
     gesture.points = &m_penPoints;
     gesture.cornerRadius = m_cornerRadius;
-    gesture.drawingMode = m_drawMode;
-    GetViewport(&gesture.viewport);
+    gesture.drawingMode = v.GetDrawMode();
+    v.GetViewport(&gesture.viewport);
     m_drawnElement = ::CommitShapeDrag(gesture);
 }
 
-void CDrawView::ReleasePenSegment(int x, int y)
+void CDrawingTool::ReleasePenSegment(int x, int y)
 {
+    CDrawView& v = m_view;
     DrawShapeFeedback();
     const int from = PenFeedbackStart();
     m_penPath.Release(x, y);
-    m_gesture.m_dragState = m_penPath.GetDragState();
-    m_gesture.m_dragX = x;
-    m_gesture.m_dragY = y;
-    {
-        // The placed segment is drawn once and stays.
-        CSurfaceDC dc(m_surface.Image());
-        BeginPreview(dc, m_previewColor, Qt::SolidLine);
-        DrawPenFigure(dc, from, m_penPoints.GetCount() - 1, false);
-    }
-    m_feedbackDirty |= FeedbackBounds() | BoxOf({m_gesture.m_dragStartX, m_gesture.m_dragStartY}, {x, y});
+    v.Gesture().m_dragState = m_penPath.GetDragState();
+    v.Gesture().m_dragX = x;
+    v.Gesture().m_dragY = y;
+    // The placed segment is drawn once and stays.
+    DrawPlacedPenSegments(from, m_penPoints.GetCount() - 1);
+    v.AddFeedbackArea(FeedbackBounds() | BoxOf({v.Gesture().m_dragStartX, v.Gesture().m_dragStartY}, {x, y}));
     DrawShapeFeedback();
-    ShowFeedback();
+    v.ShowFeedback();
 }
 
-void CDrawView::BeginTextBoxDrag(int x, int y)
+void CDrawingTool::BeginTextBoxDrag(int x, int y)
 {
+    CDrawView& v = m_view;
     m_penPoints.SetCount(0);
     m_penPoints.SetPoint(0, x, y);
     m_penPoints.SetPoint(1, x, y);
     m_penPoints.SetCount(2);
-    m_previewColor = 0;
-    m_previewStyle = Qt::DotLine;
-    m_gesture.m_dragStartX = m_gesture.m_dragX = x;
-    m_gesture.m_dragStartY = m_gesture.m_dragY = y;
-    m_gesture.m_dragging = true;
-    m_gesture.m_commitOnEnd = true;
+    v.m_previewColor = 0;
+    v.m_previewStyle = Qt::DotLine;
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
+    v.Gesture().m_dragging = true;
+    v.Gesture().m_commitOnEnd = true;
     ClearSelection();
     DrawShapeFeedback();
-    ShowFeedback();
+    v.ShowFeedback();
 }
 
-void CDrawView::EndTextBoxDrag()
+void CDrawingTool::EndTextBoxDrag()
 {
-    if (m_gesture.m_dragging) {
-        DrawShapeFeedback();
-        ShowFeedback();
-    }
-    m_gesture.m_dragging = false;
-    m_gesture.m_commitOnEnd = false;
+    EraseDragFeedback();
+    m_view.Gesture().m_commitOnEnd = false;
 }
 
-void CDrawView::RedrawPenPath()
+void CDrawingTool::RedrawPenPath()
 {
-    if (m_gesture.m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
+    CDrawView& v = m_view;
+    if (v.Gesture().m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
         return;
-    {
-        // The finished segments, then the one in progress as the moves
-        // erase it.
-        CSurfaceDC dc(m_surface.Image());
-        BeginPreview(dc, m_previewColor, Qt::SolidLine);
-        DrawPenFigure(dc, 0, PenFeedbackStart(), false);
-    }
-    m_feedbackDirty = rect();
+    // The finished segments, then the one in progress as the moves erase
+    // it.
+    DrawPlacedPenSegments(0, PenFeedbackStart());
+    v.AddFeedbackArea(v.rect());
     DrawShapeFeedback();
-    ShowFeedback();
+    v.ShowFeedback();
 }

@@ -283,7 +283,7 @@ TEST_F(PaintTools, TheFillToolsLeaveAGroupsShapesAlone)
     DragTo(150, 150, 250, 150);
     UseTool(ToolFillTransform);
     Click(200, 150);
-    EXPECT_FALSE(m_view->m_fillTarget) << "no handles on a group";
+    EXPECT_FALSE(m_view->GetPaintTool().GetFillTarget()) << "no handles on a group";
     DragTo(300, 150, 350, 150);
     const CShapeModel* inner = FindShape(shapeId);
     ASSERT_TRUE(inner);
@@ -378,7 +378,7 @@ protected:
         CElementInst* element = Rectangle(100, top, 300, top + 100);
         UseTool(ToolFillTransform);
         Click(200, top + 50);
-        EXPECT_TRUE(m_view->m_fillTarget);
+        EXPECT_TRUE(m_view->GetPaintTool().GetFillTarget());
         return element;
     }
     static const CFillGeometry& Geometry(const CElementInst* element) { return ShapeOf(element)->m_fillGeometry; }
@@ -415,8 +415,8 @@ TEST_F(FillTransform, LinearHandlesMoveScaleAndRotateTheGradient)
         EXPECT_EQ(Steps(198), before + 1);
         // The handles follow the fill after the repaint.
         const QPoint end = At(200 + c.endX, cy + c.endY);
-        EXPECT_NEAR(m_view->m_fillHandles.Slot(0).x, end.x(), 1);
-        EXPECT_NEAR(m_view->m_fillHandles.Slot(0).y, end.y(), 1);
+        EXPECT_NEAR(m_view->GetPaintTool().GetFillHandles().Slot(0).x, end.x(), 1);
+        EXPECT_NEAR(m_view->GetPaintTool().GetFillHandles().Slot(0).y, end.y(), 1);
         top += 110;
         m_view->ClearFillTarget();
     }
@@ -479,7 +479,7 @@ TEST_F(FillTransform, BitmapHandlesMoveScaleAndRotateTheBitmap)
         Rebuild();
         UseTool(ToolFillTransform);
         Click(200, 150);
-        ASSERT_TRUE(m_view->m_fillTarget);
+        ASSERT_TRUE(m_view->GetPaintTool().GetFillTarget());
         DragTo(200 + c.x0, 150 + c.y0, 200 + c.x1, 150 + c.y1);
         EXPECT_EQ(shape->m_bitmapMatrixOn != 0, c.matrix);
         // The box as the stage places it from the fill's centre and matrix.
@@ -519,7 +519,7 @@ TEST_F(FillTransform, TheCursorTellsFillsAndHandlesApart)
     }
     // A solid fill leaves no target and shows no handles.
     Click(200, 350);
-    EXPECT_FALSE(m_view->m_fillTarget);
+    EXPECT_FALSE(m_view->GetPaintTool().GetFillTarget());
 }
 
 TEST(FillEdits, TheLinearGradientTakesItsRotationFromTheAxis)

@@ -182,11 +182,11 @@ protected:
     // The handles' element selected and nudged: the handles go with it.
     void NudgeFillTarget(Qt::Key key)
     {
-        const CDisplayItem* target = m_view->m_fillTarget;
+        const CDisplayItem* target = m_view->GetPaintTool().GetFillTarget();
         ASSERT_TRUE(target);
         SelectElements(target->m_layerId, target->m_frame, &target->m_elementId, 1);
         m_view->OnKeyDown(key, Qt::NoModifier);
-        EXPECT_TRUE(m_view->m_fillTarget);
+        EXPECT_TRUE(m_view->GetPaintTool().GetFillTarget());
     }
 
     // The picture after each step against a full repaint, and the steps
@@ -388,7 +388,7 @@ TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
         // No selection frame covers the handles that stand out of it.
         {"the fill's element moved without its frame",
          [&] {
-             const CDisplayItem* target = m_view->m_fillTarget;
+             const CDisplayItem* target = m_view->GetPaintTool().GetFillTarget();
              ASSERT_TRUE(target);
              for (CElementInst* e : m_elements)
                  if (e->m_elementId == target->m_elementId && e->m_layerId == target->m_layerId) {

@@ -65,10 +65,10 @@ protected:
     int Press(int x, int y)
     {
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(x, y));
-        const int kind = m_view->m_rulerDrag;
-        m_view->m_rulerDrag = 0;
+        const int kind = m_view->GetRulerDrag().GetKind();
+        m_view->GetRulerDrag().SetKind(0);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(x, y));
-        m_view->m_rulerDrag = kind;
+        m_view->GetRulerDrag().SetKind(kind);
         return kind;
     }
 
@@ -109,17 +109,17 @@ TEST_F(RulerDrag, APressGrabsTheMarkUnderItAndHoveringOnlySetsTheCursor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_view->m_rulerDrag = 0;
+        m_view->GetRulerDrag().SetKind(0);
         EXPECT_EQ(m_view->HitRulerMarks(c.x, c.y), c.kind);
-        EXPECT_EQ(m_view->m_rulerDrag, 0) << "hovering starts no drag";
+        EXPECT_EQ(m_view->GetRulerDrag().GetKind(), 0) << "hovering starts no drag";
         EXPECT_EQ(m_view->cursor().shape(), c.cursor);
         EXPECT_EQ(Press(c.x, c.y), c.kind);
-        EXPECT_EQ(m_view->m_rulerDrag, c.kind);
+        EXPECT_EQ(m_view->GetRulerDrag().GetKind(), c.kind);
     }
     Press(343, 150);
-    EXPECT_EQ(m_view->m_rulerGuideX, 2000) << "the grabbed guide";
+    EXPECT_EQ(m_view->GetRulerDrag().GetGuideX(), 2000) << "the grabbed guide";
     Press(10, 300);
-    EXPECT_EQ(m_view->m_rulerGuideX, 0) << "a new guide";
+    EXPECT_EQ(m_view->GetRulerDrag().GetGuideX(), 0) << "a new guide";
 }
 
 TEST_F(RulerDrag, AStageSizeDragStoresTheSizeWithinOneAnd2880Units)
@@ -144,11 +144,11 @@ TEST_F(RulerDrag, AStageSizeDragStoresTheSizeWithinOneAnd2880Units)
         m_steps.clear();
         ASSERT_EQ(Press(c.kind == 3 ? 300 : 542, c.kind == 2 ? 200 : 412), c.kind);
         m_view->TrackRulerDrag(400, 300);
-        EXPECT_EQ(m_view->m_rulerDrag, c.kind * 10);
+        EXPECT_EQ(m_view->GetRulerDrag().GetKind(), c.kind * 10);
         WholePaintWatch paint(m_view.get());
         m_view->EndRulerDrag(c.x, c.y);
         EXPECT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000)) << "the stage repaints at its new size";
-        EXPECT_EQ(m_view->m_rulerDrag, 0);
+        EXPECT_EQ(m_view->GetRulerDrag().GetKind(), 0);
         EXPECT_EQ(m_movie->m_stageWidth, c.width);
         EXPECT_EQ(m_movie->m_stageHeight, c.height);
         EXPECT_EQ(m_movie->m_frameRate, 12.0f);
@@ -201,7 +201,7 @@ TEST_F(RulerDrag, GuidesAreAddedMovedOrLeftWhereTheyWere)
         m_view->TrackRulerDrag(300, 300);
         m_view->EndRulerDrag(c.releaseX, c.releaseY);
         EXPECT_EQ(SceneGuides(), c.after);
-        EXPECT_EQ(m_view->m_rulerDrag, 0);
+        EXPECT_EQ(m_view->GetRulerDrag().GetKind(), 0);
     }
     EXPECT_TRUE(m_steps.empty()) << "guides are not undo steps";
 }
@@ -210,11 +210,11 @@ TEST_F(RulerDrag, AGuideFromTheRulerShowsOnlyOnceTheMouseLeftBothRulers)
 {
     ASSERT_EQ(Press(300, 10), 5);
     m_view->TrackRulerDrag(300, 15);
-    EXPECT_EQ(m_view->m_rulerDrag, 5);
+    EXPECT_EQ(m_view->GetRulerDrag().GetKind(), 5);
     m_view->TrackRulerDrag(10, 200);
-    EXPECT_EQ(m_view->m_rulerDrag, 5);
+    EXPECT_EQ(m_view->GetRulerDrag().GetKind(), 5);
     m_view->TrackRulerDrag(300, 200);
-    EXPECT_EQ(m_view->m_rulerDrag, 50);
+    EXPECT_EQ(m_view->GetRulerDrag().GetKind(), 50);
     m_view->EndRulerDrag(300, 200);
 }
 
@@ -240,7 +240,7 @@ TEST_F(RulerDrag, FeedbackIsDrawnAndErasedWithoutATrace)
         EXPECT_GT(changedInRow(s, before, 250), 100);
         m_view->DrawRulerDragFeedback();
         EXPECT_EQ(s, before);
-        m_view->m_rulerDrag = 0;
+        m_view->GetRulerDrag().SetKind(0);
         m_view->releaseMouse();
     }
 }
@@ -250,11 +250,11 @@ TEST_F(RulerDrag, TheStageSizeLinesStopOneUnitFromTheStageAndPast2880)
     ASSERT_EQ(Press(542, 412), 1);
     m_view->TrackRulerDrag(50, 30);
     // Units 1801 across and 1851 down.
-    EXPECT_EQ(m_view->m_rulerPointX, 143);
-    EXPECT_EQ(m_view->m_rulerPointY, 113);
+    EXPECT_EQ(m_view->GetRulerDrag().GetPointX(), 143);
+    EXPECT_EQ(m_view->GetRulerDrag().GetPointY(), 113);
     m_view->TrackRulerDrag(9000, 9000);
-    EXPECT_EQ(m_view->m_rulerPointX, 640 - 18) << "held in the drawing area";
-    EXPECT_EQ(m_view->m_rulerPointY, 480 - 18);
+    EXPECT_EQ(m_view->GetRulerDrag().GetPointX(), 640 - 18) << "held in the drawing area";
+    EXPECT_EQ(m_view->GetRulerDrag().GetPointY(), 480 - 18);
     m_view->EndRulerDrag(400, 300);
 
     // At 10 % the whole pasteboard shows, centred: a unit u lies at client
@@ -263,8 +263,8 @@ TEST_F(RulerDrag, TheStageSizeLinesStopOneUnitFromTheStageAndPast2880)
     m_view->SetZoomPercent(10);
     ASSERT_EQ(Press(340, 255), 1);
     m_view->TrackRulerDrag(600, 300);
-    EXPECT_EQ(m_view->m_rulerPointX, 588) << "unit 1800 + 2881";
-    EXPECT_EQ(m_view->m_rulerPointY, 300);
+    EXPECT_EQ(m_view->GetRulerDrag().GetPointX(), 588) << "unit 1800 + 2881";
+    EXPECT_EQ(m_view->GetRulerDrag().GetPointY(), 300);
     m_view->EndRulerDrag(600, 300);
     EXPECT_EQ(m_movie->m_stageWidth, 2880);
     EXPECT_EQ(m_movie->m_stageHeight, 750);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -389,7 +390,7 @@ TEST_F(StageInput, APenPressThatCannotFitIsIgnored)
     PickTool('P');
     Click(Client(150, 150));
     // The buffer filled up to where a new segment no longer fits.
-    CPenPointBuffer& points = m_view->m_penPoints;
+    CPenPointBuffer& points = m_view->GetDrawingTool().GetPenPoints();
     const int full = points.GetCapacity() - 2;
     for (int i = 1; i < full; ++i) {
         ASSERT_TRUE(points.SetPoint(i, 150 + i % 7, 150 + i % 5));
@@ -403,6 +404,45 @@ TEST_F(StageInput, APenPressThatCannotFitIsIgnored)
     EXPECT_EQ(points.GetCount(), full) << "the press took no point";
     DoubleClick(Client(320, 330));
     EXPECT_EQ(Elements().size(), 1u) << "the path up to the full buffer is built";
+}
+
+TEST_F(StageInput, AWheelScrollDuringAPenPathDrawsThePathAgain)
+{
+    QApplication::setWheelScrollLines(1);
+    const auto wheel = [this] {
+        const QPointF at(300, 200);
+        QWheelEvent event(at, m_view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    // The pixel on a line against the one four pixels beside it.
+    const auto drawn = [this](QPoint on, QPoint beside) {
+        const QImage& surface = m_view->GetSurface();
+        return surface.pixel(on) != surface.pixel(on + beside);
+    };
+    PickTool('P');
+    const QPoint a(150, 150), b(300, 150), c(300, 300);
+    Click(a);
+    Move(b);
+    Click(b);
+    Move(c);
+    const QPoint placed((a.x() + b.x()) / 2, a.y()), rubber(b.x(), (b.y() + c.y()) / 2);
+    ASSERT_TRUE(drawn(placed, {0, 4}));
+    ASSERT_TRUE(drawn(rubber, {4, 0}));
+    wheel();
+    EXPECT_TRUE(drawn(placed, {0, 4})) << "the placed segment is drawn again";
+    EXPECT_TRUE(drawn(rubber, {4, 0})) << "and the rubber line";
+    Move(QPoint(400, 300));
+    EXPECT_FALSE(drawn(rubber, {4, 0})) << "the next move erases the rubber line it drew";
+    EXPECT_TRUE(drawn(placed, {0, 4}));
+    DoubleClick(QPoint(400, 300));
+    ASSERT_EQ(Elements().size(), 1u);
+    // With the path finished a scroll draws none of it over the stage.
+    PickTool('P');
+    wheel();
+    const QImage scrolled = m_view->GetSurface().copy();
+    m_view->Redraw();
+    EXPECT_TRUE(m_view->GetSurface() == scrolled);
 }
 
 TEST_F(StageInput, APressWithoutAFrameOrOnALockedLayerDrawsNothing)
