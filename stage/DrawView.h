@@ -237,10 +237,7 @@ public:
     bool ResizeSurface() { return m_surface.Resize(size(), devicePixelRatioF()); }
     // The stage area of the client, where feedback may be drawn.
     QRect StageClipRect() const;
-    // The current timeline's viewport; false without a timeline.
-    bool GetViewport(CStageViewport* viewport) const;
     void BackToTransformTool();
-
 
     // Ruler drags (CRulerDrag): the stage's right and bottom edges and its
     // corner (the movie size) and the ruler guides, and the mouse marks in
