@@ -13,13 +13,11 @@
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "model/movie/TimelineIdentity.h"
-#include "model/text/TextClipboard.h"
-#include "model/text/TextEditor.h"
-#include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/PaintPipeline.h"
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
+#include "stage/StageTextSession.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/WindowSurface.h"
@@ -44,7 +42,6 @@ class CMovieFrameBase;
 class CPathContour;
 class CPathSegment;
 class CSelEntry;
-class CStageTextEdit;
 struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
@@ -388,7 +385,8 @@ public:
     CDisplayItem* FillTargetItem() const;
     // The cursor over a handle of the fill target; 0 off its handles.
     int FillHandleCursor(int x, int y) const;
-    // Text editing on the stage
+    // Text editing on the stage: the session owns the open edit; these are
+    // its entry points.
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.
     // A new box (no element) of autoWidth grows with its text from left.
@@ -409,6 +407,7 @@ public:
     // Stores the open text and closes the editor, without an undo step.
     void CommitTextEditor();
     void CommitTextEditorAndIdle();
+    void StoreEditedText();
     // A typed character (keys and input-method text end here).
     void OnChar(char32_t character);
     // The text popup menu and the edit's own undo states.
@@ -418,10 +417,8 @@ public:
     void OnTextDelete();
     void OnTextUndo();
     void OnTextRedo();
-    // The text pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete), each
-    // enabled by its update rule; the caller owns the menu.
-    QMenu* CreateTextMenu();
-    void PopupTextMenu(int x, int y);
+    bool OnUpdateTextUndo() const { return m_textSession.CanUndo(); }
+    bool OnUpdateTextRedo() const { return m_textSession.CanRedo(); }
     // The rich-edit control's commands.
     void OnRichEditUndo();
     void OnRichEditCut();
@@ -429,44 +426,17 @@ public:
     void OnRichEditPaste();
     void OnRichEditClear();
     void OnRichEditSelectAll();
-    // The hidden control the rich-edit commands act on, made when first
-    // needed: most sessions never use it.
-    CStageTextEdit* GetRichEdit();
-    bool OnUpdateTextUndo() const { return m_textEditor && m_textStates.CanUndo(); }
-    bool OnUpdateTextRedo() const { return m_textEditor && m_textStates.CanRedo(); }
-    bool IsEditingExistingText() const { return m_editingExistingText; }
-    const CTextStates& GetTextStates() const { return m_textStates; }
-    // The caret blink; its period is 330 ms after opening, 400 after input.
-    const QTimer& GetCaretTimer() const { return m_caretTimer; }
-    void ReportRefusedCharacters(const CString& message) override;
-    // The clipboard the editor copies to (tests give their own).
-    void SetTextClipboard(CTextClipboard* clipboard) { m_textClipboard = clipboard; }
-    // Input-method and key text, and the press, move and right click while
-    // a text is open.
-    void InsertTypedText(const QString& text);
-    void PressInTextEditor(int x, int y);
-    void TrackTextEditorDrag(int x, int y);
-    void RightClickInTextEditor(int x, int y);
-    // The resized box's outline once: drawing it again erases it.
-    void DrawTextBoxOutline();
-    void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void DrawTextEditor();
     void PushTextState() override;
-    void RestartCaretTimer(int periodMs);
-    void StopCaretTimer();
-    // Stores the text into the movie: the existing text takes the edited
-    // glyphs, a new box becomes a new text element.
-    void StoreEditedText();
-    std::unique_ptr<CTextEditor> m_ownedTextEditor;
-    bool m_editingExistingText = false;
-    CTextStates m_textStates;
-    CTextLocalClip m_localClip;
-    CSystemTextClipboard m_systemClipboard;
-    CTextClipboard* m_textClipboard = &m_systemClipboard;
-    QTimer m_caretTimer;
-    // Owned as a child widget; never shown.
-    CStageTextEdit* m_richEdit = nullptr;
+    void ReportRefusedCharacters(const CString& message) override;
+    CStageTextSession& GetTextSession() { return m_textSession; }
+    const CStageTextSession& GetTextSession() const { return m_textSession; }
     void RegisterTextCommands();
+    // The current timeline's viewport; false without a timeline.
+    bool GetViewport(CStageViewport* viewport) const;
+    // What the window shows, drawn on (feedback, the caret).
+    QImage& SurfaceImage() { return m_surface.Image(); }
+    // Back to the Transform tool unless the tool is kept.
+    void BackToTransformTool();
     // Moves the selection by (dx, dy) units whatever the zoom.
     void NudgeSelection(int dx, int dy);
 
@@ -585,8 +555,6 @@ private:
     void DrawRulersOnSurface();
     CTimelineModel* CurrentTimeline() const;
     CTimelineIdentity CurrentTimelineIdentity() const;
-    // The current timeline's viewport; false without a timeline.
-    bool GetViewport(CStageViewport* viewport) const;
     void StoreViewport(const CStageViewport& viewport);
     // Stores a new zoom or scroll: the next paint renders the background
     // and rebuilds the display.
@@ -635,8 +603,6 @@ private:
     void CompleteDrawing();
     // A finished pen path: the playhead's frame becomes a keyframe first.
     void CompletePenPath();
-    void BackToTransformTool();
-    bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
     void EndZoomClick(double factor);
     // The tooltip of an element by its reference kind and symbol name.
@@ -707,6 +673,7 @@ private:
     // What drag feedback drew on the surface since it was last shown.
     QRect m_feedbackDirty;
     CString m_programFolder;
+    CStageTextSession m_textSession{*this};
     void ShowTip();
     QLabel* m_tipWindow = nullptr;
     QTimer m_tipTimer;

@@ -94,7 +94,7 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
     OnKeyDown(event->key(), event->modifiers());
     // Typed characters go to the text being edited; Ctrl chords are keys.
     if (m_textEditor && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier))
-        InsertTypedText(event->text());
+        m_textSession.InsertTypedText(event->text());
     event->accept();
 }
 
@@ -203,7 +203,7 @@ void CDrawView::OnRButtonDown(int x, int y)
     HideTip();
     StopPlayback();
     if (m_textEditor) {
-        RightClickInTextEditor(x, y);
+        m_textSession.RightClick(x, y);
         return;
     }
     if (!m_dragging)
@@ -255,7 +255,7 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!m_dragging)
         ReadCurrentTool();
     if (m_textEditor && key != Qt::Key_Escape) {
-        OnTextKeyDown(key, modifiers);
+        m_textSession.OnKeyDown(key, modifiers);
         return;
     }
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;

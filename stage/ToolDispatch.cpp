@@ -93,7 +93,7 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
     m_dragState = DragIdle;
     m_pressedItem = nullptr;
     if (m_textEditor) {
-        PressInTextEditor(x, y);
+        m_textSession.PressInEditor(x, y);
         return;
     }
     if (!CanUseToolOnLayer(m_toolType))
@@ -133,7 +133,7 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
         HideTip();
-        TrackTextEditorDrag(x, y);
+        m_textSession.TrackDrag(x, y);
         return;
     }
     if (!m_dragging) {
@@ -276,7 +276,7 @@ void CDrawView::FinishDrag(int x, int y)
     }
     if (m_textEditor) {
         if (m_dragState == DragTextSelection)
-            RestartCaretTimer(400);
+            m_textSession.RestartCaretTimer(400);
         m_dragState = DragIdle;
         return;
     }
