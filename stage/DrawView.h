@@ -404,7 +404,9 @@ public:
     bool EndTextEditing() override;
     // The same, keeping the tool: another one is being chosen.
     bool EndTextEditingForTool() override;
-    // Stores the open text and closes the editor, without an undo step.
+    // Stores the open text and closes the editor, without an undo step;
+    // the second then ends the drag state (the edit's ends with a step, a
+    // tool chosen among them, go through it).
     void CommitTextEditor();
     void CommitTextEditorAndIdle();
     void StoreEditedText();

@@ -5,6 +5,7 @@
 #include "stage/DrawView.h"
 
 #include "platform/MessageBox.h"
+#include "stage/StageInput.h"
 #include "stage/StageTextEdit.h"
 #include "stage/TextCommandIds.h"
 
@@ -60,7 +61,8 @@ void CDrawView::CommitTextEditor()
 
 void CDrawView::CommitTextEditorAndIdle()
 {
-    m_textSession.CommitAndIdle();
+    CommitTextEditor();
+    m_dragState = DragIdle;
 }
 
 void CDrawView::StoreEditedText()

@@ -207,12 +207,6 @@ void CStageTextSession::Commit()
     m_view.setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-void CStageTextSession::CommitAndIdle()
-{
-    Commit();
-    m_view.m_dragState = DragIdle;
-}
-
 bool CStageTextSession::Finish(bool backToTransform)
 {
     if (!Editor())
@@ -220,7 +214,7 @@ bool CStageTextSession::Finish(bool backToTransform)
     const bool existing = m_editingExistingText;
     {
         CEditScope scope(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
-        CommitAndIdle();
+        m_view.CommitTextEditorAndIdle();
         scope.Changed(EditRefresh::Timeline);
         if (backToTransform)
             m_view.BackToTransformTool();

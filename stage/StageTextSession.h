@@ -38,10 +38,8 @@ public:
     // Stores the open text with its undo step, back to the Transform tool
     // (unless kept) when asked; false when none was open.
     bool Finish(bool backToTransform);
-    // Stores the open text and closes the editor, without an undo step;
-    // the second also ends any drag state.
+    // Stores the open text and closes the editor, without an undo step.
     void Commit();
-    void CommitAndIdle();
     // Stores the text into the movie: the existing text takes the edited
     // glyphs, a new box becomes a new text element.
     void StoreEditedText();
