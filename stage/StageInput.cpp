@@ -341,21 +341,6 @@ void CDrawView::OnKeyUp(int key)
         tool->Shift(false);
 }
 
-void CDrawView::OnEditSelectAll()
-{
-    EndTextEditing();
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    m_primaryEntry = SelectAllOnStage();
-    SetSelectedFrame(-1);
-    SelectCurrentLayerRow();
-    RedrawLayers();
-    RedrawTimeline();
-    RedrawStage(true);
-    SetActionContext(3);
-}
-
 void CDrawView::PressToolButton(int button)
 {
     if (m_dragging)
