@@ -146,9 +146,9 @@ bool ShowEditedTimeline(CTimelineModel* timeline)
     CEditScope scope(UNDO_CAPTION_SHOW_TIMELINE);
     scope.Changed(EditRefresh::Scenes | EditRefresh::Layers | EditRefresh::Timeline);
     if (CStageViewBase* stage = GetCurrentStageView()) {
-        stage->m_fitted = false;
-        stage->m_rebuildDisplay = true;
-        stage->m_backgroundMode = 3;
+        stage->PaintState().m_fitted = false;
+        stage->PaintState().m_rebuildDisplay = true;
+        stage->PaintState().m_backgroundMode = 3;
     }
     if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
         CString zoom;

@@ -141,7 +141,7 @@ bool ModifyBreakApart()
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
     if (!ids.empty()) {
         if (CStageViewBase* stage = GetCurrentStageView())
-            stage->m_rebuildDisplay = true;
+            stage->PaintState().m_rebuildDisplay = true;
         SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
     }
     InvalidateCurrentTimeline();
@@ -160,7 +160,7 @@ bool NudgeSelectedElements(int dx, int dy)
     MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
     scope.Changed(EditRefresh::Timeline);
     if (CStageViewBase* stage = GetCurrentStageView())
-        stage->m_rebuildDisplay = true;
+        stage->PaintState().m_rebuildDisplay = true;
     EnsureKeyFrameAtPlayhead();
     RedrawStage(false);
     UpdateTransformPaneValues();

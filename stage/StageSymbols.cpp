@@ -46,7 +46,7 @@ void CDrawView::EditSymbolOfItem(CDisplayItem* item)
     CLayerModel* layer = timeline->FindLayer(item->m_layerId);
     CFrameModel* frame = layer ? layer->GetFrame(item->m_frame) : nullptr;
     const CItemRef ref(movie, timeline, layer, frame, FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId));
-    m_pressedItem = nullptr;
+    m_gesture.m_pressedItem = nullptr;
     ShowTimeline(EditItemRefSymbol(&ref));
 }
 

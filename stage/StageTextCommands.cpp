@@ -62,7 +62,7 @@ void CDrawView::CommitTextEditor()
 void CDrawView::CommitTextEditorAndIdle()
 {
     CommitTextEditor();
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::StoreEditedText()

@@ -125,7 +125,7 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
         editor->CollapseSelection(editor->GetCaret());
     }
     m_ownedTextEditor = std::move(editor);
-    m_view.m_textEditor = m_ownedTextEditor.get();
+    m_view.SetTextEditor(m_ownedTextEditor.get());
 
     m_textStates.Clear();
     m_textStates.Push(*Editor());
@@ -185,7 +185,7 @@ void CStageTextSession::StoreEditedText()
             selected->m_instanceName = editor.m_instanceName;
         RebuildMovieExplorer();
     }
-    m_view.m_rebuildDisplay = true;
+    m_view.PaintState().m_rebuildDisplay = true;
     if (selected && timeline) {
         timeline->ClearSelection();
         timeline->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
@@ -201,7 +201,7 @@ void CStageTextSession::Commit()
     if (Editor()->IsCaretShown())
         Editor()->DrawCaret(true);
     StoreEditedText();
-    m_view.m_textEditor = nullptr;
+    m_view.SetTextEditor(nullptr);
     m_ownedTextEditor.reset();
     m_textStates.Clear();
     m_view.setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -286,7 +286,7 @@ void CStageTextSession::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void CStageTextSession::PressInEditor(int x, int y)
 {
-    m_view.m_dragState = DragTextSelection;
+    m_view.Gesture().m_dragState = DragTextSelection;
     StopCaretTimer();
     if (Editor()->IsCaretShown())
         Editor()->DrawCaret(true);
@@ -302,8 +302,8 @@ void CStageTextSession::PressInEditor(int x, int y)
         // The width is the user's from now on.
         Editor()->m_autoWidth = false;
         m_view.SetStageCursor(CursorTextBoxResize);
-        m_view.m_dragState = DragTextBoxResize;
-        m_view.m_dragging = true;
+        m_view.Gesture().m_dragState = DragTextBoxResize;
+        m_view.Gesture().m_dragging = true;
         DrawBoxOutline();
         return;
     default:
@@ -315,7 +315,7 @@ void CStageTextSession::PressInEditor(int x, int y)
 void CStageTextSession::TrackDrag(int x, int y)
 {
     int localX = 0, localY = 0;
-    if (m_view.m_dragState == DragTextSelection) {
+    if (m_view.Gesture().m_dragState == DragTextSelection) {
         const CTextPos end = Editor()->GetSelectionEnd();
         if (Editor()->HitTestBox(x, y, &localX, &localY) != 1)
             return;
@@ -327,7 +327,7 @@ void CStageTextSession::TrackDrag(int x, int y)
         Editor()->UpdatePanelFromCaret();
         PushState();
         DrawEditor();
-    } else if (m_view.m_dragState == DragTextBoxResize) {
+    } else if (m_view.Gesture().m_dragState == DragTextBoxResize) {
         Editor()->ScreenToLocal(x, y, &localX, &localY);
         if (localX < Editor()->m_boxLeft || localY < Editor()->m_boxTop)
             return;
@@ -416,7 +416,7 @@ void CStageTextSession::Redo()
 
 CTextEditor* CStageTextSession::Editor() const
 {
-    return m_view.m_textEditor;
+    return m_view.GetTextEditor();
 }
 
 QMenu* CStageTextSession::CreateMenu()
