@@ -3,7 +3,8 @@
 // Cut, copy, paste and delete of the elements selected on the stage, through
 // the workspace's element clipboard, and the clean-up of shapes that no
 // keyframe shows any more. They change the model and repaint the stage; the
-// stage's commands refresh the panes and record the undo step.
+// Edit commands (ElementEditCommands.h) refresh the panes and record the
+// undo step.
 
 // Copies the selected elements, back to front, with everything they show,
 // into the workspace's element clipboard. The clipboard is replaced only by

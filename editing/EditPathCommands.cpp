@@ -1,6 +1,7 @@
 #include "editing/EditPathCommands.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
@@ -10,6 +11,8 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/String.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -133,4 +136,26 @@ void EditLibrarySymbol(int libraryId, int itemKind)
     RedrawLayers();
     RedrawTimeline();
     RedrawStageAll(true);
+}
+
+bool ShowEditedTimeline(CTimelineModel* timeline)
+{
+    if (!timeline)
+        return false;
+    // Going into a symbol is a step of its own: undo comes back out.
+    CEditScope scope(UNDO_CAPTION_SHOW_TIMELINE);
+    scope.Changed(EditRefresh::Scenes | EditRefresh::Layers | EditRefresh::Timeline);
+    if (CStageViewBase* stage = GetCurrentStageView()) {
+        stage->PaintState().m_fitted = false;
+        stage->PaintState().m_rebuildDisplay = true;
+        stage->PaintState().m_backgroundMode = 3;
+    }
+    if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
+        CString zoom;
+        zoom.Format("%d%%", static_cast<int>(timeline->m_zoom * 100));
+        bar->SetZoomText(zoom.GetString());
+    }
+    InvalidateCurrentTimeline();
+    RedrawStage(false);
+    return true;
 }

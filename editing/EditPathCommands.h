@@ -24,3 +24,6 @@ CTimelineModel* EditItemRefSymbol(const CItemRef* ref);
 CTimelineModel* EditSymbolInPlace();
 // Opens the library symbol (library id) as the only level after the scene.
 void EditLibrarySymbol(int libraryId, int itemKind);
+// The timeline that became current is shown on the stage, fitted anew and
+// rebuilt, as an undo step of its own (undo comes back out); false for null.
+bool ShowEditedTimeline(CTimelineModel* timeline);

@@ -12,6 +12,8 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/ItemRef.h"
+#include "model/movie/ItemRefList.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
@@ -300,4 +302,56 @@ void CreateSymbol(int elementKind, const CString& name, int folderId)
     RebuildMovieExplorer();
     RefreshLibraryPane();
     scope.Changed();
+}
+
+bool IsOneSymbolSelected()
+{
+    const CSelEntry* head = GetSelectionList();
+    if (!head || head->GetNext())
+        return false;
+    const CElementInst* element = GetSelectionEntryElement(head);
+    return element && !element->IsShape();
+}
+
+bool CanReplaceSymbol()
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    return movie && movie->GetLibrarySymbols().GetCount() >= 2 && IsOneSymbolSelected();
+}
+
+bool CanEditSymbol()
+{
+    const CSelEntry* entry = GetSelectionList();
+    if (!entry || entry->GetNext())
+        return false;
+    const CElementInst* element = GetSelectionEntryElement(entry);
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    const int kind = ref ? ref->m_kind : 0;
+    return kind != 0 && kind != CElementRef::Shape && kind != CElementRef::Sound && kind != CElementRef::Bitmap;
+}
+
+void LocateSelectionInLibrary()
+{
+    const CElementInst* element = GetPrimarySelectedElement();
+    const CElementInst* symbol = element ? FindLibrarySymbolFor(*element) : nullptr;
+    CLibraryPaneBase* library = GetEditingPanes().library;
+    if (symbol && symbol->GetFirstRef() && library)
+        library->SelectItem(symbol->GetFirstRef()->m_kind, symbol->m_elementId);
+}
+
+bool AddPrimarySelectedInstance(CItemRefList* instances)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    CTimelineModel* timeline = GetCurrentTimeline();
+    const CSelEntry* primary = GetSelectionList();
+    while (primary && !primary->m_primary)
+        primary = primary->GetNext();
+    CElementInst* element = primary ? GetSelectionEntryElement(primary) : nullptr;
+    if (!movie || !timeline || !element)
+        return false;
+    // The instance is addressed where it was selected: the current layer's
+    // playhead unless the selection lies elsewhere.
+    const CLayerModel* layer = timeline->FindLayer(primary->m_layerId);
+    instances->AddTail(CItemRef(movie, timeline, layer, layer ? layer->GetFrame(primary->m_frame) : nullptr, element));
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CElementInst;
+class CItemRefList;
 
 // Stores the entry in the library (with a unique name) and refreshes the
 // Library pane; its library id, -1 without a movie.
@@ -34,3 +35,16 @@ int WrapSelectionInSymbol(int elementKind, const CString& name);
 // A new empty symbol in the library folder (0: the top level), opened for
 // editing as the only level after the scene; one undo step.
 void CreateSymbol(int elementKind, const CString& name, int folderId = 0);
+
+// Exactly one element is selected and it is not a plain shape (Locate in
+// Library); Replace Symbol needs that and two library symbols or more.
+bool IsOneSymbolSelected();
+bool CanReplaceSymbol();
+// Edit...: one selected element, neither a shape nor a sound nor a bitmap.
+bool CanEditSymbol();
+// The primary selected instance's library symbol becomes the Library
+// pane's selection.
+void LocateSelectionInLibrary();
+// Appends the primary selected instance, addressed where it was selected
+// (its layer and frame); false when none resolves.
+bool AddPrimarySelectedInstance(CItemRefList* instances);

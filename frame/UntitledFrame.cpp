@@ -245,7 +245,8 @@ void CUntitledFrame::AddCommandHandlers()
             ui.SetText(StepLabel(GetMovieDocument(), IDS_UNDO_STEP, ui.m_enabled ? 0 : -1));
             return;
         }
-        const int edit = m_stage->IsEditingExistingText() ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT;
+        const int edit
+            = m_stage->GetTextSession().IsEditingExistingText() ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT;
         ui.SetText(StepLabelFor(IDS_UNDO_STEP, CHistoryFile::CaptionText(edit)));
     });
     OnUpdateCommand(ID_EDIT_REDO_STEP, [this, canRedo](CCmdUI& ui) {

@@ -12,9 +12,6 @@
 #include "editing/MovieCommandIds.h"
 #include "editing/ToolCommands.h"
 #include "model/movie/TimelineIdentity.h"
-#include "model/text/TextClipboard.h"
-#include "model/text/TextEditor.h"
-#include "model/text/TextStates.h"
 #include "platform/ui/Frames.h"
 #include "stage/DrawingTool.h"
 #include "stage/PaintPipeline.h"
@@ -24,6 +21,7 @@
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageInput.h"
+#include "stage/StageTextSession.h"
 #include "stage/StageTips.h"
 #include "stage/StageTool.h"
 #include "stage/StageViewport.h"
@@ -48,7 +46,6 @@ class CMovieFrameBase;
 class CPathContour;
 class CPathSegment;
 class CSelEntry;
-class CStageTextEdit;
 struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
@@ -333,7 +330,8 @@ public:
     void ReturnToPreviousTool() { m_paintTool->ReturnToPreviousTool(); }
     void BuildFillHandles() { m_paintTool->BuildFillHandles(); }
     void DrawFillHandles() { m_paintTool->DrawFillHandles(); }
-    // Text editing on the stage
+    // Text editing on the stage: the session owns the open edit; these are
+    // its entry points.
     // An editor on the text the element shows, or (null element) on a new
     // box given in client pixels; true when an editor is open afterwards.
     // A new box (no element) of autoWidth grows with its text from left.
@@ -351,9 +349,12 @@ public:
     bool EndTextEditing() override;
     // The same, keeping the tool: another one is being chosen.
     bool EndTextEditingForTool() override;
-    // Stores the open text and closes the editor, without an undo step.
+    // Stores the open text and closes the editor, without an undo step;
+    // the second then ends the drag state (the edit's ends with a step, a
+    // tool chosen among them, go through it).
     void CommitTextEditor();
     void CommitTextEditorAndIdle();
+    void StoreEditedText();
     // A typed character (keys and input-method text end here).
     void OnChar(char32_t character);
     // The text popup menu and the edit's own undo states.
@@ -363,10 +364,8 @@ public:
     void OnTextDelete();
     void OnTextUndo();
     void OnTextRedo();
-    // The text pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete), each
-    // enabled by its update rule; the caller owns the menu.
-    QMenu* CreateTextMenu();
-    void PopupTextMenu(int x, int y);
+    bool OnUpdateTextUndo() const { return m_textSession.CanUndo(); }
+    bool OnUpdateTextRedo() const { return m_textSession.CanRedo(); }
     // The rich-edit control's commands.
     void OnRichEditUndo();
     void OnRichEditCut();
@@ -374,44 +373,15 @@ public:
     void OnRichEditPaste();
     void OnRichEditClear();
     void OnRichEditSelectAll();
-    // The hidden control the rich-edit commands act on, made when first
-    // needed: most sessions never use it.
-    CStageTextEdit* GetRichEdit();
-    bool OnUpdateTextUndo() const { return m_textEditor && m_textStates.CanUndo(); }
-    bool OnUpdateTextRedo() const { return m_textEditor && m_textStates.CanRedo(); }
-    bool IsEditingExistingText() const { return m_editingExistingText; }
-    const CTextStates& GetTextStates() const { return m_textStates; }
-    // The caret blink; its period is 330 ms after opening, 400 after input.
-    const QTimer& GetCaretTimer() const { return m_caretTimer; }
-    void ReportRefusedCharacters(const CString& message) override;
-    // The clipboard the editor copies to (tests give their own).
-    void SetTextClipboard(CTextClipboard* clipboard) { m_textClipboard = clipboard; }
-    // Input-method and key text, and the press, move and right click while
-    // a text is open.
-    void InsertTypedText(const QString& text);
-    void PressInTextEditor(int x, int y);
-    void TrackTextEditorDrag(int x, int y);
-    void RightClickInTextEditor(int x, int y);
-    // The resized box's outline once: drawing it again erases it.
-    void DrawTextBoxOutline();
-    void OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void DrawTextEditor();
     void PushTextState() override;
-    void RestartCaretTimer(int periodMs);
-    void StopCaretTimer();
-    // Stores the text into the movie: the existing text takes the edited
-    // glyphs, a new box becomes a new text element.
-    void StoreEditedText();
-    std::unique_ptr<CTextEditor> m_ownedTextEditor;
-    bool m_editingExistingText = false;
-    CTextStates m_textStates;
-    CTextLocalClip m_localClip;
-    CSystemTextClipboard m_systemClipboard;
-    CTextClipboard* m_textClipboard = &m_systemClipboard;
-    QTimer m_caretTimer;
-    // Owned as a child widget; never shown.
-    CStageTextEdit* m_richEdit = nullptr;
+    void ReportRefusedCharacters(const CString& message) override;
+    CStageTextSession& GetTextSession() { return m_textSession; }
+    const CStageTextSession& GetTextSession() const { return m_textSession; }
     void RegisterTextCommands();
+    // What the window shows, drawn on (feedback, the caret).
+    QImage& SurfaceImage() { return m_surface.Image(); }
+    // The text session opens and closes the edit the view shows.
+    void SetTextEditor(CTextEditor* editor) { m_textEditor = editor; }
     // Moves the selection by (dx, dy) units whatever the zoom.
     void NudgeSelection(int dx, int dy) { m_selectionTool->NudgeSelection(dx, dy); }
 
@@ -537,7 +507,6 @@ private:
     void DrawRulerGuides();
     void Scroll(bool horizontal, int code, int position);
     void OnScrollAction(bool horizontal, int action);
-    bool FinishTextEditing(bool backToTransform);
     void FollowSelection();
     CStageGesture m_gesture;
     int m_shownCursorId = 0;
@@ -616,4 +585,5 @@ private:
     CString m_programFolder;
     CStageTips m_tips{*this};
     CRulerDrag m_rulerDrag{*this};
+    CStageTextSession m_textSession{*this};
 };

@@ -10,6 +10,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
+#include "editing/ModifyCommands.h"
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
@@ -220,19 +221,8 @@ void CSelectionTool::EndPivotDrag()
 
 void CSelectionTool::NudgeSelection(int dx, int dy)
 {
-    const CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline || !GetSelectionList())
-        return;
-    // Nudges repeated in one direction undo as one move.
-    CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
-    // The move is in client pixels: at the current zoom they make one unit.
-    MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
-    scope.Changed(EditRefresh::Timeline);
-    m_view.PaintState().m_rebuildDisplay = true;
-    EnsureKeyFrameAtPlayhead();
-    KeepSelectionPointers();
-    m_view.Redraw();
-    UpdateTransformPaneValues();
+    if (NudgeSelectedElements(dx, dy))
+        KeepSelectionPointers();
 }
 
 void CSelectionTool::SplitPathSegment()

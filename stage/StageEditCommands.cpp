@@ -1,23 +1,17 @@
-// The stage's Cut, Copy, Paste, Paste in Place, Delete and Deselect All, the
-// update rules of the stage's edit commands, and its context menu.
+// The stage's Cut, Copy, Paste, Paste in Place, Delete, Select All and
+// Deselect All (the command layer's), the update rules of the stage's edit
+// commands, and its context menu.
 
 #include "stage/DrawView.h"
 
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
-#include "editing/EditScope.h"
-#include "editing/SelectionCommands.h"
-#include "model/document/CurrentMovie.h"
-#include "model/document/Workspace.h"
-#include "model/movie/ElementInst.h"
-#include "model/movie/FrameModel.h"
-#include "model/movie/LayerModel.h"
-#include "model/movie/SelEntry.h"
-#include "model/movie/TimelineModel.h"
+#include "editing/ElementEditCommands.h"
+#include "editing/ModifyCommands.h"
+#include "editing/SymbolCommands.h"
 #include "platform/Messages.h"
 #include "platform/ui/CommandMenu.h"
 #include "stage/StageStrings.h"
-#include "veltharn/UndoCaptionIds.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -62,49 +56,11 @@ const CCommandMenuEntry kStageMenu[] = {
     {E::Item, ID_MOVIE_EDIT_SYMBOL, "Ed&it..."},
 };
 
-int SelectionCount()
-{
-    int count = 0;
-    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
-        ++count;
-    return count;
-}
-
-// The reference kind of the one selected element; 0 unless exactly one
-// entry resolves.
-int SingleSelectedKind()
-{
-    const CSelEntry* entry = GetSelectionList();
-    if (!entry || entry->GetNext())
-        return 0;
-    const CElementInst* element = GetSelectionEntryElement(entry);
-    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
-    return ref ? ref->m_kind : 0;
-}
-
-// Some layer shows a keyframe at the playhead; with content, one that holds
-// an element.
-bool HasKeyFrameAtPlayhead(bool withContent)
-{
-    const CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return false;
-    const int frame = GetCurrentFrame();
-    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-        const CFrameModel* keyframe = FindLayerKeyFrame(layer, layer->GetFrame(frame));
-        if (keyframe && (!withContent || !keyframe->IsEmpty()))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void CDrawView::OnEditCut()
 {
-    CEditScope scope(UNDO_CAPTION_CUT_OR_DELETE);
-    if (CutSelection())
-        scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::SelectionPanes);
+    EditCut();
 }
 
 void CDrawView::OnEditCopy()
@@ -114,36 +70,25 @@ void CDrawView::OnEditCopy()
 
 void CDrawView::PasteInto(bool inPlace)
 {
-    CLayerModel* layer = GetCurrentLayer();
-    if (!layer)
-        return;
-    if (!layer->IsEditable()) {
+    if (!EditPaste(inPlace))
         AfxMessageBox(IDS_LAYER_LOCKED, MB_ICONEXCLAMATION);
-        return;
-    }
-    CEditScope scope(UNDO_CAPTION_PASTE);
-    if (PasteClipboard(inPlace) != 0)
-        scope.Changed(EditRefresh::Timeline | EditRefresh::Library | EditRefresh::Explorer
-                      | EditRefresh::SelectionPanes);
 }
 
 void CDrawView::OnEditDelete()
 {
-    CEditScope scope(UNDO_CAPTION_CUT_OR_DELETE);
-    if (DeleteSelectedElements() != 0)
-        scope.Changed(EditRefresh::Timeline | EditRefresh::SelectionPanes | EditRefresh::Explorer);
+    EditDelete();
+}
+
+void CDrawView::OnEditSelectAll()
+{
+    EndTextEditing();
+    if (CSelEntry* primary = nullptr; EditSelectAll(&primary))
+        m_selectionTool->SetPrimaryEntry(primary);
 }
 
 void CDrawView::OnEditDeselectAll()
 {
-    ClearSelection();
-    SetSelectedFrame(-1);
-    SelectCurrentLayerRow();
-    RedrawLayers();
-    RedrawTimeline();
-    InvalidateCurrentTimeline();
-    RedrawStage(true);
-    SetActionContext(3);
+    EditDeselectAll();
 }
 
 void CDrawView::AddEditCommands()
@@ -159,17 +104,11 @@ void CDrawView::AddEditCommands()
     for (UINT id : {ID_STAGE_CUT, ID_STAGE_COPY, ID_STAGE_DELETE, ID_MOVIE_CONVERT_TO_SYMBOL})
         OnUpdateCommand(id, selected);
     for (UINT id : {ID_STAGE_PASTE, ID_STAGE_PASTE_IN_PLACE})
-        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(GetWorkspace().GetElementClip() != nullptr); });
-    OnUpdateCommand(ID_STAGE_SELECT_ALL, [](CCmdUI& ui) { ui.Enable(HasKeyFrameAtPlayhead(true)); });
-    OnUpdateCommand(ID_STAGE_DESELECT_ALL, [](CCmdUI& ui) {
-        ui.Enable(GetSelectionList() != nullptr && HasKeyFrameAtPlayhead(false));
-    });
-    OnUpdateCommand(ID_MOVIE_GROUP, [](CCmdUI& ui) { ui.Enable(SelectionCount() >= 2); });
-    OnUpdateCommand(ID_MOVIE_EDIT_SYMBOL, [](CCmdUI& ui) {
-        const int kind = SingleSelectedKind();
-        ui.Enable(kind != 0 && kind != CElementRef::Shape && kind != CElementRef::Sound &&
-                  kind != CElementRef::Bitmap);
-    });
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(CanPasteElements()); });
+    OnUpdateCommand(ID_STAGE_SELECT_ALL, [](CCmdUI& ui) { ui.Enable(CanSelectAllElements()); });
+    OnUpdateCommand(ID_STAGE_DESELECT_ALL, [](CCmdUI& ui) { ui.Enable(CanDeselectAll()); });
+    OnUpdateCommand(ID_MOVIE_GROUP, [](CCmdUI& ui) { ui.Enable(CanGroup()); });
+    OnUpdateCommand(ID_MOVIE_EDIT_SYMBOL, [](CCmdUI& ui) { ui.Enable(CanEditSymbol()); });
 }
 
 QMenu* CDrawView::CreateEditMenu()

@@ -93,7 +93,7 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
     OnKeyDown(event->key(), event->modifiers());
     // Typed characters go to the text being edited; Ctrl chords are keys.
     if (m_textEditor && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier))
-        InsertTypedText(event->text());
+        m_textSession.InsertTypedText(event->text());
     event->accept();
 }
 
@@ -202,7 +202,7 @@ void CDrawView::OnRButtonDown(int x, int y)
     m_tips.Hide();
     StopPlayback();
     if (m_textEditor) {
-        RightClickInTextEditor(x, y);
+        m_textSession.RightClick(x, y);
         return;
     }
     if (!m_gesture.m_dragging)
@@ -254,7 +254,7 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!m_gesture.m_dragging)
         ReadCurrentTool();
     if (m_textEditor && key != Qt::Key_Escape) {
-        OnTextKeyDown(key, modifiers);
+        m_textSession.OnKeyDown(key, modifiers);
         return;
     }
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -338,21 +338,6 @@ void CDrawView::OnKeyUp(int key)
         return;
     if (CStageTool* tool = ToolFor(m_gesture.m_toolType); tool && m_gesture.m_dragging)
         tool->Shift(false);
-}
-
-void CDrawView::OnEditSelectAll()
-{
-    EndTextEditing();
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    m_selectionTool->SetPrimaryEntry(SelectAllOnStage());
-    SetSelectedFrame(-1);
-    SelectCurrentLayerRow();
-    RedrawLayers();
-    RedrawTimeline();
-    RedrawStage(true);
-    SetActionContext(3);
 }
 
 void CDrawView::PressToolButton(int button)

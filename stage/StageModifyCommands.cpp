@@ -1,126 +1,35 @@
-// The stage's UnGroup and Break Apart (of groups and texts).
+// The stage's Group, UnGroup and Break Apart, and the arrow-key nudge: the
+// command layer changes the movie, the view takes its pointers into the
+// selection anew.
 
 #include "stage/DrawView.h"
 
-#include "editing/BreakApartCommands.h"
-#include "editing/ClipboardCommands.h"
-#include "editing/CommandLayer.h"
-#include "editing/EditScope.h"
-#include "editing/FrameCommands.h"
-#include "editing/OutlineElements.h"
-#include "editing/PaneCommands.h"
-#include "editing/SelectionCommands.h"
-#include "model/document/CurrentMovie.h"
-#include "model/movie/ElementInst.h"
-#include "model/movie/FrameModel.h"
-#include "model/movie/LayerModel.h"
-#include "model/movie/SelEntry.h"
-#include "model/movie/TimelineModel.h"
-#include "model/text/TextField.h"
-#include "veltharn/UndoCaptionIds.h"
+#include "editing/ModifyCommands.h"
 
-#include <memory>
-#include <string>
-#include <vector>
+void CDrawView::OnModifyGroup()
+{
+    if (ModifyGroup())
+        m_selectionTool->KeepSelectionPointers();
+}
 
 bool CDrawView::OnUpdateModifyUngroup() const
 {
-    const CSelEntry* head = GetSelectionList();
-    const CLayerModel* layer = GetCurrentLayer();
-    if (!head || head->GetNext() || !layer || !HasFrameAtPlayhead())
-        return false;
-    const CElementInst* element = FindElementOnFrame(layer->m_id, GetCurrentFrame(), head->m_elementId);
-    return element && element->GetKind() == CElementRef::Group;
+    return CanUngroup();
 }
 
 void CDrawView::OnModifyUngroup()
 {
-    // Break Apart does the same to a selection of one group.
-    const CSelEntry* head = GetSelectionList();
-    const CElementInst* selected = head && !head->GetNext() ? GetSelectionEntryElement(head) : nullptr;
-    if (selected && selected->GetKind() == CElementRef::Group)
-        OnModifyBreakApart();
+    if (ModifyUngroup())
+        m_selectionTool->KeepSelectionPointers();
 }
-
-namespace {
-
-// A selected element as it was before anything changed, and where it was.
-struct CBrokenElement
-{
-    int layerId, frame, elementId;
-    std::unique_ptr<CElementInst> element;
-};
-
-} // namespace
 
 bool CDrawView::OnUpdateModifyBreakApart() const
 {
-    const CSelEntry* head = GetSelectionList();
-    if (!head)
-        return false;
-    for (const CSelEntry* e = head; e; e = e->GetNext())
-        if (const CElementInst* element = GetSelectionEntryElement(e))
-            if (element->GetKind() != CElementRef::Group && element->GetKind() != CElementRef::Text)
-                return false;
-    return true;
+    return CanBreakApart();
 }
 
 void CDrawView::OnModifyBreakApart()
 {
-    CTimelineModel* timeline = CurrentTimeline();
-    CLayerModel* layer = GetCurrentLayer();
-    if (!timeline || !layer)
-        return;
-    CEditScope scope(UNDO_CAPTION_UNGROUP);
-    // Copies first: making a keyframe rebuilds the tweens, which may replace
-    // the elements the entries resolve to.
-    std::vector<CBrokenElement> selected;
-    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
-        if (const CElementInst* element = GetSelectionEntryElement(e))
-            selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, element->Clone()});
-    std::vector<int> ids;
-    std::vector<const CBrokenElement*> replaced;
-    int receiverLayer = 0, receiverFrame = 0;
-    for (const CBrokenElement& broken : selected) {
-        const CElementInst& element = *broken.element;
-        const int kind = element.GetKind();
-        if (!HasFrameAtPlayhead())
-            continue;
-        if (kind == CElementRef::Group && FindGroupTimeline(element)) {
-            CFrameModel* receiver = EnsureKeyFrameAtPlayhead();
-            PlaceGroupContent(element, *receiver, &ids);
-            receiver->m_dirty = true;
-            layer->UpdateTweens();
-            receiverLayer = receiver->m_layerId, receiverFrame = receiver->m_number;
-            replaced.push_back(&broken);
-        } else if (kind == CElementRef::Text) {
-            const CTextField* text = FindText(element.GetFirstRef()->m_id);
-            if (!text)
-                continue;
-            for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
-                CElementInst* placed = AddOutlineElement(*glyph, element, element.m_translateX, element.m_translateY);
-                if (!placed)
-                    continue;
-                placed->InvalidateDisplayItem();
-                ids.push_back(placed->m_elementId);
-                receiverLayer = placed->m_layerId, receiverFrame = placed->m_frameNumber;
-            }
-            replaced.push_back(&broken);
-        }
-    }
-    // What could not be taken apart (nowhere to place it) stays.
-    if (replaced.empty())
-        return;
-    timeline->ClearSelection();
-    for (const CBrokenElement* broken : replaced)
-        timeline->AddSelection(std::make_unique<CSelEntry>(broken->layerId, broken->frame, broken->elementId, false));
-    DeleteSelection();
-    scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
-    if (!ids.empty()) {
-        m_paintState.m_rebuildDisplay = true;
-        SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
-    }
-    m_selectionTool->KeepSelectionPointers();
-    InvalidateCurrentTimeline();
-    Redraw();
+    if (ModifyBreakApart())
+        m_selectionTool->KeepSelectionPointers();
 }

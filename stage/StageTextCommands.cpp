@@ -1,29 +1,15 @@
-// The commands of the in-place text edit: the text pop-up menu with its
-// update rules, and the rich-edit control's commands.
+// The view's entry points of the in-place text edit: each hands its work to
+// the text session, and the text pop-up menu's and the rich-edit control's
+// commands are registered here.
 
 #include "stage/DrawView.h"
 
-#include "platform/ui/CommandMenu.h"
+#include "platform/MessageBox.h"
+#include "stage/StageInput.h"
 #include "stage/StageTextEdit.h"
 #include "stage/TextCommandIds.h"
 
-#include <QMenu>
-
-#include <iterator>
-
-namespace {
-
-using Entry = CCommandMenuEntry;
-
-// Menu 332.
-const Entry kTextMenu[] = {
-    {Entry::Item, ID_TEXT_UNDO, "Undo"},   {Entry::Item, ID_TEXT_REDO, "Redo"},
-    {Entry::Separator, 0, nullptr},        {Entry::Item, ID_TEXT_CUT, "Cut"},
-    {Entry::Item, ID_TEXT_COPY, "Copy"},   {Entry::Item, ID_TEXT_PASTE, "Paste"},
-    {Entry::Item, ID_TEXT_DELETE, "Delete"},
-};
-
-} // namespace
+#include <QInputMethodEvent>
 
 void CDrawView::RegisterTextCommands()
 {
@@ -48,53 +34,130 @@ void CDrawView::RegisterTextCommands()
     OnCommand(ID_RICHEDIT_SELECT_ALL, [this] { OnRichEditSelectAll(); });
 }
 
-QMenu* CDrawView::CreateTextMenu()
+bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth)
 {
-    return CreateCommandMenu(this, kTextMenu, std::size(kTextMenu),
-                             [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); });
+    return m_textSession.Open(element, left, top, right, bottom, autoWidth);
 }
 
-void CDrawView::PopupTextMenu(int x, int y)
+void CDrawView::EditTextAt(int x, int y)
 {
-    // Shown without waiting: the menu deletes itself when it closes.
-    QMenu* menu = CreateTextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(mapToGlobal(QPoint(x, y)));
+    m_textSession.EditAt(x, y);
 }
 
-CStageTextEdit* CDrawView::GetRichEdit()
+bool CDrawView::EndTextEditing()
 {
-    if (!m_richEdit)
-        m_richEdit = new CStageTextEdit(this);
-    return m_richEdit;
+    return m_textSession.Finish(true);
+}
+
+bool CDrawView::EndTextEditingForTool()
+{
+    return m_textSession.Finish(false);
+}
+
+void CDrawView::CommitTextEditor()
+{
+    m_textSession.Commit();
+}
+
+void CDrawView::CommitTextEditorAndIdle()
+{
+    CommitTextEditor();
+    m_gesture.m_dragState = DragIdle;
+}
+
+void CDrawView::StoreEditedText()
+{
+    m_textSession.StoreEditedText();
+}
+
+void CDrawView::PushTextState()
+{
+    m_textSession.PushState();
+}
+
+void CDrawView::OnChar(char32_t character)
+{
+    m_textSession.OnChar(character);
+}
+
+void CDrawView::InsertLineBreak()
+{
+    OnChar(U'\r');
+}
+
+void CDrawView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_textEditor && !event->commitString().isEmpty())
+        m_textSession.InsertTypedText(event->commitString());
+    event->accept();
+}
+
+void CDrawView::OnTextCut()
+{
+    m_textSession.Cut();
+}
+
+void CDrawView::OnTextCopy()
+{
+    m_textSession.Copy();
+}
+
+void CDrawView::OnTextPaste()
+{
+    m_textSession.Paste();
+}
+
+void CDrawView::OnTextDelete()
+{
+    m_textSession.Delete();
+}
+
+void CDrawView::OnTextUndo()
+{
+    m_textSession.Undo();
+}
+
+void CDrawView::OnTextRedo()
+{
+    m_textSession.Redo();
 }
 
 void CDrawView::OnRichEditUndo()
 {
-    GetRichEdit()->undo();
+    m_textSession.GetRichEdit()->undo();
 }
 
 void CDrawView::OnRichEditCut()
 {
-    GetRichEdit()->cut();
+    m_textSession.GetRichEdit()->cut();
 }
 
 void CDrawView::OnRichEditCopy()
 {
-    GetRichEdit()->copy();
+    m_textSession.GetRichEdit()->copy();
 }
 
 void CDrawView::OnRichEditPaste()
 {
-    GetRichEdit()->paste();
+    m_textSession.GetRichEdit()->paste();
 }
 
 void CDrawView::OnRichEditClear()
 {
-    GetRichEdit()->textCursor().removeSelectedText();
+    m_textSession.GetRichEdit()->textCursor().removeSelectedText();
 }
 
 void CDrawView::OnRichEditSelectAll()
 {
-    GetRichEdit()->selectAll();
+    m_textSession.GetRichEdit()->selectAll();
+}
+
+void CDrawView::ReportRefusedCharacters(const CString& message)
+{
+    MessageBoxRequest box;
+    box.text = message;
+    box.caption = GetMessageBoxTitle();
+    box.type = MB_OK | MB_ICONWARNING;
+    box.hasOwner = true;
+    ShowMessageBox(box);
 }

@@ -94,7 +94,7 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
     m_gesture.m_dragState = DragIdle;
     m_gesture.m_pressedItem = nullptr;
     if (m_textEditor) {
-        PressInTextEditor(x, y);
+        m_textSession.PressInEditor(x, y);
         return;
     }
     if (!CanUseToolOnLayer(m_gesture.m_toolType))
@@ -131,7 +131,7 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
 {
     if (m_textEditor) {
         m_tips.Hide();
-        TrackTextEditorDrag(x, y);
+        m_textSession.TrackDrag(x, y);
         return;
     }
     if (!m_gesture.m_dragging) {
@@ -201,7 +201,7 @@ void CDrawView::FinishDrag(int x, int y)
     }
     if (m_textEditor) {
         if (m_gesture.m_dragState == DragTextSelection)
-            RestartCaretTimer(400);
+            m_textSession.RestartCaretTimer(400);
         m_gesture.m_dragState = DragIdle;
         return;
     }

@@ -672,15 +672,15 @@ TEST_F(TextPanel, AnApplyInTheOpenEditIsUndoneWithinTheEdit)
     CElementInst* element = PlaceText("abc");
     EditSelectingTheLastCharacter(element);
     ASSERT_NE(m_view->GetTextEditor(), nullptr);
-    const int states = m_view->GetTextStates().GetCount();
+    const int states = m_view->GetTextSession().GetTextStates().GetCount();
 
     Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
-    EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+    EXPECT_EQ(m_view->GetTextSession().GetTextStates().GetCount(), states + 1);
     // The user goes on typing in the text.
     EXPECT_EQ(m_view->window()->focusWidget(), m_view.get());
     // An apply that changes nothing adds no entry.
     m_textPanel->ApplyTextProperties();
-    EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+    EXPECT_EQ(m_view->GetTextSession().GetTextStates().GetCount(), states + 1);
 
     ASSERT_TRUE(m_view->OnUpdateTextUndo());
     m_view->OnTextUndo();

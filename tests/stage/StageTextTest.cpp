@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
         SetCurrentViews(m_view.get(), &m_timeline, &m_layers);
         SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
-        m_view->SetTextClipboard(&m_clipboard);
+        m_view->GetTextSession().SetTextClipboard(&m_clipboard);
         m_view->Redraw();
         m_view->setFocus();
     }
@@ -205,7 +205,7 @@ TEST_F(StageText, TypingTakesOneStatePerCharacterAndCtrlZStaysInTheEdit)
     OpenNewBox();
     Type("abc");
     EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "abc");
-    EXPECT_EQ(m_view->GetTextStates().GetCount(), 4) << "the empty box and one per character";
+    EXPECT_EQ(m_view->GetTextSession().GetTextStates().GetCount(), 4) << "the empty box and one per character";
 
     Ctrl(Qt::Key_Z);
     Ctrl(Qt::Key_Z);
@@ -229,7 +229,7 @@ TEST_F(StageText, InputMethodTextIsTypedIntoTheEditor)
     event.setCommitString(QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
     QApplication::sendEvent(m_view.get(), &event);
     EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
-    EXPECT_EQ(m_view->GetTextStates().GetCount(), 5);
+    EXPECT_EQ(m_view->GetTextSession().GetTextStates().GetCount(), 5);
     // The Enter command of the frame ends the paragraph.
     m_view->InsertLineBreak();
     const CTextGlyph* last = m_view->GetTextEditor()->GetGlyphs();
@@ -403,14 +403,14 @@ TEST_F(StageText, ARightClickInsideTheBoxOpensTheTextMenu)
     menu = openMenu(Client(160, 160));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(enabled(menu), "Undo Cut Copy Paste Delete");
-    const int states = m_view->GetTextStates().GetCount();
+    const int states = m_view->GetTextSession().GetTextStates().GetCount();
     for (QAction* action : menu->actions())
         if (action->text() == "Cut")
             action->trigger();
     menu->close();
     EXPECT_EQ(m_clipboard.m_text, "c");
     EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "ab");
-    EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
+    EXPECT_EQ(m_view->GetTextSession().GetTextStates().GetCount(), states + 1);
 
     const QPoint handle = m_view->GetTextEditor()->ScreenBox()[2];
     EXPECT_EQ(openMenu(handle), nullptr) << "nothing opens on the resize handle";
@@ -468,7 +468,7 @@ TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
     SelectTool(ToolTransform, 0, false, false);
     m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
     ASSERT_NE(m_view->GetTextEditor(), nullptr);
-    EXPECT_TRUE(m_view->IsEditingExistingText());
+    EXPECT_TRUE(m_view->GetTextSession().IsEditingExistingText());
     QTest::keyClick(m_view.get(), Qt::Key_End);
     Type("er");
     EXPECT_EQ(GlyphText(text->GetGlyphs().GetHead()), "old") << "the movie's text is untouched while editing";
@@ -512,7 +512,7 @@ TEST_F(StageText, StoredDynamicAndHtmlTextsTakeTheirOptionsFromThePanel)
         m_panel.m_settings = second;
         SelectTool(ToolTransform, 0, false, false);
         m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
-        ASSERT_TRUE(m_view->IsEditingExistingText());
+        ASSERT_TRUE(m_view->GetTextSession().IsEditingExistingText());
         Type("c");
         ASSERT_TRUE(m_view->EndTextEditing());
         EXPECT_EQ(GetTextOptions(*text), type == CTextField::Static ? own : second) << "the text edited again";
@@ -632,7 +632,7 @@ TEST_F(StageText, CutAndPasteTakeStates)
 TEST_F(StageText, TheCaretBlinksOnItsTimer)
 {
     OpenNewBox();
-    const QTimer& timer = m_view->GetCaretTimer();
+    const QTimer& timer = m_view->GetTextSession().GetCaretTimer();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 330);
     QSignalSpy ticks(&timer, &QTimer::timeout);
@@ -658,7 +658,7 @@ TEST_F(StageText, TheRichEditCommandsActOnTheHiddenControl)
     CStageTextEdit* edit = m_view->findChild<CStageTextEdit*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->toPlainText(), "first");
-    EXPECT_EQ(m_view->GetRichEdit(), edit);
+    EXPECT_EQ(m_view->GetTextSession().GetRichEdit(), edit);
     EXPECT_FALSE(edit->isVisible());
     edit->setPlainText("hello");
     run(ID_RICHEDIT_SELECT_ALL);

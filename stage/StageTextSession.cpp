@@ -1,3 +1,5 @@
+#include "stage/StageTextSession.h"
+
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
@@ -13,14 +15,17 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/NewTextHook.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/CommandMenu.h"
 #include "stage/StageInput.h"
+#include "stage/StageTextEdit.h"
+#include "stage/TextCommandIds.h"
 #include "veltharn/UndoCaptionIds.h"
 
-#include <QInputMethodEvent>
+#include <QMenu>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -29,6 +34,16 @@ constexpr int CaretPeriodOpen = 330;
 constexpr int CaretPeriodTyping = 400;
 // The outline of a text box being resized.
 constexpr COLORREF TextBoxOutlineColor = RGB(255, 0, 255);
+
+using Entry = CCommandMenuEntry;
+
+// Menu 332.
+const Entry kTextMenu[] = {
+    {Entry::Item, ID_TEXT_UNDO, "Undo"},   {Entry::Item, ID_TEXT_REDO, "Redo"},
+    {Entry::Separator, 0, nullptr},        {Entry::Item, ID_TEXT_CUT, "Cut"},
+    {Entry::Item, ID_TEXT_COPY, "Copy"},   {Entry::Item, ID_TEXT_PASTE, "Paste"},
+    {Entry::Item, ID_TEXT_DELETE, "Delete"},
+};
 
 bool ControlHeld(Qt::KeyboardModifiers modifiers)
 {
@@ -49,10 +64,10 @@ void NotifyNewSelectedText()
 
 } // namespace
 
-bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth)
+bool CStageTextSession::Open(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth)
 {
     CStageViewport viewport;
-    if (!GetViewport(&viewport))
+    if (!m_view.GetViewport(&viewport))
         return false;
     CTextField* text = nullptr;
     if (element) {
@@ -62,15 +77,15 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
             return false;
     }
     // Opening on a text while another is open stores the other first.
-    if (m_textEditor)
-        CommitTextEditor();
+    if (Editor())
+        Commit();
     m_editingExistingText = element != nullptr;
     if (element)
         if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
             document->DeleteRedoHistory();
 
     const int margin = viewport.rulerWidth;
-    const int clipRight = width() - ScrollBarThickness, clipBottom = height() - ScrollBarThickness;
+    const int clipRight = m_view.width() - ScrollBarThickness, clipBottom = m_view.height() - ScrollBarThickness;
     // On an existing text the editor works on its own copies: the movie's
     // text keeps its glyphs untouched until the commit stores the edited
     // ones.
@@ -98,8 +113,8 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
     editor->m_originY = viewport.originY;
     editor->m_zoom = viewport.zoom;
     editor->m_margin = margin;
-    editor->SetHost(this);
-    editor->SetSurface(&m_surface.Image());
+    editor->SetHost(&m_view);
+    editor->SetSurface(&m_view.SurfaceImage());
     // Characters typed in a font the movie embedded take its glyphs.
     if (CMovieModel* movie = GetCurrentMovie())
         editor->SetEmbeddedFonts(&movie->GetEmbeddedFonts());
@@ -110,50 +125,50 @@ bool CDrawView::OpenTextEditor(CElementInst* element, int left, int top, int rig
         editor->CollapseSelection(editor->GetCaret());
     }
     m_ownedTextEditor = std::move(editor);
-    m_textEditor = m_ownedTextEditor.get();
+    m_view.SetTextEditor(m_ownedTextEditor.get());
 
     m_textStates.Clear();
-    m_textStates.Push(*m_textEditor);
-    setAttribute(Qt::WA_InputMethodEnabled, true);
-    m_caretTimer.disconnect(this);
-    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
-        if (!m_textEditor)
+    m_textStates.Push(*Editor());
+    m_view.setAttribute(Qt::WA_InputMethodEnabled, true);
+    m_caretTimer.disconnect(&m_view);
+    QObject::connect(&m_caretTimer, &QTimer::timeout, &m_view, [this] {
+        if (!Editor())
             return;
-        m_textEditor->SetSurface(&m_surface.Image());
-        m_textEditor->DrawCaret(false);
-        ShowSurface(rect());
+        Editor()->SetSurface(&m_view.SurfaceImage());
+        Editor()->DrawCaret(false);
+        m_view.ShowSurface(m_view.rect());
     });
     ClearSelection();
-    Redraw();
+    m_view.Redraw();
     RestartCaretTimer(CaretPeriodOpen);
     return true;
 }
 
-void CDrawView::EditTextAt(int x, int y)
+void CStageTextSession::EditAt(int x, int y)
 {
     CDisplayItem* item = HitTestDisplayItem(x, y);
     CElementInst* element = item ? FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId) : nullptr;
     const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
     if (!ref || ref->m_kind != CElementRef::Text)
         return;
-    if (m_textEditor) {
-        if (m_textEditor->m_editedElement != element) {
+    if (Editor()) {
+        if (Editor()->m_editedElement != element) {
             // The other text is stored as a finished edit, with its step.
-            EndTextEditing();
+            Finish(true);
             return;
         }
-    } else if (!OpenTextEditor(element, 0, 0, 0, 0)) {
+    } else if (!Open(element, 0, 0, 0, 0, false)) {
         return;
     }
     int localX = 0, localY = 0;
-    if (m_textEditor->HitTest(x, y, &localX, &localY) == 1)
-        m_textEditor->CollapseSelection(m_textEditor->GetCaret());
-    DrawTextEditor();
+    if (Editor()->HitTest(x, y, &localX, &localY) == 1)
+        Editor()->CollapseSelection(Editor()->GetCaret());
+    DrawEditor();
 }
 
-void CDrawView::StoreEditedText()
+void CStageTextSession::StoreEditedText()
 {
-    CTextEditor& editor = *m_textEditor;
+    CTextEditor& editor = *Editor();
     CTimelineModel* timeline = GetCurrentTimeline();
     CElementInst* selected = nullptr;
     if (editor.m_editedText && editor.m_editedText->m_id != -1) {
@@ -170,7 +185,7 @@ void CDrawView::StoreEditedText()
             selected->m_instanceName = editor.m_instanceName;
         RebuildMovieExplorer();
     }
-    m_paintState.m_rebuildDisplay = true;
+    m_view.PaintState().m_rebuildDisplay = true;
     if (selected && timeline) {
         timeline->ClearSelection();
         timeline->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
@@ -178,263 +193,249 @@ void CDrawView::StoreEditedText()
     InvalidateCurrentTimeline();
 }
 
-void CDrawView::CommitTextEditor()
+void CStageTextSession::Commit()
 {
-    if (!m_textEditor)
+    if (!Editor())
         return;
     StopCaretTimer();
-    if (m_textEditor->IsCaretShown())
-        m_textEditor->DrawCaret(true);
+    if (Editor()->IsCaretShown())
+        Editor()->DrawCaret(true);
     StoreEditedText();
-    m_textEditor = nullptr;
+    m_view.SetTextEditor(nullptr);
     m_ownedTextEditor.reset();
     m_textStates.Clear();
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_view.setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-void CDrawView::CommitTextEditorAndIdle()
+bool CStageTextSession::Finish(bool backToTransform)
 {
-    CommitTextEditor();
-    m_gesture.m_dragState = DragIdle;
-}
-
-bool CDrawView::EndTextEditing()
-{
-    return FinishTextEditing(true);
-}
-
-bool CDrawView::EndTextEditingForTool()
-{
-    return FinishTextEditing(false);
-}
-
-bool CDrawView::FinishTextEditing(bool backToTransform)
-{
-    if (!m_textEditor)
+    if (!Editor())
         return false;
     const bool existing = m_editingExistingText;
     {
         CEditScope scope(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
-        CommitTextEditor();
+        m_view.CommitTextEditorAndIdle();
         scope.Changed(EditRefresh::Timeline);
         if (backToTransform)
-            BackToTransformTool();
-        m_gesture.m_dragState = DragIdle;
-        Redraw();
+            m_view.BackToTransformTool();
+        m_view.Redraw();
     }
     if (!existing)
         NotifyNewSelectedText();
     return true;
 }
 
-void CDrawView::DrawTextEditor()
+void CStageTextSession::DrawEditor()
 {
-    Redraw();
+    m_view.Redraw();
 }
 
-void CDrawView::PushTextState()
+void CStageTextSession::PushState()
 {
-    m_textStates.Push(*m_textEditor);
+    m_textStates.Push(*Editor());
     // What is typed is the movie's before the edit stores it: the document
     // shows it is changed from the first change on.
     if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
         document->SetModifiedFlag();
 }
 
-void CDrawView::RestartCaretTimer(int periodMs)
+void CStageTextSession::RestartCaretTimer(int periodMs)
 {
     m_caretTimer.start(periodMs);
 }
 
-void CDrawView::StopCaretTimer()
+void CStageTextSession::StopCaretTimer()
 {
     m_caretTimer.stop();
 }
 
-void CDrawView::OnChar(char32_t character)
+void CStageTextSession::OnChar(char32_t character)
 {
-    if (!m_textEditor || character == 27)
+    if (!Editor() || character == 27)
         return;
     StopCaretTimer();
-    if (m_textEditor->IsCaretShown())
-        m_textEditor->DrawCaret(true);
-    if (m_textEditor->OnChar(character)) {
-        PushTextState();
-        DrawTextEditor();
+    if (Editor()->IsCaretShown())
+        Editor()->DrawCaret(true);
+    if (Editor()->OnChar(character)) {
+        PushState();
+        DrawEditor();
     }
     RestartCaretTimer(CaretPeriodTyping);
 }
 
-void CDrawView::InsertLineBreak()
-{
-    OnChar(U'\r');
-}
-
-void CDrawView::InsertTypedText(const QString& text)
+void CStageTextSession::InsertTypedText(const QString& text)
 {
     for (const uint character : text.toUcs4())
         OnChar(char32_t(character));
 }
 
-void CDrawView::OnTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
+void CStageTextSession::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     // The edit's own undo and redo: the movie's never sees these keys.
     if (ControlHeld(modifiers) && (key == Qt::Key_Z || key == Qt::Key_Y)) {
-        key == Qt::Key_Z ? OnTextUndo() : OnTextRedo();
+        key == Qt::Key_Z ? Undo() : Redo();
         return;
     }
     StopCaretTimer();
-    if (m_textEditor->IsCaretShown())
-        m_textEditor->DrawCaret(true);
-    if (m_textEditor->OnKeyDown(key, modifiers, *m_textClipboard, m_localClip))
-        DrawTextEditor();
+    if (Editor()->IsCaretShown())
+        Editor()->DrawCaret(true);
+    if (Editor()->OnKeyDown(key, modifiers, *m_textClipboard, m_localClip))
+        DrawEditor();
     RestartCaretTimer(CaretPeriodTyping);
 }
 
-void CDrawView::inputMethodEvent(QInputMethodEvent* event)
+void CStageTextSession::PressInEditor(int x, int y)
 {
-    if (m_textEditor && !event->commitString().isEmpty())
-        InsertTypedText(event->commitString());
-    event->accept();
-}
-
-void CDrawView::PressInTextEditor(int x, int y)
-{
-    m_gesture.m_dragState = DragTextSelection;
+    m_view.Gesture().m_dragState = DragTextSelection;
     StopCaretTimer();
-    if (m_textEditor->IsCaretShown())
-        m_textEditor->DrawCaret(true);
-    m_textEditor->DrawSelectionHighlight(true);
+    if (Editor()->IsCaretShown())
+        Editor()->DrawCaret(true);
+    Editor()->DrawSelectionHighlight(true);
     int localX = 0, localY = 0;
-    switch (m_textEditor->HitTest(x, y, &localX, &localY)) {
+    switch (Editor()->HitTest(x, y, &localX, &localY)) {
     case 1:
-        m_textEditor->CollapseSelection(m_textEditor->GetCaret());
-        m_textEditor->UpdatePanelFromCaret();
-        DrawTextEditor();
+        Editor()->CollapseSelection(Editor()->GetCaret());
+        Editor()->UpdatePanelFromCaret();
+        DrawEditor();
         return;
     case 2:
         // The width is the user's from now on.
-        m_textEditor->m_autoWidth = false;
-        SetStageCursor(CursorTextBoxResize);
-        m_gesture.m_dragState = DragTextBoxResize;
-        m_gesture.m_dragging = true;
-        DrawTextBoxOutline();
+        Editor()->m_autoWidth = false;
+        m_view.SetStageCursor(CursorTextBoxResize);
+        m_view.Gesture().m_dragState = DragTextBoxResize;
+        m_view.Gesture().m_dragging = true;
+        DrawBoxOutline();
         return;
     default:
-        EndTextEditing();
+        Finish(true);
         return;
     }
 }
 
-void CDrawView::TrackTextEditorDrag(int x, int y)
+void CStageTextSession::TrackDrag(int x, int y)
 {
     int localX = 0, localY = 0;
-    if (m_gesture.m_dragState == DragTextSelection) {
-        const CTextPos end = m_textEditor->GetSelectionEnd();
-        if (m_textEditor->HitTestBox(x, y, &localX, &localY) != 1)
+    if (m_view.Gesture().m_dragState == DragTextSelection) {
+        const CTextPos end = Editor()->GetSelectionEnd();
+        if (Editor()->HitTestBox(x, y, &localX, &localY) != 1)
             return;
-        const CTextPos start = m_textEditor->GetSelectionStart();
-        m_textEditor->HitTest(x, y, &localX, &localY);
-        if (m_textEditor->GetCaret() == end)
+        const CTextPos start = Editor()->GetSelectionStart();
+        Editor()->HitTest(x, y, &localX, &localY);
+        if (Editor()->GetCaret() == end)
             return;
-        m_textEditor->SetSelection(start, m_textEditor->GetCaret());
-        m_textEditor->UpdatePanelFromCaret();
-        PushTextState();
-        DrawTextEditor();
-    } else if (m_gesture.m_dragState == DragTextBoxResize) {
-        m_textEditor->ScreenToLocal(x, y, &localX, &localY);
-        if (localX < m_textEditor->m_boxLeft || localY < m_textEditor->m_boxTop)
+        Editor()->SetSelection(start, Editor()->GetCaret());
+        Editor()->UpdatePanelFromCaret();
+        PushState();
+        DrawEditor();
+    } else if (m_view.Gesture().m_dragState == DragTextBoxResize) {
+        Editor()->ScreenToLocal(x, y, &localX, &localY);
+        if (localX < Editor()->m_boxLeft || localY < Editor()->m_boxTop)
             return;
         // The outline follows the pointer; the stage repaints at the release.
-        DrawTextBoxOutline();
-        m_textEditor->m_boxRight = localX;
-        m_textEditor->m_boxBottom = localY;
-        m_textEditor->FitWidestGlyph();
-        m_textEditor->Layout();
-        DrawTextBoxOutline();
+        DrawBoxOutline();
+        Editor()->m_boxRight = localX;
+        Editor()->m_boxBottom = localY;
+        Editor()->FitWidestGlyph();
+        Editor()->Layout();
+        DrawBoxOutline();
     } else {
-        SetStageCursor(m_textEditor->HitTestBox(x, y, &localX, &localY) == 2 ? CursorTextBoxResize
-                                                                                 : CursorArrow);
+        m_view.SetStageCursor(Editor()->HitTestBox(x, y, &localX, &localY) == 2 ? CursorTextBoxResize : CursorArrow);
     }
 }
 
-void CDrawView::DrawTextBoxOutline()
+void CStageTextSession::DrawBoxOutline()
 {
-    m_previewColor = TextBoxOutlineColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    m_previewDC->drawPolygon(m_textEditor->ScreenBox());
-    EndPreview();
+    m_view.m_previewColor = TextBoxOutlineColor;
+    m_view.m_previewStyle = Qt::SolidLine;
+    m_view.BeginPreview();
+    m_view.m_previewDC->drawPolygon(Editor()->ScreenBox());
+    m_view.EndPreview();
 }
 
-void CDrawView::RightClickInTextEditor(int x, int y)
+void CStageTextSession::RightClick(int x, int y)
 {
     // The caret stays where it is.
     int localX = 0, localY = 0;
-    const int hit = m_textEditor->HitTestBox(x, y, &localX, &localY);
+    const int hit = Editor()->HitTestBox(x, y, &localX, &localY);
     if (hit == 1)
-        PopupTextMenu(x, y);
+        PopupMenu(x, y);
     if (hit != 0)
         return;
     // Stored as a finished edit, with its undo step, on the tool in use.
-    FinishTextEditing(false);
+    Finish(false);
 }
 
-void CDrawView::OnTextCopy()
+void CStageTextSession::Copy()
 {
-    if (m_textEditor)
-        m_textEditor->Copy(*m_textClipboard, m_localClip);
+    if (Editor())
+        Editor()->Copy(*m_textClipboard, m_localClip);
 }
 
-void CDrawView::OnTextCut()
+void CStageTextSession::Cut()
 {
-    if (m_textEditor && m_textEditor->Cut(*m_textClipboard, m_localClip)) {
-        PushTextState();
-        DrawTextEditor();
+    if (Editor() && Editor()->Cut(*m_textClipboard, m_localClip)) {
+        PushState();
+        DrawEditor();
     }
 }
 
-void CDrawView::OnTextPaste()
+void CStageTextSession::Paste()
 {
-    if (m_textEditor && m_textEditor->Paste(*m_textClipboard, m_localClip)) {
-        PushTextState();
-        DrawTextEditor();
+    if (Editor() && Editor()->Paste(*m_textClipboard, m_localClip)) {
+        PushState();
+        DrawEditor();
     }
 }
 
-void CDrawView::OnTextDelete()
+void CStageTextSession::Delete()
 {
-    if (!m_textEditor)
+    if (!Editor())
         return;
-    if (!m_textEditor->HasSelection()) {
-        m_textEditor->DeleteForward();
+    if (!Editor()->HasSelection()) {
+        Editor()->DeleteForward();
     } else {
-        m_textEditor->DrawSelectionHighlight(true);
-        m_textEditor->DeleteSelection();
+        Editor()->DrawSelectionHighlight(true);
+        Editor()->DeleteSelection();
     }
-    m_textEditor->CollapseSelection(m_textEditor->GetCaret());
-    PushTextState();
-    DrawTextEditor();
+    Editor()->CollapseSelection(Editor()->GetCaret());
+    PushState();
+    DrawEditor();
 }
 
-void CDrawView::OnTextUndo()
+void CStageTextSession::Undo()
 {
-    if (m_textEditor && m_textStates.Undo(*m_textEditor))
-        DrawTextEditor();
+    if (Editor() && m_textStates.Undo(*Editor()))
+        DrawEditor();
 }
 
-void CDrawView::OnTextRedo()
+void CStageTextSession::Redo()
 {
-    if (m_textEditor && m_textStates.Redo(*m_textEditor))
-        DrawTextEditor();
+    if (Editor() && m_textStates.Redo(*Editor()))
+        DrawEditor();
 }
 
-void CDrawView::ReportRefusedCharacters(const CString& message)
+CTextEditor* CStageTextSession::Editor() const
 {
-    MessageBoxRequest box;
-    box.text = message;
-    box.caption = GetMessageBoxTitle();
-    box.type = MB_OK | MB_ICONWARNING;
-    box.hasOwner = true;
-    ShowMessageBox(box);
+    return m_view.GetTextEditor();
+}
+
+QMenu* CStageTextSession::CreateMenu()
+{
+    return CreateCommandMenu(&m_view, kTextMenu, std::size(kTextMenu),
+                             [this](UINT id, CCmdUI* ui) { return m_view.OnCmdMsg(id, ui); });
+}
+
+void CStageTextSession::PopupMenu(int x, int y)
+{
+    // Shown without waiting: the menu deletes itself when it closes.
+    QMenu* menu = CreateMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_view.mapToGlobal(QPoint(x, y)));
+}
+
+CStageTextEdit* CStageTextSession::GetRichEdit()
+{
+    if (!m_richEdit)
+        m_richEdit = new CStageTextEdit(&m_view);
+    return m_richEdit;
 }

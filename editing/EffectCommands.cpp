@@ -1,0 +1,61 @@
+#include "editing/EffectCommands.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
+#include "veltharn/UndoCaptionIds.h"
+
+bool CanCreateEffect()
+{
+    const CSelEntry* head = GetSelectionList();
+    if (!head || head->GetNext())
+        return false;
+    const CFrameModel* frame = GetFrameRecord(true);
+    const CElementInst* element = GetPrimarySelectedElement();
+    if (!frame || !frame->IsKeyFrame() || !element || !element->IsEffectEmpty())
+        return false;
+    return element->GetKind() == CElementRef::Text || element->GetKind() == CElementRef::Graphic;
+}
+
+bool CanRemoveEffect()
+{
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
+        if (const CElementInst* element = GetSelectionEntryElement(entry); element && !element->IsEffectEmpty())
+            return true;
+    return false;
+}
+
+void KeepCreatedEffect(CElementInst& element, int frames)
+{
+    CEditScope scope(UNDO_CAPTION_CREATE_EFFECT);
+    element.InvalidateDisplayItem();
+    unsigned refresh = EditRefresh::None;
+    if (CFrameModel* record = GetFrameRecord(true); record && record->GetSpan() < frames) {
+        if (record->IsKeyFrame() && record->IsTweened())
+            record->m_dirty = true;
+        if (CLayerModel* layer = GetCurrentLayer())
+            layer->InsertFrames(record->m_number + 1, frames - 1);
+        refresh |= EditRefresh::Timeline;
+    }
+    scope.Changed(refresh);
+    InvalidateCurrentTimeline();
+    RedrawStage(true);
+}
+
+void RemoveSelectedEffects()
+{
+    CEditScope scope(UNDO_CAPTION_REMOVE_EFFECT);
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
+        if (CElementInst* element = GetSelectionEntryElement(entry); element && !element->IsEffectEmpty()) {
+            element->ClearEffect();
+            scope.Changed();
+        }
+    if (!scope.HasChanged())
+        return;
+    InvalidateCurrentTimeline();
+    RedrawStage(true);
+}

@@ -1,0 +1,168 @@
+#include "editing/ModifyCommands.h"
+
+#include "editing/BreakApartCommands.h"
+#include "editing/ClipboardCommands.h"
+#include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
+#include "editing/FrameCommands.h"
+#include "editing/OutlineElements.h"
+#include "editing/PaneCommands.h"
+#include "editing/SelectionCommands.h"
+#include "editing/SymbolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "veltharn/UndoCaptionIds.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A selected element as it was before anything changed, and where it was.
+struct CBrokenElement
+{
+    int layerId, frame, elementId;
+    std::unique_ptr<CElementInst> element;
+};
+
+// Exactly one element is selected and it is a group.
+bool OneGroupSelected()
+{
+    const CSelEntry* head = GetSelectionList();
+    const CElementInst* selected = head && !head->GetNext() ? GetSelectionEntryElement(head) : nullptr;
+    return selected && selected->GetKind() == CElementRef::Group;
+}
+
+} // namespace
+
+bool ModifyGroup()
+{
+    CEditScope scope(UNDO_CAPTION_GROUP);
+    if (WrapSelectionInSymbol(CElementRef::Group, CString()) < 0)
+        return false;
+    scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::SelectionPanes);
+    InvalidateCurrentTimeline();
+    RedrawStage(true);
+    return true;
+}
+
+bool CanGroup()
+{
+    int count = 0;
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
+        ++count;
+    return count >= 2;
+}
+
+bool CanUngroup()
+{
+    const CSelEntry* head = GetSelectionList();
+    const CLayerModel* layer = GetCurrentLayer();
+    if (!head || head->GetNext() || !layer || !HasFrameAtPlayhead())
+        return false;
+    const CElementInst* element = FindElementOnFrame(layer->m_id, GetCurrentFrame(), head->m_elementId);
+    return element && element->GetKind() == CElementRef::Group;
+}
+
+bool ModifyUngroup()
+{
+    // Break Apart does the same to a selection of one group.
+    return OneGroupSelected() && ModifyBreakApart();
+}
+
+bool CanBreakApart()
+{
+    const CSelEntry* head = GetSelectionList();
+    if (!head)
+        return false;
+    for (const CSelEntry* e = head; e; e = e->GetNext())
+        if (const CElementInst* element = GetSelectionEntryElement(e))
+            if (element->GetKind() != CElementRef::Group && element->GetKind() != CElementRef::Text)
+                return false;
+    return true;
+}
+
+bool ModifyBreakApart()
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CLayerModel* layer = GetCurrentLayer();
+    if (!timeline || !layer)
+        return false;
+    CEditScope scope(UNDO_CAPTION_UNGROUP);
+    // Copies first: making a keyframe rebuilds the tweens, which may replace
+    // the elements the entries resolve to.
+    std::vector<CBrokenElement> selected;
+    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+        if (const CElementInst* element = GetSelectionEntryElement(e))
+            selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, element->Clone()});
+    std::vector<int> ids;
+    std::vector<const CBrokenElement*> replaced;
+    int receiverLayer = 0, receiverFrame = 0;
+    for (const CBrokenElement& broken : selected) {
+        const CElementInst& element = *broken.element;
+        const int kind = element.GetKind();
+        if (!HasFrameAtPlayhead())
+            continue;
+        if (kind == CElementRef::Group && FindGroupTimeline(element)) {
+            CFrameModel* receiver = EnsureKeyFrameAtPlayhead();
+            PlaceGroupContent(element, *receiver, &ids);
+            receiver->m_dirty = true;
+            layer->UpdateTweens();
+            receiverLayer = receiver->m_layerId, receiverFrame = receiver->m_number;
+            replaced.push_back(&broken);
+        } else if (kind == CElementRef::Text) {
+            const CTextField* text = FindText(element.GetFirstRef()->m_id);
+            if (!text)
+                continue;
+            for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
+                CElementInst* placed = AddOutlineElement(*glyph, element, element.m_translateX, element.m_translateY);
+                if (!placed)
+                    continue;
+                placed->InvalidateDisplayItem();
+                ids.push_back(placed->m_elementId);
+                receiverLayer = placed->m_layerId, receiverFrame = placed->m_frameNumber;
+            }
+            replaced.push_back(&broken);
+        }
+    }
+    // What could not be taken apart (nowhere to place it) stays.
+    if (replaced.empty())
+        return false;
+    timeline->ClearSelection();
+    for (const CBrokenElement* broken : replaced)
+        timeline->AddSelection(std::make_unique<CSelEntry>(broken->layerId, broken->frame, broken->elementId, false));
+    DeleteSelection();
+    scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
+    if (!ids.empty()) {
+        if (CStageViewBase* stage = GetCurrentStageView())
+            stage->PaintState().m_rebuildDisplay = true;
+        SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
+    }
+    InvalidateCurrentTimeline();
+    RedrawStage(false);
+    return true;
+}
+
+bool NudgeSelectedElements(int dx, int dy)
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline || !GetSelectionList())
+        return false;
+    // Nudges repeated in one direction undo as one move.
+    CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
+    // The move is in client pixels: at the current zoom they make one unit.
+    MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
+    scope.Changed(EditRefresh::Timeline);
+    if (CStageViewBase* stage = GetCurrentStageView())
+        stage->PaintState().m_rebuildDisplay = true;
+    EnsureKeyFrameAtPlayhead();
+    RedrawStage(false);
+    UpdateTransformPaneValues();
+    return true;
+}

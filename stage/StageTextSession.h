@@ -1,0 +1,101 @@
+#pragma once
+
+// The text edited in place on the stage: the editor it owns, the edit's own
+// undo states, the clipboards its keys use, the caret's blink and the
+// hidden rich-edit control. The stage view owns one session and routes its
+// characters, keys, presses and text commands here while a text is open;
+// the view's m_textEditor points at the open editor.
+
+#include "model/text/TextClipboard.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextStates.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class CDrawView;
+class CElementInst;
+class CStageTextEdit;
+class QMenu;
+class QString;
+
+class CStageTextSession
+{
+public:
+    explicit CStageTextSession(CDrawView& view) : m_view(view) {}
+    CStageTextSession(const CStageTextSession&) = delete;
+    CStageTextSession& operator=(const CStageTextSession&) = delete;
+
+    // An editor on the text the element shows, or (null element) on a new
+    // box given in client pixels; true when an editor is open afterwards.
+    // A new box (no element) of autoWidth grows with its text from left.
+    bool Open(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth);
+    // The text element under the point: opens it with the caret at the
+    // point, or moves the caret when it is the one open; another open text
+    // is stored instead (with its undo step) and nothing opens.
+    void EditAt(int x, int y);
+    // Stores the open text with its undo step, back to the Transform tool
+    // (unless kept) when asked; false when none was open.
+    bool Finish(bool backToTransform);
+    // Stores the open text and closes the editor, without an undo step.
+    void Commit();
+    // Stores the text into the movie: the existing text takes the edited
+    // glyphs, a new box becomes a new text element.
+    void StoreEditedText();
+
+    // A typed character (keys and input-method text end here).
+    void OnChar(char32_t character);
+    void InsertTypedText(const QString& text);
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The press, move and right click while a text is open.
+    void PressInEditor(int x, int y);
+    void TrackDrag(int x, int y);
+    void RightClick(int x, int y);
+    // The resized box's outline once: drawing it again erases it.
+    void DrawBoxOutline();
+
+    // The text popup menu's commands and the edit's own undo states.
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return Editor() && m_textStates.CanUndo(); }
+    bool CanRedo() const { return Editor() && m_textStates.CanRedo(); }
+    // The text pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete), each
+    // enabled by its update rule; the caller owns the menu.
+    QMenu* CreateMenu();
+    void PopupMenu(int x, int y);
+    // The text being edited, with its selection, becomes a new undo state.
+    void PushState();
+
+    // The hidden control the rich-edit commands act on, made when first
+    // needed: most sessions never use it.
+    CStageTextEdit* GetRichEdit();
+    bool IsEditingExistingText() const { return m_editingExistingText; }
+    const CTextStates& GetTextStates() const { return m_textStates; }
+    // The caret blink; its period is 330 ms after opening, 400 after input.
+    const QTimer& GetCaretTimer() const { return m_caretTimer; }
+    void RestartCaretTimer(int periodMs);
+    void StopCaretTimer();
+    // The clipboard the editor copies to (tests give their own).
+    void SetTextClipboard(CTextClipboard* clipboard) { m_textClipboard = clipboard; }
+
+private:
+    // The open editor (the view's), null when none.
+    CTextEditor* Editor() const;
+    void DrawEditor();
+
+    CDrawView& m_view;
+    std::unique_ptr<CTextEditor> m_ownedTextEditor;
+    bool m_editingExistingText = false;
+    CTextStates m_textStates;
+    CTextLocalClip m_localClip;
+    CSystemTextClipboard m_systemClipboard;
+    CTextClipboard* m_textClipboard = &m_systemClipboard;
+    QTimer m_caretTimer;
+    // Owned by the view as a child widget; never shown.
+    CStageTextEdit* m_richEdit = nullptr;
+};
