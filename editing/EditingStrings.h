@@ -5,7 +5,8 @@
 #include "platform/StringList.h"
 
 // The Play item's texts, then the messages of the frame, scene and
-// library-item commands, then the export, preview and publish commands'
+// library-item commands, then those of the name, linkage and folder checks
+// (LibraryNameChecks.h), then the export, preview and publish commands'
 // dialog titles, filters and messages.
 #define EDITING_STRINGS(X) \
     X(IDS_MOVIE_PLAY, 142, "&Play\nPlay") \
@@ -24,6 +25,11 @@
     X(IDS_PROJECTOR_FILTER, 189, "Flash Projector(*.exe)|*.exe||") \
     X(IDS_OPEN_FLASH_MOVIE, 190, "Open Flash Movie") \
     X(IDS_NO_KEYFRAME_TO_DRAW_INTO, 233, "There is no current frame to draw into. Also check that current frame is not an interpolated frame.") \
+    X(IDS_LINKAGE_NOT_UNIQUE, 141, "You must specify a unique identifier to export or import this symbol") \
+    X(IDS_FOLDER_NOT_EMPTY, 197, "One or more folders are not empty and can not be deleted.") \
+    X(IDS_DELETE_FOLDER, 198, "Delete Folder") \
+    X(IDS_NAME_IN_USE, 3094, "This name is already being used,Please input another name!") \
+    X(IDS_ENTER_A_NAME, 3095, "Please enter a name.") \
     X(IDS_PROJECTOR_FAILED, 20851, "The projector could not be made at \"%s\":\n%s") \
     X(IDS_NO_TEMPORARY_FILE, 20852, "No temporary file could be made in \"%s\".") \
     X(IDS_REPLACE_PUBLISHED_MOVIE, 20853, "\"%s\" already exists.\nDo you want to replace it?") \

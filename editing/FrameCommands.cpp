@@ -1,17 +1,25 @@
 #include "editing/FrameCommands.h"
 
+#include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/EditingStrings.h"
+#include "editing/FrameClipboard.h"
+#include "editing/PaneCommands.h"
 #include "model/document/CurrentMovie.h"
+#include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PlaneGeometry.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,6 +84,102 @@ bool SnapToGuideItem(const CDisplayItem& item, double x, double y, CPointD* foot
         }
     }
     return found;
+}
+
+int Low(const CFrameBlock& block)
+{
+    return std::min(block.firstFrame, block.lastFrame);
+}
+
+int High(const CFrameBlock& block)
+{
+    return std::max(block.firstFrame, block.lastFrame);
+}
+
+// The layer a block's row shows, unless it is a folder.
+CLayerModel* BlockLayer(const CTimelineLayout& layout, const CFrameBlock& block)
+{
+    CLayerModel* layer = FindLayer(layout.GetRowLayerId(block.row));
+    return layer && !layer->IsFolder() ? layer : nullptr;
+}
+
+// Runs the operation (layer, first frame, last frame) for each block whose
+// row shows a layer that is not a folder; whether any did.
+template <class Operation>
+bool ForEachBlock(const CTimelineLayout& layout, Operation operation)
+{
+    bool any = false;
+    for (const CFrameBlock& block : layout.GetFrameSelection())
+        if (CLayerModel* layer = BlockLayer(layout, block)) {
+            operation(*layer, Low(block), High(block));
+            any = true;
+        }
+    return any;
+}
+
+// Some block's first frame exists on its layer and passes the test.
+template <class Test>
+bool SomeBlockStartsOn(const CTimelineLayout* layout, Test test)
+{
+    if (!layout)
+        return false;
+    for (const CFrameBlock& block : layout->GetFrameSelection()) {
+        const CLayerModel* layer = BlockLayer(*layout, block);
+        const CFrameModel* record = layer ? layer->GetFrame(Low(block)) : nullptr;
+        if (record && test(*record))
+            return true;
+    }
+    return false;
+}
+
+// The playhead and the selected frame go to the frame, in the layout and
+// the timeline.
+void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
+{
+    layout.m_currentFrame = frame;
+    layout.m_selectedFrame = frame;
+    SetCurrentFrame(frame);
+    SetSelectedFrame(frame);
+}
+
+// The stage, the frame panel and both rows follow a change of frames; the
+// Actions pane loads again the script of the keyframe it shows, which may
+// be another's now.
+void FinishFrameCommand(CEditScope& scope, unsigned refresh)
+{
+    SetActionContext(2, true);
+    scope.Changed(EditRefresh::Frames | refresh);
+}
+
+// After frames or keyframe content left: the shapes nothing shows are
+// freed too.
+void FinishRemoval(CEditScope& scope)
+{
+    DeleteUnusedShapes();
+    FinishFrameCommand(scope, EditRefresh::Explorer);
+}
+
+// Runs operation(layer, frame, mode) over the selected blocks: once with
+// mode 0 on a block of one frame, else on every frame with mode 1; the
+// playhead goes to the last frame processed. False when no block lay on a
+// layer.
+template <class Operation>
+bool RunOnSelectedFrames(CTimelineLayout* layout, Operation operation)
+{
+    if (!layout)
+        return false;
+    int lastFrame = 0;
+    if (!ForEachBlock(*layout, [&](CLayerModel& layer, int first, int last) {
+            if (first == last)
+                operation(layer, first, 0);
+            else
+                for (int n = first; n <= last; ++n)
+                    operation(layer, n, 1);
+            lastFrame = std::max(lastFrame, last);
+        }))
+        return false;
+    SetCurrentAndSelectedFrame(*layout, lastFrame);
+    return true;
 }
 
 } // namespace
@@ -161,5 +265,207 @@ bool SnapToMotionGuide(double x, double y, double* outX, double* outY, int* laye
     *layerId = hit->m_layerId;
     *frameNumber = hit->m_frame;
     *elementId = hit->m_elementId;
+    return true;
+}
+
+void CutSelectedFrames(CTimelineLayout* layout)
+{
+    if (!layout)
+        return;
+    const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
+    CEditScope scope(UNDO_CAPTION_CUT_FRAMES);
+    // The cut frees the shapes that only the cut frames showed.
+    if (!CutFrames(*layout, blocks))
+        return;
+    int last = 0;
+    for (const CFrameBlock& block : blocks)
+        last = std::max(last, High(block));
+    SetCurrentAndSelectedFrame(*layout, std::min(last, GetFrameCount()));
+    FinishFrameCommand(scope, EditRefresh::Explorer);
+}
+
+void CopySelectedFrames(const CTimelineLayout* layout)
+{
+    if (layout)
+        CopyFrames(*layout, layout->GetFrameSelection(), false);
+}
+
+void PasteOverSelectedFrames(CTimelineLayout* layout)
+{
+    if (!layout || layout->GetFrameSelection().empty())
+        return;
+    const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
+    CEditScope scope(UNDO_CAPTION_PASTE_FRAMES);
+    SetCurrentFrame(blocks.front().lastFrame);
+    if (!PasteFrames(*layout, blocks, true, false, 0, 0))
+        return;
+    FinishFrameCommand(scope, EditRefresh::Explorer | EditRefresh::Library | EditRefresh::MoviesBar);
+}
+
+void RemoveSelectedFrames(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_REMOVE_FRAMES);
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.RemoveFrame(first);
+        }))
+        return;
+    if (GetFrameCount() < GetCurrentFrame())
+        SetCurrentFrame(GetFrameCount());
+    FinishRemoval(scope);
+}
+
+void ClearSelectedKeyframes(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_CLEAR_KEYFRAME);
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n)
+                layer.ClearKeyFrame(n);
+        }))
+        return;
+    FinishRemoval(scope);
+}
+
+void InsertFrameAtSelection(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_INSERT_FRAME);
+    if (RunOnSelectedFrames(layout, [](CLayerModel& layer, int n, int) { layer.InsertFrame(n); }))
+        FinishFrameCommand(scope, EditRefresh::None);
+}
+
+void InsertKeyframeAtSelection(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_INSERT_KEYFRAME);
+    if (RunOnSelectedFrames(layout, [](CLayerModel& layer, int n, int mode) { layer.InsertKeyFrame(n, mode); }))
+        FinishFrameCommand(scope, EditRefresh::Explorer);
+}
+
+void InsertBlankKeyframeAtSelection(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_INSERT_BLANK_KEYFRAME);
+    if (RunOnSelectedFrames(layout, [](CLayerModel& layer, int n, int mode) { layer.InsertBlankKeyFrame(n, mode); }))
+        FinishFrameCommand(scope, EditRefresh::Explorer);
+}
+
+void ConvertSelectionToKeyframes(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_CONVERT_TO_KEYFRAME);
+    if (RunOnSelectedFrames(layout, [](CLayerModel& layer, int n, int) { layer.ConvertToKeyFrame(n); }))
+        FinishFrameCommand(scope, EditRefresh::Explorer);
+}
+
+void ConvertSelectionToBlankKeyframes(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_CONVERT_TO_BLANK_KEYFRAME);
+    ClearSelection();
+    if (RunOnSelectedFrames(layout, [](CLayerModel& layer, int n, int) { layer.ConvertToBlankKeyFrame(n); }))
+        FinishRemoval(scope);
+}
+
+void CreateSelectionMotionTweens(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_CREATE_MOTION_TWEEN);
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n) {
+                const CFrameModel* record = layer.GetFrame(n);
+                if (!record || record->m_tweenState != 0)
+                    continue;
+                // A keyframe that ends the tween before it stays its end.
+                const CFrameModel* before = n > 1 ? layer.GetFrame(n - 1) : nullptr;
+                if (record->IsKeyFrame() && before && before->m_tweenState != 0)
+                    continue;
+                layer.CreateMotionTween(n);
+                CTimelineLayout::MarkTweenSpans(&layer);
+            }
+        }))
+        return;
+    FinishFrameCommand(scope, EditRefresh::None);
+}
+
+void RemoveSelectionMotionTweens(CTimelineLayout* layout)
+{
+    CEditScope scope(UNDO_CAPTION_REMOVE_MOTION_TWEEN);
+    if (!layout || !ForEachBlock(*layout, [](CLayerModel& layer, int first, int last) {
+            for (int n = first; n <= last; ++n) {
+                const CFrameModel* record = layer.GetFrame(n);
+                if (!record)
+                    break;
+                if (record->m_tweenState != 0)
+                    layer.RemoveMotionTween(n);
+            }
+        }))
+        return;
+    FinishFrameCommand(scope, EditRefresh::None);
+}
+
+bool CurrentLayerTakesFrames()
+{
+    const CLayerModel* layer = GetCurrentLayer();
+    return layer && !layer->IsFolder();
+}
+
+bool CanRemoveSelectedFrames(const CTimelineLayout* layout)
+{
+    if (!layout)
+        return false;
+    // The walk stops at a row without a layer.
+    for (const CFrameBlock& block : layout->GetFrameSelection()) {
+        const CLayerModel* layer = FindLayer(layout->GetRowLayerId(block.row));
+        if (!layer)
+            return false;
+        if (layer->GetFrame(Low(block)))
+            return true;
+    }
+    return false;
+}
+
+bool SelectionHoldsKeyFrame(const CTimelineLayout* layout)
+{
+    if (!layout)
+        return false;
+    for (const CFrameBlock& block : layout->GetFrameSelection()) {
+        const CLayerModel* layer = BlockLayer(*layout, block);
+        const CFrameModel* record = layer ? layer->GetFrame(Low(block)) : nullptr;
+        for (int n = Low(block); record && n <= High(block); ++n, record = record->GetNext())
+            if (record->IsKeyFrame())
+                return true;
+    }
+    return false;
+}
+
+bool CanCreateMotionTween(const CTimelineLayout* layout)
+{
+    return SomeBlockStartsOn(layout, [](const CFrameModel& f) { return f.m_tweenState == 0; });
+}
+
+bool CanRemoveMotionTween(const CTimelineLayout* layout)
+{
+    return SomeBlockStartsOn(layout, [](const CFrameModel& f) { return f.m_tweenState != 0; });
+}
+
+bool CanCopySelectedFrames(const CTimelineLayout* layout)
+{
+    return layout && layout->IsSelectionRectangular() &&
+           SomeBlockStartsOn(layout, [](const CFrameModel&) { return true; });
+}
+
+bool CanPasteFrames()
+{
+    return CurrentLayerTakesFrames() && GetWorkspace().GetFramesClip() != nullptr;
+}
+
+bool CanSetCellWidth()
+{
+    const CTimelineModel* timeline = GetCurrentTimeline();
+    return timeline && !timeline->IsButton();
+}
+
+bool SetTimelineCellWidth(int width)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!CanSetCellWidth())
+        return false;
+    timeline->GetLayout().m_cellWidth = width;
+    timeline->GetLayout().Rebuild(timeline);
     return true;
 }

@@ -2,23 +2,15 @@
 
 // The checks that the name and linkage dialogs run before they hand a name to
 // the command layer. Library names (symbols, bitmaps and sounds alike) and
-// folder, scene and layer names are unique without regard to case.
+// folder, scene and layer names are unique without regard to case. Their
+// messages are in the editing module's string list.
 
+#include "editing/EditingStrings.h"
 #include "platform/String.h"
-#include "platform/StringList.h"
 
 class CLinkageInfo;
 class CMovieModel;
 class CTimelineModel;
-
-#define LIBRARY_NAME_STRINGS(X) \
-    X(IDS_NAME_IN_USE, 3094, "This name is already being used,Please input another name!") \
-    X(IDS_ENTER_A_NAME, 3095, "Please enter a name.") \
-    X(IDS_LINKAGE_NOT_UNIQUE, 141, "You must specify a unique identifier to export or import this symbol") \
-    X(IDS_FOLDER_NOT_EMPTY, 197, "One or more folders are not empty and can not be deleted.") \
-    X(IDS_DELETE_FOLDER, 198, "Delete Folder")
-
-KESTRAVA_STRING_TABLE(LibraryNames, LIBRARY_NAME_STRINGS)
 
 // What the rename dialog renames.
 enum class CNameKind { LibraryItem = 1, Layer = 2, Scene = 3, LibraryFolder = 4 };

@@ -1,6 +1,7 @@
 #include "library/ExportFileDialog.h"
 
 #include "library/LibraryStrings.h"
+#include "model/document/CurrentMovie.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ui/FileDialogs.h"
@@ -41,9 +42,8 @@ CString CExportFileDialog::NormalizePath(Kind kind, const CString& chosen, const
     case Kind::Component:
         return extension.compare(".kvc", Qt::CaseInsensitive) == 0 ? chosen : chosen + ".kvc";
     case Kind::Image:
-        for (const char* known : {".bmp", ".jpg", ".jpe", ".jpeg", ".gif", ".png"})
-            if (extension.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
-                return chosen;
+        if (IsImageFileExt(CString::FromQString(fileName).GetString()) > 0)
+            return chosen;
         return *imageExtension ? chosen + "." + imageExtension : chosen;
     case Kind::Mp3:
         return EndsWithNoCase(chosen, ".mp3") ? chosen : chosen + ".mp3";

@@ -33,8 +33,8 @@ namespace {
 
 enum class ImportKind { Sound, Image, Component, Unknown };
 
-// The extensions the library imports, by what each file becomes.
-constexpr const char* kImageExtensions[] = {"bmp", "jpe", "jpeg", "jpg", "gif", "png"};
+// The extensions the library imports, by what each file becomes; images
+// are those of kImageFileExtensions.
 constexpr const char* kSoundExtensions[] = {"mp3", "wav"};
 constexpr const char* kComponentExtensions[] = {"kvc"};
 
@@ -56,10 +56,11 @@ CString ListOf(const char* const (&extensions)[N])
 ImportKind KindOfFile(const CString& path)
 {
     // The file name's own extension: a full stop in a folder name is none.
-    const CString extension = GetPathExtension(GetPathFileName(path), TRUE);
+    const CString name = GetPathFileName(path);
+    const CString extension = GetPathExtension(name, TRUE);
     if (IsOneOf(extension, kSoundExtensions))
         return ImportKind::Sound;
-    if (IsOneOf(extension, kImageExtensions))
+    if (IsImageFileExt(name.GetString()) > 0)
         return ImportKind::Image;
     return IsOneOf(extension, kComponentExtensions) ? ImportKind::Component : ImportKind::Unknown;
 }
@@ -124,7 +125,7 @@ bool CLibrary::ImportFile(const CString& path, bool toStage)
     }
     // Several files may have been chosen: the path tells which one, and
     // the list what the library would take instead.
-    AfxMessageBox(FormatResString(IDS_IMPORT_UNKNOWN_EXTENSION, path.GetString(), ListOf(kImageExtensions).GetString(),
+    AfxMessageBox(FormatResString(IDS_IMPORT_UNKNOWN_EXTENSION, path.GetString(), ListOf(kImageFileExtensions).GetString(),
                                   ListOf(kSoundExtensions).GetString(), ListOf(kComponentExtensions).GetString())
                       .GetString());
     return false;

@@ -7,11 +7,6 @@ int GridColumns(int clientWidth)
     return std::max(1, clientWidth / kGridCellWidth);
 }
 
-int GridRows(int clientHeight)
-{
-    return std::max(0, clientHeight / kGridCellHeight);
-}
-
 QRect GridCellRect(int position, int columns)
 {
     return QRect(kGridCellWidth * (position % columns), kGridCellHeight * (position / columns), kGridCellWidth,

@@ -16,7 +16,6 @@ constexpr int kGridThumbInset = 3;
 
 // At least one column, so that a narrow grid still has cells.
 int GridColumns(int clientWidth);
-int GridRows(int clientHeight);
 // Cell and thumbnail rectangles of a position, in whole-grid pixels.
 QRect GridCellRect(int position, int columns);
 QRect GridThumbRect(int position, int columns);

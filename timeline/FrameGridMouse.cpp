@@ -69,8 +69,16 @@ void CTimeLineView::mouseMoveEvent(QMouseEvent* event)
 
 bool CTimeLineView::IsOnDraggableFrames(int x, int y) const
 {
+    const CTimelineLayout* layout = GetTimelineLayout();
+    if (!layout || y < layout->GetFrameArea().top + RulerBand)
+        return false;
+    // A hover changes nothing: the hit test, which makes the cell selected,
+    // runs on a copy.
+    CTimelineLayout probe;
+    probe.Copy(*layout);
     int row = 0, frame = 0;
-    return HitTestCell(x, y, &row, &frame) && DragsFrames(row, frame);
+    bool onRow = true;
+    return probe.HitTestFrame(x, y, false, &row, &frame, &onRow) && DragsFrames(row, frame);
 }
 
 bool CTimeLineView::DragsFrames(int row, int frame) const

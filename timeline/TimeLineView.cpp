@@ -148,17 +148,6 @@ void CTimeLineView::ScrollToCurrentFrame()
     update(QRect(0, height() - BottomStrip, width(), BottomStrip));
 }
 
-bool CTimeLineView::HitTestCell(int x, int y, int* row, int* frame) const
-{
-    const CTimelineLayout* layout = GetTimelineLayout();
-    if (!layout || y < layout->GetFrameArea().top + RulerBand)
-        return false;
-    CTimelineLayout probe;
-    probe.Copy(*layout);
-    bool onRow = true;
-    return probe.HitTestFrame(x, y, false, row, frame, &onRow);
-}
-
 QRect CTimeLineView::CellRect(int row, int frame) const
 {
     const CTimelineLayout* layout = GetTimelineLayout();

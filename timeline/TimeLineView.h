@@ -62,8 +62,6 @@ public:
     // The cached grid, ruler and numbers.
     const QImage& GetPicture() const { return m_picture; }
 
-    // The cell under a client point in the rows part.
-    bool HitTestCell(int x, int y, int* row, int* frame) const;
     // The client rectangle of a cell.
     QRect CellRect(int row, int frame) const;
 
@@ -71,10 +69,9 @@ public:
     QScrollBar* GetHorizontalBar() const { return m_hBar; }
     QScrollBar* GetVerticalBar() const { return m_vBar; }
 
-    // The frame commands; each records its undo step when it changed the
-    // movie.
+    // The frame commands of editing/FrameCommands.h on the layout as the
+    // grid shows it.
     void OnCutFrames();
-    void OnCopyFrames();
     void OnPasteFrames();
     void OnRemoveFrames();
     void OnClearKeyframe();
@@ -96,7 +93,7 @@ public:
 
     // 0 none, 1 a selection rectangle, 2 selected frames moved, 3 the
     // playhead.
-    int m_dragMode = 0;
+    int GetDragMode() const { return m_dragMode; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,12 +141,6 @@ private:
     int EndFrameDrag(int x, int y);
     // Every dragged row lands on a row of its own kind (folder or not).
     bool CanDropRows(int targetRow) const;
-    // Runs operation(layer, frame, mode) over the selected blocks: once with
-    // mode 0 on a block of one frame, else on every frame with mode 1; the
-    // playhead goes to the last frame processed. False when no block lay on
-    // a layer.
-    template <class Operation>
-    bool RunOnSelectedFrames(Operation operation);
 
     // Scrolling: by lines (cells or rows) and pages, the frame range
     // growing by a step when the grid goes past its end.
@@ -198,6 +189,7 @@ private:
     // A scroll bar set from the layout, not by the user.
     bool m_settingBars = false;
 
+    int m_dragMode = 0;
     // 0 plain, 1 Shift, 2 Ctrl, at the last press.
     int m_clickMode = 0;
     bool m_selectionDragged = false;

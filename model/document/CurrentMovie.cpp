@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -197,10 +198,9 @@ void InvalidateCurrentTimeline()
 
 int IsImageFileExt(const char* path)
 {
-    static const char* const extensions[] = {"bmp", "jpe", "jpeg", "jpg", "gif", "png"};
     const CString extension = GetPathExtension(path);
-    for (int i = 0; i < 6; ++i)
-        if (!extension.IsEmpty() && extension.CompareNoCase(extensions[i]) == 0)
+    for (int i = 0; i < static_cast<int>(std::size(kImageFileExtensions)); ++i)
+        if (!extension.IsEmpty() && extension.CompareNoCase(kImageFileExtensions[i]) == 0)
             return i + 1;
     return -1;
 }

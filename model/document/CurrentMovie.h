@@ -61,6 +61,8 @@ void InvalidateCurrentTimeline();
 CPathContour* BuildSymbolContours(int elementKind, int id, CModelList<CPathContour>& contours, double* left,
                                   double* top, double* right, double* bottom, int* allowance,
                                   CFillRegionList* regions);
+// The image files the program reads, by extension (lower case).
+inline constexpr const char* kImageFileExtensions[] = {"bmp", "jpe", "jpeg", "jpg", "gif", "png"};
 // 1..6 for bmp, jpe, jpeg, jpg, gif, png (any case); -1 otherwise.
 int IsImageFileExt(const char* path);
 

@@ -5,6 +5,7 @@
 #include "LayerBuilder.h"
 
 #include "editing/FrameClipboard.h"
+#include "editing/FrameCommands.h"
 #include "model/clipboard/ClipContents.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
@@ -13,6 +14,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,58 @@ TEST_F(FrameClipboard, MovingFramesEmptiesTheSourceAndKeepsFrameOneAKeyframe)
     ASSERT_TRUE(MoveFrames(m_layout, {{1, 2, RowOf(m_source)}}, 0, 4));
     EXPECT_EQ(Pattern(*m_source), "E_K.K.");
     EXPECT_EQ(GetWorkspace().GetFramesClip(), nullptr) << "the frames clipboard is not touched";
+}
+
+// The grid's frame commands need no timeline view: on the current timeline's
+// layout each is one undo step with its caption, and a missing layout or a
+// folder's row changes nothing.
+TEST_F(FrameClipboard, TheFrameCommandsRunOnTheLayoutWithoutAViewEachOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        void (*command)(CTimelineLayout*);
+        int first, last;
+        const char* pattern;
+        int caption;
+    };
+    const Case cases[] = {
+        {"insert keyframe", InsertKeyframeAtSelection, 2, 2, "KKK.", UNDO_CAPTION_INSERT_KEYFRAME},
+        {"clear keyframe", ClearSelectedKeyframes, 3, 3, "K...", UNDO_CAPTION_CLEAR_KEYFRAME},
+        {"remove frames, the frame after them keeps what it shows", RemoveSelectedFrames, 2, 3, "KK",
+         UNDO_CAPTION_REMOVE_FRAMES},
+        {"cut frames", CutSelectedFrames, 3, 4, "K.E_", UNDO_CAPTION_CUT_FRAMES},
+    };
+    CTimelineModel* scene = GetCurrentTimeline();
+    CTimelineLayout& layout = scene->GetLayout();
+    CLayerModel* layer = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer = scene->InsertLayer("", 1, true);
+        BuildLayer(*layer, "K.K.");
+        layout.Rebuild(scene);
+        layout.ClearFrameSelection();
+        layout.AddFrameRange(0, RowOf(layer), RowOf(layer), c.first, c.last);
+        m_journal.clear();
+        c.command(nullptr);
+        EXPECT_TRUE(RecordedSteps().empty()) << "no layout, no step";
+        c.command(&layout);
+        EXPECT_EQ(Pattern(*layer), c.pattern);
+        EXPECT_EQ(RecordedSteps(), std::vector<std::string>{"AddHistory" + std::to_string(c.caption)});
+    }
+
+    // What the cut took is pasted back over the same frames.
+    ASSERT_TRUE(CanPasteFrames());
+    m_journal.clear();
+    PasteOverSelectedFrames(&layout);
+    EXPECT_EQ(Pattern(*layer), "K.K.");
+    EXPECT_EQ(RecordedSteps(), std::vector<std::string>{"AddHistory" + std::to_string(UNDO_CAPTION_PASTE_FRAMES)});
+
+    layer->m_type = CLayerModel::Folder;
+    m_journal.clear();
+    InsertFrameAtSelection(&layout);
+    CreateSelectionMotionTweens(&layout);
+    EXPECT_TRUE(RecordedSteps().empty()) << "a folder's row takes no frames";
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "editing/SymbolCommands.h"
 #include "library/ExportFileDialog.h"
 #include "library/LibraryPane.h"
+#include "library/LibraryStrings.h"
 #include "library/SoundFile.h"
+#include "model/document/CurrentMovie.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/SoundItem.h"
@@ -21,6 +23,7 @@
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/sound/WavReader.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "platform/ui/FileDialogs.h"
 #include "support/FullDisk.h"
 #include "support/TestData.h"
@@ -28,12 +31,38 @@
 #include <QFile>
 #include <QImage>
 
+#include <QStringList>
+
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
 
 using Kind = CExportFileDialog::Kind;
+
+// The import and export dialogs offer as image files the ones the library
+// imports and the export keeps, no more and no fewer.
+TEST(ExportFileNames, TheDialogsImageFiltersListTheImageExtensions)
+{
+    std::set<QString> known;
+    for (const char* extension : kImageFileExtensions)
+        known.insert(QStringLiteral("*.") + extension);
+    // A filter is "label|patterns|label|patterns|...".
+    const auto patternsAfter = [](UINT filterId, const QString& labelStart) {
+        const QStringList parts = LoadResString(filterId).ToQString().split('|');
+        for (int i = 0; i + 1 < parts.size(); i += 2)
+            if (parts[i].startsWith(labelStart)) {
+                const QStringList patterns = parts[i + 1].split(';');
+                return std::set<QString>(patterns.begin(), patterns.end());
+            }
+        return std::set<QString>();
+    };
+    EXPECT_EQ(patternsAfter(IDS_IMPORT_FILTER, "Image Files"), known);
+    EXPECT_EQ(patternsAfter(IDS_EXPORT_IMAGE_FILTER, "All Image Files"), known);
+    for (const char* extension : kImageFileExtensions)
+        EXPECT_GT(IsImageFileExt((CString("/out.d/picture.") + extension).GetString()), 0) << extension;
+}
 
 TEST(ExportFileNames, TheChosenNameGetsTheExtensionOfWhatIsWritten)
 {

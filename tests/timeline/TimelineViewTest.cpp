@@ -196,7 +196,7 @@ TEST_F(TimelineView, ThePlayheadDragsAlongTheRulerUpToTheFrameCountAtThePress)
 {
     BuildLayer(*Row(1), "K.........");
     QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, QPoint(X(3) + 3, 10));
-    EXPECT_EQ(m_grid->m_dragMode, 3);
+    EXPECT_EQ(m_grid->GetDragMode(), 3);
     EXPECT_EQ(GetCurrentFrame(), 3);
     EXPECT_EQ(Scene()->GetSelectedFrame(), -1);
     QTest::mouseMove(m_grid.get(), QPoint(X(7) + 3, 10));
@@ -204,7 +204,7 @@ TEST_F(TimelineView, ThePlayheadDragsAlongTheRulerUpToTheFrameCountAtThePress)
     QTest::mouseMove(m_grid.get(), QPoint(X(40) + 3, 10));
     EXPECT_EQ(GetCurrentFrame(), 10) << "no further than the last frame";
     QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, QPoint(X(40) + 3, 10));
-    EXPECT_EQ(m_grid->m_dragMode, 0);
+    EXPECT_EQ(m_grid->GetDragMode(), 0);
     EXPECT_EQ(GetCurrentFrame(), 10);
 }
 
