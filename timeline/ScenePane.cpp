@@ -164,13 +164,13 @@ void CScene::OnInsertScene(int row)
 {
     row = EntryRow(row);
     if (row >= 0 && ActiveBar())
-        InsertSceneAt(row);
+        InsertScene(row);
 }
 
 void CScene::OnRemoveScene(int row)
 {
     if (const int scene = SceneOfRow(row))
-        RemoveScene(scene);
+        RemoveCurrentScene(scene);
 }
 
 void CScene::OnDuplicateScene(int row)
@@ -187,7 +187,7 @@ void CScene::OnRenameScene(int row)
     CRenameDlg dialog(CNameKind::Scene, CString::FromQString(m_list->item(EntryRow(row))->text()), 0, this);
     dialog.SetMovie(GetCurrentMovie());
     if (dialog.RunChanged())
-        RenameScene(scene, dialog.GetNewName());
+        RenameCurrentScene(scene, dialog.GetNewName());
 }
 
 void CScene::MoveEntry(int from, int to)
@@ -203,7 +203,7 @@ void CScene::OnSelChangeSceneList()
     if (m_filling)
         return;
     if (const int scene = SceneOfRow(SelectedRow))
-        GoToScene(scene);
+        SwitchToScene(scene);
 }
 
 QMenu* CScene::CreateContextMenu(int row)
