@@ -4,9 +4,9 @@
 
 #include "stage/DrawView.h"
 
+#include "editing/CurrentStyles.h"
 #include "editing/FillEdits.h"
 #include "model/document/CurrentMovie.h"
-#include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/FillStyle.h"
@@ -56,7 +56,7 @@ void CDrawView::ApplyGradientDrag()
     // The geometry and the fill type it was drawn with are taken before the
     // current fill replaces the fill.
     const CFillTarget target = ResolveFillTarget(*item);
-    GetWorkspace().ApplyCurrentFill();
+    ApplyFillStyleToSelection();
     if (target.shape)
         ApplyBucketGeometry(target, *item, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
     DropFillDisplays(target);
