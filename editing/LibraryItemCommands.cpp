@@ -389,14 +389,20 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
 
 void DeleteLibraryFolder(CLibFolder* folder)
 {
-    if (CMovieModel* movie = GetCurrentMovie()) {
-        movie->DeleteFolder(folder);
-        RefreshLibraryPane();
-    }
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return;
+    CEditScope scope(UNDO_CAPTION_LIBRARY_DELETE);
+    movie->DeleteFolder(folder);
+    scope.Changed(EditRefresh::Library);
 }
 
 void MoveLibraryFolder(CLibFolder* folder, CLibFolder* newParent)
 {
-    if (CMovieModel* movie = GetCurrentMovie())
-        movie->MoveFolder(folder, newParent);
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return;
+    CEditScope scope(UNDO_CAPTION_MOVE_TO_FOLDER);
+    movie->MoveFolder(folder, newParent);
+    scope.Changed();
 }

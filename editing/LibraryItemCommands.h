@@ -44,7 +44,10 @@ bool RefuseInstanceInsideItself(const CMovieModel& movie, const CElementInst& en
 // another user action fold into its step.
 bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY);
 
-// The library folder tree; the Library pane shows the movie again after a
-// delete.
+// The library folder tree, each change an undo step of its own (or part of
+// the library command's step that runs it). A folder is deleted with its
+// whole subtree, and the Library pane shows the movie again; a moved folder
+// becomes the last child of its new parent (null: the top level), and the
+// caller refreshes the pane.
 void DeleteLibraryFolder(CLibFolder* folder);
 void MoveLibraryFolder(CLibFolder* folder, CLibFolder* newParent);

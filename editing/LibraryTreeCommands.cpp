@@ -309,7 +309,7 @@ bool DeleteLibraryItems(const std::vector<CLibraryItemKey>& items)
             refused = true;
             continue;
         }
-        movie->DeleteFolder(folder);
+        DeleteLibraryFolder(folder);
         deleted = true;
     }
     if (refused)
@@ -358,7 +358,7 @@ bool MoveLibraryItems(const std::vector<CLibraryItemKey>& items, int targetFolde
     CEditScope scope(UNDO_CAPTION_MOVE_TO_FOLDER);
     for (const CLibraryItemKey& item : moved) {
         if (item.type == LibraryFolderType)
-            movie->MoveFolder(FindLibraryFolder(*movie, item.id), target);
+            MoveLibraryFolder(FindLibraryFolder(*movie, item.id), target);
         else
             *FolderField(*movie, item) = targetFolderId;
     }

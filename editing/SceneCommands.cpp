@@ -36,13 +36,6 @@ CTimelineModel* FindScene(int sceneId)
     return movie ? movie->FindTimeline(CTimelineModel::Scene, sceneId) : nullptr;
 }
 
-void RedrawSceneViews(bool rebuild)
-{
-    RedrawLayers();
-    RedrawTimeline();
-    RedrawStage(rebuild);
-}
-
 // The scene becomes current, alone on the edit path, and the views show it
 // fitted anew.
 void ShowScene(CMovieModel& movie, CTimelineModel* scene)
@@ -59,16 +52,6 @@ void ShowScene(CMovieModel& movie, CTimelineModel* scene)
     if (CStageViewBase* stage = GetCurrentStageView())
         stage->PaintState().m_fitted = false;
     RedrawStageAll(true);
-}
-
-bool RenameSceneTimeline(const CMovieModel& movie, CTimelineModel& scene, const CString& name)
-{
-    if (FindSceneNamed(movie, name)) {
-        AfxMessageBox(FormatResString(IDS_SCENE_NAME_EXISTS, name.GetString()).GetString(), MB_ICONERROR);
-        return false;
-    }
-    scene.m_name = name;
-    return true;
 }
 
 // Puts the scene at the 0-based place; false when it already was there.
@@ -90,41 +73,6 @@ bool PlaceScene(CMovieModel& movie, CTimelineModel* scene, int position)
 
 } // namespace
 
-void SwitchToScene(const CString& name)
-{
-    if (CMovieModel* movie = GetCurrentMovie())
-        ShowScene(*movie, FindSceneNamed(*movie, name));
-}
-
-CTimelineModel* InsertScene()
-{
-    CMovieModel* movie = GetCurrentMovie();
-    CTimelineModel* scene = movie ? movie->NewScene(CString()) : nullptr;
-    if (movie)
-        RedrawSceneViews(false);
-    return scene;
-}
-
-void RemoveCurrentScene()
-{
-    CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return;
-    movie->DeleteCurrentScene();
-    RedrawSceneViews(true);
-}
-
-bool RenameCurrentScene(const CString& name)
-{
-    CMovieModel* movie = GetCurrentMovie();
-    // The scene is the edit path's root: while a symbol inside it is
-    // edited the current timeline is the symbol, which keeps its name.
-    CTimelineModel* scene = movie ? movie->GetEditPathHead() : nullptr;
-    if (!scene || scene->m_kind != CTimelineModel::Scene)
-        return false;
-    return RenameSceneTimeline(*movie, *scene, name);
-}
-
 void DuplicateScene(CString* outName, const CString& sceneName)
 {
     outName->Empty();
@@ -144,23 +92,18 @@ void DuplicateScene(CString* outName, const CString& sceneName)
     *outName = name;
 }
 
-int AddScene()
-{
-    return InsertSceneAt(-1);
-}
-
-int InsertSceneAt(int position)
+CTimelineModel* InsertScene(int position)
 {
     CEditScope scope(UNDO_CAPTION_NEW_SCENE);
     CMovieModel* movie = GetCurrentMovie();
     CTimelineModel* scene = movie ? movie->NewScene(CString()) : nullptr;
     if (!scene)
-        return 0;
+        return nullptr;
     if (position >= 0)
         PlaceScene(*movie, scene, position);
     ShowScene(*movie, scene);
     scope.Changed(SceneSetRefresh);
-    return scene->m_id;
+    return scene;
 }
 
 int DuplicateSceneById(int sceneId)
@@ -180,7 +123,7 @@ int DuplicateSceneById(int sceneId)
     return copy->m_id;
 }
 
-bool RemoveScene(int sceneId)
+bool RemoveCurrentScene(int sceneId)
 {
     CEditScope scope(UNDO_CAPTION_REMOVE_SCENE);
     CMovieModel* movie = GetCurrentMovie();
@@ -196,12 +139,18 @@ bool RemoveScene(int sceneId)
     return true;
 }
 
-bool RenameScene(int sceneId, const CString& name)
+bool RenameCurrentScene(int sceneId, const CString& name)
 {
     CEditScope scope(UNDO_CAPTION_RENAME_SCENE);
     CTimelineModel* scene = FindScene(sceneId);
-    if (!scene || !RenameSceneTimeline(*GetCurrentMovie(), *scene, name))
+    if (!scene)
         return false;
+    // Names compare exactly, and the scene's own name counts as taken.
+    if (FindSceneNamed(*GetCurrentMovie(), name)) {
+        AfxMessageBox(FormatResString(IDS_SCENE_NAME_EXISTS, name.GetString()).GetString(), MB_ICONERROR);
+        return false;
+    }
+    scene->m_name = name;
     scope.Changed(SceneSetRefresh);
     return true;
 }
@@ -216,7 +165,7 @@ bool MoveScene(int sceneId, int position)
     return true;
 }
 
-bool GoToScene(int sceneId, bool recordStep)
+bool SwitchToScene(int sceneId, bool recordStep)
 {
     CEditScope scope(UNDO_CAPTION_GO_TO_SCENE);
     CTimelineModel* scene = FindScene(sceneId);

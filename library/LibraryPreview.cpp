@@ -43,12 +43,17 @@ CLibraryPreview::CLibraryPreview(QWidget* parent)
     : QWidget(parent),
       m_player(new CShockwaveflash(this)),
       m_image(new CImageCtr(this)),
-      m_noPreview(new QLabel(LibraryText(IDS_NO_PREVIEW), this)),
+      m_noPreview(new CStaticEdit(this)),
       m_playStop(new QPushButton(this)),
       m_backColor(new QPushButton(LibraryText(IDS_BACK_COLOR), this))
 {
     m_player->SetMenu(false);
-    m_noPreview->setAlignment(Qt::AlignCenter);
+    // The text, centred, on the area's white.
+    auto* noPreviewText = new QLabel(LibraryText(IDS_NO_PREVIEW), m_noPreview);
+    noPreviewText->setAlignment(Qt::AlignCenter);
+    auto* noPreviewLayout = new QVBoxLayout(m_noPreview);
+    noPreviewLayout->setContentsMargins(0, 0, 0, 0);
+    noPreviewLayout->addWidget(noPreviewText);
     m_playStop->setToolTip(LibraryText(IDS_PLAY_STOP));
     m_backColor->setToolTip(m_backColor->text());
     auto* buttons = new QHBoxLayout;

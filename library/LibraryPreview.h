@@ -13,6 +13,7 @@
 // rebuild of the movie.
 
 #include "editing/LibraryTreeCommands.h"
+#include "panels/StaticEdit.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -27,7 +28,6 @@ class CImageCtr;
 class CMovieModel;
 class CShockwaveflash;
 class CSoundPlayer;
-class QLabel;
 class QPushButton;
 
 class CLibraryPreview : public QWidget
@@ -49,7 +49,7 @@ public:
 
     CShockwaveflash* GetPlayer() const { return m_player; }
     CImageCtr* GetImageCtr() const { return m_image; }
-    QLabel* GetNoPreview() const { return m_noPreview; }
+    CStaticEdit* GetNoPreview() const { return m_noPreview; }
     QPushButton* GetPlayStopButton() const { return m_playStop; }
     QPushButton* GetBackColorButton() const { return m_backColor; }
     CSoundPlayer* GetSoundPlayer() const { return m_soundPlayer.get(); }
@@ -82,7 +82,7 @@ private:
 
     CShockwaveflash* m_player;
     CImageCtr* m_image;
-    QLabel* m_noPreview;
+    CStaticEdit* m_noPreview;
     QPushButton* m_playStop;
     QPushButton* m_backColor;
     CMovieModel* m_movie = nullptr;

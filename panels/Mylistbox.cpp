@@ -54,8 +54,15 @@ void CMylistbox::mouseMoveEvent(QMouseEvent* event)
 void CMylistbox::mouseReleaseEvent(QMouseEvent* event)
 {
     setUpdatesEnabled(false);
-    if (m_dragging && rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
-        Drop(currentRow());
+    if (m_dragging)
+    {
+        // Dropped outside, the entry stays where it was, and so does the
+        // selection, which followed the mouse over the other entries.
+        if (rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
+            Drop(currentRow());
+        else
+            setCurrentRow(m_sourceIndex);
+    }
     m_buttonDown = false;
     m_dragging = false;
     unsetCursor();

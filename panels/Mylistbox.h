@@ -3,8 +3,9 @@
 // CMylistbox: the Scene pane's list, whose items can be dragged into a new
 // order. Each item carries a data value (the scene's command id). A drag
 // dropped inside the list emits sceneItemMoved with the dragged item's data
-// and the drop index (the Scene pane passes it to the movies bar's
-// MoveSceneItem), then moves the item there.
+// and the drop index (the Scene pane moves the scene there), then moves the
+// item there; dropped outside, the item and the selection stay where they
+// were. While dragging, the selection follows the mouse.
 
 #include "platform/Types.h"
 

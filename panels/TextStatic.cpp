@@ -16,13 +16,6 @@ void CTextStatic::SetText(const QString& text)
     update();
 }
 
-void CTextStatic::SetFontAndColor(const QFont& font, COLORREF color)
-{
-    m_font = font;
-    m_color = color;
-    repaint();
-}
-
 void CTextStatic::SetTextColor(COLORREF color)
 {
     m_color = color;

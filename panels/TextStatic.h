@@ -15,8 +15,7 @@ public:
 
     void SetText(const QString& text);
     QString GetText() const { return m_text; }
-    // Both take effect at once.
-    void SetFontAndColor(const QFont& font, COLORREF color);
+    // Takes effect at once.
     void SetTextColor(COLORREF color);
     COLORREF GetTextColor() const { return m_color; }
     QFont GetTextFont() const { return m_font; }

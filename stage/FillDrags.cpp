@@ -4,9 +4,9 @@
 
 #include "stage/PaintTool.h"
 
+#include "editing/CurrentStyles.h"
 #include "editing/FillEdits.h"
 #include "model/document/CurrentMovie.h"
-#include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/FillStyle.h"
@@ -58,7 +58,7 @@ void CPaintTool::ApplyGradientDrag()
     // The geometry and the fill type it was drawn with are taken before the
     // current fill replaces the fill.
     const CFillTarget target = ResolveFillTarget(*item);
-    GetWorkspace().ApplyCurrentFill();
+    ApplyFillStyleToSelection();
     if (target.shape)
         ApplyBucketGeometry(target, *item, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
     DropFillDisplays(target);

@@ -169,12 +169,12 @@ void CMoviesBar::LoadSceneItems()
 void CMoviesBar::OnSceneMenuItem(int commandId)
 {
     if (const int sceneId = GetSceneId(commandId))
-        GoToScene(sceneId, false);
+        SwitchToScene(sceneId, false);
 }
 
 void CMoviesBar::OnNewScene()
 {
-    AddScene();
+    InsertScene();
 }
 
 // ---- Edit path ----

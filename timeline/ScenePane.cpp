@@ -5,65 +5,28 @@
 #include "library/RenameDlg.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
+#include "panels/Mylistbox.h"
 #include "platform/ui/StandardIcons.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/NavigationStrings.h"
 
-#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMetaObject>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-namespace {
-
-// A list whose entries the user drags: the drop reports the move and leaves
-// the rows to the reload that follows the model's change.
-class CSceneList : public QListWidget
-{
-public:
-    CSceneList(QWidget* parent, std::function<void(int, int)> onMove) : QListWidget(parent), m_onMove(std::move(onMove))
-    {
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setDragDropMode(QAbstractItemView::InternalMove);
-        setContextMenuPolicy(Qt::CustomContextMenu);
-    }
-
-protected:
-    void dropEvent(QDropEvent* event) override
-    {
-        const int from = currentRow();
-        const QModelIndex at = indexAt(event->position().toPoint());
-        int to = at.isValid() ? at.row() : count() - 1;
-        if (at.isValid() && dropIndicatorPosition() == QAbstractItemView::BelowItem && to < from)
-            ++to;
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        // After the drag has ended: the move reloads these rows.
-        if (from >= 0 && to >= 0 && from != to)
-            QMetaObject::invokeMethod(this, [this, from, to] { m_onMove(from, to); }, Qt::QueuedConnection);
-    }
-
-private:
-    std::function<void(int, int)> m_onMove;
-};
-
-} // namespace
-
 CScene::CScene(QWidget* parent)
-    : QWidget(parent), m_list(new CSceneList(this, [this](int from, int to) { MoveEntry(from, to); })),
-      m_add(new QToolButton(this)), m_remove(new QToolButton(this))
+    : QWidget(parent), m_list(new CMylistbox(this)), m_add(new QToolButton(this)), m_remove(new QToolButton(this))
 {
     m_list->setObjectName(QStringLiteral("SceneList"));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_add->setIcon(StandardIcon(style(), QStyle::SP_FileDialogNewFolder));
     m_add->setToolTip(LoadResString(IDS_SCENE_ADD_TIP).ToQString());
     m_remove->setIcon(StandardIcon(style(), QStyle::SP_TrashIcon));
@@ -83,6 +46,11 @@ CScene::CScene(QWidget* parent)
     connect(m_add, &QToolButton::clicked, this, [this] { OnAddScene(); });
     connect(m_remove, &QToolButton::clicked, this, [this] { OnRemoveScene(); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelChangeSceneList(); });
+    // Queued: the list puts the entry at its new row first, and the move's
+    // reload then finds the rows already in the movie's order.
+    connect(m_list, &CMylistbox::sceneItemMoved, this,
+            [this](UINT commandId, int dropIndex) { OnSceneItemMoved(static_cast<int>(commandId), dropIndex); },
+            Qt::QueuedConnection);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnRenameScene(); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QListWidgetItem* item = m_list->itemAt(at);
@@ -110,19 +78,17 @@ void CScene::Reload()
     // list's own selection change.
     bool same = m_list->count() == static_cast<int>(scenes.size());
     for (int row = 0; same && row < m_list->count(); ++row)
-        same = m_list->item(row)->data(Qt::UserRole).toInt() == scenes[static_cast<size_t>(row)].commandId &&
+        same = static_cast<int>(m_list->GetItemData(row)) == scenes[static_cast<size_t>(row)].commandId &&
                m_list->item(row)->text() == scenes[static_cast<size_t>(row)].name.ToQString();
     if (!same) {
         m_list->setUpdatesEnabled(false);
         m_list->clear();
-        for (const CMoviesBar::CSceneItem& scene : scenes) {
-            auto* item = new QListWidgetItem(scene.name.ToQString(), m_list);
-            item->setData(Qt::UserRole, scene.commandId);
-        }
+        for (const CMoviesBar::CSceneItem& scene : scenes)
+            m_list->InsertString(-1, scene.name.ToQString(), static_cast<UINT>(scene.commandId));
         m_list->setUpdatesEnabled(true);
     }
     for (int row = 0; bar && row < m_list->count(); ++row)
-        if (m_list->item(row)->data(Qt::UserRole).toInt() == bar->GetCurrentSceneCommand())
+        if (static_cast<int>(m_list->GetItemData(row)) == bar->GetCurrentSceneCommand())
             m_list->setCurrentRow(row);
     m_filling = false;
     UpdateRemoveButton();
@@ -137,9 +103,9 @@ int CScene::EntryRow(int row) const
 
 int CScene::SceneOfRow(int row) const
 {
-    const QListWidgetItem* item = m_list->item(EntryRow(row));
+    row = EntryRow(row);
     const CMoviesBar* bar = ActiveBar();
-    return item && bar ? bar->GetSceneId(item->data(Qt::UserRole).toInt()) : 0;
+    return row >= 0 && bar ? bar->GetSceneId(static_cast<int>(m_list->GetItemData(row))) : 0;
 }
 
 void CScene::UpdateRemoveButton()
@@ -164,13 +130,13 @@ void CScene::OnInsertScene(int row)
 {
     row = EntryRow(row);
     if (row >= 0 && ActiveBar())
-        InsertSceneAt(row);
+        InsertScene(row);
 }
 
 void CScene::OnRemoveScene(int row)
 {
     if (const int scene = SceneOfRow(row))
-        RemoveScene(scene);
+        RemoveCurrentScene(scene);
 }
 
 void CScene::OnDuplicateScene(int row)
@@ -187,23 +153,24 @@ void CScene::OnRenameScene(int row)
     CRenameDlg dialog(CNameKind::Scene, CString::FromQString(m_list->item(EntryRow(row))->text()), 0, this);
     dialog.SetMovie(GetCurrentMovie());
     if (dialog.RunChanged())
-        RenameScene(scene, dialog.GetNewName());
+        RenameCurrentScene(scene, dialog.GetNewName());
 }
 
-void CScene::MoveEntry(int from, int to)
+void CScene::OnSceneItemMoved(int commandId, int dropIndex)
 {
-    const QListWidgetItem* item = m_list->item(from);
     const CMoviesBar* bar = ActiveBar();
-    if (item && bar && to >= 0 && to < m_list->count())
-        MoveScene(bar->GetSceneId(item->data(Qt::UserRole).toInt()), to);
+    if (bar && dropIndex >= 0 && dropIndex < m_list->count())
+        MoveScene(bar->GetSceneId(commandId), dropIndex);
 }
 
 void CScene::OnSelChangeSceneList()
 {
-    if (m_filling)
+    // While an entry is dragged the selection follows the mouse over the
+    // other entries: only the drop counts.
+    if (m_filling || m_list->IsDragging())
         return;
     if (const int scene = SceneOfRow(SelectedRow))
-        GoToScene(scene);
+        SwitchToScene(scene);
 }
 
 QMenu* CScene::CreateContextMenu(int row)

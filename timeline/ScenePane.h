@@ -7,11 +7,11 @@
 // operation acts on the entry the user chose through the scene commands.
 
 #include "editing/EditingViews.h"
+#include "panels/Mylistbox.h"
 
 #include <QWidget>
 
 class CMoviesBar;
-class QListWidget;
 class QMenu;
 class QToolButton;
 
@@ -35,13 +35,14 @@ public:
     void OnRemoveScene(int row = SelectedRow);
     void OnDuplicateScene(int row = SelectedRow);
     void OnRenameScene(int row = SelectedRow);
-    // The entry dragged from one row to another.
-    void MoveEntry(int from, int to);
+    // The list's entry of the bar's command id was dragged to the row: the
+    // scene moves there.
+    void OnSceneItemMoved(int commandId, int dropIndex);
 
     // The menu the right button opens on an entry of the list.
     QMenu* CreateContextMenu(int row = SelectedRow);
 
-    QListWidget* GetList() const { return m_list; }
+    CMylistbox* GetList() const { return m_list; }
     QToolButton* GetAddButton() const { return m_add; }
     QToolButton* GetRemoveButton() const { return m_remove; }
 
@@ -58,7 +59,7 @@ private:
     void UpdateRemoveButton();
     static CMoviesBar* ActiveBar();
 
-    QListWidget* m_list;
+    CMylistbox* m_list;
     QToolButton* m_add;
     QToolButton* m_remove;
     bool m_filling = false;

@@ -43,15 +43,6 @@ void StopStagePlayback()
         stage->StopPlayback();
 }
 
-CTimelineLayout* RebuildCurrentLayout()
-{
-    CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return nullptr;
-    timeline->GetLayout().Rebuild(timeline);
-    return &timeline->GetLayout();
-}
-
 CTimeLineView::CTimeLineView(QWidget* parent)
     : CView(parent), m_labelEdit(new CFrameLabelEdit(this)), m_hBar(new QScrollBar(Qt::Horizontal, this)),
       m_vBar(new QScrollBar(Qt::Vertical, this))

@@ -30,10 +30,6 @@ constexpr UINT ID_TIMELINE_NARROW = 32948;
 constexpr UINT ID_TIMELINE_WIDE = 32950;
 constexpr UINT ID_TIMELINE_NORMAL = 32952;
 
-// The current timeline's layout, its rows built from the timeline as it
-// stands; null without a timeline.
-CTimelineLayout* RebuildCurrentLayout();
-
 class CTimeLineView : public CView, public CTimelineViewBase
 {
 public:

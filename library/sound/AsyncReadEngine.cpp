@@ -58,12 +58,6 @@ bool CAsyncReadEngine::IsAligned(const void* pointer) const
     return IsAligned(static_cast<int64_t>(reinterpret_cast<uintptr_t>(pointer)));
 }
 
-bool CAsyncReadEngine::WorkerStarted()
-{
-    std::lock_guard<std::mutex> lock(m_listLock);
-    return m_worker.joinable();
-}
-
 bool CAsyncReadEngine::IsFlushing()
 {
     std::lock_guard<std::mutex> lock(m_listLock);

@@ -54,7 +54,6 @@ public:
 
     bool IsAligned(int64_t value) const;
     bool IsAligned(const void* pointer) const;
-    bool WorkerStarted();
     // Between BeginFlush and EndFlush.
     bool IsFlushing();
 

@@ -1,7 +1,6 @@
 #include "stage/surface/WindowSurface.h"
 
 #include "model/geometry/DrawColor.h"
-#include "model/geometry/ScanRegion.h"
 #include "stage/surface/PixelCopy.h"
 
 #include <QWidget>
@@ -207,27 +206,8 @@ void CSurfaceDC::SetXor(bool on)
     setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
 }
 
-void CSurfaceDC::SetClip(const CScanRegion* clip)
-{
-    if (clip)
-        setClipRegion(clip->ToQRegion());
-    else
-        setClipping(false);
-}
-
-void CSurfaceDC::FillSolidRect(const QRect& rect, COLORREF color)
-{
-    fillRect(rect, ToQColor(color));
-}
-
 void CSurfaceDC::Line(int x0, int y0, int x1, int y1, COLORREF color, Qt::PenStyle style)
 {
     setPen(QPen(ToQColor(color), 0, style));
     drawLine(x0, y0, x1, y1);
-}
-
-void CSurfaceDC::FillScanRegion(const CScanRegion& region, COLORREF color)
-{
-    const QColor c = ToQColor(color);
-    region.ForEachSpan([&](int y, int left, int right) { fillRect(QRect(left, y, right - left, 1), c); });
 }

@@ -3,8 +3,8 @@
 // A view's client area as a raster image: everything a view draws "on the
 // window" (blits, overlays, exclusive-or feedback) goes into this image,
 // and the widget's paint event only copies it out. CSurfaceDC is the
-// device-context layer over such an image: clip regions of scan lines,
-// exclusive-or drawing and the primitives the views draw with.
+// device-context layer over such an image: exclusive-or drawing and the
+// lines the views draw with.
 
 #include "platform/Types.h"
 #include "stage/surface/PixelCanvas.h"
@@ -15,7 +15,6 @@
 
 #include <optional>
 
-class CScanRegion;
 class QWidget;
 
 class CWindowSurface
@@ -99,12 +98,8 @@ public:
 
     // Exclusive-or drawing: drawing the same again restores the picture.
     void SetXor(bool on);
-    // Clips to the region; null removes the clip.
-    void SetClip(const CScanRegion* clip);
-    void FillSolidRect(const QRect& rect, COLORREF color);
     // A one-pixel line in the pen's colour, both ends included.
     void Line(int x0, int y0, int x1, int y1, COLORREF color, Qt::PenStyle style = Qt::SolidLine);
-    void FillScanRegion(const CScanRegion& region, COLORREF color);
 
 private:
     QImage& m_image;

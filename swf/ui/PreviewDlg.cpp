@@ -1,7 +1,6 @@
 #include "swf/ui/PreviewDlg.h"
 
-#include "model/document/CurrentMovie.h"
-#include "model/movie/MovieModel.h"
+#include "editing/CommandLayer.h"
 #include "platform/Paths.h"
 #include "swf/ui/RufflePlayerView.h"
 #include "swf/ui/ShockwaveFlash.h"
@@ -69,8 +68,10 @@ CPreviewDlg::~CPreviewDlg()
 void CPreviewDlg::ShowMovie(const CString& path)
 {
     m_fullScreen = 0;
-    const CMovieModel* movie = GetCurrentMovie();
-    resize(movie ? movie->m_stageWidth : 400, movie ? movie->m_stageHeight : 300);
+    // The movie's stage size; without a movie (0) a size of its own.
+    const int width = GetMovieWidth();
+    const int height = GetMovieHeight();
+    resize(width > 0 ? width : 400, height > 0 ? height : 300);
     const QWidget* host = parentWidget();
     const QScreen* screen = host ? host->screen() : QGuiApplication::primaryScreen();
     const QRect area = host && host->isVisible() ? host->geometry() : (screen ? screen->availableGeometry() : QRect());

@@ -240,7 +240,7 @@ TEST_F(DeferredStartup, PanesBehindOthersAreBuiltWhenFirstShownWithTheMovieAsItI
     const std::string firstScene = movie->GetCurrentTimeline()->m_name.GetString();
     movie->NewTimeline(CTimelineModel::MovieClip, "Hero clip");
     RebuildMovieExplorer();
-    ASSERT_NE(AddScene(), 0);
+    ASSERT_NE(InsertScene(), nullptr);
     const std::string secondScene = movie->GetCurrentTimeline()->m_name.GetString();
     EXPECT_FALSE(frame->IsPaneBuilt(IDP_MOVIE_EXPLORER));
     EXPECT_FALSE(frame->IsPaneBuilt(IDP_SCENE));

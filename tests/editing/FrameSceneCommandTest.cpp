@@ -305,18 +305,18 @@ TEST_F(FrameSceneCommands, RenamingTheSceneWhileASymbolIsEditedRenamesTheScene)
     CTimelineModel* scene = Scene();
     const CString old = scene->m_name;
     CMessageBoxCapture boxes;
-    EXPECT_FALSE(RenameCurrentScene(old));
+    EXPECT_FALSE(RenameCurrentScene(scene->m_id, old));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], old + " already exist!");
 
     const int id = MakeSymbol(CElementRef::Graphic, "Ball");
     CTimelineModel* symbol = OpenTimeline(SymbolTimeline(id)->m_id, true, false);
     ASSERT_EQ(Scene(), symbol);
-    EXPECT_TRUE(RenameCurrentScene("Intro"));
+    EXPECT_TRUE(RenameCurrentScene(scene->m_id, "Intro"));
     EXPECT_EQ(scene->m_name, "Intro");
     EXPECT_EQ(symbol->m_name, "Ball");
     // Names compare exactly: another case is another name.
-    EXPECT_TRUE(RenameCurrentScene("intro"));
+    EXPECT_TRUE(RenameCurrentScene(scene->m_id, "intro"));
     EXPECT_EQ(scene->m_name, "intro");
 }
 
@@ -327,30 +327,32 @@ TEST_F(FrameSceneCommands, SwitchingScenesMakesTheSceneAloneOnThePath)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Scene(), second);
     m_journal.clear();
-    SwitchToScene(first->m_name);
+    EXPECT_TRUE(SwitchToScene(first->m_id));
     EXPECT_EQ(Scene(), first);
     EXPECT_EQ(Movie()->GetEditPathHead(), first);
     EXPECT_EQ(Movie()->GetEditPathTail(), first);
     // The panes show the scene (nothing selected: the movie panel) before
-    // the views repaint it.
+    // the views repaint it; then the explorer and the Scene pane follow and
+    // the step is recorded.
     EXPECT_EQ(m_journal, (Journal{"transform.Disable", "selection.FromSelection0", "movie.FromMovie",
                                   "transform.Update", "mixer.Line", "mixer.Solid", "mixer.Locate", "layers.Refresh",
-                                  "timeline.Refresh", "stage.Redraw+rebuild+background"}));
-    SwitchToScene("nothing");
+                                  "timeline.Refresh", "stage.Redraw+rebuild+background", "explorer.Save",
+                                  "explorer.Rebuild", "explorer.Restore", "scene.Reload", "AddHistory225"}));
+    EXPECT_FALSE(SwitchToScene(0));
     EXPECT_EQ(Scene(), first);
 }
 
-TEST_F(FrameSceneCommands, RemovingTheOnlySceneLeavesItAndStillRepaints)
+TEST_F(FrameSceneCommands, RemovingTheOnlySceneLeavesIt)
 {
     CTimelineModel* only = Scene();
-    RemoveCurrentScene();
+    EXPECT_FALSE(RemoveCurrentScene(only->m_id));
     EXPECT_EQ(Scene(), only);
-    EXPECT_EQ(m_journal, (Journal{"layers.Refresh", "timeline.Refresh", "stage.Redraw+rebuild"}));
+    EXPECT_TRUE(m_journal.empty());
     CTimelineModel* second = InsertScene();
-    RemoveCurrentScene();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(RemoveCurrentScene(second->m_id));
     EXPECT_EQ(Scene(), only);
     EXPECT_EQ(Movie()->GetTimelineList(CTimelineModel::Scene)->GetCount(), 1);
-    EXPECT_NE(second, nullptr);
 }
 
 // The scene commands of the panes name their scene by id, whichever scene
@@ -367,9 +369,11 @@ TEST_F(FrameSceneCommands, SceneCommandsActOnTheSceneTheyNameWithOneStepEach)
         return std::count(m_journal.begin(), m_journal.end(), "AddHistory" + std::to_string(caption));
     };
     CTimelineModel* first = Scene();
-    const int second = AddScene();
-    const int inserted = InsertSceneAt(0);
-    ASSERT_TRUE(second && inserted);
+    const CTimelineModel* added = InsertScene();
+    const CTimelineModel* before = InsertScene(0);
+    ASSERT_TRUE(added && before);
+    const int second = added->m_id;
+    const int inserted = before->m_id;
     EXPECT_EQ(steps(UNDO_CAPTION_NEW_SCENE), 2);
     EXPECT_EQ(Scene()->m_id, inserted);
     const std::vector<std::string> start = names();
@@ -384,29 +388,29 @@ TEST_F(FrameSceneCommands, SceneCommandsActOnTheSceneTheyNameWithOneStepEach)
     EXPECT_EQ(steps(UNDO_CAPTION_MOVE_SCENE), 1);
 
     // Rename and remove a scene that is not current.
-    GoToScene(second);
+    SwitchToScene(second);
     CMessageBoxCapture boxes;
-    EXPECT_FALSE(RenameScene(first->m_id, start[2].c_str()));
+    EXPECT_FALSE(RenameCurrentScene(first->m_id, start[2].c_str()));
     EXPECT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_TRUE(RenameScene(first->m_id, "Intro"));
+    EXPECT_TRUE(RenameCurrentScene(first->m_id, "Intro"));
     EXPECT_EQ(Scene()->m_id, second);
-    EXPECT_TRUE(RemoveScene(first->m_id));
+    EXPECT_TRUE(RemoveCurrentScene(first->m_id));
     EXPECT_EQ(names(), (std::vector<std::string>{start[2], start[0]}));
     // The scene that took its place became current.
     EXPECT_EQ(Scene()->m_id, second);
-    EXPECT_TRUE(RemoveScene(inserted));
-    EXPECT_FALSE(RemoveScene(second));
+    EXPECT_TRUE(RemoveCurrentScene(inserted));
+    EXPECT_FALSE(RemoveCurrentScene(second));
     EXPECT_EQ(steps(UNDO_CAPTION_REMOVE_SCENE), 2);
     EXPECT_EQ(steps(UNDO_CAPTION_RENAME_SCENE), 1);
 
     // Going to a scene records a step even when it is current; the movies
     // bar's menu switches without one.
-    EXPECT_TRUE(GoToScene(second));
+    EXPECT_TRUE(SwitchToScene(second));
     EXPECT_EQ(steps(UNDO_CAPTION_GO_TO_SCENE), 2);
     const int copy = DuplicateSceneById(second);
     EXPECT_NE(copy, 0);
     EXPECT_EQ(names().back(), start[2] + " copy");
-    EXPECT_TRUE(GoToScene(second, false));
+    EXPECT_TRUE(SwitchToScene(second, false));
     EXPECT_EQ(Scene()->m_id, second);
     EXPECT_EQ(steps(UNDO_CAPTION_GO_TO_SCENE), 2);
 }

@@ -106,7 +106,7 @@ TEST_F(FrameSceneEndToEnd, ATweenedSymbolAndTwoScenesPlayAsBuilt)
     // Scene 2 says where it is and stops.
     CTimelineModel* second = InsertScene();
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(RenameCurrentScene("Second"));
+    ASSERT_TRUE(RenameCurrentScene(second->m_id, "Second"));
     second->GetLayers().GetHead()->GetFrame(1)->m_actions = "trace(\"second at \" + _currentframe); stop();";
 
     const std::string path = MakeTestFolder() + "/frames-scenes.swf";

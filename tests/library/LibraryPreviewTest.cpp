@@ -188,6 +188,11 @@ TEST_F(LibraryPreview, ASymbolShowsItsFirstFrameAndPlaysOnlyWithMoreFrames)
     const int folder = NewLibraryFolder(0);
     Select(LibraryFolderType, folder);
     EXPECT_TRUE(Shows(m_preview->GetNoPreview()));
+    // Its text, centred on white.
+    const auto* text = m_preview->GetNoPreview()->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("No preview available"));
+    EXPECT_EQ(m_preview->GetNoPreview()->grab().toImage().pixelColor(1, 1), QColor(Qt::white));
     EXPECT_FALSE(QFileInfo::exists(stillFile.ToQString())) << "the last preview's file goes";
     EXPECT_FALSE(QFileInfo::exists(file.ToQString()));
     EXPECT_TRUE(m_preview->GetPreviewFile().IsEmpty());

@@ -391,6 +391,30 @@ TEST_F(LibraryTreeCommands, ChangingTheTypeRewritesEveryInstanceAsOneStep)
     EXPECT_EQ(GetCurrentTimeline()->m_kind, CTimelineModel::Button);
 }
 
+// Moving and deleting a folder by itself is an undo step of its own; inside
+// a library command it is part of that command's one step (above).
+TEST_F(LibraryTreeCommands, MovingOrDeletingAFolderAloneIsAStepThatUndoes)
+{
+    const int outer = Folder("Outer");
+    const int inner = Folder("Inner", outer);
+    Baseline();
+    MoveLibraryFolder(FindLibraryFolder(*Movie(), inner), nullptr);
+    EXPECT_EQ(FindLibraryFolder(*Movie(), inner)->GetParent(), &Movie()->GetRootFolder());
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Steps(UNDO_CAPTION_MOVE_TO_FOLDER), 1);
+    UndoAndRefresh(m_document.get(), 1);
+    EXPECT_EQ(FindLibraryFolder(*Movie(), inner)->GetParent(), FindLibraryFolder(*Movie(), outer));
+
+    Baseline();
+    DeleteLibraryFolder(FindLibraryFolder(*Movie(), outer));
+    EXPECT_EQ(FindLibraryFolder(*Movie(), outer), nullptr);
+    EXPECT_EQ(FindLibraryFolder(*Movie(), inner), nullptr) << "with its subtree";
+    EXPECT_EQ(Steps(UNDO_CAPTION_LIBRARY_DELETE), 1);
+    UndoAndRefresh(m_document.get(), 1);
+    ASSERT_NE(FindLibraryFolder(*Movie(), inner), nullptr);
+    EXPECT_EQ(FindLibraryFolder(*Movie(), inner)->GetParent(), FindLibraryFolder(*Movie(), outer));
+}
+
 TEST_F(LibraryTreeCommands, NewFoldersRenamesAndLinkageAreStepsOnlyWhenSomethingChanged)
 {
     const int parent = Folder("Parent");

@@ -5,11 +5,11 @@
 #include "panels/ShowMenuButton.h"
 #include "panels/StaticEdit.h"
 #include "panels/TextStatic.h"
+#include "support/ListDrag.h"
 #include "support/ShownPixels.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,23 +31,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_list));
     }
 
-    QPoint RowCentre(int row) { return m_list.visualItemRect(m_list.item(row)).center(); }
-
-    void Send(QEvent::Type type, QPoint viewportPoint, Qt::MouseButtons buttons)
-    {
-        QWidget* viewport = m_list.viewport();
-        QMouseEvent event(type, QPointF(viewportPoint), QPointF(viewport->mapToGlobal(viewportPoint)),
-                          Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-
-    void Drag(int from, QPoint to)
-    {
-        Send(QEvent::MouseButtonPress, RowCentre(from), Qt::LeftButton);
-        Send(QEvent::MouseMove, RowCentre(from) + QPoint(0, 1), Qt::LeftButton);
-        Send(QEvent::MouseMove, to, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    }
+    QPoint RowCentre(int row) { return ListRowCentre(m_list, row); }
+    void Drag(int from, QPoint to) { DragListRow(m_list, from, {to}); }
 
     QStringList Texts()
     {
@@ -85,6 +70,11 @@ TEST_F(SceneListTest, DropOutsideOrOnItselfKeepsOrder)
     Drag(1, QPoint(50, 1000));
     EXPECT_EQ(Texts(), before);
     EXPECT_EQ(moved.count(), 0);
+    // The selection followed the mouse over another entry, and comes back.
+    DragListRow(m_list, 1, {RowCentre(3), QPoint(50, 1000)});
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(m_list.currentRow(), 1);
 
     Drag(1, RowCentre(1));
     EXPECT_EQ(Texts(), before);

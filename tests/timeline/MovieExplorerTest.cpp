@@ -293,12 +293,13 @@ TEST_F(MovieExplorer, KeepsExpandedNodesAcrossARebuildAndWaitsWhileHidden)
     // rebuilt, and its expanded nodes stay expanded.
     m_explorer->hide();
     const QTreeWidgetItem* before = Tree()->topLevelItem(0);
-    const int added = AddScene();
-    ASSERT_NE(added, 0);
+    const CTimelineModel* scene = InsertScene();
+    ASSERT_NE(scene, nullptr);
+    const int added = scene->m_id;
     EXPECT_EQ(Tree()->topLevelItem(0), before);
     m_explorer->show();
     EXPECT_EQ(m_explorer->NodeOf(Tree()->topLevelItem(0)).timelineId, added);
-    ASSERT_TRUE(GoToScene(m_scene->m_id));
+    ASSERT_TRUE(SwitchToScene(m_scene->m_id));
     EXPECT_EQ(m_explorer->NodeOf(Tree()->topLevelItem(0)).timelineId, m_scene->m_id);
     EXPECT_TRUE(m_explorer->ItemOf({m_scene->m_id, layer->m_id, 0, 0})->isExpanded());
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "resources/AppCommands.h"
 #include "support/ContextMenuPick.h"
+#include "support/ListDrag.h"
 #include "stage/DrawView.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/ScenePane.h"
@@ -223,7 +224,7 @@ TEST_F(Scenes, MenuAndPaneFollowEverySceneCommandAndUndoWithTwoMoviesOpen)
     // Dragging the first entry to the third place moves the movie's scene,
     // which is what a rebuild and the export see.
     const std::vector<std::string> before = SceneNames(*second->GetMovie());
-    Pane()->MoveEntry(0, 2);
+    Pane()->OnSceneItemMoved(static_cast<int>(Pane()->GetList()->GetItemData(0)), 2);
     EXPECT_EQ(LastCaption(second), "Move Scene");
     const std::vector<std::string> moved = SceneNames(*second->GetMovie());
     EXPECT_EQ(moved, (std::vector<std::string>{before[1], before[2], "Intro", before[3]}));
@@ -243,6 +244,37 @@ TEST_F(Scenes, MenuAndPaneFollowEverySceneCommandAndUndoWithTwoMoviesOpen)
     first->ActivateFrame();
     ExpectInStep(first);
     EXPECT_EQ(SceneNames(*first->GetMovie()).size(), 1u);
+}
+
+// The press chooses the dragged scene (its own step) and the drop moves it
+// to the row it was dropped on; dropped outside the list, nothing moves and
+// the dragged scene stays current and selected.
+TEST_F(Scenes, DraggingAnEntryMovesItsSceneToTheDropRow)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_TRUE(frame && Pane());
+    Pane()->OnAddScene();
+    Pane()->OnAddScene();
+    const std::vector<std::string> start = SceneNames(*frame->GetMovie());
+    ASSERT_EQ(start.size(), 3u);
+    CMylistbox* list = Pane()->GetList();
+    list->resize(200, 200);
+    const unsigned steps = frame->GetMovieDocument()->GetHistoryIndex();
+
+    DragListRow(*list, 0, {ListRowCentre(*list, 1), ListRowCentre(*list, 2)});
+    const std::vector<std::string> moved{start[1], start[2], start[0]};
+    // The move runs once the drag has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SceneNames(*frame->GetMovie()) == moved; }, 5000));
+    EXPECT_EQ(LastCaption(frame), "Move Scene");
+    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), steps + 2) << "the press's Go to Scene and the move";
+    EXPECT_EQ(frame->GetMovie()->GetEditPathHead()->m_name.GetString(), start[0]);
+    ExpectInStep(frame);
+
+    DragListRow(*list, 2, {ListRowCentre(*list, 0), QPoint(50, 1000)});
+    QApplication::processEvents();
+    EXPECT_EQ(SceneNames(*frame->GetMovie()), moved);
+    EXPECT_EQ(frame->GetMovieDocument()->GetHistoryIndex(), steps + 2);
+    ExpectInStep(frame);
 }
 
 TEST_F(Scenes, TheEditPathShowsEachSymbolLevelAndAClickGoesBackToIt)
