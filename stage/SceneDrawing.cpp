@@ -231,12 +231,16 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
     if (m_area && !m_areaContours.count(contour))
         return last;
     const int type = contour->m_fill.m_type;
-    // The group's region lies on its first contour.
-    if (contour->IsFilled() && type >= CFillStyle::Solid && type <= CFillStyle::Bitmap && contour->m_regionValid) {
+    // The group's region lies on its first contour; a zoom left it to be
+    // built here, where a group wholly off the canvas needs none.
+    const bool fills = contour->IsFilled() && type >= CFillStyle::Solid && type <= CFillStyle::Bitmap;
+    const CScanRegion* shape = fills && (!contour->m_regionStale || MeetsCanvas(contour, last))
+        ? contour->GetRegion()
+        : nullptr;
+    if (shape) {
         // Fills are exact to the pixel: they stop at the area.
-        const CScanRegion inArea =
-            m_area ? CScanRegion::Intersect(m_areaRegion, contour->m_region) : CScanRegion();
-        const CScanRegion& region = m_area ? inArea : contour->m_region;
+        const CScanRegion inArea = m_area ? CScanRegion::Intersect(m_areaRegion, *shape) : CScanRegion();
+        const CScanRegion& region = m_area ? inArea : *shape;
         if (clip) {
             const CScanRegion inside = CScanRegion::Intersect(*clip, region);
             if (!inside.IsEmpty())
@@ -248,6 +252,15 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
     if (m_outlines)
         Stroke(*contour, last, clip != nullptr);
     return last;
+}
+
+bool CSceneDrawer::MeetsCanvas(const CPathContour* first, const CPathContour* last) const
+{
+    // Most groups start on the canvas: their extent need not be measured.
+    const CPointD& start = first->m_segments.GetHead()->m_view.start;
+    if (start.x >= 0 && start.y >= 0 && start.x < m_canvas.width && start.y < m_canvas.height)
+        return true;
+    return ContourExtent(first, last, m_zoom).intersects(QRect(0, 0, m_canvas.width, m_canvas.height));
 }
 
 void CSceneDrawer::Fill(const CPathContour& c, const CScanRegion& region)

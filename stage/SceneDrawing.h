@@ -59,6 +59,9 @@ private:
     // Fill and outline of the contour and the rest of its outline group;
     // returns the group's last contour.
     const CPathContour* DrawDisplayItem(const CPathContour* contour, const CScanRegion* clip);
+    // Whether the extent of the contours (the first has segments) meets the
+    // canvas.
+    bool MeetsCanvas(const CPathContour* first, const CPathContour* last) const;
     // The mask clip of the contour's layer; false when an empty mask hides it.
     bool FindMaskClip(const CFillRegion& region, bool* masked);
     void Fill(const CPathContour& contour, const CScanRegion& region);

@@ -80,14 +80,15 @@ void CDisplayItem::ToView(const CViewTransform& view)
         m_viewLeast.x = std::min(m_viewLeast.x, m_handleX[i]);
         m_viewLeast.y = std::min(m_viewLeast.y, m_handleY[i]);
     }
-    // One region per outline group, built by its first contour.
+    // One region per outline group, on its first contour, built when first
+    // asked for: a zoom draws only the items it shows.
     for (CPathContour* c = m_contours.GetHead(); c;) {
         CPathContour* groupEnd = c->GetNext();
         if (c->m_group != 0)
             while (groupEnd && groupEnd->m_group == c->m_group)
                 groupEnd = groupEnd->GetNext();
         if (!c->IsText())
-            c->BuildRegion();
+            c->MarkRegionStale();
         c = groupEnd;
     }
     m_view = view;

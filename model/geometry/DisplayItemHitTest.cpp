@@ -101,10 +101,11 @@ bool CDisplayItem::HitTest(int x, int y, int* part, int* orientation, bool testF
         // Kinds 3 and 4 name no drawable path.
         if (c->m_kind == 3 || c->m_kind == 4)
             continue;
-        if (testFill && c->m_fill.m_type != CFillStyle::None && c->m_regionValid && c->m_region.Contains(x, y)) {
-            *part = HitFill;
-            return true;
-        }
+        if (testFill && c->m_fill.m_type != CFillStyle::None)
+            if (const CScanRegion* region = c->GetRegion(); region && region->Contains(x, y)) {
+                *part = HitFill;
+                return true;
+            }
         if (!testOutline)
             continue;
         if (accepted < 0)

@@ -225,8 +225,8 @@ int MakeRegionClip(CFillRegion& region)
                 return;
             }
             closeTextRun();
-            if (c.m_regionValid)
-                outlines.push_back(&c.m_region);
+            if (const CScanRegion* outline = c.GetRegion())
+                outlines.push_back(outline);
         });
         closeTextRun();
     }

@@ -88,7 +88,7 @@ void BuildRegionPath(const CFillRegion& region, bool clearCache)
     path.setFillRule(Qt::OddEvenFill);
     bool any = false;
     for (const auto& group : region.m_groups) {
-        if (!group->first || !(group->first->IsText() || group->first->m_regionValid))
+        if (!group->first || !(group->first->IsText() || group->first->GetRegion()))
             continue;
         any = true;
         // Each group's outline is a figure of its own.

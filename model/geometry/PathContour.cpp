@@ -78,6 +78,7 @@ void CPathContour::CopyFrom(const CPathContour& other)
     m_view = other.m_model;
     m_region.Clear();
     m_regionValid = false;
+    m_regionStale = false;
     while (m_colorXforms)
         delete std::exchange(m_colorXforms, m_colorXforms->next);
     m_next = nullptr;
@@ -162,6 +163,7 @@ void CPathContour::BuildRegion()
 {
     m_region.Clear();
     m_regionValid = false;
+    m_regionStale = false;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     bool traced = false;
@@ -170,6 +172,21 @@ void CPathContour::BuildRegion()
         return;
     m_region = CScanRegion::FromPath(path);
     m_regionValid = true;
+}
+
+void CPathContour::MarkRegionStale()
+{
+    m_region.Clear();
+    m_regionValid = false;
+    m_regionStale = true;
+}
+
+const CScanRegion* CPathContour::GetRegion() const
+{
+    // Building the region changes no point of the contour.
+    if (m_regionStale)
+        const_cast<CPathContour*>(this)->BuildRegion();
+    return m_regionValid ? &m_region : nullptr;
 }
 
 void CPathContour::PushColorXform(CColorXform* xform)

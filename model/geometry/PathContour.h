@@ -75,6 +75,12 @@ public:
     CPathContour* TraceGroupPath(QPainterPath& path, bool* traced);
     // The odd-even inside of the group's outlines, as hit tests use it.
     void BuildRegion();
+    // The view moved to another zoom: the region is built again when next
+    // asked for, so that one the view never shows is not built at all.
+    void MarkRegionStale();
+    // The region (built now when stale); null when the group has no filled
+    // outline.
+    const CScanRegion* GetRegion() const;
     // Takes the record and puts it in front of the chain.
     void PushColorXform(CColorXform* xform);
     const CColorXform* GetColorXforms() const { return m_colorXforms; }
@@ -95,6 +101,7 @@ public:
     uint8_t m_stroked = 0;
     CScanRegion m_region;
     bool m_regionValid = false;
+    bool m_regionStale = false;
     uint8_t m_reservedFlag = 0;
     int m_lineStyleId = 0;
     int m_fillStyleId = 0;

@@ -54,7 +54,13 @@ CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 
 CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
 {
-    std::vector<Edge> edges;
+    // The scan's working room is kept from region to region: a stage builds
+    // one for every shape it shows.
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<const Edge*> active;
+    thread_local std::vector<double> crossings;
+    edges.clear();
+    active.clear();
     double top = 0, bottom = 0;
     for (const QPolygonF& figure : figures) {
         const int n = int(figure.size());
@@ -78,8 +84,6 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     region.m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
     region.EndRow();
     // Rows are scanned at pixel centres with the edges that span them.
-    std::vector<const Edge*> active;
-    std::vector<double> crossings;
     size_t next = 0;
     for (int row = firstRow; row < endRow; ++row) {
         const double y = row + 0.5;

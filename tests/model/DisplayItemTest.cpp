@@ -326,6 +326,9 @@ TEST_F(DisplayItems, AScrolledItemIsWhatAFreshViewMakesOfIt)
         SCOPED_TRACE(at.x);
         std::shared_ptr<CDisplayItem> scrolled = Show(ring(), at.x, at.y);
         scrolled->ToView(before);
+        // The regions built at the first view, so that the scroll moves them.
+        for (const CPathContour* c = scrolled->GetFirstContour(); c; c = c->GetNext())
+            c->GetRegion();
         scrolled->ToView(after);
         std::shared_ptr<CDisplayItem> fresh = Show(ring(), at.x, at.y);
         fresh->ToView(other);
@@ -337,8 +340,10 @@ TEST_F(DisplayItems, AScrolledItemIsWhatAFreshViewMakesOfIt)
         const CPathContour* a = scrolled->GetFirstContour();
         const CPathContour* b = fresh->GetFirstContour();
         for (; a && b; a = a->GetNext(), b = b->GetNext()) {
-            EXPECT_EQ(a->m_regionValid, b->m_regionValid);
-            EXPECT_TRUE(a->m_region == b->m_region);
+            const CScanRegion* ra = a->GetRegion();
+            const CScanRegion* rb = b->GetRegion();
+            ASSERT_EQ(ra != nullptr, rb != nullptr);
+            EXPECT_TRUE(!ra || *ra == *rb);
             EXPECT_DOUBLE_EQ(a->m_segments.GetHead()->m_view.start.x, b->m_segments.GetHead()->m_view.start.x);
             EXPECT_DOUBLE_EQ(a->m_segments.GetHead()->m_view.end.y, b->m_segments.GetHead()->m_view.end.y);
         }

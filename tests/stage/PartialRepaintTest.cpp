@@ -594,3 +594,41 @@ TEST_F(PartialRepaint, ScrollsAtEveryZoomShowWhatAFullRepaintShows)
         });
     }
 }
+
+// A zoom builds the fill regions of only the items it draws, the others
+// when first read: after zooms to 110 %, 33 % and 400 %, the items well
+// out of the view have none built, and an edit of one element shows what a
+// full repaint shows.
+TEST_F(PartialRepaint, ZoomsThenAnEditShowWhatAFullRepaintShows)
+{
+    for (const int percent : {110, 33, 400}) {
+        m_view->SetZoomPercent(percent);
+        m_view->Redraw();
+    }
+    int unbuilt = 0, outside = 0;
+    for (const CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&](const CDisplayItem& item) {
+            double left, top, right, bottom;
+            item.GetBounds(&left, &top, &right, &bottom);
+            // Well clear of the view, beyond any pen's reach.
+            const QRectF box = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-40, -40, 40, 40);
+            if (box.intersects(m_view->rect()))
+                return false;
+            ++outside;
+            unbuilt += item.GetFirstContour()->m_regionStale;
+            return false;
+        });
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(unbuilt, outside);
+    CElementInst* moved = OneInView();
+    Run({
+        {"one element moved",
+         [&] {
+             moved->m_translateX += 5;
+             moved->m_translateY -= 3;
+             moved->InvalidateDisplayItem();
+             m_view->PaintState().m_rebuildDisplay = true;
+         },
+         true},
+    });
+}
