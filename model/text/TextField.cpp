@@ -48,6 +48,8 @@ std::unique_ptr<CTextField> CTextField::Clone() const
     text->m_lineSpacing = m_lineSpacing;
     text->m_url = m_url;
     text->m_linkTarget = m_linkTarget;
+    text->m_keptHtml = m_keptHtml;
+    text->m_keptHtmlWritten = m_keptHtmlWritten;
     for (const CTextGlyph* g = m_glyphs.GetHead(); g; g = g->GetNext())
         text->m_glyphs.Append(g->Clone());
     return text;
@@ -106,6 +108,11 @@ void CTextField::Serialize(CArchive& ar, int version)
             ar << m_editFlags;
         if (version >= 7)
             ar << m_extraWidthTwips << m_extraHeightTwips;
+        if (version >= 8) {
+            // HTML without what it was written from would never be written.
+            const bool kept = !m_keptHtml.IsEmpty();
+            ar << (kept ? m_keptHtml : CString()) << (kept ? m_keptHtmlWritten : CString());
+        }
         return;
     }
     int32_t linkTarget;
@@ -132,4 +139,8 @@ void CTextField::Serialize(CArchive& ar, int version)
         m_extraWidthTwips = std::min<uint8_t>(m_extraWidthTwips, 19);
         m_extraHeightTwips = std::min<uint8_t>(m_extraHeightTwips, 19);
     }
+    m_keptHtml.Empty();
+    m_keptHtmlWritten.Empty();
+    if (version >= 8)
+        ar >> m_keptHtml >> m_keptHtmlWritten;
 }

@@ -94,6 +94,20 @@ public:
     int m_lineSpacing = 0;
     CString m_url;
     int m_linkTarget = 0;
+    // The HTML that an imported file gave this field, and the HTML that the
+    // export writes of the glyphs the import made of it. While the glyphs
+    // still write the same, the export writes the file's own HTML, so that
+    // what the glyphs do not hold (list items, white space that players
+    // drop or keep) draws as it did; an edit of the text writes anew.
+    CString m_keptHtml;
+    CString m_keptHtmlWritten;
+
+    // The HTML to write for a field whose glyphs write `written`: the kept
+    // HTML while they write what they wrote at the import, else null.
+    const CString* KeptHtmlFor(const CString& written) const
+    {
+        return !m_keptHtml.IsEmpty() && written == m_keptHtmlWritten ? &m_keptHtml : nullptr;
+    }
 
 private:
     template <class T>

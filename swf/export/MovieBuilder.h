@@ -52,6 +52,9 @@ struct CSoundInfoDesc;
 // The matrix that places through child and then through parent.
 CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent);
 
+// The HTML that the export writes of an HTML text's glyphs.
+CString WrittenHtml(const CTextField& text);
+
 class CMovieBuilder
 {
 public:

@@ -335,6 +335,13 @@ void SetFieldFont(const CTextField& text, CTextDesc& record)
 
 } // namespace
 
+CString WrittenHtml(const CTextField& text)
+{
+    CTextDesc record;
+    CHtmlTextWriter(record).Write(text);
+    return record.m_text;
+}
+
 std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
 {
     auto record = std::make_unique<CTextDesc>();
@@ -367,6 +374,8 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
     record->m_indent = uint16_t(text.m_indent * 20);
     if (text.m_kind == CTextField::Html) {
         CHtmlTextWriter(*record).Write(text);
+        if (const CString* kept = text.KeptHtmlFor(record->m_text))
+            record->m_text = *kept;
         // The field's own font is the format of text that a script sets; an
         // HTML text without one takes its first font.
         if (!text.m_fontName.IsEmpty())

@@ -6,6 +6,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/text/TextEditor.h"
 #include "platform/StringTable.h"
+#include "swf/export/MovieBuilder.h"
 #include "swf/import/GlyphBytes.h"
 #include "swf/import/SwfHtmlText.h"
 #include "swf/import/SwfImportFormats.h"
@@ -124,6 +125,10 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->m_italic = (record.m_fontStyle & kFontItalic) ? 1 : 0;
         text->m_color = ColorOf(record.m_red, record.m_green, record.m_blue);
         text->m_fontSize = Pixels(record.m_fontHeight);
+        // An HTML field that names no font shows text outside font tags in
+        // the player's default size, which the export gives the field.
+        if (record.m_textKind == kHtmlEditText && record.m_fontName.IsEmpty())
+            text->m_fontSize = kHtmlDefaultSize;
         // An HTML field's paragraphs align by their own tags; its own
         // alignment is what text set by a script takes.
         text->m_alignment = ModelAlignment(record.m_alignment);
@@ -157,4 +162,8 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
     Advance(step);
     // The layout loads every glyph's outline and places the glyphs.
     LayoutTextField(*text, &m_movie->GetEmbeddedFonts());
+    if (record.m_textKind == kHtmlEditText) {
+        text->m_keptHtml = record.m_text;
+        text->m_keptHtmlWritten = WrittenHtml(*text);
+    }
 }

@@ -292,6 +292,20 @@ TEST_F(TextBuilderTest, AnHtmlTextsOwnFontIsTheFieldsFont)
     }
 }
 
+// An imported HTML field writes the file's own HTML while its glyphs would
+// be written as at the import; once a glyph changes, the glyphs are written.
+TEST_F(TextBuilderTest, AnImportedHtmlTextWritesItsFilesHtmlUntilEdited)
+{
+    CTextField& text = NewText(CTextField::Html, {{"one"}});
+    text.m_keptHtml = "<li>one</li>\n";
+    text.m_keptHtmlWritten = WrittenHtml(text);
+    EXPECT_EQ(CMovieBuilder(m_movie.get(), nullptr).BuildText(text)->m_text, "<li>one</li>\n");
+
+    text.GetGlyphs().GetHead()->m_weight = 700;
+    const auto edited = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+    EXPECT_EQ(edited->m_text.Str(), "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\"><b>o</b>ne</font></p>");
+}
+
 TEST_F(TextBuilderTest, TextsAreFoundInTheBuildersMovie)
 {
     // The movie is nobody's current movie: its texts still export.
