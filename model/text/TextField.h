@@ -20,6 +20,15 @@ class CPathContour;
 constexpr int kTextRangeCount = 25;
 extern const char* const kTextRangeNames[kTextRangeCount];
 
+// Where a static text places a glyph, in twips from the text's corner: its
+// left edge and its baseline.
+struct CGlyphPlace
+{
+    int32_t x = 0;
+    int32_t baseline = 0;
+    bool operator==(const CGlyphPlace&) const = default;
+};
+
 class CTextField : public CLibItem
 {
 public:
@@ -107,6 +116,21 @@ public:
     const CString* KeptHtmlFor(const CString& written) const
     {
         return !m_keptHtml.IsEmpty() && written == m_keptHtmlWritten ? &m_keptHtml : nullptr;
+    }
+
+    // The places an imported file gave a static text's glyphs (paragraph
+    // breaks have none), and the places the export gives them as laid out
+    // at the import. While the layout still gives those, the export writes
+    // the file's places, which the layout's whole-pixel advances cannot
+    // reach; an edit that moves a glyph writes the layout's.
+    std::vector<CGlyphPlace> m_keptPlaces;
+    std::vector<CGlyphPlace> m_keptPlacesLaid;
+
+    // The places to write for glyphs laid at `laid`: the kept places while
+    // the layout gives what it gave at the import, else null.
+    const std::vector<CGlyphPlace>* KeptPlacesFor(const std::vector<CGlyphPlace>& laid) const
+    {
+        return !m_keptPlaces.empty() && laid == m_keptPlacesLaid ? &m_keptPlaces : nullptr;
     }
 
 private:

@@ -56,8 +56,12 @@ void AppendCharacters(const CString& text, const CTextGlyph& style, CModelList<C
     });
 }
 
-void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs)
+// Appends the glyphs of the static text's paragraphs, and to places where
+// the file put each of them, from the text's corner; places is left empty
+// when a run's places do not pair with its glyphs.
+void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs, std::vector<CGlyphPlace>& places)
 {
+    bool paired = true;
     for (size_t p = 0; p < record.m_paragraphs.size(); ++p) {
         const CTextParagraphDesc& paragraph = record.m_paragraphs[p];
         // Each paragraph keeps its own margins.
@@ -75,7 +79,11 @@ void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs)
             style.m_italic = (run.m_style & kFontItalic) ? 1 : 0;
             style.m_charPosition = run.m_charPosition == 1 ? 2 : run.m_charPosition == 2 ? 1 : 0;
             style.m_letterSpacing = Pixels(run.m_letterSpacing);
+            const int before = glyphs.GetCount();
             AppendCharacters(run.m_text, style, glyphs);
+            paired = paired && glyphs.GetCount() - before == static_cast<int>(run.m_places.size());
+            for (const CGlyphPlaceDesc& place : run.m_places)
+                places.push_back({place.m_x - record.m_xMin, place.m_baseline - record.m_yMin});
         }
         if (p + 1 < record.m_paragraphs.size()) {
             CTextGlyph* end = glyphs.Append(style.Clone());
@@ -83,6 +91,8 @@ void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs)
             end->m_character[0] = CTextGlyph::ParagraphBreakChar;
         }
     }
+    if (!paired)
+        places.clear();
 }
 
 } // namespace
@@ -138,6 +148,7 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->m_lineSpacing = values.lineSpacing;
     }
     CModelList<CTextGlyph>& glyphs = text->GetGlyphs();
+    std::vector<CGlyphPlace> keptPlaces;
     if (record.m_textKind != kStaticText) {
         CTextGlyph style(record.m_fontName.GetString(), text->m_fontSize);
         style.m_color = text->m_color;
@@ -157,7 +168,7 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
             ParseHtmlText(record.m_text, style, values, glyphs);
         }
     } else {
-        AppendStaticText(record, glyphs);
+        AppendStaticText(record, glyphs, keptPlaces);
     }
     Advance(step);
     // The layout loads every glyph's outline and places the glyphs.
@@ -165,5 +176,12 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
     if (record.m_textKind == kHtmlEditText) {
         text->m_keptHtml = record.m_text;
         text->m_keptHtmlWritten = WrittenHtml(*text);
+    }
+    if (!keptPlaces.empty()) {
+        std::vector<CGlyphPlace> laid = LaidGlyphPlaces(*text);
+        if (laid.size() == keptPlaces.size()) {
+            text->m_keptPlaces = std::move(keptPlaces);
+            text->m_keptPlacesLaid = std::move(laid);
+        }
     }
 }

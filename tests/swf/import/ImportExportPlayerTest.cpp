@@ -333,7 +333,7 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
                                             "listings",    "staticthis", "argcounts", "earlyend",  "edittexts",
                                             "fonts",       "lowdepth",   "replacekinds", "autonames", "namedshape",
                                             "lifeorder",   "trailing",   "emptysprites", "bullets", "htmlspace",
-                                            "trailalign",  "autotrail"};
+                                            "trailalign",  "autotrail",    "textmetrics"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
