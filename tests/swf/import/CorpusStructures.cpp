@@ -727,15 +727,20 @@ void PlaceFieldsAndTrace(CSwfTestFile& file, uint16_t count)
     file.AddShowFrame();
 }
 
-// HTML list items: players draw a bullet before each and indent its text.
-void Bullets(CDraw& draw, CSwfTestFile& file, int& frames)
+// One multiline HTML field of the height in the device font "_sans",
+// placed and traced.
+void DeviceHtmlField(CDraw& draw, CSwfTestFile& file, int32_t height, const std::string& html)
 {
     AddDeviceFont(file, 1, "_sans");
     const int size = draw.Between(22, 30);
-    file.AddTag(kTagDefineEditText,
-                EditText(2, 360, 150, kMultiline | kWordWrap | kReadOnly, kHtml, size, 0,
-                         "<p>Intro</p><li>one item</li><li><b>two</b> items</li><p>End</p>"));
+    file.AddTag(kTagDefineEditText, EditText(2, 360, height, kMultiline | kWordWrap | kReadOnly, kHtml, size, 0, html));
     PlaceFieldsAndTrace(file, 1);
+}
+
+// HTML list items: players draw a bullet before each and indent its text.
+void Bullets(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    DeviceHtmlField(draw, file, 150, "<p>Intro</p><li>one item</li><li><b>two</b> items</li><p>End</p>");
     frames = 1;
 }
 
@@ -744,12 +749,7 @@ void Bullets(CDraw& draw, CSwfTestFile& file, int& frames)
 // drop), runs of spaces and a line break inside a paragraph's text.
 void HtmlWhiteSpace(CDraw& draw, CSwfTestFile& file, int& frames)
 {
-    AddDeviceFont(file, 1, "_sans");
-    const int size = draw.Between(22, 30);
-    file.AddTag(kTagDefineEditText,
-                EditText(2, 360, 200, kMultiline | kWordWrap | kReadOnly, kHtml, size, 0,
-                         "<p align=\"center\">one</p>\n  <p>two    three</p>\r\n\t<p>four\nfive</p>\n"));
-    PlaceFieldsAndTrace(file, 1);
+    DeviceHtmlField(draw, file, 200, "<p align=\"center\">one</p>\n  <p>two    three</p>\r\n\t<p>four\nfive</p>\n");
     frames = 1;
 }
 
