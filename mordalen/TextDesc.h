@@ -75,8 +75,9 @@ struct CTextRunDesc
     int32_t m_charCount = 0;
     CString m_text;
     // One place per character of the text when the run comes laid out (the
-    // editor's own layout, which the file must keep); empty when the writer
-    // lays the paragraph out itself.
+    // editor's own layout, or the places a read file gave its glyphs, which
+    // the file must keep); empty when the writer lays the paragraph out
+    // itself.
     std::vector<CGlyphPlaceDesc> m_places;
 };
 

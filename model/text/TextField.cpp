@@ -48,6 +48,10 @@ std::unique_ptr<CTextField> CTextField::Clone() const
     text->m_lineSpacing = m_lineSpacing;
     text->m_url = m_url;
     text->m_linkTarget = m_linkTarget;
+    text->m_keptHtml = m_keptHtml;
+    text->m_keptHtmlWritten = m_keptHtmlWritten;
+    text->m_keptPlaces = m_keptPlaces;
+    text->m_keptPlacesLaid = m_keptPlacesLaid;
     for (const CTextGlyph* g = m_glyphs.GetHead(); g; g = g->GetNext())
         text->m_glyphs.Append(g->Clone());
     return text;
@@ -106,6 +110,19 @@ void CTextField::Serialize(CArchive& ar, int version)
             ar << m_editFlags;
         if (version >= 7)
             ar << m_extraWidthTwips << m_extraHeightTwips;
+        if (version >= 8) {
+            // HTML without what it was written from would never be written.
+            const bool kept = !m_keptHtml.IsEmpty();
+            ar << (kept ? m_keptHtml : CString()) << (kept ? m_keptHtmlWritten : CString());
+            // Places without the layout they were kept for would never be
+            // written, nor a list that does not pair with it.
+            const bool places = !m_keptPlaces.empty() && m_keptPlaces.size() == m_keptPlacesLaid.size();
+            for (const std::vector<CGlyphPlace>* list : {&m_keptPlaces, &m_keptPlacesLaid}) {
+                ar.WriteListCount(places ? int32_t(list->size()) : 0);
+                for (size_t i = 0; places && i < list->size(); ++i)
+                    ar << int32_t((*list)[i].x) << int32_t((*list)[i].baseline);
+            }
+        }
         return;
     }
     int32_t linkTarget;
@@ -132,4 +149,19 @@ void CTextField::Serialize(CArchive& ar, int version)
         m_extraWidthTwips = std::min<uint8_t>(m_extraWidthTwips, 19);
         m_extraHeightTwips = std::min<uint8_t>(m_extraHeightTwips, 19);
     }
+    m_keptHtml.Empty();
+    m_keptHtmlWritten.Empty();
+    m_keptPlaces.clear();
+    m_keptPlacesLaid.clear();
+    if (version < 8)
+        return;
+    ar >> m_keptHtml >> m_keptHtmlWritten;
+    for (std::vector<CGlyphPlace>* list : {&m_keptPlaces, &m_keptPlacesLaid}) {
+        const int32_t count = ar.ReadListCount(8);
+        list->resize(size_t(count));
+        for (CGlyphPlace& place : *list)
+            ar >> place.x >> place.baseline;
+    }
+    if (m_keptPlaces.size() != m_keptPlacesLaid.size())
+        m_keptPlaces.clear();
 }

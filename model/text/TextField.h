@@ -20,6 +20,15 @@ class CPathContour;
 constexpr int kTextRangeCount = 25;
 extern const char* const kTextRangeNames[kTextRangeCount];
 
+// Where a static text places a glyph, in twips from the text's corner: its
+// left edge and its baseline.
+struct CGlyphPlace
+{
+    int32_t x = 0;
+    int32_t baseline = 0;
+    bool operator==(const CGlyphPlace&) const = default;
+};
+
 class CTextField : public CLibItem
 {
 public:
@@ -94,6 +103,35 @@ public:
     int m_lineSpacing = 0;
     CString m_url;
     int m_linkTarget = 0;
+    // The HTML that an imported file gave this field, and the HTML that the
+    // export writes of the glyphs the import made of it. While the glyphs
+    // still write the same, the export writes the file's own HTML, so that
+    // what the glyphs do not hold (list items, white space that players
+    // drop or keep) draws as it did; an edit of the text writes anew.
+    CString m_keptHtml;
+    CString m_keptHtmlWritten;
+
+    // The HTML to write for a field whose glyphs write `written`: the kept
+    // HTML while they write what they wrote at the import, else null.
+    const CString* KeptHtmlFor(const CString& written) const
+    {
+        return !m_keptHtml.IsEmpty() && written == m_keptHtmlWritten ? &m_keptHtml : nullptr;
+    }
+
+    // The places an imported file gave a static text's glyphs (paragraph
+    // breaks have none), and the places the export gives them as laid out
+    // at the import. While the layout still gives those, the export writes
+    // the file's places, which the layout's whole-pixel advances cannot
+    // reach; an edit that moves a glyph writes the layout's.
+    std::vector<CGlyphPlace> m_keptPlaces;
+    std::vector<CGlyphPlace> m_keptPlacesLaid;
+
+    // The places to write for glyphs laid at `laid`: the kept places while
+    // the layout gives what it gave at the import, else null.
+    const std::vector<CGlyphPlace>* KeptPlacesFor(const std::vector<CGlyphPlace>& laid) const
+    {
+        return !m_keptPlaces.empty() && laid == m_keptPlacesLaid ? &m_keptPlaces : nullptr;
+    }
 
 private:
     template <class T>

@@ -135,11 +135,14 @@ std::unique_ptr<CTextDesc> ReadStaticText(CSwfStream& tag, int textVersion, cons
         std::string& characters = run->m_text.Str();
         for (int i = 0; i < glyphCount; ++i) {
             size_t index = tag.ReadUBits(glyphBits);
+            const int32_t x = penX;
             penX += tag.ReadSBits(advanceBits);
             // A glyph that its font does not map to a character is dropped.
             if (style.m_font && index < style.m_font->m_codes.size()) {
                 AppendUtf8(characters, style.m_font->m_codes[index]);
                 ++run->m_charCount;
+                // Each glyph keeps where the file put it.
+                run->m_places.push_back({x, lineY});
             }
         }
         lineEnd = penX;

@@ -46,11 +46,18 @@ class CShapeModel;
 class CSoundItem;
 class CSoundObject;
 class CTextField;
+struct CGlyphPlace;
 class CTimelineModel;
 struct CSoundInfoDesc;
 
 // The matrix that places through child and then through parent.
 CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent);
+
+// The HTML that the export writes of an HTML text's glyphs.
+CString WrittenHtml(const CTextField& text);
+// Where the export places a static text's glyphs as laid out, paragraph
+// breaks left out.
+std::vector<CGlyphPlace> LaidGlyphPlaces(const CTextField& text);
 
 class CMovieBuilder
 {

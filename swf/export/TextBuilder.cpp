@@ -280,8 +280,28 @@ CGlyphPlaceDesc GlyphPlace(const CTextGlyph& glyph)
     return {int32_t(std::lround(origin.x * 20)), int32_t(std::lround((origin.y + ascent) * 20))};
 }
 
+} // namespace
+
+std::vector<CGlyphPlace> LaidGlyphPlaces(const CTextField& text)
+{
+    std::vector<CGlyphPlace> places;
+    for (const CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
+        if (glyph->IsParagraphBreak())
+            continue;
+        const CGlyphPlaceDesc place = GlyphPlace(*glyph);
+        places.push_back({place.m_x, place.m_baseline});
+    }
+    return places;
+}
+
+namespace {
+
 void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
 {
+    const std::vector<CGlyphPlace> laid = LaidGlyphPlaces(text);
+    const std::vector<CGlyphPlace>* kept = text.KeptPlacesFor(laid);
+    const std::vector<CGlyphPlace>& places = kept ? *kept : laid;
+    size_t placed = 0;
     CTextParagraphDesc paragraph;
     CTextRunDesc run;
     const CTextGlyph* previous = nullptr;
@@ -318,7 +338,8 @@ void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
         }
         run.m_text += GlyphText(*glyph);
         ++run.m_charCount;
-        run.m_places.push_back(GlyphPlace(*glyph));
+        run.m_places.push_back({places[placed].x, places[placed].baseline});
+        ++placed;
         previous = glyph;
     }
     if (previous && !previous->IsParagraphBreak()) {
@@ -334,6 +355,13 @@ void SetFieldFont(const CTextField& text, CTextDesc& record)
 }
 
 } // namespace
+
+CString WrittenHtml(const CTextField& text)
+{
+    CTextDesc record;
+    CHtmlTextWriter(record).Write(text);
+    return record.m_text;
+}
 
 std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
 {
@@ -367,6 +395,8 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
     record->m_indent = uint16_t(text.m_indent * 20);
     if (text.m_kind == CTextField::Html) {
         CHtmlTextWriter(*record).Write(text);
+        if (const CString* kept = text.KeptHtmlFor(record->m_text))
+            record->m_text = *kept;
         // The field's own font is the format of text that a script sets; an
         // HTML text without one takes its first font.
         if (!text.m_fontName.IsEmpty())

@@ -6,6 +6,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/text/TextEditor.h"
 #include "platform/StringTable.h"
+#include "swf/export/MovieBuilder.h"
 #include "swf/import/GlyphBytes.h"
 #include "swf/import/SwfHtmlText.h"
 #include "swf/import/SwfImportFormats.h"
@@ -55,8 +56,12 @@ void AppendCharacters(const CString& text, const CTextGlyph& style, CModelList<C
     });
 }
 
-void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs)
+// Appends the glyphs of the static text's paragraphs, and to places where
+// the file put each of them, from the text's corner; places is left empty
+// when a run's places do not pair with its glyphs.
+void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs, std::vector<CGlyphPlace>& places)
 {
+    bool paired = true;
     for (size_t p = 0; p < record.m_paragraphs.size(); ++p) {
         const CTextParagraphDesc& paragraph = record.m_paragraphs[p];
         // Each paragraph keeps its own margins.
@@ -74,7 +79,11 @@ void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs)
             style.m_italic = (run.m_style & kFontItalic) ? 1 : 0;
             style.m_charPosition = run.m_charPosition == 1 ? 2 : run.m_charPosition == 2 ? 1 : 0;
             style.m_letterSpacing = Pixels(run.m_letterSpacing);
+            const int before = glyphs.GetCount();
             AppendCharacters(run.m_text, style, glyphs);
+            paired = paired && glyphs.GetCount() - before == static_cast<int>(run.m_places.size());
+            for (const CGlyphPlaceDesc& place : run.m_places)
+                places.push_back({place.m_x - record.m_xMin, place.m_baseline - record.m_yMin});
         }
         if (p + 1 < record.m_paragraphs.size()) {
             CTextGlyph* end = glyphs.Append(style.Clone());
@@ -82,6 +91,8 @@ void AppendStaticText(const CTextDesc& record, CModelList<CTextGlyph>& glyphs)
             end->m_character[0] = CTextGlyph::ParagraphBreakChar;
         }
     }
+    if (!paired)
+        places.clear();
 }
 
 } // namespace
@@ -124,6 +135,10 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->m_italic = (record.m_fontStyle & kFontItalic) ? 1 : 0;
         text->m_color = ColorOf(record.m_red, record.m_green, record.m_blue);
         text->m_fontSize = Pixels(record.m_fontHeight);
+        // An HTML field that names no font shows text outside font tags in
+        // the player's default size, which the export gives the field.
+        if (record.m_textKind == kHtmlEditText && record.m_fontName.IsEmpty())
+            text->m_fontSize = kHtmlDefaultSize;
         // An HTML field's paragraphs align by their own tags; its own
         // alignment is what text set by a script takes.
         text->m_alignment = ModelAlignment(record.m_alignment);
@@ -133,6 +148,7 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
         text->m_lineSpacing = values.lineSpacing;
     }
     CModelList<CTextGlyph>& glyphs = text->GetGlyphs();
+    std::vector<CGlyphPlace> keptPlaces;
     if (record.m_textKind != kStaticText) {
         CTextGlyph style(record.m_fontName.GetString(), text->m_fontSize);
         style.m_color = text->m_color;
@@ -152,9 +168,20 @@ void CSwfImporter::ImportText(const CTextDesc& record, int characterId, int step
             ParseHtmlText(record.m_text, style, values, glyphs);
         }
     } else {
-        AppendStaticText(record, glyphs);
+        AppendStaticText(record, glyphs, keptPlaces);
     }
     Advance(step);
     // The layout loads every glyph's outline and places the glyphs.
     LayoutTextField(*text, &m_movie->GetEmbeddedFonts());
+    if (record.m_textKind == kHtmlEditText) {
+        text->m_keptHtml = record.m_text;
+        text->m_keptHtmlWritten = WrittenHtml(*text);
+    }
+    if (!keptPlaces.empty()) {
+        std::vector<CGlyphPlace> laid = LaidGlyphPlaces(*text);
+        if (laid.size() == keptPlaces.size()) {
+            text->m_keptPlaces = std::move(keptPlaces);
+            text->m_keptPlacesLaid = std::move(laid);
+        }
+    }
 }

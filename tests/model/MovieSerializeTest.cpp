@@ -232,6 +232,45 @@ TEST(ModelMovieBody, RemovalOrderAndShownFramesAreStoredFromVersionSeven)
     EXPECT_EQ(clone->GetTexts().GetHead()->m_extraWidthTwips, 7);
 }
 
+// The HTML an import kept for an HTML field, with the HTML its glyphs
+// wrote, and the places it kept for a static text's glyphs, with their laid
+// places, are stored from data version 8 on and kept by clones; version 7
+// bodies read without them, so their texts write their glyphs' own.
+TEST(ModelMovieBody, KeptHtmlAndPlacesAreStoredFromVersionEight)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CTextField* text = original->GetTexts().GetHead();
+    ASSERT_NE(text, nullptr);
+    text->m_keptHtml = "<li>one</li>";
+    text->m_keptHtmlWritten = "<p align=\"left\">one</p>";
+    text->m_keptPlaces = {{61, 250}, {-3, 70000}};
+    text->m_keptPlacesLaid = {{60, 260}, {0, 69990}};
+
+    const Bytes stored = StoreBytes(*original, 8);
+    CMovieModel reloaded;
+    LoadBytes(reloaded, stored, 8);
+    EXPECT_EQ(StoreBytes(reloaded, 8), stored);
+    const CTextField* again = reloaded.GetTexts().GetHead();
+    ASSERT_NE(again->KeptHtmlFor(text->m_keptHtmlWritten), nullptr);
+    EXPECT_EQ(*again->KeptHtmlFor(text->m_keptHtmlWritten), "<li>one</li>");
+    EXPECT_EQ(again->KeptHtmlFor("<p>one</p>"), nullptr);
+    ASSERT_NE(again->KeptPlacesFor(text->m_keptPlacesLaid), nullptr);
+    EXPECT_EQ(*again->KeptPlacesFor(text->m_keptPlacesLaid), text->m_keptPlaces);
+    EXPECT_EQ(again->KeptPlacesFor({{60, 260}, {1, 69990}}), nullptr);
+    const std::unique_ptr<CMovieModel> clone(original->Clone());
+    EXPECT_EQ(clone->GetTexts().GetHead()->m_keptHtml, text->m_keptHtml);
+    EXPECT_EQ(clone->GetTexts().GetHead()->m_keptHtmlWritten, text->m_keptHtmlWritten);
+    EXPECT_NE(clone->GetTexts().GetHead()->KeptPlacesFor(text->m_keptPlacesLaid), nullptr);
+
+    CMovieModel old;
+    const Bytes oldBody = StoreBytes(*original, 7);
+    LoadBytes(old, oldBody, 7);
+    EXPECT_EQ(old.GetTexts().GetHead()->KeptHtmlFor(text->m_keptHtmlWritten), nullptr);
+    EXPECT_EQ(old.GetTexts().GetHead()->KeptPlacesFor(text->m_keptPlacesLaid), nullptr);
+    EXPECT_EQ(StoreBytes(old, 7), oldBody);
+    EXPECT_LT(oldBody.size(), stored.size());
+}
+
 // The action bytes an import kept for scripts are stored from data version
 // 7 on and copied into undo snapshots; version 6 bodies read without any.
 TEST(ModelMovieBody, KeptActionsAreStoredFromVersionSeven)

@@ -197,6 +197,35 @@ TEST_F(TextBuilderTest, StaticTextCharactersKeepTheirStagePlaces)
     EXPECT_EQ(second[0].m_baseline, 525);
 }
 
+// An imported static text writes the places its file gave its glyphs while
+// the layout places them as at the import; once a glyph moves, every glyph
+// takes the layout's place.
+TEST_F(TextBuilderTest, AnImportedStaticTextWritesItsFilesPlacesUntilAGlyphMoves)
+{
+    CTextField& text = NewText(CTextField::Static, {{"ab\r"}, {"c"}});
+    double x = 3;
+    for (CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext(), x += 7)
+        glyph->m_x = x;
+    text.m_keptPlaces = {{61, 250}, {203, 251}, {75, 530}};
+    text.m_keptPlacesLaid = LaidGlyphPlaces(text);
+    ASSERT_EQ(text.m_keptPlacesLaid.size(), 3u);
+    const auto placesOf = [&] {
+        const auto record = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+        std::vector<CGlyphPlace> places;
+        for (const CTextParagraphDesc& paragraph : record->m_paragraphs)
+            for (const CTextRunDesc& run : paragraph.m_runs)
+                for (const CGlyphPlaceDesc& place : run.m_places)
+                    places.push_back({place.m_x, place.m_baseline});
+        return places;
+    };
+    EXPECT_EQ(placesOf(), text.m_keptPlaces);
+
+    text.GetGlyphs().GetHead()->GetNext()->m_x += 1;
+    const std::vector<CGlyphPlace> laid = placesOf();
+    EXPECT_EQ(laid, LaidGlyphPlaces(text));
+    EXPECT_EQ(laid[1].x, 220);
+}
+
 // Sub- and superscript runs are written as the stage draws them: at half
 // size, with the baseline half their ascent below the outline origin.
 TEST_F(TextBuilderTest, SubAndSuperscriptRunsTakeTheSizeAndBaselineTheStageDraws)
@@ -290,6 +319,20 @@ TEST_F(TextBuilderTest, AnHtmlTextsOwnFontIsTheFieldsFont)
         ASSERT_EQ(record->m_htmlFonts.size(), 1u) << own;
         EXPECT_EQ(record->m_htmlFonts[0].m_style, kFontBold) << own;
     }
+}
+
+// An imported HTML field writes the file's own HTML while its glyphs would
+// be written as at the import; once a glyph changes, the glyphs are written.
+TEST_F(TextBuilderTest, AnImportedHtmlTextWritesItsFilesHtmlUntilEdited)
+{
+    CTextField& text = NewText(CTextField::Html, {{"one"}});
+    text.m_keptHtml = "<li>one</li>\n";
+    text.m_keptHtmlWritten = WrittenHtml(text);
+    EXPECT_EQ(CMovieBuilder(m_movie.get(), nullptr).BuildText(text)->m_text, "<li>one</li>\n");
+
+    text.GetGlyphs().GetHead()->m_weight = 700;
+    const auto edited = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
+    EXPECT_EQ(edited->m_text.Str(), "<p align=\"left\"><font face=\"Arial\" size=\"12\" color=\"#000000\"><b>o</b>ne</font></p>");
 }
 
 TEST_F(TextBuilderTest, TextsAreFoundInTheBuildersMovie)

@@ -117,18 +117,24 @@ void Replace(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 2;
 }
 
-// DefineFont2 of font 1 under the name, with its layout: the glyphs of A
-// and B are rectangles of drawn widths, their advances wider by a drawn gap.
-// Answers the advances (1024 per em).
+// DefineFont2 of font 1 under the name, with its layout: the glyphs of the
+// codes (A and B unless given) are rectangles of drawn widths, their
+// advances wider by a drawn gap; a space has no outline. Answers the
+// advances (1024 per em).
 std::vector<int> AddRectangleFont(CDraw& draw, CSwfTestFile& file, const std::string& name,
-                                  std::pair<int, int> widths, std::pair<int, int> gaps)
+                                  std::pair<int, int> widths, std::pair<int, int> gaps,
+                                  const std::string& codes = "AB")
 {
-    const std::string codes = "AB";
     std::vector<CSwfBuffer> glyphs(codes.size());
     std::vector<int> advances;
     for (size_t i = 0; i < codes.size(); ++i) {
         const int width = draw.Between(widths.first, widths.second);
-        RectangleGlyph(glyphs[i], width, 800, 13);
+        if (codes[i] == ' ') {
+            glyphs[i].WriteU8(0x10);   // one fill bit, no line bits, end
+            glyphs[i].WriteU8(0);
+        } else {
+            RectangleGlyph(glyphs[i], width, 800, 13);
+        }
         advances.push_back(width + draw.Between(gaps.first, gaps.second));
     }
     CSwfBuffer font;
@@ -662,6 +668,118 @@ void TextMetrics(CDraw& draw, CSwfTestFile& file, int& frames)
     frames = 1;
 }
 
+// DefineFont2 of a device font: its name and no glyphs.
+void AddDeviceFont(CSwfTestFile& file, uint16_t id, const std::string& name)
+{
+    CSwfBuffer font;
+    font.WriteU16(id);
+    font.WriteU8(0);
+    font.WriteU8(0);
+    font.WriteU8(static_cast<uint8_t>(name.size()));
+    font.WriteBytes(name.data(), name.size());
+    font.WriteU16(0);
+    file.AddTag(kTagDefineFont2, font);
+}
+
+// A DefineEditText in font 1 at the size in pixels, with a
+// layout of the alignment (0 left, 1 right, 2 centre) and no margins: the
+// first flags byte beside text, colour and font, the second beside layout.
+CSwfBuffer EditText(uint16_t id, int32_t width, int32_t height, uint8_t flags, uint8_t moreFlags, int size,
+                    uint8_t alignment, const std::string& text)
+{
+    CSwfBuffer field;
+    field.WriteU16(id);
+    field.WriteRect(0, width * 20, 0, height * 20);
+    field.WriteU8(0x80 | 0x04 | 0x01 | flags);
+    field.WriteU8(0x20 | moreFlags);
+    field.WriteU16(1);
+    field.WriteU16(static_cast<uint32_t>(size * 20));
+    for (uint8_t channel : {0, 0, 0, 255})
+        field.WriteU8(channel);
+    field.WriteU8(alignment);
+    for (int k = 0; k < 4; ++k)
+        field.WriteU16(0);   // margins, indent, leading
+    field.WriteString("");
+    field.WriteString(text);
+    return field;
+}
+
+constexpr uint8_t kMultiline = 0x20;
+constexpr uint8_t kReadOnly = 0x08;
+constexpr uint8_t kWordWrap = 0x40;
+constexpr uint8_t kAutoSize = 0x40;
+constexpr uint8_t kBorder = 0x08;
+constexpr uint8_t kHtml = 0x02;
+constexpr uint8_t kOutlines = 0x01;
+
+// Places the fields one under the other, 70 pixels apart, and traces each
+// one's width and height.
+void PlaceFieldsAndTrace(CSwfTestFile& file, uint16_t count)
+{
+    ActionBytes code;
+    for (uint16_t id = 1; id <= count; ++id) {
+        const std::string name = "t" + std::to_string(id);
+        file.AddTag(kTagPlaceObject2, Place(static_cast<uint16_t>(id + 1), id, 10 * 20, (10 + (id - 1) * 70) * 20, name));
+        code = Join({code, TraceJoined({PushString(name + " "), Member(Get(name), "_width"), PushString(","),
+                                        Member(Get(name), "_height")})});
+    }
+    file.AddTag(kTagDoAction, Script(code));
+    file.AddShowFrame();
+}
+
+// One multiline HTML field of the height in the device font "_sans",
+// placed and traced.
+void DeviceHtmlField(CDraw& draw, CSwfTestFile& file, int32_t height, const std::string& html)
+{
+    AddDeviceFont(file, 1, "_sans");
+    const int size = draw.Between(22, 30);
+    file.AddTag(kTagDefineEditText, EditText(2, 360, height, kMultiline | kWordWrap | kReadOnly, kHtml, size, 0, html));
+    PlaceFieldsAndTrace(file, 1);
+}
+
+// HTML list items: players draw a bullet before each and indent its text.
+void Bullets(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    DeviceHtmlField(draw, file, 150, "<p>Intro</p><li>one item</li><li><b>two</b> items</li><p>End</p>");
+    frames = 1;
+}
+
+// White space in HTML as other tools write it: line breaks and indents
+// between the tags (text of white space alone, which players of SWF 6 and 7
+// drop), runs of spaces and a line break inside a paragraph's text.
+void HtmlWhiteSpace(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    DeviceHtmlField(draw, file, 200, "<p align=\"center\">one</p>\n  <p>two    three</p>\r\n\t<p>four\nfive</p>\n");
+    frames = 1;
+}
+
+// Spaces at the end of centred and right-aligned lines, in plain and HTML
+// fields of a font the movie embeds.
+void TrailingSpacesAligned(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    AddRectangleFont(draw, file, "Kest", {300, 700}, {100, 300}, " AB");
+    const int size = draw.Between(22, 30);
+    file.AddTag(kTagDefineEditText, EditText(2, 300, 60, kMultiline | kReadOnly, kOutlines, size, 2, "AB    \rBA"));
+    file.AddTag(kTagDefineEditText, EditText(3, 300, 60, kMultiline | kReadOnly, kOutlines, size, 1, "AB    \rBA"));
+    file.AddTag(kTagDefineEditText, EditText(4, 300, 60, kMultiline | kReadOnly, kOutlines | kHtml, size, 0,
+                                             "<p align=\"center\">AB    </p><p align=\"right\">BA     </p>"));
+    PlaceFieldsAndTrace(file, 3);
+    frames = 1;
+}
+
+// Auto-size fields with a border whose text, in a font the movie embeds,
+// ends in spaces: the width the player gives them counts the spaces.
+void AutoSizeTrailingSpaces(CDraw& draw, CSwfTestFile& file, int& frames)
+{
+    AddRectangleFont(draw, file, "Kest", {300, 700}, {100, 300}, " AB");
+    const int size = draw.Between(22, 30);
+    file.AddTag(kTagDefineEditText, EditText(2, 40, 40, kReadOnly, kAutoSize | kBorder | kOutlines, size, 0, "ABBA     "));
+    file.AddTag(kTagDefineEditText,
+                EditText(3, 40, 40, kReadOnly, kAutoSize | kBorder | kOutlines | kHtml, size, 0, "<p>ABBA     </p>"));
+    PlaceFieldsAndTrace(file, 2);
+    frames = 1;
+}
+
 struct CGroup
 {
     const char* name;
@@ -676,7 +794,8 @@ constexpr CGroup kGroups[] = {
     {"argcounts", 7, ArgumentCounts}, {"earlyend", 6, EarlyEnd},
     {"lowdepth", 6, LowestDepth},    {"replacekinds", 6, ReplaceKinds}, {"autonames", 6, AutomaticNames},
     {"namedshape", 6, NamedShape},   {"lifeorder", 6, LifeOrder},  {"trailing", 6, TrailingTags},
-    {"emptysprites", 6, EmptySprites}, {"textmetrics", 7, TextMetrics},
+    {"emptysprites", 6, EmptySprites}, {"textmetrics", 7, TextMetrics}, {"bullets", 7, Bullets},
+    {"htmlspace", 7, HtmlWhiteSpace}, {"trailalign", 7, TrailingSpacesAligned}, {"autotrail", 7, AutoSizeTrailingSpaces},
 };
 
 } // namespace

@@ -332,7 +332,8 @@ TEST_F(ImportExportPlayerTest, EachStructurePlaysTheSameAfterBothRoads)
     const std::set<std::string> imported = {"actionorder", "depths",     "replace",   "initlater", "classorder",
                                             "listings",    "staticthis", "argcounts", "earlyend",  "edittexts",
                                             "fonts",       "lowdepth",   "replacekinds", "autonames", "namedshape",
-                                            "lifeorder",   "trailing",   "emptysprites"};
+                                            "lifeorder",   "trailing",   "emptysprites", "bullets", "htmlspace",
+                                            "trailalign",  "autotrail",    "textmetrics"};
     CMessageBoxCapture boxes;
     for (int group = 0; group < CountStructureGroups(); ++group) {
         const CCorpusMovie movie = MakeStructureMovie(static_cast<uint32_t>(group), m_folder);
