@@ -66,6 +66,17 @@ protected:
         m_library.OnCmdMsg(command, nullptr);
         EXPECT_TRUE(ran);
     }
+    // The Replace Symbol dialog, once it opens, replaces with its first
+    // symbol.
+    static void ReplaceWithFirstSymbolWhenAsked()
+    {
+        QTimer::singleShot(0, [] {
+            auto* replace = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
+            ASSERT_NE(replace, nullptr);
+            replace->GetList()->setCurrentRow(0);
+            replace->OnOK();
+        });
+    }
     static void ClickRow(QTreeWidget* list, int row)
     {
         const QRect rect = list->visualItemRect(list->topLevelItem(row));
@@ -150,12 +161,7 @@ TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRowsAndLists
         EXPECT_EQ(GetCurrentTimeline()->GetSelection().GetHead()->m_elementId, ids[1]);
         menu.reset(pane.CreateReplaceMenu());
         EXPECT_TRUE(menu->actions()[0]->isEnabled());
-        QTimer::singleShot(0, [] {
-            auto* replace = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
-            ASSERT_NE(replace, nullptr);
-            replace->GetList()->setCurrentRow(0);
-            replace->OnOK();
-        });
+        ReplaceWithFirstSymbolWhenAsked();
         pane.OnReplaceSelected();
         // The list shows the instances of Star as they are now.
         ASSERT_EQ(list->topLevelItemCount(), 1);
@@ -166,12 +172,7 @@ TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRowsAndLists
         QTimer::singleShot(0, [] { dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget())->OnCancel(); });
         pane.OnReplaceAll();
         ASSERT_EQ(list->topLevelItemCount(), 1);
-        QTimer::singleShot(0, [] {
-            auto* replace = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
-            ASSERT_NE(replace, nullptr);
-            replace->GetList()->setCurrentRow(0);
-            replace->OnOK();
-        });
+        ReplaceWithFirstSymbolWhenAsked();
         pane.OnReplaceAll();
         EXPECT_EQ(list->topLevelItemCount(), 0);
         menu.reset(pane.CreateReplaceMenu());
