@@ -47,9 +47,9 @@ void RedrawStageWith(bool rebuild, bool background)
     if (!stage)
         return;
     if (background)
-        stage->m_backgroundMode = 3;
+        stage->PaintState().m_backgroundMode = 3;
     if (rebuild)
-        stage->m_rebuildDisplay = true;
+        stage->PaintState().m_rebuildDisplay = true;
     stage->Redraw();
 }
 
@@ -268,7 +268,7 @@ void RedrawStageAll(bool rebuild)
 void SetStageFullRepaint()
 {
     if (CStageViewBase* stage = Views().stage)
-        stage->m_backgroundMode = 3;
+        stage->PaintState().m_backgroundMode = 3;
 }
 
 void RedrawTimeline()
@@ -352,8 +352,8 @@ void RefreshAllViews()
     if (views.timeline)
         views.timeline->UpdateScrollBars();
     if (views.stage) {
-        views.stage->m_fitted = false;
-        views.stage->m_backgroundMode = 3;
+        views.stage->PaintState().m_fitted = false;
+        views.stage->PaintState().m_backgroundMode = 3;
     }
     RedrawStage(true);
     RedrawLayers();

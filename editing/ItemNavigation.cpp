@@ -31,8 +31,8 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
             SelectElementRefs(layer->m_id, frame->m_number, {elementId});
     }
     if (CStageViewBase* stage = GetCurrentStageView()) {
-        stage->m_fitted = false;
-        stage->m_backgroundMode = 3;
+        stage->PaintState().m_fitted = false;
+        stage->PaintState().m_backgroundMode = 3;
     }
     RefreshSceneViews();
     SetActionContext(0);

@@ -15,8 +15,8 @@ bool SetMovieProperties(const CString& name, int width, int height, float frameR
     const bool changed = movie->SetMovieProperties(name, width, height, frameRate, background);
     // The stage rectangle and its colour live in the background picture.
     if (CStageViewBase* stage = GetCurrentStageView()) {
-        stage->m_rebuildDisplay = true;
-        stage->m_backgroundMode = 3;
+        stage->PaintState().m_rebuildDisplay = true;
+        stage->PaintState().m_backgroundMode = 3;
         stage->Redraw();
     }
     // The step is recorded with or without a stage: the movie changed.

@@ -191,7 +191,7 @@ int SelectionPropertiesMode()
     const CStageViewBase* stage = GetCurrentStageView();
     int tool = 0, subKind = 0, param = 0;
     GetToolSettings(&tool, &subKind, &param, &param, &param);
-    const bool typing = (stage && stage->m_textEditor) || (tool == ToolDrawing && subKind == TextToolSubKind);
+    const bool typing = (stage && stage->GetTextEditor()) || (tool == ToolDrawing && subKind == TextToolSubKind);
     return typing && GetCurrentTimeline() ? PropertiesText : PropertiesMovie;
 }
 

@@ -57,7 +57,7 @@ void ShowScene(CMovieModel& movie, CTimelineModel* scene)
     RedrawLayers();
     RedrawTimeline();
     if (CStageViewBase* stage = GetCurrentStageView())
-        stage->m_fitted = false;
+        stage->PaintState().m_fitted = false;
     RedrawStageAll(true);
 }
 

@@ -224,7 +224,7 @@ CSelEntry* PruneSelection()
 CSelEntry* RemoveTextsFromSelection()
 {
     // A tool is being chosen: the edit's end leaves it to that tool.
-    if (CStageViewBase* stage = GetCurrentStageView(); stage && stage->m_textEditor)
+    if (CStageViewBase* stage = GetCurrentStageView(); stage && stage->GetTextEditor())
         stage->EndTextEditingForTool();
     return RemoveEntriesWhere([](const CDisplayItem& item) {
         const CPathContour* contour = item.GetFirstContour();

@@ -293,7 +293,7 @@ void CreateSymbol(int elementKind, const CString& name, int folderId)
     OpenTimeline(symbol->m_id, false, true);
     RefreshScenePanel();
     if (CStageViewBase* stage = GetCurrentStageView())
-        stage->m_fitted = false;
+        stage->PaintState().m_fitted = false;
     RedrawStageAll(true);
     RedrawLayers();
     RedrawTimeline();

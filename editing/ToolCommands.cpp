@@ -103,7 +103,7 @@ void SetShapeDrawingMode(int mode)
 {
     GetWorkspace().SetToolSubMode(mode);
     if (CStageViewBase* stage = GetCurrentStageView())
-        stage->m_drawMode = mode;
+        stage->SetDrawMode(mode);
 }
 
 void SetKeepToolMode(bool keep)
@@ -112,7 +112,7 @@ void SetKeepToolMode(bool keep)
     if (CStageViewBase* stage = GetCurrentStageView()) {
         // The stage follows the stored flag rather than toggling, so a
         // repeated call cannot leave the two apart.
-        stage->m_keepTool = keep;
+        stage->SetToolKept(keep);
         stage->TakeFocus();
     }
 }

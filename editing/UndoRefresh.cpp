@@ -20,9 +20,9 @@ void RefreshAfterHistoryMove(bool redo)
     };
     auto redrawStage = [] {
         if (CStageViewBase* stage = GetCurrentStageView()) {
-            stage->m_fitted = false;
-            stage->m_backgroundMode = 3;
-            stage->m_rebuildDisplay = true;
+            stage->PaintState().m_fitted = false;
+            stage->PaintState().m_backgroundMode = 3;
+            stage->PaintState().m_rebuildDisplay = true;
             stage->Redraw();
         }
     };

@@ -367,7 +367,7 @@ void CUntitledFrame::AddCommandHandlers()
         OnPlay();
     });
     OnCommand(ID_MOVIE_ENTER, [this] {
-        if (m_stage && m_stage->m_textEditor)
+        if (m_stage && m_stage->GetTextEditor())
             m_stage->InsertLineBreak();
         else
             OnPlay();
@@ -376,7 +376,7 @@ void CUntitledFrame::AddCommandHandlers()
     OnUpdateCommand(ID_MOVIE_CONTROL_PLAY, [this](CCmdUI& ui) {
         ui.Enable(GetMovie() != nullptr);
         // The text before the line break of string 143 or 142.
-        const CString text = LoadResString(m_stage && m_stage->m_playing ? IDS_MOVIE_STOP : IDS_MOVIE_PLAY);
+        const CString text = LoadResString(m_stage && m_stage->PaintState().m_playing ? IDS_MOVIE_STOP : IDS_MOVIE_PLAY);
         const int lineBreak = text.Find('\n');
         ui.SetText(lineBreak < 0 ? text : text.Left(lineBreak));
     });
@@ -498,7 +498,7 @@ void CUntitledFrame::OnPlay()
 {
     if (!m_stage)
         return;
-    if (m_stage->m_playing) {
+    if (m_stage->PaintState().m_playing) {
         m_stage->StopPlayback();
         return;
     }
@@ -508,8 +508,8 @@ void CUntitledFrame::OnPlay()
     if (!movie)
         return;
     ClearSelection();
-    m_stage->m_timerId = m_stage->StartPlayTimer(PlayPeriodFor(movie->m_frameRate));
-    m_stage->m_playing = true;
+    m_stage->StartPlayTimer(PlayPeriodFor(movie->m_frameRate));
+    m_stage->PaintState().m_playing = true;
 }
 
 void CUntitledFrame::Zoom(bool in)
@@ -538,10 +538,10 @@ void CUntitledFrame::OnRulers()
     if (!m_stage || !GetCurrentViewport(&scrollX, &scrollY, &originX, &originY, &zoom, &rulerWidth))
         return;
     rulerWidth = rulerWidth == 0 ? RulerThickness : 0;
-    m_stage->m_rulerWidth = rulerWidth;
+    m_stage->SetRulerWidth(rulerWidth);
     SetCurrentViewport(scrollX, scrollY, originX, originY, zoom, rulerWidth);
-    m_stage->m_rebuildDisplay = true;
-    m_stage->m_backgroundMode = 3;
+    m_stage->PaintState().m_rebuildDisplay = true;
+    m_stage->PaintState().m_backgroundMode = 3;
     m_stage->LayoutScrollBars();
     m_stage->Redraw();
 }

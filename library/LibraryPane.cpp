@@ -481,7 +481,7 @@ void CLibrary::DropAt(QPoint globalPoint)
         if (!stage || !stage->isVisible())
             return;
         const QPoint point = stage->mapFromGlobal(globalPoint);
-        const int ruler = stageBase->m_rulerWidth;
+        const int ruler = stageBase->GetRulerWidth();
         if (stage->rect().contains(point) && point.x() >= ruler && point.y() >= ruler) {
             CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
             for (const CLibraryItemKey& item : ItemsToPlace())

@@ -378,8 +378,8 @@ void CProperties3::ApplyTextProperties()
 {
     const CTextPanelValues wanted = ReadValues();
     CStageViewBase* stage = GetCurrentStageView();
-    if (stage && stage->m_textEditor) {
-        ApplyTextPanelToEditor(*stage->m_textEditor, m_applied, wanted);
+    if (stage && stage->GetTextEditor()) {
+        ApplyTextPanelToEditor(*stage->GetTextEditor(), m_applied, wanted);
         // The user goes on typing in the text: the stage takes the focus, and
         // the change is undone within the edit as typing is.
         stage->TakeFocus();
@@ -406,7 +406,7 @@ void CProperties3::UpdateFromSelection(int)
     // However the text was selected, the panel shows it; an open edit shows
     // its own caret instead.
     const CStageViewBase* stage = GetCurrentStageView();
-    if (!stage || !stage->m_textEditor)
+    if (!stage || !stage->GetTextEditor())
         ShowTextElementInPanel(*element);
 }
 
@@ -572,7 +572,7 @@ bool CProperties3::HoldsFocus() const
 void CProperties3::OnFocusChanged(QWidget* old, QWidget* now)
 {
     CStageViewBase* stage = GetCurrentStageView();
-    if (!stage || !stage->m_textEditor || !now || IsInPanel(now) || now == dynamic_cast<QWidget*>(stage))
+    if (!stage || !stage->GetTextEditor() || !now || IsInPanel(now) || now == dynamic_cast<QWidget*>(stage))
         return;
     // The user left the panel, or came from between windows, for neither the
     // panel nor the stage.

@@ -26,8 +26,8 @@ CDrawView::CDrawView(QWidget* parent)
       m_paintTool(MakePaintTool(*this)),
       m_zoomHandTool(MakeZoomHandTool(*this))
 {
-    m_needsRepaint = true;
-    m_rebuildDisplay = true;
+    m_paintState.m_needsRepaint = true;
+    m_paintState.m_rebuildDisplay = true;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     // The pen's rubber line follows the mouse between clicks.
@@ -98,7 +98,7 @@ QSize CDrawView::MovieSize() const
 
 void CDrawView::Redraw()
 {
-    m_needsRepaint = true;
+    m_paintState.m_needsRepaint = true;
     UpdateNow();
 }
 
@@ -107,7 +107,7 @@ void CDrawView::StopPlayback()
     if (m_timerId)
         killTimer(m_timerId);
     m_timerId = 0;
-    m_playing = false;
+    m_paintState.m_playing = false;
 }
 
 int CDrawView::StartPlayTimer(int periodMs)
@@ -129,7 +129,7 @@ void CDrawView::UpdateNow()
     for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
         if (bar && bar->isVisible())
             stage -= bar->geometry();
-    if (!isVisible() || !updatesEnabled() || m_playing) {
+    if (!isVisible() || !updatesEnabled() || m_paintState.m_playing) {
         repaint(stage);
         return;
     }
@@ -144,9 +144,9 @@ void CDrawView::ComposeSurface()
     ResizeSurface();
     if (CurrentTimelineIdentity() != m_shownTimeline) {
         m_shownTimeline = CurrentTimelineIdentity();
-        m_rebuildDisplay = true;
-        m_backgroundMode = 3;
-        m_needsRepaint = true;
+        m_paintState.m_rebuildDisplay = true;
+        m_paintState.m_backgroundMode = 3;
+        m_paintState.m_needsRepaint = true;
         if (const CTimelineModel* timeline = CurrentTimeline())
             m_rulerWidth = timeline->m_rulerWidth;
     }
@@ -159,7 +159,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
     // stage again would wipe it. A request to show the surface always does
     // just that (every repaint request clears it first); other paints during
     // a drag compose only when a repaint was asked for.
-    const bool feedbackOnly = (m_showSurfaceOnly || (m_dragging && !m_needsRepaint)) && !m_playing;
+    const bool feedbackOnly = (m_showSurfaceOnly || (m_gesture.m_dragging && !m_paintState.m_needsRepaint)) && !m_paintState.m_playing;
     m_showSurfaceOnly = false;
     m_unshownFit.reset();
     if (ResizeSurface() || !feedbackOnly)
@@ -170,7 +170,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
 void CDrawView::resizeEvent(QResizeEvent* event)
 {
     CView::resizeEvent(event);
-    m_needsRepaint = true;
+    m_paintState.m_needsRepaint = true;
     LayoutScrollBars();
     if (m_unshownFit)
         FitBeforeFirstPaint();
@@ -189,10 +189,10 @@ void CDrawView::focusOutEvent(QFocusEvent* event)
     // does the text panel while the user works in it.
     if (event->reason() != Qt::PopupFocusReason && !IsTextPanelInUse())
         EndTextEditing();
-    if (!m_dragging)
+    if (!m_gesture.m_dragging)
         ReleaseMouseGrab();
     m_stageActive = false;
-    m_needsRepaint = true;
+    m_paintState.m_needsRepaint = true;
     m_showSurfaceOnly = false;
     update();
 }
@@ -245,13 +245,13 @@ void CDrawView::FitBeforeFirstPaint()
     const CTimelineIdentity identity = CurrentTimelineIdentity();
     if (m_unshownFit && *m_unshownFit == std::pair(identity, CStageViewport::Of(*timeline)))
         timeline->m_viewSet = false;
-    else if (m_fitted && timeline->m_viewSet)
+    else if (m_paintState.m_fitted && timeline->m_viewSet)
         return;
     m_unshownFit.reset();
     const bool fits = !timeline->m_viewSet;
     if (!InitialFit(timeline->m_kind != CTimelineModel::Scene))
         return;
-    m_fitted = true;
+    m_paintState.m_fitted = true;
     if (fits)
         m_unshownFit.emplace(identity, CStageViewport::Of(*timeline));
 }
@@ -274,9 +274,9 @@ BOOL CDrawView::InitialFit(bool symbol)
     m_fitMovieWidth = movie.width();
     m_fitMovieHeight = movie.height();
     UpdateScrollBars();
-    m_needsRepaint = true;
-    m_rebuildDisplay = true;
-    m_backgroundMode = 3;
+    m_paintState.m_needsRepaint = true;
+    m_paintState.m_rebuildDisplay = true;
+    m_paintState.m_backgroundMode = 3;
     m_showSurfaceOnly = false;
     InvalidateView();
     return TRUE;

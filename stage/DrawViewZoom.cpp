@@ -13,8 +13,8 @@
 void CDrawView::StoreForRendering(const CStageViewport& viewport)
 {
     StoreViewport(viewport);
-    m_backgroundMode = 3;
-    m_viewMoved = true;
+    m_paintState.m_backgroundMode = 3;
+    m_paintState.m_viewMoved = true;
 }
 
 void CDrawView::ZoomAt(int x, int y, double zoom)
@@ -32,7 +32,7 @@ void CDrawView::ZoomByFactor(double factor)
     CStageViewport viewport;
     if (!GetViewport(&viewport))
         return;
-    ZoomAt(m_dragX, m_dragY, std::clamp(viewport.zoom * factor, MinZoom, MaxZoom));
+    ZoomAt(m_gesture.m_dragX, m_gesture.m_dragY, std::clamp(viewport.zoom * factor, MinZoom, MaxZoom));
 }
 
 int CDrawView::GetZoomPercent() const
@@ -75,9 +75,9 @@ void CDrawView::ZoomShowAll()
     if (!timeline || !GetViewport(&viewport))
         return;
     // The content box comes from the display lists, in client pixels.
-    if (m_rebuildDisplay)
+    if (m_paintState.m_rebuildDisplay)
         RebuildDisplay();
-    else if (m_viewMoved)
+    else if (m_paintState.m_viewMoved)
         MoveDisplayToView();
     double left, top, right, bottom;
     if (timeline->GetVisibleBounds(&left, &top, &right, &bottom)) {
@@ -185,8 +185,8 @@ void CDrawView::wheelEvent(QWheelEvent* event)
         return;
     if (event->modifiers() & Qt::ShiftModifier) {
         InvalidateView();
-        m_dragX = width() / 2;
-        m_dragY = height() / 2;
+        m_gesture.m_dragX = width() / 2;
+        m_gesture.m_dragY = height() / 2;
         ZoomByFactor(delta < 0 ? 2.0 : 0.5);
         Redraw();
         return;
@@ -246,15 +246,15 @@ BOOL CDrawView::ScrollRectIntoView(int boxLeft, int boxTop, int boxRight, int bo
 void CDrawView::StartHandDrag(int x, int y)
 {
     GetViewport(&m_panStartView);
-    m_dragStartX = m_dragX = x;
-    m_dragStartY = m_dragY = y;
+    m_gesture.m_dragStartX = m_gesture.m_dragX = x;
+    m_gesture.m_dragStartY = m_gesture.m_dragY = y;
 }
 
 void CDrawView::TrackHandDrag(int x, int y)
 {
-    m_viewMoved = true;
-    m_dragX = x;
-    m_dragY = y;
+    m_paintState.m_viewMoved = true;
+    m_gesture.m_dragX = x;
+    m_gesture.m_dragY = y;
     PanToDragPoint();
     Redraw();
 }
@@ -271,12 +271,12 @@ void CDrawView::PanToDragPoint()
         origin = std::clamp(saved - (to - from) / z, 0.0, limit);
         return true;
     };
-    const bool x = pan(viewport.originX, m_panStartView.originX, m_dragStartX, m_dragX, viewport.PanLimitX(size()));
-    const bool y = pan(viewport.originY, m_panStartView.originY, m_dragStartY, m_dragY, viewport.PanLimitY(size()));
+    const bool x = pan(viewport.originX, m_panStartView.originX, m_gesture.m_dragStartX, m_gesture.m_dragX, viewport.PanLimitX(size()));
+    const bool y = pan(viewport.originY, m_panStartView.originY, m_gesture.m_dragStartY, m_gesture.m_dragY, viewport.PanLimitY(size()));
     if (!x && !y)
         return;
     StoreViewport(viewport);
     InvalidateView();
-    m_backgroundMode = 3;
+    m_paintState.m_backgroundMode = 3;
     UpdateScrollBars();
 }

@@ -35,7 +35,7 @@ void CDrawingTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     int x = point.x, y = point.y;
-    if (!v.m_dragging) {
+    if (!v.Gesture().m_dragging) {
         if (!HasFrameAtPlayhead()) {
             MessageBoxRequest box;
             box.text = LoadResString(IDS_NO_CURRENT_FRAME);
@@ -46,20 +46,20 @@ void CDrawingTool::Press(const CToolPoint& point)
             return;
         }
         v.SnapPoint(&x, &y);
-        if (v.m_toolSubKind == DrawTextBox)
+        if (v.Gesture().m_toolSubKind == DrawTextBox)
             v.BeginTextBoxDrag(x, y);
         else
             v.BeginDrawingDrag(x, y);
-    } else if (v.m_toolSubKind == DrawPen) {
+    } else if (v.Gesture().m_toolSubKind == DrawPen) {
         // A full buffer ignores the press.
         v.SnapPoint(&x, &y);
-        v.m_dragState = point.pressState;
+        v.Gesture().m_dragState = point.pressState;
         if (v.m_penPath.Press(x, y)) {
-            v.m_dragStartX = x;
-            v.m_dragStartY = y;
+            v.Gesture().m_dragStartX = x;
+            v.Gesture().m_dragStartY = y;
         }
-        v.m_dragState = v.m_penPath.GetDragState();
-    } else if (v.m_toolSubKind == DrawStar && v.m_penPoints.GetCount() > 2) {
+        v.Gesture().m_dragState = v.m_penPath.GetDragState();
+    } else if (v.Gesture().m_toolSubKind == DrawStar && v.m_penPoints.GetCount() > 2) {
         v.SnapPoint(&x, &y);
         v.FinishDrag(x, y);
     }
@@ -78,43 +78,43 @@ template <>
 int CDrawingTool::HoverCursor(const CToolPoint&)
 {
     m_view.UpdateToolCursor();
-    return m_view.m_cursorId;
+    return m_view.Gesture().m_cursorId;
 }
 
 template <>
 bool CDrawingTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (!v.m_dragging)
+    if (!v.Gesture().m_dragging)
         return true;
     int x = point.x, y = point.y;
-    if (v.m_toolSubKind == DrawStar) {
-        const long long dx = v.m_dragX - v.m_dragStartX, dy = v.m_dragY - v.m_dragStartY;
-        const long long sx = v.m_starPointX - v.m_dragStartX, sy = v.m_starPointY - v.m_dragStartY;
+    if (v.Gesture().m_toolSubKind == DrawStar) {
+        const long long dx = v.Gesture().m_dragX - v.Gesture().m_dragStartX, dy = v.Gesture().m_dragY - v.Gesture().m_dragStartY;
+        const long long sx = v.m_starPointX - v.Gesture().m_dragStartX, sy = v.m_starPointY - v.Gesture().m_dragStartY;
         if (v.m_penPoints.GetCount() > 2) {
             if (dx * dx + dy * dy != sx * sx + sy * sy)
                 v.EndDrawing(false);
         } else if (dx != 0 || dy != 0) {
             // The first release fixes one radius; the drag goes on.
-            v.m_starPointX = v.m_dragX;
-            v.m_starPointY = v.m_dragY;
+            v.m_starPointX = v.Gesture().m_dragX;
+            v.m_starPointY = v.Gesture().m_dragY;
             v.m_penPoints.SetCount(3);
         }
-    } else if (v.m_toolSubKind == DrawTextBox) {
+    } else if (v.Gesture().m_toolSubKind == DrawTextBox) {
         // The box is erased as it was drawn before the release point,
         // snapped, spans it in whichever direction it was dragged, each side
         // raised to the smallest box's. A click, rather than a drag, places
         // a text that grows as it is typed.
         v.EndTextBoxDrag();
-        const bool click = (QPoint(x, y) - QPoint(v.m_dragStartX, v.m_dragStartY)).manhattanLength()
+        const bool click = (QPoint(x, y) - QPoint(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY)).manhattanLength()
             < QApplication::startDragDistance();
         v.SnapPoint(&x, &y);
-        const int left = std::min(v.m_dragStartX, x), top = std::min(v.m_dragStartY, y);
-        v.m_dragX = left + std::max(std::abs(x - v.m_dragStartX), MinTextBoxSize);
-        v.m_dragY = top + std::max(std::abs(y - v.m_dragStartY), MinTextBoxSize);
-        v.OpenTextEditor(left, top, v.m_dragX, v.m_dragY, click);
+        const int left = std::min(v.Gesture().m_dragStartX, x), top = std::min(v.Gesture().m_dragStartY, y);
+        v.Gesture().m_dragX = left + std::max(std::abs(x - v.Gesture().m_dragStartX), MinTextBoxSize);
+        v.Gesture().m_dragY = top + std::max(std::abs(y - v.Gesture().m_dragStartY), MinTextBoxSize);
+        v.OpenTextEditor(left, top, v.Gesture().m_dragX, v.Gesture().m_dragY, click);
         RebuildMovieExplorer();
-    } else if (v.m_toolSubKind == DrawPen) {
+    } else if (v.Gesture().m_toolSubKind == DrawPen) {
         v.SnapPoint(&x, &y);
         v.ReleasePenSegment(x, y);
         return false;
@@ -128,9 +128,9 @@ template <>
 void CDrawingTool::Cancel()
 {
     CDrawView& v = m_view;
-    const bool pen = v.m_toolSubKind == DrawPen;
+    const bool pen = v.Gesture().m_toolSubKind == DrawPen;
     if (!pen)
-        v.m_commitOnEnd = false;
+        v.Gesture().m_commitOnEnd = false;
     // The pen's path so far is kept: it gets its undo step like any other
     // finished path.
     CEditScope scope(UNDO_CAPTION_DRAW);
@@ -142,7 +142,7 @@ void CDrawingTool::Cancel()
 template <>
 void CDrawingTool::Shift(bool held)
 {
-    if (m_view.m_dragging)
+    if (m_view.Gesture().m_dragging)
         m_view.ApplyShift(held);
 }
 

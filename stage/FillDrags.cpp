@@ -58,7 +58,7 @@ void CDrawView::ApplyGradientDrag()
     const CFillTarget target = ResolveFillTarget(*item);
     GetWorkspace().ApplyCurrentFill();
     if (target.shape)
-        ApplyBucketGeometry(target, *item, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+        ApplyBucketGeometry(target, *item, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
     DropFillDisplays(target);
     ClearSelection();
     ClearFillTarget();
@@ -88,8 +88,8 @@ void CDrawView::DrawFillEditFeedback()
             Mark(dc, h.Slot(i), false);
         break;
     case CFillStyle::Bitmap:
-        if (m_dragState == DragBitmapBox) {
-            m_fillHandles.TrackBox(m_handleType, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+        if (m_gesture.m_dragState == DragBitmapBox) {
+            m_fillHandles.TrackBox(m_handleType, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
             const CPointD corners[4] = {h.DraggedCorner(0), h.DraggedCorner(1), h.DraggedCorner(2),
                                         h.DraggedCorner(3)};
             dc.drawPolygon(Box(corners));
@@ -112,9 +112,9 @@ void CDrawView::DrawFillEditFeedback()
 void CDrawView::TrackFillEditDrag(int x, int y)
 {
     DrawFillEditFeedback();
-    m_dragX = x;
-    m_dragY = y;
-    if (m_dragState != DragBitmapBox)
+    m_gesture.m_dragX = x;
+    m_gesture.m_dragY = y;
+    if (m_gesture.m_dragState != DragBitmapBox)
         if (const CDisplayItem* item = FillTargetItem())
             m_fillHandles.TrackHandle(m_hitIndex, x, y, *item);
     DrawFillEditFeedback();
@@ -126,6 +126,6 @@ void CDrawView::DragFillHandle()
     if (!item)
         return;
     const CFillTarget target = ResolveFillTarget(*item);
-    m_fillHandles.Commit(m_hitIndex, m_dragState == DragBitmapBox, *item);
+    m_fillHandles.Commit(m_hitIndex, m_gesture.m_dragState == DragBitmapBox, *item);
     DropFillDisplays(target);
 }

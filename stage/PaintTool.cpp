@@ -31,7 +31,7 @@ void CPaintTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     const int x = point.x, y = point.y;
-    switch (v.m_toolType) {
+    switch (v.Gesture().m_toolType) {
     case ToolInkBottle:
         ClearSelection();
         v.ApplyInkBottle(x, y);
@@ -39,10 +39,10 @@ void CPaintTool::Press(const CToolPoint& point)
     case ToolPaintBucket:
         ClearSelection();
         if (v.ApplyPaintBucket(x, y)) {
-            v.m_dragStartX = v.m_dragX = x;
-            v.m_dragStartY = v.m_dragY = y;
-            v.m_dragging = true;
-            v.m_dragState = DragFillPress;
+            v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+            v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
+            v.Gesture().m_dragging = true;
+            v.Gesture().m_dragState = DragFillPress;
         }
         return;
     case ToolFillTransform:
@@ -54,17 +54,17 @@ void CPaintTool::Press(const CToolPoint& point)
                 return;
         }
         if (IsDraggableHandle(v.HitFillHandle(x, y), v.m_fillHandles)) {
-            v.m_dragState = DragFillHandleGrab;
+            v.Gesture().m_dragState = DragFillHandleGrab;
         } else if (v.HitBitmapFillBox(x, y)) {
-            v.m_dragState = DragBitmapBoxGrab;
+            v.Gesture().m_dragState = DragBitmapBoxGrab;
         } else {
             // Away from the handles: the fill under the point, or none.
             v.PickFillForTransform(x, y);
             if (IsDraggableHandle(v.HitFillHandle(x, y), v.m_fillHandles))
-                v.m_dragState = DragFillHandleGrab;
+                v.Gesture().m_dragState = DragFillHandleGrab;
             v.Redraw();
         }
-        v.m_dragging = v.m_dragState != DragIdle;
+        v.Gesture().m_dragging = v.Gesture().m_dragState != DragIdle;
         return;
     default:
         return;
@@ -76,26 +76,26 @@ void CPaintTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     const int x = point.x, y = point.y;
-    if (v.m_toolType == ToolPaintBucket) {
-        if (v.m_dragState == DragFillPress) {
-            v.m_dragState = DragGradient;
-            v.m_dragStartX = v.m_dragX = x;
-            v.m_dragStartY = v.m_dragY = y;
+    if (v.Gesture().m_toolType == ToolPaintBucket) {
+        if (v.Gesture().m_dragState == DragFillPress) {
+            v.Gesture().m_dragState = DragGradient;
+            v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+            v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             if (v.isVisible())
                 v.grabMouse();
             v.DrawGradientLineFeedback();
-        } else if (v.m_dragState == DragGradient) {
+        } else if (v.Gesture().m_dragState == DragGradient) {
             v.TrackGradientLine(x, y);
         }
-    } else if (v.m_toolType == ToolFillTransform) {
-        if (v.m_dragState == DragFillHandleGrab || v.m_dragState == DragBitmapBoxGrab) {
-            v.m_dragState = v.m_dragState == DragFillHandleGrab ? DragFillHandleMoving : DragBitmapBox;
-            v.m_dragStartX = v.m_dragX = x;
-            v.m_dragStartY = v.m_dragY = y;
+    } else if (v.Gesture().m_toolType == ToolFillTransform) {
+        if (v.Gesture().m_dragState == DragFillHandleGrab || v.Gesture().m_dragState == DragBitmapBoxGrab) {
+            v.Gesture().m_dragState = v.Gesture().m_dragState == DragFillHandleGrab ? DragFillHandleMoving : DragBitmapBox;
+            v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+            v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             if (v.isVisible())
                 v.grabMouse();
             v.DrawFillEditFeedback();
-        } else if (v.m_dragState == DragFillHandleMoving || v.m_dragState == DragBitmapBox) {
+        } else if (v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox) {
             v.TrackFillEditDrag(x, y);
         }
     }
@@ -106,7 +106,7 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     const int x = point.x, y = point.y;
-    switch (v.m_toolType) {
+    switch (v.Gesture().m_toolType) {
     case ToolInkBottle:
         return v.HitTestHover(x, y) ? CursorInkOver : CursorInk;
     case ToolPaintBucket:
@@ -118,7 +118,7 @@ int CPaintTool::HoverCursor(const CToolPoint& point)
             // Over an open outline the cursor stays as it was.
             const CPathContour* contour = item->GetFirstContour();
             if (!contour || !contour->IsFilled())
-                return v.m_cursorId;
+                return v.Gesture().m_cursorId;
             return contour->m_fill.m_type >= CFillStyle::LinearGradient && contour->m_fill.m_type <= CFillStyle::Bitmap
                        ? CursorFillOver
                        : CursorFill;
@@ -135,24 +135,24 @@ template <>
 bool CPaintTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (v.m_dragging) {
-        const int state = v.m_dragState;
-        if (v.m_toolType == ToolPaintBucket && (state == DragGradient || state == DragFillPress)) {
+    if (v.Gesture().m_dragging) {
+        const int state = v.Gesture().m_dragState;
+        if (v.Gesture().m_toolType == ToolPaintBucket && (state == DragGradient || state == DragFillPress)) {
             CEditScope scope(UNDO_CAPTION_FILL);
             v.EndGradientDrag();
             v.KeepDragEdit(scope);
-        } else if (v.m_toolType == ToolFillTransform
+        } else if (v.Gesture().m_toolType == ToolFillTransform
                    && (state == DragFillHandleGrab || state == DragFillHandleMoving || state == DragBitmapBoxGrab
                        || state == DragBitmapBox)) {
             CEditScope scope(UNDO_CAPTION_FILL);
             v.EndFillTransformDrag();
             v.KeepDragEdit(scope);
         }
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
-    if (v.m_toolType == ToolEyedropper) {
-        v.m_dragX = point.x;
-        v.m_dragY = point.y;
+    if (v.Gesture().m_toolType == ToolEyedropper) {
+        v.Gesture().m_dragX = point.x;
+        v.Gesture().m_dragY = point.y;
         v.PickColorUnderCursor(point.x, point.y);
         v.PressToolButton(PaintBucketToolButton);
     }
@@ -163,20 +163,20 @@ template <>
 void CPaintTool::Cancel()
 {
     CDrawView& v = m_view;
-    if (v.m_toolType == ToolPaintBucket) {
+    if (v.Gesture().m_toolType == ToolPaintBucket) {
         // A press that has not moved still fills, with its undo step.
-        const bool fills = v.m_dragState == DragFillPress;
+        const bool fills = v.Gesture().m_dragState == DragFillPress;
         if (!fills)
-            v.m_dragState = DragGradientCancelled;
+            v.Gesture().m_dragState = DragGradientCancelled;
         CEditScope scope(UNDO_CAPTION_FILL);
         v.EndGradientDrag();
         if (fills)
             v.KeepDragEdit(scope);
-    } else if (v.m_toolType == ToolFillTransform) {
-        v.m_dragState = DragFillCancelled;
+    } else if (v.Gesture().m_toolType == ToolFillTransform) {
+        v.Gesture().m_dragState = DragFillCancelled;
         v.EndFillTransformDrag();
     } else {
-        v.m_dragging = false;
+        v.Gesture().m_dragging = false;
     }
 }
 

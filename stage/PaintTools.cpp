@@ -125,7 +125,7 @@ bool CDrawView::HitBitmapFillBox(int x, int y)
         return false;
     m_hitIndex = hit.handle;
     m_handleType = hit.handle;
-    m_cursorId = hit.cursor;
+    m_gesture.m_cursorId = hit.cursor;
     return true;
 }
 
@@ -160,7 +160,7 @@ void CDrawView::BuildFillHandles()
 
 void CDrawView::DrawFillHandles()
 {
-    if (!m_fillTarget || m_toolType != ToolFillTransform)
+    if (!m_fillTarget || m_gesture.m_toolType != ToolFillTransform)
         return;
     ResizeSurface();
     CSurfaceDC dc(m_surface.Overlay(FillHandlesBounds(m_fillHandles) & StageClipRect()));
@@ -196,7 +196,7 @@ void CDrawView::DrawFillHandles()
 
 void CDrawView::PickColorUnderCursor(int x, int y)
 {
-    if (m_dragState != DragColorPickCancelled) {
+    if (m_gesture.m_dragState != DragColorPickCancelled) {
         bool picked = false;
         QRgb pixel = 0;
         if (rect().contains(x, y) && m_surface.Rect().contains(x, y)) {

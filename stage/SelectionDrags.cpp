@@ -37,11 +37,11 @@ bool ShiftHeld()
 template <class Erase>
 bool StopDrag(CDrawView& view, Erase erase)
 {
-    if (!view.m_dragging)
+    if (!view.Gesture().m_dragging)
         return false;
     erase();
     view.ReleaseMouseGrab();
-    view.m_dragging = false;
+    view.Gesture().m_dragging = false;
     return true;
 }
 
@@ -89,9 +89,9 @@ void CDrawView::KeepSelectionPointers()
     // A change resolves the selection, which may drop entries: the view's
     // pointers into it are taken anew.
     const CTimelineModel* timeline = GetCurrentTimeline();
-    m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
+    m_gesture.m_selection = timeline ? timeline->GetSelection().GetHead() : nullptr;
     bool kept = false;
-    for (const CSelEntry* e = m_selection; e && !kept; e = e->GetNext())
+    for (const CSelEntry* e = m_gesture.m_selection; e && !kept; e = e->GetNext())
         kept = e == m_primaryEntry;
     if (!kept)
         m_primaryEntry = nullptr;
@@ -99,8 +99,8 @@ void CDrawView::KeepSelectionPointers()
 
 void CDrawView::MoveSelectionByDrag()
 {
-    MoveSelection(m_dragX - m_dragStartX, m_dragY - m_dragStartY);
-    m_rebuildDisplay = true;
+    MoveSelection(m_gesture.m_dragX - m_gesture.m_dragStartX, m_gesture.m_dragY - m_gesture.m_dragStartY);
+    m_paintState.m_rebuildDisplay = true;
 }
 
 void CDrawView::MovePivotByDrag()
@@ -108,8 +108,8 @@ void CDrawView::MovePivotByDrag()
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
-    const CPointD from = ToElement(item, CPointD(m_dragStartX, m_dragStartY));
-    const CPointD to = ToElement(item, CPointD(m_dragX, m_dragY));
+    const CPointD from = ToElement(item, CPointD(m_gesture.m_dragStartX, m_gesture.m_dragStartY));
+    const CPointD to = ToElement(item, CPointD(m_gesture.m_dragX, m_gesture.m_dragY));
     MoveSelectionPivot(m_primaryEntry, to.x - from.x, to.y - from.y);
 }
 
@@ -120,7 +120,7 @@ void CDrawView::SelectInRubberBand(int x0, int y0, int x1, int y1)
         return;
     if (!ShiftHeld())
         timeline->ClearSelection();
-    m_selection = timeline->SelectInRect(CPointD(x0, y0), CPointD(x1, y1));
+    m_gesture.m_selection = timeline->SelectInRect(CPointD(x0, y0), CPointD(x1, y1));
 }
 
 void CDrawView::SelectByRubberBand()
@@ -129,19 +129,19 @@ void CDrawView::SelectByRubberBand()
     if (!timeline)
         return;
     const bool add = ShiftHeld();
-    if (std::abs(m_dragX - m_dragStartX) <= 1 && std::abs(m_dragY - m_dragStartY) <= 1) {
-        timeline->SelectAtPoint(m_dragX, m_dragY, !add);
-        m_selection = timeline->GetSelection().GetHead();
+    if (std::abs(m_gesture.m_dragX - m_gesture.m_dragStartX) <= 1 && std::abs(m_gesture.m_dragY - m_gesture.m_dragStartY) <= 1) {
+        timeline->SelectAtPoint(m_gesture.m_dragX, m_gesture.m_dragY, !add);
+        m_gesture.m_selection = timeline->GetSelection().GetHead();
         DrawSelectionFrames();
         return;
     }
-    SelectInRubberBand(m_dragStartX, m_dragStartY, m_dragX, m_dragY);
-    if (m_selection) {
+    SelectInRubberBand(m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
+    if (m_gesture.m_selection) {
         BOOL inside = FALSE;
-        if (m_toolType == 0 || m_toolType == ToolTransform)
-            HitSelectionBox(m_dragX, m_dragY, &inside);
-        else if (m_toolType == ToolReshape)
-            HitPathPoint(m_dragX, m_dragY);
+        if (m_gesture.m_toolType == 0 || m_gesture.m_toolType == ToolTransform)
+            HitSelectionBox(m_gesture.m_dragX, m_gesture.m_dragY, &inside);
+        else if (m_gesture.m_toolType == ToolReshape)
+            HitPathPoint(m_gesture.m_dragX, m_gesture.m_dragY);
     }
     DrawSelectionFrames();
 }
@@ -151,22 +151,22 @@ void CDrawView::TrackMoveDrag(int x, int y)
     DrawDragOutlines();
     const CGridSnapState grid = GetGridSnapState();
     if (grid.m_snapMode == SnapOff) {
-        m_dragX = x;
-        m_dragY = y;
-    } else if (m_selection) {
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
+    } else if (m_gesture.m_selection) {
         // The grabbed item's pivot lands on the grid; the mouse moves freely.
-        const CSelEntry* grabbed = m_selection;
-        for (const CSelEntry* e = m_selection; e; e = e->GetNext())
+        const CSelEntry* grabbed = m_gesture.m_selection;
+        for (const CSelEntry* e = m_gesture.m_selection; e; e = e->GetNext())
             if (e->m_primary) {
                 grabbed = e;
                 break;
             }
         if (grabbed->m_displayItem) {
             const int px = int(grabbed->m_displayItem->m_pivotX), py = int(grabbed->m_displayItem->m_pivotY);
-            int qx = px + x - m_dragStartX, qy = py + y - m_dragStartY;
+            int qx = px + x - m_gesture.m_dragStartX, qy = py + y - m_gesture.m_dragStartY;
             SnapPointToGrid(grid, &qx, &qy);
-            m_dragX = m_dragStartX + qx - px;
-            m_dragY = m_dragStartY + qy - py;
+            m_gesture.m_dragX = m_gesture.m_dragStartX + qx - px;
+            m_gesture.m_dragY = m_gesture.m_dragStartY + qy - py;
         }
     }
     DrawDragOutlines();
@@ -176,9 +176,9 @@ void CDrawView::EndMoveDrag()
 {
     if (!StopDrag(*this, [this] { DrawDragOutlines(); }))
         return;
-    if (m_dragState == 10 && (m_dragX != m_dragStartX || m_dragY != m_dragStartY))
+    if (m_gesture.m_dragState == 10 && (m_gesture.m_dragX != m_gesture.m_dragStartX || m_gesture.m_dragY != m_gesture.m_dragStartY))
         MoveSelectionByDrag();
-    m_dragState = 0;
+    m_gesture.m_dragState = 0;
     KeepSelectionPointers();
 }
 
@@ -186,11 +186,11 @@ void CDrawView::EndTransformDrag()
 {
     if (!StopDrag(*this, [this] { DrawTransformFeedback(false); }))
         return;
-    if (m_dragState == 20 && m_primaryEntry) {
+    if (m_gesture.m_dragState == 20 && m_primaryEntry) {
         CommitSelectionPointEdits(m_handleType);
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
-    m_dragState = 0;
+    m_gesture.m_dragState = 0;
     KeepSelectionPointers();
 }
 
@@ -198,24 +198,24 @@ void CDrawView::EndPivotDrag()
 {
     if (!StopDrag(*this, [this] { DrawPivotFeedback(); }))
         return;
-    if (m_dragState == 60) {
+    if (m_gesture.m_dragState == 60) {
         MovePivotByDrag();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
-    m_dragState = 0;
+    m_gesture.m_dragState = 0;
     KeepSelectionPointers();
 }
 
 void CDrawView::SplitPathSegment()
 {
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem || !m_hitPoint || !m_hitPoint->m_edge ||
-        !m_hitPoint->m_part || m_hitPointKind != HitSegmentBody || std::abs(m_dragX - m_dragStartX) > 1 ||
-        std::abs(m_dragY - m_dragStartY) > 1)
+        !m_hitPoint->m_part || m_hitPointKind != HitSegmentBody || std::abs(m_gesture.m_dragX - m_gesture.m_dragStartX) > 1 ||
+        std::abs(m_gesture.m_dragY - m_gesture.m_dragStartY) > 1)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
     CShapeEdge& edge = *m_hitPoint->m_edge;
     const CSegmentPoints& view = m_hitPoint->m_view;
-    const CPointD click(m_dragX, m_dragY);
+    const CPointD click(m_gesture.m_dragX, m_gesture.m_dragY);
     auto* added = new CShapeEdge;
     if (m_hitPoint->IsStraight()) {
         const CPointD point = ToElement(item, PointOnLine(view.start, view.end, click));
@@ -261,7 +261,7 @@ void CDrawView::DrawPathPointFeedback()
         return;
     const CSegmentPoints& seg = m_hitPoint->m_view;
     const bool straight = m_hitPoint->IsStraight();
-    const CPointD m(m_dragX, m_dragY);
+    const CPointD m(m_gesture.m_dragX, m_gesture.m_dragY);
     m_previewColor = ReshapeFeedbackColor;
     m_previewStyle = Qt::SolidLine;
     BeginPreview();
@@ -298,7 +298,7 @@ void CDrawView::DrawPathPointFeedback()
         DrawLegs(dc, straight, seg.start, m, seg.end);
         break;
     case HitSegmentBody: {
-        const int dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
+        const int dx = m_gesture.m_dragX - m_gesture.m_dragStartX, dy = m_gesture.m_dragY - m_gesture.m_dragStartY;
         const bool still = std::abs(dx) <= 1 && std::abs(dy) <= 1;
         const bool slides = straight && ((std::abs(dx) <= 1 && m_hitPoint->m_axisAligned && m_hitPoint->m_vertical) ||
                                          (std::abs(dy) <= 1 && m_hitPoint->m_axisAligned && !m_hitPoint->m_vertical));

@@ -65,11 +65,11 @@ void CDrawView::EndPreview()
 
 void CDrawView::BeginRubberBand(int x, int y)
 {
-    if (m_dragging)
+    if (m_gesture.m_dragging)
         return;
-    m_dragStartX = m_dragX = x;
-    m_dragStartY = m_dragY = y;
-    m_dragging = true;
+    m_gesture.m_dragStartX = m_gesture.m_dragX = x;
+    m_gesture.m_dragStartY = m_gesture.m_dragY = y;
+    m_gesture.m_dragging = true;
     if (isVisible())
         grabMouse();
     DrawRubberBand();
@@ -86,7 +86,7 @@ void CDrawView::DrawRubberBand()
     m_previewColor = RubberBandColor;
     m_previewStyle = Qt::DotLine;
     BeginPreview();
-    m_previewDC->drawRect(QRect(QPoint(m_dragStartX, m_dragStartY), QPoint(m_dragX, m_dragY)).normalized());
+    m_previewDC->drawRect(QRect(QPoint(m_gesture.m_dragStartX, m_gesture.m_dragStartY), QPoint(m_gesture.m_dragX, m_gesture.m_dragY)).normalized());
     EndPreview();
 }
 
@@ -98,13 +98,13 @@ void CDrawView::TrackRubberBand(int x, int y)
 void CDrawView::DrawDragOutlines()
 {
     int count = 0;
-    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
+    for (const CSelEntry* entry = m_gesture.m_selection; entry; entry = entry->GetNext())
         ++count;
     m_previewColor = MoveOutlineColor;
     m_previewStyle = Qt::SolidLine;
     BeginPreview();
-    const double dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
-    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
+    const double dx = m_gesture.m_dragX - m_gesture.m_dragStartX, dy = m_gesture.m_dragY - m_gesture.m_dragStartY;
+    for (const CSelEntry* entry = m_gesture.m_selection; entry; entry = entry->GetNext()) {
         if (!entry->m_displayItem)
             continue;
         // A highlighted entry is drawn in the item's own teal pen.
@@ -122,8 +122,8 @@ void CDrawView::DrawPivotFeedback()
     m_previewColor = MoveOutlineColor;
     m_previewStyle = Qt::SolidLine;
     BeginPreview();
-    const int x = int(item.m_pivotX) + m_dragX - m_dragStartX;
-    const int y = int(item.m_pivotY) + m_dragY - m_dragStartY;
+    const int x = int(item.m_pivotX) + m_gesture.m_dragX - m_gesture.m_dragStartX;
+    const int y = int(item.m_pivotY) + m_gesture.m_dragY - m_gesture.m_dragStartY;
     m_previewDC->drawEllipse(QPoint(x, y), 4, 4);
     EndPreview();
 }
@@ -135,20 +135,20 @@ void CDrawView::TrackPivotFeedback(int x, int y)
 
 void CDrawView::ComputeDraggedBoxes(bool proportional)
 {
-    const double dx = m_dragX - m_dragStartX, dy = m_dragY - m_dragStartY;
+    const double dx = m_gesture.m_dragX - m_gesture.m_dragStartX, dy = m_gesture.m_dragY - m_gesture.m_dragStartY;
     const bool rotate = m_handleType >= FirstRotateHandle && m_handleType < FirstSkewHandle;
     CSelEntry* primary = nullptr;
-    for (CSelEntry* e = m_selection; e && !primary; e = e->GetNext())
+    for (CSelEntry* e = m_gesture.m_selection; e && !primary; e = e->GetNext())
         primary = e->m_primary ? e : nullptr;
-    if (!primary && m_selection) {
-        primary = m_selection;
+    if (!primary && m_gesture.m_selection) {
+        primary = m_gesture.m_selection;
         primary->m_primary = true;
     }
     double angle = 0;
     if (rotate && primary && primary->m_displayItem)
-        primary->m_displayItem->DragHandle(m_handleType, dx, dy, m_dragX, m_dragY, primary->m_dragX,
+        primary->m_displayItem->DragHandle(m_handleType, dx, dy, m_gesture.m_dragX, m_gesture.m_dragY, primary->m_dragX,
                                           primary->m_dragY, &angle);
-    for (CSelEntry* entry = m_selection; entry; entry = entry->GetNext()) {
+    for (CSelEntry* entry = m_gesture.m_selection; entry; entry = entry->GetNext()) {
         const CDisplayItem* item = entry->m_displayItem;
         if (!item || (rotate && entry == primary))
             continue;
@@ -159,9 +159,9 @@ void CDrawView::ComputeDraggedBoxes(bool proportional)
             continue;
         }
         double unused;
-        item->DragHandle(m_handleType, dx, dy, m_dragX, m_dragY, entry->m_dragX, entry->m_dragY, &unused);
+        item->DragHandle(m_handleType, dx, dy, m_gesture.m_dragX, m_gesture.m_dragY, entry->m_dragX, entry->m_dragY, &unused);
         if (proportional && m_handleType >= FirstCornerHandle && m_handleType < FirstEdgeHandle) {
-            double x = m_dragX, y = m_dragY;
+            double x = m_gesture.m_dragX, y = m_gesture.m_dragY;
             item->TrackScaleHandle(m_handleType, entry->m_dragX, entry->m_dragY, &x, &y);
         }
     }
@@ -174,7 +174,7 @@ void CDrawView::DrawTransformFeedback(bool draw)
     m_previewColor = TransformFrameColor;
     m_previewStyle = Qt::SolidLine;
     BeginPreview();
-    for (const CSelEntry* entry = m_selection; entry; entry = entry->GetNext())
+    for (const CSelEntry* entry = m_gesture.m_selection; entry; entry = entry->GetNext())
         if (entry->m_displayItem)
             entry->m_displayItem->DrawTransformFrame(m_handleType, *m_previewDC, entry->m_dragX, entry->m_dragY);
     EndPreview();
@@ -183,8 +183,8 @@ void CDrawView::DrawTransformFeedback(bool draw)
 void CDrawView::TrackTransformFeedback(int x, int y)
 {
     DrawTransformFeedback(false);
-    m_dragX = x;
-    m_dragY = y;
+    m_gesture.m_dragX = x;
+    m_gesture.m_dragY = y;
     DrawTransformFeedback(true);
 }
 
@@ -200,7 +200,7 @@ void CDrawView::DrawSelectionFrames()
     std::vector<std::pair<const CSelEntry*, const CDisplayItem*>> shown;
     const CSelEntry* primary = nullptr;
     for (const CSelectionTarget& t : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
-        if (!t.item || (m_toolType == ToolReshape && IsTextItem(*t.item)))
+        if (!t.item || (m_gesture.m_toolType == ToolReshape && IsTextItem(*t.item)))
             continue;
         shown.emplace_back(t.entry, t.item);
         if (t.entry->m_primary)
@@ -210,8 +210,8 @@ void CDrawView::DrawSelectionFrames()
         return;
     if (!primary)
         primary = shown.front().first;
-    const int mode = m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
-                   : m_toolType == ToolReshape   ? CDisplayItem::PathPoints
+    const int mode = m_gesture.m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
+                   : m_gesture.m_toolType == ToolReshape   ? CDisplayItem::PathPoints
                                                  : 0;
     ResizeSurface();
     QRect bounds;
@@ -229,11 +229,11 @@ void CDrawView::DrawGradientLineFeedback()
     m_previewColor = GradientLineColor;
     m_previewStyle = Qt::SolidLine;
     BeginPreview();
-    m_previewDC->drawLine(m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+    m_previewDC->drawLine(m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
     m_previewDC->setBrush(QColor(255, 150, 60));
-    m_previewDC->drawEllipse(QPoint(m_dragStartX, m_dragStartY), 3, 3);
+    m_previewDC->drawEllipse(QPoint(m_gesture.m_dragStartX, m_gesture.m_dragStartY), 3, 3);
     m_previewDC->setBrush(Qt::NoBrush);
-    m_previewDC->drawRect(m_dragX - 3, m_dragY - 3, 6, 6);
+    m_previewDC->drawRect(m_gesture.m_dragX - 3, m_gesture.m_dragY - 3, 6, 6);
     EndPreview();
 }
 

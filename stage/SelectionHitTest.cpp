@@ -46,14 +46,14 @@ void SelectOnly(CTimelineModel& timeline, const CDisplayItem& item)
 CSelEntry* CDrawView::HitSelectionHandle(int x, int y, int* code)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    m_selection = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
+    m_gesture.m_selection = timeline ? timeline->ResolveSelection().GetHead() : nullptr;
     CSelEntry* walked = nullptr;
-    for (CSelEntry* entry = m_selection; entry && !walked; entry = entry->GetNext()) {
+    for (CSelEntry* entry = m_gesture.m_selection; entry && !walked; entry = entry->GetNext()) {
         const CDisplayItem* item = entry->m_displayItem;
         if (!item)
             continue;
         int part = 0, orientation = 0;
-        if (m_toolType == ToolTransform && NearPivot(*item, x, y, PivotHandleReach)) {
+        if (m_gesture.m_toolType == ToolTransform && NearPivot(*item, x, y, PivotHandleReach)) {
             *code = 6;
             walked = entry;
         } else if (item->HitTest(x, y, &part, &orientation, true, true)) {
@@ -61,7 +61,7 @@ CSelEntry* CDrawView::HitSelectionHandle(int x, int y, int* code)
             walked = entry;
         }
     }
-    if (m_toolType != 0 && m_toolType != ToolTransform) {
+    if (m_gesture.m_toolType != 0 && m_gesture.m_toolType != ToolTransform) {
         if (CSelEntry* entry = HitPathPoint(x, y)) {
             *code = 4;
             return entry;
@@ -106,7 +106,7 @@ CSelEntry* CDrawView::HitSelectionBox(int x, int y, BOOL* inside)
         m_hitIndex = hit.handle;
         if (!*inside) {
             m_handleType = hit.handle;
-            m_cursorId = hit.cursor;
+            m_gesture.m_cursorId = hit.cursor;
         }
         m_primaryEntry = e;
         return e;
@@ -124,7 +124,7 @@ CSelEntry* CDrawView::HitPathPoint(int x, int y)
             continue;
         CPathSegment* segment = nullptr;
         CPathSegment* next = nullptr;
-        int part = 0, cursor = m_cursorId;
+        int part = 0, cursor = m_gesture.m_cursorId;
         CPathContour* contour = item->HitTestPathPoint(x, y, &segment, &next, &part, &cursor);
         if (!contour)
             continue;
@@ -133,7 +133,7 @@ CSelEntry* CDrawView::HitPathPoint(int x, int y)
         m_hitPoint = segment;
         m_hitNextPoint = next;
         m_hitPointKind = part;
-        m_cursorId = cursor;
+        m_gesture.m_cursorId = cursor;
         return e;
     }
     return nullptr;
@@ -152,13 +152,13 @@ CReshapeHit CDrawView::ReshapeHit() const
 
 void CDrawView::ComputeHitParam()
 {
-    m_hitParam = ::ComputeHitParam(ReshapeHit(), m_dragX, m_dragY);
+    m_hitParam = ::ComputeHitParam(ReshapeHit(), m_gesture.m_dragX, m_gesture.m_dragY);
 }
 
 void CDrawView::DragPathPoint()
 {
     if (m_primaryEntry && m_primaryEntry->m_displayItem)
-        ::DragPathPoint(ReshapeHit(), *m_primaryEntry->m_displayItem, m_dragStartX, m_dragStartY, m_dragX, m_dragY);
+        ::DragPathPoint(ReshapeHit(), *m_primaryEntry->m_displayItem, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
 }
 
 void CDrawView::CycleSelection()
@@ -203,7 +203,7 @@ void CDrawView::CycleSelectionBy(bool backwards)
             if (const CDisplayItem* item = FindDisplayItemById(layerId, frame, elementId))
                 SelectOnly(*timeline, *item);
     }
-    m_selection = timeline->ResolveSelection().GetHead();
+    m_gesture.m_selection = timeline->ResolveSelection().GetHead();
     Redraw();
 }
 
@@ -214,7 +214,7 @@ void CDrawView::DeselectEntry(CSelEntry* entry)
         return;
     if (m_primaryEntry == entry)
         m_primaryEntry = nullptr;
-    m_selection = timeline->RemoveSelectionEntry(entry);
+    m_gesture.m_selection = timeline->RemoveSelectionEntry(entry);
 }
 
 BOOL CDrawView::CanUseToolOnLayer(int toolType)
@@ -240,55 +240,55 @@ BOOL CDrawView::CanUseToolOnLayer(int toolType)
 void CDrawView::UpdateToolCursor()
 {
     int param1 = 0, param2 = 0, param3 = 0;
-    GetToolSettings(&m_toolType, &m_toolSubKind, &param1, &param2, &param3);
-    const bool blocked = !CanUseToolOnLayer(m_toolType);
+    GetToolSettings(&m_gesture.m_toolType, &m_gesture.m_toolSubKind, &param1, &param2, &param3);
+    const bool blocked = !CanUseToolOnLayer(m_gesture.m_toolType);
     auto pick = [blocked](int open, int closed) { return blocked ? closed : open; };
-    switch (m_toolType) {
+    switch (m_gesture.m_toolType) {
     case 0:
     case ToolTransform:
     case 176:
-        m_cursorId = 292;
+        m_gesture.m_cursorId = 292;
         break;
     case ToolReshape:
-        m_cursorId = 311;
+        m_gesture.m_cursorId = 311;
         break;
     case ToolDrawing:
-        if (m_toolSubKind == 6)
-            m_cursorId = pick(357, 380);
-        else if (m_toolSubKind == 7)
-            m_cursorId = pick(366, 379);
-        else if (m_toolSubKind == TextToolSubKind)
-            m_cursorId = pick(358, 381);
-        else if (m_toolSubKind < TextToolSubKind)
-            m_cursorId = pick(356, 378);
+        if (m_gesture.m_toolSubKind == 6)
+            m_gesture.m_cursorId = pick(357, 380);
+        else if (m_gesture.m_toolSubKind == 7)
+            m_gesture.m_cursorId = pick(366, 379);
+        else if (m_gesture.m_toolSubKind == TextToolSubKind)
+            m_gesture.m_cursorId = pick(358, 381);
+        else if (m_gesture.m_toolSubKind < TextToolSubKind)
+            m_gesture.m_cursorId = pick(356, 378);
         break;
     case ToolInkBottle:
-        m_cursorId = pick(363, 369);
+        m_gesture.m_cursorId = pick(363, 369);
         break;
     case ToolPaintBucket:
-        m_cursorId = pick(364, 370);
+        m_gesture.m_cursorId = pick(364, 370);
         break;
     case ToolFillTransform:
-        m_cursorId = 372;
+        m_gesture.m_cursorId = 372;
         break;
     case ToolZoomOut:
-        m_cursorId = 368;
+        m_gesture.m_cursorId = 368;
         break;
     case ToolZoomIn:
-        m_cursorId = 367;
+        m_gesture.m_cursorId = 367;
         break;
     case ToolHand:
-        m_cursorId = 361;
+        m_gesture.m_cursorId = 361;
         break;
     case ToolEyedropper:
-        m_cursorId = 392;
+        m_gesture.m_cursorId = 392;
         break;
     default:
         break;
     }
-    if (m_cursorId == m_shownCursorId)
+    if (m_gesture.m_cursorId == m_shownCursorId)
         return;
-    m_cursor = CursorForId(m_cursorId);
-    m_shownCursorId = m_cursorId;
+    m_cursor = CursorForId(m_gesture.m_cursorId);
+    m_shownCursorId = m_gesture.m_cursorId;
     setCursor(m_cursor);
 }

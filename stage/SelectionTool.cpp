@@ -39,7 +39,7 @@ CElementInst* SingleGuidedElement()
 // Shift turns a corner handle's drag proportional and back.
 bool ShiftChangesDrag(const CDrawView& view)
 {
-    return view.m_toolType == ToolTransform && view.m_dragState == DragTransforming && view.m_handleType >= 1
+    return view.Gesture().m_toolType == ToolTransform && view.Gesture().m_dragState == DragTransforming && view.m_handleType >= 1
            && view.m_handleType <= 4;
 }
 
@@ -55,33 +55,33 @@ void CSelectionTool::Press(const CToolPoint& point)
         return;
     for (CSelEntry* e = timeline->GetSelection().GetHead(); e; e = e->GetNext())
         e->m_primary = false;
-    if (v.m_toolType == ToolReshape)
+    if (v.Gesture().m_toolType == ToolReshape)
         PruneSelection();
     int code = 0;
     CSelEntry* entry = v.HitSelectionHandle(x, y, &code);
     bool startsNothing = false;
     if (entry) {
-        v.m_pressedItem = entry->m_displayItem;
+        v.Gesture().m_pressedItem = entry->m_displayItem;
         if (point.shift && code != HitHandle && code != HitPath && code != HitPivotPoint) {
             v.DeselectEntry(entry);
             entry = nullptr;
             startsNothing = true;
         } else {
-            v.m_dragState = (v.m_toolType == ToolReshape && code == HitPivotPoint) ? HitInside : code;
+            v.Gesture().m_dragState = (v.Gesture().m_toolType == ToolReshape && code == HitPivotPoint) ? HitInside : code;
         }
     } else if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, point.shift, true, true, false)) {
         // The selection was made anew: the drag's outlines walk it from its
         // new head, not from an entry it deleted.
-        v.m_selection = timeline->GetSelection().GetHead();
-        v.m_pressedItem = hit->m_displayItem;
-        if (v.m_toolType == ToolReshape && v.m_pressedItem && v.m_pressedItem->m_kind != 0) {
+        v.Gesture().m_selection = timeline->GetSelection().GetHead();
+        v.Gesture().m_pressedItem = hit->m_displayItem;
+        if (v.Gesture().m_toolType == ToolReshape && v.Gesture().m_pressedItem && v.Gesture().m_pressedItem->m_kind != 0) {
             PruneSelection();
             startsNothing = true;
         } else {
             entry = hit;
-            v.m_dragState = DragGrab;
-            if (v.m_toolType == ToolTransform && v.HitPivot(x, y))
-                v.m_dragState = DragPivotGrab;
+            v.Gesture().m_dragState = DragGrab;
+            if (v.Gesture().m_toolType == ToolTransform && v.HitPivot(x, y))
+                v.Gesture().m_dragState = DragPivotGrab;
         }
     }
     if (entry) {
@@ -90,10 +90,10 @@ void CSelectionTool::Press(const CToolPoint& point)
         v.m_primaryEntry = entry;
         // Handle and pivot drags measure from the press: a start left from
         // an earlier drag would throw them off the pointer.
-        v.m_dragStartX = v.m_dragX = x;
-        v.m_dragStartY = v.m_dragY = y;
+        v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+        v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
         v.Redraw();
-        v.m_dragging = true;
+        v.Gesture().m_dragging = true;
         return;
     }
     v.m_primaryEntry = timeline->GetSelection().GetHead();
@@ -102,13 +102,13 @@ void CSelectionTool::Press(const CToolPoint& point)
     v.Redraw();
     if (startsNothing)
         return;
-    if (v.m_dragState == DragIdle)
+    if (v.Gesture().m_dragState == DragIdle)
         v.SetStageCursor(CursorArrow);
-    v.m_dragStartX = v.m_dragX = x;
-    v.m_dragStartY = v.m_dragY = y;
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
     v.BeginRubberBand(x, y);
-    v.m_dragging = true;
-    v.m_dragState = DragRubberBand;
+    v.Gesture().m_dragging = true;
+    v.Gesture().m_dragState = DragRubberBand;
 }
 
 template <>
@@ -116,11 +116,11 @@ void CSelectionTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
     int x = point.x, y = point.y;
-    switch (v.m_dragState) {
+    switch (v.Gesture().m_dragState) {
     case DragRubberBand:
         v.SetStageCursor(CursorArrow);
-        v.m_dragX = x;
-        v.m_dragY = y;
+        v.Gesture().m_dragX = x;
+        v.Gesture().m_dragY = y;
         v.TrackRubberBand(x, y);
         return;
     case DragGrab:
@@ -130,55 +130,55 @@ void CSelectionTool::Drag(const CToolPoint& point)
             // The grab point relative to the element, in stage units at any
             // zoom.
             v.m_grabOffsetX =
-                point.viewport.ToUnitsX(v.m_dragStartX) - guided->m_translateX - guided->m_transformPointX;
+                point.viewport.ToUnitsX(v.Gesture().m_dragStartX) - guided->m_translateX - guided->m_transformPointX;
             v.m_grabOffsetY =
-                point.viewport.ToUnitsY(v.m_dragStartY) - guided->m_translateY - guided->m_transformPointY;
+                point.viewport.ToUnitsY(v.Gesture().m_dragStartY) - guided->m_translateY - guided->m_transformPointY;
         }
-        v.m_dragState = DragMoving;
+        v.Gesture().m_dragState = DragMoving;
         v.DrawDragOutlines();
         [[fallthrough]];
     case DragMoving:
         if (SingleGuidedElement()) {
             v.SnapPoint(&x, &y);
-            if (x != v.m_dragX || y != v.m_dragY)
+            if (x != v.Gesture().m_dragX || y != v.Gesture().m_dragY)
                 v.SnapMoveToGuide(&x, &y);
         }
-        if (x != v.m_dragX || y != v.m_dragY) {
-            v.m_dragX = x;
-            v.m_dragY = y;
+        if (x != v.Gesture().m_dragX || y != v.Gesture().m_dragY) {
+            v.Gesture().m_dragX = x;
+            v.Gesture().m_dragY = y;
             v.TrackMoveDrag(x, y);
         }
         return;
     case DragHandleGrab:
         v.SnapPoint(&x, &y);
-        v.m_dragState = DragTransforming;
+        v.Gesture().m_dragState = DragTransforming;
         v.DrawTransformFeedback(true);
         return;
     case DragPathGrab:
         v.ComputeHitParam();
         v.SnapPoint(&x, &y);
-        v.m_dragState = DragPathPointMoving;
+        v.Gesture().m_dragState = DragPathPointMoving;
         v.DrawPathPointFeedback();
         return;
     case DragPivotGrab:
         v.SnapPoint(&x, &y);
-        v.m_dragState = DragPivot;
+        v.Gesture().m_dragState = DragPivot;
         v.DrawPivotFeedback();
         return;
     case DragTransforming:
         if (v.m_handleType < 13 || v.m_handleType > 16)
             v.SnapPoint(&x, &y);
-        if (x != v.m_dragX || y != v.m_dragY)
+        if (x != v.Gesture().m_dragX || y != v.Gesture().m_dragY)
             v.TrackTransformFeedback(x, y);
         return;
     case DragPathPointMoving:
         v.SnapPoint(&x, &y);
-        if (x != v.m_dragX || y != v.m_dragY)
+        if (x != v.Gesture().m_dragX || y != v.Gesture().m_dragY)
             v.TrackPathPointDrag(x, y);
         return;
     case DragPivot:
         v.SnapPoint(&x, &y);
-        if (x != v.m_dragX || y != v.m_dragY)
+        if (x != v.Gesture().m_dragX || y != v.Gesture().m_dragY)
             v.TrackPivotFeedback(x, y);
         return;
     default:
@@ -197,10 +197,10 @@ template <>
 bool CSelectionTool::Release(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (!v.m_dragging)
+    if (!v.Gesture().m_dragging)
         return true;
     int x = point.x, y = point.y;
-    switch (v.m_dragState) {
+    switch (v.Gesture().m_dragState) {
     case DragRubberBand:
         v.EndRubberBand();
         v.Redraw();
@@ -208,8 +208,8 @@ bool CSelectionTool::Release(const CToolPoint& point)
     case DragPathGrab: {
         CEditScope scope(UNDO_CAPTION_ADD_ANCHOR_POINT);
         v.SnapPoint(&x, &y);
-        v.m_dragStartX = v.m_dragX = x;
-        v.m_dragStartY = v.m_dragY = y;
+        v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
+        v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
         v.EndPathPointPress();
         v.KeepDragEdit(scope);
         break;
@@ -225,7 +225,7 @@ bool CSelectionTool::Release(const CToolPoint& point)
             guided->m_guidePointX = snapped ? v.m_guidePointX : -1.0;
             guided->m_guidePointY = snapped ? v.m_guidePointY : -1.0;
         }
-        const bool moved = v.m_dragX != v.m_dragStartX || v.m_dragY != v.m_dragStartY;
+        const bool moved = v.Gesture().m_dragX != v.Gesture().m_dragStartX || v.Gesture().m_dragY != v.Gesture().m_dragStartY;
         v.EndMoveDrag();
         if (moved)
             v.KeepDragEdit(scope);
@@ -254,7 +254,7 @@ bool CSelectionTool::Release(const CToolPoint& point)
     default:
         break;
     }
-    v.m_dragging = false;
+    v.Gesture().m_dragging = false;
     return true;
 }
 
@@ -264,8 +264,8 @@ void CSelectionTool::Cancel()
     // Moved drags end through their finisher with nothing applied; a press
     // or a band not moved yet just ends.
     CDrawView& v = m_view;
-    const int state = v.m_dragState;
-    v.m_dragState = DragIdle;
+    const int state = v.Gesture().m_dragState;
+    v.Gesture().m_dragState = DragIdle;
     if (state == DragMoving)
         v.EndMoveDrag();
     else if (state == DragTransforming)
@@ -276,7 +276,7 @@ void CSelectionTool::Cancel()
         v.EndPivotDrag();
     else if (state == DragRubberBand)
         v.EndRubberBand();
-    v.m_dragging = false;
+    v.Gesture().m_dragging = false;
     v.Redraw();
 }
 

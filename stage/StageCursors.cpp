@@ -64,7 +64,7 @@ QCursor CursorForId(int id)
 
 void CDrawView::SetStageCursor(int cursorId)
 {
-    m_cursorId = cursorId;
+    m_gesture.m_cursorId = cursorId;
     if (cursorId == m_shownCursorId)
         return;
     m_shownCursorId = cursorId;

@@ -187,7 +187,7 @@ void CDrawView::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right click that ends a drawing or lands in the text being edited
     // opens no menu.
-    if (m_dragging || m_textEditor)
+    if (m_gesture.m_dragging || m_textEditor)
         return;
     std::unique_ptr<QMenu> menu(CreateEditMenu());
     menu->exec(event->globalPos());

@@ -90,7 +90,7 @@ void CDrawView::OnCreateEffect()
     }
     scope.Changed(refresh);
     InvalidateCurrentTimeline();
-    m_rebuildDisplay = true;
+    m_paintState.m_rebuildDisplay = true;
     Redraw();
 }
 
@@ -105,6 +105,6 @@ void CDrawView::OnRemoveEffect()
     if (!scope.HasChanged())
         return;
     InvalidateCurrentTimeline();
-    m_rebuildDisplay = true;
+    m_paintState.m_rebuildDisplay = true;
     Redraw();
 }

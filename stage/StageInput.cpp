@@ -76,7 +76,7 @@ void CDrawView::mouseReleaseEvent(QMouseEvent* event)
         OnRButtonUp(p.x(), p.y());
     // No drag outlives its buttons but the pen's path, which goes on
     // between clicks.
-    if (event->buttons() == Qt::NoButton && !m_dragging && m_rulerDrag == 0)
+    if (event->buttons() == Qt::NoButton && !m_gesture.m_dragging && m_rulerDrag == 0)
         ReleaseMouseGrab();
     event->accept();
 }
@@ -136,30 +136,30 @@ bool CDrawView::event(QEvent* event)
 void CDrawView::OnLButtonDown(int x, int y, bool shift)
 {
     m_stageActive = true;
-    if (m_dragState == DragIdle && !m_dragging && HitRulerMarks(x, y) != 0) {
+    if (m_gesture.m_dragState == DragIdle && !m_gesture.m_dragging && HitRulerMarks(x, y) != 0) {
         HideTip();
         return;
     }
     StopPlayback();
     if (m_rulerDrag == 0)
         OnToolButtonDown(x, y, shift);
-    if (m_textEditor || m_dragState != DragIdle)
+    if (m_textEditor || m_gesture.m_dragState != DragIdle)
         HideTip();
 }
 
 void CDrawView::OnMouseMove(int x, int y, bool shift)
 {
     // The tools pane may have changed the tool since the last press.
-    if (!m_dragging)
+    if (!m_gesture.m_dragging)
         ReadCurrentTool();
-    if (m_cursorId != m_shownCursorId)
-        SetStageCursor(m_cursorId);
+    if (m_gesture.m_cursorId != m_shownCursorId)
+        SetStageCursor(m_gesture.m_cursorId);
     DrawRulerMarks(x, y);
     if (m_rulerDrag != 0) {
         TrackRulerDrag(x, y);
         return;
     }
-    if (!m_dragging && (m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0)) {
+    if (!m_gesture.m_dragging && (m_gesture.m_toolType == ToolEyedropper || HitRulerMarks(x, y) != 0)) {
         HideTip();
         return;
     }
@@ -183,16 +183,16 @@ void CDrawView::OnLButtonUp(int x, int y)
 
 void CDrawView::OnLButtonDblClk(int x, int y)
 {
-    if (IsDrawingTool(m_toolType) && m_dragging && m_toolSubKind == DrawPen) {
+    if (IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging && m_gesture.m_toolSubKind == DrawPen) {
         EndDrawing(true);
-    } else if (m_toolType == ToolTransform && m_pressedItem) {
+    } else if (m_gesture.m_toolType == ToolTransform && m_gesture.m_pressedItem) {
         const CElementInst* element
-            = FindElementOnFrame(m_pressedItem->m_layerId, m_pressedItem->m_frame, m_pressedItem->m_elementId);
+            = FindElementOnFrame(m_gesture.m_pressedItem->m_layerId, m_gesture.m_pressedItem->m_frame, m_gesture.m_pressedItem->m_elementId);
         const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
         if (ref && ref->m_kind == CElementRef::Text)
             EditTextAt(x, y);
         else
-            EditSymbolOfItem(m_pressedItem);
+            EditSymbolOfItem(m_gesture.m_pressedItem);
     }
     SetActionContext(3);
 }
@@ -206,9 +206,9 @@ void CDrawView::OnRButtonDown(int x, int y)
         RightClickInTextEditor(x, y);
         return;
     }
-    if (!m_dragging)
+    if (!m_gesture.m_dragging)
         ReadCurrentTool();
-    if (!(IsDrawingTool(m_toolType) && m_dragging)) {
+    if (!(IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging)) {
         PressToolButton(TransformToolButton);
         int code = 0;
         CTimelineModel* timeline = GetCurrentTimeline();
@@ -226,10 +226,10 @@ void CDrawView::OnRButtonDown(int x, int y)
 
 void CDrawView::OnRButtonUp(int, int)
 {
-    if (IsDrawingTool(m_toolType) && m_dragging) {
-        if (m_toolSubKind == DrawPen)
+    if (IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging) {
+        if (m_gesture.m_toolSubKind == DrawPen)
             FinishPenPath();
-        if (!m_textEditor && !m_dragging)
+        if (!m_textEditor && !m_gesture.m_dragging)
             EnableTips(true);
         return;
     }
@@ -250,9 +250,9 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         }
         return;
     }
-    if (m_playing)
+    if (m_paintState.m_playing)
         StopPlayback();
-    if (!m_dragging)
+    if (!m_gesture.m_dragging)
         ReadCurrentTool();
     if (m_textEditor && key != Qt::Key_Escape) {
         OnTextKeyDown(key, modifiers);
@@ -264,21 +264,21 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         CycleSelection();
         return;
     case Qt::Key_Shift:
-        if (CStageTool* tool = ToolFor(m_toolType); tool && m_dragging)
+        if (CStageTool* tool = ToolFor(m_gesture.m_toolType); tool && m_gesture.m_dragging)
             tool->Shift(true);
         return;
     case Qt::Key_Escape:
         StopPlayback();
-        if (m_dragging || m_textEditor) {
-            if (!m_dragging)
+        if (m_gesture.m_dragging || m_textEditor) {
+            if (!m_gesture.m_dragging)
                 return;
-            if (CStageTool* tool = ToolFor(m_toolType))
+            if (CStageTool* tool = ToolFor(m_gesture.m_toolType))
                 tool->Cancel();
             return;
         }
-        if (m_toolType == ToolEyedropper) {
-            m_dragState = DragColorPickCancelled;
-            PickColorUnderCursor(m_dragX, m_dragY);
+        if (m_gesture.m_toolType == ToolEyedropper) {
+            m_gesture.m_dragState = DragColorPickCancelled;
+            PickColorUnderCursor(m_gesture.m_dragX, m_gesture.m_dragY);
             return;
         }
         // Not subject to the keep-tool lock.
@@ -314,7 +314,7 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!plain || key >= 128)
         return;
     const ToolKey* entry = FindToolKey(char(key));
-    if (!entry || m_dragging)
+    if (!entry || m_gesture.m_dragging)
         return;
     CToolsPaneBase* tools = GetEditingPanes().tools;
     if (entry->button == LockToolButton) {
@@ -337,7 +337,7 @@ void CDrawView::OnKeyUp(int key)
 {
     if (key != Qt::Key_Shift)
         return;
-    if (CStageTool* tool = ToolFor(m_toolType); tool && m_dragging)
+    if (CStageTool* tool = ToolFor(m_gesture.m_toolType); tool && m_gesture.m_dragging)
         tool->Shift(false);
 }
 
@@ -358,7 +358,7 @@ void CDrawView::OnEditSelectAll()
 
 void CDrawView::PressToolButton(int button)
 {
-    if (m_dragging)
+    if (m_gesture.m_dragging)
         return;
     int type = 0, subKind = 0;
     if (CToolsPaneBase* tools = GetEditingPanes().tools)

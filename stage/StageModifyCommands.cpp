@@ -118,7 +118,7 @@ void CDrawView::OnModifyBreakApart()
     DeleteSelection();
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
     if (!ids.empty()) {
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
         SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
     }
     KeepSelectionPointers();
@@ -136,7 +136,7 @@ void CDrawView::NudgeSelection(int dx, int dy)
     // The move is in client pixels: at the current zoom they make one unit.
     MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
     scope.Changed(EditRefresh::Timeline);
-    m_rebuildDisplay = true;
+    m_paintState.m_rebuildDisplay = true;
     EnsureKeyFrameAtPlayhead();
     KeepSelectionPointers();
     Redraw();

@@ -54,7 +54,7 @@ void CDrawView::OnPlaybackTick()
     const int count = timeline->GetFrameCount();
     if (CTimelineViewBase* view = GetCurrentTimelineView())
         view->ScrollToCurrentFrame();
-    m_rebuildDisplay = true;
+    m_paintState.m_rebuildDisplay = true;
     Redraw();
 
     if (current < count) {

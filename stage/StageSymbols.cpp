@@ -27,7 +27,7 @@ void CDrawView::OnModifyGroup()
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::SelectionPanes);
     KeepSelectionPointers();
     InvalidateCurrentTimeline();
-    m_rebuildDisplay = true;
+    m_paintState.m_rebuildDisplay = true;
     Redraw();
 }
 
@@ -58,7 +58,7 @@ void CDrawView::EditSymbolOfItem(CDisplayItem* item)
     CLayerModel* layer = timeline->FindLayer(item->m_layerId);
     CFrameModel* frame = layer ? layer->GetFrame(item->m_frame) : nullptr;
     const CItemRef ref(movie, timeline, layer, frame, FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId));
-    m_pressedItem = nullptr;
+    m_gesture.m_pressedItem = nullptr;
     ShowTimeline(EditItemRefSymbol(&ref));
 }
 
@@ -69,9 +69,9 @@ void CDrawView::ShowTimeline(CTimelineModel* timeline)
     // Going into a symbol is a step of its own: undo comes back out.
     CEditScope scope(UNDO_CAPTION_SHOW_TIMELINE);
     scope.Changed(EditRefresh::Scenes | EditRefresh::Layers | EditRefresh::Timeline);
-    m_fitted = false;
-    m_rebuildDisplay = true;
-    m_backgroundMode = 3;
+    m_paintState.m_fitted = false;
+    m_paintState.m_rebuildDisplay = true;
+    m_paintState.m_backgroundMode = 3;
     KeepSelectionPointers();
     if (CMoviesBarBase* bar = GetActiveMoviesBar()) {
         CString zoom;

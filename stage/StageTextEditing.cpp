@@ -170,7 +170,7 @@ void CDrawView::StoreEditedText()
             selected->m_instanceName = editor.m_instanceName;
         RebuildMovieExplorer();
     }
-    m_rebuildDisplay = true;
+    m_paintState.m_rebuildDisplay = true;
     if (selected && timeline) {
         timeline->ClearSelection();
         timeline->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
@@ -195,7 +195,7 @@ void CDrawView::CommitTextEditor()
 void CDrawView::CommitTextEditorAndIdle()
 {
     CommitTextEditor();
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }
 
 bool CDrawView::EndTextEditing()
@@ -219,7 +219,7 @@ bool CDrawView::FinishTextEditing(bool backToTransform)
         scope.Changed(EditRefresh::Timeline);
         if (backToTransform)
             BackToTransformTool();
-        m_dragState = DragIdle;
+        m_gesture.m_dragState = DragIdle;
         Redraw();
     }
     if (!existing)
@@ -300,7 +300,7 @@ void CDrawView::inputMethodEvent(QInputMethodEvent* event)
 
 void CDrawView::PressInTextEditor(int x, int y)
 {
-    m_dragState = DragTextSelection;
+    m_gesture.m_dragState = DragTextSelection;
     StopCaretTimer();
     if (m_textEditor->IsCaretShown())
         m_textEditor->DrawCaret(true);
@@ -316,8 +316,8 @@ void CDrawView::PressInTextEditor(int x, int y)
         // The width is the user's from now on.
         m_textEditor->m_autoWidth = false;
         SetStageCursor(CursorTextBoxResize);
-        m_dragState = DragTextBoxResize;
-        m_dragging = true;
+        m_gesture.m_dragState = DragTextBoxResize;
+        m_gesture.m_dragging = true;
         DrawTextBoxOutline();
         return;
     default:
@@ -329,7 +329,7 @@ void CDrawView::PressInTextEditor(int x, int y)
 void CDrawView::TrackTextEditorDrag(int x, int y)
 {
     int localX = 0, localY = 0;
-    if (m_dragState == DragTextSelection) {
+    if (m_gesture.m_dragState == DragTextSelection) {
         const CTextPos end = m_textEditor->GetSelectionEnd();
         if (m_textEditor->HitTestBox(x, y, &localX, &localY) != 1)
             return;
@@ -341,7 +341,7 @@ void CDrawView::TrackTextEditorDrag(int x, int y)
         m_textEditor->UpdatePanelFromCaret();
         PushTextState();
         DrawTextEditor();
-    } else if (m_dragState == DragTextBoxResize) {
+    } else if (m_gesture.m_dragState == DragTextBoxResize) {
         m_textEditor->ScreenToLocal(x, y, &localX, &localY);
         if (localX < m_textEditor->m_boxLeft || localY < m_textEditor->m_boxTop)
             return;

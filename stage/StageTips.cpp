@@ -33,7 +33,7 @@ void CDrawView::TrackTip(int x, int y)
     // options applies at once.
     m_tipsEnabled = GetOptionShowDesignWindowTips();
     const QString text = m_toolTipText.ToQString().trimmed();
-    if (!m_tipsEnabled || m_dragging || m_textEditor || text.isEmpty()) {
+    if (!m_tipsEnabled || m_gesture.m_dragging || m_textEditor || text.isEmpty()) {
         HideTip();
         return;
     }

@@ -31,7 +31,7 @@
 void CDrawView::ReadCurrentTool()
 {
     int radius = 0, sides = 0, points = 0;
-    GetToolSettings(&m_toolType, &m_toolSubKind, &radius, &sides, &points);
+    GetToolSettings(&m_gesture.m_toolType, &m_gesture.m_toolSubKind, &radius, &sides, &points);
     m_cornerRadius = radius;
     m_polygonSides = std::max(sides, 1);
     m_starPoints = ClampStarPoints(points);
@@ -86,19 +86,19 @@ void CDrawView::OnSnapToGrid()
 
 void CDrawView::OnToolButtonDown(int x, int y, bool shift)
 {
-    if (!m_dragging)
+    if (!m_gesture.m_dragging)
         ReadCurrentTool();
     CToolPoint point = MakeToolPoint(x, y, shift);
-    point.pressState = m_dragState;
-    m_dragState = DragIdle;
-    m_pressedItem = nullptr;
+    point.pressState = m_gesture.m_dragState;
+    m_gesture.m_dragState = DragIdle;
+    m_gesture.m_pressedItem = nullptr;
     if (m_textEditor) {
         PressInTextEditor(x, y);
         return;
     }
-    if (!CanUseToolOnLayer(m_toolType))
+    if (!CanUseToolOnLayer(m_gesture.m_toolType))
         return;
-    if (CStageTool* tool = ToolFor(m_toolType))
+    if (CStageTool* tool = ToolFor(m_gesture.m_toolType))
         tool->Press(point);
 }
 
@@ -106,10 +106,10 @@ void CDrawView::BeginDrawingDrag(int x, int y)
 {
     SnapPoint(&x, &y);
     m_penPoints.SetCount(0);
-    if (m_toolSubKind == DrawPen) {
+    if (m_gesture.m_toolSubKind == DrawPen) {
         m_penPath.Begin(x, y);
-        m_dragState = m_penPath.GetDragState();
-    } else if (m_toolSubKind == DrawPencil) {
+        m_gesture.m_dragState = m_penPath.GetDragState();
+    } else if (m_gesture.m_toolSubKind == DrawPencil) {
         m_penPoints.SetPoint(0, x, y);
         m_penPoints.SetCount(1);
     } else {
@@ -119,10 +119,10 @@ void CDrawView::BeginDrawingDrag(int x, int y)
     }
     m_previewStyle = Qt::SolidLine;
     m_previewColor = RGB(255, 0, 255);
-    m_dragStartX = m_dragX = x;
-    m_dragStartY = m_dragY = y;
-    m_dragging = true;
-    m_commitOnEnd = true;
+    m_gesture.m_dragStartX = m_gesture.m_dragX = x;
+    m_gesture.m_dragStartY = m_gesture.m_dragY = y;
+    m_gesture.m_dragging = true;
+    m_gesture.m_commitOnEnd = true;
     m_drawnElement = nullptr;
     ClearSelection();
     DrawShapeFeedback();
@@ -136,13 +136,13 @@ void CDrawView::TrackToolDrag(int x, int y, bool shift)
         TrackTextEditorDrag(x, y);
         return;
     }
-    if (!m_dragging) {
+    if (!m_gesture.m_dragging) {
         TrackHover(x, y);
         TrackTip(x, y);
         return;
     }
     HideTip();
-    if (CStageTool* tool = ToolFor(m_toolType))
+    if (CStageTool* tool = ToolFor(m_gesture.m_toolType))
         tool->Drag(MakeToolPoint(x, y, shift));
 }
 
@@ -150,8 +150,8 @@ void CDrawView::TrackHover(int x, int y)
 {
     // Only a hit test names what the tip shows; the other tools show none.
     m_toolTipText.Empty();
-    CStageTool* tool = ToolFor(m_toolType);
-    const int cursor = tool ? tool->HoverCursor(MakeToolPoint(x, y, false)) : m_cursorId;
+    CStageTool* tool = ToolFor(m_gesture.m_toolType);
+    const int cursor = tool ? tool->HoverCursor(MakeToolPoint(x, y, false)) : m_gesture.m_cursorId;
     if (cursor == 0)
         return;
     const bool onBottomBar = x >= m_rulerWidth && x <= width() && y >= height() - ScrollBarThickness;
@@ -268,58 +268,58 @@ void CDrawView::BackToTransformTool()
 
 void CDrawView::FinishDrag(int x, int y)
 {
-    if (m_dragState == DragTextBoxResize && m_dragging) {
-        m_dragging = false;
-        m_dragState = DragIdle;
+    if (m_gesture.m_dragState == DragTextBoxResize && m_gesture.m_dragging) {
+        m_gesture.m_dragging = false;
+        m_gesture.m_dragState = DragIdle;
         Redraw();
         return;
     }
     if (m_textEditor) {
-        if (m_dragState == DragTextSelection)
+        if (m_gesture.m_dragState == DragTextSelection)
             RestartCaretTimer(400);
-        m_dragState = DragIdle;
+        m_gesture.m_dragState = DragIdle;
         return;
     }
-    const bool wasDragging = m_dragging;
-    CStageTool* tool = ToolFor(m_toolType);
+    const bool wasDragging = m_gesture.m_dragging;
+    CStageTool* tool = ToolFor(m_gesture.m_toolType);
     if (tool && !tool->Release(MakeToolPoint(x, y, false)))
         return;
     if (!tool)
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     if (wasDragging)
         FollowSelection();
     // A drawing drag that goes on (the star after its first release, the
     // pen between clicks) keeps its state.
-    if (!(m_toolType == ToolDrawing && m_dragging))
-        m_dragState = DragIdle;
+    if (!(m_gesture.m_toolType == ToolDrawing && m_gesture.m_dragging))
+        m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::EndDrawingDrag()
 {
-    if (m_dragging) {
+    if (m_gesture.m_dragging) {
         DrawShapeFeedback();
         ShowFeedback();
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     }
-    if (m_commitOnEnd)
+    if (m_gesture.m_commitOnEnd)
         CommitShapeDrag();
     // The pen's placed segments stay on the surface until the stage is
     // painted again; a path that drew nothing clears them now.
-    if (m_toolSubKind == DrawPen && !m_drawnElement)
+    if (m_gesture.m_toolSubKind == DrawPen && !m_drawnElement)
         Redraw();
-    m_commitOnEnd = false;
+    m_gesture.m_commitOnEnd = false;
     m_penPath.End();
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::FinishPenPath()
 {
     // The feedback goes before the unfinished curve is dropped, so that it
     // is erased as it was drawn.
-    if (m_dragging) {
+    if (m_gesture.m_dragging) {
         DrawShapeFeedback();
         ShowFeedback();
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     }
     m_penPath.FinishPenPath();
     EndDrawing(true);
@@ -327,8 +327,8 @@ void CDrawView::FinishPenPath()
 
 void CDrawView::EndRubberBand()
 {
-    const bool apply = m_dragState == DragRubberBand;
-    m_dragging = false;
+    const bool apply = m_gesture.m_dragState == DragRubberBand;
+    m_gesture.m_dragging = false;
     ReleaseMouseGrab();
     if (apply)
         SelectByRubberBand();
@@ -337,50 +337,50 @@ void CDrawView::EndRubberBand()
 
 void CDrawView::EndPathPointPress()
 {
-    m_dragging = false;
-    if (m_dragState == DragPathGrab) {
+    m_gesture.m_dragging = false;
+    if (m_gesture.m_dragState == DragPathGrab) {
         SplitPathSegment();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
 }
 
 void CDrawView::EndPathPointDrag()
 {
-    m_dragging = false;
-    if (m_dragState == DragPathPointMoving) {
+    m_gesture.m_dragging = false;
+    if (m_gesture.m_dragState == DragPathPointMoving) {
         DragPathPoint();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
 }
 
 void CDrawView::EndGradientDrag()
 {
-    if (m_dragging) {
-        if (m_dragState == DragGradient || m_dragState == DragGradientCancelled)
+    if (m_gesture.m_dragging) {
+        if (m_gesture.m_dragState == DragGradient || m_gesture.m_dragState == DragGradientCancelled)
             DrawGradientLineFeedback();
         ReleaseMouseGrab();
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     }
-    if (m_dragState == DragFillPress || m_dragState == DragGradient) {
+    if (m_gesture.m_dragState == DragFillPress || m_gesture.m_dragState == DragGradient) {
         ApplyGradientDrag();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::EndFillTransformDrag()
 {
-    if (m_dragging) {
-        if (m_dragState != DragFillHandleGrab && m_dragState != DragBitmapBoxGrab)
+    if (m_gesture.m_dragging) {
+        if (m_gesture.m_dragState != DragFillHandleGrab && m_gesture.m_dragState != DragBitmapBoxGrab)
             DrawFillEditFeedback();
         ReleaseMouseGrab();
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     }
-    if (m_dragState == DragFillHandleMoving || m_dragState == DragBitmapBox) {
+    if (m_gesture.m_dragState == DragFillHandleMoving || m_gesture.m_dragState == DragBitmapBox) {
         DragFillHandle();
-        m_rebuildDisplay = true;
+        m_paintState.m_rebuildDisplay = true;
     }
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::EndZoomInClick()
@@ -395,11 +395,11 @@ void CDrawView::EndZoomOutClick()
 
 void CDrawView::EndZoomClick(double factor)
 {
-    if (m_dragging) {
+    if (m_gesture.m_dragging) {
         InvalidateView();
-        m_dragging = false;
+        m_gesture.m_dragging = false;
     }
-    if (m_dragState == DragZoomClick) {
+    if (m_gesture.m_dragState == DragZoomClick) {
         ZoomByFactor(factor);
         CMovieFrameBase* frame = GetActiveMovieFrameBase();
         if (CMoviesBarBase* bar = frame ? frame->GetMoviesBar() : nullptr) {
@@ -408,12 +408,12 @@ void CDrawView::EndZoomClick(double factor)
             bar->SetZoomText(text.GetString());
         }
     }
-    m_dragState = DragIdle;
+    m_gesture.m_dragState = DragIdle;
 }
 
 void CDrawView::BeginColorPick(int returnToolType, int returnToolSubKind)
 {
     m_returnToolType = returnToolType;
     m_returnToolSubKind = returnToolSubKind;
-    m_dragState = DragColorPick;
+    m_gesture.m_dragState = DragColorPick;
 }

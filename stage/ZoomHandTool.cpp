@@ -17,31 +17,31 @@ template <>
 void CZoomHandTool::Press(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (v.m_toolType == ToolHand) {
-        if (!v.m_dragging) {
-            v.m_dragging = true;
-            v.m_dragState = DragHandPress;
+    if (v.Gesture().m_toolType == ToolHand) {
+        if (!v.Gesture().m_dragging) {
+            v.Gesture().m_dragging = true;
+            v.Gesture().m_dragState = DragHandPress;
             v.SetStageCursor(CursorHand);
         }
         return;
     }
-    v.m_dragStartX = v.m_dragX = point.x;
-    v.m_dragStartY = v.m_dragY = point.y;
-    v.m_dragging = true;
-    v.m_dragState = DragZoomClick;
+    v.Gesture().m_dragStartX = v.Gesture().m_dragX = point.x;
+    v.Gesture().m_dragStartY = v.Gesture().m_dragY = point.y;
+    v.Gesture().m_dragging = true;
+    v.Gesture().m_dragState = DragZoomClick;
 }
 
 template <>
 void CZoomHandTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
-    if (v.m_toolType != ToolHand)
+    if (v.Gesture().m_toolType != ToolHand)
         return;
-    if (v.m_dragState == DragHandPress) {
+    if (v.Gesture().m_dragState == DragHandPress) {
         v.StartHandDrag(point.x, point.y);
-        v.m_dragState = DragPanning;
+        v.Gesture().m_dragState = DragPanning;
         v.SetStageCursor(CursorHand);
-    } else if (v.m_dragState == DragPanning) {
+    } else if (v.Gesture().m_dragState == DragPanning) {
         v.SetStageCursor(CursorHand);
         v.TrackHandDrag(point.x, point.y);
     }
@@ -51,21 +51,21 @@ template <>
 int CZoomHandTool::HoverCursor(const CToolPoint&)
 {
     m_view.UpdateToolCursor();
-    return m_view.m_cursorId;
+    return m_view.Gesture().m_cursorId;
 }
 
 template <>
 bool CZoomHandTool::Release(const CToolPoint&)
 {
     CDrawView& v = m_view;
-    if (!v.m_dragging)
+    if (!v.Gesture().m_dragging)
         return true;
-    if (v.m_toolType == ToolHand) {
-        v.m_dragging = false;
+    if (v.Gesture().m_toolType == ToolHand) {
+        v.Gesture().m_dragging = false;
         v.SetStageCursor(CursorHand);
         return true;
     }
-    if (v.m_toolType == ToolZoomOut)
+    if (v.Gesture().m_toolType == ToolZoomOut)
         v.EndZoomOutClick();
     else
         v.EndZoomInClick();
@@ -77,14 +77,14 @@ template <>
 void CZoomHandTool::Cancel()
 {
     CDrawView& v = m_view;
-    if (v.m_toolType == ToolHand) {
-        v.m_dragging = false;
-        v.m_dragState = DragIdle;
+    if (v.Gesture().m_toolType == ToolHand) {
+        v.Gesture().m_dragging = false;
+        v.Gesture().m_dragState = DragIdle;
         return;
     }
-    if (v.m_dragState != DragZoomClick)
-        v.m_dragState = DragZoomCancelled;
-    if (v.m_toolType == ToolZoomIn)
+    if (v.Gesture().m_dragState != DragZoomClick)
+        v.Gesture().m_dragState = DragZoomCancelled;
+    if (v.Gesture().m_toolType == ToolZoomIn)
         v.EndZoomInClick();
     else
         v.EndZoomOutClick();

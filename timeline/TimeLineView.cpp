@@ -114,7 +114,7 @@ void CTimeLineView::PaintCurrentCell()
 bool CTimeLineView::IsPlaying() const
 {
     const CStageViewBase* stage = GetCurrentStageView();
-    return stage && stage->m_playing;
+    return stage && stage->PaintState().m_playing;
 }
 
 QRect CTimeLineView::PlayLineStrip(int frame) const

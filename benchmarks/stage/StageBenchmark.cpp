@@ -129,7 +129,7 @@ struct StageScene
         }
         // The circles came behind the view's back: its display is built anew.
         scene->InvalidateAllElements();
-        view->m_rebuildDisplay = true;
+        view->PaintState().m_rebuildDisplay = true;
         view->InvalidateView();
         view->Redraw();
     }
@@ -145,7 +145,7 @@ struct StageScene
     void FullRepaint()
     {
         movie->m_backgroundColor ^= 0x010101;
-        view->m_backgroundMode = 3;
+        view->PaintState().m_backgroundMode = 3;
         // Without this the paint would only copy the cached picture out.
         view->InvalidateView();
         view->Redraw();
@@ -383,7 +383,7 @@ void BM_MoveOneShape(benchmark::State& state)
     CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
     const CElementInst& moved = *scene.elements[500];
     timeline.AddSelection(std::make_unique<CSelEntry>(moved.m_layerId, moved.m_frameNumber, moved.m_elementId, true));
-    scene.view->m_rebuildDisplay = true;
+    scene.view->PaintState().m_rebuildDisplay = true;
     scene.view->Redraw();
     CFloorRatio ratio;
     bool right = true;

@@ -19,10 +19,10 @@ void BM_RubberBandSelect(benchmark::State& state)
     const int w = stage.view->width(), h = stage.view->height();
     for (auto _ : state) {
         stage.view->SelectInRubberBand(0, 0, w / 2, h);
-        benchmark::DoNotOptimize(stage.view->m_selection);
+        benchmark::DoNotOptimize(stage.view->Gesture().m_selection);
     }
     int selected = 0;
-    for (const CSelEntry* e = stage.view->m_selection; e; e = e->GetNext())
+    for (const CSelEntry* e = stage.view->Gesture().m_selection; e; e = e->GetNext())
         ++selected;
     state.counters["selected"] = selected;
 }
@@ -33,8 +33,8 @@ void BM_MoveFeedbackStep(benchmark::State& state)
     CrowdedStage stage(int(state.range(0)));
     CDrawView& view = *stage.view;
     view.SelectInRubberBand(0, 0, view.width(), view.height());
-    view.m_dragStartX = view.m_dragX = 600;
-    view.m_dragStartY = view.m_dragY = 400;
+    view.Gesture().m_dragStartX = view.Gesture().m_dragX = 600;
+    view.Gesture().m_dragStartY = view.Gesture().m_dragY = 400;
     view.DrawDragOutlines();
     int step = 0;
     for (auto _ : state) {

@@ -48,9 +48,9 @@ void CDrawView::BeginPreview(CSurfaceDC& dc, COLORREF color, Qt::PenStyle style)
 int CDrawView::PenFeedbackStart() const
 {
     const int count = m_penPoints.GetCount();
-    if (m_dragState == DragIdle)
+    if (m_gesture.m_dragState == DragIdle)
         return 0;
-    return std::max(0, m_dragState == PenDraggingHandle ? count - 2 : count - 1);
+    return std::max(0, m_gesture.m_dragState == PenDraggingHandle ? count - 2 : count - 1);
 }
 
 void CDrawView::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines) const
@@ -102,17 +102,17 @@ void CDrawView::DrawPenFigure(CSurfaceDC& dc, int from, int to, bool handleLines
 
 QRect CDrawView::FeedbackBounds() const
 {
-    const CClientPoint press{m_dragStartX, m_dragStartY};
-    const CClientPoint current{m_dragX, m_dragY};
+    const CClientPoint press{m_gesture.m_dragStartX, m_gesture.m_dragStartY};
+    const CClientPoint current{m_gesture.m_dragX, m_gesture.m_dragY};
     // The square's corner also bounds the constrained line's end.
     QRect box = BoxOf(press, current) | BoxOf(press, SquareCorner(press, current));
     const int count = m_penPoints.GetCount();
-    if (m_toolSubKind == DrawStar && count <= 2) {
+    if (m_gesture.m_toolSubKind == DrawStar && count <= 2) {
         const int r = int(std::ceil(std::hypot(current.x - press.x, current.y - press.y)));
         box |= QRect(press.x - r, press.y - r, 2 * r + 1, 2 * r + 1);
     }
     // The pen reads the slots up to its rubber point and its handle.
-    const bool pen = m_toolSubKind == DrawPen;
+    const bool pen = m_gesture.m_toolSubKind == DrawPen;
     const int first = pen ? PenFeedbackStart() : 0;
     const int last = pen ? std::min(count + 1, m_penPoints.GetCapacity() - 1) : count - 1;
     QRectF points;
@@ -140,13 +140,13 @@ void CDrawView::DrawShapeFeedback()
     CSurfaceDC dc(m_surface.Image());
     // The text box's black dotted pen would leave an exclusive-or picture
     // unchanged: its outline inverts what it crosses instead.
-    const bool textBox = m_toolSubKind == DrawTextBox;
+    const bool textBox = m_gesture.m_toolSubKind == DrawTextBox;
     BeginPreview(dc, textBox ? InvertingPen : m_previewColor,
                  m_previewStyle == Qt::DotLine || textBox ? Qt::DotLine : Qt::SolidLine);
-    const CClientPoint press{m_dragStartX, m_dragStartY};
-    const CClientPoint current{m_dragX, m_dragY};
+    const CClientPoint press{m_gesture.m_dragStartX, m_gesture.m_dragStartY};
+    const CClientPoint current{m_gesture.m_dragX, m_gesture.m_dragY};
     const int count = m_penPoints.GetCount();
-    switch (m_toolSubKind) {
+    switch (m_gesture.m_toolSubKind) {
     case DrawLine:
         dc.drawLine(press.x, press.y, current.x, current.y);
         break;
@@ -194,14 +194,14 @@ void CDrawView::DrawShapeFeedback()
         dc.drawPolyline(PolygonOf(m_penPoints, count));
         break;
     case DrawPen:
-        DrawPenFigure(dc, PenFeedbackStart(), count, m_dragState != DragIdle);
+        DrawPenFigure(dc, PenFeedbackStart(), count, m_gesture.m_dragState != DragIdle);
         break;
     case DrawTextBox: {
         // The box is never smaller than a line of text.
-        m_dragX = std::max(m_dragX, m_dragStartX + MinTextBoxSize);
-        m_dragY = std::max(m_dragY, m_dragStartY + MinTextBoxSize);
-        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(m_dragX, press.y), QPoint(m_dragX, m_dragY),
-                                 QPoint(press.x, m_dragY)}));
+        m_gesture.m_dragX = std::max(m_gesture.m_dragX, m_gesture.m_dragStartX + MinTextBoxSize);
+        m_gesture.m_dragY = std::max(m_gesture.m_dragY, m_gesture.m_dragStartY + MinTextBoxSize);
+        dc.drawPolygon(QPolygon({QPoint(press.x, press.y), QPoint(m_gesture.m_dragX, press.y), QPoint(m_gesture.m_dragX, m_gesture.m_dragY),
+                                 QPoint(press.x, m_gesture.m_dragY)}));
         break;
     }
     default:
@@ -211,17 +211,17 @@ void CDrawView::DrawShapeFeedback()
 
 void CDrawView::TrackShapeDrag(int x, int y)
 {
-    if (m_toolType != ToolDrawing) {
-        m_dragX = x;
-        m_dragY = y;
+    if (m_gesture.m_toolType != ToolDrawing) {
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         return;
     }
     DrawShapeFeedback();
     const int count = m_penPoints.GetCount();
-    switch (m_toolSubKind) {
+    switch (m_gesture.m_toolSubKind) {
     case DrawPencil: {
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         if (count >= 2) {
             // A point in line with the last two replaces the last.
             const CPointD& a = m_penPoints.GetPoint(count - 2);
@@ -235,51 +235,51 @@ void CDrawView::TrackShapeDrag(int x, int y)
         break;
     }
     case DrawHorizontalRun:
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         if (count > 0)
             m_penPoints.SetPoint(count - 1, x, m_penPoints.GetPoint(count - 1).y);
         break;
     case DrawVerticalRun:
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         if (count > 0)
             m_penPoints.SetPoint(count - 1, m_penPoints.GetPoint(count - 1).x, y);
         break;
     case DrawPen:
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         m_penPath.Move(x, y);
-        m_dragState = m_penPath.GetDragState();
+        m_gesture.m_dragState = m_penPath.GetDragState();
         break;
     case DrawPolygon:
-        m_dragX = x;
-        m_dragY = y;
-        if (x == m_dragStartX && y == m_dragStartY) {
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
+        if (x == m_gesture.m_dragStartX && y == m_gesture.m_dragStartY) {
             m_penPoints.SetCount(0);
         } else {
             std::vector<CPointD> vertices;
-            ComputeRegularPolygon(vertices, m_dragStartX, m_dragStartY, x, y, m_polygonSides);
+            ComputeRegularPolygon(vertices, m_gesture.m_dragStartX, m_gesture.m_dragStartY, x, y, m_polygonSides);
             m_penPoints.Replace(vertices);
         }
         break;
     case DrawStar:
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         if (count > 2) {
-            const long long dx = x - m_dragStartX, dy = y - m_dragStartY;
-            const long long sx = m_starPointX - m_dragStartX, sy = m_starPointY - m_dragStartY;
+            const long long dx = x - m_gesture.m_dragStartX, dy = y - m_gesture.m_dragStartY;
+            const long long sx = m_starPointX - m_gesture.m_dragStartX, sy = m_starPointY - m_gesture.m_dragStartY;
             if (dx * dx + dy * dy != sx * sx + sy * sy) {
                 std::vector<CPointD> vertices;
-                ComputeStarPolygon(vertices, m_dragStartX, m_dragStartY, m_starPointX, m_starPointY, x, y,
+                ComputeStarPolygon(vertices, m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_starPointX, m_starPointY, x, y,
                                    m_starPoints);
                 m_penPoints.Replace(vertices);
             }
         }
         break;
     default:
-        m_dragX = x;
-        m_dragY = y;
+        m_gesture.m_dragX = x;
+        m_gesture.m_dragY = y;
         break;
     }
     DrawShapeFeedback();
@@ -290,11 +290,11 @@ void CDrawView::ApplyShift(bool held)
 {
     static constexpr int kinds[][2] = {
         {DrawOval, DrawCircle}, {DrawRectangle, DrawSquare}, {DrawLine, DrawConstrainedLine}};
-    const bool pencil = m_toolSubKind == DrawPencil;
-    const bool run = m_toolSubKind == DrawHorizontalRun || m_toolSubKind == DrawVerticalRun;
-    int next = m_toolSubKind;
+    const bool pencil = m_gesture.m_toolSubKind == DrawPencil;
+    const bool run = m_gesture.m_toolSubKind == DrawHorizontalRun || m_gesture.m_toolSubKind == DrawVerticalRun;
+    int next = m_gesture.m_toolSubKind;
     for (const auto& k : kinds)
-        if (m_toolSubKind == k[held ? 0 : 1])
+        if (m_gesture.m_toolSubKind == k[held ? 0 : 1])
             next = k[held ? 1 : 0];
     if (held && pencil) {
         next = DrawHorizontalRun;
@@ -314,16 +314,16 @@ void CDrawView::ApplyShift(bool held)
     } else if (!held && run) {
         next = DrawPencil;
     }
-    if (next == m_toolSubKind)
+    if (next == m_gesture.m_toolSubKind)
         return;
     DrawShapeFeedback();
-    m_toolSubKind = next;
+    m_gesture.m_toolSubKind = next;
     // The pencil buffer grows on demand, so the run's extra point always fits.
     if (held && pencil && m_penPoints.GetCount() > 0) {
         const CPointD last = m_penPoints.GetPoint(m_penPoints.GetCount() - 1);
         m_penPoints.AppendGrowing(last.x, last.y);
     } else if (!held && run) {
-        m_penPoints.AppendGrowing(m_dragX, m_dragY);
+        m_penPoints.AppendGrowing(m_gesture.m_dragX, m_gesture.m_dragY);
     }
     DrawShapeFeedback();
     ShowFeedback();
@@ -331,12 +331,12 @@ void CDrawView::ApplyShift(bool held)
 
 void CDrawView::CommitShapeDrag()
 {
-    if (!m_commitOnEnd)
+    if (!m_gesture.m_commitOnEnd)
         return;
     CDrawingGesture gesture;
-    gesture.subKind = m_toolSubKind;
-    gesture.press = {m_dragStartX, m_dragStartY};
-    gesture.current = {m_dragX, m_dragY};
+    gesture.subKind = m_gesture.m_toolSubKind;
+    gesture.press = {m_gesture.m_dragStartX, m_gesture.m_dragStartY};
+    gesture.current = {m_gesture.m_dragX, m_gesture.m_dragY};
     gesture.snapped = gesture.current;
     SnapPoint(&gesture.snapped.x, &gesture.snapped.y);
     gesture.points = &m_penPoints;
@@ -351,16 +351,16 @@ void CDrawView::ReleasePenSegment(int x, int y)
     DrawShapeFeedback();
     const int from = PenFeedbackStart();
     m_penPath.Release(x, y);
-    m_dragState = m_penPath.GetDragState();
-    m_dragX = x;
-    m_dragY = y;
+    m_gesture.m_dragState = m_penPath.GetDragState();
+    m_gesture.m_dragX = x;
+    m_gesture.m_dragY = y;
     {
         // The placed segment is drawn once and stays.
         CSurfaceDC dc(m_surface.Image());
         BeginPreview(dc, m_previewColor, Qt::SolidLine);
         DrawPenFigure(dc, from, m_penPoints.GetCount() - 1, false);
     }
-    m_feedbackDirty |= FeedbackBounds() | BoxOf({m_dragStartX, m_dragStartY}, {x, y});
+    m_feedbackDirty |= FeedbackBounds() | BoxOf({m_gesture.m_dragStartX, m_gesture.m_dragStartY}, {x, y});
     DrawShapeFeedback();
     ShowFeedback();
 }
@@ -373,10 +373,10 @@ void CDrawView::BeginTextBoxDrag(int x, int y)
     m_penPoints.SetCount(2);
     m_previewColor = 0;
     m_previewStyle = Qt::DotLine;
-    m_dragStartX = m_dragX = x;
-    m_dragStartY = m_dragY = y;
-    m_dragging = true;
-    m_commitOnEnd = true;
+    m_gesture.m_dragStartX = m_gesture.m_dragX = x;
+    m_gesture.m_dragStartY = m_gesture.m_dragY = y;
+    m_gesture.m_dragging = true;
+    m_gesture.m_commitOnEnd = true;
     ClearSelection();
     DrawShapeFeedback();
     ShowFeedback();
@@ -384,17 +384,17 @@ void CDrawView::BeginTextBoxDrag(int x, int y)
 
 void CDrawView::EndTextBoxDrag()
 {
-    if (m_dragging) {
+    if (m_gesture.m_dragging) {
         DrawShapeFeedback();
         ShowFeedback();
     }
-    m_dragging = false;
-    m_commitOnEnd = false;
+    m_gesture.m_dragging = false;
+    m_gesture.m_commitOnEnd = false;
 }
 
 void CDrawView::RedrawPenPath()
 {
-    if (m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
+    if (m_gesture.m_toolSubKind != DrawPen || m_penPoints.GetCount() == 0)
         return;
     {
         // The finished segments, then the one in progress as the moves

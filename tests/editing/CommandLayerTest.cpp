@@ -59,11 +59,11 @@ TEST_F(CommandLayer, EachRefresherReachesItsOwnView)
     RedrawCurrentFrameCell();
     EXPECT_EQ(m_journal, (Journal{"stage.Redraw", "stage.Redraw+rebuild", "stage.Redraw+rebuild+background",
                                   "timeline.Refresh", "layers.Refresh", "timeline.PaintCurrentCell"}));
-    EXPECT_TRUE(m_stage.m_needsRepaint);
+    EXPECT_TRUE(m_stage.PaintState().m_needsRepaint);
     m_journal.clear();
     SetStageFullRepaint();
     EXPECT_TRUE(m_journal.empty());
-    EXPECT_EQ(m_stage.m_backgroundMode, 3);
+    EXPECT_EQ(m_stage.PaintState().m_backgroundMode, 3);
 }
 
 TEST_F(CommandLayer, PaneRefreshersReachTheRegisteredPanes)
@@ -184,7 +184,7 @@ TEST_F(CommandLayer, UndoByStepsRefreshesEveryViewAndPane)
                                   "mixer.ControlStates", "transform.Disable", "selection.FromSelection3",
                                   "movie.FromMovie", "transform.Update", "mixer.Line", "mixer.Solid",
                                   "mixer.Locate"}));
-    EXPECT_FALSE(m_stage.m_fitted);
+    EXPECT_FALSE(m_stage.PaintState().m_fitted);
     EXPECT_EQ(m_panes.library.m_movie, m_document->GetMovie());
 }
 

@@ -17,15 +17,15 @@ struct FakeStage : CStageViewBase
     explicit FakeStage(Journal& journal, std::string name = "stage") : m_journal(journal), m_name(std::move(name)) {}
     void Redraw() override
     {
-        m_needsRepaint = true;
-        m_journal.push_back(m_name + ".Redraw" + (m_rebuildDisplay ? "+rebuild" : "") +
-                            (m_backgroundMode == 3 ? "+background" : ""));
-        m_rebuildDisplay = false;
-        m_backgroundMode = 0;
+        m_paintState.m_needsRepaint = true;
+        m_journal.push_back(m_name + ".Redraw" + (m_paintState.m_rebuildDisplay ? "+rebuild" : "") +
+                            (m_paintState.m_backgroundMode == 3 ? "+background" : ""));
+        m_paintState.m_rebuildDisplay = false;
+        m_paintState.m_backgroundMode = 0;
     }
     bool EndTextEditing() override { return false; }
     bool EndTextEditingForTool() override { return false; }
-    void StopPlayback() override { m_playing = false; }
+    void StopPlayback() override { m_paintState.m_playing = false; }
     int StartPlayTimer(int) override { return 1; }
     void EnableTips(bool) override {}
     void PlaceTipsAtTopOfMouse() override {}

@@ -54,15 +54,15 @@ TEST_F(ToolCommands, OptionsReachTheMovieAndTheStage)
     EXPECT_EQ(stored.m_shapeToolParam2, 7);
     EXPECT_EQ(stored.m_shapeToolParam3, 9);
     EXPECT_EQ(stored.m_shapeDrawingMode, 1);
-    EXPECT_EQ(m_stage.m_drawMode, 1);
+    EXPECT_EQ(m_stage.GetDrawMode(), 1);
 
     // Setting the keep-tool flag twice leaves stage and movie agreeing.
     SetKeepToolMode(true);
     SetKeepToolMode(true);
-    EXPECT_TRUE(m_stage.m_keepTool);
+    EXPECT_TRUE(m_stage.IsToolKept());
     EXPECT_TRUE(stored.m_keepTool);
     SetKeepToolMode(false);
-    EXPECT_FALSE(m_stage.m_keepTool);
+    EXPECT_FALSE(m_stage.IsToolKept());
 }
 
 TEST(ToolButtons, EachButtonNamesItsTool)

@@ -315,10 +315,10 @@ TEST_F(WholeMovie, AMovieMadeThroughTheWidgetsSavesReopensTestsExportsAndPlaysAs
     });
     m_stageMouse.Key('T');
     m_stageMouse.Drag(20, kTextTop + 10, 220, kTextTop + 40);
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "Hello stage");
     m_stageMouse.Click(300, 225);
-    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
     WaitForIdleRefresh(m_frame);
     EXPECT_EQ(missingFonts.Count(), 0);
     auto* textPanel = ShownPane<CProperties3>(IDP_PROPERTIES, ID_VIEW_PROPERTIES);

@@ -413,15 +413,15 @@ TEST_F(MovieFrame, PlayStartsTheStageTimerAndStopsIt)
     const size_t steps = document->GetHistory().size();
     frame->GetMovie()->m_frameRate = 12.0f;
     EXPECT_TRUE(Run(ID_MOVIE_PLAY));
-    EXPECT_TRUE(stage->m_playing);
-    EXPECT_NE(stage->m_timerId, 0);
+    EXPECT_TRUE(stage->PaintState().m_playing);
+    EXPECT_NE(stage->GetPlayTimerId(), 0);
     EXPECT_EQ(stage->GetPlayPeriod(), 1000 / 12);
     // With the playhead on the last (only) frame, play first rewinds, which
     // leaves the playhead where it was: no step.
     EXPECT_EQ(document->GetHistory().size(), steps);
     EXPECT_TRUE(Run(ID_MOVIE_PLAY));
-    EXPECT_FALSE(stage->m_playing);
-    EXPECT_EQ(stage->m_timerId, 0);
+    EXPECT_FALSE(stage->PaintState().m_playing);
+    EXPECT_EQ(stage->GetPlayTimerId(), 0);
 }
 
 TEST_F(MovieFrame, ThePlayPeriodHasAtLeastOneFramePerSecond)
@@ -459,7 +459,7 @@ TEST_F(MovieFrame, RulersToggleTheCurrentTimelinesWidthAndTheRuleOnlyChecks)
         ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000));
     }
     EXPECT_EQ(timeline->m_rulerWidth, 0);
-    EXPECT_EQ(stage->m_rulerWidth, 0);
+    EXPECT_EQ(stage->GetRulerWidth(), 0);
     EXPECT_TRUE(timeline->m_viewSet);
     const QRect topRuler(0, 0, stage->width(), 22);
     EXPECT_NE(stage->grab().toImage().copy(topRuler), withRulers.copy(topRuler)) << "the rulers are gone";
@@ -564,15 +564,15 @@ TEST_F(MovieFrame, ToolsPaneAndGridDialogServeTheMovie)
     // to the stage and the lock button, and picks the Transform tool.
     QAbstractButton* lock = tools->GetButton(LockToolButton);
     tools->PressButton(LockToolButton);
-    ASSERT_TRUE(frame->GetStage()->m_keepTool);
+    ASSERT_TRUE(frame->GetStage()->IsToolKept());
     CUntitledFrame* second = NewMovieFrame();
     ASSERT_NE(second, nullptr);
     second->ActivateFrame();
-    EXPECT_FALSE(second->GetStage()->m_keepTool);
+    EXPECT_FALSE(second->GetStage()->IsToolKept());
     EXPECT_FALSE(lock->isChecked());
     tools->PressButton(TransformToolButton + 1);
     frame->ActivateFrame();
-    EXPECT_TRUE(frame->GetStage()->m_keepTool);
+    EXPECT_TRUE(frame->GetStage()->IsToolKept());
     EXPECT_TRUE(lock->isChecked());
     EXPECT_TRUE(tools->GetButton(TransformToolButton)->isChecked());
     tools->PressButton(LockToolButton);

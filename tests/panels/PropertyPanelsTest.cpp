@@ -70,8 +70,8 @@ protected:
         SetTextPanelBridge(m_textPanel.get());
         // The view drew its fit when shown: it draws the new one whole.
         SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
-        m_view->m_rebuildDisplay = true;
-        m_view->m_backgroundMode = 3;
+        m_view->PaintState().m_rebuildDisplay = true;
+        m_view->PaintState().m_backgroundMode = 3;
     }
     void TearDown() override
     {
@@ -495,7 +495,7 @@ protected:
     {
         SelectTool(ToolDrawing, TextToolSubKind, true, false);
         Drag(Client(150, 150), Client(350, 200));
-        EXPECT_NE(m_view->m_textEditor, nullptr);
+        EXPECT_NE(m_view->GetTextEditor(), nullptr);
         QTest::keyClicks(m_view.get(), characters);
         m_view->EndTextEditing();
         SelectTool(ToolTransform, 0, false, false);
@@ -519,7 +519,7 @@ protected:
     void EditSelectingTheLastCharacter(const CElementInst* element)
     {
         m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
-        if (!m_view->m_textEditor)
+        if (!m_view->GetTextEditor())
             return;
         QTest::keyClick(m_view.get(), Qt::Key_End);
         QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
@@ -622,7 +622,7 @@ TEST_F(TextPanel, WithoutAnEditorOnlyTheChangedAttributeGoesToTheWholeTextAsOneS
     EXPECT_EQ(AllSteps(), 0) << "selecting only shows";
 
     QTest::mouseClick(Toggle(CProperties3::kToggleBold), Qt::LeftButton);
-    EXPECT_EQ(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(m_view->GetTextEditor(), nullptr);
     for (const CTextGlyph* g = TextOf(element)->GetGlyphs().GetHead(); g; g = g->GetNext()) {
         EXPECT_EQ(g->m_weight, 700);
         EXPECT_EQ(g->m_color, color);
@@ -647,12 +647,12 @@ TEST_F(TextPanel, WithTheEditorOpenTheSelectionChangesAndTheEditStaysOpenWhileTh
 {
     CElementInst* element = PlaceText("abc");
     EditSelectingTheLastCharacter(element);
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
 
     // The focus goes to the panel: the edit stays open.
     Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
-    ASSERT_NE(m_view->m_textEditor, nullptr);
-    EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 40}));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    EXPECT_EQ(Sizes(m_view->GetTextEditor()->GetGlyphs()), (std::vector<int>{20, 20, 40}));
     EXPECT_EQ(Sizes(TextOf(element)->GetGlyphs().GetHead()), (std::vector<int>{20, 20, 20}))
         << "the movie's text waits for the edit to end";
     EXPECT_EQ(AllSteps(), 0);
@@ -661,7 +661,7 @@ TEST_F(TextPanel, WithTheEditorOpenTheSelectionChangesAndTheEditStaysOpenWhileTh
     m_view->setFocus();
     QTest::keyClick(m_view.get(), Qt::Key_End);
     QTest::keyClicks(m_view.get(), "d");
-    EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 40, 40}));
+    EXPECT_EQ(Sizes(m_view->GetTextEditor()->GetGlyphs()), (std::vector<int>{20, 20, 40, 40}));
     EXPECT_TRUE(m_view->EndTextEditing());
     EXPECT_EQ(GlyphText(TextOf(element)->GetGlyphs().GetHead()), "abcd");
     EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
@@ -671,7 +671,7 @@ TEST_F(TextPanel, AnApplyInTheOpenEditIsUndoneWithinTheEdit)
 {
     CElementInst* element = PlaceText("abc");
     EditSelectingTheLastCharacter(element);
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
     const int states = m_view->GetTextStates().GetCount();
 
     Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
@@ -684,8 +684,8 @@ TEST_F(TextPanel, AnApplyInTheOpenEditIsUndoneWithinTheEdit)
 
     ASSERT_TRUE(m_view->OnUpdateTextUndo());
     m_view->OnTextUndo();
-    ASSERT_NE(m_view->m_textEditor, nullptr);
-    EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 20}));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    EXPECT_EQ(Sizes(m_view->GetTextEditor()->GetGlyphs()), (std::vector<int>{20, 20, 20}));
     EXPECT_EQ(AllSteps(), 0) << "the edit's own list, not the movie's";
 }
 
@@ -698,24 +698,24 @@ TEST_F(TextPanel, AFloatingPanelKeepsTheEditOpenWhileTheFocusChangesWindows)
     Activate(m_view.get());
     m_view->setFocus();
     EditSelectingTheLastCharacter(element);
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
 
     // The window manager takes the focus from the stage's window before it
     // gives it to the panel's.
     QApplication::setActiveWindow(nullptr);
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
     Enter(m_textPanel->GetEdit(CProperties3::kEditSize), "40");
-    ASSERT_NE(m_view->m_textEditor, nullptr);
-    EXPECT_EQ(Sizes(m_view->m_textEditor->GetGlyphs()), (std::vector<int>{20, 20, 40}));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    EXPECT_EQ(Sizes(m_view->GetTextEditor()->GetGlyphs()), (std::vector<int>{20, 20, 40}));
 
     // From the panel to a third window: the edit ends and is stored.
     QLineEdit other;
     other.show();
     QApplication::setActiveWindow(nullptr);
-    EXPECT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_NE(m_view->GetTextEditor(), nullptr);
     Activate(&other);
     other.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->m_textEditor == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->GetTextEditor() == nullptr; }, 5000));
     EXPECT_EQ(Sizes(TextOf(element)->GetGlyphs().GetHead()), (std::vector<int>{20, 20, 40}));
     EXPECT_EQ(Steps(UNDO_CAPTION_EDIT_TEXT), 1);
 }
@@ -745,10 +745,10 @@ TEST_F(TextPanel, TheUrlAndTargetOfAnHtmlText)
     // In the open edit only the selected characters take a new link.
     m_view->setFocus();
     EditSelectingTheLastCharacter(element);
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
     Enter(m_textPanel->GetEdit(CProperties3::kEditUrl), "http://example.org/");
     ChooseNext(List(CProperties3::kTargetList));
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
     m_view->setFocus();
     EXPECT_TRUE(m_view->EndTextEditing());
     std::vector<std::string> urls;

@@ -117,7 +117,7 @@ protected:
     // Where the element shows on the view, in client pixels.
     Box Shown(int elementId)
     {
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
         const CDisplayItem* item = GetCurrentTimeline()->FindDisplayItem(Layer()->m_id, 1, elementId);
         Box box{};

@@ -44,9 +44,9 @@ protected:
     // The surface after a whole repaint into new buffers.
     QImage Whole()
     {
-        m_view->m_backgroundMode = 3;
-        m_view->m_rebuildDisplay = true;
-        m_view->m_pixelBytes = -1;
+        m_view->PaintState().m_backgroundMode = 3;
+        m_view->PaintState().m_rebuildDisplay = true;
+        m_view->PaintState().m_pixelBytes = -1;
         m_view->InvalidateView();
         m_view->Redraw();
         return m_view->GetSurface().copy();
@@ -66,7 +66,7 @@ TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
     ASSERT_EQ(m_view->devicePixelRatioF(), 2.0);
     const int fill = m_movie->GetFillStyles().AddSolid(RGB(0, 0, 255), 100);
     CElementInst* box = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(200, 200, 260, 240, fill)));
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     const QImage& surface = m_view->GetSurface();
     EXPECT_EQ(surface.size(), m_view->size() * 2);
@@ -94,7 +94,7 @@ TEST_F(StageDevicePixels, TheStageIsPaintedAtTwiceThePixels)
 
     // So are the selection's handles, around the box.
     GetCurrentTimeline()->AddSelection(std::make_unique<CSelEntry>(box->m_layerId, box->m_frameNumber, box->m_elementId, true));
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     EXPECT_TRUE(HasDeviceDetail(m_view->GetSurface(), QRect(112, 112, 80, 60)));
 }
@@ -108,7 +108,7 @@ TEST_F(StageDevicePixels, ScrolledTheWidgetShowsWhatAWholeRepaintShows)
     for (int i = 0; i < 6; ++i)
         PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(60 + i * 90, 40 + i * 70, 120 + i * 90, 90 + i * 70, fill)));
     SetCurrentViewport(0, 0, 0, 0, 1.0, 22);
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     const struct
     {
@@ -138,8 +138,8 @@ TEST_F(StageDevicePixels, MovedTheWidgetShowsWhatAWholeRepaintShows)
     CElementInst* two = PlaceShape(*Frame(), m_movie->AddShape(MakeRectShape(300, 220, 340, 300, fill)));
     // The boxes came into the model behind the view's back: it builds its
     // display again, as a command's refresh would have it do.
-    m_view->m_rebuildDisplay = true;
-    m_view->m_backgroundMode = 3;
+    m_view->PaintState().m_rebuildDisplay = true;
+    m_view->PaintState().m_backgroundMode = 3;
     m_view->Redraw();
     const auto select = [this](std::vector<int> ids) { SelectElements(Frame()->m_layerId, 1, ids.data(), int(ids.size())); };
     const auto nudge = [&](Qt::Key key) { return [this, key] { m_view->OnKeyDown(key, Qt::NoModifier); }; };

@@ -48,7 +48,7 @@ protected:
         view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_fitted && m_scene->m_viewSet; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->PaintState().m_fitted && m_scene->m_viewSet; }, 10000));
         view->Redraw();
         return view;
     }
@@ -67,7 +67,7 @@ TEST_F(StageView, ShowsTheCurrentFrameOnTheStage)
     EXPECT_EQ(s.pixel(150, 120), kWhite) << "the stage";
     EXPECT_EQ(s.pixel(60, 300), kPasteboard);
     EXPECT_EQ(s.pixel(1, 300), 0xFFF4F4F4) << "the left ruler";
-    EXPECT_EQ(view->m_rulerStep, 100);
+    EXPECT_EQ(view->GetRulerStep(), 100);
 }
 
 // The first fit is made when the view is shown, again when it is resized
@@ -130,7 +130,7 @@ TEST_F(StageView, ZoomKeepsTheCentreAndFitShowsTheWholeStage)
     view->SetZoomPercent(200);
     EXPECT_DOUBLE_EQ(m_scene->m_zoom, 2.0);
     EXPECT_EQ(view->GetZoomPercent(), 200);
-    EXPECT_EQ(view->m_rulerStep, 50);
+    EXPECT_EQ(view->GetRulerStep(), 50);
 
     view->ZoomFitInWindow();
     const double z = m_scene->m_zoom;
@@ -230,11 +230,11 @@ TEST_F(StageView, ARepaintRestoresTheBackgroundLastRendered)
     // A rebuilt display goes over the background as it was rendered: a grid
     // option changed since shows with the next render only.
     g_GridColor = RGB(0, 0, 255);
-    view->m_rebuildDisplay = true;
+    view->PaintState().m_rebuildDisplay = true;
     view->Redraw();
     EXPECT_EQ(view->GetSurface(), rendered);
-    view->m_rebuildDisplay = true;
-    view->m_backgroundMode = 3;
+    view->PaintState().m_rebuildDisplay = true;
+    view->PaintState().m_backgroundMode = 3;
     view->Redraw();
     EXPECT_EQ(view->GetSurface().pixel(onLine), 0xFF0000FF);
     EXPECT_EQ(view->GetSurface().pixel(240, 210), kRed);
@@ -251,16 +251,16 @@ TEST_F(StageView, RulersDrawnOverByTheSceneComeBackAsDrawn)
     m_square->m_translateX = v.ToUnitsX(-20);
     m_square->m_translateY = v.ToUnitsY(-20);
     m_square->InvalidateDisplayItem();
-    view->m_rebuildDisplay = true;
-    view->m_backgroundMode = 3;
+    view->PaintState().m_rebuildDisplay = true;
+    view->PaintState().m_backgroundMode = 3;
     view->Redraw();
     const QImage restored = view->GetSurface().copy();
-    const int r = view->m_rulerWidth;
+    const int r = view->GetRulerWidth();
     ASSERT_GT(r, 0);
     ASSERT_EQ(restored.pixel(r + 2, r + 2), kRed);
 
     // New buffers have no copy of the rulers: they are drawn.
-    view->m_pixelBytes = -1;
+    view->PaintState().m_pixelBytes = -1;
     view->Redraw();
     EXPECT_EQ(view->GetSurface(), restored);
     EXPECT_NE(restored.pixel(r - 3, r - 3), kRed);
@@ -272,9 +272,9 @@ TEST_F(StageView, RulersDrawnOverByTheSceneComeBackAsDrawn)
 TEST_F(StageView, AnotherTimelineWhereTheShownOneWasIsDrawnAfresh)
 {
     const auto view = Show(QSize(640, 480));
-    ASSERT_EQ(view->m_rulerWidth, m_scene->m_rulerWidth);
+    ASSERT_EQ(view->GetRulerWidth(), m_scene->m_rulerWidth);
     m_scene->m_id += 100;
     m_scene->m_rulerWidth += 8;
     view->repaint();
-    EXPECT_EQ(view->m_rulerWidth, m_scene->m_rulerWidth);
+    EXPECT_EQ(view->GetRulerWidth(), m_scene->m_rulerWidth);
 }

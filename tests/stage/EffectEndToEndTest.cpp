@@ -70,11 +70,11 @@ TEST_F(EffectEndToEnd, TheHighlightChosenOnTheStagePlaysAroundTheText)
     Press(40, 40);
     Move(300, 120);
     Release(300, 120);
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "HELLO");
     Click(350, 250);
     SetTextPanelBridge(nullptr);
-    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
     Key('V');
     ASSERT_TRUE(m_stage->OnUpdateCreateEffect()) << "the committed text is selected";
 

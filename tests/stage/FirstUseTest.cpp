@@ -45,7 +45,7 @@ protected:
         int ruler;
         GetCurrentViewport(&sx, &sy, &ox, &oy, &old, &ruler);
         SetCurrentViewport(sx, sy, ox, oy, zoom, ruler);
-        m_stage->m_rebuildDisplay = true;
+        m_stage->PaintState().m_rebuildDisplay = true;
         m_stage->Redraw();
     }
     // Client-pixel drag with the real mouse events, in ten steps.
@@ -225,10 +225,10 @@ TEST_F(FirstUse, PlaybackAndZoomAreOnTheirMenusWithTheirKeys)
     ASSERT_TRUE(timeline);
     EXPECT_EQ(MenuText(ID_MOVIE_CONTROL_PLAY), "&Play");
     QTest::keyClick(m_stage, Qt::Key_Return);
-    EXPECT_TRUE(m_stage->m_playing);
+    EXPECT_TRUE(m_stage->PaintState().m_playing);
     EXPECT_EQ(MenuText(ID_MOVIE_CONTROL_PLAY), "&Stop");
     QTest::keyClick(m_stage, Qt::Key_Return);
-    EXPECT_FALSE(m_stage->m_playing);
+    EXPECT_FALSE(m_stage->PaintState().m_playing);
     EXPECT_EQ(MenuText(ID_MOVIE_CONTROL_PLAY), "&Play");
 
     // The zoom and ruler keys act while the stage has the focus.

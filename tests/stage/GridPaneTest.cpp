@@ -82,7 +82,7 @@ protected:
         view->resize(640, 480);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_fitted && m_scene->m_viewSet; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->PaintState().m_fitted && m_scene->m_viewSet; }, 10000));
         SetCurrentViews(view.get(), nullptr, nullptr);
         view->Redraw();
         return view;

@@ -111,7 +111,7 @@ protected:
     }
     void Rebuild()
     {
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
     }
     CFrameModel* Frame() const { return GetCurrentTimeline()->GetCurrentLayer()->GetFrame(1); }
@@ -515,7 +515,7 @@ TEST_F(FillTransform, TheCursorTellsFillsAndHandlesApart)
     };
     for (const auto& c : cases) {
         Hover(c.x, c.y);
-        EXPECT_EQ(m_view->m_cursorId, c.cursor) << c.what;
+        EXPECT_EQ(m_view->Gesture().m_cursorId, c.cursor) << c.what;
     }
     // A solid fill leaves no target and shows no handles.
     Click(200, 350);

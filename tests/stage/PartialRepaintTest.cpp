@@ -119,7 +119,7 @@ protected:
         // came into the model behind its back, so it builds its display
         // again, as a command's refresh would have it do.
         InvalidateCurrentTimeline();
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         Show(*m_view);
         m_view->SetZoomPercent(100);
     }
@@ -134,7 +134,7 @@ protected:
     static void Show(CDrawView& view)
     {
         view.Redraw();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_fitted && GetCurrentTimeline()->m_viewSet; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.PaintState().m_fitted && GetCurrentTimeline()->m_viewSet; }, 10000));
         view.Redraw();
     }
 
@@ -143,9 +143,9 @@ protected:
     QImage FullPicture()
     {
         InvalidateCurrentTimeline();
-        m_view->m_backgroundMode = 3;
-        m_view->m_rebuildDisplay = true;
-        m_view->m_pixelBytes = -1;
+        m_view->PaintState().m_backgroundMode = 3;
+        m_view->PaintState().m_rebuildDisplay = true;
+        m_view->PaintState().m_pixelBytes = -1;
         m_view->Redraw();
         return m_view->GetSurface().copy();
     }
@@ -351,7 +351,7 @@ TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
              under->m_translateX = a->m_translateX + 4;
              under->m_translateY = a->m_translateY - 6;
              under->InvalidateDisplayItem();
-             m_view->m_rebuildDisplay = true;
+             m_view->PaintState().m_rebuildDisplay = true;
          },
          true, true},
         {"guides added",
@@ -378,7 +378,7 @@ TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
                  g.ellipseY[i] = ry * std::sin(i * M_PI / 8);
              }
              e->InvalidateDisplayItem();
-             m_view->m_rebuildDisplay = true;
+             m_view->PaintState().m_rebuildDisplay = true;
          },
          true},
         {"a radial fill's handles shown", [&] { ShowFillHandles(3); }, false},
@@ -396,7 +396,7 @@ TEST_F(PartialRepaint, MovesShowOnlyWhatChangedAndWhatAFullRepaintShows)
                      e->m_translateY -= 1;
                      e->InvalidateDisplayItem();
                  }
-             m_view->m_rebuildDisplay = true;
+             m_view->PaintState().m_rebuildDisplay = true;
          },
          true, true},
     });
@@ -487,7 +487,7 @@ TEST_F(PartialRepaint, MaskedLayersScrolledZoomedAndMovedShowWhatAFullRepaintSho
          [&] {
              moved->m_translateX -= 30;
              moved->InvalidateDisplayItem();
-             m_view->m_rebuildDisplay = true;
+             m_view->PaintState().m_rebuildDisplay = true;
          },
          true},
         {"zoom in", [&] { m_view->SetZoomPercent(200); }, false},
@@ -549,7 +549,7 @@ TEST_F(PartialRepaint, ItemsReadAfterScrollsStandWhereTheViewShowsThem)
          [&] {
              MaskLowerLayer();
              InvalidateCurrentTimeline();
-             m_view->m_rebuildDisplay = true;
+             m_view->PaintState().m_rebuildDisplay = true;
          },
          false},
         {"scroll under the mask", [&] { m_view->OnVScroll(LineDown, 0); }, true},

@@ -155,7 +155,7 @@ TEST_F(PasteUndoEndToEnd, PastedStrokesUndoneAndRedoneFromTheListsShowAsAFreshPa
         // A fresh paint of the same movie: every cached display dropped.
         InvalidateCurrentTimeline();
         RefreshAllViews();
-        m_stage->m_rebuildDisplay = true;
+        m_stage->PaintState().m_rebuildDisplay = true;
         const QImage fresh = StageMask();
         EXPECT_EQ(InkOnlyIn(shown, fresh), 0) << "the stage shows what a fresh paint does not";
         EXPECT_EQ(InkOnlyIn(fresh, shown), 0) << "a fresh paint shows what the stage does not";

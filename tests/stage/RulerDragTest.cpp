@@ -47,7 +47,7 @@ protected:
         m_view->resize(640, 480);
         m_view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->m_fitted && m_scene->m_viewSet; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->PaintState().m_fitted && m_scene->m_viewSet; }, 10000));
         m_view->Redraw();
         SetCurrentViews(m_view.get(), nullptr, nullptr);
     }

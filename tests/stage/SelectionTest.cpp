@@ -62,7 +62,7 @@ protected:
         m_movie->SetCurrentTimeline(m_scene);
         m_view = std::make_unique<CDrawView>();
         m_view->resize(600, 500);
-        m_view->m_toolType = ToolTransform;
+        m_view->Gesture().m_toolType = ToolTransform;
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ protected:
             m_scene->AddSelection(std::make_unique<CSelEntry>(elements[i]->m_layerId, frame, elements[i]->m_elementId,
                                                 int(i) == primary));
         m_scene->ResolveSelection();
-        m_view->m_selection = m_scene->GetSelection().GetHead();
+        m_view->Gesture().m_selection = m_scene->GetSelection().GetHead();
     }
     CDisplayItem* Item(const CElementInst* e, int frame = 1) const
     {
@@ -110,10 +110,10 @@ protected:
         int code = -1;
         ASSERT_NE(m_view->HitSelectionHandle(x, y, &code), nullptr);
         ASSERT_EQ(code, 2);
-        m_view->m_dragStartX = m_view->m_dragX = x;
-        m_view->m_dragStartY = m_view->m_dragY = y;
-        m_view->m_dragging = true;
-        m_view->m_dragState = 20;
+        m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
+        m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y;
+        m_view->Gesture().m_dragging = true;
+        m_view->Gesture().m_dragState = 20;
         m_view->DrawTransformFeedback(true);
         m_view->TrackTransformFeedback((x + x1) / 2, (y + y1) / 2);
         m_view->TrackTransformFeedback(x1, y1);
@@ -176,9 +176,9 @@ TEST_F(StageSelection, HitCodesHandlesAndCursorsOfTheSelectionTools)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tool << " at " << c.x << "," << c.y);
-        m_view->m_toolType = c.tool;
+        m_view->Gesture().m_toolType = c.tool;
         m_view->m_handleType = -1;
-        m_view->m_cursorId = -1;
+        m_view->Gesture().m_cursorId = -1;
         int code = -7;
         CSelEntry* entry = m_view->HitSelectionHandle(c.x, c.y, &code);
         EXPECT_EQ(code, c.code);
@@ -187,7 +187,7 @@ TEST_F(StageSelection, HitCodesHandlesAndCursorsOfTheSelectionTools)
             EXPECT_EQ(m_view->m_handleType, c.handle);
         }
         if (c.cursor >= 0) {
-            EXPECT_EQ(m_view->m_cursorId, c.cursor);
+            EXPECT_EQ(m_view->Gesture().m_cursorId, c.cursor);
         }
     }
     // The pivot test of the primary entry reaches 3 pixels.
@@ -200,14 +200,14 @@ TEST_F(StageSelection, ReshapeHitFindsAnchorsAndSegmentsOfShapesOnly)
     CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
     Select({box});
     const CDisplayItem& item = *Item(box);
-    m_view->m_toolType = ToolReshape;
+    m_view->Gesture().m_toolType = ToolReshape;
     // The top edge's middle is the segment itself.
     const int x = int((item.m_handleX[0] + item.m_handleX[1]) / 2);
     const CPathSegment* top = item.GetFirstContour()->m_segments.GetHead();
     const int y = int(top->m_view.start.y);
     ASSERT_EQ(m_view->HitPathPoint(x, y), m_scene->GetSelection().GetHead());
     EXPECT_EQ(m_view->m_hitPointKind, HitSegmentBody);
-    EXPECT_EQ(m_view->m_cursorId, CDisplayItem::CursorSegment);
+    EXPECT_EQ(m_view->Gesture().m_cursorId, CDisplayItem::CursorSegment);
     EXPECT_NE(m_view->m_hitPoint, nullptr);
     // An item that shows no shape has no path points.
     Item(box)->m_kind = CElementRef::Graphic;
@@ -237,15 +237,15 @@ TEST_F(StageSelection, ToolCursorsFollowTheToolAndTheLayersLock)
         GetWorkspace().m_toolSettings.m_toolOption = c.subKind;
         layer->m_flags = c.locked ? CLayerModel::Visible : CLayerModel::Visible | CLayerModel::Editable;
         m_view->UpdateToolCursor();
-        EXPECT_EQ(m_view->m_cursorId, c.cursor);
-        EXPECT_EQ(m_view->m_shownCursorId, c.cursor);
+        EXPECT_EQ(m_view->Gesture().m_cursorId, c.cursor);
+        EXPECT_EQ(m_view->GetShownCursorId(), c.cursor);
         EXPECT_EQ(m_view->cursor().shape(), m_view->m_cursor.shape());
     }
     // A constrained sub-kind keeps the cursor it had.
     GetWorkspace().m_toolSettings.m_tool = ToolDrawing;
     GetWorkspace().m_toolSettings.m_toolOption = 12;
     m_view->UpdateToolCursor();
-    EXPECT_EQ(m_view->m_cursorId, 392);
+    EXPECT_EQ(m_view->Gesture().m_cursorId, 392);
     GetWorkspace().m_toolSettings.m_tool = ToolTransform;
 }
 
@@ -283,7 +283,7 @@ TEST_F(StageSelection, RubberBandSelectsWhatTheBandMeetsAndShiftAdds)
         m_view->BeginRubberBand(k.x0, k.y0);
         m_view->TrackRubberBand(k.x1, k.y1);
         m_view->SelectByRubberBand();
-        m_view->m_dragging = false;
+        m_view->Gesture().m_dragging = false;
         EXPECT_EQ(SelectedIds(), k.selected);
     }
 }
@@ -368,10 +368,10 @@ TEST_F(StageSelection, HandleDragsWriteMatricesWhoseCornersLandWhereReleased)
             Select({box});
             int code = 0;
             m_view->HitSelectionHandle(x, y, &code);
-            m_view->m_dragStartX = m_view->m_dragX = x;
-            m_view->m_dragStartY = m_view->m_dragY = y;
-            m_view->m_dragging = true;
-            m_view->m_dragState = 20;
+            m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
+            m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y;
+            m_view->Gesture().m_dragging = true;
+            m_view->Gesture().m_dragState = 20;
             m_view->TrackTransformFeedback(x + 1, y);
             m_view->EndTransformDrag();
             const CElementInst* same = m_bottom->GetFrame(1)->FindElement(box->m_elementId);
@@ -425,11 +425,11 @@ TEST_F(StageSelection, RotatingSeveralTurnsEachAboutItsPivotByOneAngle)
     const double cx = ia->m_pivotX, cy = ia->m_pivotY;
     const int x = int(ia->m_handleX[1]), y = int(ia->m_handleY[1]);
     m_view->m_handleType = FirstRotateHandle + 1;
-    m_view->m_dragStartX = m_view->m_dragX = x;
-    m_view->m_dragStartY = m_view->m_dragY = y;
+    m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
+    m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y;
     m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
-    m_view->m_dragging = true;
-    m_view->m_dragState = 20;
+    m_view->Gesture().m_dragging = true;
+    m_view->Gesture().m_dragState = 20;
     // (x − cx, y − cy) turned a quarter clockwise on screen.
     const int qx = int(std::lround(cx - (y - cy))), qy = int(std::lround(cy + (x - cx)));
     m_view->DrawTransformFeedback(true);
@@ -485,10 +485,10 @@ TEST_F(StageSelection, SkewAndShiftDragsAsTheFrameShowedThem)
         const int x = int(std::lround(item->m_handleX[k.point])), y = int(std::lround(item->m_handleY[k.point]));
         m_view->m_handleType = k.handle;
         m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
-        m_view->m_dragStartX = m_view->m_dragX = x;
-        m_view->m_dragStartY = m_view->m_dragY = y;
-        m_view->m_dragging = true;
-        m_view->m_dragState = 20;
+        m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
+        m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y;
+        m_view->Gesture().m_dragging = true;
+        m_view->Gesture().m_dragState = 20;
         {
             std::unique_ptr<HeldKey> shift;
             if (k.shift)
@@ -515,10 +515,10 @@ TEST_F(StageSelection, MoveWithCtrlLeavesTheElementAndMovesACopyWithItsOwnShape)
     const int shapeId = box->GetFirstRef()->m_id;
     Select({box});
     const double zoom = Item(box)->m_view.zoom;
-    m_view->m_dragStartX = m_view->m_dragX = 150;
-    m_view->m_dragStartY = m_view->m_dragY = 130;
-    m_view->m_dragging = true;
-    m_view->m_dragState = 10;
+    m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = 150;
+    m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = 130;
+    m_view->Gesture().m_dragging = true;
+    m_view->Gesture().m_dragState = 10;
     m_view->TrackMoveDrag(190, 130);
     {
         HeldKey ctrl(Qt::Key_Control, Qt::ControlModifier);
@@ -547,7 +547,7 @@ TEST_F(StageSelection, HandleDragOnATweenedInBetweenMakesItAKeyframeThatKeepsThe
     Show(2);
     m_scene->ClearSelection();
     m_scene->AddSelection(std::make_unique<CSelEntry>(m_bottom->m_id, 2, id, true));
-    m_view->m_selection = m_scene->ResolveSelection().GetHead();
+    m_view->Gesture().m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem* item = m_scene->FindDisplayItem(m_bottom->m_id, 2, id);
     ASSERT_NE(item, nullptr);
     HandleDrag(int(std::lround(item->m_handleX[5])), int(std::lround(item->m_handleY[5])),
@@ -564,16 +564,16 @@ TEST_F(StageSelection, MoveAndPivotDragsMoveByTheDragInStageUnits)
 {
     CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
     Select({box});
-    m_view->m_dragStartX = m_view->m_dragX = 150;
-    m_view->m_dragStartY = m_view->m_dragY = 130;
-    m_view->m_dragging = true;
-    m_view->m_dragState = 10;
+    m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = 150;
+    m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = 130;
+    m_view->Gesture().m_dragging = true;
+    m_view->Gesture().m_dragState = 10;
     m_view->DrawDragOutlines();
     m_view->TrackMoveDrag(170, 120);
     m_view->TrackMoveDrag(180, 140);
     m_view->EndMoveDrag();
-    EXPECT_FALSE(m_view->m_dragging);
-    EXPECT_EQ(m_view->m_dragState, 0);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
+    EXPECT_EQ(m_view->Gesture().m_dragState, 0);
     const CElementInst* moved = m_bottom->GetFrame(1)->FindElement(box->m_elementId);
     const double zoom = m_viewport.zoom;
     EXPECT_DOUBLE_EQ(moved->m_translateX, 30 / zoom);
@@ -581,46 +581,46 @@ TEST_F(StageSelection, MoveAndPivotDragsMoveByTheDragInStageUnits)
 
     // Escape cleared the state before the release: nothing moves.
     Show(1);
-    m_view->m_selection = m_scene->ResolveSelection().GetHead();
-    m_view->m_dragging = true;
-    m_view->m_dragState = 0;
+    m_view->Gesture().m_selection = m_scene->ResolveSelection().GetHead();
+    m_view->Gesture().m_dragging = true;
+    m_view->Gesture().m_dragState = 0;
     m_view->TrackMoveDrag(250, 250);
     m_view->EndMoveDrag();
     EXPECT_DOUBLE_EQ(m_bottom->GetFrame(1)->FindElement(box->m_elementId)->m_translateX, 30 / zoom);
 
     // The pivot drag moves the transformation point in element units.
     Show(1);
-    m_view->m_selection = m_scene->ResolveSelection().GetHead();
+    m_view->Gesture().m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem* item = Item(box);
     ASSERT_TRUE(m_view->HitPivot(int(item->m_pivotX), int(item->m_pivotY)));
     const double pivotX = moved->m_transformPointX, pivotY = moved->m_transformPointY;
-    m_view->m_dragStartX = m_view->m_dragX = int(item->m_pivotX);
-    m_view->m_dragStartY = m_view->m_dragY = int(item->m_pivotY);
-    m_view->m_dragging = true;
-    m_view->m_dragState = 60;
+    m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = int(item->m_pivotX);
+    m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = int(item->m_pivotY);
+    m_view->Gesture().m_dragging = true;
+    m_view->Gesture().m_dragState = 60;
     m_view->DrawPivotFeedback();
-    m_view->TrackPivotFeedback(m_view->m_dragX - 20, m_view->m_dragY + 8);
+    m_view->TrackPivotFeedback(m_view->Gesture().m_dragX - 20, m_view->Gesture().m_dragY + 8);
     m_view->EndPivotDrag();
     EXPECT_NEAR(moved->m_transformPointX, pivotX - 20 / zoom, 1e-9);
     EXPECT_NEAR(moved->m_transformPointY, pivotY + 8 / zoom, 1e-9);
-    EXPECT_TRUE(m_view->m_rebuildDisplay);
+    EXPECT_TRUE(m_view->PaintState().m_rebuildDisplay);
 }
 
 TEST_F(StageSelection, MoveSnapsThePivotToTheGrid)
 {
     CElementInst* box = Box(m_bottom, 100, 100, 200, 160);
     Select({box});
-    m_view->m_grid.snapMode = SnapExact;
-    m_view->m_grid.stepX = m_view->m_grid.stepY = 24;
-    m_view->m_grid.firstX = m_view->m_grid.firstY = 0;
+    m_view->GetGrid().snapMode = SnapExact;
+    m_view->GetGrid().stepX = m_view->GetGrid().stepY = 24;
+    m_view->GetGrid().firstX = m_view->GetGrid().firstY = 0;
     const CDisplayItem* item = Item(box);
     const int px = int(item->m_pivotX), py = int(item->m_pivotY);
-    m_view->m_dragStartX = m_view->m_dragX = px;
-    m_view->m_dragStartY = m_view->m_dragY = py;
+    m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = px;
+    m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = py;
     for (int step : {3, 17, 29, 40}) {
         m_view->TrackMoveDrag(px + step, py + step / 2);
-        const int landedX = px + m_view->m_dragX - m_view->m_dragStartX;
-        const int landedY = py + m_view->m_dragY - m_view->m_dragStartY;
+        const int landedX = px + m_view->Gesture().m_dragX - m_view->Gesture().m_dragStartX;
+        const int landedY = py + m_view->Gesture().m_dragY - m_view->Gesture().m_dragStartY;
         EXPECT_EQ(landedX % 24, 0) << step;
         EXPECT_EQ(landedY % 24, 0) << step;
     }
@@ -633,7 +633,7 @@ TEST_F(StageSelection, FramesWithTheReshapeToolLeaveTheSelectionAlone)
     Select({a, b});
     // B shows as a text here.
     Item(b)->m_kind = CElementRef::Text;
-    m_view->m_toolType = ToolReshape;
+    m_view->Gesture().m_toolType = ToolReshape;
     m_view->resize(600, 500);
     m_view->DrawSelectionFrames();
     EXPECT_EQ(SelectedIds(), (std::set<int>{a->m_elementId, b->m_elementId}));
@@ -680,13 +680,13 @@ protected:
     }
     void Press(const CDisplayItem& item, const CPathSegment& segment, int x, int y)
     {
-        m_view->m_toolType = ToolReshape;
+        m_view->Gesture().m_toolType = ToolReshape;
         m_view->m_primaryEntry = m_scene->GetSelection().GetHead();
         m_view->m_hitPoint = const_cast<CPathSegment*>(&segment);
         m_view->m_hitContour = item.GetFirstContour();
         m_view->m_hitPointKind = HitSegmentBody;
-        m_view->m_dragStartX = m_view->m_dragX = x;
-        m_view->m_dragStartY = m_view->m_dragY = y;
+        m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
+        m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y;
     }
     static bool AllFinite(const CShapePart& part)
     {
@@ -708,8 +708,8 @@ TEST_F(ReshapeSplit, AClickBelowAStraightEdgeAddsAPointOnItAtTheClicksX)
     ASSERT_NE(m_view->HitPathPoint(x, y), nullptr);
     ASSERT_EQ(m_view->m_hitPointKind, HitSegmentBody);
     // The click itself lies 3 pixels below the edge.
-    m_view->m_dragStartY = m_view->m_dragY = y + 3;
-    m_view->m_dragStartX = m_view->m_dragX = x;
+    m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y + 3;
+    m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
     m_view->SplitPathSegment();
     const CShapePart& part = Part(e);
     ASSERT_EQ(part.GetEdges().GetCount(), 3);
@@ -725,7 +725,7 @@ TEST_F(ReshapeSplit, AClickBelowAStraightEdgeAddsAPointOnItAtTheClicksX)
     EXPECT_EQ(added->m_anchor.x, 200);
     EXPECT_EQ(added->m_anchor.y, 100);
     // A press that became a drag splits nothing.
-    m_view->m_dragX += 2;
+    m_view->Gesture().m_dragX += 2;
     m_view->SplitPathSegment();
     EXPECT_EQ(part.GetEdges().GetCount(), 3);
 }
@@ -847,17 +847,17 @@ TEST_F(StageSelection, TheDraggedFrameMarksItsTransformationPoint)
         box->m_transformPointX = c.pivotX;
         box->m_transformPointY = c.pivotY;
         box->InvalidateDisplayItem();
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
-        m_view->m_selection = m_scene->ResolveSelection().GetHead();
-        m_view->m_primaryEntry = m_view->m_selection;
+        m_view->Gesture().m_selection = m_scene->ResolveSelection().GetHead();
+        m_view->m_primaryEntry = m_view->Gesture().m_selection;
         const CDisplayItem& item = *Item(box);
         const int x = int(std::lround(item.m_handleX[c.point])), y = int(std::lround(item.m_handleY[c.point]));
         m_view->m_handleType = c.handle;
-        m_view->m_dragStartX = x;
-        m_view->m_dragStartY = y;
-        m_view->m_dragX = x + c.dx;
-        m_view->m_dragY = y + c.dy;
+        m_view->Gesture().m_dragStartX = x;
+        m_view->Gesture().m_dragStartY = y;
+        m_view->Gesture().m_dragX = x + c.dx;
+        m_view->Gesture().m_dragY = y + c.dy;
         const QImage before = m_view->GetSurface().copy();
         m_view->DrawTransformFeedback(true);
         const QImage drawn = m_view->GetSurface().copy();
@@ -903,12 +903,12 @@ TEST_F(StageSelection, FeedbackDrawnTwiceLeavesTheSurfaceAsItWas)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->Redraw();
     // The paint built the display anew: the entries look their items up again.
-    m_view->m_selection = m_scene->ResolveSelection().GetHead();
+    m_view->Gesture().m_selection = m_scene->ResolveSelection().GetHead();
     const CDisplayItem& ia = *Item(a);
-    m_view->m_dragStartX = int(ia.m_pivotX);
-    m_view->m_dragStartY = int(ia.m_pivotY);
-    m_view->m_dragX = m_view->m_dragStartX + 30;
-    m_view->m_dragY = m_view->m_dragStartY + 20;
+    m_view->Gesture().m_dragStartX = int(ia.m_pivotX);
+    m_view->Gesture().m_dragStartY = int(ia.m_pivotY);
+    m_view->Gesture().m_dragX = m_view->Gesture().m_dragStartX + 30;
+    m_view->Gesture().m_dragY = m_view->Gesture().m_dragStartY + 20;
     const QImage before = m_view->GetSurface().copy();
     m_view->m_handleType = FirstCornerHandle + 2;
     auto figures = std::vector<std::pair<const char*, std::function<void()>>>{
@@ -934,7 +934,7 @@ TEST_F(StageSelection, FeedbackDrawnTwiceLeavesTheSurfaceAsItWas)
     m_view->TrackRubberBand(160, 190);
     m_view->DrawRubberBand();
     EXPECT_EQ(m_view->GetSurface(), before);
-    m_view->m_dragging = false;
+    m_view->Gesture().m_dragging = false;
 }
 
 } // namespace

@@ -160,11 +160,11 @@ TEST_F(StageInput, TheToolKeysSelectTheirToolsOnTheStage)
         if (entry.key != 'B' && entry.button != LockToolButton)
             PickTool(entry.key);
     }
-    EXPECT_FALSE(m_view->m_keepTool);
+    EXPECT_FALSE(m_view->IsToolKept());
     Key('E');
-    EXPECT_TRUE(m_view->m_keepTool);
+    EXPECT_TRUE(m_view->IsToolKept());
     Key('E');
-    EXPECT_FALSE(m_view->m_keepTool);
+    EXPECT_FALSE(m_view->IsToolKept());
 }
 
 TEST_F(StageInput, TheLockKeyTurnsOverTheLockTheWorkspaceHolds)
@@ -172,14 +172,14 @@ TEST_F(StageInput, TheLockKeyTurnsOverTheLockTheWorkspaceHolds)
     // The lock was set while another stage was current: this one still holds
     // the old flag, and the key releases the lock rather than setting it.
     SetKeepToolMode(true);
-    m_view->m_keepTool = false;
+    m_view->SetToolKept(false);
     Key('E');
     EXPECT_FALSE(GetWorkspace().m_toolSettings.m_keepTool);
     EXPECT_FALSE(m_document->GetMovie()->m_toolSettings.m_keepTool);
-    EXPECT_FALSE(m_view->m_keepTool);
+    EXPECT_FALSE(m_view->IsToolKept());
     Key('E');
     EXPECT_TRUE(GetWorkspace().m_toolSettings.m_keepTool);
-    EXPECT_TRUE(m_view->m_keepTool);
+    EXPECT_TRUE(m_view->IsToolKept());
 }
 
 TEST_F(StageInput, EachDrawingToolLeavesItsElementWhereItWasDrawn)
@@ -266,18 +266,18 @@ TEST_F(StageInput, AStarNeedsASecondClickAtAnotherRadius)
     // The first drag fixes one radius; the drag goes on.
     Drag(Client(250, 250), Client(290, 250));
     EXPECT_TRUE(Elements().empty());
-    EXPECT_TRUE(m_view->m_dragging);
+    EXPECT_TRUE(m_view->Gesture().m_dragging);
     EXPECT_EQ(DrawSteps(), 0) << "an unfinished star records nothing";
     // A click at the same distance does not finish it.
     Move(Client(250, 210));
     Click(Client(250, 210));
     EXPECT_TRUE(Elements().empty());
-    EXPECT_TRUE(m_view->m_dragging);
+    EXPECT_TRUE(m_view->Gesture().m_dragging);
     // A click at another distance does.
     Move(Client(250, 230));
     Click(Client(250, 230));
     ASSERT_EQ(Elements().size(), 1u);
-    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
     EXPECT_EQ(ShapeOf(Elements().front())->GetParts().GetHead()->GetEdges().GetCount(), 10);
     const Box b = BoxOf(Elements().front());
     // The farther click is outer point 0, straight right of the centre;
@@ -333,7 +333,7 @@ TEST_F(StageInput, EscapeDropsAShapeButKeepsAPenPathWithItsUndoStep)
     Release(Client(200, 220));
     EXPECT_TRUE(Elements().empty());
     EXPECT_EQ(DrawSteps(), 0);
-    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
 
     m_document->SetModifiedFlag(false);
     PickTool('P');
@@ -345,7 +345,7 @@ TEST_F(StageInput, EscapeDropsAShapeButKeepsAPenPathWithItsUndoStep)
     ASSERT_EQ(Elements().size(), 1u) << "the path so far is built";
     EXPECT_EQ(DrawSteps(), 1) << "and undoable";
     EXPECT_TRUE(m_document->IsModified());
-    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
     EXPECT_EQ(ToolType(), ToolDrawing) << "Escape keeps the pen";
 }
 
@@ -416,7 +416,7 @@ TEST_F(StageInput, APressWithoutAFrameOrOnALockedLayerDrawsNothing)
     EXPECT_EQ(boxes.Texts()[0],
               CString("There is no current frame to draw into. Please insert a frame or some frames first."));
     EXPECT_EQ(boxes.Requests()[0].type & 0xF0, MB_ICONSTOP);
-    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
     timeline->SetCurrentFrame(1);
     EXPECT_TRUE(Elements().empty());
 
@@ -429,7 +429,7 @@ TEST_F(StageInput, APressWithoutAFrameOrOnALockedLayerDrawsNothing)
         PickTool('R');
         Drag(Client(150, 150), Client(200, 200));
         EXPECT_TRUE(Elements().empty()) << (hide ? "hidden" : "locked");
-        EXPECT_FALSE(m_view->m_dragging);
+        EXPECT_FALSE(m_view->Gesture().m_dragging);
         timeline->SetLayerVisible(layer, true);
         timeline->SetLayerEditable(layer, true);
     }
@@ -462,7 +462,7 @@ TEST_F(StageInput, ARightClickTakesTheTransformToolAndSelectsTheElementUnderIt)
     Drag(Client(150, 150), Client(200, 200));
     Drag(Client(250, 150), Client(300, 200));
     ASSERT_EQ(Elements().size(), 2u);
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     const CElementInst* first = Elements().back();
     Mouse(QEvent::MouseButtonPress, Client(175, 175), Qt::RightButton);
@@ -484,7 +484,7 @@ TEST_F(StageInput, ARightClickTakesTheTransformToolAndSelectsTheElementUnderIt)
 QImage DrawingArea(const CDrawView& view)
 {
     const QImage& surface = view.GetSurface();
-    const int r = view.m_rulerWidth;
+    const int r = view.GetRulerWidth();
     return surface.copy(r, r, surface.width() - r - ScrollBarThickness, surface.height() - r - ScrollBarThickness);
 }
 
@@ -517,15 +517,15 @@ TEST_F(StageInput, ATextBoxIsAtLeastTwentyPixelsAndLeavesNoOutline)
     Move(press + QPoint(5, 40));
     EXPECT_FALSE(DrawingArea(*m_view) == before) << "the outline shows";
     Release(press + QPoint(5, 40));
-    EXPECT_EQ(m_view->m_dragX, press.x() + 20) << "5 pixels wide opens 20";
-    EXPECT_EQ(m_view->m_dragY, press.y() + 40);
-    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_EQ(m_view->Gesture().m_dragX, press.x() + 20) << "5 pixels wide opens 20";
+    EXPECT_EQ(m_view->Gesture().m_dragY, press.y() + 40);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
     // The open text's box shows where the outline was; around it the stage
     // is as it was, and inside it no dot of the outline is left.
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
     const QImage shown = DrawingArea(*m_view);
-    const int r = m_view->m_rulerWidth;
-    const QRect box = m_view->m_textEditor->ScreenBox().boundingRect().translated(-r, -r);
+    const int r = m_view->GetRulerWidth();
+    const QRect box = m_view->GetTextEditor()->ScreenBox().boundingRect().translated(-r, -r);
     const QRect around = box.adjusted(-4, -4, 4, 4);
     bool asBefore = true;
     for (int y = 0; y < shown.height(); ++y)
@@ -564,17 +564,17 @@ TEST_F(StageInput, AGuidedElementIsGrabbedInStageUnitsAtAnyZoom)
     ASSERT_EQ(Elements().size(), 1u);
     const CElementInst* element = Elements().front();
     GetCurrentTimeline()->GetCurrentLayer()->m_type = CLayerModel::Guided;
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     PickTool('V');
     // Grabbed 10 units right of and 5 below the element's centre.
     const double cx = element->m_translateX + element->m_transformPointX;
     const double cy = element->m_translateY + element->m_transformPointY;
     Press(Client(cx + 10, cy + 5));
-    ASSERT_EQ(m_view->m_dragState, DragGrab);
+    ASSERT_EQ(m_view->Gesture().m_dragState, DragGrab);
     // The first move starts the move from the press, where it was grabbed.
     Move(Client(cx + 12, cy + 5));
-    EXPECT_EQ(m_view->m_dragState, DragMoving);
+    EXPECT_EQ(m_view->Gesture().m_dragState, DragMoving);
     EXPECT_NEAR(m_view->m_grabOffsetX, 10, 0.5);
     EXPECT_NEAR(m_view->m_grabOffsetY, 5, 0.5);
     Move(Client(cx + 20, cy + 5));
@@ -594,7 +594,7 @@ TEST_F(StageInput, EditsOnAnInBetweenFrameMakeItAKeyframe)
 
     // A move of the in-between copy keeps the first keyframe as it was.
     GetCurrentTimeline()->SetCurrentFrame(3);
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     PickTool('V');
     Drag(Client(165, 170), Client(205, 170));
@@ -633,7 +633,7 @@ TEST_F(StageInput, AGuidedElementSnapsToItsGuideAndTheReleaseStoresIt)
     guide->m_type = CLayerModel::Guide;
     guided->m_type = CLayerModel::Guided;
     guided->m_guideId = guide->m_id;
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
 
     PickTool('V');
@@ -693,7 +693,7 @@ TEST_F(StageInput, AReshapeOfAPackedShapeBendsItsEdgeAndUndoes)
     m_document->ResetHistory();
     m_journal.clear();
     ASSERT_TRUE(part->HasPackedEdges()) << "recording the state walks the edges without unpacking";
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
 
     PickTool('A');
@@ -736,7 +736,7 @@ TEST_F(StageInput, ZoomClicksAndTheHandMoveTheView)
     // 17.5 units at 200 %.
     EXPECT_DOUBLE_EQ(ox, 117.5);
     EXPECT_DOUBLE_EQ(oy, 108.5);
-    EXPECT_FALSE(m_view->m_dragging);
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
     EXPECT_EQ(DrawSteps(), 0);
 }
 

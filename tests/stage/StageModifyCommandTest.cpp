@@ -71,7 +71,7 @@ protected:
     QImage Stage()
     {
         GetCurrentTimeline()->ClearSelection();
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
         return m_view->GetSurface().copy();
     }
@@ -419,7 +419,7 @@ TEST_F(StageModifyCommands, ArrowKeysMoveTheSelectionByOneUnitWhateverTheZoom)
                           Case{50, Qt::Key_Right, 1, 0}, Case{400, Qt::Key_Down, 0, 1}}) {
         m_view->SetZoomPercent(c.zoomPercent);
         Select({Frame()->FindElement(id)});
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
         const CElementInst* element = Frame()->FindElement(id);
         const double x = element->m_translateX, y = element->m_translateY;
@@ -440,7 +440,7 @@ TEST_F(StageModifyCommands, NudgesInOneDirectionUndoAsOneMove)
     // The nudge moves what the stage shows selected.
     auto selectShown = [this, id] {
         Select({Frame()->FindElement(id)});
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
     };
     selectShown();

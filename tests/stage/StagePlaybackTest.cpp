@@ -56,15 +56,15 @@ class StagePlayback : public StageFixture
 protected:
     void Play()
     {
-        m_view->m_timerId = m_view->StartPlayTimer(kNeverMs);
-        m_view->m_playing = true;
+        m_view->StartPlayTimer(kNeverMs);
+        m_view->PaintState().m_playing = true;
     }
     void Tick(int timerId)
     {
         QTimerEvent event(timerId);
         QApplication::sendEvent(m_view.get(), &event);
     }
-    void Tick() { Tick(m_view->m_timerId); }
+    void Tick() { Tick(m_view->GetPlayTimerId()); }
 };
 
 TEST_F(StagePlayback, EachTickShowsTheFrameAtThePlayheadAndMovesItOn)
@@ -79,17 +79,17 @@ TEST_F(StagePlayback, EachTickShowsTheFrameAtThePlayheadAndMovesItOn)
     }
     // Neither flag: the tick at the last frame stops there.
     EXPECT_EQ(GetCurrentTimeline()->GetCurrentFrame(), 3);
-    EXPECT_FALSE(m_view->m_playing);
-    EXPECT_EQ(m_view->m_timerId, 0);
+    EXPECT_FALSE(m_view->PaintState().m_playing);
+    EXPECT_EQ(m_view->GetPlayTimerId(), 0);
 }
 
 TEST_F(StagePlayback, AnotherTimerLeavesThePlayheadAlone)
 {
     SetFrameCount(Scene(0), 3);
     Play();
-    Tick(m_view->m_timerId + 1000);
+    Tick(m_view->GetPlayTimerId() + 1000);
     EXPECT_EQ(GetCurrentTimeline()->GetCurrentFrame(), 1);
-    EXPECT_TRUE(m_view->m_playing);
+    EXPECT_TRUE(m_view->PaintState().m_playing);
 }
 
 // The tick at a scene's last frame, by the movie's two flags.
@@ -118,7 +118,7 @@ TEST_F(StagePlayback, TheLastFrameLoopsGoesToTheNextSceneOrStops)
         m_movie->m_playAllScenes = c.allScenes;
         Play();
         Tick();
-        EXPECT_EQ(m_view->m_playing, c.playing);
+        EXPECT_EQ(m_view->PaintState().m_playing, c.playing);
         EXPECT_EQ(GetCurrentTimeline(), Scene(c.toScene));
         EXPECT_EQ(m_movie->GetEditPathHead(), GetCurrentTimeline()) << "the path starts at the scene shown";
         EXPECT_EQ(GetCurrentTimeline()->GetCurrentFrame(), c.toFrame);
@@ -138,7 +138,7 @@ TEST_F(StagePlayback, ASymbolBeingEditedLoopsOnItsOwnTimeline)
     Tick();
     EXPECT_EQ(GetCurrentTimeline(), symbol);
     EXPECT_EQ(symbol->GetCurrentFrame(), 1);
-    EXPECT_TRUE(m_view->m_playing);
+    EXPECT_TRUE(m_view->PaintState().m_playing);
 }
 
 // Two boxes on the scene's first layer, both selected.
@@ -210,7 +210,7 @@ TEST_F(StageSymbols, DoubleClickOpensTheGroupAndThePathLeadsBack)
     const int symbolId = group->GetFirstRef()->m_id;
     SelectTool(ToolTransform, 0, true, false);
     SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     m_journal.clear();
 

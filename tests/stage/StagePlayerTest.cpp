@@ -127,7 +127,7 @@ TEST_F(StageAgainstPlayer, EveryFillKindMaskAndTextShowTheSameColours)
     view.resize(460, 380);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_fitted; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.PaintState().m_fitted; }, 10000));
     view.Redraw();
     const QImage stage = view.GetSurface().copy(22, 22, 400, 300);
 

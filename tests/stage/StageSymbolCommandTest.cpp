@@ -356,7 +356,7 @@ TEST_F(StageSymbolCommands, TheTipShowsWhatTheMouseRestsOn)
     // Stage (2000, 2000), where the instance stands, shows at client (300, 300).
     SetCurrentViewport(0, 0, 1722, 1722, 1.0, 22);
     GetCurrentTimeline()->ClearSelection();
-    m_view->m_rebuildDisplay = true;
+    m_view->PaintState().m_rebuildDisplay = true;
     m_view->Redraw();
     const CDisplayItem* item = GetCurrentTimeline()->FindDisplayItem(Layer()->m_id, 1, m_instanceId);
     ASSERT_NE(item, nullptr);

@@ -146,7 +146,7 @@ protected:
         Mouse(QEvent::MouseButtonPress, Client(150, 150), Qt::LeftButton);
         Mouse(QEvent::MouseMove, Client(350, 200), Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, Client(350, 200), Qt::LeftButton);
-        ASSERT_NE(m_view->m_textEditor, nullptr);
+        ASSERT_NE(m_view->GetTextEditor(), nullptr);
     }
     void Type(const char* text) { QTest::keyClicks(m_view.get(), text); }
     void Ctrl(Qt::Key key) { QTest::keyClick(m_view.get(), key, Qt::ControlModifier); }
@@ -204,17 +204,17 @@ TEST_F(StageText, TypingTakesOneStatePerCharacterAndCtrlZStaysInTheEdit)
 {
     OpenNewBox();
     Type("abc");
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abc");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "abc");
     EXPECT_EQ(m_view->GetTextStates().GetCount(), 4) << "the empty box and one per character";
 
     Ctrl(Qt::Key_Z);
     Ctrl(Qt::Key_Z);
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "a");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "a");
     Ctrl(Qt::Key_Y);
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "ab");
     // Typing after an undo keeps the redo history.
     Type("x");
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abx");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "abx");
     EXPECT_TRUE(m_view->OnUpdateTextUndo());
     Ctrl(Qt::Key_Z);
     EXPECT_TRUE(m_view->OnUpdateTextRedo());
@@ -228,11 +228,11 @@ TEST_F(StageText, InputMethodTextIsTypedIntoTheEditor)
     QInputMethodEvent event;
     event.setCommitString(QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
     QApplication::sendEvent(m_view.get(), &event);
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), QString::fromUtf8("d\xc3\xa9j\xc3\xa0"));
     EXPECT_EQ(m_view->GetTextStates().GetCount(), 5);
     // The Enter command of the frame ends the paragraph.
     m_view->InsertLineBreak();
-    const CTextGlyph* last = m_view->m_textEditor->GetGlyphs();
+    const CTextGlyph* last = m_view->GetTextEditor()->GetGlyphs();
     while (last->GetNext())
         last = last->GetNext();
     EXPECT_TRUE(last->IsParagraphBreak());
@@ -243,7 +243,7 @@ TEST_F(StageText, ClickOutsideStoresANewTextWithItsStepAndReturnsToTransform)
     OpenNewBox();
     Type("Hi");
     Click(Client(500, 400));
-    EXPECT_EQ(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(m_view->GetTextEditor(), nullptr);
     ASSERT_EQ(Elements().size(), 1u);
     CElementInst* element = Elements().front();
     EXPECT_EQ(element->GetFirstRef()->m_kind, CElementRef::Text);
@@ -251,7 +251,7 @@ TEST_F(StageText, ClickOutsideStoresANewTextWithItsStepAndReturnsToTransform)
     EXPECT_EQ(element->m_translateY, 150);
     EXPECT_EQ(GlyphText(TextOfElement(element)->GetGlyphs().GetHead()), "Hi");
     EXPECT_EQ(Steps(199), 1);
-    EXPECT_EQ(m_view->m_toolType, ToolTransform);
+    EXPECT_EQ(m_view->Gesture().m_toolType, ToolTransform);
     EXPECT_TRUE(m_document->IsModified());
 }
 
@@ -297,7 +297,7 @@ TEST_F(StageText, EveryWayOutOfAnEditRecordsItsStep)
         other->m_translateY = 300;
         other->InvalidateDisplayItem();
         InvalidateCurrentTimeline();
-        m_view->m_rebuildDisplay = true;
+        m_view->PaintState().m_rebuildDisplay = true;
         m_view->Redraw();
         m_document->SetModifiedFlag(false);
         OpenNewBox();
@@ -308,7 +308,7 @@ TEST_F(StageText, EveryWayOutOfAnEditRecordsItsStep)
             SelectTool(ToolTransform, 0, false, false);
             m_view->EditTextAt(InsideText(other).x(), InsideText(other).y());
         }
-        EXPECT_EQ(m_view->m_textEditor, nullptr) << "nothing else opens";
+        EXPECT_EQ(m_view->GetTextEditor(), nullptr) << "nothing else opens";
         EXPECT_EQ(Elements().size(), 2u);
         EXPECT_EQ(Steps(199), 1);
         EXPECT_TRUE(m_document->IsModified());
@@ -338,10 +338,10 @@ TEST_F(StageText, ANewBoxIsTheOneDrawnInAnyDirection)
         Mouse(QEvent::MouseButtonPress, Client(c.from.x(), c.from.y()), Qt::LeftButton);
         Mouse(QEvent::MouseMove, Client(c.to.x(), c.to.y()), Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, Client(c.to.x(), c.to.y()), Qt::LeftButton);
-        ASSERT_NE(m_view->m_textEditor, nullptr);
-        EXPECT_EQ(m_view->m_textEditor->m_translateX, c.x);
-        EXPECT_EQ(m_view->m_textEditor->m_translateY, c.y);
-        EXPECT_EQ(m_view->m_textEditor->m_boxRight - m_view->m_textEditor->m_boxLeft, c.width);
+        ASSERT_NE(m_view->GetTextEditor(), nullptr);
+        EXPECT_EQ(m_view->GetTextEditor()->m_translateX, c.x);
+        EXPECT_EQ(m_view->GetTextEditor()->m_translateY, c.y);
+        EXPECT_EQ(m_view->GetTextEditor()->m_boxRight - m_view->GetTextEditor()->m_boxLeft, c.width);
         m_view->EndTextEditing();
     }
 }
@@ -361,13 +361,13 @@ TEST_F(StageText, ChoosingAToolWhileTypingKeepsThatTool)
     Type("Hi");
     QTest::mouseClick(tools.GetButton(ShapeToolButton), Qt::LeftButton);
 
-    EXPECT_EQ(m_view->m_textEditor, nullptr);
+    EXPECT_EQ(m_view->GetTextEditor(), nullptr);
     EXPECT_EQ(Elements().size(), 1u);
     EXPECT_EQ(Steps(199), 1);
     int type = 0, subKind = 0;
     ASSERT_TRUE(ToolForButton(ShapeToolButton, &type, &subKind));
     EXPECT_EQ(GetWorkspace().m_toolSettings.m_tool, type);
-    EXPECT_EQ(m_view->m_toolType, type);
+    EXPECT_EQ(m_view->Gesture().m_toolType, type);
     EXPECT_TRUE(tools.GetButton(ShapeToolButton)->isChecked());
     EXPECT_FALSE(tools.GetButton(TransformToolButton)->isChecked());
 }
@@ -390,11 +390,11 @@ TEST_F(StageText, ARightClickInsideTheBoxOpensTheTextMenu)
                 on << action->text();
         return on.join(' ');
     };
-    const CTextPos caret = m_view->m_textEditor->GetCaret();
+    const CTextPos caret = m_view->GetTextEditor()->GetCaret();
     QMenu* menu = openMenu(Client(160, 160));
     ASSERT_NE(menu, nullptr);
-    ASSERT_NE(m_view->m_textEditor, nullptr);
-    EXPECT_EQ(m_view->m_textEditor->GetCaret(), caret) << "the caret stays";
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    EXPECT_EQ(m_view->GetTextEditor()->GetCaret(), caret) << "the caret stays";
     EXPECT_EQ(enabled(menu), "Undo Paste Delete");
     menu->close();
     EXPECT_EQ(Steps(), 0);
@@ -409,12 +409,12 @@ TEST_F(StageText, ARightClickInsideTheBoxOpensTheTextMenu)
             action->trigger();
     menu->close();
     EXPECT_EQ(m_clipboard.m_text, "c");
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "ab");
     EXPECT_EQ(m_view->GetTextStates().GetCount(), states + 1);
 
-    const QPoint handle = m_view->m_textEditor->ScreenBox()[2];
+    const QPoint handle = m_view->GetTextEditor()->ScreenBox()[2];
     EXPECT_EQ(openMenu(handle), nullptr) << "nothing opens on the resize handle";
-    EXPECT_NE(m_view->m_textEditor, nullptr);
+    EXPECT_NE(m_view->GetTextEditor(), nullptr);
 }
 
 // Dragging the resize handle outlines the box by exclusive-or without
@@ -424,11 +424,11 @@ TEST_F(StageText, ResizingTheBoxOutlinesItAndRewrapsTheText)
 {
     OpenNewBox();
     Type("abcdefgh");
-    CTextEditor& editor = *m_view->m_textEditor;
+    CTextEditor& editor = *m_view->GetTextEditor();
     ASSERT_EQ(editor.GetLineCount(), 1);
     const QPoint handle = editor.ScreenBox()[2];
     Mouse(QEvent::MouseButtonPress, handle, Qt::LeftButton);
-    ASSERT_EQ(m_view->m_dragState, DragTextBoxResize);
+    ASSERT_EQ(m_view->Gesture().m_dragState, DragTextBoxResize);
     WholePaintWatch paint(m_view.get());
     const QImage before = m_view->GetSurface().copy();
 
@@ -454,7 +454,7 @@ TEST_F(StageText, ResizingTheBoxOutlinesItAndRewrapsTheText)
     paint.seen = false;
     Mouse(QEvent::MouseButtonRelease, Client(150 + 2, 240), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }, 5000)) << "the release repaints the stage";
-    EXPECT_EQ(m_view->m_dragState, DragIdle);
+    EXPECT_EQ(m_view->Gesture().m_dragState, DragIdle);
     const int width = editor.m_boxRight;
     m_view->EndTextEditing();
     ASSERT_EQ(Elements().size(), 1u);
@@ -467,7 +467,7 @@ TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
     CTextField* text = TextOfElement(element);
     SelectTool(ToolTransform, 0, false, false);
     m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
-    ASSERT_NE(m_view->m_textEditor, nullptr);
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
     EXPECT_TRUE(m_view->IsEditingExistingText());
     QTest::keyClick(m_view.get(), Qt::Key_End);
     Type("er");
@@ -475,7 +475,7 @@ TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
     // Undo back past the opening state is refused; the edit is whole again.
     for (int i = 0; i < 5; ++i)
         Ctrl(Qt::Key_Z);
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "old");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "old");
     Ctrl(Qt::Key_Y);
     Ctrl(Qt::Key_Y);
     EXPECT_TRUE(m_view->EndTextEditing());
@@ -498,7 +498,7 @@ TEST_F(StageText, StoredDynamicAndHtmlTextsTakeTheirOptionsFromThePanel)
         m_panel = FixedPanel();
         m_panel.m_settings = first;
         OpenNewBox();
-        CTextEditor& editor = *m_view->m_textEditor;
+        CTextEditor& editor = *m_view->GetTextEditor();
         editor.SetTextType(type);
         editor.m_variableName = "own";
         const CTextOptions own{editor.m_selectable, editor.m_showBorder, editor.m_editable, editor.m_style, 0, "own"};
@@ -524,7 +524,7 @@ TEST_F(StageText, WithoutAPanelADynamicTextKeepsTheEditorsOptions)
 {
     SetTextPanelBridge(nullptr);
     OpenNewBox();
-    CTextEditor& editor = *m_view->m_textEditor;
+    CTextEditor& editor = *m_view->GetTextEditor();
     editor.SetTextType(CTextField::Dynamic);
     editor.SetSelectable(1);
     editor.SetShowBorder(1);
@@ -584,7 +584,7 @@ TEST_F(StageText, AnEmptyTextShowsItsSettingsOnlyWhenDynamic)
         m_panel.m_settings = CTextOptions{1, 0, 1, CTextField::Multiline, 8, "score"};
         if (c.dynamic) {
             OpenNewBox();
-            m_view->m_textEditor->SetTextType(CTextField::Dynamic);
+            m_view->GetTextEditor()->SetTextType(CTextField::Dynamic);
         } else {
             CElementInst* element = PlaceText("ab");
             SelectTool(ToolTransform, 0, false, false);
@@ -619,14 +619,14 @@ TEST_F(StageText, CutAndPasteTakeStates)
     QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
     m_view->OnTextCut();
     EXPECT_EQ(m_clipboard.m_text, "c");
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "ab");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "ab");
     // A cut leaves the caret at the start of the text.
     QTest::keyClick(m_view.get(), Qt::Key_End);
     m_view->OnTextPaste();
     m_view->OnTextPaste();
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abcc");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "abcc");
     m_view->OnTextUndo();
-    EXPECT_EQ(GlyphText(m_view->m_textEditor->GetGlyphs()), "abc");
+    EXPECT_EQ(GlyphText(m_view->GetTextEditor()->GetGlyphs()), "abc");
 }
 
 TEST_F(StageText, TheCaretBlinksOnItsTimer)
@@ -637,9 +637,9 @@ TEST_F(StageText, TheCaretBlinksOnItsTimer)
     EXPECT_EQ(timer.interval(), 330);
     QSignalSpy ticks(&timer, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(5000));
-    EXPECT_TRUE(m_view->m_textEditor->IsCaretShown());
+    EXPECT_TRUE(m_view->GetTextEditor()->IsCaretShown());
     ASSERT_TRUE(ticks.wait(5000));
-    EXPECT_FALSE(m_view->m_textEditor->IsCaretShown());
+    EXPECT_FALSE(m_view->GetTextEditor()->IsCaretShown());
     Type("a");
     EXPECT_EQ(timer.interval(), 400);
     m_view->EndTextEditing();
@@ -711,7 +711,7 @@ TEST_F(StageText, TypedCharactersTakeTheMoviesEmbeddedGlyphsWhereItHasThem)
 
     OpenNewBox();
     Type("od");
-    const CTextGlyph* edited = m_view->m_textEditor->GetGlyphs();
+    const CTextGlyph* edited = m_view->GetTextEditor()->GetGlyphs();
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->m_advance, edited->m_size * 3000 / 1024 + 1);
     ASSERT_TRUE(m_view->EndTextEditing());

@@ -128,7 +128,7 @@ protected:
         Mouse(QEvent::MouseButtonPress, box.left(), box.top(), Qt::LeftButton);
         Mouse(QEvent::MouseMove, box.right(), box.bottom(), Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, box.right(), box.bottom(), Qt::LeftButton);
-        ASSERT_NE(m_stage->m_textEditor, nullptr);
+        ASSERT_NE(m_stage->GetTextEditor(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
     // A press outside the box with the text tool ends the edit.
@@ -136,7 +136,7 @@ protected:
     {
         Mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton);
-        ASSERT_EQ(m_stage->m_textEditor, nullptr);
+        ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
     }
     CUntitledDoc* Document() const { return static_cast<CUntitledDoc*>(m_movieFrame->GetActiveDocument()); }
     // The movie saved, opened again as another document, and exported.
@@ -350,7 +350,7 @@ TEST_F(TextEndToEnd, AWordMadeBiggerPlaysTaller)
     // focus and records the edit's state.
     CTextAttributes wanted = m_panel.m_shown;
     wanted.fontSize = 80;
-    ApplyChangedTextAttributes(*m_stage->m_textEditor, m_panel.m_shown, wanted);
+    ApplyChangedTextAttributes(*m_stage->GetTextEditor(), m_panel.m_shown, wanted);
     m_stage->TakeFocus();
     m_stage->PushTextState();
     CommitBy(390, 250);
@@ -391,7 +391,7 @@ TEST_F(TextEndToEnd, ADynamicTextsVariableIsReadByAFrameScript)
     TypeNewText(QRect(QPoint(20, 20), QPoint(300, 100)), "HELLO");
     // The panel's type combo, and the variable name typed in the panel,
     // which the text takes when it is stored.
-    m_stage->m_textEditor->SetTextType(CTextField::Dynamic);
+    m_stage->GetTextEditor()->SetTextType(CTextField::Dynamic);
     m_panel.m_options.variableName = "greeting";
     CommitBy(350, 250);
     const QRect area(10, 10, 330, 150);

@@ -121,11 +121,11 @@ TEST_F(TextFirstUse, ClickedTextShowsAsTypedInTheSubstitutedFaceAndNoQuestionInt
 
     Key('T');
     Click(100, 100);
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
     const int before = InkIn(QRect(95, 95, 300, 40));
     QTest::keyClicks(QApplication::focusWidget(), "Hello world");
     EXPECT_GT(InkIn(QRect(95, 95, 300, 40)), before + 40) << "the text shows while it is typed";
-    CTextEditor* editor = m_stage->m_textEditor;
+    CTextEditor* editor = m_stage->GetTextEditor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetLineCount(), 1) << "a click gives a text as wide as what is typed";
     QStringList faces;
@@ -142,12 +142,12 @@ TEST_F(TextFirstUse, ClickedTextShowsAsTypedInTheSubstitutedFaceAndNoQuestionInt
 
     // Clicked away: stored; the next text is typed straight on.
     Click(300, 250);
-    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
     Key('T');
     Click(100, 200);
     QTest::keyClicks(QApplication::focusWidget(), "Again");
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
-    EXPECT_EQ(GlyphText(m_stage->m_textEditor->GetGlyphs()), QStringLiteral("Again"));
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
+    EXPECT_EQ(GlyphText(m_stage->GetTextEditor()->GetGlyphs()), QStringLiteral("Again"));
     m_stage->EndTextEditing();
     QCoreApplication::processEvents();
     EXPECT_TRUE(interruptions.isEmpty()) << interruptions.join(", ").toStdString();
@@ -162,13 +162,13 @@ TEST_F(TextFirstUse, AClickedTextGrowsWhenEditedAgainUntilItsBoxIsResized)
     Click(100, 100);
     QTest::keyClicks(QApplication::focusWidget(), "Hello");
     Click(300, 250);
-    ASSERT_EQ(m_stage->m_textEditor, nullptr);
+    ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
     // Opened where a glyph of it is hit.
-    for (int dx = 0; dx < 40 && !m_stage->m_textEditor; ++dx)
-        for (int dy = 0; dy < 20 && !m_stage->m_textEditor; ++dy)
+    for (int dx = 0; dx < 40 && !m_stage->GetTextEditor(); ++dx)
+        for (int dy = 0; dy < 20 && !m_stage->GetTextEditor(); ++dy)
             m_stage->EditTextAt(Client(100 + dx, 100 + dy).x(), Client(100 + dx, 100 + dy).y());
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
-    CTextEditor* editor = m_stage->m_textEditor;
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
+    CTextEditor* editor = m_stage->GetTextEditor();
     const int width = editor->m_boxRight - editor->m_boxLeft;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), " world");
@@ -188,9 +188,9 @@ TEST_F(TextFirstUse, DraggedBoxKeepsItsWidth)
 {
     Key('T');
     Drag(100, 100, 160, 130);
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "Hello world");
-    CTextEditor* editor = m_stage->m_textEditor;
+    CTextEditor* editor = m_stage->GetTextEditor();
     EXPECT_EQ(editor->m_boxRight - editor->m_boxLeft, 60);
     EXPECT_GT(editor->GetLineCount(), 1);
     EXPECT_GT(InkIn(QRect(95, 95, 70, 80)), 40);
@@ -210,7 +210,7 @@ TEST_F(TextFirstUse, UndoWhileTypingTakesBackTheText)
     ASSERT_TRUE(UndoEnabled());
     EXPECT_EQ(m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text(), QStringLiteral("&Undo New Text"));
     ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
-    EXPECT_EQ(m_stage->m_textEditor, nullptr);
+    EXPECT_EQ(m_stage->GetTextEditor(), nullptr);
     QStringList texts;
     const CFrameModel* frame = Document()->GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
     for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
@@ -227,12 +227,12 @@ TEST_F(TextFirstUse, ClickNearTheBottomScrollsAndShowsTheText)
     Mouse(QEvent::MouseMove, at, Qt::NoButton);
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
-    ASSERT_NE(m_stage->m_textEditor, nullptr);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
     const QPoint origin = Client(0, 0);
     QTest::keyClicks(QApplication::focusWidget(), "Hello");
     ASSERT_NE(Client(0, 0), origin) << "the view scrolled";
     const QImage shown = m_stage->GetSurface().copy();
-    const QPolygon box = m_stage->m_textEditor->ScreenBox();
+    const QPolygon box = m_stage->GetTextEditor()->ScreenBox();
     int ink = 0;
     for (int y = box.boundingRect().top(); y <= box.boundingRect().bottom(); ++y)
         for (int x = box.boundingRect().left(); x <= box.boundingRect().right(); ++x)
@@ -240,8 +240,8 @@ TEST_F(TextFirstUse, ClickNearTheBottomScrollsAndShowsTheText)
                 ++ink;
     EXPECT_GT(ink, 40) << "the text shows in its box";
     // What is shown is the scrolled view, as a whole new paint draws it.
-    m_stage->m_rebuildDisplay = true;
-    m_stage->m_backgroundMode = 3;
+    m_stage->PaintState().m_rebuildDisplay = true;
+    m_stage->PaintState().m_backgroundMode = 3;
     m_stage->Redraw();
     EXPECT_EQ(m_stage->GetSurface(), shown);
 }

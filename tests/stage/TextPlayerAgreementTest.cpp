@@ -192,7 +192,7 @@ protected:
         view.resize(m_movie->m_stageWidth + 2 * kRuler + 20, m_movie->m_stageHeight + 2 * kRuler + 20);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_fitted; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.PaintState().m_fitted; }, 10000));
         view.Redraw();
         return view.GetSurface().copy(kRuler, kRuler, m_movie->m_stageWidth, m_movie->m_stageHeight);
     }

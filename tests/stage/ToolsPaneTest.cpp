@@ -164,17 +164,17 @@ TEST_F(ToolsPane, LockKeepsTheToolInWorkspaceMovieAndStage)
     EXPECT_TRUE(m_pane.GetButton(LockToolButton)->isChecked());
     EXPECT_TRUE(Settings().m_keepTool);
     EXPECT_TRUE(MovieSettings().m_keepTool);
-    EXPECT_TRUE(m_stage.m_keepTool);
+    EXPECT_TRUE(m_stage.IsToolKept());
     // The key (a press of the button) releases it; choosing tools leaves it.
     m_pane.PressButton(LockToolButton);
     EXPECT_FALSE(m_pane.GetButton(LockToolButton)->isChecked());
     EXPECT_FALSE(Settings().m_keepTool);
     EXPECT_FALSE(MovieSettings().m_keepTool);
-    EXPECT_FALSE(m_stage.m_keepTool);
+    EXPECT_FALSE(m_stage.IsToolKept());
     m_pane.ToggleKeepTool();
     Click(1090);
     EXPECT_TRUE(m_pane.GetButton(LockToolButton)->isChecked());
-    EXPECT_TRUE(m_stage.m_keepTool);
+    EXPECT_TRUE(m_stage.IsToolKept());
 }
 
 TEST_F(ToolsPane, DrawAsModeReachesMovieAndStage)
@@ -182,12 +182,12 @@ TEST_F(ToolsPane, DrawAsModeReachesMovieAndStage)
     Click(1092);
     Click(CGraphicsToolDlg::kDrawAsGraphicButton);
     EXPECT_EQ(MovieSettings().m_shapeDrawingMode, 1);
-    EXPECT_EQ(m_stage.m_drawMode, 1);
+    EXPECT_EQ(m_stage.GetDrawMode(), 1);
     EXPECT_TRUE(m_pane.GetButton(CGraphicsToolDlg::kDrawAsGraphicButton)->isChecked());
     EXPECT_FALSE(m_pane.GetButton(CGraphicsToolDlg::kDrawAsShapeButton)->isChecked());
     Click(CGraphicsToolDlg::kDrawAsShapeButton);
     EXPECT_EQ(MovieSettings().m_shapeDrawingMode, 0);
-    EXPECT_EQ(m_stage.m_drawMode, 0);
+    EXPECT_EQ(m_stage.GetDrawMode(), 0);
 
     // Showing the options again reads the movie's mode.
     m_document->GetMovie()->m_toolSettings.m_shapeDrawingMode = 1;

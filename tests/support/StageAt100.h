@@ -14,7 +14,7 @@
 // sets the view; false when it never did or no movie is current.
 inline bool PlaceStageAt100(CDrawView* stage, int minWidth)
 {
-    if (!QTest::qWaitFor([&] { return stage->m_fitted && stage->width() > minWidth; }, 10000))
+    if (!QTest::qWaitFor([&] { return stage->PaintState().m_fitted && stage->width() > minWidth; }, 10000))
         return false;
     double sx, sy, ox, oy, zoom;
     int ruler;
@@ -23,8 +23,8 @@ inline bool PlaceStageAt100(CDrawView* stage, int minWidth)
     SetCurrentViewport(sx, sy, sx - 10, sy - 10, 1.0, ruler);
     // The fit drew the stage already: the new view is drawn whole, as the
     // program's own callers of SetCurrentViewport ask.
-    stage->m_rebuildDisplay = true;
-    stage->m_backgroundMode = 3;
+    stage->PaintState().m_rebuildDisplay = true;
+    stage->PaintState().m_backgroundMode = 3;
     stage->Redraw();
     return true;
 }

@@ -61,7 +61,7 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     m_grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
     Click(1, 2);
-    m_stage.m_playing = true;
+    m_stage.PaintState().m_playing = true;
     SetCurrentFrame(3);
     m_grid->ScrollToCurrentFrame();
     QApplication::processEvents();
@@ -95,7 +95,7 @@ TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
     const QImage scrolled = m_grid->GetPicture().copy();
     m_grid->Refresh();
     EXPECT_EQ(scrolled, m_grid->GetPicture()) << "the picture was painted again";
-    m_stage.m_playing = false;
+    m_stage.PaintState().m_playing = false;
 }
 
 TEST_F(FrameGridPlayback, ThePlayLineStaysInViewWhenALoopWrapsToTheFirstFrame)
@@ -103,7 +103,7 @@ TEST_F(FrameGridPlayback, ThePlayLineStaysInViewWhenALoopWrapsToTheFirstFrame)
     BuildLayer(*Row(1), "K.........");
     m_grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get()));
-    m_stage.m_playing = true;
+    m_stage.PaintState().m_playing = true;
     SetCurrentFrame(200);
     m_grid->ScrollToCurrentFrame();
     ASSERT_EQ(Layout().m_firstVisibleFrame, 200);
@@ -113,7 +113,7 @@ TEST_F(FrameGridPlayback, ThePlayLineStaysInViewWhenALoopWrapsToTheFirstFrame)
     const QImage image = m_grid->grab().toImage();
     EXPECT_EQ(image.pixelColor(X(1) + 8 / 2 - 1, 150).red(), 255 - TimelineColors::BelowRows.red())
         << "the play line at frame 1";
-    m_stage.m_playing = false;
+    m_stage.PaintState().m_playing = false;
 }
 
 TEST_F(FrameGridPlayback, AScrolledPictureEqualsAFullPaintPixelForPixel)
