@@ -321,10 +321,13 @@ void CPropertiesPane::SetupSoundMode()
 
 void CPropertiesPane::ShowSoundInfo(const CSoundObject& sound)
 {
-    m_info[Rate]->setText(QStringLiteral("%1 Hz").arg(sound.m_sampleRate));
-    m_info[Channels]->setText(QString::number(sound.m_stereoFlag ? 2 : 1));
-    m_info[BitRate]->setText(sound.m_bitRate / 1000 ? QStringLiteral("%1 Kbps").arg(sound.m_bitRate / 1000)
-                                                    : QStringLiteral(" --"));
+    // The imported file's own format where it is known; the export settings
+    // say what the movie gets.
+    const bool source = sound.m_sourceRate > 0;
+    const int bitRate = source ? sound.m_sourceBitRate : sound.m_bitRate;
+    m_info[Rate]->setText(QStringLiteral("%1 Hz").arg(source ? sound.m_sourceRate : sound.m_sampleRate));
+    m_info[Channels]->setText(QString::number(source ? sound.m_sourceChannels : sound.m_stereoFlag ? 2 : 1));
+    m_info[BitRate]->setText(bitRate / 1000 ? QStringLiteral("%1 Kbps").arg(bitRate / 1000) : QStringLiteral(" --"));
     const double seconds = sound.m_sampleRate > 0 ? double(sound.m_sampleCount) / sound.m_sampleRate : 0.0;
     m_info[Duration]->setText(QStringLiteral("%1 s").arg(seconds, 0, 'f', 1));
 }

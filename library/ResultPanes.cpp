@@ -95,13 +95,37 @@ CViewInstancesPane::CViewInstancesPane(const CItemRefList* instances, CMovieMode
         std::unique_ptr<QMenu> menu(CreateReplaceMenu());
         menu->exec(GetList()->viewport()->mapToGlobal(point));
     });
+    if (const CElementInst* first = m_instances->IsEmpty() ? nullptr : m_instances->begin()->GetElement()) {
+        if (const CElementRef* shown = first->GetFirstRef()) {
+            m_symbolKind = shown->m_kind;
+            m_symbolId = shown->m_id;
+        }
+    }
     FillList();
 }
 
+CViewInstancesPane::~CViewInstancesPane() = default;
+
 void CViewInstancesPane::FillList()
 {
+    GetList()->clear();
     for (const CItemRef& ref : *m_instances)
         AddRow(PlaceTexts(ref) << QString::number(ref.GetElementId()));
+}
+
+void CViewInstancesPane::Replace(const CItemRefList& chosen)
+{
+    if (!CReplaceSymbolPane(m_movie, &chosen, this).RunModal() || !m_symbolKind)
+        return;
+    // The replaced instances show another symbol now.
+    std::vector<CItemRef> uses;
+    m_movie->CollectSymbolInstances(m_symbolKind, m_symbolId, uses);
+    auto collected = std::make_unique<CItemRefList>();
+    for (const CItemRef& use : uses)
+        collected->AddTail(use);
+    m_collected = std::move(collected);
+    m_instances = m_collected.get();
+    FillList();
 }
 
 QMenu* CViewInstancesPane::CreateReplaceMenu()
@@ -121,15 +145,14 @@ void CViewInstancesPane::OnReplaceSelected()
         if (GetList()->topLevelItem(row)->isSelected())
             if (const CItemRef* ref = RefAt(*m_instances, row))
                 chosen.AddTail(*ref);
-    if (chosen.IsEmpty())
-        return;
-    CReplaceSymbolPane(m_movie, &chosen, this).RunModal();
+    if (!chosen.IsEmpty())
+        Replace(chosen);
 }
 
 void CViewInstancesPane::OnReplaceAll()
 {
     if (!m_instances->IsEmpty())
-        CReplaceSymbolPane(m_movie, m_instances, this).RunModal();
+        Replace(*m_instances);
 }
 
 void CViewInstancesPane::OnClick(int row)

@@ -4,12 +4,14 @@
 // (CViewInstancesPane, which can replace their symbol), the keyframes whose
 // sound is a sound (CViewFramesPane) and the graphic symbols filled with a
 // bitmap (CViewGraphicsPane). A click on a row leads to its place; the
-// dialog stays open.
+// dialog stays open. After a Replace the instances dialog lists the
+// symbol's instances as they are then.
 
 #include "platform/Types.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class CItemRefList;
@@ -44,8 +46,10 @@ public:
     static constexpr UINT ID_REPLACE_SELECTED = 33133;
     static constexpr UINT ID_REPLACE_ALL = 33134;
 
-    // The list and the movie outlive the dialog.
+    // The list and the movie outlive the dialog. The symbol whose instances
+    // are listed is the one the first instance shows.
     CViewInstancesPane(const CItemRefList* instances, CMovieModel* movie, QWidget* parent);
+    ~CViewInstancesPane() override;
 
     // Menu 345: Replace Symbol of the selected or of all instances, each
     // enabled when it has instances to replace.
@@ -59,10 +63,18 @@ protected:
 
 private:
     void FillList();
+    // Runs Replace Symbol on the instances; after a Replace the list holds
+    // the symbol's instances anew.
+    void Replace(const CItemRefList& chosen);
 
+    // The given list until a Replace, then m_collected.
     const CItemRefList* m_instances;
+    std::unique_ptr<CItemRefList> m_collected;
     CMovieModel* m_movie;
     QPushButton* m_replace;
+    // The reference kind and id of the symbol listed; 0 when unknown.
+    int m_symbolKind = 0;
+    int m_symbolId = 0;
 };
 
 class CViewFramesPane : public CResultPane

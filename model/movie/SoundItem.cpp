@@ -118,6 +118,8 @@ void CSoundItem::Serialize(CArchive& ar, int version)
     const SoundSettings format = m_outputFormat ? *m_outputFormat : SoundSettings();
     ar << int32_t(format.m_sampleRate) << int32_t(format.m_kbps) << int32_t(format.m_channels);
     ar << int32_t(sound.m_sampleRate) << int32_t(sound.m_bitRate);
+    if (version >= 8)
+        ar << int32_t(sound.m_sourceRate) << int32_t(sound.m_sourceChannels) << int32_t(sound.m_sourceBitRate);
 }
 
 void CSoundItem::ReadSound(CArchive& ar, int version)
@@ -157,6 +159,13 @@ void CSoundItem::ReadSound(CArchive& ar, int version)
         ar >> sampleRate >> bitRate;
         sound->m_sampleRate = sampleRate;
         sound->m_bitRate = bitRate;
+    }
+    if (version >= 8) {
+        int32_t sourceRate, sourceChannels, sourceBitRate;
+        ar >> sourceRate >> sourceChannels >> sourceBitRate;
+        sound->m_sourceRate = sourceRate;
+        sound->m_sourceChannels = sourceChannels;
+        sound->m_sourceBitRate = sourceBitRate;
     }
     m_object = std::move(sound);
     m_outputFormat = std::make_unique<SoundSettings>(format);

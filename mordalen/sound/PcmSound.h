@@ -11,6 +11,9 @@ struct PcmSound
 {
     int m_sampleRate = 0;
     int m_channels = 0;
+    // The bits of a sample in the file the sound was read from (8 or 16 for
+    // a WAVE); 0 for a decoded sound.
+    int m_sourceBits = 0;
     std::vector<int16_t> m_samples;
 
     size_t GetFrameCount() const { return m_channels > 0 ? m_samples.size() / static_cast<size_t>(m_channels) : 0; }

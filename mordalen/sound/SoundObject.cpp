@@ -119,13 +119,24 @@ int CSoundObject::Import(const char* path, const SoundSettings& settings)
         t_importError = "The file holds neither WAVE nor MP3 sound.";
         return 0;
     }
-    if (!wav && TakeMp3Frames(bytes, pcm))
-        return 1;
-    bytes = {};
-    const int encoded = EncodeFrom(pcm, settings, ProgressOf(m_work, wav ? 0.0 : 0.4, 1.0));
-    if (encoded != 1)
-        t_importError = "The sound cannot be encoded as MP3.";
-    return encoded;
+    // What the file holds, kept whether its frames are taken or encoded.
+    int32_t sourceBitRate = pcm.m_sampleRate * pcm.m_sourceBits * pcm.m_channels;
+    if (!wav) {
+        size_t offset = 0;
+        Mp3FrameHeader first;
+        sourceBitRate = FindFirstMp3Frame(bytes.data(), bytes.size(), offset, first) ? first.m_bitRate : 0;
+    }
+    if (wav || !TakeMp3Frames(bytes, pcm)) {
+        bytes = {};
+        if (EncodeFrom(pcm, settings, ProgressOf(m_work, wav ? 0.0 : 0.4, 1.0)) != 1) {
+            t_importError = "The sound cannot be encoded as MP3.";
+            return 0;
+        }
+    }
+    m_sourceRate = pcm.m_sampleRate;
+    m_sourceChannels = pcm.m_channels;
+    m_sourceBitRate = sourceBitRate;
+    return 1;
 }
 
 bool CSoundObject::TakeMp3Frames(const std::vector<uint8_t>& file, const PcmSound& decoded)
@@ -257,6 +268,9 @@ BOOL CSoundObject::CopySound(const CSoundObject& other)
     m_reserved = other.m_reserved;
     m_sampleRate = other.m_sampleRate;
     m_bitRate = other.m_bitRate;
+    m_sourceRate = other.m_sourceRate;
+    m_sourceChannels = other.m_sourceChannels;
+    m_sourceBitRate = other.m_sourceBitRate;
     return TRUE;
 }
 

@@ -101,6 +101,14 @@ public:
     // The sound's sample rate in Hz and MP3 bit rate in bits per second.
     int32_t m_sampleRate = 0;
     int32_t m_bitRate = 0;
+    // The format of the file the sound was imported from, which the encoded
+    // sound need not have (a WAVE is encoded with the export settings): its
+    // sample rate in Hz, channels and bit rate in bits per second (a WAVE's
+    // rate x sample bits x channels). 0 when unknown, as for a sound read
+    // from an SWF or an older project.
+    int32_t m_sourceRate = 0;
+    int32_t m_sourceChannels = 0;
+    int32_t m_sourceBitRate = 0;
 };
 
 // Why the last ImportFile on this thread failed; empty after a success.

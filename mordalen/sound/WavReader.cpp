@@ -72,6 +72,7 @@ bool ReadWavData(const uint8_t* data, size_t size, PcmSound& sound)
             const size_t frames = bytes / format.blockAlign;
             sound.m_sampleRate = static_cast<int>(format.sampleRate);
             sound.m_channels = format.channels;
+            sound.m_sourceBits = format.bitsPerSample;
             sound.m_samples.clear();
             AppendPcmSamples(data + bodyStart, frames, format.channels, format.bitsPerSample, sound.m_samples);
             return !sound.m_samples.empty();

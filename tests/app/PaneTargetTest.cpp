@@ -8,10 +8,17 @@
 #include "../model/ShapeBuilder.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/MovieCommandIds.h"
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
+#include "editing/SymbolCommands.h"
 #include "editing/ToolCommands.h"
 #include "frame/UntitledFrame.h"
+#include "library/LibraryPane.h"
+#include "library/NewSymbolDlg.h"
+#include "library/ResultPanes.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
@@ -23,6 +30,7 @@
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineModel.h"
 #include "panels/ColorPalatteDLG.h"
+#include "panels/ElementPanel.h"
 #include "panels/FramePanel.h"
 #include "panels/MoviePanel.h"
 #include "panels/NumberEdit.h"
@@ -31,6 +39,7 @@
 #include "script/ASEdit.h"
 #include "script/ActionPanel.h"
 #include "stage/DrawView.h"
+#include "swf/ui/ShockwaveFlash.h"
 #include "timeline/LayerView.h"
 #include "timeline/MoviesBar.h"
 #include "timeline/TimeLineView.h"
@@ -39,8 +48,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -133,6 +145,15 @@ protected:
         return dynamic_cast<CProperties2*>(GetEditingPanes().frameProperties);
     }
     static int PropertiesMode() { return GetMainFrame()->GetPropertiesMode(); }
+    static CProperties1* ElementPanel() { return dynamic_cast<CProperties1*>(GetEditingPanes().selectionProperties); }
+    // An empty movie clip symbol in the library; its library id.
+    static int NewClipSymbol(const char* name)
+    {
+        const CTimelineModel* timeline = GetCurrentMovie()->NewTimeline(CTimelineModel::MovieClip, name);
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::MovieClip, timeline->m_id, 0, 0);
+        entry->m_itemName = name;
+        return AddSymbolToMovie(std::move(entry));
+    }
 };
 
 // ---- The Actions pane by road ----
@@ -401,6 +422,73 @@ TEST_F(PaneTargets, TheMoviePanelShowsAnSwfOpenedBesideAProject)
     EXPECT_EQ(shown(CProperties::kEditHeight), 100);
     EXPECT_EQ(CString::FromQString(GetActiveMovieFrame()->GetMoviesBarWindow()->GetSceneNameLabel()->text()),
               GetCurrentMovie()->GetEditPathHead()->m_name);
+}
+
+// ---- The Properties pane by road ----
+
+TEST_F(PaneTargets, ANewSymbolBeingEditedShowsNoneOfTheInstanceSelectedBefore)
+{
+    ASSERT_NE(NewMovie(), nullptr);
+    const int ball = NewClipSymbol("Ball");
+    ShowBuiltMovie();
+    // Dropped from the library: the instance is selected and shown.
+    ASSERT_TRUE(PlaceLibraryItemOnStage(ball, CElementRef::MovieClip, 50, 50));
+    ASSERT_EQ(PropertiesMode(), PropertiesElement);
+    ASSERT_NE(ElementPanel(), nullptr);
+    ASSERT_TRUE(ElementPanel()->GetNameEdit()->isEnabled());
+
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto* dialog = dynamic_cast<CNewSymbol*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetNameEdit()->setText(QStringLiteral("Star"));
+        answered = true;
+        dialog->OnOK();
+    });
+    ASSERT_TRUE(Run(ID_MOVIE_NEW_SYMBOL));
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(Scene()->m_name, "Star");
+    // The new symbol's timeline holds nothing: the pane shows the movie.
+    EXPECT_EQ(PropertiesMode(), PropertiesMovie);
+}
+
+TEST_F(PaneTargets, AnInstanceChosenInViewInstancesShowsAsAnInstanceOfItsKind)
+{
+    // The library's preview starts no web engine.
+    CShockwaveflash::SetPlayerFolder(CString(m_folder.c_str()) + "/NoPlayer");
+    ASSERT_NE(NewMovie(), nullptr);
+    const int ball = NewClipSymbol("Ball");
+    std::unique_ptr<CElementInst> placed = NewSymbolInstance(
+        CElementRef::MovieClip, GetCurrentMovie()->FindLibrarySymbol(ball)->GetFirstRef()->m_id, 60, 40);
+    placed->m_itemName = "Ball";
+    placed->m_instanceName = "ball";
+    const int instance = Layer(0)->GetFrame(1)->AddElement(std::move(placed))->m_elementId;
+    ShowBuiltMovie();
+    RefreshLibraryPane();
+    ASSERT_EQ(PropertiesMode(), PropertiesMovie);
+
+    auto* library = static_cast<CLibrary*>(m_frame->GetPaneWindow(IDP_LIBRARY));
+    ASSERT_TRUE(library->SelectItem(CElementRef::MovieClip, ball));
+    bool clicked = false;
+    QTimer::singleShot(0, [&clicked] {
+        auto* pane = dynamic_cast<CViewInstancesPane*>(QApplication::activeModalWidget());
+        ASSERT_NE(pane, nullptr);
+        QTreeWidget* list = pane->GetList();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        clicked = true;
+        pane->accept();
+    });
+    library->OnCmdMsg(ID_LIBRARY_VIEW_INSTANCES, nullptr);
+    CShockwaveflash::SetPlayerFolder(CString());
+    ASSERT_TRUE(clicked);
+
+    ASSERT_EQ(Scene()->GetSelection().GetHead()->m_elementId, instance);
+    EXPECT_EQ(PropertiesMode(), PropertiesElement);
+    ASSERT_NE(ElementPanel(), nullptr);
+    EXPECT_EQ(ElementPanel()->GetKindText(), QStringLiteral("Movie Clip"));
+    EXPECT_TRUE(ElementPanel()->GetNameEdit()->isEnabled());
+    EXPECT_EQ(ElementPanel()->GetNameEdit()->text(), QStringLiteral("ball"));
 }
 
 } // namespace

@@ -246,6 +246,39 @@ TEST_F(LibraryProperties, AnMp3ShowsItsOwnFormatAndExportsItsOwnBytes)
     EXPECT_EQ(exported, encoded.m_frames);
 }
 
+// The Library's Import encodes a WAVE with the new item's export settings
+// (44100 Hz, 96 kbit/s, stereo): the dialog tells the file's own format, and
+// the export settings stay what they were.
+TEST_F(LibraryProperties, AWaveShowsItsOwnFormatBesideItsExportSettings)
+{
+    const std::string wav = WriteTestFile("voice.wav", MakeWav(Tone{}));
+    ASSERT_TRUE(m_library.ImportFiles({wav.c_str()}, false));
+    const CSoundItem* sound = GetCurrentMovie()->GetSounds().GetHead();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->GetInstance()->m_sampleRate, 44100) << "encoded with the export settings";
+    Tone eightBits;
+    eightBits.sampleRate = 11025;
+    eightBits.channels = 2;
+    eightBits.bitsPerSample = 8;
+    const std::string other = WriteTestFile("eight.wav", MakeWav(eightBits));
+    WithDialog(CElementRef::Sound, sound->m_id, [&](CPropertiesPane& pane) {
+        EXPECT_EQ(pane.GetInfo(2055), "22050 Hz");
+        EXPECT_EQ(pane.GetInfo(2056), "1");
+        EXPECT_EQ(pane.GetInfo(2059), "352 Kbps") << "22050 samples of 16 bits a second";
+        EXPECT_TRUE(pane.GetRadio(2014)->isChecked());
+        // Update tells the other file's format.
+        pane.GetPathEdit()->setText(QString::fromStdString(other));
+        pane.OnUpdate();
+        EXPECT_EQ(pane.GetInfo(2055), "11025 Hz");
+        EXPECT_EQ(pane.GetInfo(2056), "2");
+        EXPECT_EQ(pane.GetInfo(2059), "176 Kbps");
+    });
+    EXPECT_EQ(sound->m_compression, CSoundItem::MovieSettings);
+    EXPECT_EQ(sound->GetFormat()->m_sampleRate, 44100);
+    EXPECT_EQ(sound->GetFormat()->m_kbps, 96);
+    EXPECT_EQ(sound->GetFormat()->m_channels, 2);
+}
+
 TEST_F(LibraryProperties, ASoundShowsWhatItIsAndItsRatesFollowTheSampleRate)
 {
     const std::string wav = WriteTestFile("tone.wav", MakeWav(Tone{}));

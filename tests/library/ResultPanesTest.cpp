@@ -66,6 +66,17 @@ protected:
         m_library.OnCmdMsg(command, nullptr);
         EXPECT_TRUE(ran);
     }
+    // The Replace Symbol dialog, once it opens, replaces with its first
+    // symbol.
+    static void ReplaceWithFirstSymbolWhenAsked()
+    {
+        QTimer::singleShot(0, [] {
+            auto* replace = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
+            ASSERT_NE(replace, nullptr);
+            replace->GetList()->setCurrentRow(0);
+            replace->OnOK();
+        });
+    }
     static void ClickRow(QTreeWidget* list, int row)
     {
         const QRect rect = list->visualItemRect(list->topLevelItem(row));
@@ -126,7 +137,7 @@ TEST_F(LibraryUses, ASoundInTwoScenesListsItsKeyframesAndAClickGoesThere)
     EXPECT_EQ(boxes.Texts()[0], "Didn't find any frame referencing this sound.");
 }
 
-TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRows)
+TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRowsAndListsWhatIsLeft)
 {
     const int star = NewGraphic("Star");
     const int moon = NewGraphic("Moon");
@@ -150,15 +161,24 @@ TEST_F(LibraryUses, TheInstancesDialogReplacesTheSymbolOfTheSelectedRows)
         EXPECT_EQ(GetCurrentTimeline()->GetSelection().GetHead()->m_elementId, ids[1]);
         menu.reset(pane.CreateReplaceMenu());
         EXPECT_TRUE(menu->actions()[0]->isEnabled());
-        QTimer::singleShot(0, [] {
-            auto* replace = dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget());
-            ASSERT_NE(replace, nullptr);
-            replace->GetList()->setCurrentRow(0);
-            replace->OnOK();
-        });
+        ReplaceWithFirstSymbolWhenAsked();
         pane.OnReplaceSelected();
+        // The list shows the instances of Star as they are now.
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(3), QString::number(ids[0]));
+        ClickRow(list, 0);
+        EXPECT_EQ(GetCurrentTimeline()->GetSelection().GetHead()->m_elementId, ids[0]);
+        // Cancel changes nothing; Replace of all leaves none.
+        QTimer::singleShot(0, [] { dynamic_cast<CReplaceSymbolPane*>(QApplication::activeModalWidget())->OnCancel(); });
+        pane.OnReplaceAll();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        ReplaceWithFirstSymbolWhenAsked();
+        pane.OnReplaceAll();
+        EXPECT_EQ(list->topLevelItemCount(), 0);
+        menu.reset(pane.CreateReplaceMenu());
+        EXPECT_FALSE(menu->actions()[1]->isEnabled()) << "no instance left to replace";
     });
-    EXPECT_EQ(frame->FindElement(ids[0])->m_itemName, "Star");
+    EXPECT_EQ(frame->FindElement(ids[0])->m_itemName, "Moon");
     EXPECT_EQ(frame->FindElement(ids[1])->m_itemName, "Moon");
     EXPECT_EQ(frame->FindElement(ids[1])->GetFirstRef()->m_id, m_movie->FindLibrarySymbol(moon)->GetFirstRef()->m_id);
 

@@ -3,6 +3,9 @@
 
 #include "model/document/CurrentMovie.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/SoundItem.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/sound/SoundObject.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +312,41 @@ TEST(ModelMovieBody, KeptActionsAreStoredFromVersionSeven)
     EXPECT_TRUE(oldFrame->m_actionBlocks[0].m_keptBytes.empty());
     EXPECT_EQ(oldFrame->GetElements().GetHead()->m_keptScript.For(element->m_instanceScript), nullptr);
     EXPECT_EQ(old.GetCurrentTimeline()->m_keptInitScript.For(clip->m_initScript), nullptr);
+}
+
+// The format of the file a sound was imported from is stored from data
+// version 8 on and copied into undo snapshots; version 7 bodies read without
+// it and otherwise unchanged.
+TEST(ModelMovieBody, ASoundsSourceFormatIsStoredFromVersionEight)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    CSoundItem* sound = original->GetSounds().GetHead();
+    sound->SetInstance(NewSoundObject());
+    CSoundObject* object = sound->GetInstance();
+    object->m_sourceRate = 22050;
+    object->m_sourceChannels = 1;
+    object->m_sourceBitRate = 352800;
+
+    const Bytes stored = StoreBytes(*original, 8);
+    CMovieModel reloaded;
+    LoadBytes(reloaded, stored, 8);
+    EXPECT_EQ(StoreBytes(reloaded, 8), stored);
+    const std::unique_ptr<CMovieModel> clone(original->Clone());
+    const CMovieModel* copies[] = {&reloaded, clone.get()};
+    for (const CMovieModel* movie : copies) {
+        const CSoundObject* again = movie->GetSounds().GetHead()->GetInstance();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->m_sourceRate, 22050);
+        EXPECT_EQ(again->m_sourceChannels, 1);
+        EXPECT_EQ(again->m_sourceBitRate, 352800);
+    }
+
+    const Bytes old = StoreBytes(*original, 7);
+    EXPECT_EQ(old.size() + 12, stored.size());
+    CMovieModel oldMovie;
+    LoadBytes(oldMovie, old, 7);
+    EXPECT_EQ(StoreBytes(oldMovie, 7), old);
+    EXPECT_EQ(oldMovie.GetSounds().GetHead()->GetInstance()->m_sourceRate, 0);
 }
 
 namespace {
