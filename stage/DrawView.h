@@ -309,12 +309,16 @@ public:
     bool GetViewport(CStageViewport* viewport) const;
     void StoreViewport(const CStageViewport& viewport);
 
-    int m_handleType = 0;
-    // The last box or fill-handle hit; -1 for none.
-    int m_hitIndex = -1;
-    COLORREF m_previewColor = RGB(255, 0, 255);
-    Qt::PenStyle m_previewStyle = Qt::SolidLine;
-    std::unique_ptr<CSurfaceDC> m_previewDC;
+    // The pen of the next BeginPreview, and the preview's surface between
+    // BeginPreview and EndPreview.
+    void SetPreviewPen(COLORREF color, Qt::PenStyle style)
+    {
+        m_previewColor = color;
+        m_previewStyle = style;
+    }
+    COLORREF GetPreviewColor() const { return m_previewColor; }
+    Qt::PenStyle GetPreviewStyle() const { return m_previewStyle; }
+    CSurfaceDC& PreviewDC() { return *m_previewDC; }
     // ---- Paint tools (CPaintTool) ----
     CPaintTool& GetPaintTool() { return *m_paintTool; }
     void ApplyInkBottle(int x, int y) { m_paintTool->ApplyInkBottle(x, y); }
@@ -509,6 +513,9 @@ private:
     void OnScrollAction(bool horizontal, int action);
     void FollowSelection();
     CStageGesture m_gesture;
+    COLORREF m_previewColor = RGB(255, 0, 255);
+    Qt::PenStyle m_previewStyle = Qt::SolidLine;
+    std::unique_ptr<CSurfaceDC> m_previewDC;
     int m_shownCursorId = 0;
     QCursor m_cursor;
     // Drag feedback changed the surface only: the next paint shows it

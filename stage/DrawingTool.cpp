@@ -159,8 +159,7 @@ void CDrawingTool::BeginDrawingDrag(int x, int y)
         m_penPoints.SetPoint(1, x, y);
         m_penPoints.SetCount(2);
     }
-    v.m_previewStyle = Qt::SolidLine;
-    v.m_previewColor = RGB(255, 0, 255);
+    v.SetPreviewPen(RGB(255, 0, 255), Qt::SolidLine);
     v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
     v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
     v.Gesture().m_dragging = true;

@@ -71,10 +71,9 @@ void CPaintTool::DrawFillEditFeedback()
     CDrawView& v = m_view;
     if (!m_fillTarget)
         return;
-    v.m_previewColor = FillEditColor;
-    v.m_previewStyle = Qt::SolidLine;
+    v.SetPreviewPen(FillEditColor, Qt::SolidLine);
     v.BeginPreview();
-    QPainter& dc = *v.m_previewDC;
+    QPainter& dc = v.PreviewDC();
     dc.setBrush(Qt::NoBrush);
     const CFillHandles& h = m_fillHandles;
     switch (h.GetType()) {
@@ -92,7 +91,7 @@ void CPaintTool::DrawFillEditFeedback()
         break;
     case CFillStyle::Bitmap:
         if (v.Gesture().m_dragState == DragBitmapBox) {
-            m_fillHandles.TrackBox(v.m_handleType, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
+            m_fillHandles.TrackBox(m_handleType, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
             const CPointD corners[4] = {h.DraggedCorner(0), h.DraggedCorner(1), h.DraggedCorner(2),
                                         h.DraggedCorner(3)};
             dc.drawPolygon(Box(corners));
@@ -120,7 +119,7 @@ void CPaintTool::TrackFillEditDrag(int x, int y)
     v.Gesture().m_dragY = y;
     if (v.Gesture().m_dragState != DragBitmapBox)
         if (const CDisplayItem* item = FillTargetItem())
-            m_fillHandles.TrackHandle(v.m_hitIndex, x, y, *item);
+            m_fillHandles.TrackHandle(m_hitIndex, x, y, *item);
     DrawFillEditFeedback();
 }
 
@@ -131,6 +130,6 @@ void CPaintTool::DragFillHandle()
     if (!item)
         return;
     const CFillTarget target = ResolveFillTarget(*item);
-    m_fillHandles.Commit(v.m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
+    m_fillHandles.Commit(m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
     DropFillDisplays(target);
 }

@@ -63,4 +63,7 @@ private:
     CFillHandles m_fillHandles;
     // The tool the Eyedropper returns to.
     int m_returnToolType = ToolTransform, m_returnToolSubKind = 0;
+    // The last box or fill handle hit (-1 for none), and the box's handle.
+    int m_hitIndex = -1;
+    int m_handleType = 0;
 };

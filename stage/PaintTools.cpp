@@ -116,8 +116,8 @@ void CPaintTool::PickFillForTransform(int x, int y)
 int CPaintTool::HitFillHandle(int x, int y)
 {
     CDrawView& v = m_view;
-    v.m_hitIndex = m_fillTarget ? m_fillHandles.HitHandle(x, y) : -1;
-    return v.m_hitIndex;
+    m_hitIndex = m_fillTarget ? m_fillHandles.HitHandle(x, y) : -1;
+    return m_hitIndex;
 }
 
 bool CPaintTool::HitBitmapFillBox(int x, int y)
@@ -126,8 +126,8 @@ bool CPaintTool::HitBitmapFillBox(int x, int y)
     TransformHit hit;
     if (!m_fillTarget || !m_fillHandles.HitBox(x, y, &hit))
         return false;
-    v.m_hitIndex = hit.handle;
-    v.m_handleType = hit.handle;
+    m_hitIndex = hit.handle;
+    m_handleType = hit.handle;
     v.Gesture().m_cursorId = hit.cursor;
     return true;
 }

@@ -285,10 +285,9 @@ void CSelectionTool::DrawPathPointFeedback()
     const CSegmentPoints& seg = hitPoint->m_view;
     const bool straight = hitPoint->IsStraight();
     const CPointD m(v.Gesture().m_dragX, v.Gesture().m_dragY);
-    v.m_previewColor = ReshapeFeedbackColor;
-    v.m_previewStyle = Qt::SolidLine;
+    v.SetPreviewPen(ReshapeFeedbackColor, Qt::SolidLine);
     v.BeginPreview();
-    QPainter& dc = *v.m_previewDC;
+    QPainter& dc = v.PreviewDC();
     const QPen solid(QColor(255, 0, 60), 0);
     QPen dotted(solid);
     dotted.setStyle(Qt::DotLine);

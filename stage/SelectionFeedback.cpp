@@ -87,10 +87,9 @@ void CDrawView::ReleaseMouseGrab()
 void CSelectionTool::DrawRubberBand()
 {
     CDrawView& v = m_view;
-    v.m_previewColor = RubberBandColor;
-    v.m_previewStyle = Qt::DotLine;
+    v.SetPreviewPen(RubberBandColor, Qt::DotLine);
     v.BeginPreview();
-    v.m_previewDC->drawRect(QRect(QPoint(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY), QPoint(v.Gesture().m_dragX, v.Gesture().m_dragY)).normalized());
+    v.PreviewDC().drawRect(QRect(QPoint(v.Gesture().m_dragStartX, v.Gesture().m_dragStartY), QPoint(v.Gesture().m_dragX, v.Gesture().m_dragY)).normalized());
     v.EndPreview();
 }
 
@@ -105,8 +104,7 @@ void CSelectionTool::DrawDragOutlines()
     int count = 0;
     for (const CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext())
         ++count;
-    v.m_previewColor = MoveOutlineColor;
-    v.m_previewStyle = Qt::SolidLine;
+    v.SetPreviewPen(MoveOutlineColor, Qt::SolidLine);
     v.BeginPreview();
     const double dx = v.Gesture().m_dragX - v.Gesture().m_dragStartX, dy = v.Gesture().m_dragY - v.Gesture().m_dragStartY;
     for (const CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext()) {
@@ -114,7 +112,7 @@ void CSelectionTool::DrawDragOutlines()
             continue;
         // A highlighted entry is drawn in the item's own teal pen.
         const bool highlighted = count >= 2 && entry->m_primary;
-        entry->m_displayItem->DrawBoundingBox(*v.m_previewDC, dx, dy, highlighted);
+        entry->m_displayItem->DrawBoundingBox(v.PreviewDC(), dx, dy, highlighted);
     }
     v.EndPreview();
 }
@@ -125,12 +123,11 @@ void CSelectionTool::DrawPivotFeedback()
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
-    v.m_previewColor = MoveOutlineColor;
-    v.m_previewStyle = Qt::SolidLine;
+    v.SetPreviewPen(MoveOutlineColor, Qt::SolidLine);
     v.BeginPreview();
     const int x = int(item.m_pivotX) + v.Gesture().m_dragX - v.Gesture().m_dragStartX;
     const int y = int(item.m_pivotY) + v.Gesture().m_dragY - v.Gesture().m_dragStartY;
-    v.m_previewDC->drawEllipse(QPoint(x, y), 4, 4);
+    v.PreviewDC().drawEllipse(QPoint(x, y), 4, 4);
     v.EndPreview();
 }
 
@@ -180,12 +177,11 @@ void CSelectionTool::DrawTransformFeedback(bool draw)
     CDrawView& v = m_view;
     if (draw)
         ComputeDraggedBoxes(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
-    v.m_previewColor = TransformFrameColor;
-    v.m_previewStyle = Qt::SolidLine;
+    v.SetPreviewPen(TransformFrameColor, Qt::SolidLine);
     v.BeginPreview();
     for (const CSelEntry* entry = v.Gesture().m_selection; entry; entry = entry->GetNext())
         if (entry->m_displayItem)
-            entry->m_displayItem->DrawTransformFrame(m_handleType, *v.m_previewDC, entry->m_dragX, entry->m_dragY);
+            entry->m_displayItem->DrawTransformFrame(m_handleType, v.PreviewDC(), entry->m_dragX, entry->m_dragY);
     v.EndPreview();
 }
 

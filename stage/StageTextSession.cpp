@@ -345,10 +345,9 @@ void CStageTextSession::TrackDrag(int x, int y)
 
 void CStageTextSession::DrawBoxOutline()
 {
-    m_view.m_previewColor = TextBoxOutlineColor;
-    m_view.m_previewStyle = Qt::SolidLine;
+    m_view.SetPreviewPen(TextBoxOutlineColor, Qt::SolidLine);
     m_view.BeginPreview();
-    m_view.m_previewDC->drawPolygon(Editor()->ScreenBox());
+    m_view.PreviewDC().drawPolygon(Editor()->ScreenBox());
     m_view.EndPreview();
 }
 

@@ -98,7 +98,7 @@ void CDrawingTool::DrawPlacedPenSegments(int from, int to)
 {
     CDrawView& v = m_view;
     CSurfaceDC dc(v.GetWindowSurface().Image());
-    v.BeginPreview(dc, v.m_previewColor, Qt::SolidLine);
+    v.BeginPreview(dc, v.GetPreviewColor(), Qt::SolidLine);
     DrawPenFigure(dc, from, to, false);
 }
 
@@ -137,8 +137,8 @@ void CDrawingTool::DrawShapeFeedback()
     // The text box's black dotted pen would leave an exclusive-or picture
     // unchanged: its outline inverts what it crosses instead.
     const bool textBox = v.Gesture().m_toolSubKind == DrawTextBox;
-    v.BeginPreview(dc, textBox ? InvertingPen : v.m_previewColor,
-                 v.m_previewStyle == Qt::DotLine || textBox ? Qt::DotLine : Qt::SolidLine);
+    v.BeginPreview(dc, textBox ? InvertingPen : v.GetPreviewColor(),
+                 v.GetPreviewStyle() == Qt::DotLine || textBox ? Qt::DotLine : Qt::SolidLine);
     const CClientPoint press{v.Gesture().m_dragStartX, v.Gesture().m_dragStartY};
     const CClientPoint current{v.Gesture().m_dragX, v.Gesture().m_dragY};
     const int count = m_penPoints.GetCount();
@@ -178,7 +178,7 @@ void CDrawingTool::DrawShapeFeedback()
     case DrawStar:
         if (count <= 2) {
             const double r = std::hypot(current.x - press.x, current.y - press.y);
-            dc.setPen(QPen(ToQColor(v.m_previewColor), 0, Qt::DotLine));
+            dc.setPen(QPen(ToQColor(v.GetPreviewColor()), 0, Qt::DotLine));
             dc.drawEllipse(QPointF(press.x, press.y), r, r);
         } else {
             dc.drawPolygon(PolygonOf(m_penPoints, count));
@@ -368,8 +368,7 @@ void CDrawingTool::BeginTextBoxDrag(int x, int y)
     m_penPoints.SetPoint(0, x, y);
     m_penPoints.SetPoint(1, x, y);
     m_penPoints.SetCount(2);
-    v.m_previewColor = 0;
-    v.m_previewStyle = Qt::DotLine;
+    v.SetPreviewPen(0, Qt::DotLine);
     v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
     v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
     v.Gesture().m_dragging = true;
