@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -274,6 +275,15 @@ bool CMainFrame::event(QEvent* event)
 {
     if (m_messageMap.Dispatch(event))
         return true;
+    // The dock layout gives a window's new height to its panes in equal
+    // parts; the right column keeps its panes' shares instead, read before
+    // the layout changes them.
+    if (event->type() == QEvent::Resize && isVisible()) {
+        const std::vector<int> shares = RightColumnShares();
+        const bool handled = CMDIFrameWnd::event(event);
+        QTimer::singleShot(0, this, [this, shares] { ShareRightColumn(shares); });
+        return handled;
+    }
     return CMDIFrameWnd::event(event);
 }
 

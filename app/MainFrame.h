@@ -113,6 +113,12 @@ private:
     // The Actions panel in its host, loaded with the current context.
     void MakeActionPanel();
     void ArrangePanes();
+    // Shape, Transform and Library when all three stand docked in the
+    // right column, top to bottom; their heights, and the shares they are
+    // given when the window's height changes.
+    QList<QDockWidget*> RightColumn() const;
+    std::vector<int> RightColumnShares() const;
+    void ShareRightColumn(const std::vector<int>& shares);
     void AddCommandHandlers();
     // Runs the pane's maker, once, and shows its window in the pane.
     void BuildPane(UINT paneId);
@@ -140,6 +146,8 @@ private:
     QByteArray m_resetLayout;
     QByteArray m_hiddenLayout;
     bool m_panesHidden = false;
+    // The column's shares last applied; empty until the window is shown.
+    std::vector<int> m_columnLaidOut;
     bool m_panesEnabled = true;
     int m_propertiesMode = 1;
     CMessageMap m_messageMap;

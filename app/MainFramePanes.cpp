@@ -250,6 +250,39 @@ void CMainFrame::ArrangePanes()
     resizeDocks({pane(IDP_PROPERTIES)}, {170}, Qt::Vertical);
 }
 
+QList<QDockWidget*> CMainFrame::RightColumn() const
+{
+    QList<QDockWidget*> column;
+    for (UINT front : {IDP_SHAPE, IDP_TRANSFORM, IDP_LIBRARY}) {
+        QDockWidget* pane = GetPane(front);
+        if (!pane || pane->isFloating() || !pane->isVisible() || dockWidgetArea(pane) != Qt::RightDockWidgetArea)
+            return {};
+        column.append(pane);
+    }
+    return column;
+}
+
+std::vector<int> CMainFrame::RightColumnShares() const
+{
+    // Before the column was laid out at a real height its shares are the
+    // arranged ones.
+    if (m_columnLaidOut.empty())
+        return {290, 220, 500};
+    std::vector<int> heights;
+    for (QDockWidget* pane : RightColumn())
+        heights.push_back(pane->height());
+    return heights;
+}
+
+void CMainFrame::ShareRightColumn(const std::vector<int>& shares)
+{
+    const QList<QDockWidget*> column = RightColumn();
+    if (column.size() != static_cast<int>(shares.size()))
+        return;
+    resizeDocks(column, QList<int>(shares.begin(), shares.end()), Qt::Vertical);
+    m_columnLaidOut = shares;
+}
+
 QDockWidget* CMainFrame::GetPane(UINT paneId) const
 {
     auto found = m_panes.find(paneId);

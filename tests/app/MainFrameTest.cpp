@@ -389,4 +389,46 @@ TEST_F(MainFrame, WindowAndPanesFitASmallScreen)
     EXPECT_TRUE(tools->viewport()->rect().contains(lockInView));
 }
 
+// A window made larger after it was shown gives the Library the largest
+// share of the right column, as the panes are arranged, and a split the
+// user set is kept in proportion.
+TEST_F(MainFrame, TheRightColumnKeepsItsSharesWhenTheWindowGrows)
+{
+    m_app->OnNewProject();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    const QSize large(1600, 1000);
+    m_frame->resize(large);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->size() == large; }, 5000));
+    QDockWidget* shape = m_frame->GetPane(IDP_SHAPE);
+    QDockWidget* transform = m_frame->GetPane(IDP_TRANSFORM);
+    QDockWidget* library = m_frame->GetPane(IDP_LIBRARY);
+    auto heights = [&] {
+        return QString("shape %1, transform %2, library %3")
+            .arg(shape->height())
+            .arg(transform->height())
+            .arg(library->height())
+            .toStdString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return library->height() > shape->height() && shape->height() > transform->height(); }, 5000))
+        << heights();
+    EXPECT_GE(library->height(), 300) << heights();
+
+    // The user's split: a quarter each for Shape and Transform, half for
+    // the Library; a shorter window keeps it.
+    m_frame->resizeDocks({shape, transform, library}, {200, 200, 400}, Qt::Vertical);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->height() > 1.8 * shape->height(); }, 5000)) << heights();
+    const QSize shorter(1600, 850);
+    m_frame->resize(shorter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->size() == shorter; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const double ratio = double(library->height()) / std::max(1, shape->height());
+            return ratio > 1.8 && ratio < 2.2 && std::abs(shape->height() - transform->height()) <= 2;
+        },
+        5000))
+        << heights();
+}
+
 } // namespace
