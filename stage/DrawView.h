@@ -43,10 +43,7 @@ class CDisplayItem;
 class CEditScope;
 class CElementInst;
 class CMovieFrameBase;
-class CPathContour;
-class CPathSegment;
 class CSelEntry;
-struct CReshapeHit;
 class CTimelineModel;
 class QContextMenuEvent;
 class QLabel;
@@ -289,8 +286,8 @@ public:
     void ReleaseMouseGrab();
     // The Paint Bucket's gradient drag: the line, a dot at its start and a
     // square at the pointer.
-    void DrawGradientLineFeedback();
-    void TrackGradientLine(int x, int y);
+    void DrawGradientLineFeedback() { m_paintTool->DrawGradientLineFeedback(); }
+    void TrackGradientLine(int x, int y) { m_paintTool->TrackGradientLine(x, y); }
     BOOL CanUseToolOnLayer(int toolType);
     void DrawSelectionFrames();
     // Exclusive-or drawing on the window surface, clipped to the stage.

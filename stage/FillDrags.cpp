@@ -19,6 +19,7 @@
 namespace {
 
 constexpr COLORREF FillEditColor = RGB(255, 0, 60);
+constexpr COLORREF GradientLineColor = RGB(200, 50, 60);
 constexpr int MarkHalf = 3;
 
 void Mark(QPainter& dc, const CPointD& p, bool round)
@@ -132,4 +133,24 @@ void CPaintTool::DragFillHandle()
     const CFillTarget target = ResolveFillTarget(*item);
     m_fillHandles.Commit(m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
     DropFillDisplays(target);
+}
+
+void CPaintTool::DrawGradientLineFeedback()
+{
+    CDrawView& v = m_view;
+    const CStageGesture& g = v.Gesture();
+    v.SetPreviewPen(GradientLineColor, Qt::SolidLine);
+    v.BeginPreview();
+    CSurfaceDC& dc = v.PreviewDC();
+    dc.drawLine(g.m_dragStartX, g.m_dragStartY, g.m_dragX, g.m_dragY);
+    dc.setBrush(QColor(255, 150, 60));
+    dc.drawEllipse(QPoint(g.m_dragStartX, g.m_dragStartY), 3, 3);
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(g.m_dragX - 3, g.m_dragY - 3, 6, 6);
+    v.EndPreview();
+}
+
+void CPaintTool::TrackGradientLine(int x, int y)
+{
+    m_view.MoveFeedback(x, y, [this] { DrawGradientLineFeedback(); });
 }

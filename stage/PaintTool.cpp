@@ -78,9 +78,9 @@ void CPaintTool::Drag(const CToolPoint& point)
             v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
             if (v.isVisible())
                 v.grabMouse();
-            v.DrawGradientLineFeedback();
+            DrawGradientLineFeedback();
         } else if (v.Gesture().m_dragState == DragGradient) {
-            v.TrackGradientLine(x, y);
+            TrackGradientLine(x, y);
         }
     } else if (v.Gesture().m_toolType == ToolFillTransform) {
         if (v.Gesture().m_dragState == DragFillHandleGrab || v.Gesture().m_dragState == DragBitmapBoxGrab) {
@@ -181,7 +181,7 @@ void CPaintTool::EndGradientDrag()
     CDrawView& v = m_view;
     if (v.Gesture().m_dragging) {
         if (v.Gesture().m_dragState == DragGradient || v.Gesture().m_dragState == DragGradientCancelled)
-            v.DrawGradientLineFeedback();
+            DrawGradientLineFeedback();
         v.ReleaseMouseGrab();
         v.Gesture().m_dragging = false;
     }

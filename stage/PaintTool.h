@@ -30,6 +30,10 @@ public:
     bool HitBitmapFillBox(int x, int y);
     void ApplyGradientDrag();
     void DrawFillEditFeedback();
+    // The Paint Bucket's gradient drag: the line, a dot at its start and a
+    // square at the pointer.
+    void DrawGradientLineFeedback();
+    void TrackGradientLine(int x, int y);
     void TrackFillEditDrag(int x, int y);
     void DragFillHandle();
     void EndGradientDrag();

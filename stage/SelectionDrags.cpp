@@ -8,7 +8,6 @@
 #include "stage/DrawView.h"
 
 #include "editing/CommandLayer.h"
-#include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
 #include "editing/ModifyCommands.h"
 #include "editing/PaneCommands.h"
@@ -25,7 +24,6 @@
 #include "stage/FeedbackCurves.h"
 #include "stage/tools/GridSnap.h"
 #include "stage/tools/ReshapeGeometry.h"
-#include "veltharn/UndoCaptionIds.h"
 
 #include <QGuiApplication>
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr COLORREF MoveOutlineColor = RGB(255, 0, 255);
 constexpr COLORREF TransformFrameColor = RGB(255, 0, 60);
-constexpr COLORREF GradientLineColor = RGB(200, 50, 60);
 // Exclusive-or with white inverts what lies below: black on the white
 // stage. A black pen would leave every pixel as it was.
 constexpr COLORREF RubberBandColor = RGB(255, 255, 255);
@@ -230,20 +229,3 @@ void CDrawView::DrawSelectionFrames()
         it->second->DrawHandles(dc, mode, it->first == primary, m_stageActive);
 }
 
-void CDrawView::DrawGradientLineFeedback()
-{
-    m_previewColor = GradientLineColor;
-    m_previewStyle = Qt::SolidLine;
-    BeginPreview();
-    m_previewDC->drawLine(m_gesture.m_dragStartX, m_gesture.m_dragStartY, m_gesture.m_dragX, m_gesture.m_dragY);
-    m_previewDC->setBrush(QColor(255, 150, 60));
-    m_previewDC->drawEllipse(QPoint(m_gesture.m_dragStartX, m_gesture.m_dragStartY), 3, 3);
-    m_previewDC->setBrush(Qt::NoBrush);
-    m_previewDC->drawRect(m_gesture.m_dragX - 3, m_gesture.m_dragY - 3, 6, 6);
-    EndPreview();
-}
-
-void CDrawView::TrackGradientLine(int x, int y)
-{
-    MoveFeedback(x, y, [this] { DrawGradientLineFeedback(); });
-}

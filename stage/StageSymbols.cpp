@@ -18,7 +18,6 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
-#include "veltharn/UndoCaptionIds.h"
 
 void CDrawView::OnEditSymbol()
 {

@@ -27,7 +27,6 @@
 #include "stage/StageStrings.h"
 #include "stage/tools/DrawingCommit.h"
 #include "stage/tools/GridSnap.h"
-#include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
 
