@@ -44,6 +44,28 @@ int MovePlayhead(int n, bool clearFirst)
     return timeline->GetCurrentFrame();
 }
 
+// The scene after the timeline in the movie's scene list; the first scene
+// after the last one when wrapping. Null when there is none to go to.
+CTimelineModel* NextScene(CMovieModel& movie, const CTimelineModel& timeline, bool wrap)
+{
+    CTimelineModel* next = timeline.GetNext();
+    if (!next && wrap)
+        next = movie.GetTimelineList(CTimelineModel::Scene)->GetHead();
+    return next;
+}
+
+// Playback goes on in the scene from its first frame.
+void PlayIntoScene(CMovieModel& movie, CTimelineModel* scene)
+{
+    movie.SetCurrentTimeline(scene);
+    movie.SetEditPath(scene);
+    RedrawLayers();
+    RebuildMovieExplorer();
+    RefreshScenePanel();
+    scene->SetSelectedFrame(1);
+    scene->SetCurrentFrame(1);
+}
+
 } // namespace
 
 int GoToFirstFrame()
@@ -90,4 +112,26 @@ CMovieModel* TogglePlayAllScenes()
     if (movie)
         movie->m_playAllScenes = !movie->m_playAllScenes;
     return movie;
+}
+
+bool AdvancePlayback(CMovieModel& movie, CTimelineModel& timeline)
+{
+    const int current = timeline.GetCurrentFrame();
+    if (current < timeline.GetFrameCount()) {
+        timeline.SetCurrentFrame(current + 1);
+        timeline.SetSelectedFrame(current + 1);
+        return true;
+    }
+    // Only scenes follow one another; a symbol being edited loops or stops
+    // on its own timeline.
+    const bool allScenes = movie.m_playAllScenes && timeline.m_kind == CTimelineModel::Scene;
+    if (CTimelineModel* next = allScenes ? NextScene(movie, timeline, movie.m_loopPlayback) : nullptr) {
+        PlayIntoScene(movie, next);
+        return true;
+    }
+    if (!movie.m_loopPlayback)
+        return false;
+    timeline.SetCurrentFrame(1);
+    timeline.SetSelectedFrame(1);
+    return true;
 }

@@ -6,6 +6,7 @@
 // moved.
 
 class CMovieModel;
+class CTimelineModel;
 
 // Each returns the playhead after the move; 0 without a current timeline.
 int GoToFirstFrame();
@@ -18,3 +19,8 @@ void RunPlayheadCommand(int (*move)());
 // Invert the current movie's flag; null without a movie.
 CMovieModel* ToggleLoopPlayback();
 CMovieModel* TogglePlayAllScenes();
+// One frame of playback: the playhead moves on, goes back to the first
+// frame or on to the next scene (shown in the panes) as the movie's loop and
+// all-scenes flags say; false at the end of a movie that does not loop,
+// where nothing moves. Playback records no undo step.
+bool AdvancePlayback(CMovieModel& movie, CTimelineModel& timeline);

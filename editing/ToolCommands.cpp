@@ -171,3 +171,30 @@ const ToolKey* FindToolKey(char key)
             return &entry;
     return nullptr;
 }
+
+void PressToolsPaneButton(int button)
+{
+    int type = 0, subKind = 0;
+    if (CToolsPaneBase* tools = GetEditingPanes().tools)
+        tools->PressButton(button);
+    else if (ToolForButton(button, &type, &subKind))
+        SelectTool(type, subKind, false, true);
+}
+
+void PressToolKey(const ToolKey& entry)
+{
+    CToolsPaneBase* tools = GetEditingPanes().tools;
+    if (entry.button == LockToolButton) {
+        if (tools)
+            tools->PressButton(LockToolButton);
+        else
+            ToggleKeepToolMode();
+    } else if (entry.shapeKind != 0) {
+        if (tools)
+            tools->SelectShapeKind(entry.shapeKind);
+        else
+            SelectTool(ToolDrawing, RectangleToolSubKind - 1 + entry.shapeKind, false, true);
+    } else {
+        PressToolsPaneButton(entry.button);
+    }
+}

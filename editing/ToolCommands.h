@@ -54,6 +54,12 @@ constexpr ToolKey kToolKeys[] = {
 };
 // The entry of a key (an upper-case letter); null when it is no tool key.
 const ToolKey* FindToolKey(char key);
+// A tools-pane button pressed: on the tools pane where there is one, which
+// selects its tool; otherwise the button's tool is selected.
+void PressToolsPaneButton(int button);
+// A tool key: its button pressed, its shape kind taken by the shape tool,
+// or the keep-tool lock turned over.
+void PressToolKey(const ToolKey& entry);
 
 // Makes (type, subKind) the current tool: texts leave the selection unless
 // the tool edits them, the Reshape tool keeps only shapes selected; the

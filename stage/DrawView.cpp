@@ -3,11 +3,8 @@
 #include "model/document/CurrentMovie.h"
 #include "model/document/OptionAccessors.h"
 #include "model/geometry/PathCache.h"
-#include "model/geometry/Truncation.h"
-#include "model/movie/GuideLine.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
-#include "panels/CustomScrollBar.h"
 #include "stage/Rulers.h"
 #include "stage/SceneDrawing.h"
 #include "stage/StageGlobals.h"
@@ -122,10 +119,7 @@ void CDrawView::UpdateNow()
     // with every stage paint costs more than the stage's own copy. A pending
     // request to show only the surface gives way to the whole paint.
     m_showSurfaceOnly = false;
-    QRegion stage(rect());
-    for (const QScrollBar* bar : {m_hScrollBar, m_vScrollBar})
-        if (bar && bar->isVisible())
-            stage -= bar->geometry();
+    const QRegion stage = m_scrollBars.Uncovered(rect());
     if (!isVisible() || !updatesEnabled() || m_paintState.m_playing) {
         repaint(stage);
         return;
@@ -266,10 +260,6 @@ BOOL CDrawView::InitialFit(bool symbol)
         StoreViewport(viewport);
     }
     m_rulerWidth = viewport.rulerWidth;
-    m_fitOriginX = viewport.originX;
-    m_fitOriginY = viewport.originY;
-    m_fitMovieWidth = movie.width();
-    m_fitMovieHeight = movie.height();
     UpdateScrollBars();
     m_paintState.m_needsRepaint = true;
     m_paintState.m_rebuildDisplay = true;
@@ -289,9 +279,7 @@ void CDrawView::ReallocateBuffers(QSize client)
     m_backgroundRendered = false;
     m_shownDisplay = CShownDisplay();
     m_spareDisplay = CShownDisplay();
-    m_rulersShown.reset();
-    m_rulerCopy.clear();
-    m_rulerCopyShows.reset();
+    m_rulers.Reset();
 }
 
 CBackgroundLook CDrawView::MakeBackgroundLook() const
@@ -350,7 +338,7 @@ void CDrawView::RestoreBackground()
         return;
     }
     m_grid = DrawBackground(Picture(m_offscreen.rect()), m_offscreen.rect());
-    m_rulersShown.reset();
+    m_rulers.Forget();
 }
 
 void CDrawView::RebuildDisplay()
@@ -444,7 +432,7 @@ bool CDrawView::ScrollPicture(const CBackgroundLook& look, const CViewTransform&
     const QRect inner = m_offscreen.rect().adjusted(1, 1, -1, -1);
     const QRegion scene = QRegion(area & inner) - RulerCornerBox(m_offscreen.size());
     ShiftPixels(Picture(area), area, dx, dy);
-    CoverRulers(area);
+    m_rulers.Cover(area, m_offscreen.size(), m_rulerWidth);
     const QRegion exposed = QRegion(area) - (scene.translated(dx, dy) & inner);
     m_lastSceneArea = exposed;
     for (const QRect& strip : DrawingAreas(exposed))
@@ -463,14 +451,14 @@ void CDrawView::RedrawArea(const QRect& area)
     m_grid = DrawBackground(m_sceneScratch, area);
     DrawSceneOn(m_sceneScratch, &area);
     CopyPixels(Picture(area), m_sceneScratch, area);
-    CoverRulers(area);
+    m_rulers.Cover(area, m_offscreen.size(), m_rulerWidth);
 }
 
 void CDrawView::DrawScene()
 {
     m_lastSceneArea = m_offscreen.rect();
     DrawSceneOn(Picture(m_offscreen.rect()), nullptr);
-    m_rulersShown.reset();
+    m_rulers.Forget();
 }
 
 void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
@@ -502,49 +490,7 @@ void CDrawView::DrawRulers()
     CStageViewport viewport;
     const bool known = GetViewport(&viewport);
     viewport.rulerWidth = m_rulerWidth;
-    const CRulersShown now{m_offscreen.size(), viewport, known};
-    if (m_rulersShown == now)
-        return;
-    m_rulersShown = now;
-    // Rulers that show what they showed when last drawn are put back from
-    // their copy: their labels cost more than the scene's copy. A scroll
-    // along one axis draws only the ruler along it.
-    const bool sameTop = m_rulerCopyShows && m_rulerCopyShows->SameAlong(now, true);
-    const bool sameLeft = m_rulerCopyShows && m_rulerCopyShows->SameAlong(now, false);
-    // The copies in RulerAreas' order: the top band, the left band, the box.
-    const bool kept[3] = {sameTop, sameLeft, sameTop || sameLeft};
-    if (m_rulerCopy.size() == 3)
-        for (int i = 0; i < 3; ++i)
-            if (kept[i])
-                PutPixels(Picture(QRect(m_rulerCopy[i].first, m_rulerCopy[i].second.size())), m_rulerCopy[i].first,
-                          m_rulerCopy[i].second);
-    if (sameTop && sameLeft)
-        return;
-    const CRulerBands bands = sameTop ? CRulerBands::Left : (sameLeft ? CRulerBands::Top : CRulerBands::Both);
-    {
-        QPainter dc(&Picture(m_offscreen.rect()));
-        const CRulerSteps steps =
-            ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr, bands);
-        m_rulerStep = steps.step;
-        m_rulerStepPixels = steps.stepPixels;
-    }
-    const std::vector<QRect> areas = RulerAreas(m_offscreen.size(), m_rulerWidth);
-    if (bands == CRulerBands::Both || m_rulerCopy.size() != areas.size()) {
-        m_rulerCopy.clear();
-        for (const QRect& area : areas)
-            m_rulerCopy.emplace_back(area.topLeft(), m_offscreen.copy(area));
-    } else {
-        const int band = bands == CRulerBands::Top ? 0 : 1;
-        m_rulerCopy[band].second = m_offscreen.copy(areas[band]);
-    }
-    m_rulerCopyShows = now;
-}
-
-void CDrawView::CoverRulers(const QRect& area)
-{
-    const QRect scene = m_offscreen.rect().adjusted(m_rulerWidth, m_rulerWidth, 0, 0);
-    if (!scene.contains(area) || (m_rulerWidth > 0 && area.intersects(RulerCornerBox(m_offscreen.size()))))
-        m_rulersShown.reset();
+    m_rulers.Draw(m_offscreen, viewport, known, [this](const QRegion& area) -> QImage& { return Picture(area); });
 }
 
 void CDrawView::BlitAndOverlay()
@@ -573,7 +519,9 @@ void CDrawView::ShowPicture(const QRect& copied)
         return;
     }
     m_surface.Blit(m_offscreen, copied);
-    DrawRulersOnSurface();
+    CStageViewport viewport;
+    const bool known = GetViewport(&viewport);
+    CStageRulers::DrawOnSurface(m_surface.Image(), m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
     DrawViewFrameOnSurface();
 }
 
@@ -583,16 +531,6 @@ QImage& CDrawView::Picture(const QRegion& changed)
         m_frameInPicture = QRegion();
     m_surface.Release(m_offscreen, changed);
     return m_offscreen;
-}
-
-void CDrawView::DrawRulersOnSurface()
-{
-    if (m_surface.Image().devicePixelRatio() == 1.0)
-        return;
-    CStageViewport viewport;
-    const bool known = GetViewport(&viewport);
-    QPainter dc(&m_surface.Image());
-    ::DrawRulers(dc, m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
 }
 
 void CDrawView::RepaintFromCache(int flags)
@@ -622,37 +560,15 @@ void CDrawView::PaintOverlays()
         m_textEditor->Draw();
         return;
     }
-    if (m_rulerWidth > 0)
-        DrawRulerGuides();
+    const CTimelineModel* timeline = CurrentTimeline();
+    CStageViewport viewport;
+    // Drawing on the surface takes it off the picture it may follow.
+    if (m_rulerWidth > 0 && timeline && timeline->GetGuides().GetHead() && GetViewport(&viewport))
+        CStageRulers::DrawGuides(m_surface, *timeline, viewport, size());
 }
 
 void CDrawView::DrawViewFrameOnSurface()
 {
     CSurfaceDC dc(m_surface.Image());
     DrawViewFrame(dc, size(), m_rulerWidth);
-}
-
-void CDrawView::DrawRulerGuides()
-{
-    const CTimelineModel* timeline = CurrentTimeline();
-    CStageViewport viewport;
-    // Drawing on the surface takes it off the picture it may follow.
-    if (!timeline || !timeline->GetGuides().GetHead() || !GetViewport(&viewport))
-        return;
-    std::vector<QLine> lines;
-    QRegion bounds;
-    for (const GuideLine* g = timeline->GetGuides().GetHead(); g; g = g->GetNext()) {
-        if (g->x != 0) {
-            const int x = TruncToInt((g->x - viewport.originX) * viewport.zoom + m_rulerWidth);
-            lines.emplace_back(x, m_rulerWidth, x, height() - 18);
-        } else {
-            const int y = TruncToInt((g->y - viewport.originY) * viewport.zoom + m_rulerWidth);
-            lines.emplace_back(m_rulerWidth, y, width() - 18, y);
-        }
-        // Both ends are drawn.
-        bounds += QRect(lines.back().p1(), lines.back().p2()).normalized().adjusted(-1, -1, 1, 1);
-    }
-    CSurfaceDC dc(m_surface.Overlay(bounds));
-    for (const QLine& line : lines)
-        dc.Line(line.x1(), line.y1(), line.x2(), line.y2(), RGB(0, 255, 0));
 }

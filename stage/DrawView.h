@@ -21,6 +21,8 @@
 #include "stage/ShownDisplay.h"
 #include "stage/StageBackground.h"
 #include "stage/StageInput.h"
+#include "stage/StageRulers.h"
+#include "stage/StageScrollBars.h"
 #include "stage/StageTextSession.h"
 #include "stage/StageTips.h"
 #include "stage/StageTool.h"
@@ -48,7 +50,6 @@ class CTimelineModel;
 class QContextMenuEvent;
 class QLabel;
 class QMenu;
-class CCustomScrollBar;
 
 class CDrawView : public CView, public CStageViewBase, public CTextEditorHost, private IStagePainter
 {
@@ -130,7 +131,7 @@ public:
 
     // The ruler's step in units, and the grid of the last background paint
     // (what snapping works with).
-    int GetRulerStep() const { return m_rulerStep; }
+    int GetRulerStep() const { return m_rulers.GetStep(); }
     const CGridState& GetGrid() const { return m_grid; }
     // The grid snapping works with until the next background paint.
     void SetGrid(const CGridState& grid) { m_grid = grid; }
@@ -289,7 +290,7 @@ public:
     void DrawGradientLineFeedback() { m_paintTool->DrawGradientLineFeedback(); }
     void TrackGradientLine(int x, int y) { m_paintTool->TrackGradientLine(x, y); }
     BOOL CanUseToolOnLayer(int toolType);
-    void DrawSelectionFrames();
+    void DrawSelectionFrames() { m_selectionTool->DrawSelectionFrames(m_stageActive); }
     // Exclusive-or drawing on the window surface, clipped to the stage.
     void BeginPreview();
     void EndPreview();
@@ -477,8 +478,6 @@ private:
     void DrawSceneOn(QImage& picture, const QRect* area);
     // Draws the rulers unless the picture shows them as they would be drawn.
     void DrawRulers() override;
-    // The picture is drawn over in the area: rulers there must be drawn again.
-    void CoverRulers(const QRect& area);
     void BlitAndOverlay() override;
     // The surface shows the picture: with the view's frame drawn into the
     // picture, it copies only where the two differ, or follows the picture;
@@ -493,9 +492,6 @@ private:
     void RepaintFromCache(int flags) override;
     void PaintOverlays() override;
 
-    // On a screen of more than one device pixel per client pixel the
-    // rulers are drawn again over the copied picture at device pixels.
-    void DrawRulersOnSurface();
     CTimelineIdentity CurrentTimelineIdentity() const;
     // Stores a new zoom or scroll: the next paint renders the background
     // and rebuilds the display.
@@ -505,23 +501,16 @@ private:
     // the picture, its pixels as a whole drawing leaves them.
     CGridState DrawBackground(QImage& picture, const QRect& area) const;
     void DrawViewFrameOnSurface();
-    void DrawRulerGuides();
     void Scroll(bool horizontal, int code, int position);
-    void OnScrollAction(bool horizontal, int action);
     void FollowSelection();
     CStageGesture m_gesture;
     COLORREF m_previewColor = RGB(255, 0, 255);
     Qt::PenStyle m_previewStyle = Qt::SolidLine;
     std::unique_ptr<CSurfaceDC> m_previewDC;
     int m_shownCursorId = 0;
-    QCursor m_cursor;
     // Drag feedback changed the surface only: the next paint shows it
     // without composing the stage again.
     bool m_showSurfaceOnly = false;
-    int m_rulerStep = 100;
-    int m_rulerStepPixels = 100;
-    double m_fitOriginX = 350.0, m_fitOriginY = 30.0;
-    int m_fitMovieWidth = 400, m_fitMovieHeight = 300;
     CGridState m_grid;
     bool m_stageActive = true;
     std::unique_ptr<CSelectionTool> m_selectionTool;
@@ -544,29 +533,7 @@ private:
     QRegion m_lastSceneArea;
     // Where the view's frame stands drawn in m_offscreen.
     QRegion m_frameInPicture;
-    // What the rulers in m_offscreen show; none once the picture was drawn
-    // over them.
-    struct CRulersShown
-    {
-        QSize client;
-        CStageViewport viewport;
-        bool known = false;
-        bool operator==(const CRulersShown&) const = default;
-        // Whether the ruler along the axis shows the same in both.
-        bool SameAlong(const CRulersShown& other, bool horizontal) const
-        {
-            const CStageViewport& a = viewport;
-            const CStageViewport& b = other.viewport;
-            return client == other.client && known == other.known && a.zoom == b.zoom
-                && a.rulerWidth == b.rulerWidth
-                && (horizontal ? a.stageX == b.stageX && a.originX == b.originX
-                               : a.stageY == b.stageY && a.originY == b.originY);
-        }
-    };
-    std::optional<CRulersShown> m_rulersShown;
-    // The pixels of the rulers last drawn, by place, and what they show.
-    std::vector<std::pair<QPoint, QImage>> m_rulerCopy;
-    std::optional<CRulersShown> m_rulerCopyShows;
+    CStageRulers m_rulers;
     // Where a part of the scene is drawn before it is copied in.
     QImage m_sceneScratch;
     int m_depth = 32;
@@ -575,8 +542,7 @@ private:
     // The timeline the picture was last drawn from: another one (a switch
     // of timeline or of movie) needs its display built and a new background.
     CTimelineIdentity m_shownTimeline;
-    CCustomScrollBar* m_hScrollBar = nullptr;
-    CCustomScrollBar* m_vScrollBar = nullptr;
+    CStageScrollBars m_scrollBars;
     // A first fit made before any paint showed it, with the timeline it was
     // stored in: a resize before that paint fits again, unless the view was
     // set otherwise meanwhile.

@@ -3,9 +3,7 @@
 #include "stage/DrawView.h"
 
 #include "model/movie/TimelineModel.h"
-#include "panels/CustomScrollBar.h"
 
-#include <QApplication>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -92,60 +90,21 @@ void CDrawView::ZoomShowAll()
 
 void CDrawView::LayoutScrollBars()
 {
-    if (!m_hScrollBar) {
-        m_hScrollBar = new CCustomScrollBar(Qt::Horizontal, this);
-        m_vScrollBar = new CCustomScrollBar(Qt::Vertical, this);
-        connect(m_hScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { OnScrollAction(true, a); });
-        connect(m_vScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { OnScrollAction(false, a); });
-        // The view then holds the arrow as its shown cursor, so that the
-        // tool's cursor is set again when the mouse comes back from a bar.
-        for (CCustomScrollBar* bar : {m_hScrollBar, m_vScrollBar})
-            connect(bar, &CCustomScrollBar::stageCursorRequested, this, [this](UINT id) { SetStageCursor(int(id)); });
-    }
-    const int r = m_rulerWidth;
-    m_vScrollBar->setGeometry(width() - ScrollBarThickness, r, ScrollBarThickness,
-                              std::max(0, height() - ScrollBarThickness - r));
-    m_hScrollBar->setGeometry(r, height() - ScrollBarThickness, std::max(0, width() - ScrollBarThickness - r),
-                              ScrollBarThickness);
+    m_scrollBars.Layout(
+        *this, m_rulerWidth, [this](bool horizontal, int code, int position) { Scroll(horizontal, code, position); },
+        [this](int cursorId) { SetStageCursor(cursorId); });
     InvalidateView();
     UpdateScrollBars();
 }
 
 void CDrawView::UpdateScrollBars()
 {
-    if (!m_hScrollBar)
-        return;
     CStageViewport viewport;
     viewport.rulerWidth = m_rulerWidth;
     const bool known = GetViewport(&viewport);
-    auto apply = [](QScrollBar* bar, const CScrollState& s) {
-        const QSignalBlocker block(bar);
-        bar->setRange(0, s.maximum);
-        bar->setPageStep(s.page);
-        bar->setValue(s.position);
-    };
-    apply(m_hScrollBar, ScrollStateFor(known ? &viewport : nullptr, viewport.originX, viewport.VisibleWidth(size()),
-                                       width()));
-    apply(m_vScrollBar, ScrollStateFor(known ? &viewport : nullptr, viewport.originY,
-                                       viewport.VisibleHeight(size()), height()));
+    m_scrollBars.Update(viewport, known, size());
 }
 
-void CDrawView::OnScrollAction(bool horizontal, int action)
-{
-    QScrollBar* bar = horizontal ? m_hScrollBar : m_vScrollBar;
-    int code = -1;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: code = LineUp; break;
-    case QAbstractSlider::SliderSingleStepAdd: code = LineDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = PageUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = PageDown; break;
-    case QAbstractSlider::SliderMove: code = ThumbTrack; break;
-    default: return;
-    }
-    Scroll(horizontal, code, bar->sliderPosition());
-    // The bar shows the position the scroll chose.
-    bar->setSliderPosition(bar->value());
-}
 
 void CDrawView::OnHScroll(int code, int position)
 {
@@ -159,20 +118,11 @@ void CDrawView::OnVScroll(int code, int position)
 
 void CDrawView::Scroll(bool horizontal, int code, int position)
 {
-    QScrollBar* bar = horizontal ? m_hScrollBar : m_vScrollBar;
     CStageViewport viewport;
-    if (!bar || bar->maximum() - bar->minimum() < 1 || !GetViewport(&viewport))
+    if (!m_scrollBars.CanScroll(horizontal) || !GetViewport(&viewport))
         return;
-    double& origin = horizontal ? viewport.originX : viewport.originY;
-    const double limit = horizontal ? viewport.PanLimitX(size()) : viewport.PanLimitY(size());
-    const CScrollResult result = ScrollAxis(origin, viewport.zoom, limit, code, position, bar->minimum(),
-                                            bar->maximum(), bar->value());
-    if (result.moved) {
-        origin = result.origin;
-        const QSignalBlocker block(bar);
-        bar->setValue(result.position);
+    if (m_scrollBars.Scroll(horizontal, code, position, viewport, size()))
         InvalidateView();
-    }
     StoreForRendering(viewport);
     Redraw();
 }
@@ -192,23 +142,11 @@ void CDrawView::wheelEvent(QWheelEvent* event)
         return;
     }
     const bool horizontal = (event->modifiers() & Qt::ControlModifier) != 0;
-    QScrollBar* bar = horizontal ? m_hScrollBar : m_vScrollBar;
     CStageViewport viewport;
-    if (!bar || bar->maximum() - bar->minimum() < 1 || !GetViewport(&viewport))
+    if (!m_scrollBars.CanScroll(horizontal) || !GetViewport(&viewport))
         return;
     // The whole batch of steps first, then one repaint after the last.
-    const int lines = QApplication::wheelScrollLines();
-    const int steps = lines < 0 ? 1 : std::abs(delta) * lines / 120;
-    const int code = lines < 0 ? (delta > 0 ? PageUp : PageDown) : (delta > 0 ? LineUp : LineDown);
-    double& origin = horizontal ? viewport.originX : viewport.originY;
-    const double limit = horizontal ? viewport.PanLimitX(size()) : viewport.PanLimitY(size());
-    for (int i = 0; i < steps; ++i) {
-        const CScrollResult r = ScrollAxis(origin, viewport.zoom, limit, code, 0, bar->minimum(), bar->maximum(),
-                                           bar->value());
-        origin = r.origin;
-        const QSignalBlocker block(bar);
-        bar->setValue(r.position);
-    }
+    m_scrollBars.Wheel(horizontal, delta, viewport, size());
     InvalidateView();
     StoreForRendering(viewport);
     Redraw();

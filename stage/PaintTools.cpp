@@ -115,7 +115,6 @@ void CPaintTool::PickFillForTransform(int x, int y)
 
 int CPaintTool::HitFillHandle(int x, int y)
 {
-    CDrawView& v = m_view;
     m_hitIndex = m_fillTarget ? m_fillHandles.HitHandle(x, y) : -1;
     return m_hitIndex;
 }

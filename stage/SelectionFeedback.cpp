@@ -193,11 +193,13 @@ void CSelectionTool::TrackTransformFeedback(int x, int y)
     DrawTransformFeedback(true);
 }
 
-void CDrawView::DrawSelectionFrames()
+void CSelectionTool::DrawSelectionFrames(bool active)
 {
     const CTimelineModel* timeline = GetCurrentTimeline();
     if (!timeline)
         return;
+    CDrawView& v = m_view;
+    const int toolType = v.Gesture().m_toolType;
     // Painting reads the selection and changes nothing: the items are looked
     // up here rather than resolved into the entries, and with the Reshape
     // tool texts are only left out of the drawing (the tool drops them from
@@ -205,7 +207,7 @@ void CDrawView::DrawSelectionFrames()
     std::vector<std::pair<const CSelEntry*, const CDisplayItem*>> shown;
     const CSelEntry* primary = nullptr;
     for (const CSelectionTarget& t : ResolveSelectionTargets(*timeline, timeline->GetSelection().GetHead())) {
-        if (!t.item || (m_gesture.m_toolType == ToolReshape && IsTextItem(*t.item)))
+        if (!t.item || (toolType == ToolReshape && IsTextItem(*t.item)))
             continue;
         shown.emplace_back(t.entry, t.item);
         if (t.entry->m_primary)
@@ -215,17 +217,18 @@ void CDrawView::DrawSelectionFrames()
         return;
     if (!primary)
         primary = shown.front().first;
-    const int mode = m_gesture.m_toolType == ToolTransform ? CDisplayItem::BoxWithHandles
-                   : m_gesture.m_toolType == ToolReshape   ? CDisplayItem::PathPoints
-                                                 : 0;
-    ResizeSurface();
+    const int mode = toolType == ToolTransform ? CDisplayItem::BoxWithHandles
+                     : toolType == ToolReshape ? CDisplayItem::PathPoints
+                                               : 0;
+    v.ResizeSurface();
     QRect bounds;
     for (const auto& [entry, item] : shown)
         bounds |= item->HandlesBounds(mode);
-    CSurfaceDC dc(m_surface.Overlay(bounds & StageClipRect()));
-    dc.setClipRect(StageClipRect());
+    const QRect clip = v.StageClipRect();
+    CSurfaceDC dc(v.GetWindowSurface().Overlay(bounds & clip));
+    dc.setClipRect(clip);
     // Last to first, so that the first entry lies on top.
     for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-        it->second->DrawHandles(dc, mode, it->first == primary, m_stageActive);
+        it->second->DrawHandles(dc, mode, it->first == primary, active);
 }
 

@@ -152,6 +152,15 @@ void CSelectionTool::DragPathPoint()
         ::DragPathPoint(m_hit, *m_primaryEntry->m_displayItem, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
 }
 
+void CSelectionTool::SelectForMenu(int x, int y)
+{
+    int code = 0;
+    if (!GetCurrentTimeline() || HitSelectionHandle(x, y, &code))
+        return;
+    if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, true, true, true, true))
+        m_primaryEntry = hit;
+}
+
 void CDrawView::CycleSelection()
 {
     m_selectionTool->CycleSelection(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
@@ -211,75 +220,13 @@ void CSelectionTool::DeselectEntry(CSelEntry* entry)
 BOOL CDrawView::CanUseToolOnLayer(int toolType)
 {
     const CTimelineModel* timeline = GetCurrentTimeline();
-    const CLayerModel* layer = timeline ? timeline->GetCurrentLayer() : nullptr;
-    if (!layer || (layer->IsVisible() && layer->IsEditable()))
-        return TRUE;
-    switch (toolType) {
-    case ToolTransform:
-    case ToolReshape:
-    case ToolZoomOut:
-    case ToolZoomIn:
-    case ToolHand:
-    case 176:
-    case ToolEyedropper:
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return ToolWorksOnLayer(toolType, timeline ? timeline->GetCurrentLayer() : nullptr);
 }
 
 void CDrawView::UpdateToolCursor()
 {
     int param1 = 0, param2 = 0, param3 = 0;
     GetToolSettings(&m_gesture.m_toolType, &m_gesture.m_toolSubKind, &param1, &param2, &param3);
-    const bool blocked = !CanUseToolOnLayer(m_gesture.m_toolType);
-    auto pick = [blocked](int open, int closed) { return blocked ? closed : open; };
-    switch (m_gesture.m_toolType) {
-    case 0:
-    case ToolTransform:
-    case 176:
-        m_gesture.m_cursorId = 292;
-        break;
-    case ToolReshape:
-        m_gesture.m_cursorId = 311;
-        break;
-    case ToolDrawing:
-        if (m_gesture.m_toolSubKind == 6)
-            m_gesture.m_cursorId = pick(357, 380);
-        else if (m_gesture.m_toolSubKind == 7)
-            m_gesture.m_cursorId = pick(366, 379);
-        else if (m_gesture.m_toolSubKind == TextToolSubKind)
-            m_gesture.m_cursorId = pick(358, 381);
-        else if (m_gesture.m_toolSubKind < TextToolSubKind)
-            m_gesture.m_cursorId = pick(356, 378);
-        break;
-    case ToolInkBottle:
-        m_gesture.m_cursorId = pick(363, 369);
-        break;
-    case ToolPaintBucket:
-        m_gesture.m_cursorId = pick(364, 370);
-        break;
-    case ToolFillTransform:
-        m_gesture.m_cursorId = 372;
-        break;
-    case ToolZoomOut:
-        m_gesture.m_cursorId = 368;
-        break;
-    case ToolZoomIn:
-        m_gesture.m_cursorId = 367;
-        break;
-    case ToolHand:
-        m_gesture.m_cursorId = 361;
-        break;
-    case ToolEyedropper:
-        m_gesture.m_cursorId = 392;
-        break;
-    default:
-        break;
-    }
-    if (m_gesture.m_cursorId == m_shownCursorId)
-        return;
-    m_cursor = CursorForId(m_gesture.m_cursorId);
-    m_shownCursorId = m_gesture.m_cursorId;
-    setCursor(m_cursor);
+    SetStageCursor(ToolCursorId(m_gesture.m_toolType, m_gesture.m_toolSubKind,
+                                !CanUseToolOnLayer(m_gesture.m_toolType), m_gesture.m_cursorId));
 }

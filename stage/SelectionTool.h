@@ -40,9 +40,18 @@ public:
     // moves on.
     void CycleSelection(bool backwards);
     void DeselectEntry(CSelEntry* entry);
+    // A right press before the context menu: the element hit becomes the
+    // only one selected; a miss, or a press on a selection's handle, keeps
+    // the selection.
+    void SelectForMenu(int x, int y);
     // A change resolved the selection, which may drop entries: the view's
     // head and the primary entry are taken anew.
     void KeepSelectionPointers();
+
+    // The frames of the selected items, after each repaint: boxes with
+    // handles for Transform, path points for Reshape; highlighted while the
+    // stage holds the focus.
+    void DrawSelectionFrames(bool active);
 
     // ---- Rubber band ----
     void BeginRubberBand(int x, int y);

@@ -3,6 +3,9 @@
 #include "stage/DrawView.h"
 #include "stage/StageInput.h"
 
+#include "editing/ToolCommands.h"
+#include "model/movie/LayerModel.h"
+
 // Every cursor id the stage sets is mapped here and nowhere else.
 QCursor CursorForId(int id)
 {
@@ -59,6 +62,63 @@ QCursor CursorForId(int id)
         return QCursor(Qt::ForbiddenCursor);
     default: // the arrow, also over the scroll bars
         return QCursor(Qt::ArrowCursor);
+    }
+}
+
+bool ToolWorksOnLayer(int toolType, const CLayerModel* layer)
+{
+    if (!layer || (layer->IsVisible() && layer->IsEditable()))
+        return true;
+    switch (toolType) {
+    case ToolTransform:
+    case ToolReshape:
+    case ToolZoomOut:
+    case ToolZoomIn:
+    case ToolHand:
+    case 176:
+    case ToolEyedropper:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int ToolCursorId(int toolType, int subKind, bool blocked, int current)
+{
+    auto pick = [blocked](int open, int closed) { return blocked ? closed : open; };
+    switch (toolType) {
+    case 0:
+    case ToolTransform:
+    case 176:
+        return 292;
+    case ToolReshape:
+        return 311;
+    case ToolDrawing:
+        if (subKind == 6)
+            return pick(357, 380);
+        if (subKind == 7)
+            return pick(366, 379);
+        if (subKind == TextToolSubKind)
+            return pick(358, 381);
+        if (subKind < TextToolSubKind)
+            return pick(356, 378);
+        return current;
+    case ToolInkBottle:
+        return pick(363, 369);
+    case ToolPaintBucket:
+        return pick(364, 370);
+    case ToolFillTransform:
+        return 372;
+    case ToolZoomOut:
+        return 368;
+    case ToolZoomIn:
+        return 367;
+    case ToolHand:
+        return 361;
+    case ToolEyedropper:
+        return 392;
+    default:
+        return current;
     }
 }
 

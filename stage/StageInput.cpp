@@ -209,14 +209,7 @@ void CDrawView::OnRButtonDown(int x, int y)
         ReadCurrentTool();
     if (!(IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging)) {
         PressToolButton(TransformToolButton);
-        int code = 0;
-        CTimelineModel* timeline = GetCurrentTimeline();
-        if (timeline && !HitSelectionHandle(x, y, &code)) {
-            // A hit becomes the only selected element; a miss keeps the
-            // selection.
-            if (CSelEntry* hit = SelectAtPoint(x, y, nullptr, nullptr, true, true, true, true))
-                m_selectionTool->SetPrimaryEntry(hit);
-        }
+        m_selectionTool->SelectForMenu(x, y);
         Redraw();
         SetStageCursor(CursorScrollArrow);
     }
@@ -315,20 +308,10 @@ void CDrawView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     const ToolKey* entry = FindToolKey(char(key));
     if (!entry || m_gesture.m_dragging)
         return;
-    CToolsPaneBase* tools = GetEditingPanes().tools;
-    if (entry->button == LockToolButton) {
-        if (tools)
-            tools->PressButton(LockToolButton);
-        else
-            ToggleKeepToolMode();
-    } else if (entry->shapeKind != 0) {
-        if (tools)
-            tools->SelectShapeKind(entry->shapeKind);
-        else
-            SelectTool(ToolDrawing, RectangleToolSubKind - 1 + entry->shapeKind, false, true);
+    PressToolKey(*entry);
+    if (entry->button != LockToolButton) {
         ReadCurrentTool();
-    } else {
-        PressToolButton(entry->button);
+        TakeFocus();
     }
 }
 
@@ -344,11 +327,7 @@ void CDrawView::PressToolButton(int button)
 {
     if (m_gesture.m_dragging)
         return;
-    int type = 0, subKind = 0;
-    if (CToolsPaneBase* tools = GetEditingPanes().tools)
-        tools->PressButton(button);
-    else if (ToolForButton(button, &type, &subKind))
-        SelectTool(type, subKind, false, true);
+    PressToolsPaneButton(button);
     ReadCurrentTool();
     TakeFocus();
 }

@@ -158,7 +158,6 @@ TEST_F(CurrentStyles, TheMixerShowsThePrimarySelectionAndLeavesTheWorkspace)
     const int redLine = Movie()->GetLineStyles().FindOrAdd(3.0f, 0x0000FF, 40);
     const CGradientStop stops[] = {{0, 0x64000000}, {255, 0x32FFFFFF}};
     auto ownedGradient = MakeRectShape(0, 0, 10, 10, Movie()->GetFillStyles().AddGradient(2, 2, stops));
-    CShapeModel* gradient = ownedGradient.get();
     CElementInst* gradientBox = PlaceShape(Frame(), Movie()->AddShape(std::move(ownedGradient)));
     CElementInst* lined = Box(20, 0, 30, 10, 0x00FF00, redLine);
     CElementInst* bare = Box(40, 0, 50, 10, 0x00FF00);
