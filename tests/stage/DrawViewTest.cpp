@@ -199,8 +199,7 @@ TEST_F(StageView, ItsScrollBarsScrollAndTakeTheArrowCursor)
         view->SetStageCursor(356);
         ASSERT_EQ(view->cursor().shape(), Qt::CrossCursor);
         QTest::mouseMove(bar, bar->rect().center());
-        QTest::qWaitFor([&] { return view->cursor().shape() == Qt::ArrowCursor; }, 5000);
-        ASSERT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->cursor().shape() == Qt::ArrowCursor; }, 5000));
 
         // The arrow at the bar's far end scrolls the stage.
         const double before = horizontal ? m_scene->m_originX : m_scene->m_originY;
