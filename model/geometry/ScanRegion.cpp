@@ -11,12 +11,8 @@ namespace {
 // rather than exhausting memory.
 constexpr double RowLimit = 1 << 18;
 
-struct Edge
-{
-    double x0, y0, x1, y1;
-};
-
 // x where the edge crosses the horizontal line y (the edge spans it).
+template <class Edge>
 double CrossingX(const Edge& e, double y)
 {
     return e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
@@ -44,7 +40,193 @@ std::vector<std::pair<int, int>> JoinSpans(std::vector<std::pair<int, int>> all)
     return joined;
 }
 
+// A cubic curve as Qt flattens a path's: halved until flat enough for half
+// a pixel or nine times deep, each half's end joined to the polygon, so
+// that an outline traced without a path gives the same points.
+struct Cubic
+{
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+
+    void Split(Cubic* first, Cubic* second) const
+    {
+        Cubic f, s;
+        double c = (x2 + x3) * .5;
+        f.x2 = (x1 + x2) * .5;
+        s.x3 = (x3 + x4) * .5;
+        f.x1 = x1;
+        s.x4 = x4;
+        f.x3 = (f.x2 + c) * .5;
+        s.x2 = (s.x3 + c) * .5;
+        f.x4 = s.x1 = (f.x3 + s.x2) * .5;
+        c = (y2 + y3) / 2;
+        f.y2 = (y1 + y2) * .5;
+        s.y3 = (y3 + y4) * .5;
+        f.y1 = y1;
+        s.y4 = y4;
+        f.y3 = (f.y2 + c) * .5;
+        s.y2 = (s.y3 + c) * .5;
+        f.y4 = s.y1 = (f.y3 + s.y2) * .5;
+        *first = f;
+        *second = s;
+    }
+
+    void Flatten(std::vector<QPointF>& polygon) const
+    {
+        constexpr double Threshold = 0.5;
+        Cubic stack[10];
+        int levels[10];
+        stack[0] = *this;
+        levels[0] = 9;
+        int top = 0;
+        while (top >= 0) {
+            Cubic* b = &stack[top];
+            const double y4y1 = b->y4 - b->y1;
+            const double x4x1 = b->x4 - b->x1;
+            double l = std::fabs(x4x1) + std::fabs(y4y1);
+            double d;
+            if (l > 1.) {
+                d = std::fabs(x4x1 * (b->y1 - b->y2) - y4y1 * (b->x1 - b->x2))
+                    + std::fabs(x4x1 * (b->y1 - b->y3) - y4y1 * (b->x1 - b->x3));
+            } else {
+                d = std::fabs(b->x1 - b->x2) + std::fabs(b->y1 - b->y2) + std::fabs(b->x1 - b->x3)
+                    + std::fabs(b->y1 - b->y3);
+                l = 1.;
+            }
+            if (d < Threshold * l || levels[top] == 0) {
+                polygon.emplace_back(b->x4, b->y4);
+                --top;
+            } else {
+                // The second half stays below the first on the stack.
+                Cubic first, second;
+                b->Split(&first, &second);
+                stack[top + 1] = first;
+                stack[top] = second;
+                levels[top + 1] = --levels[top];
+                ++top;
+            }
+        }
+    }
+};
+
+// A path takes no point beyond these.
+bool IsValidPoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128;
+}
+
 } // namespace
+
+void CScanOutline::clear()
+{
+    // A path starts at the origin.
+    m_elements.assign(1, Element{0, 0, Move});
+    m_figureStart = 0;
+    m_closed = false;
+}
+
+void CScanOutline::MoveIfClosed()
+{
+    if (!m_closed)
+        return;
+    Element e = m_elements.back();
+    e.type = Move;
+    m_elements.push_back(e);
+    m_closed = false;
+}
+
+void CScanOutline::moveTo(const QPointF& p)
+{
+    if (!IsValidPoint(p))
+        return;
+    m_closed = false;
+    if (m_elements.back().type == Move)
+        m_elements.back() = Element{p.x(), p.y(), Move};
+    else
+        m_elements.push_back(Element{p.x(), p.y(), Move});
+    m_figureStart = m_elements.size() - 1;
+}
+
+void CScanOutline::lineTo(const QPointF& p)
+{
+    if (!IsValidPoint(p))
+        return;
+    MoveIfClosed();
+    // Points compare as QPointF does, within its tolerance.
+    if (p == m_elements.back().Point())
+        return;
+    m_elements.push_back(Element{p.x(), p.y(), Line});
+}
+
+void CScanOutline::cubicTo(const QPointF& c1, const QPointF& c2, const QPointF& end)
+{
+    if (!IsValidPoint(c1) || !IsValidPoint(c2) || !IsValidPoint(end))
+        return;
+    // A curve that does not leave its start adds nothing.
+    if (m_elements.back().Point() == c1 && c1 == c2 && c2 == end)
+        return;
+    MoveIfClosed();
+    m_elements.push_back(Element{c1.x(), c1.y(), Curve});
+    m_elements.push_back(Element{c2.x(), c2.y(), CurveData});
+    m_elements.push_back(Element{end.x(), end.y(), CurveData});
+}
+
+void CScanOutline::closeSubpath()
+{
+    if (isEmpty())
+        return;
+    m_closed = true;
+    const Element first = m_elements[m_figureStart];
+    Element& last = m_elements.back();
+    if (first.x == last.x && first.y == last.y)
+        return;
+    // An end within the tolerance of the start is put on it.
+    if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
+        last.x = first.x;
+        last.y = first.y;
+    } else {
+        m_elements.push_back(Element{first.x, first.y, Line});
+    }
+}
+
+CScanRegion CScanRegion::FromOutline(const CScanOutline& outline)
+{
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<QPointF> figure;
+    edges.clear();
+    figure.clear();
+    double top = 0, bottom = 0;
+    const std::vector<CScanOutline::Element>& elements = outline.m_elements;
+    // A figure of one point has no edge.
+    auto endFigure = [&] {
+        if (figure.size() > 1)
+            AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
+        figure.clear();
+    };
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const CScanOutline::Element& e = elements[i];
+        switch (e.type) {
+        case CScanOutline::Move:
+            endFigure();
+            figure.push_back(e.Point());
+            break;
+        case CScanOutline::Line:
+            figure.push_back(e.Point());
+            break;
+        case CScanOutline::Curve: {
+            const CScanOutline::Element& from = elements[i - 1];
+            const Cubic curve{from.x, from.y, e.x, e.y, elements[i + 1].x, elements[i + 1].y, elements[i + 2].x,
+                              elements[i + 2].y};
+            curve.Flatten(figure);
+            i += 2;
+            break;
+        }
+        case CScanOutline::CurveData:
+            break;
+        }
+    }
+    endFigure();
+    return Scan(edges, top, bottom);
+}
 
 CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 {
@@ -54,27 +236,34 @@ CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 
 CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
 {
-    // The scan's working room is kept from region to region: a stage builds
-    // one for every shape it shows.
+    // The scan's working room is kept from region to region.
     thread_local std::vector<Edge> edges;
+    edges.clear();
+    double top = 0, bottom = 0;
+    for (const QPolygonF& figure : figures)
+        AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
+    return Scan(edges, top, bottom);
+}
+
+void CScanRegion::AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom)
+{
+    for (int i = 0; i < count; ++i) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[i + 1 < count ? i + 1 : 0];
+        if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y()))
+            continue;
+        const Edge e = a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y()} : Edge{b.x(), b.y(), a.x(), a.y()};
+        *top = edges.empty() ? e.y0 : std::min(*top, e.y0);
+        *bottom = edges.empty() ? e.y1 : std::max(*bottom, e.y1);
+        edges.push_back(e);
+    }
+}
+
+CScanRegion CScanRegion::Scan(std::vector<Edge>& edges, double top, double bottom)
+{
     thread_local std::vector<const Edge*> active;
     thread_local std::vector<double> crossings;
-    edges.clear();
     active.clear();
-    double top = 0, bottom = 0;
-    for (const QPolygonF& figure : figures) {
-        const int n = int(figure.size());
-        for (int i = 0; i < n; ++i) {
-            const QPointF& a = figure[i];
-            const QPointF& b = figure[(i + 1) % n];
-            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y()))
-                continue;
-            Edge e = a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y()} : Edge{b.x(), b.y(), a.x(), a.y()};
-            top = edges.empty() ? e.y0 : std::min(top, e.y0);
-            bottom = edges.empty() ? e.y1 : std::max(bottom, e.y1);
-            edges.push_back(e);
-        }
-    }
     CScanRegion region;
     if (edges.empty())
         return region;
@@ -82,6 +271,8 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     const auto [firstRow, endRow] = PixelSpan(std::max(top, -RowLimit), std::min(bottom, RowLimit));
     region.m_top = firstRow;
     region.m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
+    // Most rows of most shapes hold one span.
+    region.m_spans.reserve(size_t(std::max(0, endRow - firstRow)));
     region.EndRow();
     // Rows are scanned at pixel centres with the edges that span them.
     size_t next = 0;
@@ -93,7 +284,13 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
         crossings.clear();
         for (const Edge* e : active)
             crossings.push_back(CrossingX(*e, y));
-        std::sort(crossings.begin(), crossings.end());
+        // Most rows of most shapes cross two edges.
+        if (crossings.size() == 2) {
+            if (crossings[1] < crossings[0])
+                std::swap(crossings[0], crossings[1]);
+        } else {
+            std::sort(crossings.begin(), crossings.end());
+        }
         std::vector<Span>& spans = region.m_spans;
         const size_t rowFirst = spans.size();
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
