@@ -126,23 +126,25 @@ void CPathContour::BuildColorRamp()
 
 void CPathContour::BuildRegion()
 {
-    m_region.Clear();
     m_regionValid = false;
     m_regionStale = false;
-    // The outline's room is kept from region to region.
+    // The outline's room is kept from region to region, and the region's
+    // from view to view.
     thread_local CScanOutline outline;
     outline.clear();
     bool traced = false;
     TraceGroupPath(outline, &traced);
-    if (!traced)
+    if (!traced) {
+        m_region.Clear();
         return;
-    m_region = CScanRegion::FromOutline(outline);
+    }
+    m_region.AssignOutline(outline);
     m_regionValid = true;
 }
 
 void CPathContour::MarkRegionStale()
 {
-    m_region.Clear();
+    // The region keeps its room for the one built at the new view.
     m_regionValid = false;
     m_regionStale = true;
 }

@@ -45,29 +45,20 @@ std::vector<std::pair<int, int>> JoinSpans(std::vector<std::pair<int, int>> all)
 // that an outline traced without a path gives the same points.
 struct Cubic
 {
-    double x1, y1, x2, y2, x3, y3, x4, y4;
+    // Start, controls and end, by axis.
+    double x[4], y[4];
 
-    void Split(Cubic* first, Cubic* second) const
+    // One axis of the two halves.
+    static void SplitAxis(const double* p, double* first, double* second)
     {
-        Cubic f, s;
-        double c = (x2 + x3) * .5;
-        f.x2 = (x1 + x2) * .5;
-        s.x3 = (x3 + x4) * .5;
-        f.x1 = x1;
-        s.x4 = x4;
-        f.x3 = (f.x2 + c) * .5;
-        s.x2 = (s.x3 + c) * .5;
-        f.x4 = s.x1 = (f.x3 + s.x2) * .5;
-        c = (y2 + y3) / 2;
-        f.y2 = (y1 + y2) * .5;
-        s.y3 = (y3 + y4) * .5;
-        f.y1 = y1;
-        s.y4 = y4;
-        f.y3 = (f.y2 + c) * .5;
-        s.y2 = (s.y3 + c) * .5;
-        f.y4 = s.y1 = (f.y3 + s.y2) * .5;
-        *first = f;
-        *second = s;
+        const double c = (p[1] + p[2]) * .5;
+        first[0] = p[0];
+        first[1] = (p[0] + p[1]) * .5;
+        second[2] = (p[2] + p[3]) * .5;
+        second[3] = p[3];
+        first[2] = (first[1] + c) * .5;
+        second[1] = (second[2] + c) * .5;
+        first[3] = second[0] = (first[2] + second[1]) * .5;
     }
 
     void Flatten(std::vector<QPointF>& polygon) const
@@ -79,26 +70,27 @@ struct Cubic
         levels[0] = 9;
         int top = 0;
         while (top >= 0) {
-            Cubic* b = &stack[top];
-            const double y4y1 = b->y4 - b->y1;
-            const double x4x1 = b->x4 - b->x1;
-            double l = std::fabs(x4x1) + std::fabs(y4y1);
+            const Cubic& b = stack[top];
+            const double dy = b.y[3] - b.y[0];
+            const double dx = b.x[3] - b.x[0];
+            double l = std::fabs(dx) + std::fabs(dy);
             double d;
             if (l > 1.) {
-                d = std::fabs(x4x1 * (b->y1 - b->y2) - y4y1 * (b->x1 - b->x2))
-                    + std::fabs(x4x1 * (b->y1 - b->y3) - y4y1 * (b->x1 - b->x3));
+                d = std::fabs(dx * (b.y[0] - b.y[1]) - dy * (b.x[0] - b.x[1]))
+                    + std::fabs(dx * (b.y[0] - b.y[2]) - dy * (b.x[0] - b.x[2]));
             } else {
-                d = std::fabs(b->x1 - b->x2) + std::fabs(b->y1 - b->y2) + std::fabs(b->x1 - b->x3)
-                    + std::fabs(b->y1 - b->y3);
+                d = std::fabs(b.x[0] - b.x[1]) + std::fabs(b.y[0] - b.y[1]) + std::fabs(b.x[0] - b.x[2])
+                    + std::fabs(b.y[0] - b.y[2]);
                 l = 1.;
             }
             if (d < Threshold * l || levels[top] == 0) {
-                polygon.emplace_back(b->x4, b->y4);
+                polygon.emplace_back(b.x[3], b.y[3]);
                 --top;
             } else {
                 // The second half stays below the first on the stack.
                 Cubic first, second;
-                b->Split(&first, &second);
+                SplitAxis(b.x, first.x, second.x);
+                SplitAxis(b.y, first.y, second.y);
                 stack[top + 1] = first;
                 stack[top] = second;
                 levels[top + 1] = --levels[top];
@@ -190,6 +182,13 @@ void CScanOutline::closeSubpath()
 
 CScanRegion CScanRegion::FromOutline(const CScanOutline& outline)
 {
+    CScanRegion region;
+    region.AssignOutline(outline);
+    return region;
+}
+
+void CScanRegion::AssignOutline(const CScanOutline& outline)
+{
     thread_local std::vector<Edge> edges;
     thread_local std::vector<QPointF> figure;
     edges.clear();
@@ -214,8 +213,8 @@ CScanRegion CScanRegion::FromOutline(const CScanOutline& outline)
             break;
         case CScanOutline::Curve: {
             const CScanOutline::Element& from = elements[i - 1];
-            const Cubic curve{from.x, from.y, e.x, e.y, elements[i + 1].x, elements[i + 1].y, elements[i + 2].x,
-                              elements[i + 2].y};
+            const Cubic curve{{from.x, e.x, elements[i + 1].x, elements[i + 2].x},
+                              {from.y, e.y, elements[i + 1].y, elements[i + 2].y}};
             curve.Flatten(figure);
             i += 2;
             break;
@@ -225,7 +224,7 @@ CScanRegion CScanRegion::FromOutline(const CScanOutline& outline)
         }
     }
     endFigure();
-    return Scan(edges, top, bottom);
+    Scan(edges, top, bottom);
 }
 
 CScanRegion CScanRegion::FromPath(const QPainterPath& path)
@@ -242,7 +241,9 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     double top = 0, bottom = 0;
     for (const QPolygonF& figure : figures)
         AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
-    return Scan(edges, top, bottom);
+    CScanRegion region;
+    region.Scan(edges, top, bottom);
+    return region;
 }
 
 void CScanRegion::AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom)
@@ -259,21 +260,24 @@ void CScanRegion::AddFigure(const QPointF* points, int count, std::vector<Edge>&
     }
 }
 
-CScanRegion CScanRegion::Scan(std::vector<Edge>& edges, double top, double bottom)
+void CScanRegion::Scan(std::vector<Edge>& edges, double top, double bottom)
 {
     thread_local std::vector<const Edge*> active;
     thread_local std::vector<double> crossings;
     active.clear();
-    CScanRegion region;
+    m_top = 0;
+    m_rowStart.clear();
+    m_spans.clear();
+    m_bounds = QRect();
     if (edges.empty())
-        return region;
+        return;
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
     const auto [firstRow, endRow] = PixelSpan(std::max(top, -RowLimit), std::min(bottom, RowLimit));
-    region.m_top = firstRow;
-    region.m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
+    m_top = firstRow;
+    m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
     // Most rows of most shapes hold one span.
-    region.m_spans.reserve(size_t(std::max(0, endRow - firstRow)));
-    region.EndRow();
+    m_spans.reserve(size_t(std::max(0, endRow - firstRow)));
+    EndRow();
     // Rows are scanned at pixel centres with the edges that span them.
     size_t next = 0;
     for (int row = firstRow; row < endRow; ++row) {
@@ -291,7 +295,7 @@ CScanRegion CScanRegion::Scan(std::vector<Edge>& edges, double top, double botto
         } else {
             std::sort(crossings.begin(), crossings.end());
         }
-        std::vector<Span>& spans = region.m_spans;
+        std::vector<Span>& spans = m_spans;
         const size_t rowFirst = spans.size();
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const auto span = PixelSpan(crossings[i], crossings[i + 1]);
@@ -302,10 +306,9 @@ CScanRegion CScanRegion::Scan(std::vector<Edge>& edges, double top, double botto
             else
                 spans.push_back(span);
         }
-        region.EndRow();
+        EndRow();
     }
-    region.Trim();
-    return region;
+    Trim();
 }
 
 CScanRegion CScanRegion::FromRect(const QRect& rect)

@@ -56,6 +56,9 @@ public:
     static CScanRegion FromPath(const QPainterPath& path);
     static CScanRegion FromPolygons(const std::vector<QPolygonF>& figures);
     static CScanRegion FromOutline(const CScanOutline& outline);
+    // The same made in this region's room: a region built again and again
+    // (at every zoom) keeps its allocations.
+    void AssignOutline(const CScanOutline& outline);
     static CScanRegion FromRect(const QRect& rect);
     // The pixel (x, y) lies in the odd-even inside of the polygon.
     static bool PolygonContainsPixel(const QPointF* points, int count, int x, int y);
@@ -95,8 +98,9 @@ private:
     // The figure's edges, closed back to its first point, those that cross
     // rows appended, with the rows they span joined to [*top, *bottom].
     static void AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom);
-    // The odd-even inside of the edges, which it sorts.
-    static CScanRegion Scan(std::vector<Edge>& edges, double top, double bottom);
+    // The odd-even inside of the edges, which it sorts, made the region in
+    // its room.
+    void Scan(std::vector<Edge>& edges, double top, double bottom);
     int RowCount() const { return m_rowStart.empty() ? 0 : int(m_rowStart.size()) - 1; }
     // Ends a row made of the spans appended since the last one.
     void EndRow() { m_rowStart.push_back(int(m_spans.size())); }

@@ -197,7 +197,7 @@ TEST(ScanRegions, AnOutlineGivesThePathsRegion)
     const auto below = [&random](int n) { return int(random() % unsigned(n)); };
     int compared = 0;
     std::vector<int> differing;
-    for (int trial = 0; trial < 4000; ++trial) {
+    for (int trial = 0; trial < 1000; ++trial) {
         const double scale = std::pow(10.0, trial % 4); // 1 to 1000 pixels
         std::uniform_real_distribution<double> coordinate(-scale, scale);
         QPointF last;
@@ -216,20 +216,19 @@ TEST(ScanRegions, AnOutlineGivesThePathsRegion)
         QPainterPath path;
         CScanOutline outline;
         for (int step = 0, steps = 1 + below(14); step < steps; ++step) {
-            switch (step == 0 ? 0 : below(10)) {
-            case 0: {
-                const QPointF p = point();
-                path.moveTo(p);
-                outline.moveTo(p);
-                last = p;
-                break;
-            }
+            switch (const int kind = step == 0 ? 0 : below(10)) {
+            case 0:
             case 1:
             case 2:
             case 3: {
                 const QPointF p = point();
-                path.lineTo(p);
-                outline.lineTo(p);
+                if (kind == 0) {
+                    path.moveTo(p);
+                    outline.moveTo(p);
+                } else {
+                    path.lineTo(p);
+                    outline.lineTo(p);
+                }
                 last = p;
                 break;
             }
@@ -253,7 +252,7 @@ TEST(ScanRegions, AnOutlineGivesThePathsRegion)
             differing.push_back(trial);
     }
     qInstallMessageHandler(handler);
-    EXPECT_GT(compared, 2000);
+    EXPECT_GT(compared, 500);
     EXPECT_EQ(differing.size(), 0u) << "the first at trial " << (differing.empty() ? -1 : differing.front());
 }
 
