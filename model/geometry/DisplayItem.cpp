@@ -67,14 +67,15 @@ void CDisplayItem::ToView(const CViewTransform& view)
         ShiftView(view, dx, dy);
         return;
     }
+    const CViewMapping mapping(view);
     for (int i = 0; i < 8; ++i) {
-        m_handleX[i] = view.ToViewX(m_modelHandleX[i]);
-        m_handleY[i] = view.ToViewY(m_modelHandleY[i]);
+        m_handleX[i] = mapping.X(m_modelHandleX[i]);
+        m_handleY[i] = mapping.Y(m_modelHandleY[i]);
     }
-    m_pivotX = view.ToViewX(m_modelPivotX);
-    m_pivotY = view.ToViewY(m_modelPivotY);
+    m_pivotX = mapping.X(m_modelPivotX);
+    m_pivotY = mapping.Y(m_modelPivotY);
     for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
-        c->ToView(view);
+        c->ToView(mapping);
     m_viewLeast = LeastViewPoint(m_contours.GetHead());
     for (int i = 0; i < 8; ++i) {
         m_viewLeast.x = std::min(m_viewLeast.x, m_handleX[i]);

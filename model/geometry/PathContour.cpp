@@ -8,12 +8,6 @@
 
 namespace {
 
-void MapPoint(CPointD& p, const CViewTransform& view)
-{
-    p.x = view.ToViewX(p.x);
-    p.y = view.ToViewY(p.y);
-}
-
 // Calls f(point) on every view coordinate of every contour from first.
 template <class F>
 void ForEachViewPoint(CPathContour* first, bool allCubics, F f)
@@ -41,10 +35,13 @@ void CPathContour::SaveModel()
     m_modelRamp = m_ramp;
 }
 
-void CPathContour::ToView(const CViewTransform& view)
+void CPathContour::ToView(const CViewMapping& view)
 {
     m_view = m_model;
-    m_view.ForEachPoint([&view](CPointD& p) { MapPoint(p, view); });
+    m_view.ForEachPoint([&view](CPointD& p) {
+        p.x = view.X(p.x);
+        p.y = view.Y(p.y);
+    });
     for (CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext())
         s->ToView(view);
     const bool gradient = m_fill.m_type == CFillStyle::LinearGradient || m_fill.m_type == CFillStyle::RadialGradient;
@@ -127,56 +124,27 @@ void CPathContour::BuildColorRamp()
         m_fill.BuildColorRamp(m_ramp.data(), count);
 }
 
-void CPathContour::AddOutline(QPainterPath& path, bool closeFigures) const
-{
-    for (const CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext()) {
-        if (s == m_segments.GetHead())
-            path.moveTo(TruncatedPoint(s->m_view.start));
-        if (s->IsStraight())
-            path.lineTo(TruncatedPoint(s->m_view.end));
-        else
-            path.cubicTo(TruncatedPoint(s->m_view.cubic1), TruncatedPoint(s->m_view.cubic2),
-                         TruncatedPoint(s->m_view.end));
-        if (s->JoinsNext())
-            continue;
-        if (closeFigures)
-            path.closeSubpath();
-        if (s->GetNext())
-            path.moveTo(TruncatedPoint(s->GetNext()->m_view.start));
-    }
-}
-
-CPathContour* CPathContour::TraceGroupPath(QPainterPath& path, bool* traced)
-{
-    CPathContour* c = this;
-    do {
-        if (c->HasFilledOutline()) {
-            *traced = true;
-            c->AddOutline(path, true);
-        }
-        c = c->GetNext();
-    } while (c && m_group != 0 && c->m_group == m_group);
-    return c;
-}
-
 void CPathContour::BuildRegion()
 {
-    m_region.Clear();
     m_regionValid = false;
     m_regionStale = false;
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    // The outline's room is kept from region to region, and the region's
+    // from view to view.
+    thread_local CScanOutline outline;
+    outline.clear();
     bool traced = false;
-    TraceGroupPath(path, &traced);
-    if (!traced)
+    TraceGroupPath(outline, &traced);
+    if (!traced) {
+        m_region.Clear();
         return;
-    m_region = CScanRegion::FromPath(path);
+    }
+    m_region.AssignOutline(outline);
     m_regionValid = true;
 }
 
 void CPathContour::MarkRegionStale()
 {
-    m_region.Clear();
+    // The region keeps its room for the one built at the new view.
     m_regionValid = false;
     m_regionStale = true;
 }

@@ -2,15 +2,19 @@
 
 #include "model/geometry/Truncation.h"
 
-void CPathSegment::ToView(const CViewTransform& view)
+#include <algorithm>
+
+void CPathSegment::ToView(const CViewMapping& view)
 {
-    m_view = m_model;
-    m_view.ForEachPoint(
-        [&view](CPointD& p) {
-            p.x = view.ToViewX(p.x);
-            p.y = view.ToViewY(p.y);
-        },
-        true);
+    // Straight from the model copy: no copy of it mapped in place.
+    const auto map = [&view](const CPointD& p) { return CPointD(view.X(p.x), view.Y(p.y)); };
+    m_view.control = map(m_model.control);
+    m_view.start = map(m_model.start);
+    m_view.end = map(m_model.end);
+    m_view.cubic1 = map(m_model.cubic1);
+    m_view.cubic2 = map(m_model.cubic2);
+    m_view.points.resize(m_model.points.size());
+    std::transform(m_model.points.begin(), m_model.points.end(), m_view.points.begin(), map);
 }
 
 bool CPathSegment::JoinsNext() const

@@ -11,12 +11,8 @@ namespace {
 // rather than exhausting memory.
 constexpr double RowLimit = 1 << 18;
 
-struct Edge
-{
-    double x0, y0, x1, y1;
-};
-
 // x where the edge crosses the horizontal line y (the edge spans it).
+template <class Edge>
 double CrossingX(const Edge& e, double y)
 {
     return e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
@@ -44,7 +40,192 @@ std::vector<std::pair<int, int>> JoinSpans(std::vector<std::pair<int, int>> all)
     return joined;
 }
 
+// A cubic curve as Qt flattens a path's: halved until flat enough for half
+// a pixel or nine times deep, each half's end joined to the polygon, so
+// that an outline traced without a path gives the same points.
+struct Cubic
+{
+    // Start, controls and end, by axis.
+    double x[4], y[4];
+
+    // One axis of the two halves.
+    static void SplitAxis(const double* p, double* first, double* second)
+    {
+        const double c = (p[1] + p[2]) * .5;
+        first[0] = p[0];
+        first[1] = (p[0] + p[1]) * .5;
+        second[2] = (p[2] + p[3]) * .5;
+        second[3] = p[3];
+        first[2] = (first[1] + c) * .5;
+        second[1] = (second[2] + c) * .5;
+        first[3] = second[0] = (first[2] + second[1]) * .5;
+    }
+
+    void Flatten(std::vector<QPointF>& polygon) const
+    {
+        constexpr double Threshold = 0.5;
+        Cubic stack[10];
+        int levels[10];
+        stack[0] = *this;
+        levels[0] = 9;
+        int top = 0;
+        while (top >= 0) {
+            const Cubic& b = stack[top];
+            const double dy = b.y[3] - b.y[0];
+            const double dx = b.x[3] - b.x[0];
+            double l = std::fabs(dx) + std::fabs(dy);
+            double d;
+            if (l > 1.) {
+                d = std::fabs(dx * (b.y[0] - b.y[1]) - dy * (b.x[0] - b.x[1]))
+                    + std::fabs(dx * (b.y[0] - b.y[2]) - dy * (b.x[0] - b.x[2]));
+            } else {
+                d = std::fabs(b.x[0] - b.x[1]) + std::fabs(b.y[0] - b.y[1]) + std::fabs(b.x[0] - b.x[2])
+                    + std::fabs(b.y[0] - b.y[2]);
+                l = 1.;
+            }
+            if (d < Threshold * l || levels[top] == 0) {
+                polygon.emplace_back(b.x[3], b.y[3]);
+                --top;
+            } else {
+                // The second half stays below the first on the stack.
+                Cubic first, second;
+                SplitAxis(b.x, first.x, second.x);
+                SplitAxis(b.y, first.y, second.y);
+                stack[top + 1] = first;
+                stack[top] = second;
+                levels[top + 1] = --levels[top];
+                ++top;
+            }
+        }
+    }
+};
+
+// A path takes no point beyond these.
+bool IsValidPoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128;
+}
+
 } // namespace
+
+void CScanOutline::clear()
+{
+    // A path starts at the origin.
+    m_elements.assign(1, Element{0, 0, Move});
+    m_figureStart = 0;
+    m_closed = false;
+}
+
+void CScanOutline::MoveIfClosed()
+{
+    if (!m_closed)
+        return;
+    Element e = m_elements.back();
+    e.type = Move;
+    m_elements.push_back(e);
+    m_closed = false;
+}
+
+void CScanOutline::moveTo(const QPointF& p)
+{
+    if (!IsValidPoint(p))
+        return;
+    m_closed = false;
+    if (m_elements.back().type == Move)
+        m_elements.back() = Element{p.x(), p.y(), Move};
+    else
+        m_elements.push_back(Element{p.x(), p.y(), Move});
+    m_figureStart = m_elements.size() - 1;
+}
+
+void CScanOutline::lineTo(const QPointF& p)
+{
+    if (!IsValidPoint(p))
+        return;
+    MoveIfClosed();
+    // Points compare as QPointF does, within its tolerance.
+    if (p == m_elements.back().Point())
+        return;
+    m_elements.push_back(Element{p.x(), p.y(), Line});
+}
+
+void CScanOutline::cubicTo(const QPointF& c1, const QPointF& c2, const QPointF& end)
+{
+    if (!IsValidPoint(c1) || !IsValidPoint(c2) || !IsValidPoint(end))
+        return;
+    // A curve that does not leave its start adds nothing.
+    if (m_elements.back().Point() == c1 && c1 == c2 && c2 == end)
+        return;
+    MoveIfClosed();
+    m_elements.push_back(Element{c1.x(), c1.y(), Curve});
+    m_elements.push_back(Element{c2.x(), c2.y(), CurveData});
+    m_elements.push_back(Element{end.x(), end.y(), CurveData});
+}
+
+void CScanOutline::closeSubpath()
+{
+    if (isEmpty())
+        return;
+    m_closed = true;
+    const Element first = m_elements[m_figureStart];
+    Element& last = m_elements.back();
+    if (first.x == last.x && first.y == last.y)
+        return;
+    // An end within the tolerance of the start is put on it.
+    if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
+        last.x = first.x;
+        last.y = first.y;
+    } else {
+        m_elements.push_back(Element{first.x, first.y, Line});
+    }
+}
+
+CScanRegion CScanRegion::FromOutline(const CScanOutline& outline)
+{
+    CScanRegion region;
+    region.AssignOutline(outline);
+    return region;
+}
+
+void CScanRegion::AssignOutline(const CScanOutline& outline)
+{
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<QPointF> figure;
+    edges.clear();
+    figure.clear();
+    double top = 0, bottom = 0;
+    const std::vector<CScanOutline::Element>& elements = outline.m_elements;
+    // A figure of one point has no edge.
+    auto endFigure = [&] {
+        if (figure.size() > 1)
+            AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
+        figure.clear();
+    };
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const CScanOutline::Element& e = elements[i];
+        switch (e.type) {
+        case CScanOutline::Move:
+            endFigure();
+            figure.push_back(e.Point());
+            break;
+        case CScanOutline::Line:
+            figure.push_back(e.Point());
+            break;
+        case CScanOutline::Curve: {
+            const CScanOutline::Element& from = elements[i - 1];
+            const Cubic curve{{from.x, e.x, elements[i + 1].x, elements[i + 2].x},
+                              {from.y, e.y, elements[i + 1].y, elements[i + 2].y}};
+            curve.Flatten(figure);
+            i += 2;
+            break;
+        }
+        case CScanOutline::CurveData:
+            break;
+        }
+    }
+    endFigure();
+    Scan(edges, top, bottom);
+}
 
 CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 {
@@ -54,35 +235,49 @@ CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 
 CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
 {
-    // The scan's working room is kept from region to region: a stage builds
-    // one for every shape it shows.
+    // The scan's working room is kept from region to region.
     thread_local std::vector<Edge> edges;
+    edges.clear();
+    double top = 0, bottom = 0;
+    for (const QPolygonF& figure : figures)
+        AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
+    CScanRegion region;
+    region.Scan(edges, top, bottom);
+    return region;
+}
+
+void CScanRegion::AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom)
+{
+    for (int i = 0; i < count; ++i) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[i + 1 < count ? i + 1 : 0];
+        if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y()))
+            continue;
+        const Edge e = a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y()} : Edge{b.x(), b.y(), a.x(), a.y()};
+        *top = edges.empty() ? e.y0 : std::min(*top, e.y0);
+        *bottom = edges.empty() ? e.y1 : std::max(*bottom, e.y1);
+        edges.push_back(e);
+    }
+}
+
+void CScanRegion::Scan(std::vector<Edge>& edges, double top, double bottom)
+{
     thread_local std::vector<const Edge*> active;
     thread_local std::vector<double> crossings;
-    edges.clear();
     active.clear();
-    double top = 0, bottom = 0;
-    for (const QPolygonF& figure : figures) {
-        const int n = int(figure.size());
-        for (int i = 0; i < n; ++i) {
-            const QPointF& a = figure[i];
-            const QPointF& b = figure[(i + 1) % n];
-            if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y()))
-                continue;
-            Edge e = a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y()} : Edge{b.x(), b.y(), a.x(), a.y()};
-            top = edges.empty() ? e.y0 : std::min(top, e.y0);
-            bottom = edges.empty() ? e.y1 : std::max(bottom, e.y1);
-            edges.push_back(e);
-        }
-    }
-    CScanRegion region;
+    m_top = 0;
+    m_rowStart.clear();
+    m_spans.clear();
+    m_bounds = QRect();
     if (edges.empty())
-        return region;
+        return;
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
     const auto [firstRow, endRow] = PixelSpan(std::max(top, -RowLimit), std::min(bottom, RowLimit));
-    region.m_top = firstRow;
-    region.m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
-    region.EndRow();
+    m_top = firstRow;
+    m_rowStart.reserve(size_t(std::max(0, endRow - firstRow)) + 1);
+    // Most rows of most shapes hold one span.
+    m_spans.reserve(size_t(std::max(0, endRow - firstRow)));
+    EndRow();
     // Rows are scanned at pixel centres with the edges that span them.
     size_t next = 0;
     for (int row = firstRow; row < endRow; ++row) {
@@ -93,8 +288,14 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
         crossings.clear();
         for (const Edge* e : active)
             crossings.push_back(CrossingX(*e, y));
-        std::sort(crossings.begin(), crossings.end());
-        std::vector<Span>& spans = region.m_spans;
+        // Most rows of most shapes cross two edges.
+        if (crossings.size() == 2) {
+            if (crossings[1] < crossings[0])
+                std::swap(crossings[0], crossings[1]);
+        } else {
+            std::sort(crossings.begin(), crossings.end());
+        }
+        std::vector<Span>& spans = m_spans;
         const size_t rowFirst = spans.size();
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const auto span = PixelSpan(crossings[i], crossings[i + 1]);
@@ -105,10 +306,9 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
             else
                 spans.push_back(span);
         }
-        region.EndRow();
+        EndRow();
     }
-    region.Trim();
-    return region;
+    Trim();
 }
 
 CScanRegion CScanRegion::FromRect(const QRect& rect)

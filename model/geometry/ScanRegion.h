@@ -10,7 +10,42 @@
 #include <QRect>
 #include <QRegion>
 
+#include <cstdint>
 #include <vector>
+
+// Closed outlines traced for a region with the calls and meaning of a
+// QPainterPath's (moveTo, lineTo, cubicTo, closeSubpath: the same calls
+// give the same figures, curves flattened as Qt flattens them), so that
+// CScanRegion::FromOutline gives the region FromPath gives. It skips the
+// path's element list, its polygons and their allocations: the stage
+// builds a region for every group it draws at a new zoom, and one outline
+// kept from group to group keeps its room.
+class CScanOutline
+{
+public:
+    CScanOutline() { clear(); }
+    void clear();
+    void moveTo(const QPointF& p);
+    void lineTo(const QPointF& p);
+    void cubicTo(const QPointF& c1, const QPointF& c2, const QPointF& end);
+    void closeSubpath();
+    bool isEmpty() const { return m_elements.size() == 1 && m_elements.front().type == Move; }
+
+private:
+    friend class CScanRegion;
+    enum Type : uint8_t { Move, Line, Curve, CurveData };
+    struct Element
+    {
+        double x, y;
+        Type type;
+        QPointF Point() const { return QPointF(x, y); }
+    };
+    // A figure closed starts again where it ended at its next line or curve.
+    void MoveIfClosed();
+    std::vector<Element> m_elements;
+    size_t m_figureStart = 0;
+    bool m_closed = false;
+};
 
 class CScanRegion
 {
@@ -20,6 +55,10 @@ public:
     // The inside of the path's subpaths, each closed back to its start.
     static CScanRegion FromPath(const QPainterPath& path);
     static CScanRegion FromPolygons(const std::vector<QPolygonF>& figures);
+    static CScanRegion FromOutline(const CScanOutline& outline);
+    // The same made in this region's room: a region built again and again
+    // (at every zoom) keeps its allocations.
+    void AssignOutline(const CScanOutline& outline);
     static CScanRegion FromRect(const QRect& rect);
     // The pixel (x, y) lies in the odd-even inside of the polygon.
     static bool PolygonContainsPixel(const QPointF* points, int count, int x, int y);
@@ -51,6 +90,17 @@ public:
 
 private:
     using Span = std::pair<int, int>;
+    // An edge of a figure, from its upper end down.
+    struct Edge
+    {
+        double x0, y0, x1, y1;
+    };
+    // The figure's edges, closed back to its first point, those that cross
+    // rows appended, with the rows they span joined to [*top, *bottom].
+    static void AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom);
+    // The odd-even inside of the edges, which it sorts, made the region in
+    // its room.
+    void Scan(std::vector<Edge>& edges, double top, double bottom);
     int RowCount() const { return m_rowStart.empty() ? 0 : int(m_rowStart.size()) - 1; }
     // Ends a row made of the spans appended since the last one.
     void EndRow() { m_rowStart.push_back(int(m_spans.size())); }

@@ -42,6 +42,24 @@ struct CViewTransform
     bool operator==(const CViewTransform&) const = default;
 };
 
+// A transform's mapping with the origins' offsets taken once, for many
+// points: the view coordinates ToViewX and ToViewY give.
+struct CViewMapping
+{
+    CViewMapping(const CViewTransform& view)
+        : zoom(view.zoom),
+          offsetX(OnViewGrid(view.zoom * view.originX) - view.margin),
+          offsetY(OnViewGrid(view.zoom * view.originY) - view.margin)
+    {
+    }
+    double X(double u) const { return zoom * u - offsetX; }
+    double Y(double u) const { return zoom * u - offsetY; }
+
+    double zoom;
+    double offsetX;
+    double offsetY;
+};
+
 // Whether view copies at `from` become those at `to` by a move of whole
 // pixels (a scroll: same zoom and margin), and by how much.
 bool WholePixelShift(const CViewTransform& from, const CViewTransform& to, int* dx, int* dy);
