@@ -124,21 +124,52 @@ void CPathContour::BuildColorRamp()
         m_fill.BuildColorRamp(m_ramp.data(), count);
 }
 
+void CPathContour::AddOutline(QPainterPath& path, bool closeFigures) const
+{
+    for (const CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext()) {
+        if (s == m_segments.GetHead())
+            path.moveTo(TruncatedPoint(s->m_view.start));
+        if (s->IsStraight())
+            path.lineTo(TruncatedPoint(s->m_view.end));
+        else
+            path.cubicTo(TruncatedPoint(s->m_view.cubic1), TruncatedPoint(s->m_view.cubic2),
+                         TruncatedPoint(s->m_view.end));
+        if (s->JoinsNext())
+            continue;
+        if (closeFigures)
+            path.closeSubpath();
+        if (s->GetNext())
+            path.moveTo(TruncatedPoint(s->GetNext()->m_view.start));
+    }
+}
+
+CPathContour* CPathContour::TraceGroupPath(QPainterPath& path, bool* traced)
+{
+    CPathContour* c = this;
+    do {
+        if (c->HasFilledOutline()) {
+            *traced = true;
+            c->AddOutline(path, true);
+        }
+        c = c->GetNext();
+    } while (c && m_group != 0 && c->m_group == m_group);
+    return c;
+}
+
 void CPathContour::BuildRegion()
 {
     m_regionValid = false;
     m_regionStale = false;
-    // The outline's room is kept from region to region, and the region's
-    // from view to view.
-    thread_local CScanOutline outline;
-    outline.clear();
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
     bool traced = false;
-    TraceGroupPath(outline, &traced);
+    TraceGroupPath(path, &traced);
     if (!traced) {
         m_region.Clear();
         return;
     }
-    m_region.AssignOutline(outline);
+    // The region keeps its room from view to view.
+    m_region.AssignPath(path);
     m_regionValid = true;
 }
 

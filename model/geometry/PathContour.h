@@ -13,7 +13,6 @@
 #include "model/movie/ModelList.h"
 #include "model/geometry/PathSegment.h"
 #include "model/geometry/ScanRegion.h"
-#include "model/geometry/Truncation.h"
 
 #include <QPainterPath>
 
@@ -67,16 +66,13 @@ public:
     void MakeCubicControls();
     // One colour per view pixel along a linear or radial gradient.
     void BuildColorRamp();
-    // Adds the segments to the path (a QPainterPath or a CScanOutline) in
-    // whole view pixels: a segment that does not continue the last one
-    // starts a new figure.
-    template <class Path>
-    void AddOutline(Path& path, bool closeFigures) const;
+    // Adds the segments to the path in whole view pixels: a segment that
+    // does not continue the last one starts a new figure.
+    void AddOutline(QPainterPath& path, bool closeFigures) const;
     // Adds the filled outlines of this contour's group to the path, figures
     // closed, and sets traced when there was one; returns the first contour
     // after the group.
-    template <class Path>
-    CPathContour* TraceGroupPath(Path& path, bool* traced);
+    CPathContour* TraceGroupPath(QPainterPath& path, bool* traced);
     // The odd-even inside of the group's outlines, as hit tests use it.
     void BuildRegion();
     // The view moved to another zoom: the region is built again when next
@@ -129,40 +125,6 @@ private:
     CPathContour* m_next = nullptr;
     CColorXform* m_colorXforms = nullptr;
 };
-
-template <class Path>
-void CPathContour::AddOutline(Path& path, bool closeFigures) const
-{
-    for (const CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext()) {
-        if (s == m_segments.GetHead())
-            path.moveTo(TruncatedPoint(s->m_view.start));
-        if (s->IsStraight())
-            path.lineTo(TruncatedPoint(s->m_view.end));
-        else
-            path.cubicTo(TruncatedPoint(s->m_view.cubic1), TruncatedPoint(s->m_view.cubic2),
-                         TruncatedPoint(s->m_view.end));
-        if (s->JoinsNext())
-            continue;
-        if (closeFigures)
-            path.closeSubpath();
-        if (s->GetNext())
-            path.moveTo(TruncatedPoint(s->GetNext()->m_view.start));
-    }
-}
-
-template <class Path>
-CPathContour* CPathContour::TraceGroupPath(Path& path, bool* traced)
-{
-    CPathContour* c = this;
-    do {
-        if (c->HasFilledOutline()) {
-            *traced = true;
-            c->AddOutline(path, true);
-        }
-        c = c->GetNext();
-    } while (c && m_group != 0 && c->m_group == m_group);
-    return c;
-}
 
 // Transforms of the view coordinates of every contour of the chain from
 // first, before the model copies are taken. Cubic controls are scaled and

@@ -40,197 +40,24 @@ std::vector<std::pair<int, int>> JoinSpans(std::vector<std::pair<int, int>> all)
     return joined;
 }
 
-// A cubic curve as Qt flattens a path's: halved until flat enough for half
-// a pixel or nine times deep, each half's end joined to the polygon, so
-// that an outline traced without a path gives the same points.
-struct Cubic
-{
-    // Start, controls and end, by axis.
-    double x[4], y[4];
-
-    // One axis of the two halves.
-    static void SplitAxis(const double* p, double* first, double* second)
-    {
-        const double c = (p[1] + p[2]) * .5;
-        first[0] = p[0];
-        first[1] = (p[0] + p[1]) * .5;
-        second[2] = (p[2] + p[3]) * .5;
-        second[3] = p[3];
-        first[2] = (first[1] + c) * .5;
-        second[1] = (second[2] + c) * .5;
-        first[3] = second[0] = (first[2] + second[1]) * .5;
-    }
-
-    void Flatten(std::vector<QPointF>& polygon) const
-    {
-        constexpr double Threshold = 0.5;
-        Cubic stack[10];
-        int levels[10];
-        stack[0] = *this;
-        levels[0] = 9;
-        int top = 0;
-        while (top >= 0) {
-            const Cubic& b = stack[top];
-            const double dy = b.y[3] - b.y[0];
-            const double dx = b.x[3] - b.x[0];
-            double l = std::fabs(dx) + std::fabs(dy);
-            double d;
-            if (l > 1.) {
-                d = std::fabs(dx * (b.y[0] - b.y[1]) - dy * (b.x[0] - b.x[1]))
-                    + std::fabs(dx * (b.y[0] - b.y[2]) - dy * (b.x[0] - b.x[2]));
-            } else {
-                d = std::fabs(b.x[0] - b.x[1]) + std::fabs(b.y[0] - b.y[1]) + std::fabs(b.x[0] - b.x[2])
-                    + std::fabs(b.y[0] - b.y[2]);
-                l = 1.;
-            }
-            if (d < Threshold * l || levels[top] == 0) {
-                polygon.emplace_back(b.x[3], b.y[3]);
-                --top;
-            } else {
-                // The second half stays below the first on the stack.
-                Cubic first, second;
-                SplitAxis(b.x, first.x, second.x);
-                SplitAxis(b.y, first.y, second.y);
-                stack[top + 1] = first;
-                stack[top] = second;
-                levels[top + 1] = --levels[top];
-                ++top;
-            }
-        }
-    }
-};
-
-// A path takes no point beyond these.
-bool IsValidPoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128;
-}
-
 } // namespace
-
-void CScanOutline::clear()
-{
-    // A path starts at the origin.
-    m_elements.assign(1, Element{0, 0, Move});
-    m_figureStart = 0;
-    m_closed = false;
-}
-
-void CScanOutline::MoveIfClosed()
-{
-    if (!m_closed)
-        return;
-    Element e = m_elements.back();
-    e.type = Move;
-    m_elements.push_back(e);
-    m_closed = false;
-}
-
-void CScanOutline::moveTo(const QPointF& p)
-{
-    if (!IsValidPoint(p))
-        return;
-    m_closed = false;
-    if (m_elements.back().type == Move)
-        m_elements.back() = Element{p.x(), p.y(), Move};
-    else
-        m_elements.push_back(Element{p.x(), p.y(), Move});
-    m_figureStart = m_elements.size() - 1;
-}
-
-void CScanOutline::lineTo(const QPointF& p)
-{
-    if (!IsValidPoint(p))
-        return;
-    MoveIfClosed();
-    // Points compare as QPointF does, within its tolerance.
-    if (p == m_elements.back().Point())
-        return;
-    m_elements.push_back(Element{p.x(), p.y(), Line});
-}
-
-void CScanOutline::cubicTo(const QPointF& c1, const QPointF& c2, const QPointF& end)
-{
-    if (!IsValidPoint(c1) || !IsValidPoint(c2) || !IsValidPoint(end))
-        return;
-    // A curve that does not leave its start adds nothing.
-    if (m_elements.back().Point() == c1 && c1 == c2 && c2 == end)
-        return;
-    MoveIfClosed();
-    m_elements.push_back(Element{c1.x(), c1.y(), Curve});
-    m_elements.push_back(Element{c2.x(), c2.y(), CurveData});
-    m_elements.push_back(Element{end.x(), end.y(), CurveData});
-}
-
-void CScanOutline::closeSubpath()
-{
-    if (isEmpty())
-        return;
-    m_closed = true;
-    const Element first = m_elements[m_figureStart];
-    Element& last = m_elements.back();
-    if (first.x == last.x && first.y == last.y)
-        return;
-    // An end within the tolerance of the start is put on it.
-    if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
-        last.x = first.x;
-        last.y = first.y;
-    } else {
-        m_elements.push_back(Element{first.x, first.y, Line});
-    }
-}
-
-CScanRegion CScanRegion::FromOutline(const CScanOutline& outline)
-{
-    CScanRegion region;
-    region.AssignOutline(outline);
-    return region;
-}
-
-void CScanRegion::AssignOutline(const CScanOutline& outline)
-{
-    thread_local std::vector<Edge> edges;
-    thread_local std::vector<QPointF> figure;
-    edges.clear();
-    figure.clear();
-    double top = 0, bottom = 0;
-    const std::vector<CScanOutline::Element>& elements = outline.m_elements;
-    // A figure of one point has no edge.
-    auto endFigure = [&] {
-        if (figure.size() > 1)
-            AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
-        figure.clear();
-    };
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const CScanOutline::Element& e = elements[i];
-        switch (e.type) {
-        case CScanOutline::Move:
-            endFigure();
-            figure.push_back(e.Point());
-            break;
-        case CScanOutline::Line:
-            figure.push_back(e.Point());
-            break;
-        case CScanOutline::Curve: {
-            const CScanOutline::Element& from = elements[i - 1];
-            const Cubic curve{{from.x, e.x, elements[i + 1].x, elements[i + 2].x},
-                              {from.y, e.y, elements[i + 1].y, elements[i + 2].y}};
-            curve.Flatten(figure);
-            i += 2;
-            break;
-        }
-        case CScanOutline::CurveData:
-            break;
-        }
-    }
-    endFigure();
-    Scan(edges, top, bottom);
-}
 
 CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 {
-    const QList<QPolygonF> polygons = path.toSubpathPolygons();
-    return FromPolygons(std::vector<QPolygonF>(polygons.begin(), polygons.end()));
+    CScanRegion region;
+    region.AssignPath(path);
+    return region;
+}
+
+void CScanRegion::AssignPath(const QPainterPath& path)
+{
+    // The scan's working room is kept from region to region.
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    double top = 0, bottom = 0;
+    for (const QPolygonF& figure : path.toSubpathPolygons())
+        AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
+    Scan(edges, top, bottom);
 }
 
 CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)

@@ -10,42 +10,7 @@
 #include <QRect>
 #include <QRegion>
 
-#include <cstdint>
 #include <vector>
-
-// Closed outlines traced for a region with the calls and meaning of a
-// QPainterPath's (moveTo, lineTo, cubicTo, closeSubpath: the same calls
-// give the same figures, curves flattened as Qt flattens them), so that
-// CScanRegion::FromOutline gives the region FromPath gives. It skips the
-// path's element list, its polygons and their allocations: the stage
-// builds a region for every group it draws at a new zoom, and one outline
-// kept from group to group keeps its room.
-class CScanOutline
-{
-public:
-    CScanOutline() { clear(); }
-    void clear();
-    void moveTo(const QPointF& p);
-    void lineTo(const QPointF& p);
-    void cubicTo(const QPointF& c1, const QPointF& c2, const QPointF& end);
-    void closeSubpath();
-    bool isEmpty() const { return m_elements.size() == 1 && m_elements.front().type == Move; }
-
-private:
-    friend class CScanRegion;
-    enum Type : uint8_t { Move, Line, Curve, CurveData };
-    struct Element
-    {
-        double x, y;
-        Type type;
-        QPointF Point() const { return QPointF(x, y); }
-    };
-    // A figure closed starts again where it ended at its next line or curve.
-    void MoveIfClosed();
-    std::vector<Element> m_elements;
-    size_t m_figureStart = 0;
-    bool m_closed = false;
-};
 
 class CScanRegion
 {
@@ -55,10 +20,9 @@ public:
     // The inside of the path's subpaths, each closed back to its start.
     static CScanRegion FromPath(const QPainterPath& path);
     static CScanRegion FromPolygons(const std::vector<QPolygonF>& figures);
-    static CScanRegion FromOutline(const CScanOutline& outline);
-    // The same made in this region's room: a region built again and again
-    // (at every zoom) keeps its allocations.
-    void AssignOutline(const CScanOutline& outline);
+    // FromPath's region made in this region's room: a region built again
+    // and again (at every zoom) keeps its allocations.
+    void AssignPath(const QPainterPath& path);
     static CScanRegion FromRect(const QRect& rect);
     // The pixel (x, y) lies in the odd-even inside of the polygon.
     static bool PolygonContainsPixel(const QPointF* points, int count, int x, int y);

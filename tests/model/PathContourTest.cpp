@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <random>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -182,78 +178,6 @@ TEST(ScanRegions, OddEvenInsideAtPixelCentres)
     EXPECT_TRUE(huge.Contains(5, 0));
     EXPECT_TRUE(huge.Contains(5, 200000));
     EXPECT_FALSE(huge.Contains(5, 300000));
-}
-
-// An outline traced without a path (as the stage builds the regions it
-// fills) gives the region the same calls on a QPainterPath give: curves of
-// every size and flatness, lines back to where they stand, figures closed
-// or not, lines after a close, curves that do not move, and points a path
-// refuses.
-TEST(ScanRegions, AnOutlineGivesThePathsRegion)
-{
-    // A path warns of each point it refuses.
-    const QtMessageHandler handler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    std::mt19937 random(12345);
-    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
-    int compared = 0;
-    std::vector<int> differing;
-    for (int trial = 0; trial < 1000; ++trial) {
-        const double scale = std::pow(10.0, trial % 4); // 1 to 1000 pixels
-        std::uniform_real_distribution<double> coordinate(-scale, scale);
-        QPointF last;
-        const auto point = [&]() -> QPointF {
-            switch (below(40)) {
-            case 0: return last;
-            case 1: return QPointF(INFINITY, 0);
-            case 2: return QPointF(0, 1e130);
-            // Whole pixels, as the stage traces; some a fraction off.
-            default: {
-                const double x = std::trunc(coordinate(random)), y = std::trunc(coordinate(random));
-                return below(8) ? QPointF(x, y) : QPointF(x + 0.25, y - 0.5);
-            }
-            }
-        };
-        QPainterPath path;
-        CScanOutline outline;
-        for (int step = 0, steps = 1 + below(14); step < steps; ++step) {
-            switch (const int kind = step == 0 ? 0 : below(10)) {
-            case 0:
-            case 1:
-            case 2:
-            case 3: {
-                const QPointF p = point();
-                if (kind == 0) {
-                    path.moveTo(p);
-                    outline.moveTo(p);
-                } else {
-                    path.lineTo(p);
-                    outline.lineTo(p);
-                }
-                last = p;
-                break;
-            }
-            case 9:
-                path.closeSubpath();
-                outline.closeSubpath();
-                break;
-            default: {
-                const QPointF c1 = point(), c2 = below(5) ? point() : c1, end = point();
-                path.cubicTo(c1, c2, end);
-                outline.cubicTo(c1, c2, end);
-                last = end;
-                break;
-            }
-            }
-        }
-        const CScanRegion fromPath = CScanRegion::FromPath(path);
-        const CScanRegion fromOutline = CScanRegion::FromOutline(outline);
-        compared += !fromPath.IsEmpty();
-        if (!(fromOutline == fromPath) || fromOutline.BoundingRect() != fromPath.BoundingRect())
-            differing.push_back(trial);
-    }
-    qInstallMessageHandler(handler);
-    EXPECT_GT(compared, 500);
-    EXPECT_EQ(differing.size(), 0u) << "the first at trial " << (differing.empty() ? -1 : differing.front());
 }
 
 TEST(ScanRegions, UnionAndIntersectionAgreeWithQtRegions)
