@@ -1,5 +1,6 @@
 #include "stage/DrawView.h"
 
+#include "editing/CommandLayer.h"
 #include "editing/PlayheadCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
