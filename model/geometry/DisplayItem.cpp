@@ -125,8 +125,10 @@ void CDisplayItem::ShiftView(const CViewTransform& view, int dx, int dy)
     m_viewLeast.x += dx;
     m_viewLeast.y += dy;
     TranslateContours(m_contours.GetHead(), dx, dy);
+    // A stale region is built at the view it is next read at.
     for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
-        c->m_region.Translate(dx, dy);
+        if (c->m_regionValid)
+            c->m_region.Translate(dx, dy);
     m_view = view;
     PlaceTextBoxes();
 }

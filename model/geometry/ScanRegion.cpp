@@ -51,16 +51,18 @@ CScanRegion CScanRegion::FromPath(const QPainterPath& path)
 
 void CScanRegion::AssignPath(const QPainterPath& path)
 {
-    // The scan's working room is kept from region to region.
-    thread_local std::vector<Edge> edges;
-    edges.clear();
-    double top = 0, bottom = 0;
-    for (const QPolygonF& figure : path.toSubpathPolygons())
-        AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
-    Scan(edges, top, bottom);
+    AssignFigures(path.toSubpathPolygons());
 }
 
 CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
+{
+    CScanRegion region;
+    region.AssignFigures(figures);
+    return region;
+}
+
+template <class Figures>
+void CScanRegion::AssignFigures(const Figures& figures)
 {
     // The scan's working room is kept from region to region.
     thread_local std::vector<Edge> edges;
@@ -68,9 +70,7 @@ CScanRegion CScanRegion::FromPolygons(const std::vector<QPolygonF>& figures)
     double top = 0, bottom = 0;
     for (const QPolygonF& figure : figures)
         AddFigure(figure.data(), int(figure.size()), edges, &top, &bottom);
-    CScanRegion region;
-    region.Scan(edges, top, bottom);
-    return region;
+    Scan(edges, top, bottom);
 }
 
 void CScanRegion::AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom)

@@ -59,6 +59,10 @@ private:
     {
         double x0, y0, x1, y1;
     };
+    // The odd-even inside of the figures (polygons), made in this region's
+    // room.
+    template <class Figures>
+    void AssignFigures(const Figures& figures);
     // The figure's edges, closed back to its first point, those that cross
     // rows appended, with the rows they span joined to [*top, *bottom].
     static void AddFigure(const QPointF* points, int count, std::vector<Edge>& edges, double* top, double* bottom);

@@ -20,11 +20,18 @@ inline double OnViewGrid(double v)
     return std::nearbyint(v * Steps) / Steps;
 }
 
+// What a view coordinate takes off zoom · stage for an origin at the zoom
+// with a margin of whole pixels.
+inline double ViewOffset(double origin, double zoom, int margin)
+{
+    return OnViewGrid(zoom * origin) - margin;
+}
+
 // The view coordinate of the stage coordinate u, over an origin at the zoom
 // with a margin of whole pixels.
 inline double ViewCoordinate(double u, double origin, double zoom, int margin)
 {
-    return zoom * u - (OnViewGrid(zoom * origin) - margin);
+    return zoom * u - ViewOffset(origin, zoom, margin);
 }
 
 struct CViewTransform
@@ -48,8 +55,8 @@ struct CViewMapping
 {
     CViewMapping(const CViewTransform& view)
         : zoom(view.zoom),
-          offsetX(OnViewGrid(view.zoom * view.originX) - view.margin),
-          offsetY(OnViewGrid(view.zoom * view.originY) - view.margin)
+          offsetX(ViewOffset(view.originX, view.zoom, view.margin)),
+          offsetY(ViewOffset(view.originY, view.zoom, view.margin))
     {
     }
     double X(double u) const { return zoom * u - offsetX; }
