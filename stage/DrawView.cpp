@@ -373,6 +373,10 @@ bool CDrawView::RepaintChanges(bool newBackground)
         if (!(look == m_background))
             return ScrollPicture(look, viewport.ToViewTransform());
     }
+    // At another view (a zoom) every pixel changes: the whole scene is
+    // drawn, and recorded there.
+    if (!(m_shownDisplay.View() == viewport.ToViewTransform()))
+        return false;
     m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
     const std::optional<QRect> changed = m_spareDisplay.ChangedSince(m_shownDisplay);
     if (!changed)

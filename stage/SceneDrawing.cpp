@@ -8,6 +8,7 @@
 #include "model/geometry/Truncation.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
+#include "stage/RegionPrefetch.h"
 #include "stage/fills/RegionFill.h"
 
 #include <QPainter>
@@ -39,7 +40,90 @@ const CPathContour* GroupEnd(const CPathContour* contour, const CPathContour* st
     return c;
 }
 
+// A contour drawing stops at once for sounds and its kind 4, and for layers
+// that are not drawn being edited or that are guides locked away.
+bool PassedOver(const CPathContour* c)
+{
+    const CFillRegion* owner = c->m_fillRegion;
+    return c->m_kind == CPathContour::SoundItem || c->m_kind == 4 || !owner || !owner->m_editing
+        || (owner->m_layerType == CLayerModel::Guide && !owner->IsLayerEditable());
+}
+
+// Whether the contour's fill is drawn from its region.
+bool FillsByRegion(const CPathContour& c)
+{
+    const int type = c.m_fill.m_type;
+    return c.IsFilled() && type >= CFillStyle::Solid && type <= CFillStyle::Bitmap;
+}
+
+// Calls f(layer, group) on the item groups of the layer tree in the order
+// they are drawn: the layers below a mask before it, and of a mask that
+// masks only those.
+template <class F>
+void ForEachDrawnGroup(const CFillRegion& region, F& f)
+{
+    for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
+        ForEachDrawnGroup(**child, f);
+    // While masking is in effect the mask's own contours are not painted.
+    if (!region.m_children.empty() && !region.m_editing)
+        return;
+    for (auto group = region.m_groups.rbegin(); group != region.m_groups.rend(); ++group) {
+        if ((*group)->children.empty()) {
+            f(region, **group);
+            continue;
+        }
+        for (auto child = (*group)->children.rbegin(); child != (*group)->children.rend(); ++child)
+            ForEachDrawnGroup(**child, f);
+    }
+}
+
+template <class F>
+void ForEachDrawnGroup(const CFillRegionList& regions, F f)
+{
+    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+        const CFillRegion& region = **it;
+        if (IsVisible(region)) {
+            ForEachDrawnGroup(region, f);
+        } else if (!region.m_children.empty() && region.IsLayerEditable()) {
+            // A hidden but unlocked mask shows its visible layers unmasked.
+            for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
+                if (IsVisible(**child))
+                    ForEachDrawnGroup(**child, f);
+        }
+    }
+}
+
+// The outline groups whose regions a zoom left stale, in drawing order. A
+// mask's own are left out: its clip reads them while the layers below are
+// drawn.
+std::vector<CRegionPrefetch::Group> StaleGroups(const CFillRegionList& regions)
+{
+    std::vector<CRegionPrefetch::Group> groups;
+    ForEachDrawnGroup(regions, [&groups](const CFillRegion& layer, const CRegionGroup& group) {
+        if (!layer.m_children.empty())
+            return;
+        for (const CPathContour* c = group.first; c;) {
+            const CPathContour* last = GroupEnd(c, nullptr);
+            if (!PassedOver(c) && !c->IsText() && !c->m_segments.IsEmpty() && FillsByRegion(*c) && c->m_regionStale)
+                groups.push_back({c, last});
+            if (last == group.last)
+                break;
+            c = last->GetNext();
+        }
+    });
+    return groups;
+}
+
 } // namespace
+
+bool GroupMeetsCanvas(const CPathContour* first, const CPathContour* last, QSize canvas, double zoom)
+{
+    // Most groups start on the canvas: their extent need not be measured.
+    const CPointD& start = first->m_segments.GetHead()->m_view.start;
+    if (start.x >= 0 && start.y >= 0 && start.x < canvas.width() && start.y < canvas.height())
+        return true;
+    return ContourExtent(first, last, zoom).intersects(QRect(QPoint(0, 0), canvas));
+}
 
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport)
 {
@@ -111,20 +195,11 @@ void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& vi
 {
     m_painterAntialiased = m_dc.testRenderHint(QPainter::Antialiasing);
     const CFillRegionList& regions = timeline.GetRegions();
-    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
-        const CFillRegion& region = **it;
-        if (region.m_children.empty()) {
-            if (IsVisible(region))
-                DrawLayerTree(region);
-        } else if (IsVisible(region)) {
-            DrawLayerTree(region);
-        } else if (region.IsLayerEditable()) {
-            // A hidden but unlocked mask shows its visible layers unmasked.
-            for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
-                if (IsVisible(**child))
-                    DrawLayerTree(**child);
-        }
-    }
+    // A drawing of the whole canvas after a zoom builds most regions anew.
+    if (!m_area)
+        m_prefetch.emplace(StaleGroups(regions), QSize(m_canvas.width, m_canvas.height), m_zoom);
+    ForEachDrawnGroup(regions, [this](const CFillRegion&, const CRegionGroup& group) { DrawLayerItems(group); });
+    m_prefetch.reset();
     if (timeline.m_kind != CTimelineModel::Scene) {
         const int x = FloorToInt(viewport.ToPixelsX(timeline.m_registrationX));
         const int y = FloorToInt(viewport.ToPixelsY(timeline.m_registrationY));
@@ -147,23 +222,6 @@ void CSceneDrawer::SetOutlineHint(bool outlines)
         return;
     m_outlineHint = outlines;
     m_dc.setRenderHint(QPainter::Antialiasing, outlines || m_painterAntialiased);
-}
-
-void CSceneDrawer::DrawLayerTree(const CFillRegion& region)
-{
-    for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
-        DrawLayerTree(**child);
-    // While masking is in effect the mask's own contours are not painted.
-    if (!region.m_children.empty() && !region.m_editing)
-        return;
-    for (auto group = region.m_groups.rbegin(); group != region.m_groups.rend(); ++group) {
-        if ((*group)->children.empty()) {
-            DrawLayerItems(**group);
-            continue;
-        }
-        for (auto child = (*group)->children.rbegin(); child != (*group)->children.rend(); ++child)
-            DrawLayerTree(**child);
-    }
 }
 
 bool CSceneDrawer::FindMaskClip(const CFillRegion& region, bool* masked)
@@ -196,15 +254,10 @@ bool CSceneDrawer::FindMaskClip(const CFillRegion& region, bool* masked)
 
 void CSceneDrawer::DrawLayerItems(const CRegionGroup& group)
 {
-    if (!group.children.empty())
-        return;
     for (const CPathContour* c = group.first; c;) {
         const CPathContour* last = c;
-        const CFillRegion* owner = c->m_fillRegion;
-        const bool skipped = c->m_kind == CPathContour::SoundItem || c->m_kind == 4 || !owner || !owner->m_editing
-            || (owner->m_layerType == CLayerModel::Guide && !owner->IsLayerEditable());
         bool masked = false;
-        if (!skipped && FindMaskClip(*owner, &masked)) {
+        if (!PassedOver(c) && FindMaskClip(*c->m_fillRegion, &masked)) {
             const CScanRegion* clip = masked ? &m_maskClip : nullptr;
             // A text run stays within its item: one that misses the area
             // is passed over, as it may stand where a scroll left it.
@@ -230,13 +283,15 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
         return last;
     if (m_area && !m_areaContours.count(contour))
         return last;
-    const int type = contour->m_fill.m_type;
     // The group's region lies on its first contour; a zoom left it to be
     // built here, where a group wholly off the canvas needs none.
-    const bool fills = contour->IsFilled() && type >= CFillStyle::Solid && type <= CFillStyle::Bitmap;
-    const CScanRegion* shape = fills && (!contour->m_regionStale || MeetsCanvas(contour, last))
-        ? contour->GetRegion()
-        : nullptr;
+    const CScanRegion* shape = nullptr;
+    if (m_prefetch && m_prefetch->Holds(contour))
+        shape = m_prefetch->Region(contour);
+    else if (FillsByRegion(*contour)
+             && (!contour->m_regionStale
+                 || GroupMeetsCanvas(contour, last, QSize(m_canvas.width, m_canvas.height), m_zoom)))
+        shape = contour->GetRegion();
     if (shape) {
         // Fills are exact to the pixel: they stop at the area.
         const CScanRegion inArea = m_area ? CScanRegion::Intersect(m_areaRegion, *shape) : CScanRegion();
@@ -252,15 +307,6 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
     if (m_outlines)
         Stroke(*contour, last, clip != nullptr);
     return last;
-}
-
-bool CSceneDrawer::MeetsCanvas(const CPathContour* first, const CPathContour* last) const
-{
-    // Most groups start on the canvas: their extent need not be measured.
-    const CPointD& start = first->m_segments.GetHead()->m_view.start;
-    if (start.x >= 0 && start.y >= 0 && start.x < m_canvas.width && start.y < m_canvas.height)
-        return true;
-    return ContourExtent(first, last, m_zoom).intersects(QRect(0, 0, m_canvas.width, m_canvas.height));
 }
 
 void CSceneDrawer::Fill(const CPathContour& c, const CScanRegion& region)

@@ -8,12 +8,14 @@
 // fill regions that the display rebuild leaves on the timeline.
 
 #include "model/geometry/ScanRegion.h"
+#include "stage/RegionPrefetch.h"
 #include "stage/StageViewport.h"
 #include "stage/surface/PixelCanvas.h"
 
 #include <QPainterPath>
 #include <QPen>
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 #include <unordered_set>
@@ -36,6 +38,9 @@ void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport);
 // drawn at the zoom: their points, fill regions and half their line widths,
 // with a pixel of anti-aliasing around.
 QRect ContourExtent(const CPathContour* first, const CPathContour* last, double zoom);
+// Whether that extent (the first contour has segments) meets a canvas of
+// the size.
+bool GroupMeetsCanvas(const CPathContour* first, const CPathContour* last, QSize canvas, double zoom);
 
 class CSceneDrawer
 {
@@ -54,14 +59,10 @@ public:
     void Draw(const CTimelineModel& timeline, const CStageViewport& viewport);
 
 private:
-    void DrawLayerTree(const CFillRegion& region);
     void DrawLayerItems(const CRegionGroup& group);
     // Fill and outline of the contour and the rest of its outline group;
     // returns the group's last contour.
     const CPathContour* DrawDisplayItem(const CPathContour* contour, const CScanRegion* clip);
-    // Whether the extent of the contours (the first has segments) meets the
-    // canvas.
-    bool MeetsCanvas(const CPathContour* first, const CPathContour* last) const;
     // The mask clip of the contour's layer; false when an empty mask hides it.
     bool FindMaskClip(const CFillRegion& region, bool* masked);
     void Fill(const CPathContour& contour, const CScanRegion& region);
@@ -77,6 +78,8 @@ private:
     std::optional<QRect> m_area;
     CScanRegion m_areaRegion;
     std::unordered_set<const CPathContour*> m_areaContours;
+    // While a whole canvas is drawn.
+    std::optional<CRegionPrefetch> m_prefetch;
     // Kept from outline to outline: the path's room and the last pen.
     QPainterPath m_path;
     QPen m_pen;

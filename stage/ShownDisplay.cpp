@@ -4,6 +4,7 @@
 #include "model/geometry/FillRegion.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/TwoThreads.h"
 #include "stage/SceneDrawing.h"
 
 #include <algorithm>
@@ -55,15 +56,19 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
         m_order.reserve(known->m_order.size());
         m_bounds.reserve(known->m_bounds.size());
     }
+    // The items measured anew, with where their bounds go.
+    std::vector<std::pair<const CDisplayItem*, size_t>> measured;
     size_t at = 0;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         layer->ForEachListedItem([&](CDisplayItem& item) {
             const QRect* old = reuse ? known->BoundsNear(at++, item.m_serial) : nullptr;
-            if (!old)
+            if (!old) {
                 timeline.PlaceDisplayItem(item);
+                measured.emplace_back(&item, m_bounds.size());
+            }
             m_index.Insert(item.m_serial, m_order.size());
             m_order.push_back(item.m_serial);
-            m_bounds.push_back(old ? old->translated(dx, dy) : ItemBounds(item, view.zoom));
+            m_bounds.push_back(old ? old->translated(dx, dy) : QRect());
             return false;
         });
         if (reuse)
@@ -71,6 +76,10 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
         m_order.push_back(0);
         m_bounds.emplace_back();
     }
+    // At a new zoom every item is measured: a large display on two threads.
+    ForEachOnTwoThreads(measured, 256, [this, zoom = view.zoom](const std::pair<const CDisplayItem*, size_t>& item) {
+        m_bounds[item.second] = ItemBounds(*item.first, zoom);
+    });
 }
 
 const QRect* CShownDisplay::BoundsOf(uint64_t serial) const

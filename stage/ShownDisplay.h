@@ -45,6 +45,7 @@ public:
     std::unordered_set<const CPathContour*> ContoursMeeting(const CTimelineModel& timeline, const QRect& area) const;
 
     bool IsEmpty() const { return m_timeline == nullptr; }
+    const CViewTransform& View() const { return m_view; }
 
 private:
     // The same timeline, frame and layer states.

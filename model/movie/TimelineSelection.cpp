@@ -9,6 +9,7 @@
 #include "model/geometry/ShapeModel.h"
 #include "model/text/TextField.h"
 #include "model/document/Workspace.h"
+#include "platform/TwoThreads.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,11 +94,14 @@ void CTimelineModel::BuildKeyframeDisplayLists()
 
 void CTimelineModel::TakeListedItemsTo(const CViewTransform& view) const
 {
+    std::vector<CDisplayItem*> items;
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachListedItem([&view](CDisplayItem& item) {
-            item.ToView(view);
+        layer->ForEachListedItem([&items](CDisplayItem& item) {
+            items.push_back(&item);
             return false;
         });
+    // Each item moves on its own: a zoom moves a large display on two threads.
+    ForEachOnTwoThreads(items, 256, [&view](CDisplayItem* item) { item->ToView(view); });
 }
 
 void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
