@@ -40,8 +40,8 @@ const CPathContour* GroupEnd(const CPathContour* contour, const CPathContour* st
     return c;
 }
 
-// A contour drawing stops at once for sounds and its kind 4, and for layers
-// that are not drawn being edited or that are guides locked away.
+// The contours a drawing passes over: sounds, kind 4, and those of layers
+// not shown as edited or of guides locked away.
 bool PassedOver(const CPathContour* c)
 {
     const CFillRegion* owner = c->m_fillRegion;

@@ -5,7 +5,8 @@
 // by their masks, each filled contour through the region fills, texts
 // through their own painter, outlines anti-aliased, and while a symbol is
 // edited an exclusive-or cross at its registration point. It draws from the
-// fill regions that the display rebuild leaves on the timeline.
+// fill regions that the display rebuild leaves on the timeline; those a zoom
+// left stale it builds as it goes, with the second thread running ahead.
 
 #include "model/geometry/ScanRegion.h"
 #include "stage/RegionPrefetch.h"

@@ -7,12 +7,17 @@
 
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathContour.h"
+#include "stage/RegionPrefetch.h"
 #include "stage/SceneDrawing.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -203,5 +208,99 @@ TEST_F(SceneDrawing, EachOutlineIsDrawnAsItIsDrawnAlone)
         const QRect left(0, 0, 60, 60), right(60, 60, 60, 60);
         EXPECT_EQ(both.copy(left), firstAlone.copy(left));
         EXPECT_EQ(both.copy(right), secondAlone.copy(right));
+    }
+}
+
+namespace {
+
+// Every displayed item's first contour, which carries its region.
+std::vector<CPathContour*> FirstContours(const CTimelineModel& timeline)
+{
+    std::vector<CPathContour*> firsts;
+    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
+        layer->ForEachDisplayItem([&firsts](CDisplayItem& item) {
+            firsts.push_back(item.GetFirstContour());
+            return false;
+        });
+    return firsts;
+}
+
+} // namespace
+
+// A zoom leaves the regions to be built while the scene is drawn, the
+// second thread building them ahead of the drawer: the picture is the one a
+// display built at that zoom gives, and the shapes off the canvas keep
+// theirs unbuilt.
+TEST_F(SceneDrawing, AZoomDrawsWhatADisplayBuiltAtItsZoomDraws)
+{
+    // Enough shapes to move and measure on two threads, most beyond the
+    // canvas at the zoom, some stroked.
+    for (int i = 0; i < 300; ++i) {
+        std::unique_ptr<CShapeModel> shape = MakeRectShape(0, 0, 9 + i % 5, 7 + i % 3, i % 3 ? m_red : m_blue);
+        if (i % 4 == 0)
+            Stroke(shape.get(), 0xFF00A000, 1.5f);
+        Place(i % 2 ? m_top : m_bottom, std::move(shape), (i * 37) % 400, (i * 53) % 400);
+    }
+    const QSize canvas(120, 120);
+    const CStageViewport zoomed{0, 0, 3, 2, 1.37, 0};
+    BuildStageDisplay(*m_scene, 1, CStageViewport{0, 0, 0, 0, 1.0, 0});
+    MoveStageDisplay(*m_scene, zoomed);
+    QImage afterZoom(canvas, QImage::Format_RGB32);
+    afterZoom.fill(White);
+    {
+        QPainter dc(&afterZoom);
+        CSceneDrawer(CPixelCanvas::Of(afterZoom), dc, zoomed.zoom).Draw(*m_scene, zoomed);
+    }
+    int unbuilt = 0;
+    for (const CPathContour* first : FirstContours(*m_scene)) {
+        const bool meets = GroupMeetsCanvas(first, nullptr, canvas, zoomed.zoom);
+        EXPECT_EQ(first->m_regionStale, !meets);
+        unbuilt += first->m_regionStale;
+    }
+    EXPECT_GT(unbuilt, 150);
+
+    m_scene->InvalidateAllElements();
+    BuildStageDisplay(*m_scene, 1, zoomed);
+    QImage built(canvas, QImage::Format_RGB32);
+    built.fill(White);
+    {
+        QPainter dc(&built);
+        CSceneDrawer(CPixelCanvas::Of(built), dc, zoomed.zoom).Draw(*m_scene, zoomed);
+    }
+    EXPECT_EQ(afterZoom, built);
+}
+
+// The drawer and the second thread may reach a group in either order: each
+// region comes out once, as it comes out built alone, whatever order the
+// drawer asks in.
+TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
+{
+    for (int i = 0; i < 40; ++i)
+        Place(m_bottom, MakeRectShape(0, 0, 5 + i, 30 - i % 7, m_red), i % 10 * 11, i / 10 * 23);
+    const CStageViewport viewport{0, 0, 0, 0, 1.25, 0};
+    BuildStageDisplay(*m_scene, 1, viewport);
+    std::vector<CPathContour*> firsts = FirstContours(*m_scene);
+    ASSERT_GE(firsts.size(), CRegionPrefetch::MinGroups);
+    std::vector<CScanRegion> alone;
+    for (CPathContour* first : firsts) {
+        ASSERT_NE(first->GetRegion(), nullptr);
+        alone.push_back(*first->GetRegion());
+    }
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "asked last to first" : "asked first to last");
+        std::vector<CRegionPrefetch::Group> groups;
+        for (CPathContour* first : firsts) {
+            first->MarkRegionStale();
+            groups.push_back({first, first});
+        }
+        CRegionPrefetch prefetch(groups, QSize(640, 480), viewport.zoom);
+        EXPECT_FALSE(prefetch.Holds(nullptr));
+        for (size_t k = 0; k < firsts.size(); ++k) {
+            const size_t i = reversed ? firsts.size() - 1 - k : k;
+            ASSERT_TRUE(prefetch.Holds(firsts[i]));
+            const CScanRegion* region = prefetch.Region(firsts[i]);
+            ASSERT_NE(region, nullptr);
+            EXPECT_EQ(*region, alone[i]) << "group " << i;
+        }
     }
 }
