@@ -100,8 +100,12 @@ void CTimelineModel::TakeListedItemsTo(const CViewTransform& view) const
             items.push_back(&item);
             return false;
         });
-    // Each item moves on its own: a zoom moves a large display on two threads.
-    ForEachOnTwoThreads(items, 256, [&view](CDisplayItem* item) { item->ToView(view); });
+    // Each item moves on its own: a zoom maps every point of a large display
+    // anew, on two threads; a move of whole pixels only shifts each item,
+    // which costs less than handing half of them over.
+    int dx = 0, dy = 0;
+    const bool shift = m_displayView && WholePixelShift(*m_displayView, view, &dx, &dy);
+    ForEachOnTwoThreads(items, shift ? items.size() + 1 : 256, [&view](CDisplayItem* item) { item->ToView(view); });
 }
 
 void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
