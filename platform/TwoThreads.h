@@ -16,6 +16,10 @@
 // second thread itself, or on a machine of one core, runs at once here.
 KESTRAVA_EXPORT std::future<void> StartOnSecondThread(std::function<void()> job);
 
+// How many elements of per-item view work (moving a display item's points,
+// measuring its bounds) repay handing half of them over.
+constexpr size_t MinSharedItems = 256;
+
 // Calls f on every element, those of the second half on the second thread
 // when there are at least minCount of them (fewer would not repay the
 // hand-over). Each call may touch only what belongs to its own element.

@@ -43,17 +43,14 @@ const CScanRegion* CRegionPrefetch::Region(const CPathContour* first)
     if (i >= m_groups.size())
         return nullptr;
     m_next = i + 1;
-    if (Claim(i)) {
-        Build(i);
-    } else {
-        // The thread has it: wait until it is built (or given back).
-        for (uint8_t state; (state = m_states[i].load(std::memory_order_acquire)) != Built;) {
-            if (state == Waiting && Claim(i)) {
-                Build(i);
-                break;
-            }
-            m_states[i].wait(state, std::memory_order_acquire);
+    // Built here if the thread has not claimed it, else waited for until the
+    // thread built it (or gave it back).
+    for (uint8_t state; (state = m_states[i].load(std::memory_order_acquire)) != Built;) {
+        if (state == Waiting && Claim(i)) {
+            Build(i);
+            break;
         }
+        m_states[i].wait(state, std::memory_order_acquire);
     }
     return m_regions[i];
 }

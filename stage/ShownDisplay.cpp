@@ -77,7 +77,8 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
         m_bounds.emplace_back();
     }
     // At a new zoom every item is measured: a large display on two threads.
-    ForEachOnTwoThreads(measured, 256, [this, zoom = view.zoom](const std::pair<const CDisplayItem*, size_t>& item) {
+    const double zoom = view.zoom;
+    ForEachOnTwoThreads(measured, MinSharedItems, [this, zoom](const std::pair<const CDisplayItem*, size_t>& item) {
         m_bounds[item.second] = ItemBounds(*item.first, zoom);
     });
 }

@@ -100,12 +100,15 @@ void CTimelineModel::TakeListedItemsTo(const CViewTransform& view) const
             items.push_back(&item);
             return false;
         });
-    // Each item moves on its own: a zoom maps every point of a large display
-    // anew, on two threads; a move of whole pixels only shifts each item,
-    // which costs less than handing half of them over.
+    const auto move = [&view](CDisplayItem* item) { item->ToView(view); };
+    // A move of whole pixels only shifts each item, which costs less than
+    // handing half of them over; a zoom maps every point of a large display
+    // anew, each item on its own, on two threads.
     int dx = 0, dy = 0;
-    const bool shift = m_displayView && WholePixelShift(*m_displayView, view, &dx, &dy);
-    ForEachOnTwoThreads(items, shift ? items.size() + 1 : 256, [&view](CDisplayItem* item) { item->ToView(view); });
+    if (m_displayView && WholePixelShift(*m_displayView, view, &dx, &dy))
+        std::for_each(items.begin(), items.end(), move);
+    else
+        ForEachOnTwoThreads(items, MinSharedItems, move);
 }
 
 void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
