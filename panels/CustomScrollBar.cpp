@@ -1,12 +1,44 @@
 #include "panels/CustomScrollBar.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
+
+namespace {
+
+// The bar's style, drawing the bar within a clip of its own rectangle. The
+// raster engine takes its bar fills through its thread pool when nothing
+// clips them, and a bar's fills are too small for that: handing them over
+// cost several times drawing them (a millisecond for the stage's two bars,
+// a tenth of a stage repaint, at every zoom; a third of that with the clip).
+// The clip cuts nothing off: the pixels are those drawn without it.
+class CClippedBarStyle : public QProxyStyle
+{
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control != CC_ScrollBar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(option->rect, Qt::IntersectClip);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        painter->restore();
+    }
+};
+
+} // namespace
 
 CCustomScrollBar::CCustomScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
 {
     setMouseTracking(true);
+    auto* style = new CClippedBarStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 void CCustomScrollBar::TakeCursor()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -188,6 +189,60 @@ TEST(CustomScrollBarTest, ShowsWhatAWholePaintShowsAfterEveryMove)
         const QImage shown = ShownPixels(bar);
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown == FreshPixels(bar));
+    }
+}
+
+// The bar is drawn within a clip of its own rectangle: what it shows is what
+// its style draws without one, at pixel ratios 1 and 2, in either direction,
+// at either end and held down on an arrow.
+TEST(CustomScrollBarTest, DrawsWhatItsStyleDrawsUnclipped)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Orientation orientation;
+        QSize size;
+        int value;
+    } bars[] = {
+        {"tall, at the top", Qt::Vertical, {17, 700}, 0},
+        {"tall, in the middle", Qt::Vertical, {17, 700}, 1900},
+        {"tall, at the bottom", Qt::Vertical, {17, 700}, 4000},
+        {"short", Qt::Vertical, {17, 50}, 2000},
+        {"wide, in the middle", Qt::Horizontal, {900, 17}, 2500},
+    };
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        CCustomScrollBar clipped(b.orientation);
+        const auto* proxy = qobject_cast<const QProxyStyle*>(clipped.style());
+        ASSERT_NE(proxy, nullptr);
+        QScrollBar unclipped(b.orientation);
+        unclipped.setStyle(proxy->baseStyle());
+        for (QScrollBar* bar : {static_cast<QScrollBar*>(&clipped), &unclipped}) {
+            bar->resize(b.size);
+            bar->setRange(0, 4000);
+            bar->setPageStep(300);
+            bar->setValue(b.value);
+            bar->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        }
+        const auto drawn = [](QScrollBar& bar, qreal ratio) {
+            QImage image(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            bar.render(&image);
+            return image;
+        };
+        for (const qreal ratio : {1.0, 2.0}) {
+            EXPECT_TRUE(drawn(clipped, ratio) == drawn(unclipped, ratio)) << "at ratio " << ratio;
+            // The arrow at the bar's far end held down.
+            const QPoint arrow = b.orientation == Qt::Vertical ? QPoint(8, b.size.height() - 4)
+                                                                 : QPoint(b.size.width() - 4, 8);
+            QTest::mousePress(&clipped, Qt::LeftButton, {}, arrow);
+            QTest::mousePress(&unclipped, Qt::LeftButton, {}, arrow);
+            EXPECT_TRUE(drawn(clipped, ratio) == drawn(unclipped, ratio)) << "held, at ratio " << ratio;
+            QTest::mouseRelease(&clipped, Qt::LeftButton, {}, arrow);
+            QTest::mouseRelease(&unclipped, Qt::LeftButton, {}, arrow);
+        }
     }
 }
 
