@@ -57,6 +57,7 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
     QFont font("Arial");
     font.setPointSizeF(7.6);
     dc.setFont(font);
+    const int ascent = dc.fontMetrics().ascent();
     auto axis = [&](bool horizontal) {
         const double stage = viewport ? (horizontal ? viewport->stageX : viewport->stageY) : 0;
         const double origin = viewport ? (horizontal ? viewport->originX : viewport->originY) : 0;
@@ -76,10 +77,10 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
                 continue;
             const QString label = QString::number(i * unitsPerTick);
             if (horizontal) {
-                dc.drawText(QPoint(p + 2, 4 + dc.fontMetrics().ascent()), label);
+                dc.drawText(QPoint(p + 2, 4 + ascent), label);
             } else {
                 dc.save();
-                dc.translate(14 - dc.fontMetrics().ascent(), p + 2);
+                dc.translate(14 - ascent, p + 2);
                 dc.rotate(90);
                 dc.drawText(QPoint(0, 0), label);
                 dc.restore();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 void CDisplayItem::ComputeHandles()
 {
@@ -74,9 +75,12 @@ void CDisplayItem::ToView(const CViewTransform& view)
     }
     m_pivotX = mapping.X(m_modelPivotX);
     m_pivotY = mapping.Y(m_modelPivotY);
-    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
-        c->ToView(mapping);
-    m_viewLeast = LeastViewPoint(m_contours.GetHead());
+    m_viewLeast = CPointD(INFINITY, INFINITY);
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext()) {
+        const CPointD least = c->ToView(mapping);
+        m_viewLeast.x = std::min(m_viewLeast.x, least.x);
+        m_viewLeast.y = std::min(m_viewLeast.y, least.y);
+    }
     for (int i = 0; i < 8; ++i) {
         m_viewLeast.x = std::min(m_viewLeast.x, m_handleX[i]);
         m_viewLeast.y = std::min(m_viewLeast.y, m_handleY[i]);

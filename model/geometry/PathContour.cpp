@@ -35,18 +35,25 @@ void CPathContour::SaveModel()
     m_modelRamp = m_ramp;
 }
 
-void CPathContour::ToView(const CViewMapping& view)
+CPointD CPathContour::ToView(const CViewMapping& view)
 {
+    CPointD least(INFINITY, INFINITY);
+    const auto lower = [&least](const CPointD& p) {
+        least.x = std::min(least.x, p.x);
+        least.y = std::min(least.y, p.y);
+    };
     m_view = m_model;
-    m_view.ForEachPoint([&view](CPointD& p) {
+    m_view.ForEachPoint([&view, &lower](CPointD& p) {
         p.x = view.X(p.x);
         p.y = view.Y(p.y);
+        lower(p);
     });
     for (CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext())
-        s->ToView(view);
+        lower(s->ToView(view));
     const bool gradient = m_fill.m_type == CFillStyle::LinearGradient || m_fill.m_type == CFillStyle::RadialGradient;
     if (!m_modelRamp.empty() && gradient)
         BuildColorRamp();
+    return least;
 }
 
 void CPathContour::CopyFrom(const CPathContour& other)
@@ -205,16 +212,6 @@ void ScaleContours(CPathContour* first, double sx, double sy)
 void RotateContours(CPathContour* first, double a, double b, double c, double d)
 {
     ForEachViewPoint(first, false, [=](CPointD& p) { TransformPoint(&p.x, &p.y, a, b, c, d); });
-}
-
-CPointD LeastViewPoint(CPathContour* first)
-{
-    CPointD least(INFINITY, INFINITY);
-    ForEachViewPoint(first, true, [&least](CPointD& p) {
-        least.x = std::min(least.x, p.x);
-        least.y = std::min(least.y, p.y);
-    });
-    return least;
 }
 
 void TranslateContours(CPathContour* first, double dx, double dy)

@@ -57,7 +57,8 @@ public:
 
     // Keeps the view coordinates (built in stage pixels) as the model copies.
     void SaveModel();
-    void ToView(const CViewMapping& view);
+    // Maps the model copies to the view; returns the least x and y mapped.
+    CPointD ToView(const CViewMapping& view);
     // Everything but the region and the colour transforms, with the other's
     // model coordinates as both copies.
     void CopyFrom(const CPathContour& other);
@@ -134,5 +135,3 @@ void ScaleContours(CPathContour* first, double sx, double sy);
 // x' = a·x − b·y, y' = c·x + d·y.
 void RotateContours(CPathContour* first, double a, double b, double c, double d);
 void TranslateContours(CPathContour* first, double dx, double dy);
-// The least x and the least y of the view coordinates from first on.
-CPointD LeastViewPoint(CPathContour* first);

@@ -3,11 +3,19 @@
 #include "model/geometry/Truncation.h"
 
 #include <algorithm>
+#include <cmath>
 
-void CPathSegment::ToView(const CViewMapping& view)
+CPointD CPathSegment::ToView(const CViewMapping& view)
 {
-    // Straight from the model copy: no copy of it mapped in place.
-    const auto map = [&view](const CPointD& p) { return CPointD(view.X(p.x), view.Y(p.y)); };
+    // Straight from the model copy: no copy of it mapped in place. The least
+    // point is taken while the points are at hand.
+    CPointD least(INFINITY, INFINITY);
+    const auto map = [&view, &least](const CPointD& p) {
+        const CPointD v(view.X(p.x), view.Y(p.y));
+        least.x = std::min(least.x, v.x);
+        least.y = std::min(least.y, v.y);
+        return v;
+    };
     m_view.control = map(m_model.control);
     m_view.start = map(m_model.start);
     m_view.end = map(m_model.end);
@@ -15,6 +23,7 @@ void CPathSegment::ToView(const CViewMapping& view)
     m_view.cubic2 = map(m_model.cubic2);
     m_view.points.resize(m_model.points.size());
     std::transform(m_model.points.begin(), m_model.points.end(), m_view.points.begin(), map);
+    return least;
 }
 
 bool CPathSegment::JoinsNext() const

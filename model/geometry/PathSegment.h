@@ -51,7 +51,8 @@ public:
     CPathSegment& operator=(const CPathSegment&) = delete;
 
     void SaveModel() { m_model = m_view; }
-    void ToView(const CViewMapping& view);
+    // Maps the model copy to the view; returns the least x and y it mapped.
+    CPointD ToView(const CViewMapping& view);
     // Takes the other's model coordinates as both copies, its points and links.
     void CopyFrom(const CPathSegment& other);
     void Translate(double dx, double dy);
