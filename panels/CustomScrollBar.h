@@ -2,7 +2,9 @@
 
 // CCustomScrollBar: the stage view's scroll bar. Moving the mouse over it or
 // pressing a button on it gives it the arrow cursor and asks the stage view
-// to take the same cursor (stageCursorRequested with the cursor's id).
+// to take the same cursor (stageCursorRequested with the cursor's id). It is
+// drawn by the application's style within a clip of its own rectangle,
+// through a style of its own.
 
 #include "platform/Types.h"
 
