@@ -12,7 +12,7 @@ namespace {
 // raster engine takes its bar fills through its thread pool when nothing
 // clips them, and a bar's fills are too small for that: handing them over
 // cost several times drawing them (a millisecond for the stage's two bars,
-// a tenth of a stage repaint, at every zoom; a third of that with the clip).
+// a tenth of a stage repaint, at every zoom; a quarter of that with the clip).
 // The clip cuts nothing off: the pixels are those drawn without it.
 class CClippedBarStyle : public QProxyStyle
 {
