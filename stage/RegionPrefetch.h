@@ -62,7 +62,7 @@ private:
     std::vector<const CScanRegion*> m_regions;
     std::unordered_map<const CPathContour*, size_t> m_index;
     // Where the drawer's next question most likely falls.
-    mutable size_t m_next = 0;
+    size_t m_next = 0;
     std::atomic<bool> m_stop{false};
     std::future<void> m_run;
 };

@@ -76,15 +76,10 @@ void CDisplayItem::ToView(const CViewTransform& view)
     m_pivotX = mapping.X(m_modelPivotX);
     m_pivotY = mapping.Y(m_modelPivotY);
     m_viewLeast = CPointD(INFINITY, INFINITY);
-    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext()) {
-        const CPointD least = c->ToView(mapping);
-        m_viewLeast.x = std::min(m_viewLeast.x, least.x);
-        m_viewLeast.y = std::min(m_viewLeast.y, least.y);
-    }
-    for (int i = 0; i < 8; ++i) {
-        m_viewLeast.x = std::min(m_viewLeast.x, m_handleX[i]);
-        m_viewLeast.y = std::min(m_viewLeast.y, m_handleY[i]);
-    }
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+        m_viewLeast = LeastOf(m_viewLeast, c->ToView(mapping));
+    for (int i = 0; i < 8; ++i)
+        m_viewLeast = LeastOf(m_viewLeast, CPointD(m_handleX[i], m_handleY[i]));
     // One region per outline group, on its first contour, built when first
     // asked for: a zoom draws only the items it shows.
     for (CPathContour* c = m_contours.GetHead(); c;) {

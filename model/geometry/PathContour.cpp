@@ -38,18 +38,14 @@ void CPathContour::SaveModel()
 CPointD CPathContour::ToView(const CViewMapping& view)
 {
     CPointD least(INFINITY, INFINITY);
-    const auto lower = [&least](const CPointD& p) {
-        least.x = std::min(least.x, p.x);
-        least.y = std::min(least.y, p.y);
-    };
     m_view = m_model;
-    m_view.ForEachPoint([&view, &lower](CPointD& p) {
+    m_view.ForEachPoint([&view, &least](CPointD& p) {
         p.x = view.X(p.x);
         p.y = view.Y(p.y);
-        lower(p);
+        least = LeastOf(least, p);
     });
     for (CPathSegment* s = m_segments.GetHead(); s; s = s->GetNext())
-        lower(s->ToView(view));
+        least = LeastOf(least, s->ToView(view));
     const bool gradient = m_fill.m_type == CFillStyle::LinearGradient || m_fill.m_type == CFillStyle::RadialGradient;
     if (!m_modelRamp.empty() && gradient)
         BuildColorRamp();

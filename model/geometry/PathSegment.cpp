@@ -12,8 +12,7 @@ CPointD CPathSegment::ToView(const CViewMapping& view)
     CPointD least(INFINITY, INFINITY);
     const auto map = [&view, &least](const CPointD& p) {
         const CPointD v(view.X(p.x), view.Y(p.y));
-        least.x = std::min(least.x, v.x);
-        least.y = std::min(least.y, v.y);
+        least = LeastOf(least, v);
         return v;
     };
     m_view.control = map(m_model.control);

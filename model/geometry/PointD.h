@@ -3,6 +3,8 @@
 // A point in pixels of whatever space its owner uses. A plain value, with
 // no table of virtual functions: shape edges hold two each, by the million.
 
+#include <algorithm>
+
 class CArchive;
 
 class CPointD
@@ -18,3 +20,9 @@ public:
     double x = 0.0;
     double y = 0.0;
 };
+
+// The least x and the least y of the two.
+inline CPointD LeastOf(const CPointD& a, const CPointD& b)
+{
+    return CPointD(std::min(a.x, b.x), std::min(a.y, b.y));
+}
