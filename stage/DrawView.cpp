@@ -473,13 +473,6 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
         m_shownDisplay = CShownDisplay();
         return;
     }
-    if (!area) {
-        // The whole scene reads every item: none may stand where a scroll
-        // left it.
-        timeline->PlaceDisplayItems();
-        m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
-        std::swap(m_shownDisplay, m_spareDisplay);
-    }
     const CPixelCanvas canvas = CPixelCanvas::Of(picture);
     QPainter dc(&picture);
     CSceneDrawer drawer(canvas, dc, viewport.zoom);
@@ -487,6 +480,12 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
         drawer.SetArea(*area, m_shownDisplay.ContoursMeeting(*timeline, *area));
     drawer.Draw(*timeline, viewport);
     ClearPathCache();
+    if (!area) {
+        // The drawing placed the items it drew; the record reads every item.
+        timeline->PlaceDisplayItems();
+        m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+        std::swap(m_shownDisplay, m_spareDisplay);
+    }
 }
 
 void CDrawView::DrawRulers()

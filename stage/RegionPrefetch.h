@@ -1,10 +1,12 @@
 #pragma once
 
-// The fill regions a zoom left stale, built on the second thread ahead of
-// the scene drawer. The drawer asks for them in its drawing order and finds
-// most already built; one the thread has not reached it builds itself, so
-// each is built once, by whichever comes first. The thread's work ends
-// before the prefetch does: nothing else may change the contours meanwhile.
+// What a zoom left to a drawing of the whole scene, done on the second
+// thread ahead of the scene drawer: the display items placed at the view
+// the display moved to, and the fill regions built that the move left
+// stale. The drawer asks for them in its drawing order and finds most done;
+// what the thread has not reached it does itself, so that each is done
+// once, by whichever comes first. The thread's work ends before the
+// prefetch does: nothing else may change the display meanwhile.
 
 #include <QSize>
 
@@ -15,8 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+class CDisplayItem;
 class CPathContour;
 class CScanRegion;
+class CTimelineModel;
 
 class CRegionPrefetch
 {
@@ -32,37 +36,60 @@ public:
     // thread would cost more than it saves.
     static constexpr size_t MinGroups = 16;
 
-    // The groups, in the order the drawer reads them, on a canvas of the
-    // size drawn at the zoom; a group that misses the canvas is left stale.
-    CRegionPrefetch(std::vector<Group> groups, QSize canvas, double zoom);
+    // The groups of the timeline's display, in the order the drawer reads
+    // them, on a canvas of the size drawn at the zoom; a group that misses
+    // the canvas is left stale.
+    CRegionPrefetch(const CTimelineModel& timeline, std::vector<Group> groups, QSize canvas, double zoom);
     ~CRegionPrefetch();
     CRegionPrefetch(const CRegionPrefetch&) = delete;
     CRegionPrefetch& operator=(const CRegionPrefetch&) = delete;
 
+    // The item of the contour placed at the display's view, waiting for the
+    // thread if it is placing it; before anything of the item is read.
+    void Place(const CPathContour* contour);
     // Whether the group starting at the contour is one of the prefetch's.
     bool Holds(const CPathContour* first) const;
-    // The region of a group it holds, waiting for the thread if it is
-    // building it; null when the group misses the canvas or fills nothing.
+    // The region of a group it holds, its item placed, waiting for the
+    // thread if it is building it; null when the group misses the canvas or
+    // fills nothing.
     const CScanRegion* Region(const CPathContour* first);
 
 private:
-    enum State : uint8_t { Waiting, Building, Built };
+    enum State : uint8_t { Waiting, Working, Done };
+    using States = std::unique_ptr<std::atomic<uint8_t>[]>;
 
     size_t IndexOf(const CPathContour* first) const;
-    // Claims the group; false when the other side has it.
-    bool Claim(size_t i);
+    // Claims the job and does it; false when the other side has it. A job
+    // that throws is given back.
+    template <class Job>
+    static bool TryDo(std::atomic<uint8_t>& state, Job job);
+    // The job done here unless the other side has it, else waited for.
+    template <class Job>
+    static void DoOnce(std::atomic<uint8_t>& state, Job job);
+    static void Finish(std::atomic<uint8_t>& state, State to);
+    void PlaceItem(size_t item) const;
     void Build(size_t i);
     void Run();
 
+    const CTimelineModel& m_timeline;
     std::vector<Group> m_groups;
     QSize m_canvas;
     double m_zoom;
-    // Each group's state; its region is read only once the state is Built.
-    std::unique_ptr<std::atomic<uint8_t>[]> m_states;
+    // Each group's state; its region is read only once the state is Done.
+    States m_states;
     std::vector<const CScanRegion*> m_regions;
     std::unordered_map<const CPathContour*, size_t> m_index;
-    // Where the drawer's next question most likely falls.
+    // The items of the groups (each group's in m_groupItems), in the order
+    // first reached, with their states. Only these does the thread place.
+    std::vector<CDisplayItem*> m_items;
+    std::vector<size_t> m_groupItems;
+    States m_itemStates;
+    std::unordered_map<const CDisplayItem*, size_t> m_itemIndex;
+    // Where the drawer's next question most likely falls, and the item it
+    // last had placed.
     size_t m_next = 0;
+    size_t m_nextItem = 0;
+    const CDisplayItem* m_placed = nullptr;
     std::atomic<bool> m_stop{false};
     std::future<void> m_run;
 };

@@ -93,18 +93,21 @@ void ForEachDrawnGroup(const CFillRegionList& regions, F f)
     }
 }
 
-// The outline groups whose regions a zoom left stale, in drawing order. A
-// mask's own are left out: its clip reads them while the layers below are
-// drawn.
-std::vector<CRegionPrefetch::Group> StaleGroups(const CFillRegionList& regions)
+// The outline groups whose regions a zoom left stale, or will once their
+// items are placed, in drawing order. A mask's own are left out: its clip
+// reads them while the layers below are drawn.
+std::vector<CRegionPrefetch::Group> StaleGroups(const CTimelineModel& timeline)
 {
     std::vector<CRegionPrefetch::Group> groups;
-    ForEachDrawnGroup(regions, [&groups](const CFillRegion& layer, const CRegionGroup& group) {
+    const auto stale = [&timeline](const CPathContour& c) {
+        return c.m_regionStale || (c.m_item && !timeline.IsDisplayItemPlaced(*c.m_item));
+    };
+    ForEachDrawnGroup(timeline.GetRegions(), [&](const CFillRegion& layer, const CRegionGroup& group) {
         if (!layer.m_children.empty())
             return;
         for (const CPathContour* c = group.first; c;) {
             const CPathContour* last = GroupEnd(c, nullptr);
-            if (!PassedOver(c) && !c->IsText() && !c->m_segments.IsEmpty() && FillsByRegion(*c) && c->m_regionStale)
+            if (!PassedOver(c) && !c->IsText() && !c->m_segments.IsEmpty() && FillsByRegion(*c) && stale(*c))
                 groups.push_back({c, last});
             if (last == group.last)
                 break;
@@ -135,8 +138,8 @@ void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport
 
 void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport)
 {
-    // A scroll leaves the items where they stand: only those a drawing or a
-    // reader needs are taken to the view.
+    // The items are left where they stand: only those a drawing or a reader
+    // needs are taken to the view, the drawing's on two threads.
     const CViewTransform view = viewport.ToViewTransform();
     if (timeline.DeferDisplayMove(view))
         return;
@@ -195,9 +198,10 @@ void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& vi
 {
     m_painterAntialiased = m_dc.testRenderHint(QPainter::Antialiasing);
     const CFillRegionList& regions = timeline.GetRegions();
-    // A drawing of the whole canvas after a zoom builds most regions anew.
+    // A drawing of the whole canvas after a zoom places most items and
+    // builds most regions anew.
     if (!m_area)
-        m_prefetch.emplace(StaleGroups(regions), QSize(m_canvas.width, m_canvas.height), m_zoom);
+        m_prefetch.emplace(timeline, StaleGroups(timeline), QSize(m_canvas.width, m_canvas.height), m_zoom);
     ForEachDrawnGroup(regions, [this](const CFillRegion&, const CRegionGroup& group) { DrawLayerItems(group); });
     m_prefetch.reset();
     if (timeline.m_kind != CTimelineModel::Scene) {
@@ -263,7 +267,12 @@ void CSceneDrawer::DrawLayerItems(const CRegionGroup& group)
             // is passed over, as it may stand where a scroll left it.
             if (c->IsText()) {
                 SetOutlineHint(false);
-                last = m_area && !m_areaContours.count(c) ? c : DrawContourRun(m_dc, c, group.last, clip);
+                if (m_area && !m_areaContours.count(c)) {
+                    last = c;
+                } else {
+                    Place(c);
+                    last = DrawContourRun(m_dc, c, group.last, clip);
+                }
             } else {
                 last = DrawDisplayItem(c, clip);
             }
@@ -283,6 +292,7 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
         return last;
     if (m_area && !m_areaContours.count(contour))
         return last;
+    Place(contour);
     // The group's region lies on its first contour; a zoom left it to be
     // built here, where a group wholly off the canvas needs none.
     const CScanRegion* shape = nullptr;
@@ -307,6 +317,13 @@ const CPathContour* CSceneDrawer::DrawDisplayItem(const CPathContour* contour, c
     if (m_outlines)
         Stroke(*contour, last, clip != nullptr);
     return last;
+}
+
+void CSceneDrawer::Place(const CPathContour* contour)
+{
+    // An area's items were placed when its contours were chosen.
+    if (m_prefetch)
+        m_prefetch->Place(contour);
 }
 
 void CSceneDrawer::Fill(const CPathContour& c, const CScanRegion& region)

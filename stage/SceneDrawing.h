@@ -5,8 +5,9 @@
 // by their masks, each filled contour through the region fills, texts
 // through their own painter, outlines anti-aliased, and while a symbol is
 // edited an exclusive-or cross at its registration point. It draws from the
-// fill regions that the display rebuild leaves on the timeline; those a zoom
-// left stale it builds as it goes, with the second thread running ahead.
+// fill regions that the display rebuild leaves on the timeline; the items a
+// zoom left behind it places, and the regions that leaves stale it builds,
+// as it goes, with the second thread running ahead.
 
 #include "model/geometry/ScanRegion.h"
 #include "stage/RegionPrefetch.h"
@@ -31,8 +32,8 @@ struct CRegionGroup;
 // pixels, and its fill regions from them.
 void BuildStageDisplay(CTimelineModel& timeline, int frame, const CStageViewport& viewport);
 // The display lists as they stand taken to the view (a scroll or a zoom),
-// with the mask clips made from them again; a scroll without masks leaves
-// each item to be placed when it is next read.
+// with the mask clips made from them again; without masks each item is left
+// to be placed when it is next read.
 void MoveStageDisplay(CTimelineModel& timeline, const CStageViewport& viewport);
 
 // The pixels the contours from first to last (inclusive) may touch when
@@ -64,6 +65,8 @@ private:
     // Fill and outline of the contour and the rest of its outline group;
     // returns the group's last contour.
     const CPathContour* DrawDisplayItem(const CPathContour* contour, const CScanRegion* clip);
+    // The item of the contour at the view, before any of it is read.
+    void Place(const CPathContour* contour);
     // The mask clip of the contour's layer; false when an empty mask hides it.
     bool FindMaskClip(const CFillRegion& region, bool* masked);
     void Fill(const CPathContour& contour, const CScanRegion& region);

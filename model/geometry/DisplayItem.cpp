@@ -44,8 +44,10 @@ void CDisplayItem::SaveModel(const CViewTransform& view)
     std::copy(m_handleY, m_handleY + 8, m_modelHandleY);
     m_modelPivotX = m_pivotX;
     m_modelPivotY = m_pivotY;
-    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext())
+    for (CPathContour* c = m_contours.GetHead(); c; c = c->GetNext()) {
         c->SaveModel();
+        c->m_item = this;
+    }
     m_view = view;
     m_view.margin = 0;
     m_inView = false;
@@ -62,7 +64,7 @@ void CDisplayItem::ToView(const CViewTransform& view)
     // Rebuilding every region costs most of a stage repaint: a scroll moves
     // them instead.
     int dx = 0, dy = 0;
-    if (m_inView && view == m_view)
+    if (IsAt(view))
         return;
     if (m_inView && WholePixelShift(m_view, view, &dx, &dy) && CanShiftView(dx, dy)) {
         ShiftView(view, dx, dy);

@@ -39,11 +39,13 @@ public:
     // copies.
     void ComputeHandles();
     // Takes the handles, pivot and contours (built in stage pixels) as the
-    // model copies; the margin does not apply yet.
+    // model copies, the contours as its own; the margin does not apply yet.
     void SaveModel(const CViewTransform& view);
     // View copies for a new origin or zoom, and the regions rebuilt; nothing
     // to do when the view copies are at that view already.
     void ToView(const CViewTransform& view);
+    // Whether the view copies are at the view.
+    bool IsAt(const CViewTransform& view) const { return m_inView && view == m_view; }
     // A text's contours carry the box corners (the view handles) for the
     // white box behind an edit text and for the fill regions of outlines.
     void PlaceTextBoxes();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+class CDisplayItem;
 class CFillRegion;
 class CShapeModel;
 
@@ -117,6 +118,8 @@ public:
     uint8_t m_onMaskLayer = 0;
     int m_textBox = 0;
     CFillRegion* m_fillRegion = nullptr;
+    // The display item whose contour this is, once it took it as its own.
+    CDisplayItem* m_item = nullptr;
     double m_textBoxX[4] = {};
     double m_textBoxY[4] = {};
 

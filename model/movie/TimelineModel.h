@@ -135,14 +135,17 @@ public:
     void InvalidateAllElements();
     // Every listed item taken to the view (the stage's, in client pixels).
     void TakeDisplayToView(const CViewTransform& view);
-    // The display moved to a view a scroll of whole pixels away from the one
-    // it was taken to, without visiting every item: each is taken there when
-    // next read through its layer's list or placed by PlaceDisplayItem; the
-    // selection's items, which its entries reach directly, at once. False,
-    // with nothing moved, for another zoom, a fraction of a pixel, a display
-    // not taken to a view, or masks (their clips are made from the items).
+    // The display moved to another view (a scroll or a zoom) without
+    // visiting every item: each is taken there when next read through its
+    // layer's list or placed by PlaceDisplayItem; the selection's items,
+    // which its entries reach directly, at once. False, with nothing moved,
+    // for a display not taken to a view, or masks (their clips are made
+    // from the items).
     bool DeferDisplayMove(const CViewTransform& view);
-    // The item at the view a deferred move left it behind.
+    // Whether the item stands at the view the display moved to.
+    bool IsDisplayItemPlaced(const CDisplayItem& item) const;
+    // The item at the view a deferred move left it behind. Items apart may
+    // be placed on threads apart, the display standing meanwhile.
     void PlaceDisplayItem(CDisplayItem& item) const;
     // Every listed item placed.
     void PlaceDisplayItems() const;
@@ -304,10 +307,10 @@ private:
     CFillRegionList m_regions;
     // A mask's clip lies in the regions.
     bool m_masked = false;
-    // The view the listed items were taken to, and whether a deferred move
-    // left some behind it.
+    // The view the listed items were taken to, and the one a deferred move
+    // left them at (some may have been placed since).
     mutable std::optional<CViewTransform> m_displayView;
-    mutable bool m_displayBehind = false;
+    mutable std::optional<CViewTransform> m_displayLeft;
     CTimelineModel* m_next = nullptr;
     CTimelineModel* m_editPathLink = nullptr;
 };

@@ -104,8 +104,9 @@ void CTimelineModel::TakeListedItemsTo(const CViewTransform& view) const
     // A move of whole pixels only shifts each item, which costs less than
     // handing half of them over; a zoom maps every point of a large display
     // anew, each item on its own, on two threads.
+    const std::optional<CViewTransform>& from = m_displayLeft ? m_displayLeft : m_displayView;
     int dx = 0, dy = 0;
-    if (m_displayView && WholePixelShift(*m_displayView, view, &dx, &dy))
+    if (from && WholePixelShift(*from, view, &dx, &dy))
         std::for_each(items.begin(), items.end(), move);
     else
         ForEachOnTwoThreads(items, MinSharedItems, move);
@@ -115,36 +116,41 @@ void CTimelineModel::TakeDisplayToView(const CViewTransform& view)
 {
     TakeListedItemsTo(view);
     m_displayView = view;
-    m_displayBehind = false;
+    m_displayLeft.reset();
 }
 
 bool CTimelineModel::DeferDisplayMove(const CViewTransform& view)
 {
-    int dx = 0, dy = 0;
-    if (m_masked || !m_displayView || !WholePixelShift(*m_displayView, view, &dx, &dy))
+    if (m_masked || !m_displayView)
         return false;
-    if (dx == 0 && dy == 0)
+    if (view == *m_displayView)
         return true;
+    if (!m_displayLeft)
+        m_displayLeft = m_displayView;
     m_displayView = view;
-    m_displayBehind = true;
     for (const CSelEntry* entry = m_selection.GetHead(); entry; entry = entry->GetNext())
         if (entry->m_displayItem)
             entry->m_displayItem->ToView(view);
     return true;
 }
 
+bool CTimelineModel::IsDisplayItemPlaced(const CDisplayItem& item) const
+{
+    return !m_displayLeft || item.IsAt(*m_displayView);
+}
+
 void CTimelineModel::PlaceDisplayItem(CDisplayItem& item) const
 {
-    if (m_displayBehind)
+    if (m_displayLeft)
         item.ToView(*m_displayView);
 }
 
 void CTimelineModel::PlaceDisplayItems() const
 {
-    if (!m_displayBehind)
+    if (!m_displayLeft)
         return;
     TakeListedItemsTo(*m_displayView);
-    m_displayBehind = false;
+    m_displayLeft.reset();
 }
 
 void CTimelineModel::ForgetDisplayView() const

@@ -317,11 +317,11 @@ TEST_F(ModelSelection, DisplayListsArePatchedWhereOnlyItemsChanged)
 
 namespace {
 
-// A move of the display deferred by a scroll: whatever reads the items
-// through the lists or the selection finds them at the new view; lists
-// built anew start from the items' own places; zooms, fractions of a pixel
-// and masks are not deferred.
-TEST_F(ModelSelection, AScrollDeferredPlacesItemsWhenTheyAreRead)
+// A move of the display deferred by a scroll or a zoom: whatever reads the
+// items through the lists or the selection finds them at the new view;
+// lists built anew start from the items' own places; masks are not
+// deferred.
+TEST_F(ModelSelection, ADeferredMovePlacesItemsWhenTheyAreRead)
 {
     Draw();
     const CViewTransform at{0, 0, 0, 0, 2.0, 20};
@@ -360,13 +360,21 @@ TEST_F(ModelSelection, AScrollDeferredPlacesItemsWhenTheyAreRead)
     EXPECT_NEAR(fresh->m_handleX[0], 49.4, 1e-9);
     EXPECT_FALSE(m_scene->DeferDisplayMove(further)) << "the view of the new lists is not known";
 
+    // A zoom, then a fraction of a pixel: each item is mapped anew when
+    // read, as if taken to the view at once.
+    m_scene->ResolveSelection();
     m_scene->TakeDisplayToView(at);
     CViewTransform zoomed = at;
     zoomed.zoom = 3;
-    CViewTransform fraction = at;
-    fraction.originX += 0.25;
-    EXPECT_FALSE(m_scene->DeferDisplayMove(zoomed));
-    EXPECT_FALSE(m_scene->DeferDisplayMove(fraction));
+    zoomed.originX += 0.25;
+    ASSERT_TRUE(m_scene->DeferDisplayMove(scrolled));
+    ASSERT_TRUE(m_scene->DeferDisplayMove(zoomed));
+    EXPECT_FALSE(m_scene->IsDisplayItemPlaced(*fresh));
+    EXPECT_NEAR(fresh->m_handleX[0], at.ToViewX(fresh->m_modelHandleX[0]), 1e-9) << "not read yet";
+    EXPECT_EQ(m_scene->FindDisplayItem(m_top->m_id, 1, m_aside->m_elementId), fresh);
+    EXPECT_TRUE(m_scene->IsDisplayItemPlaced(*fresh));
+    EXPECT_NEAR(fresh->m_handleX[0], zoomed.ToViewX(fresh->m_modelHandleX[0]), 1e-9);
+    EXPECT_NEAR(fresh->m_handleY[0], zoomed.ToViewY(fresh->m_modelHandleY[0]), 1e-9);
     m_top->m_type = CLayerModel::Mask;
     m_bottom->m_type = CLayerModel::Masked;
     m_bottom->m_maskId = m_top->m_id;

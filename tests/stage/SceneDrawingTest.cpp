@@ -227,13 +227,13 @@ std::vector<CPathContour*> FirstContours(const CTimelineModel& timeline)
 
 } // namespace
 
-// A zoom leaves the regions to be built while the scene is drawn, the
-// second thread building them ahead of the drawer: the picture is the one a
-// display built at that zoom gives, and the shapes off the canvas keep
-// theirs unbuilt.
+// A zoom leaves the items to be placed and the regions to be built while
+// the scene is drawn, the second thread working ahead of the drawer: the
+// picture is the one a display built at that zoom gives, and the shapes off
+// the canvas keep their regions unbuilt.
 TEST_F(SceneDrawing, AZoomDrawsWhatADisplayBuiltAtItsZoomDraws)
 {
-    // Enough shapes to move and measure on two threads, most beyond the
+    // Enough shapes to place and measure on two threads, most beyond the
     // canvas at the zoom, some stroked.
     for (int i = 0; i < 300; ++i) {
         std::unique_ptr<CShapeModel> shape = MakeRectShape(0, 0, 9 + i % 5, 7 + i % 3, i % 3 ? m_red : m_blue);
@@ -270,9 +270,9 @@ TEST_F(SceneDrawing, AZoomDrawsWhatADisplayBuiltAtItsZoomDraws)
     EXPECT_EQ(afterZoom, built);
 }
 
-// The drawer and the second thread may reach a group in either order: each
-// region comes out once, as it comes out built alone, whatever order the
-// drawer asks in.
+// The drawer and the second thread may reach an item or a group in either
+// order: each item is placed and each region comes out once, as it comes
+// out built alone, whatever order the drawer asks in.
 TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
 {
     for (int i = 0; i < 40; ++i)
@@ -286,14 +286,18 @@ TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
         ASSERT_NE(first->GetRegion(), nullptr);
         alone.push_back(*first->GetRegion());
     }
+    const CViewTransform away = CStageViewport{0, 0, 3, 1, 0.5, 0}.ToViewTransform();
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "asked last to first" : "asked first to last");
+        // The items left at another zoom, to be placed as they are reached.
+        m_scene->TakeDisplayToView(away);
+        MoveStageDisplay(*m_scene, viewport);
         std::vector<CRegionPrefetch::Group> groups;
         for (CPathContour* first : firsts) {
-            first->MarkRegionStale();
+            ASSERT_FALSE(m_scene->IsDisplayItemPlaced(*first->m_item));
             groups.push_back({first, first});
         }
-        CRegionPrefetch prefetch(groups, QSize(640, 480), viewport.zoom);
+        CRegionPrefetch prefetch(*m_scene, groups, QSize(640, 480), viewport.zoom);
         EXPECT_FALSE(prefetch.Holds(nullptr));
         for (size_t k = 0; k < firsts.size(); ++k) {
             const size_t i = reversed ? firsts.size() - 1 - k : k;
@@ -301,6 +305,7 @@ TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
             const CScanRegion* region = prefetch.Region(firsts[i]);
             ASSERT_NE(region, nullptr);
             EXPECT_EQ(*region, alone[i]) << "group " << i;
+            EXPECT_TRUE(m_scene->IsDisplayItemPlaced(*firsts[i]->m_item));
         }
     }
 }
