@@ -63,7 +63,10 @@ std::future<void> StartOnSecondThread(std::function<void()> job)
 {
     std::packaged_task<void()> task(std::move(job));
     std::future<void> done = task.get_future();
-    if (std::thread::hardware_concurrency() < 2) {
+    // Read once: each read opens a file of the system's, which costs more
+    // than the hand-over.
+    static const unsigned cores = std::thread::hardware_concurrency();
+    if (cores < 2) {
         task();
         return done;
     }
