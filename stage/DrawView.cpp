@@ -483,7 +483,7 @@ void CDrawView::DrawSceneOn(QImage& picture, const QRect* area)
     if (!area) {
         // The drawing placed the items it drew; the record reads every item.
         timeline->PlaceDisplayItems();
-        m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay);
+        m_spareDisplay.Record(*timeline, viewport.ToViewTransform(), &m_shownDisplay, drawer.Prefetched());
         std::swap(m_shownDisplay, m_spareDisplay);
     }
 }

@@ -5,16 +5,21 @@
 // the display moved to, and the fill regions built that the move left
 // stale. The drawer asks for them in its drawing order and finds most done;
 // what the thread has not reached it does itself, so that each is done
-// once, by whichever comes first. The thread's work ends before the
-// prefetch does: nothing else may change the display meanwhile.
+// once, by whichever comes first. Once ahead of the drawer, the thread
+// measures the items for the record of what the drawing shows. The drawing
+// waits for the thread's work to end: nothing else may change the display
+// meanwhile.
 
+#include "swf/export/FlatIndex.h"
+
+#include <QRect>
 #include <QSize>
 
 #include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDisplayItem;
@@ -53,6 +58,12 @@ public:
     // thread if it is building it; null when the group misses the canvas or
     // fills nothing.
     const CScanRegion* Region(const CPathContour* first);
+    // Waits for the thread to end its work.
+    void Join();
+    // Once joined: the item's bounds as a record of the drawing takes them
+    // (see CShownDisplay::ItemBounds), or null when the thread did not
+    // measure them.
+    const QRect* MeasuredBounds(const CDisplayItem& item) const;
 
 private:
     enum State : uint8_t { Waiting, Working, Done };
@@ -67,8 +78,12 @@ private:
     template <class Job>
     static void DoOnce(std::atomic<uint8_t>& state, Job job);
     static void Finish(std::atomic<uint8_t>& state, State to);
+    static bool IsDone(const std::atomic<uint8_t>& state);
     void PlaceItem(size_t item) const;
     void Build(size_t i);
+    // Whether the item is placed and all its regions built: nothing of it
+    // changes until the drawing ends.
+    bool IsReady(size_t item) const;
     void Run();
 
     const CTimelineModel& m_timeline;
@@ -78,18 +93,25 @@ private:
     // Each group's state; its region is read only once the state is Done.
     States m_states;
     std::vector<const CScanRegion*> m_regions;
-    std::unordered_map<const CPathContour*, size_t> m_index;
     // The items of the groups (each group's in m_groupItems), in the order
     // first reached, with their states. Only these does the thread place.
     std::vector<CDisplayItem*> m_items;
     std::vector<size_t> m_groupItems;
     States m_itemStates;
-    std::unordered_map<const CDisplayItem*, size_t> m_itemIndex;
+    // Items by serial, and each item's groups: those of item i stand in
+    // m_itemGroups from m_itemGroupsAt[i] to m_itemGroupsAt[i + 1].
+    CFlatIndex<uint64_t, size_t> m_itemIndex;
+    std::vector<size_t> m_itemGroupsAt;
+    std::vector<size_t> m_itemGroups;
+    // Groups of contours that belong to no item, by their first contour.
+    std::vector<std::pair<const CPathContour*, size_t>> m_itemless;
+    // Written by the thread alone, read once it is joined.
+    std::vector<QRect> m_bounds;
+    std::vector<uint8_t> m_measured;
     // Where the drawer's next question most likely falls, and the item it
     // last had placed.
     size_t m_next = 0;
     size_t m_nextItem = 0;
     const CDisplayItem* m_placed = nullptr;
-    std::atomic<bool> m_stop{false};
     std::future<void> m_run;
 };

@@ -200,10 +200,12 @@ void CSceneDrawer::Draw(const CTimelineModel& timeline, const CStageViewport& vi
     const CFillRegionList& regions = timeline.GetRegions();
     // A drawing of the whole canvas after a zoom places most items and
     // builds most regions anew.
+    m_prefetch.reset();
     if (!m_area)
         m_prefetch.emplace(timeline, StaleGroups(timeline), QSize(m_canvas.width, m_canvas.height), m_zoom);
     ForEachDrawnGroup(regions, [this](const CFillRegion&, const CRegionGroup& group) { DrawLayerItems(group); });
-    m_prefetch.reset();
+    if (m_prefetch)
+        m_prefetch->Join();
     if (timeline.m_kind != CTimelineModel::Scene) {
         const int x = FloorToInt(viewport.ToPixelsX(timeline.m_registrationX));
         const int y = FloorToInt(viewport.ToPixelsY(timeline.m_registrationY));

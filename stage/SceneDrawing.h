@@ -59,6 +59,9 @@ public:
     // would change the anti-aliasing of the outlines that cross it).
     void SetArea(const QRect& area, std::unordered_set<const CPathContour*> contours);
     void Draw(const CTimelineModel& timeline, const CStageViewport& viewport);
+    // After a drawing of the whole canvas, what it did ahead of the drawer
+    // (the items it measured among it); null when nothing was.
+    const CRegionPrefetch* Prefetched() const { return m_prefetch ? &*m_prefetch : nullptr; }
 
 private:
     void DrawLayerItems(const CRegionGroup& group);
@@ -82,7 +85,7 @@ private:
     std::optional<QRect> m_area;
     CScanRegion m_areaRegion;
     std::unordered_set<const CPathContour*> m_areaContours;
-    // While a whole canvas is drawn.
+    // From a drawing of the whole canvas.
     std::optional<CRegionPrefetch> m_prefetch;
     // Kept from outline to outline: the path's room and the last pen.
     QPainterPath m_path;

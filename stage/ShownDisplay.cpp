@@ -5,6 +5,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/TwoThreads.h"
+#include "stage/RegionPrefetch.h"
 #include "stage/SceneDrawing.h"
 
 #include <algorithm>
@@ -24,7 +25,9 @@ void AddRegionStates(const CFillRegionList& regions, std::vector<int>& states)
     }
 }
 
-QRect ItemBounds(const CDisplayItem& item, double zoom)
+} // namespace
+
+QRect CShownDisplay::ItemBounds(const CDisplayItem& item, double zoom)
 {
     const QRect handles = item.HandlesBounds(CDisplayItem::BoxWithHandles);
     const QRect contour = ContourExtent(item.GetFirstContour(), nullptr, zoom);
@@ -35,9 +38,8 @@ QRect ItemBounds(const CDisplayItem& item, double zoom)
     return handles | contour.adjusted(-reach, -reach, reach, reach);
 }
 
-} // namespace
-
-void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform& view, const CShownDisplay* known)
+void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform& view, const CShownDisplay* known,
+                           const CRegionPrefetch* measured)
 {
     m_timeline = &timeline;
     m_frame = timeline.GetCurrentFrame();
@@ -56,19 +58,20 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
         m_order.reserve(known->m_order.size());
         m_bounds.reserve(known->m_bounds.size());
     }
-    // The items measured anew, with where their bounds go.
-    std::vector<std::pair<const CDisplayItem*, size_t>> measured;
+    // The items to measure here, with where their bounds go.
+    std::vector<std::pair<const CDisplayItem*, size_t>> unmeasured;
     size_t at = 0;
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
         layer->ForEachListedItem([&](CDisplayItem& item) {
             const QRect* old = reuse ? known->BoundsNear(at++, item.m_serial) : nullptr;
-            if (!old) {
+            const QRect* now = !old && measured ? measured->MeasuredBounds(item) : nullptr;
+            if (!old && !now) {
                 timeline.PlaceDisplayItem(item);
-                measured.emplace_back(&item, m_bounds.size());
+                unmeasured.emplace_back(&item, m_bounds.size());
             }
             m_index.Insert(item.m_serial, m_order.size());
             m_order.push_back(item.m_serial);
-            m_bounds.push_back(old ? old->translated(dx, dy) : QRect());
+            m_bounds.push_back(old ? old->translated(dx, dy) : now ? *now : QRect());
             return false;
         });
         if (reuse)
@@ -78,7 +81,7 @@ void CShownDisplay::Record(const CTimelineModel& timeline, const CViewTransform&
     }
     // At a new zoom every item is measured: a large display on two threads.
     const double zoom = view.zoom;
-    ForEachOnTwoThreads(measured, MinSharedItems, [this, zoom](const std::pair<const CDisplayItem*, size_t>& item) {
+    ForEachOnTwoThreads(unmeasured, MinSharedItems, [this, zoom](const std::pair<const CDisplayItem*, size_t>& item) {
         m_bounds[item.second] = ItemBounds(*item.first, zoom);
     });
 }

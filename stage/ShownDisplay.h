@@ -16,7 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
+class CDisplayItem;
 class CPathContour;
+class CRegionPrefetch;
 class CTimelineModel;
 
 class CShownDisplay
@@ -26,8 +28,12 @@ public:
     // its regions built) over what this record held, in the room it has: a
     // view records every repaint, into the record it no longer needs. The
     // bounds of items that `known` (another record) holds at the same view,
-    // or a scroll away, are taken from it.
-    void Record(const CTimelineModel& timeline, const CViewTransform& view, const CShownDisplay* known);
+    // or a scroll away, are taken from it, and those the drawing's prefetch
+    // measured from that.
+    void Record(const CTimelineModel& timeline, const CViewTransform& view, const CShownDisplay* known,
+                const CRegionPrefetch* measured = nullptr);
+    // The pixels the item covers at its view, drawn at the zoom or selected.
+    static QRect ItemBounds(const CDisplayItem& item, double zoom);
 
     // The pixels a repaint must redraw to show this display where the
     // picture shows `before`: empty when nothing changed, none when more

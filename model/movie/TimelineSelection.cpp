@@ -94,10 +94,13 @@ void CTimelineModel::BuildKeyframeDisplayLists()
 
 void CTimelineModel::TakeListedItemsTo(const CViewTransform& view) const
 {
+    // Those a drawing or a reader placed already are passed over: after a
+    // drawing of the whole scene, most.
     std::vector<CDisplayItem*> items;
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
-        layer->ForEachListedItem([&items](CDisplayItem& item) {
-            items.push_back(&item);
+        layer->ForEachListedItem([&items, &view](CDisplayItem& item) {
+            if (!item.IsAt(view))
+                items.push_back(&item);
             return false;
         });
     const auto move = [&view](CDisplayItem* item) { item->ToView(view); };

@@ -11,6 +11,7 @@
 #include "model/geometry/PathContour.h"
 #include "stage/RegionPrefetch.h"
 #include "stage/SceneDrawing.h"
+#include "stage/ShownDisplay.h"
 
 #include <QImage>
 #include <QPainter>
@@ -272,7 +273,8 @@ TEST_F(SceneDrawing, AZoomDrawsWhatADisplayBuiltAtItsZoomDraws)
 
 // The drawer and the second thread may reach an item or a group in either
 // order: each item is placed and each region comes out once, as it comes
-// out built alone, whatever order the drawer asks in.
+// out built alone, whatever order the drawer asks in; the thread's
+// measures of the items for the record are those taken after the drawing.
 TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
 {
     for (int i = 0; i < 40; ++i)
@@ -287,8 +289,10 @@ TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
         alone.push_back(*first->GetRegion());
     }
     const CViewTransform away = CStageViewport{0, 0, 3, 1, 0.5, 0}.ToViewTransform();
-    for (const bool reversed : {false, true}) {
-        SCOPED_TRACE(reversed ? "asked last to first" : "asked first to last");
+    enum Asking { FirstToLast, LastToFirst, NotAtAll };
+    for (const Asking asking : {FirstToLast, LastToFirst, NotAtAll}) {
+        SCOPED_TRACE(asking == FirstToLast ? "asked first to last" : asking == LastToFirst ? "asked last to first"
+                                                                                          : "left to the thread");
         // The items left at another zoom, to be placed as they are reached.
         m_scene->TakeDisplayToView(away);
         MoveStageDisplay(*m_scene, viewport);
@@ -299,13 +303,25 @@ TEST_F(SceneDrawing, PrefetchedRegionsAreThoseBuiltAlone)
         }
         CRegionPrefetch prefetch(*m_scene, groups, QSize(640, 480), viewport.zoom);
         EXPECT_FALSE(prefetch.Holds(nullptr));
+        if (asking == NotAtAll)
+            prefetch.Join();
         for (size_t k = 0; k < firsts.size(); ++k) {
-            const size_t i = reversed ? firsts.size() - 1 - k : k;
+            const size_t i = asking == LastToFirst ? firsts.size() - 1 - k : k;
             ASSERT_TRUE(prefetch.Holds(firsts[i]));
             const CScanRegion* region = prefetch.Region(firsts[i]);
             ASSERT_NE(region, nullptr);
             EXPECT_EQ(*region, alone[i]) << "group " << i;
             EXPECT_TRUE(m_scene->IsDisplayItemPlaced(*firsts[i]->m_item));
+        }
+        prefetch.Join();
+        for (size_t i = 0; i < firsts.size(); ++i) {
+            const CDisplayItem& item = *firsts[i]->m_item;
+            const QRect* measured = prefetch.MeasuredBounds(item);
+            // Alone, the thread measures every item; racing the drawer, those
+            // it finds ready.
+            ASSERT_TRUE(measured || asking != NotAtAll) << "item " << i;
+            if (measured)
+                EXPECT_EQ(*measured, CShownDisplay::ItemBounds(item, viewport.zoom)) << "item " << i;
         }
     }
 }
