@@ -524,7 +524,7 @@ void CDrawView::ShowPicture(const QRect& copied)
     m_surface.Blit(m_offscreen, copied);
     CStageViewport viewport;
     const bool known = GetViewport(&viewport);
-    CStageRulers::DrawOnSurface(m_surface.Image(), m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
+    m_rulers.DrawOnSurface(m_surface.Image(), m_offscreen.size(), m_rulerWidth, known ? &viewport : nullptr);
     DrawViewFrameOnSurface();
 }
 

@@ -4,6 +4,7 @@
 #include "model/geometry/Truncation.h"
 #include "stage/StageBackground.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -18,6 +19,21 @@ int FirstTick(int zero, int from, int minor)
 
 } // namespace
 
+const QStaticText& CRulerLabels::Label(int value, bool horizontal)
+{
+    // Values a long scroll passes are not kept for ever.
+    constexpr size_t Kept = 512;
+    auto& labels = m_labels[horizontal ? 0 : 1];
+    if (labels.size() >= Kept)
+        labels.clear();
+    const auto [at, added] = labels.try_emplace(value);
+    if (added) {
+        at->second.setText(QString::number(value));
+        at->second.setTextFormat(Qt::PlainText);
+    }
+    return at->second;
+}
+
 std::vector<QRect> RulerAreas(QSize client, int r)
 {
     if (r == 0)
@@ -25,7 +41,8 @@ std::vector<QRect> RulerAreas(QSize client, int r)
     return {QRect(0, 0, client.width(), r), QRect(0, r, r, client.height() - r), RulerCornerBox(client)};
 }
 
-CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* viewport, CRulerBands bands)
+CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* viewport, CRulerLabels& labels,
+                       CRulerBands bands)
 {
     CRulerSteps steps;
     if (r == 0)
@@ -58,6 +75,8 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
     font.setPointSizeF(7.6);
     dc.setFont(font);
     const int ascent = dc.fontMetrics().ascent();
+    // A label's layout stands on its top, drawText on its base line.
+    const double layoutAscent = QFontMetricsF(font, dc.device()).ascent();
     auto axis = [&](bool horizontal) {
         const double stage = viewport ? (horizontal ? viewport->stageX : viewport->stageY) : 0;
         const double origin = viewport ? (horizontal ? viewport->originX : viewport->originY) : 0;
@@ -75,14 +94,14 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
                 dc.drawLine(from, p, r - 1, p);
             if (!major)
                 continue;
-            const QString label = QString::number(i * unitsPerTick);
+            const QStaticText& label = labels.Label(i * unitsPerTick, horizontal);
             if (horizontal) {
-                dc.drawText(QPoint(p + 2, 4 + ascent), label);
+                dc.drawStaticText(QPointF(p + 2, 4 + ascent - layoutAscent), label);
             } else {
                 dc.save();
                 dc.translate(14 - ascent, p + 2);
                 dc.rotate(90);
-                dc.drawText(QPoint(0, 0), label);
+                dc.drawStaticText(QPointF(0, -layoutAscent), label);
                 dc.restore();
             }
         }

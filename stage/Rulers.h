@@ -6,10 +6,24 @@
 #include "stage/StageViewport.h"
 
 #include <QRect>
+#include <QStaticText>
 
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
+
+// The labels' layouts, kept from one drawing of the rulers to the next:
+// laying a label out costs more than drawing it.
+class CRulerLabels
+{
+public:
+    // The value's label, along the top ruler or turned along the left one.
+    const QStaticText& Label(int value, bool horizontal);
+
+private:
+    std::unordered_map<int, QStaticText> m_labels[2];
+};
 
 struct CRulerSteps
 {
@@ -30,7 +44,7 @@ enum class CRulerBands
 // band is drawn inside its own area only (RulerAreas' first or second
 // rectangle), pixel for pixel as both draw it there.
 CRulerSteps DrawRulers(QPainter& dc, QSize client, int rulerWidth, const CStageViewport* viewport,
-                       CRulerBands bands = CRulerBands::Both);
+                       CRulerLabels& labels, CRulerBands bands = CRulerBands::Both);
 // The box between the scroll bars that the rulers fill too.
 inline QRect RulerCornerBox(QSize client)
 {

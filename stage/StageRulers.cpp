@@ -37,7 +37,7 @@ void CStageRulers::Draw(const QImage& picture, const CStageViewport& viewport, b
     const CRulerBands bands = sameTop ? CRulerBands::Left : (sameLeft ? CRulerBands::Top : CRulerBands::Both);
     {
         QPainter dc(&drawOn(picture.rect()));
-        m_steps = DrawRulers(dc, picture.size(), viewport.rulerWidth, known ? &viewport : nullptr, bands);
+        m_steps = DrawRulers(dc, picture.size(), viewport.rulerWidth, known ? &viewport : nullptr, m_labels, bands);
     }
     const std::vector<QRect> areas = RulerAreas(picture.size(), viewport.rulerWidth);
     if (bands == CRulerBands::Both || m_copy.size() != areas.size()) {
@@ -70,7 +70,7 @@ void CStageRulers::DrawOnSurface(QImage& surface, QSize client, int rulerWidth, 
     if (surface.devicePixelRatio() == 1.0)
         return;
     QPainter dc(&surface);
-    DrawRulers(dc, client, rulerWidth, viewport);
+    DrawRulers(dc, client, rulerWidth, viewport, m_surfaceLabels);
 }
 
 void CStageRulers::DrawGuides(CWindowSurface& surface, const CTimelineModel& timeline,

@@ -38,7 +38,7 @@ public:
     void Reset();
     // On a screen of more than one device pixel per client pixel the rulers
     // are drawn again over the surface at device pixels.
-    static void DrawOnSurface(QImage& surface, QSize client, int rulerWidth, const CStageViewport* viewport);
+    void DrawOnSurface(QImage& surface, QSize client, int rulerWidth, const CStageViewport* viewport);
     // The timeline's guides as green lines across the drawing area.
     static void DrawGuides(CWindowSurface& surface, const CTimelineModel& timeline, const CStageViewport& viewport,
                            QSize client);
@@ -63,4 +63,7 @@ private:
     std::vector<std::pair<QPoint, QImage>> m_copy;
     std::optional<CShown> m_copyShows;
     CRulerSteps m_steps;
+    // The labels of the picture's rulers, and of the surface's.
+    CRulerLabels m_labels;
+    CRulerLabels m_surfaceLabels;
 };
