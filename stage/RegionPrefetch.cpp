@@ -209,7 +209,7 @@ void CRegionPrefetch::Run()
         for (size_t i = 0; i < m_groups.size(); ++i) {
             // A group whose item the drawer is placing is left to the drawer.
             const size_t item = m_groupItems[i];
-            if (item != NoItem && m_itemStates[item].load(std::memory_order_acquire) != Done
+            if (item != NoItem && !IsDone(m_itemStates[item])
                 && !TryDo(m_itemStates[item], [this, item] { PlaceItem(item); }))
                 continue;
             TryDo(m_states[i], [this, i] { Build(i); });
