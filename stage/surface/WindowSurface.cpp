@@ -1,6 +1,7 @@
 #include "stage/surface/WindowSurface.h"
 
 #include "model/geometry/DrawColor.h"
+#include "platform/ui/PaintBands.h"
 #include "stage/surface/PixelCopy.h"
 
 #include <QWidget>
@@ -192,8 +193,11 @@ void CWindowSurface::Show(QWidget& widget, const QRegion& exposed)
             painter.fillRect(r, Qt::white);
         return;
     }
+    const qreal ratio = m_image.devicePixelRatio();
     for (const QRect& r : exposed)
-        painter.drawImage(QRectF(r), m_image, DevicePixels(r, m_image.devicePixelRatio()));
+        ForEachUnthreadedBand(r, painter.deviceTransform(), [&](const QRect& band) {
+            painter.drawImage(QRectF(band), m_image, DevicePixels(band, ratio));
+        });
 }
 
 CSurfaceDC::CSurfaceDC(QImage& image) : QPainter(&image), m_image(image)

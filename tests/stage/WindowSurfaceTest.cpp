@@ -234,3 +234,38 @@ TEST(WindowSurface, ASurfaceThatFollowsAPictureWritesNoPixelsOfItsOwnUntilDrawnO
     EXPECT_GT(ResidentBytes() - before, bytes * 3 / 4);
     EXPECT_EQ(surface.PixelAt(QPoint(4000, 4000)), kSurfaceBlue);
 }
+
+// Shown to the window, a tall picture arrives row for row, whole or in part,
+// at every pixel ratio, however the copy is split up on the way.
+TEST(WindowSurface, ShowsEveryRowOfThePictureAtEveryRatio)
+{
+    const QSize client(60, 250);
+    for (const qreal ratio : {1.0, 1.5, 2.0, 1.25}) {
+        for (const QRect exposed : {QRect(QPoint(0, 0), client), QRect(3, 7, 20, 190), QRect(0, 4, 60, 101)}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", rows " << exposed.top() << " to "
+                                            << exposed.bottom());
+            CWindowSurface surface;
+            surface.Resize(client, ratio);
+            QImage picture((QSizeF(client) * ratio).toSize(), QImage::Format_RGB32);
+            picture.setDevicePixelRatio(ratio);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb(y & 0xFF, y >> 8, x));
+            ASSERT_TRUE(surface.CanFollow(picture));
+            surface.Follow(picture);
+
+            SurfaceWidget widget(surface);
+            widget.resize(client);
+            QImage shown(picture.size(), QImage::Format_RGB32);
+            shown.setDevicePixelRatio(ratio);
+            shown.fill(kSurfaceWhite);
+            widget.render(&shown, exposed.topLeft(), QRegion(exposed));
+            const QRect device = QRectF(exposed.topLeft() * ratio, QSizeF(exposed.size()) * ratio).toAlignedRect();
+            int wrong = 0;
+            for (int y = device.top() + 1; y < device.bottom(); ++y)
+                for (int x = device.left() + 1; x < device.right(); ++x)
+                    wrong += shown.pixel(x, y) != picture.pixel(x, y);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
