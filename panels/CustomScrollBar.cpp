@@ -1,5 +1,8 @@
 #include "panels/CustomScrollBar.h"
 
+#include "platform/ui/PaintBands.h"
+
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -8,12 +11,14 @@
 
 namespace {
 
-// The bar's style, drawing the bar within a clip of its own rectangle. The
-// raster engine takes its bar fills through its thread pool when nothing
-// clips them, and a bar's fills are too small for that: handing them over
-// cost several times drawing them (a millisecond for the stage's two bars,
-// a tenth of a stage repaint, at every zoom; a quarter of that with the clip).
-// The clip cuts nothing off: the pixels are those drawn without it.
+// The bar's style, drawing a tall bar in strips, each on an image of its own
+// rows: the raster engine hands a fill of more than a few dozen rows to its
+// thread pool and sleeps until the pool is done, which cost several times
+// drawing the bar (a millisecond for the stage's two bars, a tenth of a
+// stage repaint, at every zoom). The style fills the whole bar opaque before
+// it draws over it, so the strips show the pixels it draws in place. A bar
+// drawn whole is drawn within a clip of its own rectangle, which keeps the
+// raster engine to its cheaper fills.
 class CClippedBarStyle : public QProxyStyle
 {
 public:
@@ -24,10 +29,32 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        painter->save();
-        painter->setClipRect(option->rect, Qt::IntersectClip);
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        painter->restore();
+        const QRect& bar = option->rect;
+        const QTransform toDevice = painter->deviceTransform();
+        ForEachUnthreadedBand(bar, toDevice, [&](const QRect& band) {
+            if (band == bar) {
+                painter->save();
+                painter->setClipRect(bar, Qt::IntersectClip);
+                QProxyStyle::drawComplexControl(control, option, painter, widget);
+                painter->restore();
+                return;
+            }
+            const qreal ratio = toDevice.m22();
+            QImage strip((QSizeF(band.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            strip.setDevicePixelRatio(ratio);
+            strip.fill(Qt::transparent);
+            {
+                QPainter dc(&strip);
+                dc.setRenderHints(painter->renderHints());
+                dc.setLayoutDirection(painter->layoutDirection());
+                dc.setFont(painter->font());
+                dc.setPen(painter->pen());
+                dc.setBrush(painter->brush());
+                dc.translate(-band.topLeft());
+                QProxyStyle::drawComplexControl(control, option, &dc, widget);
+            }
+            painter->drawImage(band.topLeft(), strip);
+        });
     }
 };
 

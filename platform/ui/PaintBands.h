@@ -19,14 +19,15 @@ KESTRAVA_EXPORT int UnthreadedBandRows(qreal scale);
 
 // Calls draw with bands of the rectangle, top to bottom, that together cover
 // it, toDevice mapping it to device pixels (a painter's device transform).
-// The whole rectangle at once where the bands' edges would not all lie
-// between device rows.
+// The whole rectangle at once where the bands would not all start on a whole
+// device pixel, or where the transform is more than one scale and a move.
 template <class Draw>
 void ForEachUnthreadedBand(const QRect& rect, const QTransform& toDevice, Draw draw)
 {
-    const int rows = toDevice.type() <= QTransform::TxScale ? UnthreadedBandRows(toDevice.m22()) : 0;
-    const qreal top = toDevice.map(QPointF(0, rect.top())).y();
-    if (rows == 0 || rect.height() <= rows || top != qreal(qRound(top))) {
+    const bool uniform = toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22();
+    const int rows = uniform ? UnthreadedBandRows(toDevice.m22()) : 0;
+    const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
+    if (rows == 0 || rect.height() <= rows || corner != QPointF(corner.toPoint())) {
         draw(rect);
         return;
     }

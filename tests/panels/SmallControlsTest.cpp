@@ -192,9 +192,10 @@ TEST(CustomScrollBarTest, ShowsWhatAWholePaintShowsAfterEveryMove)
     }
 }
 
-// The bar is drawn within a clip of its own rectangle: what it shows is what
-// its style draws without one, at pixel ratios 1 and 2, in either direction,
-// at either end and held down on an arrow.
+// A tall bar is drawn in strips, a short one within a clip of its own
+// rectangle: what either shows is what its style draws in place, at pixel
+// ratios 1, 1.5 and 2, in either direction, at either end and held down on
+// an arrow.
 TEST(CustomScrollBarTest, DrawsWhatItsStyleDrawsUnclipped)
 {
     const struct
@@ -232,7 +233,7 @@ TEST(CustomScrollBarTest, DrawsWhatItsStyleDrawsUnclipped)
             bar.render(&image);
             return image;
         };
-        for (const qreal ratio : {1.0, 2.0}) {
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
             EXPECT_TRUE(drawn(clipped, ratio) == drawn(unclipped, ratio)) << "at ratio " << ratio;
             // The arrow at the bar's far end held down.
             const QPoint arrow = b.orientation == Qt::Vertical ? QPoint(8, b.size.height() - 4)

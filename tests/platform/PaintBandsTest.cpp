@@ -1,6 +1,6 @@
 // Bands for drawing a large area on the calling thread: together they cover
-// the area once, each is at most 64 device rows, and no edge between two
-// bands falls within a device row.
+// the area once, each is at most 64 device rows and starts on a whole device
+// pixel.
 
 #include "platform/ui/PaintBands.h"
 
@@ -29,6 +29,8 @@ TEST(PaintBandsTest, CoverTheAreaOnceOnWholeDeviceRows)
         {"no band of whole rows", QRect(0, 0, 17, 700), QTransform::fromScale(98.0 / 97, 98.0 / 97), 1},
         {"low", QRect(0, 0, 900, 64), QTransform(), 1},
         {"turned", QRect(0, 0, 17, 700), QTransform().rotate(90), 1},
+        {"stretched", QRect(0, 0, 17, 700), QTransform::fromScale(1, 2), 1},
+        {"from mid-column", QRect(0, 0, 17, 700), QTransform::fromTranslate(0.5, 0), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
