@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
@@ -39,6 +40,11 @@ public:
                 painter->restore();
                 return;
             }
+            // A slider's move repaints only where it was and where it is.
+            const QPaintEngine* engine = painter->paintEngine();
+            const QRegion shown = engine ? engine->systemClip() : QRegion();
+            if (!shown.isEmpty() && !shown.intersects(toDevice.mapRect(band)))
+                return;
             const qreal ratio = toDevice.m22();
             QImage strip((QSizeF(band.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             strip.setDevicePixelRatio(ratio);
