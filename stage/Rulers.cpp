@@ -4,6 +4,7 @@
 #include "model/geometry/Truncation.h"
 #include "stage/StageBackground.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -18,6 +19,21 @@ int FirstTick(int zero, int from, int minor)
 }
 
 } // namespace
+
+const CRulerLabels::Font& CRulerLabels::FontFor(const QPaintDevice& device)
+{
+    const std::pair<int, qreal> on(device.logicalDpiY(), device.devicePixelRatioF());
+    if (!m_font || m_fontDevice != on) {
+        Font f;
+        f.font = QFont("Arial");
+        f.font.setPointSizeF(7.6);
+        f.ascent = QFontMetrics(f.font, &device).ascent();
+        f.layoutAscent = QFontMetricsF(f.font, &device).ascent();
+        m_font = f;
+        m_fontDevice = on;
+    }
+    return *m_font;
+}
 
 const QStaticText& CRulerLabels::Label(int value, bool horizontal)
 {
@@ -71,12 +87,11 @@ CRulerSteps DrawRulers(QPainter& dc, QSize client, int r, const CStageViewport* 
     const int minor = std::max(1, steps.stepPixels / 10);
     const int unitsPerTick = steps.step / 10;
     const bool longEven = unitsPerTick % 10 == 1 || unitsPerTick % 10 == 5;
-    QFont font("Arial");
-    font.setPointSizeF(7.6);
-    dc.setFont(font);
-    const int ascent = dc.fontMetrics().ascent();
+    const CRulerLabels::Font& font = labels.FontFor(*dc.device());
+    dc.setFont(font.font);
+    const int ascent = font.ascent;
     // A label's layout stands on its top, drawText on its base line.
-    const double layoutAscent = QFontMetricsF(font, dc.device()).ascent();
+    const double layoutAscent = font.layoutAscent;
     auto axis = [&](bool horizontal) {
         const double stage = viewport ? (horizontal ? viewport->stageX : viewport->stageY) : 0;
         const double origin = viewport ? (horizontal ? viewport->originX : viewport->originY) : 0;

@@ -5,23 +5,37 @@
 
 #include "stage/StageViewport.h"
 
+#include <QFont>
 #include <QRect>
 #include <QStaticText>
 
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
 
-// The labels' layouts, kept from one drawing of the rulers to the next:
-// laying a label out costs more than drawing it.
+// The labels' font and layouts, kept from one drawing of the rulers to the
+// next: finding the font and laying a label out cost more than drawing it.
 class CRulerLabels
 {
 public:
+    // The labels' font, with its ascents on the device (for drawn text and
+    // for a layout's top).
+    struct Font
+    {
+        QFont font;
+        int ascent = 0;
+        double layoutAscent = 0;
+    };
+    const Font& FontFor(const QPaintDevice& device);
     // The value's label, along the top ruler or turned along the left one.
     const QStaticText& Label(int value, bool horizontal);
 
 private:
+    std::optional<Font> m_font;
+    std::pair<int, qreal> m_fontDevice;
     std::unordered_map<int, QStaticText> m_labels[2];
 };
 
