@@ -24,19 +24,30 @@ const char* const kReserved[] = {
     "tellTarget", "this", "throw", "true", "try", "typeof", "undefined", "var", "void", "while", "with",
 };
 
+// Values are compared by their text, up to this many characters.
+constexpr uint16_t kMaxComparedWeight = 4096;
+
+uint16_t Saturated(size_t value)
+{
+    return static_cast<uint16_t>(std::min<size_t>(value, UINT16_MAX));
+}
+
 // A node over operands already in the arena, with its text copied there.
 Expr* NodeOver(CTreeArena& arena, ExprKind kind, std::span<const ExprPtr> args, bool pure, std::string_view text)
 {
     Expr* e = arena.NewExpr();
     e->kind = kind;
     e->pure = pure;
-    int depth = 0;
+    size_t depth = 0;
+    size_t weight = 1 + text.size();
     for (ExprPtr a : args) {
-        depth = std::max(depth, a->depth);
+        depth = std::max<size_t>(depth, a->depth);
+        weight += a->weight;
         e->pure = e->pure && a->pure;
         e->setsMadeUpName = e->setsMadeUpName || a->setsMadeUpName;
     }
-    e->depth = depth + 1;
+    e->depth = Saturated(depth + 1);
+    e->weight = Saturated(weight);
     e->args = args;
     e->text = arena.Text(text);
     return e;
@@ -240,10 +251,11 @@ ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values)
     return e;
 }
 
-ExprPtr MakeFunction(const FunctionDef* function)
+ExprPtr MakeFunction(const FunctionDef* function, size_t actionBytes)
 {
     auto e = Node(ExprKind::Function);
     e->function = function;
+    e->weight = Saturated(e->weight + actionBytes);
     return e;
 }
 
@@ -346,7 +358,8 @@ bool SameValue(const ExprPtr& a, const ExprPtr& b)
 {
     if (a == b)
         return a->pure;
-    if (!(a->pure && b->pure && a->depth < 32 && b->depth < 32))
+    if (!(a->pure && b->pure && a->depth < 32 && b->depth < 32 && a->weight < kMaxComparedWeight &&
+          b->weight < kMaxComparedWeight))
         return false;
     // Buffers of the thread, so that the comparison allocates nothing.
     thread_local std::string left, right;

@@ -205,7 +205,11 @@ struct Expr
     // It or an operand, outside function literals, sets a made-up name: the
     // search for those names skips the rest.
     bool setsMadeUpName = false;
-    int depth = 1;
+    // Both stop at their largest value; only small limits are asked of them.
+    uint16_t depth = 1;
+    // About how many characters its text takes, operands counted each time
+    // they are printed: a shared operand is printed once per use.
+    uint16_t weight = 1;
     std::string_view text;
     std::span<const ExprPtr> args;
     // The kind tells which one the node holds.
@@ -325,9 +329,12 @@ public:
         size_t largeBlocks;
     };
     Mark Here() const { return {m_usedBlocks, m_free, m_left, m_taken, m_largeBlocks.size()}; }
-    void Rewind(const Mark& mark);
+    KESTRAVA_EXPORT void Rewind(const Mark& mark);
     // About how many bytes the nodes made since the mark take.
     size_t BytesSince(const Mark& mark) const { return (m_taken - m_left) - (mark.taken - mark.left); }
+
+    // Whether the bytes lie wholly inside one block in use.
+    KESTRAVA_EXPORT bool Owns(const void* at, size_t size) const;
 
     // Inline: every node takes two or three of these.
     void* Allocate(size_t size)
@@ -342,14 +349,19 @@ public:
     }
 
 private:
-    void NewBlock(size_t size);
+    KESTRAVA_EXPORT void NewBlock(size_t size);
 
     // Every node, text and list: plain memory in blocks, never freed one
-    // by one. The blocks grow to a largest size; a list longer than that
-    // takes a block of its own. Blocks from m_usedBlocks on are free again
-    // after a rewind.
+    // by one. The blocks grow to a largest size; a request that the next
+    // block cannot hold takes a block of its own. Blocks from m_usedBlocks
+    // on are free again after a rewind.
     std::vector<std::unique_ptr<char[]>> m_blocks;
-    std::vector<std::unique_ptr<char[]>> m_largeBlocks;
+    struct LargeBlock
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t size;
+    };
+    std::vector<LargeBlock> m_largeBlocks;
     char* m_free = nullptr;
     size_t m_left = 0;
     size_t m_usedBlocks = 0;
@@ -429,7 +441,8 @@ ExprPtr MakeAssign(std::string_view op, ExprPtr target, ExprPtr value);
 ExprPtr MakePostfix(std::string_view op, ExprPtr target);
 ExprPtr MakeArray(std::span<const ExprPtr> elements);
 ExprPtr MakeObject(std::vector<std::string> keys, std::vector<ExprPtr> values);
-ExprPtr MakeFunction(const FunctionDef* function);
+// The bytes of its actions stand for the size of its text.
+ExprPtr MakeFunction(const FunctionDef* function, size_t actionBytes = 0);
 // The logical negation, folding a negation and the comparisons that have
 // a negated form in the language.
 ExprPtr Negate(const ExprPtr& condition);

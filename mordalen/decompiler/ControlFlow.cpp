@@ -561,7 +561,7 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
     size_t bodyEnd = BlockEnd(i, size, end);
     def->body = BuildBody(m_state, scope, i + 1, bodyEnd, m_nesting + 1);
     if (def->name.empty()) {
-        Push(stack, out, MakeFunction(def));
+        Push(stack, out, MakeFunction(def, size));
     } else {
         StmtPtr s = NewStmt(StmtKind::Function);
         s->function = def;

@@ -10,6 +10,10 @@ namespace decompiler {
 
 namespace {
 
+// The most characters a duplicated value may take and still be printed at
+// each of its uses.
+constexpr uint16_t kMaxSharedWeight = 128;
+
 struct BinaryAction
 {
     uint8_t code;
@@ -169,6 +173,11 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
             Push(stack, out, MakeName(name));
             return true;
         }
+        // A value read twice is printed twice: past a few words it is
+        // stored once instead, so that a chain of duplicates cannot double
+        // the text at each step.
+        if (top->weight > kMaxSharedWeight)
+            top = Hoist(stack, out, top);
         stack.push_back(top);
         stack.push_back(top);
         return true;

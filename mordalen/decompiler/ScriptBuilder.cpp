@@ -164,19 +164,21 @@ ExprPtr CScriptBuilder::Pop(Stack& stack)
 
 void CScriptBuilder::Push(Stack& stack, StmtList& out, ExprPtr value)
 {
-    bool deep = value->depth > kMaxExprDepth;
+    if (value->depth > kMaxExprDepth)
+        value = Hoist(stack, out, value);
     stack.push_back(std::move(value));
-    if (deep) {
-        // The value is evaluated where it stands, like every value below it.
-        std::string name = NewTemp();
-        ExprPtr top = Pop(stack);
-        auto var = NewStmt();
-        var->kind = StmtKind::Var;
-        var->name = KeepText(name);
-        var->expr = top;
-        Emit(stack, out, std::move(var));
-        stack.push_back(MakeName(name));
-    }
+}
+
+ExprPtr CScriptBuilder::Hoist(Stack& stack, StmtList& out, ExprPtr value)
+{
+    // The value is evaluated where it stands, like every value below it.
+    auto var = NewStmt();
+    var->kind = StmtKind::Var;
+    var->name = KeepText(NewTemp());
+    var->expr = value;
+    ExprPtr name = MakeName(var->name);
+    Emit(stack, out, std::move(var));
+    return name;
 }
 
 std::vector<ExprPtr> CScriptBuilder::PopArguments(Stack& stack)

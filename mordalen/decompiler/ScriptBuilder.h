@@ -184,6 +184,8 @@ private:
     // Stack work.
     ExprPtr Pop(Stack& stack);
     void Push(Stack& stack, StmtList& out, ExprPtr value);
+    // Stores the value in a new temporary and gives its name.
+    ExprPtr Hoist(Stack& stack, StmtList& out, ExprPtr value);
     std::vector<ExprPtr> PopArguments(Stack& stack);
     // Statements keep their place among the values still on the stack:
     // those are stored in temporaries first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace decompiler {
 
@@ -27,6 +28,11 @@ static_assert((kFirstArenaBlock << kLargestShift) == kLargestArenaBlock);
 constexpr size_t kMaxSpareBlocks = (size_t{128} << 20) / kLargestArenaBlock;
 thread_local std::vector<std::unique_ptr<char[]>> t_spareBlocks;
 
+size_t BlockSize(size_t index)
+{
+    return index >= kLargestShift ? kLargestArenaBlock : kFirstArenaBlock << index;
+}
+
 } // namespace
 
 void CTreeArena::NewBlock(size_t size)
@@ -36,21 +42,37 @@ void CTreeArena::NewBlock(size_t size)
                       std::is_trivially_destructible_v<FunctionDef>,
                   "nodes are freed with their arena's blocks");
     static_assert(alignof(Stmt) <= kAlign && alignof(FunctionDef) <= kAlign && alignof(SwitchCase) <= kAlign);
-    if (size > kLargestArenaBlock) {
-        m_largeBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        m_free = m_largeBlocks.back().get();
+    // The size of a block follows from its place: a block left free by a
+    // rewind fits where it is taken again.
+    const size_t block = BlockSize(m_usedBlocks);
+    if (size > block) {
+        // More than the next block holds takes a block of its own, which
+        // leaves the order of the others as it is.
+        m_largeBlocks.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+        m_free = m_largeBlocks.back().bytes.get();
         m_left = size;
         return;
     }
-    // The size of a block follows from its place: a block left free by a
-    // rewind fits where it is taken again.
-    const size_t block = m_usedBlocks >= kLargestShift ? kLargestArenaBlock : kFirstArenaBlock << m_usedBlocks;
     if (m_usedBlocks == m_blocks.size())
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
     m_free = m_blocks[m_usedBlocks++].get();
     m_mostBlocks = std::max(m_mostBlocks, m_usedBlocks);
     m_left = block;
     m_taken += block;
+}
+
+bool CTreeArena::Owns(const void* at, size_t size) const
+{
+    const auto* begin = static_cast<const char*>(at);
+    auto inside = [&](const char* block, size_t blockSize) {
+        return std::less_equal<>()(block, begin) && size <= blockSize &&
+               std::less_equal<>()(begin, block + (blockSize - size));
+    };
+    for (size_t k = 0; k < m_usedBlocks; ++k)
+        if (inside(m_blocks[k].get(), BlockSize(k)))
+            return true;
+    return std::any_of(m_largeBlocks.begin(), m_largeBlocks.end(),
+                       [&](const LargeBlock& block) { return inside(block.bytes.get(), block.size); });
 }
 
 void CTreeArena::Rewind(const Mark& mark)

@@ -380,6 +380,40 @@ TEST(DecompilerText, HugeAndDeepInputStaysBounded)
     EXPECT_FALSE(Text(spin).empty());
 }
 
+// A value that chains of duplicates feed to operators and member reads,
+// as fuzzed files have them: each duplicate would double the printed value.
+Bytes DuplicateChain(int steps)
+{
+    const Bytes kinds[] = {Op(ActAdd2), Op(ActGetMember), Op(ActMultiply), Op(ActLess2)};
+    Bytes bytes = Join({PushString("a"), Op(ActGetVariable)});
+    for (int i = 0; i < steps; ++i) {
+        Bytes step = Join({Op(ActPushDuplicate), kinds[i % 4]});
+        bytes.insert(bytes.end(), step.begin(), step.end());
+    }
+    return Join({bytes, Op(ActTrace), Op(ActEnd)});
+}
+
+TEST(DecompilerText, DuplicatedValuesGrowTheTextNoFasterThanTheScript)
+{
+    // A short value read twice is still written at both places.
+    EXPECT_EQ(Text(DuplicateChain(2)), "trace((a + a)[a + a]);\n");
+    // Each step would double it: a longer chain is only tried once a
+    // shorter one kept within its bound.
+    for (int steps : {8, 16, 40, 200, 1000}) {
+        const Bytes bytes = DuplicateChain(steps);
+        const std::string text = Text(bytes);
+        SCOPED_TRACE(steps);
+        EXPECT_NE(text.find("trace("), std::string::npos) << text.substr(0, 400);
+        ASSERT_LT(text.size(), 100 * bytes.size());
+    }
+    // A longer one is stored once, and the text still compiles.
+    const std::string text = Text(DuplicateChain(12));
+    EXPECT_NE(text.find("var __val"), std::string::npos) << text;
+    CompileOptions options;
+    options.swfVersion = 7;
+    EXPECT_EQ(CompileScript(text, options).result, 0) << text;
+}
+
 TEST(DecompilerText, HandlersBecomeOnClipEventAndOnBlocks)
 {
     CompileOptions options;

@@ -252,4 +252,24 @@ TEST_F(CHandMadeImport, DamagedFilesGiveAMessageOrWhatCouldBeRead)
     }
 }
 
+TEST_F(CHandMadeImport, AFrameScriptOfOneLongStringComesThroughWhole)
+{
+    // Longer than the decompiler's first blocks of memory and shorter than
+    // its largest: the text is kept whole in a block long enough for it.
+    for (size_t length : {5000u, 9000u, 40000u}) {
+        SCOPED_TRACE(length);
+        TearDown();
+        SetUp();
+        const std::string text(length, 'q');
+        CSwfTestFile file(6);
+        file.AddTag(kTagDoAction, TraceAction(text));
+        file.AddShowFrame();
+        CMessageBoxCapture capture;
+        ASSERT_TRUE(ImportFile(WriteBytes("long.swf", file.Build())));
+        EXPECT_TRUE(capture.Texts().empty());
+        const CString& actions = Scene().GetLayers().GetHead()->GetFrame(1)->m_actions;
+        EXPECT_NE(actions.Find(("trace(\"" + text + "\");").c_str()), -1);
+    }
+}
+
 } // namespace
