@@ -44,6 +44,7 @@ struct CTimelineRead
     CSwfTimeline m_timeline;
     CSwfSoundStream m_stream;
     CSoundInfoDesc* m_streamStart = nullptr;   // the frame sound that starts the stream
+    const uint8_t* m_streamAt = nullptr;       // the block tag that started it
 };
 
 class CSwfMovieReader
@@ -77,21 +78,23 @@ public:
     bool ReadAnyTag() const { return m_tagsRead > 0 || (m_endRead && m_tagsLeftOut == 0); }
 
 private:
-    // A tag's code and its data.
+    // A tag's code, its data and where it starts.
     struct CTag
     {
         uint16_t m_code = 0;
         CSwfStream m_data;
+        const uint8_t* m_start = nullptr;
     };
 
     static CTag ReadTagHeader(CSwfStream& stream)
     {
+        const uint8_t* start = stream.GetCurrent();
         uint16_t codeAndLength = stream.ReadU16();
         size_t length = codeAndLength & 0x3F;
         // The long form may carry any length, short ones included.
         if (length == 0x3F)
             length = stream.ReadU32();
-        return CTag{static_cast<uint16_t>(codeAndLength >> 6), stream.ReadSub(length)};
+        return CTag{static_cast<uint16_t>(codeAndLength >> 6), stream.ReadSub(length), start};
     }
 
     // Players keep what they can of a movie: data that ends, in the main
@@ -201,6 +204,7 @@ private:
         case kTagSoundStreamBlock:
             timeline.DropTagsAsRead();
             if (read.m_stream.ReadBlock(data)) {
+                read.m_streamAt = tag.m_start;
                 CSoundInfoDesc info;
                 info.m_syncCode = kSoundSyncStream;
                 info.m_loopCount = 1;
@@ -362,11 +366,17 @@ private:
 
     // Closes a timeline; its stream sound, complete now, joins the
     // dictionary before the sprite that plays it.
+    // A stream that cannot join (a full dictionary) is left out as a tag
+    // that cannot be read is, and the timeline keeps the rest.
     void FinishTimeline(CTimelineRead& read)
     {
-        std::unique_ptr<CSoundObject> sound = read.m_stream.TakeSound();
-        if (sound && read.m_streamStart)
-            read.m_streamStart->m_soundId = static_cast<uint16_t>(m_context.AddCharacter(std::move(sound)));
+        try {
+            std::unique_ptr<CSoundObject> sound = read.m_stream.TakeSound();
+            if (sound && read.m_streamStart)
+                read.m_streamStart->m_soundId = static_cast<uint16_t>(m_context.AddCharacter(std::move(sound)));
+        } catch (const CSwfFormatError& error) {
+            Note(error.what(), read.m_streamAt, kTagSoundStreamBlock);
+        }
         read.m_timeline.Finish();
     }
 

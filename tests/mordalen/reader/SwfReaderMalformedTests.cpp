@@ -533,3 +533,36 @@ TEST(SwfReaderMalformed, AFileBrokenThroughoutGivesABoundedList)
     EXPECT_EQ(std::count(reasons.begin(), reasons.end(), '\n'), 100);
     EXPECT_TRUE(reasons.ends_with("(further reasons left out)")) << reasons.substr(reasons.size() - 80);
 }
+
+TEST(SwfReaderMalformed, AStreamSoundThatAFullDictionaryCannotHoldIsLeftOut)
+{
+    // Buttons without records are the shortest characters; they fill every
+    // id the description has, and the stream sound comes last.
+    CSwfTestFile file(6);
+    for (int id = 1; id <= 0xFFFF; ++id) {
+        CSwfBuffer button;
+        button.WriteU16(static_cast<uint16_t>(id));
+        file.AddTag(kTagDefineButton, button);
+    }
+    CSwfBuffer head;
+    head.WriteU8(0x0F);
+    head.WriteU8(0x3F);   // uncompressed 16-bit stereo samples
+    head.WriteU16(1);
+    file.AddTag(kTagSoundStreamHead2, head);
+    file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
+    CSwfBuffer block;
+    block.WriteU32(0);
+    file.AddTag(kTagSoundStreamBlock, block);
+    file.AddShowFrame();
+
+    std::unique_ptr<CMovieDesc> movie;
+    ASSERT_EQ(ReadSwf(file.Build(true), movie), kSwfReadOk);
+    EXPECT_EQ(LastError(), "tag 19 at byte " + std::to_string(file.TagOffsets()[0x10001])
+                               + ": the movie has more characters than a description can hold");
+    EXPECT_EQ(movie->m_header->m_dictionary.size(), 0xFFFFu);
+    const CSpriteDesc& scene = MainScene(*movie);
+    for (const auto& layer : scene.m_layers)
+        for (const CFrameDesc& frame : layer->m_frames)
+            EXPECT_TRUE(!frame.m_sound || frame.m_sound->m_soundId == 0);
+    EXPECT_EQ(scene.m_layers.at(0)->m_frames.at(0).m_places.at(0).m_characterId, 1);
+}
