@@ -22,12 +22,6 @@ constexpr int kClassPrefixLength = 12;
 
 const char* const kDottedName = "[a-zA-Z_][0-9a-zA-Z_]*(?: *\\. *[a-zA-Z_][0-9a-zA-Z_]*)*";
 
-CString ClassNameOf(const CCharacterDesc& record)
-{
-    const CString& name = record.m_exportName;
-    return name.GetLength() > kClassPrefixLength ? name.Mid(kClassPrefixLength) : CString();
-}
-
 // A registerClass call of the identifier in the script: where it lies and
 // the class it names (spaces around the dots removed). The identifier comes
 // from the file, so it is matched literally.
@@ -72,6 +66,12 @@ bool DefinesClass(const CString& text, const CString& className)
 }
 
 } // namespace
+
+CString CSwfImporter::ClassNameOf(const CCharacterDesc& record)
+{
+    const CString& name = record.m_exportName;
+    return name.GetLength() > kClassPrefixLength ? name.Mid(kClassPrefixLength) : CString();
+}
 
 BOOL CSwfImporter::IsClassSprite(const CCharacterDesc* record) const
 {

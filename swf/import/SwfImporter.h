@@ -145,6 +145,9 @@ private:
     int AddFillStyle(std::unique_ptr<class CFillStyle> style);
 
     // Classes.
+    // The class that a class sprite's export name names; empty for a name
+    // too short to name one.
+    static CString ClassNameOf(const CCharacterDesc& record);
     // Records the class of a class sprite in the movie, with the init
     // actions that its file does not carry.
     void KeepImportedClass(const CSpriteDesc& sprite);
