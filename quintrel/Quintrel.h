@@ -107,6 +107,9 @@ public:
     virtual ~CCompiledClassInfo();
 
     const CString& GetClassName() const { return m_className; }
+    // The text of the class file the code was compiled from; empty when the
+    // file could not be read.
+    const CString& GetSourceText() const { return m_sourceText; }
     CByteCodeBuffer& GetByteCode() { return m_byteCode; }
     const CCompilerMessageList& GetMessages() const { return m_messages; }
     // 0 clean, 1 warnings, -1 errors (no sprite is made then).
@@ -117,6 +120,7 @@ private:
     friend class CScriptCompiler;
 
     CString m_className;
+    CString m_sourceText;
     CByteCodeBuffer m_byteCode;
     CCompilerMessageList m_messages;
     int m_result = 0;

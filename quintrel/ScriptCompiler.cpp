@@ -176,6 +176,7 @@ void CScriptCompiler::NextCompiledClass(CCompiledClassInfo& info, void*& positio
     ClassInfo& c = *compiled[index];
     const std::vector<uint8_t>& code = m_classes->Code(c);
     info.m_className = c.name.c_str();
+    info.m_sourceText = c.diag.FileCount() > 0 ? CString(c.diag.File(0).Text()) : CString();
     info.m_byteCode.SetBytes(std::vector<unsigned char>(code.begin(), code.end()));
     info.m_messages = c.messages;
     info.m_result = c.diag.Result();

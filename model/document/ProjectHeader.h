@@ -34,14 +34,14 @@ struct FileHeader
     uint16_t dataVersion;
 };
 
-// Writes the magic, this program's version, data version 8 and eight zero
+// Writes the magic, this program's version, data version 9 and eight zero
 // bytes.
 void WriteFileHeader(CArchive& ar, const char magic[3]);
 FileHeader ReadFileHeader(CArchive& ar);
 // Magics compare without regard to case.
 bool IsMagic(const char magic[3], const char* expected);
 
-// Writes "KVP", 1.1.29, data version 8 and eight zero bytes.
+// Writes "KVP", 1.1.29, data version 9 and eight zero bytes.
 void WriteProjectHeader(CArchive& ar);
 
 // Reads and checks the header and answers the data version of the body.
@@ -50,4 +50,4 @@ void WriteProjectHeader(CArchive& ar);
 int ReadProjectHeader(CArchive& ar);
 
 constexpr ProjectVersion CurrentProjectVersion{1, 1, 29};
-constexpr int ProjectDataVersion = 8;
+constexpr int ProjectDataVersion = 9;

@@ -68,6 +68,7 @@ CMovieModel* CMovieModel::Clone() const
     copy->m_fillStyles.CopyFrom(m_fillStyles);
     copy->m_lineStyles.CopyFrom(m_lineStyles);
     copy->m_embeddedFonts = m_embeddedFonts;
+    copy->m_importedClasses = m_importedClasses;
 
     std::vector<CTimelineModel*> path;
     for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())

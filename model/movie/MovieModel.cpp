@@ -70,6 +70,7 @@ void CMovieModel::DeleteAll()
     m_sounds.DeleteAll();
     m_texts.DeleteAll();
     m_embeddedFonts.Clear();
+    m_importedClasses.Clear();
     m_currentTimeline = nullptr;
     m_currentTimelineId = 0;
     m_editPathHead = nullptr;

@@ -7,6 +7,7 @@
 #include "model/document/ToolSettings.h"
 #include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/ImportedClasses.h"
 #include "model/movie/FillStyleTable.h"
 #include "model/movie/LibFolder.h"
 #include "model/movie/LineStyleTable.h"
@@ -173,6 +174,10 @@ public:
     // The fonts an import kept, which its texts draw and export with.
     CEmbeddedFonts& GetEmbeddedFonts() { return m_embeddedFonts; }
     const CEmbeddedFonts& GetEmbeddedFonts() const { return m_embeddedFonts; }
+    // The classes an import wrote to class files, with the init actions it
+    // kept for some.
+    CImportedClasses& GetImportedClasses() { return m_importedClasses; }
+    const CImportedClasses& GetImportedClasses() const { return m_importedClasses; }
     CLineStyleTable& GetLineStyles() { return m_lineStyles; }
     const CLineStyleTable& GetLineStyles() const { return m_lineStyles; }
 
@@ -257,6 +262,7 @@ private:
     CLibFolder m_rootFolder;
     CFillStyleTable m_fillStyles;
     CEmbeddedFonts m_embeddedFonts;
+    CImportedClasses m_importedClasses;
     CLineStyleTable m_lineStyles;
     CTimelineModel* m_currentTimeline = nullptr;
     int m_currentTimelineId = 0;

@@ -91,6 +91,8 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     m_lineStyles.Serialize(ar, version);
     if (version >= 6)
         m_embeddedFonts.Serialize(ar);
+    if (version >= 9)
+        m_importedClasses.Serialize(ar);
 
     if (ar.IsStoring()) {
         WriteEditPath(ar);

@@ -388,6 +388,16 @@ private:
 // The arena of the innermost CTreeScope on this thread.
 CTreeArena& CurrentTreeArena();
 
+// What a class file makes of code whose statements would not run as its
+// actions do: its methods compile as methods, and the compiler gives each
+// function its own flags.
+enum class ClassFileMeaning
+{
+    Carried,       // the class file runs as the actions do
+    Kept,          // it compiles, but not to what the actions do: the movie keeps them beside it
+    NotCompiled,   // the compiler takes no class file of them
+};
+
 // A decompiled tree and the arena that holds it.
 struct CDecompiledTree
 {
@@ -395,9 +405,8 @@ struct CDecompiledTree
     StmtList statements;
     // The made-up names that the code outside functions sets, in order.
     std::vector<std::string> madeUpNames;
-    // The statements would not run as the actions do, and would not as a
-    // class file's either.
-    bool classLosesMeaning = false;
+    // What a class file would make of the statements.
+    ClassFileMeaning classMeaning = ClassFileMeaning::Carried;
 };
 
 // A statement of the kind, in the current arena.

@@ -149,8 +149,9 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
     decompiler::CDecompiledTree tree = decompiler::DecompileStatements(bytes, size, swfVersion);
     std::string text;
     {
-        // A class is compiled from its file: what its statements would not
-        // carry as plain code, its class file does.
+        // A class is compiled from its file, whose methods compile as
+        // methods: most of what its statements would not carry as plain
+        // code, its class file does.
         decompiler::CTreeScope scope(*tree.arena);
         decompiler::StmtPtr kept;
         if (!tree.statements.empty() && tree.statements[0]->kind == decompiler::StmtKind::Comment
@@ -160,8 +161,18 @@ CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, 
         }
         // Init actions that no class file would carry stay init actions,
         // which the movie keeps.
-        if (!tree.classLosesMeaning && decompiler::RecognizeClass(tree.statements, className, text))
-            return CString(std::move(text));
+        if (tree.classMeaning != decompiler::ClassFileMeaning::NotCompiled
+            && decompiler::RecognizeClass(tree.statements, className, text)) {
+            // A class file that would compile to other actions says so
+            // first: the movie keeps the actions beside it.
+            if (!kept || tree.classMeaning != decompiler::ClassFileMeaning::Kept)
+                return CString(std::move(text));
+            decompiler::StmtList note;
+            note.push_back(kept);
+            std::string head;
+            decompiler::PrintStatements(note, 0, head);
+            return CString(head + text);
+        }
         // The recognition took the statements apart: the text is made anew.
         if (kept)
             return CString(decompiler::DecompileText(bytes, size, swfVersion, nullptr, false, 0));

@@ -28,7 +28,9 @@ KESTRAVA_EXPORT CString DecompileClipActions(const uint8_t* bytes, size_t size, 
 KESTRAVA_EXPORT CString DecompileButtonActions(const uint8_t* bytes, size_t size, int swfVersion);
 // The init actions of a sprite exported under the name: an ActionScript 2
 // class file when they define the class that the name gives
-// ("__Packages.a.b.C"), else the plain text.
+// ("__Packages.a.b.C"), else the plain text. A class file that would compile
+// to actions that run otherwise starts with a comment that says so
+// (NeedsOwnActions).
 KESTRAVA_EXPORT CString DecompileInitActions(const uint8_t* bytes, size_t size, int swfVersion, const CString& exportName);
 
 // The texts of a frame's action blocks as one script, each on lines of
@@ -42,6 +44,10 @@ KESTRAVA_EXPORT bool HasActionListing(const CString& text);
 // or its statements would run otherwise. The movie then runs the actions
 // themselves for it while the text is unedited.
 KESTRAVA_EXPORT bool NeedsOwnActions(const CString& text);
+
+// The texts that the actions push, constants of their pools included: among
+// them the names of what they read.
+KESTRAVA_EXPORT std::vector<std::string> PushedTexts(const uint8_t* bytes, size_t size, int swfVersion);
 
 // Fills every empty script text of the description from its action bytes,
 // scripts decompiled in parallel. Reading a movie leaves the texts empty, so

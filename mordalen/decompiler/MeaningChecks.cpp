@@ -2,6 +2,7 @@
 // not give back from the statements, found in the actions themselves.
 
 #include "mordalen/ActionCodes.h"
+#include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
 #include <cmath>
@@ -12,17 +13,32 @@ namespace decompiler {
 
 namespace {
 
-// A function body the actions are in: where it ends.
-struct OpenFunction
-{
-    size_t end;
-};
-
 // DefineFunction2 flags.
 constexpr uint16_t kPreloadThis = 0x01;
 constexpr uint16_t kSuppressThis = 0x02;
 constexpr uint16_t kPreloadArguments = 0x04;
+constexpr uint16_t kSuppressArguments = 0x08;
 constexpr uint16_t kPreloadSuper = 0x10;
+constexpr uint16_t kSuppressSuper = 0x20;
+
+// A function body the actions are in: where it ends, and the names its own
+// flags leave undefined in it, which it then reads from the scope around it.
+struct OpenFunction
+{
+    size_t end;
+    uint16_t suppressed;
+};
+
+// The DefineFunction2 flag that leaves the name undefined in the function;
+// 0 for other names.
+uint16_t SuppressFlagOf(const std::string& name)
+{
+    if (name == "this")
+        return kSuppressThis;
+    if (name == "arguments")
+        return kSuppressArguments;
+    return name == "super" ? kSuppressSuper : 0;
+}
 
 // Push value types.
 enum PushType : uint8_t
@@ -30,6 +46,35 @@ enum PushType : uint8_t
     PushText = 0, PushFloat = 1, PushNull = 2, PushUndefined = 3, PushRegisterValue = 4, PushBool = 5,
     PushDouble = 6, PushInt = 7, PushConstant8 = 8, PushConstant16 = 9,
 };
+
+// The next value of a push record: a text (a constant's from the pool) or a
+// number, or neither (registers, booleans, null, undefined).
+struct PushedValue
+{
+    std::optional<std::string> text;
+    std::optional<double> number;
+};
+
+PushedValue NextPushedValue(CPayloadReader& payload, const std::vector<std::string>& pool)
+{
+    PushedValue value;
+    const auto constant = [&pool, &value](size_t index) {
+        if (index < pool.size())
+            value.text = pool[index];
+    };
+    switch (payload.U8()) {
+    case PushText: value.text = payload.String(); break;
+    case PushFloat: value.number = payload.Float(); break;
+    case PushRegisterValue: payload.U8(); break;
+    case PushBool: payload.U8(); break;
+    case PushDouble: value.number = payload.Double(); break;
+    case PushInt: value.number = static_cast<int32_t>(payload.U32()); break;
+    case PushConstant8: constant(payload.U8()); break;
+    case PushConstant16: constant(payload.U16()); break;
+    default: break;
+    }
+    return value;
+}
 
 class CMeaningCheck
 {
@@ -44,8 +89,8 @@ public:
             while (!m_open.empty() && record.offset >= m_open.back().end)
                 m_open.pop_back();
             Step(record);
-            // A class goes on to what its file would not carry either.
-            if (m_lost.inClassToo)
+            // A class goes on to what no class file would carry.
+            if (m_lost.inClass == ClassFileMeaning::NotCompiled)
                 return m_lost;
         }
         return m_lost;
@@ -69,12 +114,12 @@ private:
         // anywhere.
         case ActTry:
             if (m_state.swfVersion < 7)
-                Lose("try in an SWF " + std::to_string(m_state.swfVersion) + " movie", true);
+                Lose("try in an SWF " + std::to_string(m_state.swfVersion) + " movie", ClassFileMeaning::NotCompiled);
             break;
         case ActWaitForFrame2:
             if (m_lastNumber && !IsFrameNumber(*m_lastNumber))
                 Lose("ifFrameLoaded of frame " + NumberText(*m_lastNumber) + ", which the compiler does not take",
-                     true);
+                     ClassFileMeaning::NotCompiled);
             break;
         default: break;
         }
@@ -93,13 +138,14 @@ private:
         return text.str();
     }
 
-    // The first reason is given, unless a later one holds for a class too.
-    void Lose(std::string reason, bool inClassToo)
+    // The first reason is given, unless a later one leaves a class file
+    // less of the actions.
+    void Lose(std::string reason, ClassFileMeaning inClass)
     {
-        if (!m_lost.reason.empty() && (m_lost.inClassToo || !inClassToo))
+        if (!m_lost.reason.empty() && m_lost.inClass >= inClass)
             return;
         m_lost.reason = std::move(reason);
-        m_lost.inClassToo = inClassToo;
+        m_lost.inClass = inClass;
     }
 
     void Push(CPayloadReader& payload)
@@ -107,34 +153,23 @@ private:
         m_lastText.reset();
         m_lastNumber.reset();
         while (!payload.AtEnd() && !payload.Failed()) {
-            m_lastText.reset();
-            m_lastNumber.reset();
-            switch (payload.U8()) {
-            case PushText: m_lastText = payload.String(); break;
-            case PushFloat: m_lastNumber = payload.Float(); break;
-            case PushRegisterValue: payload.U8(); break;
-            case PushBool: payload.U8(); break;
-            case PushDouble: m_lastNumber = payload.Double(); break;
-            case PushInt: m_lastNumber = static_cast<int32_t>(payload.U32()); break;
-            case PushConstant8: Constant(payload.U8()); break;
-            case PushConstant16: Constant(payload.U16()); break;
-            default: break;
-            }
+            PushedValue value = NextPushedValue(payload, m_pool);
+            m_lastText = std::move(value.text);
+            m_lastNumber = value.number;
         }
-    }
-
-    void Constant(size_t index)
-    {
-        if (index < m_pool.size())
-            m_lastText = m_pool[index];
     }
 
     void ReadName(const std::string& name)
     {
+        // The compiler defines every one of these names that a function
+        // reads, so a function that leaves one undefined reads another value.
+        if (InFunction() && (m_open.back().suppressed & SuppressFlagOf(name)))
+            Lose("'" + name + "' in a function that leaves it undefined", ClassFileMeaning::Kept);
         if (name == "this" && InFunction() && m_state.swfVersion < 7)
-            Lose("'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie", false);
+            Lose("'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie",
+                 ClassFileMeaning::Carried);
         else if ((name == "arguments" || name == "super") && m_open.size() >= 2)
-            Lose("'" + name + "' in a nested function", false);
+            Lose("'" + name + "' in a nested function", ClassFileMeaning::Carried);
     }
 
     void Function(const CActionRecord& record, CPayloadReader& payload)
@@ -155,13 +190,15 @@ private:
         const uint16_t size = payload.U16();
         if (payload.Failed())
             return;
-        m_open.push_back({record.End() + size});
+        constexpr uint16_t kSuppressed = kSuppressThis | kSuppressArguments | kSuppressSuper;
+        m_open.push_back({record.End() + size, static_cast<uint16_t>(flags & kSuppressed)});
         if (!two)
             return;
         if (m_state.swfVersion < 7 && ((flags & kPreloadThis) || !(flags & kSuppressThis)))
-            Lose("'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie", false);
+            Lose("'this' in a function of an SWF " + std::to_string(m_state.swfVersion) + " movie",
+                 ClassFileMeaning::Carried);
         else if (m_open.size() >= 2 && (flags & (kPreloadArguments | kPreloadSuper)))
-            Lose("'arguments' or 'super' in a nested function", false);
+            Lose("'arguments' or 'super' in a nested function", ClassFileMeaning::Carried);
     }
 
     const CDecompileState& m_state;
@@ -180,3 +217,25 @@ CLostMeaning LostMeaning(const CDecompileState& state)
 }
 
 } // namespace decompiler
+
+std::vector<std::string> PushedTexts(const uint8_t* bytes, size_t size, int swfVersion)
+{
+    using namespace decompiler;
+    const CActionList list(bytes, size);
+    std::vector<std::string> pool;
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        const CActionRecord record = list[i];
+        if (record.code == ActConstantPool) {
+            pool = ConstantPoolOf(record, swfVersion);
+            continue;
+        }
+        if (record.code != ActPush)
+            continue;
+        CPayloadReader payload(record, swfVersion);
+        while (!payload.AtEnd() && !payload.Failed())
+            if (std::optional<std::string> text = NextPushedValue(payload, pool).text)
+                texts.push_back(std::move(*text));
+    }
+    return texts;
+}

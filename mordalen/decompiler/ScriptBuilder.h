@@ -46,8 +46,7 @@ class CScriptText;
 struct CLostMeaning
 {
     std::string reason;   // empty: they would
-    // Nor would they as a class file's, whose methods compile as methods.
-    bool inClassToo = false;
+    ClassFileMeaning inClass = ClassFileMeaning::Carried;
 };
 
 // What the builders of one action list share.

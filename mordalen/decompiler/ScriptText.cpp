@@ -191,7 +191,7 @@ CDecompiledTree DecompileStatements(const uint8_t* bytes, size_t size, int swfVe
     finisher.List(tree.statements, leading, true);
     if (!lost.reason.empty())
         tree.statements.insert(tree.statements.begin(), KeptCommentStatement(lost.reason));
-    tree.classLosesMeaning = lost.inClassToo;
+    tree.classMeaning = lost.inClass;
     return tree;
 }
 

@@ -1,5 +1,5 @@
 // Export linkage, the characters defined for export alone, and the sprites
-// of the ActionScript 2 classes.
+// of the ActionScript 2 classes, with the classes that kept actions use.
 
 #include "swf/export/MovieBuilder.h"
 
@@ -8,10 +8,15 @@
 #include "model/movie/LinkageInfo.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SoundItem.h"
+#include "mordalen/decompiler/Decompiler.h"
 #include "swf/export/CompilerReports.h"
 #include "swf/export/ExportMovieWork.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 void CMovieBuilder::ApplyLinkage(CCharacterDesc& record, const CLinkageInfo& linkage)
 {
@@ -42,13 +47,55 @@ int CMovieBuilder::DefineExportedItems()
     return defined;
 }
 
+void CMovieBuilder::LoadClassesNamedIn(const std::vector<uint8_t>& actions)
+{
+    const std::vector<std::string> texts = PushedTexts(actions.data(), actions.size(), m_movie->m_swfVersion);
+    const std::unordered_set<std::string_view> named(texts.begin(), texts.end());
+    for (const CImportedClass& imported : m_movie->GetImportedClasses().Get()) {
+        // The actions read a.b.C as a, then its b, then its C.
+        const std::string& name = imported.m_name.Str();
+        bool allNamed = true;
+        for (size_t start = 0; allNamed && start <= name.size();) {
+            const size_t end = std::min(name.find('.', start), name.size());
+            allNamed = named.contains(std::string_view(name).substr(start, end - start));
+            start = end + 1;
+        }
+        if (allNamed)
+            m_compiler->LoadClass(name.c_str());
+    }
+}
+
+const std::vector<uint8_t>* CMovieBuilder::KeptClassActions(const CCompiledClassInfo& info) const
+{
+    const CImportedClass* imported = m_movie->GetImportedClasses().Find(info.GetClassName());
+    return imported ? imported->m_kept.For(info.GetSourceText()) : nullptr;
+}
+
 int CMovieBuilder::AddClassSprites()
 {
+    // Classes that kept actions bring join the compiled set at its end:
+    // walked again until a walk brings none.
+    for (int count = -1, walked = 0; walked != count;) {
+        count = walked;
+        walked = 0;
+        for (void* position = m_compiler->FirstCompiledClass(); position; ++walked) {
+            CCompiledClassInfo info;
+            m_compiler->NextCompiledClass(info, position);
+            if (const std::vector<uint8_t>* kept = KeptClassActions(info))
+                LoadClassesNamedIn(*kept);
+        }
+    }
     int walked = 0;
     for (void* position = m_compiler->FirstCompiledClass(); position;) {
         CCompiledClassInfo info;
         m_compiler->NextCompiledClass(info, position);
         ++walked;
+        // The kept actions stand for the file's code, and for what the
+        // compiler said of it.
+        if (const std::vector<uint8_t>* kept = KeptClassActions(info)) {
+            BuildClassSprite(info.GetClassName(), kept->data(), kept->size());
+            continue;
+        }
         if (info.GetResult() != 0) {
             auto report = std::make_unique<CCompilerReport>();
             report->result = info.GetResult();
@@ -56,27 +103,26 @@ int CMovieBuilder::AddClassSprites()
             PostReport(std::move(report));
         }
         if (info.GetResult() != -1 && info.HasCode())
-            BuildClassSprite(info);
+            BuildClassSprite(info.GetClassName(), info.GetByteCode().GetBytes(), info.GetByteCode().GetSize());
     }
     return walked;
 }
 
-void CMovieBuilder::BuildClassSprite(CCompiledClassInfo& info)
+void CMovieBuilder::BuildClassSprite(const CString& className, const uint8_t* code, size_t size)
 {
     auto owned = std::make_unique<CSpriteDesc>();
     CSpriteDesc& sprite = *owned;
     const int id = AppendCharacter(std::move(owned));
     sprite.m_symbolFlag = kSymbolSprite;
     sprite.m_name.Format("Symbol %d MovieClip", id);
-    CByteCodeBuffer& code = info.GetByteCode();
-    if (code.GetSize() > 0) {
-        sprite.m_initActionBytes.reset(static_cast<unsigned char*>(std::malloc(code.GetSize())));
+    if (size > 0) {
+        sprite.m_initActionBytes.reset(static_cast<unsigned char*>(std::malloc(size)));
         if (sprite.m_initActionBytes) {
-            std::memcpy(sprite.m_initActionBytes.get(), code.GetBytes(), code.GetSize());
-            sprite.m_initActionSize = int32_t(code.GetSize());
+            std::memcpy(sprite.m_initActionBytes.get(), code, size);
+            sprite.m_initActionSize = int32_t(size);
         }
     }
     sprite.m_classFlag = 1;
     sprite.m_exportName = "1__Packages.";
-    sprite.m_exportName += info.GetClassName();
+    sprite.m_exportName += className;
 }

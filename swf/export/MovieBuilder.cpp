@@ -765,6 +765,7 @@ CActionBytes CMovieBuilder::ScriptBytes(const std::vector<uint8_t>* kept, CTimel
 {
     if (!kept)
         return CompileScript(timeline, layer, frame, element, size, text);
+    LoadClassesNamedIn(*kept);
     size = int32_t(kept->size());
     CActionBytes bytes(static_cast<unsigned char*>(std::malloc(kept->size())));
     if (!bytes) {

@@ -134,8 +134,11 @@ public:
                         const CMatrixDesc& parent);
     void ApplyLinkage(CCharacterDesc& record, const CLinkageInfo& linkage);
     int DefineExportedItems();
+    // The sprites of the compiled classes; an imported class whose file is
+    // unedited gets the init actions the import kept for it, and brings the
+    // classes those actions name.
     int AddClassSprites();
-    void BuildClassSprite(CCompiledClassInfo& info);
+    void BuildClassSprite(const CString& className, const uint8_t* code, size_t size);
     int DefineEffectSprite(CEffectOutput& output);
 
     // Problems that are not the compiler's, with their reason, also sent to
@@ -177,9 +180,16 @@ private:
     CActionBytes CompileScript(CTimelineModel* timeline, CLayerModel* layer, CFrameModel* frame,
                                CElementInst* element, int32_t& size, const CString* text = nullptr);
     // The same, or a copy of the kept actions when there are some (an
-    // imported script the text does not carry, still unedited).
+    // imported script the text does not carry, still unedited), which bring
+    // the classes they name.
     CActionBytes ScriptBytes(const std::vector<uint8_t>* kept, CTimelineModel* timeline, CLayerModel* layer,
                              CFrameModel* frame, CElementInst* element, int32_t& size, const CString* text = nullptr);
+    // The imported classes that the actions name, into the compiled set: the
+    // compiler never sees what kept actions use.
+    void LoadClassesNamedIn(const std::vector<uint8_t>& actions);
+    // The init actions kept for an imported class whose file the compiler
+    // read as the import wrote it; null for other classes.
+    const std::vector<uint8_t>* KeptClassActions(const CCompiledClassInfo& info) const;
     // Hands a report to the compiler pane through the work.
     void PostReport(std::unique_ptr<CCompilerReport> report);
     void ReportProblem(const CString& text);

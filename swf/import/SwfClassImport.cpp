@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <string_view>
-
 namespace {
 
 // The export name of a class sprite: "1" or "0", then "__Packages." and the
@@ -23,12 +21,6 @@ namespace {
 constexpr int kClassPrefixLength = 12;
 
 const char* const kDottedName = "[a-zA-Z_][0-9a-zA-Z_]*(?: *\\. *[a-zA-Z_][0-9a-zA-Z_]*)*";
-
-CString ClassNameOf(const CCharacterDesc& record)
-{
-    const CString& name = record.m_exportName;
-    return name.GetLength() > kClassPrefixLength ? name.Mid(kClassPrefixLength) : CString();
-}
 
 // A registerClass call of the identifier in the script: where it lies and
 // the class it names (spaces around the dots removed). The identifier comes
@@ -61,16 +53,25 @@ bool IsDottedClassName(const CString& name)
 }
 
 // The decompiler gives a class file that starts with the class's definition
-// when it recognised the class, and otherwise the statements or a listing of
-// the actions.
+// when it recognised the class (after a comment when the movie keeps the
+// class's own actions), and otherwise the statements or a listing of the
+// actions.
+const char* const kClassDefinition = "^(?://[^\n]*\n)*(?:class|interface) ";
+
 bool DefinesClass(const CString& text, const CString& className)
 {
-    const QRegularExpression definition(
-        QStringLiteral("^(class|interface) %1\\b").arg(QRegularExpression::escape(className.ToQString())));
+    const QRegularExpression definition(QLatin1String(kClassDefinition)
+                                        + QRegularExpression::escape(className.ToQString()) + QStringLiteral("\\b"));
     return definition.match(text.ToQString()).hasMatch();
 }
 
 } // namespace
+
+CString CSwfImporter::ClassNameOf(const CCharacterDesc& record)
+{
+    const CString& name = record.m_exportName;
+    return name.GetLength() > kClassPrefixLength ? name.Mid(kClassPrefixLength) : CString();
+}
 
 BOOL CSwfImporter::IsClassSprite(const CCharacterDesc* record) const
 {
@@ -81,8 +82,8 @@ BOOL CSwfImporter::IsClassSprite(const CCharacterDesc* record) const
         return FALSE;
     // Only what the decompiler turned into a class file; other init actions
     // stay the sprite's init script.
-    const std::string_view text = sprite.m_initActionText.Str();
-    return text.starts_with("class ") || text.starts_with("interface ") ? TRUE : FALSE;
+    static const QRegularExpression definition{QLatin1String(kClassDefinition)};
+    return definition.match(sprite.m_initActionText.ToQString()).hasMatch() ? TRUE : FALSE;
 }
 
 BOOL CSwfImporter::HasClassScripts() const
@@ -128,6 +129,12 @@ QString CSwfImporter::ClassFilePath(const CSpriteDesc& sprite) const
     if (!IsDottedClassName(className))
         return QString();
     return QDir(m_classFolder.ToQString()).filePath(className.ToQString().replace('.', '/') + ".as");
+}
+
+void CSwfImporter::KeepImportedClass(const CSpriteDesc& sprite)
+{
+    m_movie->GetImportedClasses().Add(
+        {ClassNameOf(sprite), OwnActions(sprite.m_initActionText, sprite.m_initActionBytes, sprite.m_initActionSize)});
 }
 
 void CSwfImporter::WriteClassScript(const CSpriteDesc& sprite, ExistingClassFile existing)

@@ -38,6 +38,7 @@
     X(IDS_SCRIPT_OF_INSTANCE, 20321, "the instance '%s'") \
     X(IDS_SCRIPT_OF_UNNAMED, 20322, "an instance of %s") \
     X(IDS_SCRIPT_OF_INIT, 20323, "%s: its init actions") \
-    X(IDS_SCRIPT_OF_BUTTON, 20324, "%s: its button events")
+    X(IDS_SCRIPT_OF_BUTTON, 20324, "%s: its button events") \
+    X(IDS_SCRIPT_OF_CLASS, 20325, "the class %s: its class file")
 
 KESTRAVA_STRING_TABLE(SwfImport, SWF_IMPORT_STRINGS)

@@ -9,6 +9,7 @@
 // since new elements take their ids from it.
 
 #include "model/geometry/PackedEdges.h"
+#include "model/movie/KeptActions.h"
 #include "mordalen/MovieDesc.h"
 #include "swf/import/ShapePointStorage.h"
 #include "swf/import/SwfShapeWalkers.h"
@@ -33,6 +34,12 @@ class CMovieModel;
 class CProgressWork;
 class CShapeModel;
 class CTimelineModel;
+
+// The file's own actions of a script whose text does not carry them, with
+// the constant pool they take from the frames before put first; nothing
+// for a text that does.
+CKeptActions OwnActions(const CString& text, const CActionBytes& bytes, int32_t size,
+                        const std::vector<uint8_t>& poolBefore = {});
 
 class CSwfImporter
 {
@@ -138,6 +145,12 @@ private:
     int AddFillStyle(std::unique_ptr<class CFillStyle> style);
 
     // Classes.
+    // The class that a class sprite's export name names; empty for a name
+    // too short to name one.
+    static CString ClassNameOf(const CCharacterDesc& record);
+    // Records the class of a class sprite in the movie, with the init
+    // actions that its file does not carry.
+    void KeepImportedClass(const CSpriteDesc& sprite);
     void WriteClassScript(const CSpriteDesc& sprite, ExistingClassFile existing);
     // The class file's path under the class folder; empty when the class name
     // cannot name a file.

@@ -22,8 +22,12 @@ void CSwfImporter::FindListedScripts()
         const CString name = FormatSymbolName(static_cast<int>(index) + 1);
         if (character->m_kind == kSpriteCharacter) {
             const auto& sprite = static_cast<const CSpriteDesc&>(*character);
+            // A class sprite becomes no symbol but the class's file.
             if (NeedsOwnActions(sprite.m_initActionText))
-                m_scriptWarnings += FormatResString(IDS_SCRIPT_OF_INIT, name.GetString()) + "\n";
+                m_scriptWarnings += (IsClassSprite(&sprite)
+                                         ? FormatResString(IDS_SCRIPT_OF_CLASS, ClassNameOf(sprite).GetString())
+                                         : FormatResString(IDS_SCRIPT_OF_INIT, name.GetString()))
+                                    + "\n";
             FindListedScripts(sprite, name);
         } else if (character->m_kind == kButtonCharacter &&
                    NeedsOwnActions(static_cast<const CButtonDesc&>(*character).m_actionText)) {

@@ -19,21 +19,6 @@
 
 namespace {
 
-// The file's own actions of a script whose text does not carry them, with
-// the constant pool they take from the frames before put first; nothing
-// for a text that does.
-CKeptActions OwnActions(const CString& text, const CActionBytes& bytes, int32_t size,
-                        const std::vector<uint8_t>& poolBefore = {})
-{
-    CKeptActions kept;
-    if (!bytes || size <= 0 || !NeedsOwnActions(text))
-        return kept;
-    kept.m_text = text;
-    kept.m_bytes = poolBefore;
-    kept.m_bytes.insert(kept.m_bytes.end(), bytes.get(), bytes.get() + size);
-    return kept;
-}
-
 constexpr int kImportedLayerFlags = CLayerModel::Visible | CLayerModel::Created;
 constexpr int kButtonStates = 4;
 
@@ -98,6 +83,18 @@ void KeepButtonActions(const CButtonDesc& button, CElementInst& element)
 
 } // namespace
 
+CKeptActions OwnActions(const CString& text, const CActionBytes& bytes, int32_t size,
+                        const std::vector<uint8_t>& poolBefore)
+{
+    CKeptActions kept;
+    if (!bytes || size <= 0 || !NeedsOwnActions(text))
+        return kept;
+    kept.m_text = text;
+    kept.m_bytes = poolBefore;
+    kept.m_bytes.insert(kept.m_bytes.end(), bytes.get(), bytes.get() + size);
+    return kept;
+}
+
 void CSwfImporter::CollectPlacedIds()
 {
     m_placedIds.clear();
@@ -137,6 +134,7 @@ void CSwfImporter::CollectInitPlaces()
 void CSwfImporter::ImportMovieClip(const CSpriteDesc& sprite, int characterId, int step)
 {
     if (IsClassSprite(&sprite)) {
+        KeepImportedClass(sprite);
         Advance(step);
         return;
     }

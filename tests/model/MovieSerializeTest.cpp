@@ -350,6 +350,32 @@ TEST(ModelMovieBody, ASoundsSourceFormatIsStoredFromVersionEight)
     EXPECT_EQ(oldMovie.GetSounds().GetHead()->GetInstance()->m_sourceRate, 0);
 }
 
+// The classes an import wrote to class files, with the init actions kept
+// for some, are stored from data version 9 on and copied into undo
+// snapshots; version 8 bodies read without them.
+TEST(ModelMovieBody, ImportedClassesAreStoredFromVersionNine)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    original->GetImportedClasses().Add({"a.b.Kept", {"class a.b.Kept {\n}\n", {0x96, 0x02, 0x00, 0x00, 0x00}}});
+    original->GetImportedClasses().Add({"Plain", {}});
+
+    const Bytes stored = StoreBytes(*original, 9);
+    CMovieModel reloaded;
+    LoadBytes(reloaded, stored, 9);
+    EXPECT_EQ(StoreBytes(reloaded, 9), stored);
+    EXPECT_EQ(reloaded.GetImportedClasses(), original->GetImportedClasses());
+    const std::unique_ptr<CMovieModel> clone(original->Clone());
+    EXPECT_EQ(clone->GetImportedClasses(), original->GetImportedClasses());
+    ASSERT_NE(reloaded.GetImportedClasses().Find("a.b.Kept"), nullptr);
+    EXPECT_EQ(reloaded.GetImportedClasses().Find("a.b.Kept")->m_kept.m_bytes.size(), 5u);
+
+    const Bytes old = StoreBytes(*original, 8);
+    CMovieModel oldMovie;
+    LoadBytes(oldMovie, old, 8);
+    EXPECT_EQ(StoreBytes(oldMovie, 8), old);
+    EXPECT_TRUE(oldMovie.GetImportedClasses().Get().empty());
+}
+
 namespace {
 
 Bytes FontBytes(CEmbeddedFonts& fonts)

@@ -76,7 +76,7 @@ TEST_F(ProjectDocument, WrittenFileStartsWithTheHeaderAndOpensEqual)
     Change(*document);
     ASSERT_TRUE(document->DoSave(path.c_str()));
     const QByteArray bytes = ReadAll(path);
-    EXPECT_EQ(bytes.left(16).toHex(), QByteArray("4b565001011d08000000000000000000"));
+    EXPECT_EQ(bytes.left(16).toHex(), QByteArray("4b565001011d09000000000000000000"));
 
     CUntitledDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(path.c_str()));

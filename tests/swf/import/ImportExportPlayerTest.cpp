@@ -419,6 +419,32 @@ ActionBytes DefineFunction(const std::string& name, const std::vector<std::strin
     return Join({Record(ActDefineFunction, payload), body});
 }
 
+// function () { body } as a DefineFunction2 record with the flags, without
+// parameters, as compilers for SWF 7 and later write function literals.
+ActionBytes FunctionLiteral2(uint16_t flags, const ActionBytes& body)
+{
+    const ActionBytes payload = Join({Str(""), {0, 0, 1, static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8),
+                                                static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)}});
+    return Join({Record(ActDefineFunction2, payload), body});
+}
+
+// DefineFunction2 flags that leave a name undefined in the function.
+constexpr uint16_t kSuppressThis = 0x02;
+constexpr uint16_t kSuppressArguments = 0x08;
+
+// o = new Object(); o.f = function; o.f(arguments...); with the result
+// dropped: the function runs as a method of o.
+ActionBytes CallAsMethod(const ActionBytes& function, const std::vector<int32_t>& arguments)
+{
+    ActionBytes call;
+    for (auto at = arguments.rbegin(); at != arguments.rend(); ++at)
+        call = Join({call, PushInt(*at)});
+    return Join({Set("o", Join({PushInt(0), PushString("Object"), Op(ActNewObject)})),
+                 Get("o"), PushString("f"), function, Op(ActSetMember),
+                 call, PushInt(static_cast<int32_t>(arguments.size())), Get("o"), PushString("f"), Op(ActCallMethod),
+                 Op(ActPop)});
+}
+
 // name(); with no arguments, its result dropped.
 ActionBytes CallDropped(const std::string& name)
 {
@@ -470,6 +496,11 @@ std::vector<COwnActionsCase> OwnActionsCases()
          {"round", "round", "round"}},
         {"thisplain", 6, {Join({DefineFunction("f", {}, traceThis), CallDropped("f")})}, {"_level0"}},
         {"nestedarguments", 6, {Join({DefineFunction("outer", {}, nested), CallDropped("outer")})}, {"3"}},
+        // A method whose flags leave this or arguments undefined reads them
+        // from the timeline, which the compiler would define for it.
+        {"suppressedthis", 7, {CallAsMethod(FunctionLiteral2(kSuppressThis, traceThis), {})}, {"_level0"}},
+        {"suppressedarguments", 7, {CallAsMethod(FunctionLiteral2(kSuppressArguments, argumentCount), {5})},
+         {"undefined"}},
     };
 }
 
@@ -673,6 +704,101 @@ std::vector<CRoundTripCase> ReadScriptCases()
 }
 
 } // namespace
+
+namespace {
+
+// new name() without arguments.
+ActionBytes NewOf(const std::string& name)
+{
+    return Join({PushInt(0), PushString(name), Op(ActNewObject)});
+}
+
+// The code, then a jump past the end of the code, which ends it there: the
+// decompiler can only list it.
+ActionBytes ThenJumpOut(const ActionBytes& code)
+{
+    return Join({code, Branch(ActJump, 100)});
+}
+
+// A class whose method hello traces "<name> hello".
+std::pair<std::string, ActionBytes> Greeting(const std::string& name)
+{
+    const ActionBytes hello = Join({PushString(name + " hello"), Op(ActTrace)});
+    return {name, ClassDefinition(name, {{"prototype.hello", FunctionLiteral(hello)}})};
+}
+
+struct CKeptClassCase
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    QStringList traces;   // what the original prints
+};
+
+std::vector<CKeptClassCase> KeptClassCases()
+{
+    const ActionBytes traceThis = Join({Get("this"), Op(ActTrace)});
+    const auto callDropped = [](const std::string& name, const std::string& method) {
+        return Join({CallOf(NewOf(name), method), Op(ActPop)});
+    };
+    const auto withMethod = [](const std::string& name, const ActionBytes& method) {
+        return std::pair{name, ClassDefinition(name, {{"prototype.run", method}})};
+    };
+    const ActionBytes listedRun = FunctionLiteral(ThenJumpOut(Join({PushString("listed run"), Op(ActTrace)})));
+    return {
+        // A method that the class file holds only as a listing.
+        {"listed method", ClassesMovie(7, {withMethod("Lister", listedRun)}, {},
+                                       Join({callDropped("Lister", "run"), PushString("done"), Op(ActTrace)})),
+         {"listed run", "done"}},
+        // Such a method using a class that no script names.
+        {"listed method using a class",
+         ClassesMovie(7, {Greeting("Aide"), withMethod("User", FunctionLiteral(ThenJumpOut(callDropped("Aide", "hello"))))},
+                      {}, callDropped("User", "run")),
+         {"Aide hello"}},
+        // Frame actions that the movie keeps, using such a class.
+        {"listed frame using a class", ClassesMovie(7, {Greeting("Porter")}, {}, ThenJumpOut(callDropped("Porter", "hello"))),
+         {"Porter hello"}},
+        // Methods whose flags leave this undefined: they read the timeline's.
+        {"method without this in SWF 7",
+         ClassesMovie(7, {withMethod("Teller", FunctionLiteral2(kSuppressThis, traceThis))}, {},
+                      callDropped("Teller", "run")),
+         {"_level0"}},
+        {"method without this in SWF 6",
+         ClassesMovie(6, {withMethod("OldTeller", FunctionLiteral2(kSuppressThis, traceThis))}, {},
+                      callDropped("OldTeller", "run")),
+         {"_level0"}},
+    };
+}
+
+} // namespace
+
+// Classes whose files do not carry what their init actions do go out with
+// those actions, also through a saved project, and with the classes that
+// kept actions use; once a class file is edited, it compiles as any other.
+TEST_F(ImportExportPlayerTest, KeptClassesGoOutWithTheClassesTheyUseUntilTheirFileIsEdited)
+{
+    SwfPlayOptions options;
+    options.frames = 2;
+    CMessageBoxCapture boxes;
+    for (const CKeptClassCase& c : KeptClassCases()) {
+        const std::string path = m_folder + "/" + c.name + ".swf";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                    static_cast<std::streamsize>(c.bytes.size()));
+        const std::string traces = c.traces.join(" | ").toStdString();
+        EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces.join(" | ").toStdString(), traces) << c.name;
+        const std::string again = ImportAndExport(path, c.name, true);
+        ASSERT_FALSE(again.empty()) << c.name;
+        EXPECT_EQ(PlaySwf(QString::fromStdString(again), options).traces.join(" | ").toStdString(), traces) << c.name;
+    }
+
+    const std::string path = m_folder + "/" + KeptClassCases().front().name + ".swf";
+    const auto edit = [this](CMovieModel&) {
+        std::ofstream(m_folder + "/classes/Lister.as") << "class Lister {\n    function run() {\n"
+                                                          "        trace(\"edited run\");\n    }\n}\n";
+    };
+    const std::string edited = ImportAndExport(path, "edited class", false, edit);
+    ASSERT_FALSE(edited.empty());
+    EXPECT_EQ(PlaySwf(QString::fromStdString(edited), options).traces, QStringList({"edited run", "done"}));
+}
 
 namespace {
 

@@ -329,9 +329,17 @@ TEST_F(CImportTest, ScriptsLeftAsListingsAreNamedWithTheirPlace)
     named.m_actionBytes = MakeActionBytes(events, named.m_actionSize);
     CPlaceDesc& unnamed = AddPlace(second, spriteId);
     unnamed.m_actionBytes = MakeActionBytes(events, unnamed.m_actionSize);
+    // A class becomes a class file, not a symbol.
+    auto classSprite = std::make_unique<CSpriteDesc>();
+    classSprite->m_symbolFlag = kSymbolSprite;
+    classSprite->m_exportName = "1__Packages.a.Listed";
+    classSprite->m_initActionText =
+        "class a.Listed {\n    function f() {\n        // These actions could not be decompiled (a jump):\n    }\n}\n";
+    AddCharacter(*movie, std::move(classSprite));
     Import(std::move(movie));
     const CString scene = Scene().m_name;
     EXPECT_EQ(m_importer->GetScriptWarnings(), "Symbol 1: its init actions\n"
+                                               "the class a.Listed: its class file\n"
                                                + scene + ", Layer 1, frame 2\n"
                                                + scene + ", Layer 1, frame 2: the clip events of the instance 'mc'\n"
                                                + scene + ", Layer 1, frame 2: the clip events of an instance of Symbol 1\n");
