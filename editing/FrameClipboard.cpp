@@ -54,6 +54,26 @@ void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& 
     }
 }
 
+// A label names one frame of its timeline: a pasted copy of a label that
+// another record holds comes without it. Moved frames bring their own.
+void PasteLabel(CFrameModel& target, const CString& label, const CTimelineModel& timeline, bool fromMove)
+{
+    target.m_label.Empty();
+    if (!label.IsEmpty() && (fromMove || timeline.FindFrameByLabel(label) == 0))
+        target.m_label = label;
+}
+
+// The target becomes the source's keyframe, whole: settings, script, label
+// and content.
+void WriteKeyFrame(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger,
+                   const CTimelineModel& timeline, bool fromMove)
+{
+    target.m_keyframe = 1;
+    source.CopyKeyFrameSettingsTo(target);
+    PasteLabel(target, source.m_label, timeline, fromMove);
+    WriteContent(target, source, merger);
+}
+
 // Records from..to (those that exist) leave the layer. A plain frame after
 // them whose keyframe left with them becomes a keyframe, so that it keeps
 // what it shows. (RemoveFrame would keep a keyframe of the range and take
@@ -72,6 +92,15 @@ void RemoveRecords(CLayerModel& layer, int from, int to)
         record->m_keyframe = 1;
         record->m_dirty = true;
     }
+}
+
+// Every span of the layer is built again from its keyframe.
+void RebuildTweens(CLayerModel& layer)
+{
+    for (CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
+        if (f->IsKeyFrame())
+            f->m_dirty = true;
+    layer.UpdateTweens();
 }
 
 bool BothOrNeitherHaveElements(const CFrameModel* a, const CFrameModel* b)
@@ -150,36 +179,23 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
             // The clipboard's own records stay as copied.
             const bool key = w->IsKeyFrame() || (firstIsKey && w == source.GetFrames().GetHead());
             CFrameModel* target = position <= v ? layer->GetFrame(position) : nullptr;
-            if (target) {
-                // Written content must be a keyframe's, or the next tween
-                // rebuild replaces it.
-                if (key) {
-                    target->m_keyframe = 1;
-                    WriteContent(*target, *w, merger);
-                }
-            } else {
+            if (!target) {
                 std::unique_ptr<CFrameModel> copy = w->Clone();
                 copy->m_layerId = layer->m_id;
                 copy->DeleteElements();
-                // A label names one frame of its timeline: a pasted copy
-                // of a label already there comes without it.
-                if (!fromMove && !copy->m_label.IsEmpty() && timeline->FindFrameByLabel(copy->m_label) != 0)
-                    copy->m_label.Empty();
                 target = layer->GetFrames().InsertAfter(previous, std::move(copy));
-                if (key) {
-                    target->m_keyframe = 1;
-                    WriteContent(*target, *w, merger);
-                }
+                PasteLabel(*target, w->m_label, *timeline, fromMove);
             }
+            // Written content must be a keyframe's, or the next tween
+            // rebuild replaces it.
+            if (key)
+                WriteKeyFrame(*target, *w, merger, *timeline, fromMove);
             previous = target;
             layer->RenumberFrames();
         }
         RemoveRecords(*layer, position, v);
         layer->RenumberFrames();
-        for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
-            if (f->IsKeyFrame())
-                f->m_dirty = true;
-        layer->UpdateTweens();
+        RebuildTweens(*layer);
         pasted = true;
     }
     if (pasted)
@@ -204,16 +220,26 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
             first->m_keyframe = 1;
         first->m_tweenState = 0;
         first->m_dirty = true;
+        std::vector<CFrameModel*> cutKeyFrames{first};
         for (int n = c + 1; n <= e; ++n)
-            if (CFrameModel* record = layer->GetFrame(n))
+            if (CFrameModel* record = layer->GetFrame(n); record && record->IsKeyFrame()) {
                 record->m_keyframe = 0;
+                cutKeyFrames.push_back(record);
+            }
         CFrameModel* after = layer->GetFrame(e + 1);
         if (after && BothOrNeitherHaveElements(layer->GetFrame(e), after)) {
+            // A plain frame's script is its keyframe's copy: in a keyframe of
+            // its own it would run a second time.
+            if (!after->IsKeyFrame())
+                after->m_actions.Empty();
             after->m_keyframe = 1;
             after->m_dirty = true;
         }
-        first->m_sound = CFrameSound();
-        first->DeleteElements();
+        // What the cut keyframes held went to the clipboard: no script,
+        // sound or label stays behind to run twice or to keep a paste from
+        // its label.
+        for (CFrameModel* record : cutKeyFrames)
+            record->ClearKeyFrameContent();
         layer->RenumberFrames();
         layer->UpdateTweens();
         cut = true;
@@ -239,10 +265,15 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
             CFrameModel* record = layer->GetFrame(n);
             if (!record || !record->IsKeyFrame())
                 continue;
-            record->DeleteElements();
+            // The keyframe moves whole: what stayed would run, sound or
+            // hold its label twice.
+            record->ClearKeyFrameContent();
             if (n != 1)
                 record->m_keyframe = 0;
         }
+        // The frames the moved keyframes showed show the keyframe before
+        // them now, also where the paste lands on another layer.
+        RebuildTweens(*layer);
     }
     return PasteFrames(layout, blocks, firstIsKey, true, rowOffset, frameOffset);
 }

@@ -18,30 +18,45 @@ std::unique_ptr<CFrameModel> CFrameModel::Clone() const
 
 void CFrameModel::CopyTo(CFrameModel& target) const
 {
-    CFrameModel* frame = &target;
-    frame->m_number = m_number;
-    frame->m_keyframe = m_keyframe;
-    frame->m_tweenState = m_tweenState;
-    frame->m_dirty = m_dirty;
-    frame->m_label = m_label;
-    frame->m_actions = m_actions;
-    frame->m_actionsFirst = m_actionsFirst;
-    frame->m_actionBlocks = m_actionBlocks;
-    frame->m_removeOrder = m_removeOrder;
-    frame->m_keptActions = m_keptActions;
-    frame->m_moveMode = m_moveMode;
-    frame->m_moveEase = m_moveEase;
-    frame->m_rotateMode = m_rotateMode;
-    frame->m_rotateEase = m_rotateEase;
-    frame->m_rotations = m_rotations;
-    frame->m_scaleMode = m_scaleMode;
-    frame->m_scaleEase = m_scaleEase;
-    frame->m_colorMode = m_colorMode;
-    frame->m_colorEase = m_colorEase;
-    frame->m_sound = m_sound;
-    frame->m_elements.DeleteAll();
+    target.m_number = m_number;
+    target.m_keyframe = m_keyframe;
+    target.m_dirty = m_dirty;
+    CopyKeyFrameSettingsTo(target);
+    target.m_sound = m_sound;
+    target.m_elements.DeleteAll();
     for (const CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
-        frame->m_elements.Append(e->Clone());
+        target.m_elements.Append(e->Clone());
+}
+
+void CFrameModel::CopyKeyFrameSettingsTo(CFrameModel& target) const
+{
+    target.m_tweenState = m_tweenState;
+    target.m_label = m_label;
+    target.m_actions = m_actions;
+    target.m_actionsFirst = m_actionsFirst;
+    target.m_actionBlocks = m_actionBlocks;
+    target.m_removeOrder = m_removeOrder;
+    target.m_keptActions = m_keptActions;
+    target.m_moveMode = m_moveMode;
+    target.m_moveEase = m_moveEase;
+    target.m_rotateMode = m_rotateMode;
+    target.m_rotateEase = m_rotateEase;
+    target.m_rotations = m_rotations;
+    target.m_scaleMode = m_scaleMode;
+    target.m_scaleEase = m_scaleEase;
+    target.m_colorMode = m_colorMode;
+    target.m_colorEase = m_colorEase;
+}
+
+void CFrameModel::ClearKeyFrameContent()
+{
+    m_label.Empty();
+    m_actions.Empty();
+    m_actionsFirst = 0;
+    m_actionBlocks.clear();
+    m_keptActions = {};
+    m_sound = CFrameSound();
+    DeleteElements();
 }
 
 bool CFrameModel::HasSameTweenSettings(const CFrameModel& other) const

@@ -34,6 +34,13 @@ public:
     std::unique_ptr<CFrameModel> Clone() const;
     // The same into target, which keeps its layer id and its place in a list.
     void CopyTo(CFrameModel& target) const;
+    // What a keyframe holds besides its flag, elements and sound: tween
+    // settings, label, script with its kept action bytes, and where an
+    // import removed what the layer showed before.
+    void CopyKeyFrameSettingsTo(CFrameModel& target) const;
+    // The script with its kept action bytes, the label, the sound and the
+    // elements leave the record.
+    void ClearKeyFrameContent();
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CFrameModel& other) const;
 

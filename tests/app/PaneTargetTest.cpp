@@ -50,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -243,6 +244,7 @@ TEST_F(PaneTargets, PastedAndCutFramesReloadTheScriptUnderThePlayhead)
     ASSERT_EQ(Actions()->GetActionEditor()->GetText(), "stop();");
     ASSERT_TRUE(RunGridCommand(ID_TIMELINE_PASTE_FRAMES));
     ASSERT_TRUE(Layer(0)->GetFrame(5)->IsKeyFrame());
+    EXPECT_EQ(Layer(0)->GetFrame(5)->m_actions, "play();") << "the pasted keyframe's script";
     expectShownAndEdited("x");
     EXPECT_EQ(first->m_actions, "stop();");
 
@@ -368,16 +370,29 @@ TEST_F(PaneTargets, TheTextToolShowsTheTextPanelWhoseColourReachesTheMixer)
 
     auto* panel = dynamic_cast<CProperties3*>(GetEditingPanes().textProperties);
     ASSERT_NE(panel, nullptr);
+
+    // A text box dragged on the stage: a colour picked now is the typed
+    // text's, and the mixer's fill follows it.
+    CDrawView* stage = frame->GetStage();
+    const QPoint from = stage->rect().center();
+    const QPoint to = from + QPoint(120, 40);
+    QTest::mousePress(stage, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, stage->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(stage, &move);
+    QTest::mouseRelease(stage, Qt::LeftButton, {}, to);
+    ASSERT_NE(stage->GetTextEditor(), nullptr);
     QTest::mouseClick(panel->GetControl(CProperties3::kColorButton), Qt::LeftButton);
     CColorPalatteDLG* palette = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* shown = dynamic_cast<CColorPalatteDLG*>(window); shown && shown->isVisible())
             palette = shown;
     ASSERT_NE(palette, nullptr);
-    const COLORREF blue = 0xFF0000;
-    emit palette->colorPicked(CColorPalatteDLG::kTargetTextProperties, blue);
-    EXPECT_EQ(GetWorkspace().m_fillColor, blue);
-    EXPECT_EQ(GetEditingPanes().colorMixer->m_fillColor, blue);
+    const COLORREF teal = 0x808000;
+    ASSERT_NE(GetWorkspace().m_fillColor, teal);
+    ASSERT_NE(GetEditingPanes().colorMixer->m_fillColor, teal);
+    emit palette->colorPicked(CColorPalatteDLG::kTargetTextProperties, teal);
+    EXPECT_EQ(GetWorkspace().m_fillColor, teal);
+    EXPECT_EQ(GetEditingPanes().colorMixer->m_fillColor, teal);
 }
 
 TEST_F(PaneTargets, TheMoviesBarNamesTheSceneOfEveryNewOrActivatedMovie)

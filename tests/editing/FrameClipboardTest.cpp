@@ -12,12 +12,16 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -181,6 +185,94 @@ TEST_F(FrameClipboard, MovingFramesEmptiesTheSourceAndKeepsFrameOneAKeyframe)
     ASSERT_TRUE(MoveFrames(m_layout, {{1, 2, RowOf(m_source)}}, 0, 4));
     EXPECT_EQ(Pattern(*m_source), "E_K.K.");
     EXPECT_EQ(GetWorkspace().GetFramesClip(), nullptr) << "the frames clipboard is not touched";
+}
+
+// A keyframe written over frames that exist arrives whole: script with its
+// kept bytes, tween settings, label and sound. What moved or was cut leaves
+// none of it behind, the frames it showed show the keyframe before them, and
+// a scene holds a label once.
+TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
+{
+    struct Road
+    {
+        const char* name;
+        // The keyframe of the source's "K........K....." that holds it all.
+        int keyframe;
+        std::function<bool()> run;
+        CLayerModel* layer;
+        int frame;
+        bool labelArrives;
+        // Keyframes of the scene that hold the script and the sound after.
+        int holders;
+        const char* source;
+        const char* target;
+    };
+    const auto move = [this](int frame, int rows, int frames) {
+        return MoveFrames(m_layout, {{frame, frame, RowOf(m_source)}}, rows, frames);
+    };
+    const Road roads[] = {
+        {"dragged 5 frames left", 10, [&] { return move(10, 0, -5); }, m_source, 5, true, 1, "K...K..........",
+         "K.............."},
+        {"dragged onto the other layer", 10, [&] { return move(10, RowOf(m_target) - RowOf(m_source), 0); },
+         m_target, 10, true, 1, "K..............", "K........K....."},
+        {"frame 1 dragged 2 frames right", 1, [&] { return move(1, 0, 2); }, m_source, 3, true, 1,
+         "E_K......K.....", "K.............."},
+        {"cut with the frames around it, pasted over another layer", 10,
+         [this] { return CutFrames(m_layout, {{9, 11, RowOf(m_source)}}) && Paste(m_target, 3, 5); }, m_target, 4,
+         true, 1, "K.......E__K...", "K.KK..........."},
+        {"copied, pasted over another layer", 10, [this] { return Copy(m_source, 10, 10) && Paste(m_target, 5, 5); },
+         m_target, 5, false, 2, "K........K.....", "K...K.........."},
+        {"copied, pasted over itself", 10, [this] { return Copy(m_source, 10, 10) && Paste(m_source, 10, 10); },
+         m_source, 10, true, 1, "K........K.....", "K.............."},
+    };
+    auto sound = std::make_unique<CSoundItem>();
+    sound->m_name = "beat";
+    const int soundId = GetCurrentMovie()->AddSound(std::move(sound));
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (CLayerModel* layer : {m_source, m_target}) {
+            layer->GetFrames().DeleteAll();
+            layer->AppendFrame(true);
+        }
+        BuildLayer(*m_source, "K........K.....");
+        BuildLayer(*m_target, "K..............");
+        CFrameModel& key = *m_source->GetFrame(road.keyframe);
+        key.m_actions = "play();";
+        key.m_keptActions = {"play();", {0x06, 0x00}};
+        key.m_tweenState = 2;
+        key.m_moveEase = 40;
+        key.m_rotations = 3;
+        key.m_scaleMode = 0;
+        key.m_label = "Loop";
+        key.m_sound.m_soundId = soundId;
+        key.m_dirty = true;
+        m_source->UpdateTweens();
+
+        ASSERT_TRUE(road.run());
+        EXPECT_EQ(Pattern(*m_source), road.source);
+        EXPECT_EQ(Pattern(*m_target), road.target);
+        const CFrameModel* arrived = road.layer->GetFrame(road.frame);
+        ASSERT_NE(arrived, nullptr);
+        EXPECT_TRUE(arrived->HasContent());
+        EXPECT_EQ(arrived->m_actions, "play();");
+        EXPECT_NE(arrived->m_keptActions.For(arrived->m_actions), nullptr) << "the kept action bytes";
+        EXPECT_TRUE(arrived->IsTweened());
+        EXPECT_EQ(arrived->m_moveEase, 40);
+        EXPECT_EQ(arrived->m_rotations, 3);
+        EXPECT_EQ(arrived->m_scaleMode, 0);
+        EXPECT_EQ(arrived->m_label, road.labelArrives ? "Loop" : "");
+        EXPECT_EQ(arrived->m_sound.m_soundId, soundId);
+        int scripts = 0, sounds = 0, labels = 0;
+        for (const CLayerModel* layer : {m_source, m_target})
+            for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
+                scripts += f->IsKeyFrame() && f->m_actions == "play();";
+                sounds += f->m_sound.m_soundId == soundId;
+                labels += f->m_label == "Loop";
+            }
+        EXPECT_EQ(scripts, road.holders);
+        EXPECT_EQ(sounds, road.holders);
+        EXPECT_EQ(labels, 1);
+    }
 }
 
 // The grid's frame commands need no timeline view: on the current timeline's
