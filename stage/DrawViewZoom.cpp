@@ -21,6 +21,9 @@ void CDrawView::ZoomAt(int x, int y, double zoom)
     if (!GetViewport(&viewport))
         return;
     viewport.ZoomAt(x, y, zoom, size(), MovieSize());
+    // The picture shows the old zoom: the next paint takes the display to
+    // the new one and draws it, whoever asked for the zoom.
+    InvalidateView();
     StoreForRendering(viewport);
     UpdateScrollBars();
 }
@@ -134,7 +137,6 @@ void CDrawView::wheelEvent(QWheelEvent* event)
     if (delta == 0)
         return;
     if (event->modifiers() & Qt::ShiftModifier) {
-        InvalidateView();
         m_gesture.m_dragX = width() / 2;
         m_gesture.m_dragY = height() / 2;
         ZoomByFactor(delta < 0 ? 2.0 : 0.5);

@@ -362,12 +362,20 @@ void CMoviesBar::ShowCurrentZoom()
 void CMoviesBar::ShowZoomPercent(int percent)
 {
     m_savedZoomText = QStringLiteral("%1%").arg(percent);
-    m_zoom->setEditText(m_savedZoomText);
+    ShowZoomText(m_savedZoomText);
 }
 
 void CMoviesBar::SetZoomText(const char* text)
 {
-    m_zoom->setEditText(QString::fromLatin1(text));
+    ShowZoomText(QString::fromLatin1(text));
+}
+
+void CMoviesBar::ShowZoomText(const QString& text)
+{
+    // The list highlights its current entry: the one the box shows, or none
+    // for a zoom the list does not hold.
+    m_zoom->setCurrentIndex(m_zoom->findText(text));
+    m_zoom->setEditText(text);
 }
 
 QString CMoviesBar::GetZoomText() const

@@ -101,6 +101,7 @@ private:
     void MarkCurrentPathLevel(int level);
     void ShowCurrentZoom();
     void ShowZoomPercent(int percent);
+    void ShowZoomText(const QString& text);
     void ApplyZoomPercent(int percent);
     int CommandFor(int sceneId);
 

@@ -77,7 +77,10 @@ private:
             }
         }
         m_inProgress.erase(id);
-        const Box box = any ? all : Box();
+        // The children stand on the symbol's own stage: the box is taken
+        // around its registration point, where the symbol is placed from.
+        const double x = timeline->m_registrationX, y = timeline->m_registrationY;
+        const Box box = any ? Box{all.left - x, all.top - y, all.right - x, all.bottom - y} : Box();
         m_boxes.emplace(id, box);
         return box;
     }

@@ -117,9 +117,11 @@ protected:
         CTimelineModel* timeline = m_movie->NewTimeline(timelineKind, name);
         CLayerModel* layer = timeline->GetLayers().GetHead();
         const int fill = m_movie->GetFillStyles().AddSolid(0x0000FF, 100);
-        PlaceShape(*layer->GetFrame(1),
-                   m_movie->AddShape(MakeRectShape(box.left(), box.top(), box.left() + box.width(),
-                                                   box.top() + box.height(), fill)));
+        const int shapeId = m_movie->AddShape(
+            MakeRectShape(box.left(), box.top(), box.left() + box.width(), box.top() + box.height(), fill));
+        CElementInst* shape = PlaceShape(*layer->GetFrame(1), shapeId);
+        shape->m_translateX = timeline->m_registrationX;
+        shape->m_translateY = timeline->m_registrationY;
         BuildLayer(*layer, "E" + std::string(size_t(frames - 1), '.'));
         std::unique_ptr<CElementInst> entry = NewSymbolInstance(kind, timeline->m_id, 0, 0);
         entry->m_itemName = name;
@@ -200,20 +202,32 @@ TEST_F(LibraryPreview, ASymbolShowsItsFirstFrameAndPlaysOnlyWithMoreFrames)
 
 TEST_F(LibraryPreview, TheSymbolsMovieFitsWhatTheSymbolShows)
 {
-    // Drawn away from the registration point: the movie is as large as the
-    // box and shows all of it.
-    const int id = NewSymbol(CElementRef::Graphic, "Aside", 1, QRect(200, 100, 40, 30));
-    Select(CElementRef::Graphic, id);
-    CMovieDesc* read = nullptr;
-    ASSERT_EQ(ReadMovieFile(&read, m_preview->GetPreviewFile().GetString(), nullptr), 1);
-    const std::unique_ptr<CMovieDesc> movie(read);
-    EXPECT_EQ(movie->m_header->m_width, 40 * 20);
-    EXPECT_EQ(movie->m_header->m_height, 30 * 20);
-    const CPlaceDesc& place = movie->m_scenes.at(0)->m_layers.at(0)->m_frames.at(0).m_places.at(0);
-    EXPECT_EQ(place.m_instanceName, "symbol");
-    ASSERT_TRUE(place.m_matrix);
-    EXPECT_EQ(place.m_matrix->m_translateX, -200 * 20);
-    EXPECT_EQ(place.m_matrix->m_translateY, -100 * 20);
+    // The movie is as large as the symbol's box and places the symbol so
+    // that all of the box shows, whether it is drawn around the registration
+    // point or away from it.
+    const struct
+    {
+        const char* name;
+        QRect box;
+        int x, y; // pixels
+    } cases[] = {
+        {"Centred", QRect(-30, -30, 60, 60), 30, 30},
+        {"Aside", QRect(200, 100, 40, 30), -200, -100},
+    };
+    for (const auto& c : cases) {
+        const int id = NewSymbol(CElementRef::Graphic, c.name, 1, c.box);
+        Select(CElementRef::Graphic, id);
+        CMovieDesc* read = nullptr;
+        ASSERT_EQ(ReadMovieFile(&read, m_preview->GetPreviewFile().GetString(), nullptr), 1) << c.name;
+        const std::unique_ptr<CMovieDesc> movie(read);
+        EXPECT_EQ(movie->m_header->m_width, c.box.width() * 20) << c.name;
+        EXPECT_EQ(movie->m_header->m_height, c.box.height() * 20) << c.name;
+        const CPlaceDesc& place = movie->m_scenes.at(0)->m_layers.at(0)->m_frames.at(0).m_places.at(0);
+        EXPECT_EQ(place.m_instanceName, "symbol") << c.name;
+        ASSERT_TRUE(place.m_matrix) << c.name;
+        EXPECT_EQ(place.m_matrix->m_translateX, c.x * 20) << c.name;
+        EXPECT_EQ(place.m_matrix->m_translateY, c.y * 20) << c.name;
+    }
 }
 
 TEST_F(LibraryPreview, AnotherColumnOfTheSameRowLeavesThePreviewPlaying)

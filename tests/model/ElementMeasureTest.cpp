@@ -40,6 +40,13 @@ protected:
         MeasureElement(element, &width, &height);
         return {width, height};
     }
+    // Where the element's box lies around its position: left, top.
+    static std::pair<double, double> MeasureBoxCorner(CElementInst& element)
+    {
+        double left = 0, top = 0, width = 0, height = 0;
+        MeasureElementBox(element, &left, &top, &width, &height);
+        return {left, top};
+    }
 };
 
 TEST_F(ElementMeasure, ShapesTextsAndOtherKinds)
@@ -67,26 +74,26 @@ TEST_F(ElementMeasure, ShapesTextsAndOtherKinds)
 
 TEST_F(ElementMeasure, SymbolsJoinTheirFirstFramesElementsAroundTheirPositions)
 {
-    // A graphic of one shape measures as the shape.
+    // A graphic of one shape measures as the shape, and lies around its
+    // registration point (2000, 2000) as the shape lies around it.
     CTimelineModel* graphic = Symbol(CTimelineModel::Graphic);
-    Place(*graphic, NewElement(CElementRef::Shape, Rect(30, 20), 2000, 2000));
+    Place(*graphic, NewElement(CElementRef::Shape, Rect(30, 20), 2010, 2000));
     std::unique_ptr<CElementInst> instance(NewElement(CElementRef::Graphic, graphic->m_id));
     EXPECT_EQ(Measure(*instance), std::make_pair(30.0, 20.0));
+    EXPECT_EQ(MeasureBoxCorner(*instance), std::make_pair(-5.0, -10.0));
 
-    // A clip of that graphic at x 100 (its shape then lies at 2100, 2000)
-    // and, on another layer, a 10 x 60 shape at x -50: from -55 to 2115
-    // across, -30 to 2010 down. Frame 2 is not looked at.
+    // A clip of that graphic 100 right of its own registration point and,
+    // on another layer, a 10 x 60 shape 50 left of it: from -55 to 125
+    // across, -30 to 30 down. Frame 2 is not looked at.
     CTimelineModel* clip = Symbol(CTimelineModel::MovieClip);
-    Place(*clip, NewElement(CElementRef::Graphic, graphic->m_id, 100, 0));
-    Place(*clip, NewElement(CElementRef::Shape, Rect(10, 60), -50, 0), 1);
+    Place(*clip, NewElement(CElementRef::Graphic, graphic->m_id, 2100, 2000));
+    Place(*clip, NewElement(CElementRef::Shape, Rect(10, 60), 1950, 2000), 1);
     CLayerModel* layer = clip->GetLayers().GetHead();
     layer->InsertBlankKeyFrame(2, 0);
-    layer->GetFrame(2)->AddElement(NewElement(CElementRef::Shape, Rect(500, 500), 0, 0));
+    layer->GetFrame(2)->AddElement(NewElement(CElementRef::Shape, Rect(500, 500), 2000, 2000));
     std::unique_ptr<CElementInst> outer(NewElement(CElementRef::MovieClip, clip->m_id));
-    EXPECT_EQ(Measure(*outer), std::make_pair(2170.0, 2040.0));
-    double left = 0, top = 0, width = 0, height = 0;
-    MeasureElementBox(*outer, &left, &top, &width, &height);
-    EXPECT_EQ(std::make_pair(left, top), std::make_pair(-55.0, -30.0));
+    EXPECT_EQ(Measure(*outer), std::make_pair(180.0, 60.0));
+    EXPECT_EQ(MeasureBoxCorner(*outer), std::make_pair(-55.0, -30.0));
 }
 
 TEST_F(ElementMeasure, ASymbolInsideItselfAddsNothingAndEndsTheSearch)
@@ -109,15 +116,16 @@ TEST_F(ElementMeasure, ASymbolInsideItselfAddsNothingAndEndsTheSearch)
 
 TEST_F(ElementMeasure, SymbolsPlacedManyTimesAreMeasuredOnce)
 {
-    // 40 levels, each holding the next twice at x -10 and 10: the search
-    // would visit 2^40 instances if each were measured anew.
+    // 40 levels, each holding the next twice, 10 left and right of its
+    // registration point (2000, 2000): the search would visit 2^40
+    // instances if each were measured anew.
     constexpr int levels = 40;
     CTimelineModel* next = Symbol(CTimelineModel::Graphic);
-    Place(*next, NewElement(CElementRef::Shape, Rect(30, 20)));
+    Place(*next, NewElement(CElementRef::Shape, Rect(30, 20), 2000, 2000));
     for (int i = 1; i < levels; ++i) {
         CTimelineModel* level = Symbol(CTimelineModel::Graphic);
-        Place(*level, NewElement(CElementRef::Graphic, next->m_id, -10, 0));
-        Place(*level, NewElement(CElementRef::Graphic, next->m_id, 10, 0));
+        Place(*level, NewElement(CElementRef::Graphic, next->m_id, 1990, 2000));
+        Place(*level, NewElement(CElementRef::Graphic, next->m_id, 2010, 2000));
         next = level;
     }
     std::unique_ptr<CElementInst> top(NewElement(CElementRef::Graphic, next->m_id));

@@ -250,6 +250,66 @@ TEST_F(FirstUse, PlaybackAndZoomAreOnTheirMenusWithTheirKeys)
     EXPECT_EQ(m_frame->CommandAction(ID_MOVIE_LOOP_PLAYBACK)->isChecked(), movie->m_loopPlayback);
 }
 
+TEST_F(FirstUse, ZoomInAndOutDrawTheStageAtTheNewZoomAndClicksLandThere)
+{
+    ASSERT_TRUE(OpenStage());
+    // A rectangle right of and below the middle of the view, so that a zoom
+    // about the middle moves it as well as it sizes it.
+    double sx, sy, ox, oy, zoom;
+    int ruler;
+    ASSERT_TRUE(GetCurrentViewport(&sx, &sy, &ox, &oy, &zoom, &ruler));
+    ASSERT_EQ(zoom, 1.0);
+    const QPointF middle(m_stage->width() / 2 - ruler - sx + ox, m_stage->height() / 2 - ruler - sy + oy);
+    const QRectF box(middle + QPointF(40, 40), QSizeF(100, 80));
+    Key('R');
+    Drag(box.left(), box.top(), box.right(), box.bottom());
+    Key('V');
+    m_stage->OnEditDeselectAll();
+    const auto clientBox = [&] { return QRect(Client(box.left(), box.top()), Client(box.right(), box.bottom())); };
+    const QRgb fill = m_stage->grab().toImage().pixel(clientBox().center());
+    // The first corner of `a`, 8 pixels inside it, that `b` does not hold.
+    const auto cornerOutside = [](const QRect& a, const QRect& b) {
+        const QRect inset = a.adjusted(8, 8, -8, -8);
+        for (const QPoint p : {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight()})
+            if (!b.contains(p))
+                return p;
+        return QPoint(-1, -1);
+    };
+    const auto click = [&](QPoint p) {
+        Mouse(QEvent::MouseMove, p, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+    };
+    for (const auto& [key, zoomed] : {std::pair(Qt::Key_Equal, 2.0), std::pair(Qt::Key_Minus, 0.5)}) {
+        SCOPED_TRACE(testing::Message() << "to " << zoomed);
+        QTest::keyClick(m_stage, Qt::Key_1, Qt::ControlModifier);
+        ASSERT_DOUBLE_EQ(GetCurrentTimeline()->m_zoom, 1.0);
+        const QRect before = clientBox();
+        QTest::keyClick(m_stage, key, Qt::ControlModifier);
+        ASSERT_DOUBLE_EQ(GetCurrentTimeline()->m_zoom, zoomed);
+        const QRect after = clientBox();
+        const QPoint inside = cornerOutside(after, before), outside = cornerOutside(before, after);
+        ASSERT_TRUE(m_stage->rect().contains(inside) && m_stage->rect().contains(outside));
+
+        // The rectangle shows at its new size and place, and a click selects
+        // it there, and not where it was.
+        const QImage shown = m_stage->grab().toImage();
+        EXPECT_EQ(shown.pixel(inside), fill);
+        EXPECT_NE(shown.pixel(outside), fill);
+        click(inside);
+        EXPECT_TRUE(Selected());
+        click(outside);
+        EXPECT_FALSE(Selected());
+
+        // What showed is the stage drawn anew at the new zoom.
+        m_stage->PaintState().m_rebuildDisplay = true;
+        m_stage->PaintState().m_backgroundMode = 3;
+        m_stage->InvalidateView();
+        m_stage->Redraw();
+        EXPECT_TRUE(shown == m_stage->grab().toImage());
+    }
+}
+
 TEST_F(FirstUse, QuickRubberBandLeavesTheMenuBarClickable)
 {
     ASSERT_TRUE(OpenStage());

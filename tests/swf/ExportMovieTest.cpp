@@ -3,8 +3,8 @@
 
 #include "BuilderFixtures.h"
 
+#include "model/document/ThreadMovie.h"
 #include "model/text/TextField.h"
-#include "model/document/Workspace.h"
 #include "mordalen/Mordalen.h"
 #include "platform/MessageBox.h"
 #include "swf/export/CompilerReports.h"
@@ -117,12 +117,7 @@ TEST_F(ExportMovieTest, AStoppedExportEndsOnceAndWritesNothing)
 TEST_F(ExportMovieTest, PreviewsShowTheElementAloneOnAWhiteStage)
 {
     // Previews are of the current movie's items.
-    GetWorkspace().AddMovie(m_movie.get());
-    struct CRemoveMovie
-    {
-        CMovieModel* movie;
-        ~CRemoveMovie() { GetWorkspace().RemoveMovie(movie); }
-    } removeMovie{m_movie.get()};
+    const CThreadMovieScope current(m_movie.get());
     m_movie->m_backgroundColor = 0x000000;
     CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "clip");
     Place(FirstFrame(*clip), CElementRef::Shape, Rect(1950, 1975, 2050, 2025, SolidFill(0x6400FF00)));
@@ -144,9 +139,10 @@ TEST_F(ExportMovieTest, PreviewsShowTheElementAloneOnAWhiteStage)
         int x, y;                  // twips
     };
     const Case cases[] = {
-        // The clip's shape lies at (1950, 1975) from its registration
-        // point: the clip is placed so that the shape fills the stage.
-        {"clip", clipElement, 2000, 1000, "symbol", -1950 * 20, -1975 * 20},
+        // The clip's shape lies 50 left of and 25 above its registration
+        // point (2000, 2000): the clip is placed so that the shape fills the
+        // stage.
+        {"clip", clipElement, 2000, 1000, "symbol", 50 * 20, 25 * 20},
         {"text", textElement, 800, 200, "caption", 0, 0},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include "BuilderFixtures.h"
 
+#include "model/document/ThreadMovie.h"
 #include "model/movie/BitmapItem.h"
 #include "model/document/OptionAccessors.h"
 #include "model/geometry/ShapeModel.h"
@@ -16,6 +17,7 @@
 #include "platform/Profile.h"
 #include "model/document/Workspace.h"
 #include "swf/export/CompilerReports.h"
+#include "swf/export/PreviewBuilder.h"
 #include "swf/import/SwfImporter.h"
 #include "swf/ui/ExportMovie.h"
 
@@ -280,4 +282,21 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     EXPECT_EQ(playedAgain.traces, expected) << playedAgain.traces.join(" | ").toStdString();
     EXPECT_GT(playedAgain.audibleSamples, 0);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front().GetString();
+}
+
+TEST_F(MovieExportPlayerTest, ASymbolsPreviewShowsTheWholeSymbol)
+{
+    // A 60 x 60 clip drawn around its registration point, as Convert to
+    // Symbol leaves one: its preview movie shows it over its whole stage.
+    const CThreadMovieScope current(m_movie.get());
+    CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "square");
+    Place(FirstFrame(*clip), CElementRef::Shape, Rect(-30, -30, 30, 30, SolidFill(0x640000FF)), 2000, 2000);
+    CElementInst* element = Place(FirstFrame(*m_scene), CElementRef::MovieClip, clip->m_id, 300, 200);
+    const std::string path = m_folder + "/preview.swf";
+    ASSERT_EQ(BuildPreviewSwf(m_movie.get(), element, path.c_str()), 1);
+    const SwfPlayResult shown = PlaySwf(QString::fromStdString(path));
+    ASSERT_TRUE(shown.error.isEmpty()) << shown.error.toStdString();
+    ASSERT_EQ(shown.screenshot.size(), QSize(60, 60));
+    for (const QPoint p : {QPoint(3, 3), QPoint(30, 30), QPoint(56, 56)})
+        EXPECT_TRUE(ColorNear(shown.screenshot, p.x(), p.y(), qRgb(255, 0, 0))) << p.x() << "," << p.y();
 }

@@ -21,6 +21,7 @@
 #include "timeline/MoviesBar.h"
 #include "timeline/ScenePane.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +149,45 @@ TEST_F(Scenes, TheZoomComboAppliesTypedValuesAndShowsTheStagesZoom)
     }
     EXPECT_EQ(ZoomPercent(), 800);
     EXPECT_EQ(bar->GetZoomText(), "800%");
+}
+
+TEST_F(Scenes, TheZoomListHighlightsTheZoomTheBoxShows)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CMoviesBar* bar = frame->GetMoviesBarWindow();
+    QComboBox* combo = bar->GetZoomCombo();
+    // The rows the opened list highlights.
+    const auto highlighted = [combo] {
+        combo->showPopup();
+        QStringList rows;
+        for (const QModelIndex& row : combo->view()->selectionModel()->selectedIndexes())
+            rows << combo->itemText(row.row());
+        combo->hidePopup();
+        return rows.join(QLatin1Char(',')).toStdString();
+    };
+    bar->SelectZoomEntry(6);
+    bar->OnSelChangeZoom();
+    const struct
+    {
+        const char* what;
+        std::function<void()> step;
+        const char* shown;
+        const char* highlighted;
+    } steps[] = {
+        {"Zoom Out", [&] { m_frame->ExecuteCommand(ID_MOVIE_ZOOM_OUT); }, "50%", "50%"},
+        {"typed 250", [&] {
+             combo->lineEdit()->setText("250");
+             QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+         }, "250%", ""},
+        {"Zoom In", [&] { m_frame->ExecuteCommand(ID_MOVIE_ZOOM_IN); }, "500%", "500%"},
+        {"Magnification 100%", [&] { m_frame->ExecuteCommand(kMagnificationCommands[6]); }, "100%", "100%"},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(bar->GetZoomText().toStdString(), s.shown) << s.what;
+        EXPECT_EQ(highlighted(), s.highlighted) << s.what;
+    }
 }
 
 TEST_F(Scenes, MenuAndPaneFollowEverySceneCommandAndUndoWithTwoMoviesOpen)
