@@ -97,7 +97,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
     mainFrame.SetPropertiesMaker(PropertiesElement, [] {
         auto* panel = new CProperties1;
         RegisterLatePane(&CEditingPanes::selectionProperties, panel);
-        panel->UpdateFromSelection(0);
+        panel->UpdateFromSelection(ActionContextKind::Unset);
         return panel;
     });
     mainFrame.SetPropertiesMaker(PropertiesFrame, [] {
@@ -113,7 +113,7 @@ void InstallMovieFrameShell(CMainFrame& mainFrame)
             SetTextPanelBridge(panel);
         QObject::connect(panel, &CProperties3::embedFontRequested, panel, [panel] { RunEmbedFont(panel); });
         RegisterLatePane(&CEditingPanes::textProperties, panel);
-        panel->UpdateFromSelection(0);
+        panel->UpdateFromSelection(ActionContextKind::Unset);
         return panel;
     });
     SetTextPanelBridgeMaker([&mainFrame] { mainFrame.BuildPropertiesWindow(PropertiesText); });

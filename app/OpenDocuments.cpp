@@ -118,7 +118,7 @@ CDocument* CMainApp::ImportSwfAsNewMovie(const CString& path)
     // show the filled one.
     if (GetActiveMovieFrame() && GetActiveMovieFrame()->GetMovieDocument() == document) {
         RefreshAllViews();
-        SetActionContext(0);
+        SetActionContext(ActionContextKind::Unset);
     }
     // Nothing of it is saved yet.
     document->SetModifiedFlag();

@@ -38,6 +38,7 @@
 // library/ and panels/ link editing, never the other way round.
 
 #include "editing/EditingViews.h"
+#include "model/movie/ActionContextKind.h"
 
 class CDisplayItem;
 class CElementInst;
@@ -159,15 +160,16 @@ void RedoAndRefresh(CUntitledDoc* document, unsigned steps);
 // frame; the command layer cannot link the Actions pane.
 void SetActionContextNotifier(void (*notify)(bool reload));
 // The target changed: the current timeline takes the action-context kind
-// (0 none, 1 layer, 2 frame, 3 selection; nothing without a timeline), then
-// the notification below. Every road that changes the current movie,
-// timeline, frame, layer, selection or tool ends here, so that no pane
-// keeps showing, and then writing into, the target it showed before.
-void SetActionContext(int kind, bool reload = false);
+// (nothing without a timeline), then the notification below. Every road
+// that changes the current movie, timeline, frame, layer, selection or tool
+// ends here, so that no pane keeps showing, and then writing into, the
+// target it showed before.
+void SetActionContext(ActionContextKind kind, bool reload = false);
 // The panes that show the target refresh once: the Properties pane's mode
-// (the frame panel for kinds 1 and 2, else by the selection and the text
-// tool) with its panel, the Actions pane (sent: it has the new script before
-// the panels refresh), the element and text panels, the movie panel, the
-// Transform pane and the colour mixer. With reload, the Actions pane loads
-// even the target it shows: the model changed under it.
+// (the frame panel for the layer list and the frame grid, else by the
+// selection and the text tool) with its panel, the Actions pane (sent: it
+// has the new script before the panels refresh), the element and text
+// panels, the movie panel, the Transform pane and the colour mixer. With
+// reload, the Actions pane loads even the target it shows: the model
+// changed under it.
 void NotifyActionContext(bool reload = false);

@@ -78,7 +78,7 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset)
         path.push_back(timeline);
     }
     movie->SetEditPath(path);
-    SetActionContext(0);
+    SetActionContext(ActionContextKind::Unset);
     return timeline;
 }
 
@@ -98,7 +98,7 @@ void GoToEditPathLevel(const CString& name)
     movie->SetEditPath(path);
     movie->SetCurrentTimeline(timeline);
     InvalidateCurrentTimeline();
-    SetActionContext(0);
+    SetActionContext(ActionContextKind::Unset);
     RedrawLayers();
     RedrawTimeline();
     RedrawStageAll(true);

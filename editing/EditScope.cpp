@@ -120,7 +120,7 @@ void CEditScope::RunRefreshers(unsigned refresh)
         RefreshColorMixerFromSelection();
     // The selection panes' refresh takes in the movie panel.
     if (refresh & SelectionPanes)
-        SetActionContext(3);
+        SetActionContext(ActionContextKind::Stage);
     else if (refresh & MovieProperties)
         UpdateMoviePropertiesPane();
 }

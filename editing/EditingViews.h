@@ -11,6 +11,7 @@
 // (the stage's refresh state) live in the base; the operations are virtual.
 // Tests put fakes of these bases in place of the real views (tests/).
 
+#include "model/movie/ActionContextKind.h"
 #include "platform/Types.h"
 
 #include <functional>
@@ -145,7 +146,8 @@ public:
     virtual void Refresh() = 0;
     virtual void UpdateScrollBars() = 0;
     virtual void ScrollToCurrentFrame() = 0;
-    // Paints the current layer's cell at the playhead at once.
+    // Paints the current layer's keyframe at the playhead (its last one past
+    // its end) at once.
     virtual void PaintCurrentCell() = 0;
 };
 
@@ -239,7 +241,7 @@ public:
     // CProperties::UpdateFromMovie.
     virtual void UpdateFromMovie() = 0;
     // CProperties1/2/3 from the selection with its context kind.
-    virtual void UpdateFromSelection(int contextKind) = 0;
+    virtual void UpdateFromSelection(ActionContextKind contextKind) = 0;
 };
 
 // The frame panel (CProperties2): what a selected frame shows.

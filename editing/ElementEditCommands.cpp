@@ -70,7 +70,7 @@ bool EditSelectAll(CSelEntry** primary)
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
     return true;
 }
 
@@ -83,7 +83,7 @@ void EditDeselectAll()
     RedrawTimeline();
     InvalidateCurrentTimeline();
     RedrawStage(true);
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
 }
 
 bool CanPasteElements()

@@ -147,7 +147,7 @@ void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
 // be another's now.
 void FinishFrameCommand(CEditScope& scope, unsigned refresh)
 {
-    SetActionContext(2, true);
+    SetActionContext(ActionContextKind::FrameGrid, true);
     scope.Changed(EditRefresh::Frames | refresh);
 }
 

@@ -35,7 +35,7 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
         stage->PaintState().m_backgroundMode = 3;
     }
     RefreshSceneViews();
-    SetActionContext(0);
+    SetActionContext(ActionContextKind::Unset);
     return 1;
 }
 
@@ -86,7 +86,7 @@ void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeT
     if (elementId)
         SelectElementRefs(target.layer->m_id, target.frame, {elementId});
     RedrawStageAll(true);
-    SetActionContext(0);
+    SetActionContext(ActionContextKind::Unset);
 }
 
 } // namespace

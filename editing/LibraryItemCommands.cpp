@@ -85,7 +85,7 @@ void LeaveEditPathAt(CMovieModel& movie, const CTimelineModel* symbol)
     RedrawLayers();
     RedrawTimeline();
     RedrawStage(true);
-    SetActionContext(0);
+    SetActionContext(ActionContextKind::Unset);
 }
 
 bool DeleteSymbolOrText(CMovieModel& movie, int libraryId)
@@ -122,7 +122,7 @@ bool DeleteSound(CMovieModel& movie, int soundId)
     movie.DeleteSound(soundId);
     RefreshLibraryPane();
     if (changed) {
-        SetActionContext(3);
+        SetActionContext(ActionContextKind::Stage);
         RedrawLayers();
         RedrawTimeline();
     }
@@ -382,7 +382,7 @@ bool PlaceLibraryItemOnStage(int id, int itemKind, double viewX, double viewY)
     RebuildMovieExplorer();
     if (CToolsPaneBase* tools = GetEditingPanes().tools)
         tools->PressButton(kTransformToolButton);
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
     scope.Changed();
     return true;
 }

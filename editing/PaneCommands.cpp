@@ -202,7 +202,7 @@ void SetActionContextNotifier(void (*notify)(bool reload))
     g_actionContextNotifier = notify;
 }
 
-void SetActionContext(int kind, bool reload)
+void SetActionContext(ActionContextKind kind, bool reload)
 {
     if (CTimelineModel* timeline = GetCurrentTimeline())
         timeline->m_actionsContext = kind;
@@ -212,9 +212,9 @@ void SetActionContext(int kind, bool reload)
 void NotifyActionContext(bool reload)
 {
     const CTimelineModel* timeline = GetCurrentTimeline();
-    const int kind = timeline ? timeline->m_actionsContext : 0;
+    const ActionContextKind kind = timeline ? timeline->m_actionsContext : ActionContextKind::Unset;
     // Each mode sets the Transform pane: disabled with the movie panel alone.
-    if (kind == 1 || kind == 2)
+    if (kind == ActionContextKind::LayerList || kind == ActionContextKind::FrameGrid)
         ShowFrameProperties();
     else
         SetPropertiesPaneMode(SelectionPropertiesMode());

@@ -45,7 +45,7 @@ void ShowScene(CMovieModel& movie, CTimelineModel* scene)
         movie.SetCurrentTimeline(scene);
         movie.SetEditPath(scene);
     }
-    SetActionContext(0);
+    SetActionContext(ActionContextKind::Unset);
     InvalidateCurrentTimeline();
     RedrawLayers();
     RedrawTimeline();

@@ -73,7 +73,7 @@ void SelectTool(int type, int subKind, bool clearSelection, bool repaint)
     // The panes follow the selection the tool left; the text tool makes the
     // stage the target, with the text panel.
     if (type == ToolDrawing && subKind == TextToolSubKind)
-        SetActionContext(3);
+        SetActionContext(ActionContextKind::Stage);
     else
         NotifyActionContext();
     CStageViewBase* stage = GetCurrentStageView();

@@ -40,7 +40,7 @@ void RefreshAfterHistoryMove(bool redo)
     RefreshColorMixerBitmaps();
     // The scripts too came back from the step: the Actions pane reloads
     // even the target it shows.
-    SetActionContext(3, true);
+    SetActionContext(ActionContextKind::Stage, true);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ void CUntitledFrame::OnChildActivate()
     // The panes show this movie's target (the Actions pane its selection's
     // script) once they are enabled again.
     if (GetMovie())
-        SetActionContext(0);
+        SetActionContext(ActionContextKind::Unset);
     if (paintsNow)
         setUpdatesEnabled(true);
 }

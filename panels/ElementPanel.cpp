@@ -91,7 +91,7 @@ CLinkLabel* CProperties1::GetLink(UINT id) const
     }
 }
 
-void CProperties1::UpdateFromSelection(int)
+void CProperties1::UpdateFromSelection(ActionContextKind)
 {
     if (!GetCurrentTimeline())
         return;

@@ -30,7 +30,7 @@ public:
 
     void UpdateFromMovie() override {}
     // The kind, symbol and name of the current timeline's selection.
-    void UpdateFromSelection(int contextKind) override;
+    void UpdateFromSelection(ActionContextKind contextKind) override;
     void EnableControls(bool enable);
     void OnInstanceNameChanged();
 

@@ -34,7 +34,7 @@ public:
     // The edits, sliders and swatch from the current movie; nothing without
     // one.
     void UpdateFromMovie() override;
-    void UpdateFromSelection(int) override {}
+    void UpdateFromSelection(ActionContextKind) override {}
     // The panel's values into the movie (its own name kept).
     void ApplyMovieProperties();
     // Opens the shared colour pop-up on the movie's background colour.

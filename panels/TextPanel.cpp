@@ -396,7 +396,7 @@ void CProperties3::ApplyTextProperties()
     m_applied = applied;
 }
 
-void CProperties3::UpdateFromSelection(int)
+void CProperties3::UpdateFromSelection(ActionContextKind)
 {
     const CElementInst* element = GetPrimarySelectedElement();
     if (!element || element->GetKind() != CElementRef::Text)

@@ -68,7 +68,7 @@ public:
     void UpdateFromMovie() override {}
     // Remembers the library item of a selected text for the instance-of
     // link.
-    void UpdateFromSelection(int contextKind) override;
+    void UpdateFromSelection(ActionContextKind contextKind) override;
     // TRUE: the enabling of the current type; FALSE: every control off.
     void EnableControls(bool enable);
     void ApplyTextProperties();

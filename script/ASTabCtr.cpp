@@ -85,10 +85,12 @@ void CASTabCtr::OnActionTextChanged()
         return;
     const CString text = m_actionEditor->GetText();
     CElementInst* element = GetPrimarySelectedElement();
-    if (timeline->m_actionsContext == 3 && element) {
+    if (timeline->m_actionsContext == ActionContextKind::Stage && element) {
         WriteScript(TimelineKey(*timeline) + " instance " + std::to_string(element->m_elementId),
                     [&] { element->m_instanceScript = text; });
-    } else if (CFrameModel* keyframe = GetActiveKeyFrame()) {
+    } else if (CFrameModel* keyframe = GetActiveKeyFrameOrLast()) {
+        // The keyframe the pane loaded (CActionPanel::LoadContext), past the
+        // end of a short layer too.
         WriteScript(TimelineKey(*timeline) + " keyframe " + std::to_string(GetCurrentLayer()->m_id) + ":" +
                         std::to_string(keyframe->m_number),
                     [&] { keyframe->m_actions = text; });

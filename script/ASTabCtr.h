@@ -3,9 +3,10 @@
 // The Actions pane's two editors on the tabs "Action" and "#initClip". Every
 // change of their text is written into the movie at once: the Action text to
 // the selected instance's script (stage context) or to the keyframe at the
-// playhead, the #initClip text to the current movie-clip symbol. A run of
-// typing in one script is one undo step; the run ends when the script typed
-// in changes, the editor loses the focus or another step is recorded.
+// playhead (the layer's last one past its end), the #initClip text to the
+// current movie-clip symbol. A run of typing in one script is one undo step;
+// the run ends when the script typed in changes, the editor loses the focus
+// or another step is recorded.
 
 #include <QTabWidget>
 

@@ -160,9 +160,8 @@ void CActionPanel::ForgetContext()
     m_lastTimeline = {};
     m_lastLayerId = -1;
     m_lastKeyFrame.reset();
-    m_lastHadFrame = false;
     m_lastElement.reset();
-    m_lastContext = 0;
+    m_lastContext = ActionContextKind::Unset;
 }
 
 void CActionPanel::DropTarget()
@@ -175,33 +174,34 @@ void CActionPanel::DropTarget()
 void CActionPanel::LoadContext()
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    if (timeline && timeline->m_actionsContext == 0)
-        timeline->m_actionsContext = 3;
+    if (timeline && timeline->m_actionsContext == ActionContextKind::Unset)
+        timeline->m_actionsContext = ActionContextKind::Stage;
     CLayerModel* layer = GetCurrentLayer();
-    CFrameModel* frame = GetFrameRecord(true);
-    if (!frame && layer)
-        frame = layer->GetLastFrame();
     CElementInst* element = GetPrimarySelectedElement();
-    CFrameModel* keyframe = frame ? FindLayerKeyFrame(layer, frame) : nullptr;
+    // The keyframe the Action editor writes into (CASTabCtr), which holds
+    // even past the end of a layer shorter than the timeline.
+    CFrameModel* keyframe = GetActiveKeyFrameOrLast();
     const CTimelineIdentity current = CTimelineIdentity::Of(GetCurrentMovie(), timeline);
     const bool sameTimeline = !current.IsEmpty() && current == m_lastTimeline;
     const int layerId = layer ? layer->m_id : -1;
-    const bool sameTimelineAndLayer = sameTimeline && layer && layerId == m_lastLayerId && m_lastHadFrame;
     const std::optional<int> keyframeNumber = keyframe ? std::optional<int>(keyframe->m_number) : std::nullopt;
-    const bool sameKeyframe = keyframe && sameTimelineAndLayer && keyframeNumber == m_lastKeyFrame;
+    const bool sameKeyframe = keyframe && sameTimeline && layerId == m_lastLayerId && keyframeNumber == m_lastKeyFrame;
     const std::optional<int> elementId = element ? std::optional<int>(element->m_elementId) : std::nullopt;
-    const int context = timeline ? timeline->m_actionsContext : 0;
+    const ActionContextKind context = timeline ? timeline->m_actionsContext : ActionContextKind::Unset;
+    const auto onTimeline = [](ActionContextKind kind) {
+        return kind == ActionContextKind::LayerList || kind == ActionContextKind::FrameGrid;
+    };
     const bool folder = layer && layer->IsFolder();
     const bool buttonTimeline = timeline && timeline->IsButton();
 
     if (!timeline || !layer) {
         DropTarget();
-    } else if (context == 1 || context == 2) {
-        if (folder || buttonTimeline || !frame)
+    } else if (onTimeline(context)) {
+        if (folder || buttonTimeline || !keyframe)
             DropTarget();
-        else if (!(sameKeyframe && (m_lastContext == 1 || m_lastContext == 2)) && keyframe)
+        else if (!(sameKeyframe && onTimeline(m_lastContext)))
             SetActionScript(keyframe->m_actions, KeyFrameTarget);
-    } else if (context == 3) {
+    } else if (context == ActionContextKind::Stage) {
         if (folder) {
             DropTarget();
         } else if (element) {
@@ -217,9 +217,9 @@ void CActionPanel::LoadContext()
         } else if (buttonTimeline) {
             if (m_actionEnabled)
                 DropTarget();
-        } else if (!frame) {
+        } else if (!keyframe) {
             DropTarget();
-        } else if (!(sameKeyframe && !m_lastElement) && keyframe) {
+        } else if (!(sameKeyframe && !m_lastElement)) {
             SetActionScript(keyframe->m_actions, KeyFrameTarget);
         }
     }
@@ -235,7 +235,6 @@ void CActionPanel::LoadContext()
     m_lastTimeline = current;
     m_lastLayerId = layerId;
     m_lastKeyFrame = keyframeNumber;
-    m_lastHadFrame = frame != nullptr;
     m_lastElement = elementId;
     m_lastContext = context;
 }

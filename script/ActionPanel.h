@@ -6,6 +6,7 @@
 // selection through UWM_ACTION_CONTEXT_CHANGED, checks syntax through the
 // compiler and auto-formats.
 
+#include "model/movie/ActionContextKind.h"
 #include "model/movie/TimelineIdentity.h"
 #include "platform/RegisteredMessages.h"
 #include "script/ScriptButtons.h"
@@ -116,9 +117,8 @@ private:
     CTimelineIdentity m_lastTimeline;
     int m_lastLayerId = -1;
     std::optional<int> m_lastKeyFrame;
-    bool m_lastHadFrame = false;
     std::optional<int> m_lastElement;
-    int m_lastContext = 0;
+    ActionContextKind m_lastContext = ActionContextKind::Unset;
     CMessageMap m_messageMap;
 };
 

@@ -177,7 +177,7 @@ void CDrawView::OnLButtonUp(int x, int y)
         return;
     if (const CElementInst* element = GetSelectedText())
         ShowTextElementInPanel(*element);
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
 }
 
 void CDrawView::OnLButtonDblClk(int x, int y)
@@ -193,7 +193,7 @@ void CDrawView::OnLButtonDblClk(int x, int y)
         else
             EditSymbolOfItem(m_gesture.m_pressedItem);
     }
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
 }
 
 void CDrawView::OnRButtonDown(int x, int y)
@@ -213,7 +213,7 @@ void CDrawView::OnRButtonDown(int x, int y)
         Redraw();
         SetStageCursor(CursorScrollArrow);
     }
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
 }
 
 void CDrawView::OnRButtonUp(int, int)

@@ -34,7 +34,7 @@ void CDrawView::OnEditSymbol()
     } else if (ref->m_kind == CElementRef::Text && GetSelectedText()) {
         EditTextAt(1000, 1000);
     }
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
 }
 
 void CDrawView::EditSymbolOfItem(CDisplayItem* item)
@@ -62,7 +62,7 @@ void CDrawView::OnConvertToSymbol()
     CConvertToSymbolPane pane(nullptr);
     pane.RunModal();
     m_selectionTool->KeepSelectionPointers();
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
 }
 
 bool CDrawView::OnUpdateReplaceSymbol() const
@@ -87,5 +87,5 @@ void CDrawView::OnReplaceSymbol()
         return;
     CReplaceSymbolPane pane(GetCurrentMovie(), &instances, this);
     if (pane.RunModal())
-        SetActionContext(3);
+        SetActionContext(ActionContextKind::Stage);
 }

@@ -181,7 +181,7 @@ void CTimeLineView::OnLButtonDown(int x, int y, int clickMode)
     } else if (x < a.left + a.width && y < a.top + a.height) {
         PressRows(x, y, clickMode);
     }
-    SetActionContext(2);
+    SetActionContext(ActionContextKind::FrameGrid);
 }
 
 void CTimeLineView::PressRuler(int x, int y)
@@ -371,7 +371,7 @@ void CTimeLineView::OnLButtonUp(int x, int y)
         layout.SelectRow(layout.m_currentRow);
         m_dragMode = 0;
         m_framesMoved = false;
-        SetActionContext(2);
+        SetActionContext(ActionContextKind::FrameGrid);
         scope.Refresh(EditRefresh::Frames);
         if (drop > 0)
             scope.Changed();
@@ -445,5 +445,5 @@ void CTimeLineView::OnRButtonUp(int x, int y)
     MakeCellCurrent(row, frame);
     Refresh();
     RedrawLayers();
-    SetActionContext(2);
+    SetActionContext(ActionContextKind::FrameGrid);
 }

@@ -216,7 +216,7 @@ void CLayerView::AfterClick()
 {
     Refresh();
     RedrawTimeline();
-    SetActionContext(1);
+    SetActionContext(ActionContextKind::LayerList);
 }
 
 void CLayerView::mouseMoveEvent(QMouseEvent* event)
@@ -305,7 +305,7 @@ void CLayerView::DropDraggedLayers()
         ids.push_back(layout.GetRowLayerId(row));
     const int anchorId = layout.GetRowLayerId(layout.m_anchorRow);
     if (DropSelectedLayers(ids, anchorId, std::exchange(m_dropTargetId, -1), m_dropAbove))
-        SetActionContext(1);
+        SetActionContext(ActionContextKind::LayerList);
     else
         Refresh();
 }
@@ -321,7 +321,7 @@ void CLayerView::OnRButtonUp(int x, int y)
     layout->ClickRow(0, row);
     MakeFirstSelectedRowCurrent(*layout, true);
     ClearSelection();
-    SetActionContext(1);
+    SetActionContext(ActionContextKind::LayerList);
     Refresh();
     RedrawTimeline();
 }

@@ -87,7 +87,9 @@ void CTimeLineView::PaintCurrentCell()
 {
     const CTimelineLayout* layout = GetTimelineLayout();
     const CLayerModel* layer = GetCurrentLayer();
-    const CFrameModel* keyframe = GetActiveKeyFrame();
+    // The keyframe whose script the Actions pane writes, past the layer's
+    // end too.
+    const CFrameModel* keyframe = GetActiveKeyFrameOrLast();
     if (!layout || !layer || !keyframe || m_pictureDirty)
         return;
     int top = 0, bottom = 0;

@@ -52,8 +52,8 @@ public:
     // start; a full refresh), else repaints only the play line's old and new
     // strips and the status band.
     void ScrollToCurrentFrame() override;
-    // Repaints the current layer's keyframe at the playhead into the cached
-    // picture, and only that cell on screen.
+    // Repaints the current layer's keyframe at the playhead (its last one
+    // past its end) into the cached picture, and only that cell on screen.
     void PaintCurrentCell() override;
     // The cached grid, ruler and numbers.
     const QImage& GetPicture() const { return m_picture; }

@@ -75,7 +75,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     m_currentFrame = currentFrame;
     m_kind = kind;
     m_rulerWidth = rulerWidth;
-    m_actionsContext = actionsContext;
+    m_actionsContext = ActionContextKind(actionsContext);
     const int32_t layerCount = ar.ReadListCount(CLayerModel::MinRecordBytes);
     for (int32_t i = 0; i < layerCount; ++i)
         AddLayer(m_layers.GetTail(), std::make_unique<CLayerModel>())->Serialize(ar, version);

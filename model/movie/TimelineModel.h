@@ -6,6 +6,7 @@
 
 #include "model/geometry/FillRegion.h"
 #include "model/geometry/ViewTransform.h"
+#include "model/movie/ActionContextKind.h"
 #include "model/movie/GuideLine.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/ModelList.h"
@@ -261,7 +262,7 @@ public:
     // file showed every frame). Holds while the timeline has that one more
     // frame; an edit that adds frames gives it up.
     int m_shownFrames = -1;
-    int m_actionsContext = 0;
+    ActionContextKind m_actionsContext = ActionContextKind::Unset;
     int m_folderCount = 0;
 
 private:

@@ -362,7 +362,7 @@ TEST_F(DeferredStartup, ThePanelsThatFollowTheSelectionAreBuiltWhenFirstNeededAn
     CTimelineModel* timeline = GetCurrentTimeline();
     timeline->ClearSelection();
     timeline->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, instance->m_elementId, true));
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
     auto* elementPanel = dynamic_cast<CProperties1*>(frame->GetShownPaneWindow(IDP_PROPERTIES));
     ASSERT_NE(elementPanel, nullptr);
     EXPECT_EQ(GetEditingPanes().selectionProperties, elementPanel);

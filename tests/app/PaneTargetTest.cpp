@@ -77,6 +77,18 @@ public:
         QApplication::processEvents();
         return GetActiveMovieFrame();
     }
+    // A new movie whose row 0 has keyframes at 1 and 10 and row 1 one
+    // keyframe at 1, each with a script.
+    bool NewTwoLayerMovie()
+    {
+        if (!NewMovie())
+            return false;
+        Scene()->InsertLayer("", 1, true);
+        KeyFrame(Layer(0), 1, "stop();");
+        KeyFrame(Layer(0), 10, "play();");
+        KeyFrame(Layer(1), 1, "gotoAndPlay(2);");
+        return true;
+    }
 
 protected:
     static CTimelineModel* Scene() { return GetCurrentTimeline(); }
@@ -159,6 +171,52 @@ protected:
 
 // ---- The Actions pane by road ----
 
+// Past the end of a layer shorter than the movie, the pane shows the
+// layer's last keyframe: what is typed there is stored in that keyframe and
+// is there when the pane comes back to it.
+TEST_F(PaneTargets, TypingPastTheEndOfAShortLayerStoresInTheKeyframeShown)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Road roads[] = {
+        {"frame click past the end", [] { ClickCell(1, 8); }},
+        {"layer click with the playhead past the end",
+         [] {
+             ClickCell(0, 8);
+             ClickLayerRow(1);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(NewTwoLayerMovie());
+        // Row 1 ends at its second keyframe, at 3; row 0 runs to 10.
+        CFrameModel* last = KeyFrame(Layer(1), 3, "nextFrame();");
+        ShowBuiltMovie();
+
+        road.go();
+        ASSERT_EQ(Scene()->GetCurrentFrame(), 8);
+        ASSERT_EQ(GetCurrentLayer(), Layer(1));
+        ASSERT_EQ(GetFrameRecord(true), nullptr);
+        ASSERT_TRUE(Actions()->IsActionEnabled());
+        ASSERT_EQ(Actions()->GetActionEditor()->GetText(), "nextFrame();");
+
+        TypeIntoActions("x");
+        EXPECT_EQ(last->m_actions, "xnextFrame();");
+        for (auto [row, n, script] : {std::tuple{0, 1, "stop();"}, std::tuple{0, 10, "play();"},
+                                      std::tuple{1, 1, "gotoAndPlay(2);"}})
+            EXPECT_EQ(Layer(row)->GetFrame(n)->m_actions, script) << row << " " << n;
+
+        // Away to another keyframe and back: the pane shows what was typed.
+        ClickCell(0, 1);
+        ASSERT_EQ(Actions()->GetActionEditor()->GetText(), "stop();");
+        road.go();
+        EXPECT_EQ(Actions()->GetActionEditor()->GetText(), "xnextFrame();");
+    }
+}
+
 TEST_F(PaneTargets, ClicksInTheGridAndLayerListShowAndEditTheClickedScript)
 {
     struct Road
@@ -181,12 +239,7 @@ TEST_F(PaneTargets, ClicksInTheGridAndLayerListShowAndEditTheClickedScript)
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        ASSERT_NE(NewMovie(), nullptr);
-        Scene()->InsertLayer("", 1, true);
-        // Row 0 has keyframes at 1 and 10, row 1 one keyframe at 1.
-        KeyFrame(Layer(0), 1, "stop();");
-        KeyFrame(Layer(0), 10, "play();");
-        KeyFrame(Layer(1), 1, "gotoAndPlay(2);");
+        ASSERT_TRUE(NewTwoLayerMovie());
         const int shape = GetCurrentMovie()->AddShape(MakeRectShape(0, 0, 10, 10, 0));
         auto* element = new CElementInst;
         element->m_elementId = 7;
@@ -200,7 +253,7 @@ TEST_F(PaneTargets, ClicksInTheGridAndLayerListShowAndEditTheClickedScript)
             // Selected as the stage selects: once the stage has drawn it.
             QTRY_VERIFY(FindDisplayItemById(Layer(0)->m_id, 1, 7) != nullptr);
             Scene()->AddSelection(std::make_unique<CSelEntry>(Layer(0)->m_id, 1, 7, true));
-            SetActionContext(3);
+            SetActionContext(ActionContextKind::Stage);
             ASSERT_FALSE(Actions()->IsActionEnabled());
         }
 

@@ -75,7 +75,7 @@ TEST_F(CommandLayer, PaneRefreshersReachTheRegisteredPanes)
     RefreshColorMixerFromSelection();
     RefreshColorMixerBitmaps();
     RefreshColorMixerForMovie();
-    SetActionContext(3);
+    SetActionContext(ActionContextKind::Stage);
     UpdateMoviePropertiesPane();
     EnableTransformPane(true);
     // Without a selection the mixer shows the current styles; a movie

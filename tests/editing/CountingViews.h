@@ -136,7 +136,10 @@ struct FakeProperties : CPropertiesPaneBase
 {
     FakeProperties(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
     void UpdateFromMovie() override { m_journal.push_back(m_name + ".FromMovie"); }
-    void UpdateFromSelection(int kind) override { m_journal.push_back(m_name + ".FromSelection" + std::to_string(kind)); }
+    void UpdateFromSelection(ActionContextKind kind) override
+    {
+        m_journal.push_back(m_name + ".FromSelection" + std::to_string(int(kind)));
+    }
     Journal& m_journal;
     std::string m_name;
 };

@@ -449,21 +449,21 @@ TEST_F(CurrentStyles, ThePropertiesPaneShowsThePanelOfTheSelection)
     {
         const char* name;
         std::vector<CElementInst*> selection;
-        int contextKind;
+        ActionContextKind contextKind;
         int mode;
         bool transformEnabled;
         // An entry first whose element is gone.
         bool goneEntry = false;
     };
     const Case cases[] = {
-        {"nothing", {}, 3, PropertiesMovie, false},
-        {"a shape", {box}, 3, PropertiesElement, true},
-        {"texts only", {text}, 3, PropertiesText, true},
-        {"a text and a shape", {text, box}, 3, PropertiesElement, true},
-        {"a frame", {}, 1, PropertiesFrame, true},
-        {"a frame's script", {box}, 2, PropertiesFrame, true},
-        {"a gone element and a text", {text}, 3, PropertiesText, true, true},
-        {"a gone element alone on the stage", {}, 3, PropertiesMovie, false, true},
+        {"nothing", {}, ActionContextKind::Stage, PropertiesMovie, false},
+        {"a shape", {box}, ActionContextKind::Stage, PropertiesElement, true},
+        {"texts only", {text}, ActionContextKind::Stage, PropertiesText, true},
+        {"a text and a shape", {text, box}, ActionContextKind::Stage, PropertiesElement, true},
+        {"a frame", {}, ActionContextKind::LayerList, PropertiesFrame, true},
+        {"a frame's script", {box}, ActionContextKind::FrameGrid, PropertiesFrame, true},
+        {"a gone element and a text", {text}, ActionContextKind::Stage, PropertiesText, true, true},
+        {"a gone element alone on the stage", {}, ActionContextKind::Stage, PropertiesMovie, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,7 +91,7 @@ protected:
         timeline->ClearSelection();
         for (int id : ids)
             timeline->AddSelection(std::make_unique<CSelEntry>(Layer()->m_id, 1, id, id == ids.front()));
-        SetActionContext(3);
+        SetActionContext(ActionContextKind::Stage);
     }
     // Frames [first, last] of the layer selected in the timeline, the
     // playhead on the first.

@@ -57,7 +57,7 @@ protected:
     void Click(const std::vector<CElementInst*>& elements)
     {
         Select(elements);
-        SetActionContext(3);
+        SetActionContext(ActionContextKind::Stage);
     }
     int Steps() const { return static_cast<int>(std::count(m_journal.begin(), m_journal.end(), "AddHistory194")); }
 

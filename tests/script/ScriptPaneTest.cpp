@@ -64,7 +64,7 @@ protected:
         m_scene->GetLayers().Append(m_layer);
         m_scene->SetCurrentLayer(m_layer->m_id);
         m_scene->SetCurrentFrame(1);
-        m_scene->m_actionsContext = 2;
+        m_scene->m_actionsContext = ActionContextKind::FrameGrid;
         m_movie->SetCurrentTimeline(m_scene);
         m_document.ResetHistory();
 
@@ -115,7 +115,7 @@ protected:
     {
         m_scene->ClearSelection();
         m_scene->AddSelection(std::make_unique<CSelEntry>(m_layer->m_id, 1, element->m_elementId, true));
-        m_scene->m_actionsContext = 3;
+        m_scene->m_actionsContext = ActionContextKind::Stage;
     }
 
     void TypeLine(QWidget* editor, const char* text)

@@ -31,28 +31,46 @@ protected:
 
 TEST_F(FrameGridPlayback, AChangedKeyframeCellIsRepaintedAloneAsAFullPaintWouldPaintIt)
 {
+    // The keyframe whose script changed: the one owning the playhead's
+    // frame, or past the layer's end (a longer layer beside it) its last.
+    struct Case
+    {
+        const char* name;
+        int playhead;
+        int keyframe;
+    };
+    const Case cases[] = {
+        {"inside the layer", 3, 1},
+        {"past the layer's end", 14, 6},
+    };
     BuildLayer(*Row(1), "K....K....");
+    BuildLayer(*Row(2), "K...............");
     SetCurrentLayer(Row(1)->m_id);
-    SetCurrentFrame(3);
-    m_grid->grab();
-    const QImage before = m_grid->GetPicture().copy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentFrame(c.playhead);
+        m_grid->Refresh();
+        m_grid->grab();
+        const QImage before = m_grid->GetPicture().copy();
 
-    // The grid is not shown, so no paint rebuilds its picture: what changes
-    // was painted by the cell's own repaint, and only there.
-    Row(1)->GetFrame(1)->m_actions = "stop();";
-    RedrawCurrentFrameCell();
-    const QImage quick = m_grid->GetPicture().copy();
-    EXPECT_NE(quick, before) << "the action mark is painted";
-    QRect changed;
-    for (int y = 0; y < quick.height(); ++y)
-        for (int x = 0; x < quick.width(); ++x)
-            if (quick.pixel(x, y) != before.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-    EXPECT_TRUE(m_grid->CellRect(1, 1).adjusted(-1, -1, 1, 1).contains(changed))
-        << "changed " << changed.x() << ", " << changed.y() << " " << changed.width() << " x " << changed.height();
-    m_grid->Refresh();
-    m_grid->grab();
-    EXPECT_EQ(quick, m_grid->GetPicture()) << "the same pixels as a full paint";
+        // The grid is not shown, so no paint rebuilds its picture: what
+        // changes was painted by the cell's own repaint, and only there.
+        Row(1)->GetFrame(c.keyframe)->m_actions = "stop();";
+        RedrawCurrentFrameCell();
+        const QImage quick = m_grid->GetPicture().copy();
+        EXPECT_NE(quick, before) << "the action mark is painted";
+        QRect changed;
+        for (int y = 0; y < quick.height(); ++y)
+            for (int x = 0; x < quick.width(); ++x)
+                if (quick.pixel(x, y) != before.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(m_grid->CellRect(1, c.keyframe).adjusted(-1, -1, 1, 1).contains(changed))
+            << "changed " << changed.x() << ", " << changed.y() << " " << changed.width() << " x "
+            << changed.height();
+        m_grid->Refresh();
+        m_grid->grab();
+        EXPECT_EQ(quick, m_grid->GetPicture()) << "the same pixels as a full paint";
+    }
 }
 
 TEST_F(FrameGridPlayback, PlaybackMovesOnlyThePlayLineUntilTheGridMustScroll)
