@@ -268,9 +268,11 @@ TEST_F(PaneTargets, ClicksInTheGridAndLayerListShowAndEditTheClickedScript)
         EXPECT_EQ(target->m_actions, "x" + before);
         // Every other keyframe keeps its script.
         for (auto [row, n, script] : {std::tuple{0, 1, "stop();"}, std::tuple{0, 10, "play();"},
-                                      std::tuple{1, 1, "gotoAndPlay(2);"}})
-            if (Layer(row)->GetFrame(n) != target)
+                                      std::tuple{1, 1, "gotoAndPlay(2);"}}) {
+            if (Layer(row)->GetFrame(n) != target) {
                 EXPECT_EQ(Layer(row)->GetFrame(n)->m_actions, script) << row << " " << n;
+            }
+        }
     }
 }
 
