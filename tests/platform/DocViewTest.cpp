@@ -317,6 +317,7 @@ TEST(FileDialogFolder, TheDialogsStartAtHomeThenWhereTheLastFileWasChosen)
     const QString chosenFolder = QString::fromStdString(MakeTestFolder()) + QStringLiteral("/projects");
     ASSERT_TRUE(QDir().mkpath(chosenFolder));
     ASSERT_NE(QDir::currentPath(), QDir::homePath());
+    ForgetFileDialogFolderForTesting();
     // Opens a dialog, notes the folder it shows and chooses a file.
     auto openIn = [](const QString& chosen) {
         CFileDialogAnswer answer(chosen);
