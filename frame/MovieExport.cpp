@@ -11,6 +11,7 @@
 #include "model/document/UntitledDoc.h"
 #include "model/movie/MovieModel.h"
 #include "mordalen/Mordalen.h"
+#include "mordalen/projector/ProjectorFile.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -26,6 +27,7 @@
 #include "swf/ui/PreviewDlg.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -67,6 +69,15 @@ CFileDialogRequest SaveDialog(QWidget* parent, UINT titleId, UINT filterId, cons
     return request;
 }
 
+// Starts the player on the file; tells the user when it cannot be started.
+bool StartPlayer(const CString& program, const CString& path)
+{
+    if (OpenFileWithProgram(program, path))
+        return true;
+    ShowStringMessage(MB_ICONEXCLAMATION | MB_OK, IDS_PROGRAM_NOT_STARTED, program.GetString(), path.GetString());
+    return false;
+}
+
 // The user picks a program for a file that no program is associated with.
 void OpenWithChosenProgram(QWidget* parent, const CString& path)
 {
@@ -74,8 +85,8 @@ void OpenWithChosenProgram(QWidget* parent, const CString& path)
     request.parent = parent;
     request.title = LoadResString(IDS_OPEN_WITH);
     const CString program = ShowFileDialog(request);
-    if (!program.IsEmpty() && !OpenFileWithProgram(program, path))
-        ShowStringMessage(MB_ICONEXCLAMATION | MB_OK, IDS_PROGRAM_NOT_STARTED, program.GetString(), path.GetString());
+    if (!program.IsEmpty())
+        StartPlayer(program, path);
 }
 
 } // namespace
@@ -302,6 +313,10 @@ bool CUntitledFrame::PreviewInDefaultPlayer()
     if (result > 32)
         return true;
     if (result == SE_ERR_NOASSOC) {
+        // Where the desktop names no player, the program's own plays it.
+        const CString ownPlayer = MakeAppPath(PLAYER_PROGRAM_NAME);
+        if (QFileInfo(ownPlayer.ToQString()).isExecutable() && StartPlayer(ownPlayer, path))
+            return true;
         if (AfxMessageBox(IDS_NO_DEFAULT_PLAYER, MB_YESNO | MB_ICONQUESTION) == IDYES)
             OpenWithChosenProgram(this, path);
     } else {

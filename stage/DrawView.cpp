@@ -234,17 +234,27 @@ void CDrawView::FitBeforeFirstPaint()
     if (!timeline)
         return;
     const CTimelineIdentity identity = CurrentTimelineIdentity();
-    if (m_unshownFit && *m_unshownFit == std::pair(identity, CStageViewport::Of(*timeline)))
-        timeline->m_viewSet = false;
-    else if (m_paintState.m_fitted && timeline->m_viewSet)
+    if (m_unshownFit && m_unshownFit->timeline == identity && m_unshownFit->placed == CStageViewport::Of(*timeline)) {
+        // Placed at another size and not shown yet: placed again at this one.
+        if (m_unshownFit->stored) {
+            m_unshownFit->stored->StoreIn(*timeline);
+            timeline->m_viewFromFile = true;
+        } else {
+            timeline->m_viewSet = false;
+        }
+    } else if (m_paintState.m_fitted && timeline->m_viewSet && !timeline->m_viewFromFile) {
         return;
+    }
     m_unshownFit.reset();
-    const bool fits = !timeline->m_viewSet;
+    const bool placing = !timeline->m_viewSet || timeline->m_viewFromFile;
+    std::optional<CStageViewport> stored;
+    if (timeline->m_viewFromFile)
+        stored = CStageViewport::Of(*timeline);
     if (!InitialFit(timeline->m_kind != CTimelineModel::Scene))
         return;
     m_paintState.m_fitted = true;
-    if (fits)
-        m_unshownFit.emplace(identity, CStageViewport::Of(*timeline));
+    if (placing)
+        m_unshownFit = CUnshownFit{identity, CStageViewport::Of(*timeline), stored};
 }
 
 BOOL CDrawView::InitialFit(bool symbol)
@@ -258,7 +268,11 @@ BOOL CDrawView::InitialFit(bool symbol)
         viewport.rulerWidth = m_rulerWidth;
         viewport.InitialFit(size(), movie, symbol);
         StoreViewport(viewport);
+    } else if (timeline->m_viewFromFile && !symbol) {
+        viewport.ShowStage(size(), movie);
+        StoreViewport(viewport);
     }
+    timeline->m_viewFromFile = false;
     m_rulerWidth = viewport.rulerWidth;
     UpdateScrollBars();
     m_paintState.m_needsRepaint = true;

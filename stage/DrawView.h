@@ -543,10 +543,17 @@ private:
     // of timeline or of movie) needs its display built and a new background.
     CTimelineIdentity m_shownTimeline;
     CStageScrollBars m_scrollBars;
-    // A first fit made before any paint showed it, with the timeline it was
-    // stored in: a resize before that paint fits again, unless the view was
-    // set otherwise meanwhile.
-    std::optional<std::pair<CTimelineIdentity, CStageViewport>> m_unshownFit;
+    // A first placement of a timeline's view that no paint has shown yet:
+    // the view it stored and the view from the project file it was placed
+    // from (none for a fresh fit). A resize before that paint places it again, unless the view
+    // was set otherwise meanwhile.
+    struct CUnshownFit
+    {
+        CTimelineIdentity timeline;
+        CStageViewport placed;
+        std::optional<CStageViewport> stored;
+    };
+    std::optional<CUnshownFit> m_unshownFit;
     CMovieFrameBase* m_ownerFrame = nullptr;
     bool m_autoFit = true;
     int m_playPeriod = 0;

@@ -92,6 +92,18 @@ void CStageViewport::InitialFit(QSize client, QSize movie, bool symbol)
     zoom = 1.0;
 }
 
+void CStageViewport::ShowStage(QSize client, QSize movie)
+{
+    // The origins at which the stage meets the far and the near edge of the
+    // visible area; between them it is inside it, or fills it.
+    auto axis = [this](int visible, int extent, double stageStart, double& origin) {
+        const double farEdge = stageStart + extent - visible / zoom;
+        origin = std::clamp(origin, std::min(stageStart, farEdge), std::max(stageStart, farEdge));
+    };
+    axis(VisibleWidth(client), movie.width(), stageX, originX);
+    axis(VisibleHeight(client), movie.height(), stageY, originY);
+}
+
 int RulerStepForZoom(double z)
 {
     if (z < 0.1)

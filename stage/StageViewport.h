@@ -58,6 +58,11 @@ struct CStageViewport
     bool ScrollBoxIntoView(const QRect& box, const QRect& visible);
     // The first view of a timeline: zoom 1, the pasteboard's middle shown.
     void InitialFit(QSize client, QSize movie, bool symbol);
+    // Moves the view as little as it takes to show the stage whole, or, on
+    // an axis where the stage is larger than the visible area, to fill that
+    // area with it: a view stored with the movie was made for a view of
+    // another size.
+    void ShowStage(QSize client, QSize movie);
 };
 
 // Labelled ruler ticks: their distance in units for a zoom.

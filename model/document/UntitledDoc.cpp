@@ -188,6 +188,10 @@ void CUntitledDoc::Serialize(CArchive& ar)
     }
     const int dataVersion = ReadProjectHeader(ar);
     m_movie->Serialize(ar, dataVersion);
+    m_movie->ForEachTimeline([](CTimelineModel& timeline) {
+        timeline.m_viewFromFile = timeline.m_viewSet;
+        return false;
+    });
     GetWorkspace().AddMovie(m_movie);
 }
 

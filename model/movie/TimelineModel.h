@@ -242,6 +242,9 @@ public:
     CString m_name;
     int m_nextLayerId = 1;
     bool m_viewSet = false;
+    // Not saved: the view came with the project file, made for a window of
+    // another size, and no stage view has placed it yet.
+    bool m_viewFromFile = false;
     double m_scrollX = 0.0;
     double m_scrollY = 0.0;
     double m_originX = 0.0;

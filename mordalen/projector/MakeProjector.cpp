@@ -13,7 +13,7 @@ thread_local std::string t_lastProjectorError;
 int MakeProjectorFile(const char* swfPath, const char* exePath)
 {
     t_lastProjectorError.clear();
-    return WriteProjectorFile(swfPath, exePath, MakeAppPath("kestrava-player").GetString(),
+    return WriteProjectorFile(swfPath, exePath, MakeAppPath(PLAYER_PROGRAM_NAME).GetString(),
                               MakeAppPath("Player").GetString(), t_lastProjectorError);
 }
 

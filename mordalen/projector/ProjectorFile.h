@@ -22,6 +22,9 @@ struct CProjectorEntry
 
 // The entry that holds the movie.
 constexpr const char* PROJECTOR_MOVIE_ENTRY = "movie.swf";
+// The player program's name in the program folder. Besides starting each
+// projector, it plays an SWF file named as its only argument.
+constexpr const char* PLAYER_PROGRAM_NAME = "kestrava-player";
 
 // Copies the player program at playerPath to exePath and appends the movie at
 // swfPath and every file under playerFolder (as "Player/..."), then makes the

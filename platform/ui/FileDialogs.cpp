@@ -111,3 +111,8 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
     return std::exchange(DialogHandler(), std::move(handler));
 }
+
+void ForgetFileDialogFolderForTesting()
+{
+    LastFolder().clear();
+}

@@ -50,3 +50,5 @@ KESTRAVA_EXPORT CString ShowFileDialog(const CFileDialogRequest& request);
 // the dialogs; the previous handler is returned.
 using FileDialogHandler = std::function<std::vector<CString>(const CFileDialogRequest&)>;
 KESTRAVA_EXPORT FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+// Tests start the dialogs afresh: the next one opens in the home folder.
+KESTRAVA_EXPORT void ForgetFileDialogFolderForTesting();

@@ -1,16 +1,19 @@
 // kestrava-player: plays the movie attached to its own file (a projector made
 // by MakeProjectorFile), or the SWF file named on its command line, in the
-// same player control as the program's preview. Trace output goes to the
-// standard output; FSCommand "fullscreen" switches the window.
+// same player control as the program's preview, at the movie's size or
+// scaled down to fit the screen. Trace output goes to the standard output;
+// FSCommand "fullscreen" switches the window.
 
 #include "mordalen/projector/ProjectorFile.h"
 #include "swf/ui/RufflePlayerView.h"
+#include "swf/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -73,8 +76,11 @@ int main(int argc, char** argv)
     window.setCentralWidget(player);
     window.resize(550, 400);
     player->onLoaded = [&window](int width, int height) {
-        if (width > 0 && height > 0 && !window.isFullScreen())
-            window.resize(width, height);
+        if (width <= 0 || height <= 0 || window.isFullScreen())
+            return;
+        const QScreen* screen = window.screen();
+        window.setGeometry(FitToScreen(QSize(width, height), WindowFrameMargins(window),
+                                       screen ? screen->availableGeometry() : QRect(), window.geometry().center()));
     };
     player->onError = [](const QString& text) {
         std::fprintf(stderr, "kestrava-player: %s\n", qPrintable(text));

@@ -3,6 +3,7 @@
 #include "editing/CommandLayer.h"
 #include "platform/Paths.h"
 #include "swf/ui/RufflePlayerView.h"
+#include "swf/ui/ScreenFit.h"
 #include "swf/ui/ShockwaveFlash.h"
 
 #include <QCloseEvent>
@@ -71,12 +72,19 @@ void CPreviewDlg::ShowMovie(const CString& path)
     // The movie's stage size; without a movie (0) a size of its own.
     const int width = GetMovieWidth();
     const int height = GetMovieHeight();
-    resize(width > 0 ? width : 400, height > 0 ? height : 300);
+    const QSize movie(width > 0 ? width : 400, height > 0 ? height : 300);
     const QWidget* host = parentWidget();
     const QScreen* screen = host ? host->screen() : QGuiApplication::primaryScreen();
-    const QRect area = host && host->isVisible() ? host->geometry() : (screen ? screen->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QPoint centre = host && host->isVisible() ? host->geometry().center() : area.center();
+    // Where the platform tells a window's frame before it is shown, it is
+    // told of the window made; else the host's, from the same window manager,
+    // stands in for it.
+    create();
+    QMargins frame = WindowFrameMargins(*this);
+    if (frame.isNull() && host)
+        frame = WindowFrameMargins(*host->window());
+    setGeometry(FitToScreen(movie, frame, area, centre));
     m_path = path;
     m_player->SetMovie(path);
     show();

@@ -1,9 +1,10 @@
 #pragma once
 
 // The preview window: plays a test movie in the player control at the
-// movie's size, answers the movie's FSCommand calls (trace output to the
-// Output pane, full screen, scaling, the player's menu) and deletes the test
-// file when the user closes it. One preview window exists at a time.
+// movie's size (scaled down on a smaller screen), answers the movie's
+// FSCommand calls (trace output to the Output pane, full screen, scaling, the
+// player's menu) and deletes the test file when the user closes it. One
+// preview window exists at a time.
 
 #include "platform/String.h"
 
@@ -34,7 +35,8 @@ public:
     explicit CPreviewDlg(QWidget* parent = nullptr, std::function<CShockwaveflash*(QWidget*)> makePlayer = {});
     ~CPreviewDlg() override;
 
-    // The window shows the file: sized to the current movie and centred.
+    // The window shows the file: sized to the current movie, scaled down to
+    // fit the screen where it is larger, and centred on the host.
     void ShowMovie(const CString& path);
     // Stop, then Movie := "not preview"; the window closes.
     void StopMovie();

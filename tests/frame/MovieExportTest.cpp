@@ -430,48 +430,77 @@ TEST_F(MovieExport, TestFilesGoWhenThePreviewClosesOrTheMovieCloses)
     EXPECT_EQ(TempFiles("~preview*"), QStringList());
 }
 
-TEST_F(MovieExport, PreviewInTheDefaultPlayerOpensTheFileOrLetsTheUserPickAProgram)
+TEST_F(MovieExport, PreviewInTheDefaultPlayerOpensTheFileInTheDesktopsOrTheProgramsOwnPlayerOrAsks)
 {
+    // In the expected texts, $swf stands for the preview file and $own for
+    // the program's own player.
     const struct
     {
         int openResult;
+        // Whether the program folder holds the program's own player.
+        bool ownPlayer;
+        // Whether the players the program starts (its own, the chosen) start.
+        bool playersStart;
         int answer;
-        // The program the user picks, when asked, and whether it starts.
-        const char* program;
-        bool programStarts;
-        std::vector<CString> boxes;
+        // The program the user picks, when asked.
+        const char* chosen;
+        std::vector<const char*> opened;
+        std::vector<const char*> boxes;
     } cases[] = {
-        {SHELL_OPEN_OK, IDOK, "", true, {}},
-        {SE_ERR_NOASSOC, IDNO, "", true, {LoadResString(IDS_NO_DEFAULT_PLAYER)}},
-        {SE_ERR_NOASSOC, IDYES, "/usr/bin/a player", true, {LoadResString(IDS_NO_DEFAULT_PLAYER)}},
-        {SE_ERR_NOASSOC, IDYES, "/gone/player", false, {LoadResString(IDS_NO_DEFAULT_PLAYER)}},
-        {SE_ERR_FNF, IDOK, "", true, {"Shell execute failured, error code : 2 ."}},
+        // The desktop names a player: it plays the movie, the program's own
+        // player beside it or not.
+        {SHELL_OPEN_OK, true, true, IDOK, "", {"$swf"}, {}},
+        {SHELL_OPEN_OK, false, true, IDOK, "", {"$swf"}, {}},
+        // It names none: the program's own player plays it, without a word.
+        {SE_ERR_NOASSOC, true, true, IDOK, "", {"$swf", "$own $swf"}, {}},
+        // The own player does not start: the user is told, and asked.
+        {SE_ERR_NOASSOC, true, false, IDNO, "", {"$swf", "$own $swf"},
+         {"\"$own\" could not be started to open \"$swf\".", "$question"}},
+        // Neither: the user is asked for a player.
+        {SE_ERR_NOASSOC, false, true, IDNO, "", {"$swf"}, {"$question"}},
+        {SE_ERR_NOASSOC, false, true, IDYES, "/usr/bin/a player", {"$swf", "/usr/bin/a player $swf"}, {"$question"}},
+        {SE_ERR_NOASSOC, false, false, IDYES, "/gone/player", {"$swf", "/gone/player $swf"},
+         {"$question", "\"/gone/player\" could not be started to open \"$swf\"."}},
+        {SE_ERR_FNF, true, true, IDOK, "", {"$swf"}, {"Shell execute failured, error code : 2 ."}},
     };
+    const QString noPlayerFolder = PathOf("program").ToQString();
+    ASSERT_TRUE(QDir().mkpath(noPlayerFolder));
+    const QString ownPlayer = KESTRAVA_PROGRAM_DIR "/kestrava-player";
+    ASSERT_TRUE(QFileInfo(ownPlayer).isExecutable());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.openResult * 10 + c.answer);
+        SCOPED_TRACE(testing::Message() << c.openResult << (c.ownPlayer ? " own player" : "")
+                                        << (c.playersStart ? "" : " not starting") << " " << c.answer);
+        SetAppDirForTesting(CString::FromQString(c.ownPlayer ? KESTRAVA_PROGRAM_DIR : noPlayerFolder));
         CUntitledFrame* frame = NewMovie();
         ASSERT_NE(frame, nullptr);
         m_opened.clear();
         m_dialogs.clear();
         m_openResult = c.openResult;
-        m_programResult = c.programStarts ? SHELL_OPEN_OK : 0;
-        if (*c.program)
-            m_answers.push_back(c.program);
+        m_programResult = c.playersStart ? SHELL_OPEN_OK : 0;
+        if (*c.chosen)
+            m_answers.push_back(c.chosen);
         CMessageBoxCapture boxes(c.answer);
         ASSERT_TRUE(Run(ID_PREVIEW_DEFAULT_PLAYER));
-        const CString preview = GetTempDir() + "~preview0.swf";
-        std::vector<CString> shown = c.boxes;
-        if (!c.programStarts)
-            shown.push_back("\"" + CString(c.program) + "\" could not be started to open \"" + preview + "\".");
-        EXPECT_EQ(boxes.Texts(), shown);
-        EXPECT_TRUE(IsSwf(preview));
-        std::vector<CString> opened{preview};
-        if (*c.program) {
-            opened.push_back(CString(c.program) + " " + preview);
+        const QString preview = (GetTempDir() + "~preview0.swf").ToQString();
+        auto expand = [&](const std::vector<const char*>& texts) {
+            std::vector<CString> expanded;
+            for (const char* text : texts)
+                expanded.push_back(CString::FromQString(
+                    QString::fromUtf8(text)
+                        .replace("$swf", preview)
+                        .replace("$own", ownPlayer)
+                        .replace("$question", LoadResString(IDS_NO_DEFAULT_PLAYER).ToQString())));
+            return expanded;
+        };
+        EXPECT_EQ(boxes.Texts(), expand(c.boxes));
+        EXPECT_EQ(m_opened, expand(c.opened));
+        EXPECT_TRUE(IsSwf(CString::FromQString(preview)));
+        if (*c.chosen) {
             ASSERT_EQ(m_dialogs.size(), 1u);
             EXPECT_EQ(m_dialogs[0].title, "Open With");
+        } else {
+            EXPECT_TRUE(m_dialogs.empty());
         }
-        EXPECT_EQ(m_opened, opened);
         Close(frame);
         EXPECT_EQ(TempFiles("~preview*"), QStringList());
     }

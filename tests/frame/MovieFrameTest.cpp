@@ -467,6 +467,40 @@ TEST_F(MovieFrame, RulersToggleTheCurrentTimelinesWidthAndTheRuleOnlyChecks)
     EXPECT_EQ(timeline->m_rulerWidth, 22);
 }
 
+// A movie saved where its window was larger reopens with its stage in the
+// view: the view it was saved with left the stage below and right of this
+// one.
+TEST_F(MovieFrame, AMovieSavedFromALargerWindowReopensWithItsStageInTheView)
+{
+    const CString path = PathOf("Large.kvp");
+    QSize movie;
+    {
+        CUntitledDoc document;
+        ASSERT_TRUE(document.OnNewDocument());
+        movie = QSize(document.GetMovie()->m_stageWidth, document.GetMovie()->m_stageHeight);
+        CTimelineModel* scene = document.GetMovie()->GetCurrentTimeline();
+        ASSERT_NE(scene, nullptr);
+        // The stage's corner 4000 pixels right of and below the view's.
+        scene->SetViewTransform(1000, 1000, 1000 - 4000, 1000 - 4000, 1.0, 22);
+        ASSERT_TRUE(document.OnSaveDocument(path));
+    }
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(m_app->OpenDocumentFile(path));
+    CUntitledFrame* frame = GetActiveMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    CDrawView* stage = frame->GetStage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->isVisible() && stage->PaintState().m_fitted; }, 10000));
+    QApplication::processEvents();
+    const CStageViewport view = CStageViewport::Of(*GetCurrentTimeline());
+    const QRect visible(22, 22, view.VisibleWidth(stage->size()), view.VisibleHeight(stage->size()));
+    const QRect shown(QPoint(int(view.ToPixelsX(1000)), int(view.ToPixelsY(1000))), movie);
+    ASSERT_GT(visible.width(), 0);
+    // As much of the stage as the view holds, its top-left corner among it.
+    EXPECT_TRUE(visible.contains(shown.topLeft())) << "stage at " << shown.x() << ", " << shown.y();
+    EXPECT_EQ(visible.intersected(shown).size(), shown.size().boundedTo(visible.size()));
+}
+
 TEST_F(MovieFrame, ANewProjectStartsWithTheTransformTool)
 {
     ASSERT_NE(NewMovieFrame(), nullptr);

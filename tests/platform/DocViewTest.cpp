@@ -18,9 +18,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 #include <QFile>
 #include <QMdiArea>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -271,6 +271,45 @@ TEST(FileDialogFilter, FrameworkFiltersBecomeQtFilters)
         EXPECT_EQ(QtFileFilter(c.framework).toStdString(), c.qt) << c.framework;
 }
 
+// Answers each file dialog once its own event loop runs: notes the folder it
+// shows, chooses the file and accepts. The name goes in whether or not the
+// name field has the focus by then (the window manager's activation may
+// come before or after): a field with the focus keeps its text through
+// selectFile, and accept() would then only open the folder.
+class CFileDialogAnswer : public QObject
+{
+public:
+    explicit CFileDialogAnswer(QString chosen) : m_chosen(std::move(chosen)) { qApp->installEventFilter(this); }
+    ~CFileDialogAnswer() override { qApp->removeEventFilter(this); }
+    const QString& Shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show)
+            // Queued: accepted inside show() the dialog would close before
+            // its loop starts, and the loop would never end.
+            QMetaObject::invokeMethod(
+                this,
+                [this, dialog = QPointer<QFileDialog>(dialog)] {
+                    if (!dialog)
+                        return;
+                    m_shown = dialog->directory().absolutePath();
+                    if (QWidget* focus = dialog->focusWidget())
+                        focus->clearFocus();
+                    dialog->selectFile(m_chosen);
+                    static_cast<QDialog*>(dialog)->accept();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QString m_chosen;
+    QString m_shown;
+};
+
 // The first dialog starts in the home folder, not where the program was
 // started; the next ones where the user last chose a file.
 TEST(FileDialogFolder, TheDialogsStartAtHomeThenWhereTheLastFileWasChosen)
@@ -278,27 +317,16 @@ TEST(FileDialogFolder, TheDialogsStartAtHomeThenWhereTheLastFileWasChosen)
     const QString chosenFolder = QString::fromStdString(MakeTestFolder()) + QStringLiteral("/projects");
     ASSERT_TRUE(QDir().mkpath(chosenFolder));
     ASSERT_NE(QDir::currentPath(), QDir::homePath());
+    ForgetFileDialogFolderForTesting();
     // Opens a dialog, notes the folder it shows and chooses a file.
     auto openIn = [](const QString& chosen) {
-        QString shown;
-        QTimer answer;
-        answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            answer.stop();
-            shown = dialog->directory().absolutePath();
-            dialog->selectFile(chosen);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        answer.start();
+        CFileDialogAnswer answer(chosen);
         CFileDialogRequest request;
         request.save = true;
         request.filter = "Plain|*.txt||";
         const CString path = ShowFileDialog(request);
         EXPECT_EQ(path.ToQString(), chosen);
-        return shown;
+        return answer.Shown();
     };
     EXPECT_EQ(openIn(chosenFolder + QStringLiteral("/first.txt")), QDir::homePath());
     EXPECT_EQ(openIn(chosenFolder + QStringLiteral("/second.txt")), chosenFolder);

@@ -110,6 +110,47 @@ TEST_F(StageView, KeepsAViewSetBeforeItsFirstPaint)
     EXPECT_EQ(CStageViewport::Of(*m_scene), set);
 }
 
+// A view from the project file, made for a larger window, shows the stage
+// in a smaller one, placed as its first paint shows it; once placed, the view
+// is the user's to move.
+TEST_F(StageView, AViewFromTheFileShowsTheStageWhereItWasMadeForALargerView)
+{
+    // Made for a taller view: the lower 136 units of the stage (1850-2150
+    // down) lie below the 436 pixels that a 640 x 480 view shows.
+    const CStageViewport stored{1800, 1850, 1700, 1600, 1.0, 22};
+    auto fromFile = [&] {
+        stored.StoreIn(*m_scene);
+        m_scene->m_viewFromFile = true;
+    };
+    fromFile();
+    const auto view = Show(QSize(640, 480));
+    CStageViewport placed = stored;
+    placed.originY = 2150 - 436;
+    EXPECT_EQ(CStageViewport::Of(*m_scene), placed);
+    // The stage, its border on its first row, runs from row 158 to the last
+    // visible row, 457.
+    const QImage& surface = view->GetSurface();
+    EXPECT_EQ(surface.pixel(300, 157), kPasteboard);
+    EXPECT_EQ(surface.pixel(300, 159), kWhite);
+    EXPECT_EQ(surface.pixel(300, 457), kWhite);
+
+    // The user moves it back; a refresh that fits the view again keeps that.
+    stored.StoreIn(*m_scene);
+    view->PaintState().m_fitted = false;
+    view->Redraw();
+    EXPECT_EQ(CStageViewport::Of(*m_scene), stored);
+
+    // Shown at one size and resized before its first paint: placed for the
+    // size it is painted at, from the view in the file.
+    fromFile();
+    auto resized = std::make_unique<CDrawView>();
+    resized->resize(300, 200);
+    resized->show();
+    resized->resize(640, 480);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(resized.get()));
+    EXPECT_EQ(CStageViewport::Of(*m_scene), placed);
+}
+
 TEST_F(StageView, ViewsOfDifferentSizesEachKeepTheirOwnPicture)
 {
     const auto large = Show(QSize(640, 480));

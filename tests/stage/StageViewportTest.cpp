@@ -139,3 +139,34 @@ TEST(StageViewport, BoxesScrollIntoView)
         EXPECT_DOUBLE_EQ(v.originY, 1000 + c.dy) << c.what;
     }
 }
+
+// A view stored for a view of another size: the stage comes into this one,
+// moved no more than it takes.
+TEST(StageViewport, AStoredViewIsMovedToShowTheStage)
+{
+    // 800 x 600 pixels visible; the 400 x 300 stage at (1800, 1850).
+    const QSize client(844, 644), movie(400, 300);
+    const struct
+    {
+        const char* what;
+        double zoom;
+        double originX, originY;
+        double expectedX, expectedY;
+    } cases[] = {
+        {"inside", 1, 1700, 1700, 1700, 1700},
+        {"its lower 100 units below the view", 1, 1700, 1450, 1700, 1550},
+        {"wholly left and above", 1, 2500, 2400, 1800, 1850},
+        {"wholly right and below", 1, 500, 700, 1400, 1550},
+        // At 4 times, 200 x 150 units show: the stage fills the view.
+        {"larger, filling the view", 4, 1900, 1900, 1900, 1900},
+        {"larger, short of its start", 4, 1700, 1800, 1800, 1850},
+        {"larger, past its end", 4, 2100, 2100, 2000, 2000},
+    };
+    for (const auto& c : cases) {
+        CStageViewport v{1800, 1850, c.originX, c.originY, c.zoom, 22};
+        v.ShowStage(client, movie);
+        EXPECT_DOUBLE_EQ(v.originX, c.expectedX) << c.what;
+        EXPECT_DOUBLE_EQ(v.originY, c.expectedY) << c.what;
+        EXPECT_DOUBLE_EQ(v.zoom, c.zoom) << c.what;
+    }
+}

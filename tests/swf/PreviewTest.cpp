@@ -1,10 +1,14 @@
 #include "swf/ui/PreviewDlg.h"
+#include "swf/ui/ScreenFit.h"
 #include "swf/ui/ShockwaveFlash.h"
 
+#include "model/document/Workspace.h"
+#include "model/movie/MovieModel.h"
 #include "platform/Paths.h"
 #include "support/TestData.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +78,57 @@ TEST(PreviewArguments, BooleanRule)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CPreviewDlg::ParseBool(c.arg), c.value) << c.arg;
+}
+
+// A window on a 1366 x 768 screen whose free area starts below a 32-pixel
+// panel, with a frame of 4 pixels and a 28-pixel title bar.
+TEST(ScreenFit, AMovieKeepsItsSizeOrIsScaledDownIntoTheScreensFreeArea)
+{
+    const QRect area(0, 32, 1366, 736);
+    const QMargins frame(4, 28, 4, 4);
+    const struct
+    {
+        const char* what;
+        QSize movie;
+        QPoint centre;
+        QRect expected;
+    } cases[] = {
+        {"fits, centred", {550, 400}, {683, 400}, {409, 201, 550, 400}},
+        {"fits, moved in from the right", {550, 400}, {1300, 400}, {812, 201, 550, 400}},
+        {"fits, moved down below the panel", {550, 400}, {683, 100}, {409, 60, 550, 400}},
+        // Into 1358 x 704 pixels: 704 rows, and the width that keeps 4 : 3.
+        {"too tall", {1200, 900}, {683, 400}, {215, 60, 938, 704}},
+        {"too wide", {3000, 600}, {683, 400}, {4, 265, 1358, 271}},
+        {"the whole free area", {1358, 704}, {0, 0}, {4, 60, 1358, 704}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitToScreen(c.movie, frame, area, c.centre), c.expected) << c.what;
+    // Without a screen, the movie's size where the centre says.
+    EXPECT_EQ(FitToScreen({1200, 900}, frame, QRect(), {599, 449}), QRect(0, 0, 1200, 900));
+}
+
+// A movie larger than the screen opens scaled down inside it, with its
+// proportions, and is played whole.
+TEST_F(Preview, AMovieLargerThanTheScreenOpensScaledDownInsideIt)
+{
+    CMovieModel movie;
+    movie.m_stageWidth = 1200;
+    movie.m_stageHeight = 900;
+    GetWorkspace().AddMovie(&movie);
+    struct CRemoveMovie
+    {
+        CMovieModel* movie;
+        ~CRemoveMovie() { GetWorkspace().RemoveMovie(movie); }
+    } removeMovie{&movie};
+    ShowPreview(MakeFile("large.swf"));
+    CPreviewDlg* preview = FindPreviewDlg();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    const QRect area = preview->screen()->availableGeometry();
+    ASSERT_LT(area.height(), 900) << "a screen smaller than the movie";
+    EXPECT_TRUE(area.contains(preview->frameGeometry())) << "on a screen of " << area.width() << " x " << area.height();
+    EXPECT_NEAR(preview->width() * 900.0 / 1200.0, preview->height(), 1.0);
+    EXPECT_EQ(preview->GetPlayer()->GetScaleMode(), CShockwaveflash::ShowAll);
 }
 
 TEST_F(Preview, FSCommandsAreDispatchedByExactName)
