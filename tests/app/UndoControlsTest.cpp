@@ -73,7 +73,8 @@ protected:
         QMetaObject::invokeMethod(menu, "aboutToShow");
         QStringList texts;
         for (QAction* action : menu->actions())
-            texts << action->text();
+            if (action->isVisible())
+                texts << action->text();
         return texts;
     }
 };
