@@ -40,14 +40,11 @@ CToolbarControl Command(UINT id)
     return {ToolbarControlKind::Command, id, -1, {}};
 }
 
-// The visible entries of a drop-down, as it shows when opened.
 QStringList MenuTexts(QMenu* menu)
 {
-    emit menu->aboutToShow();
     QStringList texts;
-    for (QAction* action : menu->actions())
-        if (action->isVisible() && !action->isSeparator())
-            texts << action->text();
+    for (const QAction* action : OpenMenuEntries(menu))
+        texts << action->text();
     return texts;
 }
 

@@ -70,11 +70,9 @@ protected:
         if (!menu)
             return {};
         // Opening the drop-down builds the list.
-        QMetaObject::invokeMethod(menu, "aboutToShow");
         QStringList texts;
-        for (QAction* action : menu->actions())
-            if (action->isVisible())
-                texts << action->text();
+        for (const QAction* action : OpenMenuEntries(menu))
+            texts << action->text();
         return texts;
     }
 };
