@@ -159,7 +159,8 @@ std::vector<CToolbarControl> DefaultToolbarControls()
     size_t count = 0;
     const ToolbarEntry* entries = GetMainToolbar(count);
     for (size_t i = 0; i < count; ++i)
-        controls.push_back(entries[i].id ? Command(entries[i].id) : CToolbarControl{ToolbarControlKind::Separator, 0, -1, {}});
+        controls.push_back(entries[i].id ? Command(entries[i].id)
+                                         : CToolbarControl{ToolbarControlKind::Separator, 0, -1, {}});
     return controls;
 }
 

@@ -231,17 +231,13 @@ bool CCustomizeSheet::ToolbarEvent(QWidget* widget, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (CanDrop(drag->mimeData(), m_toolBar->mapFrom(widget, drag->position().toPoint())))
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
-        return true;
-    }
+    case QEvent::DragMove:
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (Drop(drop->mimeData(), m_toolBar->mapFrom(widget, drop->position().toPoint())))
+        const QPoint point = m_toolBar->mapFrom(widget, drop->position().toPoint());
+        const bool taken = event->type() == QEvent::Drop ? Drop(drop->mimeData(), point)
+                                                         : CanDrop(drop->mimeData(), point);
+        if (taken)
             drop->acceptProposedAction();
         else
             drop->ignore();

@@ -26,6 +26,8 @@ public:
     explicit CCommandList(QWidget* parent);
 
 protected:
+    // A command dragged out stays in the list.
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 };
