@@ -36,10 +36,23 @@
     X(IDS_OPEN_FILTER, 404, "All Formats (*.as;*.swf;*.kvp)|*.as;*.swf;*.kvp|Action Script Files(*.as)|*.as|Kestrava Project(*.kvp)|*.kvp|Flash Movie(*.swf)|*.swf|All Files (*.*)|*.*||") \
     X(IDS_CHARACTERS_SELECTED, 3088, "%d characters were selected") \
     X(IDS_OPTIONS, 3098, "Options") \
+    X(IDS_NEW_MENU, 9162, "New Menu") \
+    X(IDS_ALL_COMMANDS, 9169, "All Commands") \
+    X(IDS_BUILT_IN_MENUS, 9174, "Built-in Menus") \
+    X(IDS_INDICATOR_CAPS, 59137, "CAP") \
+    X(IDS_INDICATOR_NUM, 59138, "NUM") \
+    X(IDS_INDICATOR_SCRL, 59139, "SCRL") \
     X(IDS_HIDE_PANELS, 3099, "Hide Pa&nels") \
     X(IDS_SHOW_PANELS, 3100, "Show Pa&nels") \
     X(IDS_WIZARD_PATH_EXISTS, 20205, "The wizard's project \"%s\" already exists; the new movie was left untitled so that saving asks for a name.") \
     X(IDS_EMPTY_PANE, 20206, "%s pane") \
-    X(IDS_FILE_NOT_FOUND, 20207, "Cannot open '%s': there is no such file.")
+    X(IDS_FILE_NOT_FOUND, 20207, "Cannot open '%s': there is no such file.") \
+    X(IDS_CUSTOMIZE, 20208, "Customize") \
+    X(IDS_CUSTOMIZE_COMMANDS, 20209, "Commands") \
+    X(IDS_CUSTOMIZE_TOOLBARS, 20210, "Toolbars") \
+    X(IDS_CUSTOMIZE_CATEGORIES, 20211, "Categories:") \
+    X(IDS_CUSTOMIZE_COMMAND_LIST, 20212, "Commands (drag one onto the toolbar):") \
+    X(IDS_CUSTOMIZE_RESET, 20213, "&Reset") \
+    X(IDS_CUSTOMIZE_CLOSE, 20214, "Close")
 
 KESTRAVA_STRING_TABLE(App, APP_STRINGS)

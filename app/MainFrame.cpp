@@ -1,15 +1,16 @@
 #include "app/MainFrame.h"
 
 #include "app/AppStrings.h"
+#include "app/CommandBars.h"
+#include "app/CustomizeSheet.h"
+#include "app/LockKeyIndicators.h"
 #include "app/MainApp.h"
 #include "app/OutputPanel.h"
-#include "app/UndoControls.h"
 #include "model/text/TextPanelBridge.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/RecentFileList.h"
-#include "platform/ui/StandardIcons.h"
 #include "resources/AppCommands.h"
 #include "resources/AppMenus.h"
 #include "script/ActionPanel.h"
@@ -26,10 +27,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include <vector>
@@ -38,33 +37,8 @@ namespace {
 
 CMainFrame* g_mainFrame = nullptr;
 
-constexpr const char* kCommandBarsSection = "CommandBars";
 constexpr const char* kLayoutsSection = "DockingPaneLayouts";
 constexpr int kRecentSlots = 4;
-
-// The menu text without the key after the tab: the action shows its own
-// shortcut, taken from the accelerator table.
-QString MenuLabel(const char* text)
-{
-    const QString label = QString::fromUtf8(text);
-    const int tab = label.indexOf('\t');
-    return tab < 0 ? label : label.left(tab);
-}
-
-QIcon ToolbarIcon(UINT id)
-{
-    const QStyle* style = QApplication::style();
-    switch (id) {
-    case ID_FILE_NEW: return StandardIcon(style, QStyle::SP_FileIcon);
-    case ID_OPEN_FILES: return StandardIcon(style, QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return StandardIcon(style, QStyle::SP_DialogSaveButton);
-    case ID_TOOLBAR_UNDO: return StandardIcon(style, QStyle::SP_ArrowBack);
-    case ID_TOOLBAR_REDO: return StandardIcon(style, QStyle::SP_ArrowForward);
-    case ID_TEST_MOVIE: return StandardIcon(style, QStyle::SP_MediaPlay);
-    case ID_APP_ABOUT: return StandardIcon(style, QStyle::SP_MessageBoxInformation);
-    default: return QIcon();
-    }
-}
 
 // The help topic in the program folder.
 CString HelpTopicPath()
@@ -102,6 +76,7 @@ bool CMainFrame::Create()
     setWindowTitle(LoadResString(IDS_APP_TITLE).ToQString());
     m_statusText = new QLabel(this);
     statusBar()->addWidget(m_statusText, 1);
+    m_lockKeys = CLockKeyIndicators::Create(statusBar());
     CreateMenus();
     CreateToolBar();
     CreatePanes();
@@ -197,39 +172,26 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setObjectName(QStringLiteral("Toolbar"));
     m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    size_t count = 0;
-    const ToolbarEntry* entries = GetMainToolbar(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (!entries[i].id) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        // A button of its own: the toolbar's commands may share an id with
-        // a menu item but keep their own tooltip.
-        auto* action = new QAction(ToolbarIcon(entries[i].id), QString::fromUtf8(entries[i].tip), this);
-        action->setToolTip(QString::fromUtf8(entries[i].tip));
-        RegisterCommandAction(entries[i].id, action);
-        m_toolBar->addAction(action);
-        // Undo and Redo are split buttons whose arrow lists the steps.
-        if (entries[i].id == ID_TOOLBAR_UNDO || entries[i].id == ID_TOOLBAR_REDO) {
-            auto* menu = new QMenu(this);
-            menu->setObjectName(QStringLiteral("HistoryList%1").arg(entries[i].id));
-            if (entries[i].id == ID_TOOLBAR_UNDO)
-                new CControlUndo(menu);
-            else
-                new CControlRedo(menu);
-            action->setMenu(menu);
-            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
-    m_toolBar->setVisible(GetProfileInt(kCommandBarsSection, "Toolbar Visible", 1) != 0);
+    m_commandBars = std::make_unique<CCommandBars>(this, m_toolBar, menuBar());
+    m_commandBars->Load();
+}
+
+void CMainFrame::OnCustomize()
+{
+    CCustomizeSheet sheet(*m_commandBars, m_toolBar, this);
+    sheet.Run();
+}
+
+bool CMainFrame::IsCustomizing() const
+{
+    return m_commandBars && m_commandBars->IsCustomizing();
 }
 
 void CMainFrame::AddCommandHandlers()
 {
     OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
     OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(!m_toolBar->isHidden()); });
+    OnCommand(ID_CUSTOMIZE, [this] { OnCustomize(); });
     OnCommand(ID_HIDE_PANELS, [this] { OnHidePanels(); });
     OnUpdateCommand(ID_HIDE_PANELS, [this](CCmdUI& ui) {
         ui.SetText(LoadResString(m_panesHidden ? IDS_SHOW_PANELS : IDS_HIDE_PANELS));
@@ -250,7 +212,7 @@ void CMainFrame::SetStatusText(const CString& text)
 
 bool CMainFrame::OnClose()
 {
-    WriteProfileInt(kCommandBarsSection, "Toolbar Visible", m_toolBar->isHidden() ? 0 : 1);
+    m_commandBars->Save();
     const QByteArray layout = SaveLayout();
     WriteProfileBinary(kLayoutsSection, "NormalLayout", std::vector<uint8_t>(layout.begin(), layout.end()));
     return CMDIFrameWnd::OnClose();

@@ -18,6 +18,8 @@
 #include <memory>
 
 class CActionPanel;
+class CCommandBars;
+class CLockKeyIndicators;
 class COutputPanel;
 class QDockWidget;
 class QLabel;
@@ -91,6 +93,15 @@ public:
     void SetStatusText(const CString& text);
     void SetTransformPaneCompact(int compact);
 
+    // The customisation sheet, until it is closed.
+    void OnCustomize();
+    // True while the sheet is open.
+    bool IsCustomizing() const;
+    CCommandBars* GetCommandBars() const { return m_commandBars.get(); }
+    // The caps, num and scroll lock indicators; null where the platform
+    // does not tell the keyboard's lock state.
+    CLockKeyIndicators* GetLockKeyIndicators() const { return m_lockKeys.get(); }
+
     // Saves the toolbar state and the pane layout, then closes the documents.
     bool OnClose() override;
     void OnDropFiles(const std::vector<CString>& paths) override;
@@ -136,6 +147,8 @@ private:
     QWidget* m_propertyWindows[4] = {};
     std::function<QWidget*()> m_propertyMakers[4];
     QToolBar* m_toolBar = nullptr;
+    std::unique_ptr<CCommandBars> m_commandBars;
+    std::unique_ptr<CLockKeyIndicators> m_lockKeys;
     // Shown in pane 4009 once built; owned by the pane.
     COutputPanel* m_outputPanel = nullptr;
     // Shown in panes 4008 and 4013; owned by the panes. The Actions panel

@@ -5,6 +5,7 @@
 #include "model/document/HistoryFile.h"
 #include "model/document/UntitledDoc.h"
 #include "resources/AppCommands.h"
+#include "resources/AppMenus.h"
 
 #include <QMenu>
 
@@ -31,13 +32,21 @@ CHistoryListControl::CHistoryListControl(QMenu* menu, bool redo)
     : QObject(menu)
     , m_menu(menu)
     , m_redo(redo)
+    , m_placeholder(menu->addAction(QString::fromUtf8(GetHistoryMenuEntry(redo).text)))
 {
+    m_placeholder->setVisible(false);
     connect(menu, &QMenu::aboutToShow, this, [this] { ExpandHistory(); });
 }
 
 void CHistoryListControl::ExpandHistory()
 {
-    m_menu->clear();
+    for (QAction* item : m_items)
+        delete item;
+    m_items.clear();
+    CMainFrame* mainFrame = GetMainFrame();
+    m_placeholder->setVisible(mainFrame && mainFrame->IsCustomizing());
+    if (m_placeholder->isVisible())
+        return;
     CUntitledFrame* frame = GetActiveMovieFrame();
     CUntitledDoc* document = frame ? frame->GetMovieDocument() : nullptr;
     if (!document)
@@ -45,9 +54,14 @@ void CHistoryListControl::ExpandHistory()
     std::vector<CString> captions;
     for (const auto& snapshot : document->GetHistory())
         captions.push_back(snapshot->GetCaption());
+    const QList<QAction*> actions = m_menu->actions();
+    const qsizetype next = actions.indexOf(m_placeholder) + 1;
+    QAction* before = next < actions.size() ? actions[next] : nullptr;
     const size_t index = document->GetHistoryIndex();
     for (const CHistoryListItem& item : m_redo ? BuildRedoItems(captions, index) : BuildUndoItems(captions, index)) {
-        QAction* action = m_menu->addAction(item.caption.ToQString());
+        auto* action = new QAction(item.caption.ToQString(), m_menu);
+        m_menu->insertAction(before, action);
+        m_items.push_back(action);
         connect(action, &QAction::triggered, this, [id = item.id] {
             if (CMainFrame* mainFrame = GetMainFrame())
                 mainFrame->ExecuteCommand(id);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QAction;
 class QMenu;
 
 struct CHistoryListItem
@@ -29,18 +30,24 @@ constexpr size_t MaxHistoryListItems = 999;
 std::vector<CHistoryListItem> BuildUndoItems(const std::vector<CString>& captions, size_t index);
 std::vector<CHistoryListItem> BuildRedoItems(const std::vector<CString>& captions, size_t index);
 
-// Fills the drop-down menu of one toolbar button whenever it opens; the
-// entries send their ids as commands to the main frame.
+// The step list in a drop-down menu, which may hold other items: a
+// placeholder at the end of the menu, with the entries of the active frame
+// after it whenever the menu opens; the entries send their ids as commands
+// to the main frame. While the toolbar is customised, the menu shows the
+// placeholder itself instead.
 class CHistoryListControl : public QObject
 {
 public:
     CHistoryListControl(QMenu* menu, bool redo);
-    // Replaces the menu's entries by those of the active frame.
+    // Replaces the entries after the placeholder by those of the active
+    // frame.
     void ExpandHistory();
 
 private:
     QMenu* m_menu;
     bool m_redo;
+    QAction* m_placeholder;
+    std::vector<QAction*> m_items;
 };
 
 class CControlUndo : public CHistoryListControl

@@ -71,6 +71,10 @@ constexpr UINT ID_UNDO_LIST_FIRST = 17000;
 constexpr UINT ID_UNDO_LIST_LAST = 17998;
 constexpr UINT ID_REDO_LIST_FIRST = 18000;
 constexpr UINT ID_REDO_LIST_LAST = 18998;
+// The drop-downs' placeholders (menus 32884 and 32886), where the step
+// lists go.
+constexpr UINT ID_UNDO_PLACEHOLDER = 33237;
+constexpr UINT ID_REDO_PLACEHOLDER = 33238;
 
 // Window and help commands of the main frame.
 constexpr UINT ID_VIEW_TOOLS = 32856;

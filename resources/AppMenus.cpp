@@ -253,6 +253,9 @@ const ToolbarEntry kMainToolbar[] = {
     {ID_APP_ABOUT, "About"},
 };
 
+const MenuEntry kUndoMenu[] = {{K::Item, ID_UNDO_PLACEHOLDER, "[UNDO]"}};
+const MenuEntry kRedoMenu[] = {{K::Item, ID_REDO_PLACEHOLDER, "[REDO]"}};
+
 const MenuEntry kOutputMenu[] = {
     {K::Item, ID_OUTPUT_SELECT_ALL, "Select All"},
     {K::Item, ID_OUTPUT_COPY, "Copy"},
@@ -265,6 +268,11 @@ const MenuEntry* GetOutputMenu(size_t& count)
 {
     count = sizeof(kOutputMenu) / sizeof(kOutputMenu[0]);
     return kOutputMenu;
+}
+
+const MenuEntry& GetHistoryMenuEntry(bool redo)
+{
+    return redo ? kRedoMenu[0] : kUndoMenu[0];
 }
 
 const MenuEntry* GetMainMenu(size_t& count)

@@ -40,5 +40,8 @@ struct ToolbarEntry
 const MenuEntry* GetMainMenu(size_t& count);
 const AcceleratorEntry* GetMainAccelerators(size_t& count);
 const ToolbarEntry* GetMainToolbar(size_t& count);
+// The one item of the undo or redo button's drop-down: the placeholder of
+// its step list.
+const MenuEntry& GetHistoryMenuEntry(bool redo);
 // The Output pane's context menu: its items, without a pop-up entry.
 const MenuEntry* GetOutputMenu(size_t& count);

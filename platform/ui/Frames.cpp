@@ -194,6 +194,12 @@ void CMDIFrameWnd::RegisterCommandAction(UINT id, QAction* action)
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
 }
 
+void CMDIFrameWnd::UnregisterCommandAction(QAction* action)
+{
+    std::erase_if(m_actions, [action](const auto& entry) { return entry.second == action; });
+    disconnect(action, &QAction::triggered, this, nullptr);
+}
+
 bool CMDIFrameWnd::ExecuteCommand(UINT id)
 {
     CCmdUI ui(id);

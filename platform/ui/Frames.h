@@ -95,6 +95,8 @@ public:
     // walk enables, checks and relabels them. CommandAction gives the first.
     QAction* CommandAction(UINT id) const;
     void RegisterCommandAction(UINT id, QAction* action);
+    // Before an action goes: its command no longer reaches it.
+    void UnregisterCommandAction(QAction* action);
     // Routes a command; false when no target handles it or it is disabled.
     bool ExecuteCommand(UINT id);
     // Asks every command's update handlers for its state.

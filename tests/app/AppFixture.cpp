@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -15,6 +16,16 @@ void WaitForIdleRefresh(CMDIFrameWnd* frame)
     QSignalSpy ticks(timer, &QTimer::timeout);
     while (ticks.count() < 2)
         ASSERT_TRUE(ticks.wait(10000));
+}
+
+QList<QAction*> OpenMenuEntries(QMenu* menu)
+{
+    emit menu->aboutToShow();
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            entries << action;
+    return entries;
 }
 
 void AppFixture::SetUp()

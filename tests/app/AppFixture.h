@@ -10,14 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 
 #include <string>
 
 class CMDIFrameWnd;
+class QAction;
+class QMenu;
 
 // Waits for two refreshes of the frame's idle update: what they make of the
 // window is what the user sees.
 void WaitForIdleRefresh(CMDIFrameWnd* frame);
+// The entries a drop-down shows when it opens.
+QList<QAction*> OpenMenuEntries(QMenu* menu);
 
 class AppFixture : public ::testing::Test
 {

@@ -32,7 +32,6 @@ const std::map<UINT, const char*> kDisabledWithReason = {
     {ID_MOVIE_GO_TO_END, "the timeline has one frame"},
     {ID_MOVIE_STEP_FORWARD, "the timeline has one frame"},
     {ID_MOVIE_STEP_BACKWARD, "the timeline has one frame"},
-    {ID_CUSTOMIZE, "the toolbar customisation sheet is not offered"},
     {ID_HELP_CONTENTS, "the program folder holds no help pages"},
 };
 

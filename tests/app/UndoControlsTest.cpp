@@ -70,9 +70,8 @@ protected:
         if (!menu)
             return {};
         // Opening the drop-down builds the list.
-        QMetaObject::invokeMethod(menu, "aboutToShow");
         QStringList texts;
-        for (QAction* action : menu->actions())
+        for (const QAction* action : OpenMenuEntries(menu))
             texts << action->text();
         return texts;
     }

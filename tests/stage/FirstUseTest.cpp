@@ -176,9 +176,9 @@ TEST_F(FirstUse, EditMenuNamesTheStepAsTheToolbarListDoes)
     Drag(40, 40, 140, 120);
     auto* undoList = m_frame->findChild<QMenu*>(QStringLiteral("HistoryList%1").arg(ID_TOOLBAR_UNDO));
     ASSERT_TRUE(undoList);
-    emit undoList->aboutToShow();
-    ASSERT_FALSE(undoList->actions().isEmpty());
-    const QString step = undoList->actions().front()->text();
+    const QList<QAction*> entries = OpenMenuEntries(undoList);
+    ASSERT_FALSE(entries.isEmpty());
+    const QString step = entries.front()->text();
     ASSERT_FALSE(step.isEmpty());
     EXPECT_EQ(MenuText(ID_EDIT_UNDO_STEP), "&Undo " + step);
     EXPECT_EQ(MenuText(ID_EDIT_REDO_STEP), "&Redo");

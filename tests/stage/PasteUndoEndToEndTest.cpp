@@ -79,9 +79,9 @@ protected:
     {
         auto* menu = m_frame->findChild<QMenu*>(QStringLiteral("HistoryList%1").arg(list));
         ASSERT_TRUE(menu);
-        emit menu->aboutToShow();
-        ASSERT_GT(menu->actions().size(), entry);
-        menu->actions()[entry]->trigger();
+        const QList<QAction*> entries = OpenMenuEntries(menu);
+        ASSERT_GT(entries.size(), entry);
+        entries[entry]->trigger();
     }
     // The stage's movie area as an ink mask, without selection frames.
     QImage StageMask()
