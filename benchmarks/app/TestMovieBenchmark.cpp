@@ -1,142 +1,40 @@
-// Test Movie of a small movie: from the command (stop the preview, empty the
-// Output pane, write the test file, show it) until the player has drawn the
-// movie's first frame, beside its floor in the same run: a bare Qt web view
-// that loads the same player page from the program folder and hands it the
-// same movie's bytes, timed to the same first-frame event of the page. The
-// two run in turns, the order swapped every round. Cold: a new preview
-// window beside a new web view in a new profile each round; warm: the
-// preview and the view of the first round play again. The web engine starts
-// (and the player's module loads) before the first round.
+// Test Movie of a small movie until the player has drawn the movie's first
+// frame, beside its floor in the same run: a bare Qt web view that loads the
+// same player page and hands it the same movie's bytes, timed to the same
+// first-frame event of the page. The two run in turns, the order swapped
+// every round.
+//
+// Cold: the first Test Movie of a fresh process (FirstTestMovie, which
+// loads the web engine when the movie plays, as the program does) beside a
+// bare web view in a fresh process (BareWebView, which links the engine),
+// each with profile folders of its own, timed from the process's start until
+// it reports the first frame: both start an application and the web engine.
+// command_ms is the first Test Movie from the command on, the engine's
+// loading and start included. Warm: in this process, the preview and the
+// view of the first round play again; the web engine starts (and the
+// player's module loads) before the first round.
 //
 // Runs on the display it is given (xvfb-run), else on the offscreen platform.
 
+#include "benchmarks/app/BarePlayer.h"
+#include "benchmarks/app/TestMovieRun.h"
+#include "benchmarks/support/DisplayServer.h"
 #include "tests/player/SwfTestMovie.h"
-#include "swf/ui/PreviewDlg.h"
-#include "swf/ui/ShockwaveFlash.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
-#include <utility>
-#include <unistd.h>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
-
-// Runs events until done() or the wait's end; false at its end.
-template <class F>
-bool WaitUntil(const QElapsedTimer& clock, F done)
-{
-    while (!done() && clock.elapsed() < kWaitMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
-// One Test Movie until the first frame; seconds, or a negative value when
-// the frame did not come in time.
-double TimeTestMovie(const QString& path, const QByteArray& movie)
-{
-    QElapsedTimer clock;
-    clock.start();
-    bool drawn = false;
-    RunTestMovie(CString::FromQString(path), [&](const CString& target) {
-        QFile file(target.ToQString());
-        return file.open(QIODevice::WriteOnly) && file.write(movie) == movie.size();
-    });
-    FindPreviewDlg()->GetPlayer()->SetFirstFrameHandler([&drawn] { drawn = true; });
-    return WaitUntil(clock, [&drawn] { return drawn; }) ? clock.nsecsElapsed() / 1e9 : -1;
-}
-
-// The page's first-frame event line.
-class CBarePage : public QWebEnginePage
-{
-public:
-    CBarePage(QWebEngineProfile* profile, bool* drawn) : QWebEnginePage(profile), m_drawn(drawn) {}
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
-    {
-        if (message.startsWith(QLatin1String("kestrava:")) && message.contains(QLatin1String("\"firstframe\"")))
-            *m_drawn = true;
-    }
-
-private:
-    bool* m_drawn;
-};
-
-// The floor: a bare web view in a profile of its own, at the preview's size
-// for a window without a movie, showing the player page.
-class CBarePlayer
-{
-public:
-    explicit CBarePlayer(const QString& hostPage)
-        : m_profile(std::make_unique<QWebEngineProfile>())
-        , m_page(std::make_unique<CBarePage>(m_profile.get(), &m_drawn))
-        , m_view(std::make_unique<QWebEngineView>())
-    {
-        m_view->setPage(m_page.get());
-        m_view->resize(400, 300);
-        QObject::connect(m_page.get(), &QWebEnginePage::loadFinished, [this](bool) {
-            m_loaded = true;
-            if (!m_script.isEmpty())
-                m_page->runJavaScript(std::exchange(m_script, {}));
-        });
-        m_page->load(QUrl::fromLocalFile(hostPage));
-        m_view->show();
-    }
-    ~CBarePlayer()
-    {
-        m_view.reset();
-        m_page.reset();
-    }
-
-    void Hand(const QByteArray& movie)
-    {
-        m_drawn = false;
-        const QString script =
-            QStringLiteral("kestravaLoad('%1', 'showAll', true, '');").arg(QString::fromLatin1(movie.toBase64()));
-        if (m_loaded)
-            m_page->runJavaScript(script);
-        else
-            m_script = script;
-    }
-    bool Drawn() const { return m_drawn; }
-
-private:
-    std::unique_ptr<QWebEngineProfile> m_profile;
-    std::unique_ptr<CBarePage> m_page;
-    std::unique_ptr<QWebEngineView> m_view;
-    bool m_loaded = false;
-    bool m_drawn = false;
-    QString m_script;
-};
 
 QString HostPage()
 {
     return CShockwaveflash::GetPlayerFolder().ToQString() + QStringLiteral("/player.html");
-}
-
-// The floor handing the movie to the player given, or to a new one (kept in
-// it) when it is empty; seconds, or negative.
-double TimeFloor(std::unique_ptr<CBarePlayer>& player, const QByteArray& movie)
-{
-    QElapsedTimer clock;
-    clock.start();
-    if (!player)
-        player = std::make_unique<CBarePlayer>(HostPage());
-    player->Hand(movie);
-    const CBarePlayer* shown = player.get();
-    return WaitUntil(clock, [shown] { return shown->Drawn(); }) ? clock.nsecsElapsed() / 1e9 : -1;
 }
 
 QByteArray SmallMovie()
@@ -149,59 +47,111 @@ QByteArray SmallMovie()
     return movie.Finish(7, true);
 }
 
-// Rounds of Test Movie and its floor in turns; reports both means and their
-// ratio (x_floor, goal 1.1 or less).
-void RunRounds(benchmark::State& state, bool cold)
+// Rounds of the measured step and its floor in turns, each giving seconds
+// until the first frame (negative when it did not come); reports both means
+// and their ratio (x_floor, goal 1.1 or less).
+template <class M, class F>
+void RunRounds(benchmark::State& state, M measuredStep, F floorStep)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("~bench.swf"));
-    const QByteArray movie = SmallMovie();
-    std::unique_ptr<CBarePlayer> bare;
-    // The web engine starts, the module loads, and warm rounds find both
-    // players shown once.
-    if (TimeTestMovie(path, movie) < 0 || TimeFloor(bare, movie) < 0) {
-        state.SkipWithError("the first frame was not drawn within 20 s");
-        return;
-    }
     double measured = 0, floor = 0;
     bool floorFirst = false;
     for (auto _ : state) {
-        if (cold) {
-            DestroyPreview();
-            bare.reset();
-        }
-        double program = -1, bareSeconds = -1;
+        double program = -1, bare = -1;
         if (floorFirst)
-            bareSeconds = TimeFloor(bare, movie);
-        program = TimeTestMovie(path, movie);
+            bare = floorStep();
+        program = measuredStep();
         if (!floorFirst)
-            bareSeconds = TimeFloor(bare, movie);
+            bare = floorStep();
         floorFirst = !floorFirst;
-        if (program < 0 || bareSeconds < 0) {
+        if (program < 0 || bare < 0) {
             state.SkipWithError("the first frame was not drawn within 20 s");
             break;
         }
         state.SetIterationTime(program);
         measured += program;
-        floor += bareSeconds;
+        floor += bare;
     }
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floor / n * 1e3;
     state.counters["ms"] = measured / n * 1e3;
     state.counters["x_floor"] = floor > 0 ? measured / floor : 0;
-    bare.reset();
-    DestroyPreview();
+}
+
+// A fresh process until it prints its first-frame line: the seconds from
+// its start (negative when no line came) and the milliseconds it printed.
+struct FreshRun
+{
+    double seconds = -1;
+    double printedMs = 0;
+};
+
+FreshRun RunFresh(const QString& program, const QStringList& arguments)
+{
+    // Profile folders of its own: the web engine's storage and caches, the
+    // program's settings.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    WaitForQuietDisplayServer();
+    FreshRun run;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    while (!process.canReadLine() && clock.elapsed() < kWaitMs
+           && process.waitForReadyRead(int(std::max<qint64>(kWaitMs - clock.elapsed(), 1)))) {
+    }
+    if (process.canReadLine()) {
+        run.seconds = clock.nsecsElapsed() / 1e9;
+        run.printedMs = process.readLine().trimmed().toDouble();
+    }
+    if (!process.waitForFinished(kWaitMs))
+        process.kill();
+    return run;
 }
 
 void BM_TestMovieFirstFrameCold(benchmark::State& state)
 {
-    RunRounds(state, true);
+    QTemporaryDir folder;
+    const QString moviePath = folder.filePath(QStringLiteral("small.swf"));
+    QFile file(moviePath);
+    const QByteArray movie = SmallMovie();
+    if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size()) {
+        state.SkipWithError("the movie could not be written");
+        return;
+    }
+    file.close();
+    double command = 0;
+    RunRounds(
+        state,
+        [&] {
+            const FreshRun run = RunFresh(QStringLiteral(FIRST_TEST_MOVIE_EXECUTABLE), {moviePath});
+            command += run.printedMs;
+            return run.seconds;
+        },
+        [&] { return RunFresh(QStringLiteral(BARE_WEB_VIEW_EXECUTABLE), {HostPage(), moviePath}).seconds; });
+    state.counters["command_ms"] = command / double(state.iterations());
 }
 BENCHMARK(BM_TestMovieFirstFrameCold)->Iterations(13)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TestMovieFirstFrameWarm(benchmark::State& state)
 {
-    RunRounds(state, false);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("~bench.swf"));
+    const QByteArray movie = SmallMovie();
+    std::unique_ptr<CBarePlayer> bare;
+    // The web engine starts, the module loads, and both players are shown
+    // once.
+    if (TimeTestMovie(path, movie) < 0 || TimeFloor(bare, HostPage(), movie) < 0) {
+        state.SkipWithError("the first frame was not drawn within 20 s");
+        return;
+    }
+    RunRounds(state, [&] { return TimeTestMovie(path, movie); }, [&] { return TimeFloor(bare, HostPage(), movie); });
+    bare.reset();
+    DestroyPreview();
 }
 BENCHMARK(BM_TestMovieFirstFrameWarm)->Iterations(13)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -209,11 +159,7 @@ BENCHMARK(BM_TestMovieFirstFrameWarm)->Iterations(13)->UseManualTime()->Unit(ben
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The web engine's sandbox cannot run as root.
-    if (getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    UseWebEnginePlatform();
     QApplication app(argc, argv);
     CShockwaveflash::SetPlayerFolder(KESTRAVA_PROGRAM_DIR "/Player");
     benchmark::Initialize(&argc, argv);

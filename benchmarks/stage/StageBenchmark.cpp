@@ -2,8 +2,8 @@
 // translucent, linear and radial gradients; every other one stroked) at
 // 1280 x 800, each beside its floor in the same run: a full repaint beside
 // QPainter filling the same paths in the same order into an image of the
-// same size; a scroll step, the placing of the items it left and the move of
-// one circle beside a full repaint. And the parts: the display rebuilt, the
+// same size; a scroll step, the placing of the items it left and the nudge
+// of one circle beside a full repaint. And the parts: the display rebuilt, the
 // scene drawn, a repaint from the cache, a zoom step, and one mouse move of
 // a drawing drag.
 
@@ -17,6 +17,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
+#include "editing/CommandLayer.h"
 #include "editing/ToolCommands.h"
 #include "ShownStage.h"
 #include "stage/DrawView.h"
@@ -375,11 +376,14 @@ void BM_PlaceAfterScroll(benchmark::State& state)
 }
 BENCHMARK(BM_PlaceAfterScroll)->Unit(benchmark::kMillisecond);
 
-// One circle among 1,000 nudged (right and back left by turns) beside a
-// full repaint (goal 0.2 or less).
+// One circle among 1,000 nudged (right and back left by turns) until the
+// window shows it moved, beside a full repaint (goal 0.2 or less). The nudge
+// repaints only the command layer's current stage view: the view is
+// registered as the movie frame registers its own.
 void BM_MoveOneShape(benchmark::State& state)
 {
     StageScene scene(1000);
+    SetCurrentViews(scene.view.get(), nullptr, nullptr);
     CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
     const CElementInst& moved = *scene.elements[500];
     timeline.AddSelection(std::make_unique<CSelEntry>(moved.m_layerId, moved.m_frameNumber, moved.m_elementId, true));
@@ -388,11 +392,21 @@ void BM_MoveOneShape(benchmark::State& state)
     CFloorRatio ratio;
     bool right = true;
     for (auto _ : state) {
-        ratio.Floor(state, [&] { scene.FullRepaint(); });
-        ratio.Measured([&] { scene.view->OnKeyDown(right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier); });
+        // Each step processes what its paint left for the event loop, so
+        // that neither is charged with the other's.
+        ratio.Floor(state, [&] {
+            scene.FullRepaint();
+            QApplication::processEvents();
+        });
+        ratio.Measured([&] {
+            scene.view->OnKeyDown(right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+            // The window shows what the nudge changed.
+            QApplication::processEvents();
+        });
         right = !right;
     }
     ratio.Report(state);
+    SetCurrentViews(nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_MoveOneShape)->Unit(benchmark::kMillisecond);
 
