@@ -127,7 +127,7 @@ TEST_F(ComponentArchive, ExportWritesTheHeaderAndCollectsEachDependencyOnce)
 {
     const Bytes bytes = ReadFileBytes(Export(CElementRef::MovieClip, m_ids.movieClip));
     ASSERT_GE(bytes.size(), 24u);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 16), ParseHexFixture("4B 56 43 01 01 1D 08 00 00*8"));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 16), ParseHexFixture("4B 56 43 01 01 1D 09 00 00*8"));
     EXPECT_EQ(Bytes(bytes.begin() + 16, bytes.begin() + 20), Int32Bytes(CElementRef::MovieClip));
     EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 24), Int32Bytes(m_ids.movieClip));
 
