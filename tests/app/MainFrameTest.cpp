@@ -254,8 +254,8 @@ TEST_F(MainFrame, FileWindowAndTestCommandsAreEnabledWithAMovie)
 {
     m_app->OnNewProject();
     m_frame->UpdateCommandUI();
-    for (UINT id : {ID_CUSTOMIZE, ID_FILE_SAVE, ID_SAVE_ALL, ID_CLOSE_ALL, ID_NEW_PROJECT, ID_VIEW_OUTPUT, ID_OPTIONS, ID_TEST_MOVIE,
-                    ID_IMPORT, ID_IMPORT_TO_STAGE, ID_IMPORT_TO_LIBRARY})
+    for (UINT id : {ID_CUSTOMIZE, ID_FILE_SAVE, ID_SAVE_ALL, ID_CLOSE_ALL, ID_NEW_PROJECT, ID_VIEW_OUTPUT, ID_OPTIONS,
+                    ID_TEST_MOVIE, ID_IMPORT, ID_IMPORT_TO_STAGE, ID_IMPORT_TO_LIBRARY})
         EXPECT_TRUE(m_frame->CommandAction(id)->isEnabled()) << id;
 }
 

@@ -423,8 +423,9 @@ ActionBytes DefineFunction(const std::string& name, const std::vector<std::strin
 // parameters, as compilers for SWF 7 and later write function literals.
 ActionBytes FunctionLiteral2(uint16_t flags, const ActionBytes& body)
 {
+    const auto size = static_cast<uint16_t>(body.size());
     const ActionBytes payload = Join({Str(""), {0, 0, 1, static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8),
-                                                static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)}});
+                                                static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)}});
     return Join({Record(ActDefineFunction2, payload), body});
 }
 
@@ -751,11 +752,13 @@ std::vector<CKeptClassCase> KeptClassCases()
          {"listed run", "done"}},
         // Such a method using a class that no script names.
         {"listed method using a class",
-         ClassesMovie(7, {Greeting("Aide"), withMethod("User", FunctionLiteral(ThenJumpOut(callDropped("Aide", "hello"))))},
+         ClassesMovie(7,
+                      {Greeting("Aide"), withMethod("User", FunctionLiteral(ThenJumpOut(callDropped("Aide", "hello"))))},
                       {}, callDropped("User", "run")),
          {"Aide hello"}},
         // Frame actions that the movie keeps, using such a class.
-        {"listed frame using a class", ClassesMovie(7, {Greeting("Porter")}, {}, ThenJumpOut(callDropped("Porter", "hello"))),
+        {"listed frame using a class",
+         ClassesMovie(7, {Greeting("Porter")}, {}, ThenJumpOut(callDropped("Porter", "hello"))),
          {"Porter hello"}},
         // Methods whose flags leave this undefined: they read the timeline's.
         {"method without this in SWF 7",
