@@ -54,19 +54,30 @@ bool IsHistoryPlaceholder(UINT id)
     return id == ID_UNDO_PLACEHOLDER || id == ID_REDO_PLACEHOLDER;
 }
 
-// The names of the menu bar's menus, in order.
-QStringList BuiltInMenuNames()
+// Walks the main menu in order: `menu` gets each menu of the menu bar,
+// `command` each command inside it, at any depth.
+template <class MenuVisit, class CommandVisit>
+void WalkMainMenu(MenuVisit menu, CommandVisit command)
 {
-    QStringList names;
     size_t count = 0;
     const MenuEntry* entries = GetMainMenu(count);
     int depth = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].kind == MenuEntryKind::Popup && depth++ == 0)
-            names << PlainMenuText(entries[i].text);
-        else if (entries[i].kind == MenuEntryKind::End)
+        const MenuEntry& entry = entries[i];
+        if (entry.kind == MenuEntryKind::Popup && depth++ == 0)
+            menu(entry);
+        else if (entry.kind == MenuEntryKind::End)
             --depth;
+        else if (entry.kind == MenuEntryKind::Item || entry.kind == MenuEntryKind::Check)
+            command(entry);
     }
+}
+
+// The names of the menu bar's menus, in order.
+QStringList BuiltInMenuNames()
+{
+    QStringList names;
+    WalkMainMenu([&](const MenuEntry& entry) { names << PlainMenuText(entry.text); }, [](const MenuEntry&) {});
     return names;
 }
 
@@ -116,22 +127,15 @@ std::vector<CCommandCategory> BuildCommandCategories()
 {
     std::vector<CCommandCategory> categories;
     std::set<UINT> all;
+    WalkMainMenu([&](const MenuEntry& entry) { categories.push_back({PlainMenuText(entry.text), {}}); },
+                 [&](const MenuEntry& entry) {
+                     std::vector<CToolbarControl>& controls = categories.back().controls;
+                     if (std::count(controls.begin(), controls.end(), Command(entry.id)) == 0) {
+                         controls.push_back(Command(entry.id));
+                         all.insert(entry.id);
+                     }
+                 });
     size_t count = 0;
-    const MenuEntry* entries = GetMainMenu(count);
-    int depth = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const MenuEntry& entry = entries[i];
-        if (entry.kind == MenuEntryKind::Popup && depth++ == 0)
-            categories.push_back({PlainMenuText(entry.text), {}});
-        else if (entry.kind == MenuEntryKind::End)
-            --depth;
-        else if ((entry.kind == MenuEntryKind::Item || entry.kind == MenuEntryKind::Check) &&
-                 !std::count(categories.back().controls.begin(), categories.back().controls.end(),
-                             Command(entry.id))) {
-            categories.back().controls.push_back(Command(entry.id));
-            all.insert(entry.id);
-        }
-    }
     const ToolbarEntry* tools = GetMainToolbar(count);
     for (size_t i = 0; i < count; ++i)
         if (tools[i].id)
@@ -146,7 +150,8 @@ std::vector<CCommandCategory> BuildCommandCategories()
     });
     categories.push_back(std::move(every));
     CCommandCategory menus{LoadResString(IDS_BUILT_IN_MENUS).ToQString(), {}};
-    for (int index = 0; index < BuiltInMenuNames().size(); ++index)
+    const qsizetype menuCount = BuiltInMenuNames().size();
+    for (int index = 0; index < menuCount; ++index)
         menus.controls.push_back({ToolbarControlKind::BuiltInMenu, 0, index, {}});
     categories.push_back(std::move(menus));
     categories.push_back({LoadResString(IDS_NEW_MENU).ToQString(), {{ToolbarControlKind::NewMenu, 0, -1, {}}}});

@@ -46,8 +46,8 @@ struct CCommandCategory
 // The menu text without the key after the tab: an action shows its own
 // shortcut, taken from the accelerator table.
 QString MenuLabel(const char* text);
-// The name the sheet lists a command by: its menu text without the mnemonic
-// and key, else its toolbar tip, else its placeholder's text.
+// The name the sheet lists a command by: its toolbar tip, else its menu
+// text without the mnemonic and key, else its placeholder's text.
 QString CommandName(UINT id);
 // The name of a control in the sheet and on its button.
 QString ControlName(const CToolbarControl& control);
