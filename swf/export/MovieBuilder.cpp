@@ -185,8 +185,7 @@ CMovieDesc* CMovieBuilder::BuildMovie()
     int index = 0;
     for (CTimelineModel* scene = scenes->GetHead(); scene; scene = scene->GetNext())
         FinishSceneBuild(scene, SplitShare(budget, count, index++));
-    DefineExportedItems();
-    AddClassSprites();
+    FinishDefinitions();
     return m_description.get();
 }
 
@@ -195,9 +194,14 @@ CMovieDesc* CMovieBuilder::BuildScene(CTimelineModel* scene)
     BuildHeader(false);
     m_sceneNumber = 1;
     FinishSceneBuild(scene, Progress());
-    AddClassSprites();
-    DefineExportedItems();
+    FinishDefinitions();
     return m_description.get();
+}
+
+void CMovieBuilder::FinishDefinitions()
+{
+    DefineExportedItems();
+    AddClassSprites();
 }
 
 namespace {

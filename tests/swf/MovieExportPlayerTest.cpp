@@ -112,6 +112,20 @@ protected:
         file.write(text);
     }
 
+    // The movie exported whole or, with a scene, as Test Scene exports it;
+    // the compiler has nothing to say.
+    std::string Export(const std::string& name, CTimelineModel* scene)
+    {
+        const std::string path = m_folder + "/" + name + ".swf";
+        CMessageBoxCapture boxes;
+        EXPECT_TRUE(ExportMovie(m_movie.get(), path.c_str(), scene, 0, 0)) << name;
+        for (const auto& report : CCompilerReports::TakeAll())
+            for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
+                ADD_FAILURE() << name << ", compiler: " << e->messageText.Str();
+        EXPECT_TRUE(boxes.Texts().empty()) << name;
+        return path;
+    }
+
     std::string m_folder;
 };
 
@@ -299,4 +313,24 @@ TEST_F(MovieExportPlayerTest, ASymbolsPreviewShowsTheWholeSymbol)
     ASSERT_EQ(shown.screenshot.size(), QSize(60, 60));
     for (const QPoint p : {QPoint(3, 3), QPoint(30, 30), QPoint(56, 56)})
         EXPECT_TRUE(ColorNear(shown.screenshot, p.x(), p.y(), qRgb(255, 0, 0))) << p.x() << "," << p.y();
+}
+
+TEST_F(MovieExportPlayerTest, AnAttachedClipHasItsClassInTheSceneAsInTheMovie)
+{
+    // A clip exported with a class and placed nowhere: a frame script
+    // attaches it.
+    WriteClass("Foo.as", "class Foo extends MovieClip { function hello() { return \"hi\"; } }");
+    CTimelineModel* foo = Symbol(CTimelineModel::MovieClip, "foo");
+    Place(FirstFrame(*foo), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64000000)), 2000, 2000);
+    m_movie->FindLibrarySymbolByRef(CElementRef::MovieClip, foo->m_id)
+        ->m_linkage.Set(CLinkageInfo::Export, "fooId", "", "Foo", 1);
+    FirstFrame(*m_scene).m_actions = "var c = attachMovie(\"fooId\", \"c\", 1); trace(c.hello());";
+    SwfPlayOptions firstFrame;
+    firstFrame.screenshot = false;
+    for (CTimelineModel* scene : {static_cast<CTimelineModel*>(nullptr), m_scene}) {
+        const char* name = scene ? "scene" : "movie";
+        const SwfPlayResult played = PlaySwf(QString::fromStdString(Export(name, scene)), firstFrame);
+        ASSERT_TRUE(played.error.isEmpty()) << name << ": " << played.error.toStdString();
+        EXPECT_EQ(played.traces, QStringList{"hi"}) << name << ": " << played.traces.join(" | ").toStdString();
+    }
 }
