@@ -198,7 +198,7 @@ private:
             if (m_movie.m_showFrameLabels && !f->m_label.IsEmpty())
                 m_p.drawText(QRect(x + m_cw, row.top, TimelinePaint::LabelWidth(*f, m_cw), row.bottom - row.top),
                              Qt::AlignLeft | Qt::AlignTop, f->m_label.ToQString());
-            if (!f->m_actions.IsEmpty())
+            if (!f->GetScript().IsEmpty())
                 m_p.drawText(QRect(x, row.top, m_cw, row.bottom - row.top), Qt::AlignHCenter | Qt::AlignTop,
                              QStringLiteral("a"));
         }

@@ -75,6 +75,12 @@ bool CFrameModel::IsEqual(const CFrameModel& other) const
     return GetElementCount() == other.GetElementCount();
 }
 
+const CString& CFrameModel::GetScript() const
+{
+    static const CString none;
+    return IsKeyFrame() ? m_actions : none;
+}
+
 int CFrameModel::CountFramesFrom() const
 {
     int count = 0;

@@ -48,6 +48,10 @@ public:
     bool IsEmpty() const { return m_elements.IsEmpty(); }
     bool HasContent() const { return IsKeyFrame() && !IsEmpty(); }
     bool IsTweened() const { return m_tweenState != 0; }
+    // The script that runs at this frame: a keyframe's own. A plain frame's
+    // copy of its keyframe's script runs on the keyframe only, so a plain
+    // frame has none.
+    const CString& GetScript() const;
     int GetElementCount() const { return m_elements.GetCount(); }
     // Records from this one to the end of the layer.
     int CountFramesFrom() const;

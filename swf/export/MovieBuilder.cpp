@@ -90,7 +90,7 @@ const CFrameModel* StillShapesFrame(const CTimelineModel* timeline)
             continue;
         const CFrameModel* frame = layer->GetFrames().GetHead();
         if (still || layer->m_type != CLayerModel::Normal || layer->GetFrameCount() != 1 || !frame->IsKeyFrame()
-            || !frame->m_actions.IsEmpty() || !frame->m_label.IsEmpty() || frame->m_sound.m_soundId > 0)
+            || !frame->GetScript().IsEmpty() || !frame->m_label.IsEmpty() || frame->m_sound.m_soundId > 0)
             return nullptr;
         for (const CElementInst* element = frame->GetElements().GetHead(); element; element = element->GetNext())
             if (element->GetKind() != CElementRef::Shape || !element->IsEffectEmpty() || element->m_colorEffectOn)
@@ -185,8 +185,7 @@ CMovieDesc* CMovieBuilder::BuildMovie()
     int index = 0;
     for (CTimelineModel* scene = scenes->GetHead(); scene; scene = scene->GetNext())
         FinishSceneBuild(scene, SplitShare(budget, count, index++));
-    DefineExportedItems();
-    AddClassSprites();
+    FinishDefinitions();
     return m_description.get();
 }
 
@@ -195,9 +194,14 @@ CMovieDesc* CMovieBuilder::BuildScene(CTimelineModel* scene)
     BuildHeader(false);
     m_sceneNumber = 1;
     FinishSceneBuild(scene, Progress());
-    AddClassSprites();
-    DefineExportedItems();
+    FinishDefinitions();
     return m_description.get();
+}
+
+void CMovieBuilder::FinishDefinitions()
+{
+    DefineExportedItems();
+    AddClassSprites();
 }
 
 namespace {
@@ -339,7 +343,9 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     frame->m_frameNumber = record->m_number;
     if (record->IsEmpty())
         frame->m_removeOrder = record->m_removeOrder;
-    if (!record->m_actions.IsEmpty() && KeepsActionBlocks(*record)) {
+    // An in-between frame's copy of its keyframe's script does not run.
+    const CString& script = record->GetScript();
+    if (!script.IsEmpty() && KeepsActionBlocks(*record)) {
         // Each block compiles as the frame's script in turn.
         for (const CFrameModel::CActionBlock& block : record->m_actionBlocks) {
             CActionBlockDesc& compiled = frame->m_actionBlocks.emplace_back();
@@ -348,8 +354,8 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
                 ScriptBytes(block.m_keptBytes.empty() ? nullptr : &block.m_keptBytes, m_timelines.back(),
                             m_layers.back(), record, nullptr, compiled.m_actionSize, &block.m_text);
         }
-    } else if (!record->m_actions.IsEmpty()) {
-        frame->m_actionBytes = ScriptBytes(record->m_keptActions.For(record->m_actions), m_timelines.back(),
+    } else if (!script.IsEmpty()) {
+        frame->m_actionBytes = ScriptBytes(record->m_keptActions.For(script), m_timelines.back(),
                                            m_layers.back(), record, nullptr, frame->m_actionSize);
         frame->m_actionsFirst = record->m_actionsFirst != 0;
     }

@@ -197,6 +197,9 @@ private:
     void AddButtonFrame(CElementInst* element, int frameNumber, uint8_t flags, int relativeDepth,
                         std::vector<std::pair<int, CButtonRecordDesc>>& records, int& used);
     void FinishSceneBuild(CTimelineModel* scene, int share);
+    // Defining an exported item loads its class, so the class sprites come
+    // after the exported items.
+    void FinishDefinitions();
 
     CMovieModel* m_movie;
     std::unique_ptr<CMovieDesc> m_description;

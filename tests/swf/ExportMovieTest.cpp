@@ -73,6 +73,25 @@ TEST_F(ExportMovieTest, ScriptErrorsAreReportedAndTheFileStillWritten)
     EXPECT_EQ(ReadAll(location->GetTempPath().Str()), "trace(;");
 }
 
+TEST_F(ExportMovieTest, AnErrorInATweenedKeyframesScriptIsReportedOnceAtTheKeyframe)
+{
+    // The shape tweened over frames 1 to 5: the in-between frames hold a
+    // copy of the keyframe's script, which runs, and is compiled, on the
+    // keyframe alone.
+    CLayerModel& layer = *m_scene->GetLayers().GetHead();
+    for (int i = 0; i < 3; ++i)
+        layer.AppendFrame(false);
+    Place(*layer.AppendFrame(true), CElementRef::Shape, Rect(100, 0, 150, 50, SolidFill(0x640000FF)));
+    layer.GetFrame(1)->m_actions = "trace(;";
+    layer.CreateMotionTween(1);
+    for (CTimelineModel* scene : {static_cast<CTimelineModel*>(nullptr), m_scene}) {
+        EXPECT_TRUE(ExportMovie(m_movie.get(), (m_folder + "/tween.swf").c_str(), scene, 0, 1));
+        const auto reports = CCompilerReports::TakeAll();
+        ASSERT_EQ(reports.size(), 1u) << (scene ? "scene" : "movie");
+        EXPECT_EQ(reports[0]->location->GetFrameNumber(), 1);
+    }
+}
+
 TEST_F(ExportMovieTest, AFileThatCannotBeWrittenFailsAndKeepsTheOldOne)
 {
     const std::string kept = m_folder + "/kept.swf";

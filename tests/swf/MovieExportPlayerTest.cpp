@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -112,8 +113,45 @@ protected:
         file.write(text);
     }
 
+    // The movie exported whole or, with a scene, as Test Scene exports it;
+    // the compiler has nothing to say.
+    std::string Export(const std::string& name, CTimelineModel* scene)
+    {
+        const std::string path = m_folder + "/" + name + ".swf";
+        CMessageBoxCapture boxes;
+        EXPECT_TRUE(ExportMovie(m_movie.get(), path.c_str(), scene, 0, 0)) << name;
+        for (const auto& report : CCompilerReports::TakeAll())
+            for (const CompilerMessageEntry* e = report->list->Begin(); e; e = e->next)
+                ADD_FAILURE() << name << ", compiler: " << e->messageText.Str();
+        EXPECT_TRUE(boxes.Texts().empty()) << name;
+        return path;
+    }
+
     std::string m_folder;
 };
+
+// The DoAction tags of a file, on its main timeline and in its sprites.
+size_t DoActionTags(const std::string& path)
+{
+    CMovieDesc* read = nullptr;
+    EXPECT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+    const std::unique_ptr<CMovieDesc> movie(read);
+    size_t count = 0;
+    const auto countIn = [&count](const CSpriteDesc& sprite) {
+        if (!sprite.m_asRead)
+            return;
+        for (const CTimelineTagDesc& tag : sprite.m_asRead->m_tags)
+            count += tag.m_kind == TimelineTagKind::Actions ? 1 : 0;
+    };
+    if (!movie)
+        return count;
+    for (const auto& scene : movie->m_scenes)
+        countIn(*scene);
+    for (const auto& character : movie->m_header->m_dictionary)
+        if (character->IsSprite())
+            countIn(static_cast<const CSpriteDesc&>(*character));
+    return count;
+}
 
 } // namespace
 
@@ -299,4 +337,94 @@ TEST_F(MovieExportPlayerTest, ASymbolsPreviewShowsTheWholeSymbol)
     ASSERT_EQ(shown.screenshot.size(), QSize(60, 60));
     for (const QPoint p : {QPoint(3, 3), QPoint(30, 30), QPoint(56, 56)})
         EXPECT_TRUE(ColorNear(shown.screenshot, p.x(), p.y(), qRgb(255, 0, 0))) << p.x() << "," << p.y();
+}
+
+TEST_F(MovieExportPlayerTest, AKeyframesScriptRunsOnceOnItsKeyframe)
+{
+    // A dot tweened over frames 1 to 10, on the scene and in a clip that the
+    // scene shows from frame 1 on; each tween's keyframe has a script, which
+    // its in-between frames keep a copy of.
+    CTimelineModel* dot = Symbol(CTimelineModel::MovieClip, "dot");
+    Place(FirstFrame(*dot), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64000000)), 2000, 2000);
+    const auto addTween = [&](CTimelineModel& timeline) -> CLayerModel& {
+        CLayerModel& layer = *timeline.GetLayers().GetHead();
+        Place(*layer.GetFrame(1), CElementRef::MovieClip, dot->m_id, 50, 50);
+        for (int i = 0; i < 8; ++i)
+            layer.AppendFrame(false);
+        Place(*layer.AppendFrame(true), CElementRef::MovieClip, dot->m_id, 250, 50);
+        return layer;
+    };
+    CLayerModel& sceneTween = addTween(*m_scene);
+    CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "clip");
+    CLayerModel& clipTween = addTween(*clip);
+    CLayerModel& clipLayer = AddLayer(*m_scene, "clip");
+    Place(*clipLayer.GetFrame(1), CElementRef::MovieClip, clip->m_id, 0, 100);
+    for (int i = 0; i < 9; ++i)
+        clipLayer.AppendFrame(false);
+    const auto setScripts = [&](const char* word) {
+        for (CLayerModel* layer : {&sceneTween, &clipTween}) {
+            CString script;
+            if (*word)
+                script.Format("trace(\"%s %s\");", layer == &sceneTween ? "scene" : "clip", word);
+            layer->GetFrame(1)->m_actions = script;
+        }
+    };
+    // Rebuilds the spans, whose in-between frames then copy the scripts.
+    const auto tweenSpans = [&] {
+        sceneTween.CreateMotionTween(1);
+        clipTween.CreateMotionTween(1);
+    };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> edit;
+        QStringList traces;   // sorted
+    };
+    const Step steps[] = {
+        {"tweened", [&] {
+             setScripts("alpha");
+             tweenSpans();
+         }, {"clip alpha", "scene alpha"}},
+        // The in-between frames still copy the old script.
+        {"edited", [&] { setScripts("omega"); }, {"clip omega", "scene omega"}},
+        {"rebuilt", tweenSpans, {"clip omega", "scene omega"}},
+        {"deleted", [&] { setScripts(""); }, {}},
+    };
+    SwfPlayOptions tenFrames;
+    tenFrames.frames = 10;
+    tenFrames.screenshot = false;
+    for (const Step& step : steps) {
+        step.edit();
+        for (CTimelineModel* scene : {static_cast<CTimelineModel*>(nullptr), m_scene}) {
+            const std::string name = std::string(step.name) + (scene ? "-scene" : "-movie");
+            const std::string path = Export(name, scene);
+            // One DoAction a script, on its keyframe.
+            EXPECT_EQ(DoActionTags(path), size_t(step.traces.size())) << name;
+            SwfPlayResult played = PlaySwf(QString::fromStdString(path), tenFrames);
+            ASSERT_TRUE(played.error.isEmpty()) << name << ": " << played.error.toStdString();
+            played.traces.sort();
+            EXPECT_EQ(played.traces, step.traces) << name << ": " << played.traces.join(" | ").toStdString();
+        }
+    }
+}
+
+TEST_F(MovieExportPlayerTest, AnAttachedClipHasItsClassInTheSceneAsInTheMovie)
+{
+    // A clip exported with a class and placed nowhere: a frame script
+    // attaches it.
+    WriteClass("Foo.as", "class Foo extends MovieClip { function hello() { return \"hi\"; } }");
+    CTimelineModel* foo = Symbol(CTimelineModel::MovieClip, "foo");
+    Place(FirstFrame(*foo), CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64000000)), 2000, 2000);
+    m_movie->FindLibrarySymbolByRef(CElementRef::MovieClip, foo->m_id)
+        ->m_linkage.Set(CLinkageInfo::Export, "fooId", "", "Foo", 1);
+    FirstFrame(*m_scene).m_actions = "var c = attachMovie(\"fooId\", \"c\", 1); trace(c.hello());";
+    SwfPlayOptions firstFrame;
+    firstFrame.screenshot = false;
+    for (CTimelineModel* scene : {static_cast<CTimelineModel*>(nullptr), m_scene}) {
+        const char* name = scene ? "scene" : "movie";
+        const SwfPlayResult played = PlaySwf(QString::fromStdString(Export(name, scene)), firstFrame);
+        ASSERT_TRUE(played.error.isEmpty()) << name << ": " << played.error.toStdString();
+        EXPECT_EQ(played.traces, QStringList{"hi"}) << name << ": " << played.traces.join(" | ").toStdString();
+    }
 }
