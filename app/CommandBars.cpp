@@ -415,10 +415,11 @@ CToolbarPlace CCommandBars::GetPlace() const
 void CCommandBars::SetPlace(const CToolbarPlace& place)
 {
     const bool visible = !m_toolBar->isHidden();
-    const bool floating = place.floating && OnSomeScreen(place.geometry);
+    // Where a screen went or shrank, the bar would float out of reach.
+    const bool lost = place.floating && !OnSomeScreen(place.geometry);
     // Docking takes the bar out of a window of its own.
-    m_frame->addToolBar(floating || !place.floating ? place.area : Qt::TopToolBarArea, m_toolBar);
-    if (floating) {
+    m_frame->addToolBar(lost ? Qt::TopToolBarArea : place.area, m_toolBar);
+    if (place.floating && !lost) {
         // A bar floats as one the user dragged off: a frameless tool window
         // that the main window's layout keeps, so it can be dragged back.
         m_toolBar->hide();

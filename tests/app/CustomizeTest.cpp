@@ -368,6 +368,15 @@ TEST_F(Customize, ARestartPutsTheToolbarBackWhereTheUserLeftIt)
     EXPECT_EQ(ShownPlace(), floating);
     EXPECT_TRUE(m_toolBar->isVisible()) << "a floating bar shows itself";
     EXPECT_EQ(m_bars->GetControls(), DefaultToolbarControls());
+
+    // As one just torn off, it docks again where it is dragged to.
+    m_frame->setGeometry(screen);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_NO_FATAL_FAILURE(DragToolbarTo(m_frame->mapToGlobal(QPoint(2, m_frame->height() / 2))));
+    // The bar docks when its glide into the edge ends.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_toolBar->isFloating(); }));
+    EXPECT_EQ(ShownPlace(), (CToolbarPlace{Qt::LeftToolBarArea, false, {}, Qt::Horizontal}));
 }
 
 TEST_F(Customize, AStoredPlaceThatNoScreenShowsOrNoneAtAllPutsTheToolbarAtTheTop)
