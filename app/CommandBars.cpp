@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStringList>
 #include <QStyle>
 #include <QToolBar>
@@ -21,12 +22,80 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
 constexpr const char* kCommandBarsSection = "CommandBars";
 constexpr const char* kControlsEntry = "Toolbar Controls";
 constexpr const char* kVisibleEntry = "Toolbar Visible";
+constexpr const char* kAreaEntry = "Toolbar Area";
+constexpr const char* kFloatingEntry = "Toolbar Floating";
+constexpr const char* kGeometryEntry = "Toolbar Floating Geometry";
+constexpr const char* kOrientationEntry = "Toolbar Floating Orientation";
+
+// The edges by the names the profile keeps them under.
+constexpr std::pair<Qt::ToolBarArea, const char*> kAreaNames[] = {
+    {Qt::TopToolBarArea, "Top"},
+    {Qt::BottomToolBarArea, "Bottom"},
+    {Qt::LeftToolBarArea, "Left"},
+    {Qt::RightToolBarArea, "Right"},
+};
+constexpr const char* kHorizontal = "Horizontal";
+constexpr const char* kVertical = "Vertical";
+
+// The stored place; what is missing or unreadable leaves the bar docked at
+// the top, as a profile from before the bar's place was kept does.
+CToolbarPlace LoadPlace()
+{
+    CToolbarPlace place;
+    const CString area = GetProfileString(kCommandBarsSection, kAreaEntry, "");
+    for (const auto& [value, name] : kAreaNames)
+        if (area == name)
+            place.area = value;
+    if (!GetProfileInt(kCommandBarsSection, kFloatingEntry, 0))
+        return place;
+    const QStringList numbers =
+        GetProfileString(kCommandBarsSection, kGeometryEntry, "").ToQString().split(' ', Qt::SkipEmptyParts);
+    int values[4] = {};
+    bool ok = numbers.size() == 4;
+    for (qsizetype i = 0; ok && i < 4; ++i)
+        values[i] = numbers[i].toInt(&ok);
+    const QRect geometry(values[0], values[1], values[2], values[3]);
+    if (!ok || geometry.isEmpty())
+        return place;
+    place.floating = true;
+    place.geometry = geometry;
+    place.orientation = GetProfileString(kCommandBarsSection, kOrientationEntry, "") == kVertical ? Qt::Vertical
+                                                                                                 : Qt::Horizontal;
+    return place;
+}
+
+void SavePlace(const CToolbarPlace& place)
+{
+    for (const auto& [value, name] : kAreaNames)
+        if (place.area == value)
+            WriteProfileString(kCommandBarsSection, kAreaEntry, name);
+    WriteProfileInt(kCommandBarsSection, kFloatingEntry, place.floating ? 1 : 0);
+    if (!place.floating) {
+        RemoveProfileEntry(kCommandBarsSection, kGeometryEntry);
+        RemoveProfileEntry(kCommandBarsSection, kOrientationEntry);
+        return;
+    }
+    const QRect& r = place.geometry;
+    const QString geometry = QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    WriteProfileString(kCommandBarsSection, kGeometryEntry, geometry.toUtf8().constData());
+    WriteProfileString(kCommandBarsSection, kOrientationEntry,
+                       place.orientation == Qt::Vertical ? kVertical : kHorizontal);
+}
+
+// Whether some screen shows any of the rectangle.
+bool OnSomeScreen(const QRect& rect)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&rect](const QScreen* screen) { return screen->geometry().intersects(rect); });
+}
 
 // The menu text without the mnemonic and the key.
 QString PlainMenuText(const char* text)
@@ -321,12 +390,44 @@ void CCommandBars::Load()
     std::erase_if(m_controls, DropsOnlyIntoMenus);
     Rebuild();
     m_toolBar->setVisible(GetProfileInt(kCommandBarsSection, kVisibleEntry, 1) != 0);
+    SetPlace(LoadPlace());
 }
 
 void CCommandBars::Save() const
 {
     WriteProfileString(kCommandBarsSection, kControlsEntry, EncodeToolbarControls(m_controls).toUtf8().constData());
     WriteProfileInt(kCommandBarsSection, kVisibleEntry, m_toolBar->isHidden() ? 0 : 1);
+    SavePlace(GetPlace());
+}
+
+CToolbarPlace CCommandBars::GetPlace() const
+{
+    CToolbarPlace place;
+    place.area = m_frame->toolBarArea(m_toolBar);
+    if (m_toolBar->isFloating()) {
+        place.floating = true;
+        place.geometry = m_toolBar->geometry();
+        place.orientation = m_toolBar->orientation();
+    }
+    return place;
+}
+
+void CCommandBars::SetPlace(const CToolbarPlace& place)
+{
+    const bool visible = !m_toolBar->isHidden();
+    // Where a screen went or shrank, the bar would float out of reach.
+    const bool lost = place.floating && !OnSomeScreen(place.geometry);
+    // Docking takes the bar out of a window of its own.
+    m_frame->addToolBar(lost ? Qt::TopToolBarArea : place.area, m_toolBar);
+    if (place.floating && !lost) {
+        // A bar floats as one the user dragged off: a frameless tool window
+        // that the main window's layout keeps, so it can be dragged back.
+        m_toolBar->hide();
+        m_toolBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        m_toolBar->setOrientation(place.orientation);
+        m_toolBar->setGeometry(place.geometry);
+    }
+    m_toolBar->setVisible(visible);
 }
 
 void CCommandBars::Changed()

@@ -2,11 +2,13 @@
 
 // The toolbar's controls as the user arranged them: what the customisation
 // sheet changes, and what the profile keeps under "CommandBars" from one
-// run to the next. The toolbar is rebuilt from the list at every change.
+// run to the next, with the bar's place. The toolbar is rebuilt from the
+// list at every change.
 
 #include "platform/Types.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -65,6 +67,17 @@ std::vector<CToolbarControl> DecodeToolbarControls(const QString& text);
 // never onto the bar itself.
 bool DropsOnlyIntoMenus(const CToolbarControl& control);
 
+// Where the toolbar stands: the edge of the main window it docks on and,
+// while it floats, its window's place and shape on the screen.
+struct CToolbarPlace
+{
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    bool floating = false;
+    QRect geometry;                               // floating: screen coordinates
+    Qt::Orientation orientation = Qt::Horizontal; // floating
+    bool operator==(const CToolbarPlace&) const = default;
+};
+
 class CCommandBars
 {
 public:
@@ -95,7 +108,12 @@ public:
     void SetCustomizing(bool customizing) { m_customizing = customizing; }
     bool IsCustomizing() const { return m_customizing; }
 
-    // The controls and the bar's visibility, under "CommandBars".
+    CToolbarPlace GetPlace() const;
+    // Docks or floats the bar; a floating place that no screen shows any
+    // more docks at the top. The bar keeps its visibility.
+    void SetPlace(const CToolbarPlace& place);
+
+    // The controls, the bar's visibility and its place, under "CommandBars".
     void Load();
     void Save() const;
 

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AppStrings.h"
+#include "app/CommandBars.h"
 #include "app/OutputPanel.h"
 #include "editing/CommandLayer.h"
 #include "script/ActionPanel.h"
@@ -375,10 +376,13 @@ QByteArray CMainFrame::SaveLayout() const
 
 void CMainFrame::RestoreLayout(const QByteArray& layout)
 {
-    // The layouts hold the panes only: the toolbar stays as the user left it.
+    // The layouts are the panes' only: the toolbar's place and visibility
+    // are the command bars' (kept under "CommandBars"), as the user left them.
     const bool toolbarVisible = !m_toolBar->isHidden();
+    const CToolbarPlace toolbarPlace = m_commandBars->GetPlace();
     restoreState(layout);
     m_toolBar->setVisible(toolbarVisible);
+    m_commandBars->SetPlace(toolbarPlace);
 }
 
 void CMainFrame::OnHidePanels()

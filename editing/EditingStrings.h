@@ -36,6 +36,7 @@
     X(IDS_PAGE_WRITE_FAILED, 20854, "The page could not be written to \"%s\":\n%s") \
     X(IDS_OPEN_WITH, 20855, "Open With") \
     X(IDS_PROGRAM_NOT_STARTED, 20856, "\"%s\" could not be started to open \"%s\".") \
+    X(IDS_NO_BROWSER, 20859, "No browser was found for the preview page \"%s\".\nDo you want to choose one now?") \
     X(IDS_FAILED_TO_CREATE_IMAGE, 20871, "Failed to create image!") \
     X(IDS_UNDO_STEP, 20857, "&Undo %s") \
     X(IDS_REDO_STEP, 20858, "&Redo %s")

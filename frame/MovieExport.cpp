@@ -218,9 +218,14 @@ bool CUntitledFrame::WriteHtmlFile(const CString& swfPath, const CString& pagePa
     return true;
 }
 
+bool CUntitledFrame::WriteMovieAndPage(const CString& swfPath, const CString& pagePath)
+{
+    return WriteMovieSwf(GetMovie(), swfPath, 0) && WriteHtmlFile(swfPath, pagePath);
+}
+
 bool CUntitledFrame::PublishAndOpen(const CString& swfPath, const CString& pagePath)
 {
-    if (!WriteMovieSwf(GetMovie(), swfPath, 0) || !WriteHtmlFile(swfPath, pagePath))
+    if (!WriteMovieAndPage(swfPath, pagePath))
         return false;
     // The files are written whatever the browser does.
     ShellOpenFile(pagePath);
@@ -332,7 +337,13 @@ void CUntitledFrame::OnPreviewInBrowser()
     AddTemporaryFile(swfPath);
     AddTemporaryFile(pagePath);
     PrepareToWrite();
-    PublishAndOpen(swfPath, pagePath);
+    if (!WriteMovieAndPage(swfPath, pagePath))
+        return;
+    // The preview is there only to be seen: where no browser shows it, the
+    // user learns where the page is and may choose a program for it.
+    if (ShellOpenFile(pagePath) <= 32 &&
+        ShowStringMessage(MB_YESNO | MB_ICONQUESTION, IDS_NO_BROWSER, pagePath.GetString()) == IDYES)
+        OpenWithChosenProgram(this, pagePath);
 }
 
 void CUntitledFrame::OnPublish()

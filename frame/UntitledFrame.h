@@ -91,8 +91,10 @@ public:
     CString BuildHtmlPage(const CString& swfPath) const;
     // Writes the page; false, after telling the user why, when it cannot.
     bool WriteHtmlFile(const CString& swfPath, const CString& pagePath) const;
-    // Writes the SWF and the page, then opens the page in the desktop's
-    // program for it; false as soon as a write fails.
+    // Writes the SWF and the page; false as soon as a write fails.
+    bool WriteMovieAndPage(const CString& swfPath, const CString& pagePath);
+    // Writes them, then opens the page in the desktop's program for it;
+    // false as soon as a write fails.
     bool PublishAndOpen(const CString& swfPath, const CString& pagePath);
     // Exports a test build (or the current scene) and plays it in the
     // preview window; false when there is no movie or the export failed.
@@ -107,6 +109,8 @@ public:
     int ExportProjectorAs();
     // Writes the preview SWF and opens it in the desktop's player.
     bool PreviewInDefaultPlayer();
+    // Writes the preview SWF and its page and opens the page in the
+    // desktop's browser, asking the user where there is none.
     void OnPreviewInBrowser();
     void OnPublish();
     // Packs any SWF file the user picks into a projector.

@@ -17,9 +17,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyleOptionToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +34,14 @@
 void PrintTo(const CToolbarControl& control, std::ostream* out)
 {
     *out << EncodeToolbarControls({control}).toStdString();
+}
+
+void PrintTo(const CToolbarPlace& place, std::ostream* out)
+{
+    *out << "area " << place.area;
+    if (place.floating)
+        *out << " floating at " << place.geometry.x() << "," << place.geometry.y() << " " << place.geometry.width()
+             << "x" << place.geometry.height() << (place.orientation == Qt::Vertical ? " vertical" : "");
 }
 
 namespace {
@@ -121,6 +132,62 @@ protected:
     {
         const auto& controls = m_bars->GetControls();
         return static_cast<size_t>(std::find(controls.begin(), controls.end(), Command(id)) - controls.begin());
+    }
+
+    // The main frame closes, keeping its state in the profile, and the
+    // program ends; then it starts again on the same profile.
+    void Stop()
+    {
+        ASSERT_TRUE(m_frame->close());
+        delete m_app;
+        m_app = nullptr;
+    }
+    void Start()
+    {
+        m_app = new CMainApp;
+        m_app->LoadStdProfileSettings(4);
+        m_app->CreateTemplates();
+        ASSERT_TRUE(m_app->CreateMainFrame());
+        m_frame = m_app->GetMainFrame();
+        m_bars = m_frame->GetCommandBars();
+        m_toolBar = m_frame->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        ASSERT_NE(m_toolBar, nullptr);
+    }
+    void Restart()
+    {
+        ASSERT_NO_FATAL_FAILURE(Stop());
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+
+    // Where the bar stands, as the main window has it.
+    CToolbarPlace ShownPlace() const
+    {
+        CToolbarPlace place{m_frame->toolBarArea(m_toolBar), m_toolBar->isFloating(), {}, Qt::Horizontal};
+        if (place.floating) {
+            place.geometry = m_toolBar->geometry();
+            place.orientation = m_toolBar->orientation();
+        }
+        return place;
+    }
+
+    // Drags the bar by its handle and lets it go at `drop` (screen
+    // coordinates), as the user tears it off its edge.
+    void DragToolbarTo(QPoint drop)
+    {
+        QStyleOptionToolBar option;
+        option.initFrom(m_toolBar);
+        option.features = QStyleOptionToolBar::Movable;
+        if (m_toolBar->orientation() == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        const QRect handle = m_toolBar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, m_toolBar);
+        ASSERT_TRUE(handle.isValid());
+        const auto send = [this](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, m_toolBar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(m_toolBar, &event);
+        };
+        send(QEvent::MouseButtonPress, m_toolBar->mapToGlobal(handle.center()), Qt::LeftButton);
+        send(QEvent::MouseMove, drop, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, drop, Qt::NoButton);
     }
 
     CCommandBars* m_bars = nullptr;
@@ -265,16 +332,7 @@ TEST_F(Customize, ARestartRestoresTheToolbarAsCustomised)
         customised = m_bars->GetControls();
     }
 
-    // Closed and started again on the same profile.
-    ASSERT_TRUE(m_frame->close());
-    delete m_app;
-    m_app = new CMainApp;
-    m_app->LoadStdProfileSettings(4);
-    m_app->CreateTemplates();
-    ASSERT_TRUE(m_app->CreateMainFrame());
-    m_frame = m_app->GetMainFrame();
-    m_bars = m_frame->GetCommandBars();
-    m_toolBar = m_frame->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(m_bars->GetControls(), customised);
     EXPECT_TRUE(m_toolBar->isHidden());
     EXPECT_EQ(m_toolBar->actions().size(), static_cast<qsizetype>(customised.size()));
@@ -286,6 +344,85 @@ TEST_F(Customize, ARestartRestoresTheToolbarAsCustomised)
     CCustomizeSheet again(*m_bars, m_toolBar, m_frame);
     again.GetResetButton()->click();
     EXPECT_EQ(m_bars->GetControls(), DefaultToolbarControls());
+}
+
+TEST_F(Customize, ARestartPutsTheToolbarBackWhereTheUserLeftIt)
+{
+    // Docked on the left edge.
+    m_frame->addToolBar(Qt::LeftToolBarArea, m_toolBar);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(ShownPlace(), (CToolbarPlace{Qt::LeftToolBarArea, false, {}, Qt::Horizontal}));
+    EXPECT_EQ(m_toolBar->orientation(), Qt::Vertical);
+    EXPECT_TRUE(m_toolBar->isVisibleTo(m_frame));
+
+    // Torn off the edge and let go over the middle of the window, on the
+    // screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    m_frame->setGeometry(screen);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_NO_FATAL_FAILURE(DragToolbarTo(m_frame->geometry().intersected(screen).center()));
+    const CToolbarPlace floating = ShownPlace();
+    ASSERT_TRUE(floating.floating) << "the drag let the bar go outside every edge";
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(ShownPlace(), floating);
+    EXPECT_TRUE(m_toolBar->isVisible()) << "a floating bar shows itself";
+    EXPECT_EQ(m_bars->GetControls(), DefaultToolbarControls());
+
+    // As one just torn off, it docks again where it is dragged to.
+    m_frame->setGeometry(screen);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_NO_FATAL_FAILURE(DragToolbarTo(m_frame->mapToGlobal(QPoint(2, m_frame->height() / 2))));
+    // The bar docks when its glide into the edge ends.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_toolBar->isFloating(); }));
+    EXPECT_EQ(ShownPlace(), (CToolbarPlace{Qt::LeftToolBarArea, false, {}, Qt::Horizontal}));
+}
+
+TEST_F(Customize, AStoredPlaceThatNoScreenShowsOrNoneAtAllPutsTheToolbarAtTheTop)
+{
+    QRect screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens |= screen->geometry();
+    const QString beyond = QStringLiteral("%1 %2 400 40").arg(screens.right() + 1000).arg(screens.top());
+    const CToolbarPlace top;
+    const std::vector<CToolbarControl> mine{Command(ID_FILE_NEW), {ToolbarControlKind::Separator, 0, -1, {}},
+                                            Command(ID_SAVE_ALL)};
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<CString, CString>> entries;
+        CToolbarPlace place;
+    } cases[] = {
+        // Kept before the bar's place was: the controls alone.
+        {"no place", {}, top},
+        {"off every screen",
+         {{"Toolbar Area", "Left"},
+          {"Toolbar Floating", "1"},
+          {"Toolbar Floating Geometry", CString::FromQString(beyond)},
+          {"Toolbar Floating Orientation", "Vertical"}},
+         top},
+        {"unreadable", {{"Toolbar Area", "Aside"}, {"Toolbar Floating", "1"}, {"Toolbar Floating Geometry", "9 9"}}, top},
+        {"right edge", {{"Toolbar Area", "Right"}, {"Toolbar Floating", "0"}},
+         {Qt::RightToolBarArea, false, {}, Qt::Horizontal}},
+        {"floating",
+         {{"Toolbar Area", "Bottom"},
+          {"Toolbar Floating", "1"},
+          {"Toolbar Floating Geometry", "20 30 200 400"},
+          {"Toolbar Floating Orientation", "Vertical"}},
+         {Qt::BottomToolBarArea, true, {20, 30, 200, 400}, Qt::Vertical}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Stop());
+        auto entries = c.entries;
+        entries.emplace_back("Toolbar Controls", CString::FromQString(EncodeToolbarControls(mine)));
+        ASSERT_TRUE(WriteProfileSection("CommandBars", entries));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        EXPECT_EQ(ShownPlace(), c.place);
+        EXPECT_FALSE(m_toolBar->isHidden());
+        EXPECT_EQ(m_bars->GetControls(), mine);
+    }
 }
 
 TEST(ToolbarControls, StoredTextsKeepWhatTheProgramKnows)

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QStyle>
@@ -147,9 +148,12 @@ TEST_F(MainFrame, HidePanelsTwiceAndResetRestoreTheArrangement)
     EXPECT_EQ(hide->text(), LoadResString(IDS_HIDE_PANELS).ToQString());
 
     // Moving panes about, then Reset Panel Locations: the start-up
-    // arrangement returns, and the toolbar keeps its state.
+    // arrangement returns, and the toolbar keeps its state and its place.
     m_frame->addDockWidget(Qt::LeftDockWidgetArea, m_frame->GetPane(IDP_LIBRARY));
     m_frame->TogglePane(IDP_OUTPUT);
+    auto* toolBar = m_frame->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    ASSERT_NE(toolBar, nullptr);
+    m_frame->addToolBar(Qt::RightToolBarArea, toolBar);
     EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_TOOLBAR));
     EXPECT_TRUE(m_frame->ExecuteCommand(ID_RESET_PANEL_LOCATIONS));
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->GetPane(IDP_LIBRARY)), Qt::RightDockWidgetArea);
@@ -157,6 +161,7 @@ TEST_F(MainFrame, HidePanelsTwiceAndResetRestoreTheArrangement)
         EXPECT_TRUE(m_frame->IsPaneOpen(id)) << id;
     m_frame->UpdateCommandUI();
     EXPECT_FALSE(m_frame->CommandAction(ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_EQ(m_frame->toolBarArea(toolBar), Qt::RightToolBarArea);
 }
 
 TEST_F(MainFrame, ShowingAPaneOpensItWithoutTakingTheFocusUnasked)

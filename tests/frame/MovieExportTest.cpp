@@ -506,6 +506,55 @@ TEST_F(MovieExport, PreviewInTheDefaultPlayerOpensTheFileInTheDesktopsOrTheProgr
     }
 }
 
+TEST_F(MovieExport, PreviewInTheBrowserSaysWhereThePageIsWhenNoBrowserOpensIt)
+{
+    // In the expected texts, $page stands for the preview page.
+    const struct
+    {
+        int openResult;
+        int answer;
+        // The program the user picks, when asked.
+        const char* chosen;
+        std::vector<const char*> opened;
+        std::vector<const char*> boxes;
+    } cases[] = {
+        {SHELL_OPEN_OK, IDOK, "", {"$page"}, {}},
+        // The desktop names no browser, or its opener cannot start.
+        {SE_ERR_NOASSOC, IDNO, "", {"$page"}, {"$question"}},
+        {SE_ERR_NO_OPENER, IDNO, "", {"$page"}, {"$question"}},
+        {SE_ERR_NOASSOC, IDYES, "/usr/bin/a browser", {"$page", "/usr/bin/a browser $page"}, {"$question"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.openResult << " " << c.answer);
+        CUntitledFrame* frame = NewMovie();
+        ASSERT_NE(frame, nullptr);
+        m_opened.clear();
+        m_dialogs.clear();
+        m_openResult = c.openResult;
+        if (*c.chosen)
+            m_answers.push_back(c.chosen);
+        CMessageBoxCapture boxes(c.answer);
+        ASSERT_TRUE(Run(ID_PREVIEW_IN_BROWSER));
+        const CString page = GetTempDir() + "~preview0.html";
+        auto expand = [&](const std::vector<const char*>& texts) {
+            std::vector<CString> expanded;
+            for (const char* text : texts)
+                expanded.push_back(CString::FromQString(
+                    QString::fromUtf8(text)
+                        .replace("$question", FormatResString(IDS_NO_BROWSER, page.GetString()).ToQString())
+                        .replace("$page", page.ToQString())));
+            return expanded;
+        };
+        EXPECT_EQ(boxes.Texts(), expand(c.boxes));
+        for (const CString& text : boxes.Texts())
+            EXPECT_TRUE(text.ToQString().contains(page.ToQString())) << "the user can open the page";
+        EXPECT_EQ(m_opened, expand(c.opened));
+        EXPECT_TRUE(Read(page).contains("~preview0.swf"));
+        EXPECT_EQ(m_dialogs.size(), *c.chosen ? 1u : 0u);
+        Close(frame);
+    }
+}
+
 TEST_F(MovieExport, PreviewInTheBrowserCountsItsTwoFilesApartAndDeletesThemWithTheMovie)
 {
     CUntitledFrame* frame = NewMovie();
