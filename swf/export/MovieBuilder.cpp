@@ -359,10 +359,13 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
                                            m_layers.back(), record, nullptr, frame->m_actionSize);
         frame->m_actionsFirst = record->m_actionsFirst != 0;
     }
-    if (record->IsKeyFrame())
+    // A label and a sound, like a script, belong to a keyframe: a frame that
+    // was one may still hold them.
+    if (record->IsKeyFrame()) {
         frame->m_label = record->m_label;
-    if (record->m_sound.m_soundId > 0)
-        frame->m_sound = BuildSoundInfo(record->m_sound);
+        if (record->m_sound.m_soundId > 0)
+            frame->m_sound = BuildSoundInfo(record->m_sound);
+    }
     const int count = record->GetElementCount();
     // Elements come top first; the placements go lowest first.
     frame->m_places.reserve(size_t(count));

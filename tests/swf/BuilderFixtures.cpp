@@ -1,7 +1,14 @@
 #include "BuilderFixtures.h"
 
 #include "model/geometry/ShapeModel.h"
+#include "model/movie/SoundItem.h"
 #include "model/movie/TimelineKinds.h"
+#include "mordalen/sound/SoundObject.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cmath>
 
 void BuilderTest::SetUp()
 {
@@ -77,4 +84,27 @@ CLayerModel& BuilderTest::AddLayer(CTimelineModel& timeline, const CString& name
     layer->SetTimeline(&timeline);
     layer->AppendFrame(true);
     return *timeline.GetLayers().Append(layer);
+}
+
+int BuilderTest::ToneSound(const std::string& wavPath)
+{
+    const int rate = 22050;
+    const int samples = rate / 2;
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        const auto value = int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate));
+        data.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    }
+    const auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    QByteArray wav = "RIFF" + u32(36 + data.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate)
+        + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data.size()) + data;
+    QFile file(QString::fromStdString(wavPath));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << wavPath;
+    file.write(wav);
+    file.close();
+    auto sound = std::make_unique<CSoundItem>();
+    sound->InitFromFile(wavPath.c_str());
+    EXPECT_EQ(sound->GetInstance()->ImportFile(wavPath.c_str(), sound->GetFormat()), 1) << wavPath;
+    return m_movie->AddSound(std::move(sound));
 }

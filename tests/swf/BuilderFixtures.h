@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 class BuilderTest : public ::testing::Test
 {
@@ -32,6 +33,9 @@ protected:
     // The first keyframe of the timeline's first layer.
     static CFrameModel& FirstFrame(CTimelineModel& timeline);
     static CElementInst* Place(CFrameModel& frame, int refKind, int id, double x = 0.0, double y = 0.0);
+    // Half a second of a 440 Hz tone, written as a 16-bit mono WAV file at
+    // the path and taken into the library; the sound's id.
+    int ToneSound(const std::string& wavPath);
 
     std::unique_ptr<CMovieModel> m_movie;
     CTimelineModel* m_scene = nullptr;

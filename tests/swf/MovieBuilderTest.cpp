@@ -10,6 +10,8 @@
 #include "swf/export/ExportMovieWork.h"
 #include "swf/export/MovieBuilder.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -255,6 +257,39 @@ TEST_F(BuilderTest, ASoundThatCannotBeConvertedIsReportedAndLeftOut)
     EXPECT_EQ(movie.m_scenes[0]->m_layers[0]->m_frames[0].m_sound, nullptr);
     ASSERT_EQ(builder.GetProblems().size(), 1u);
     EXPECT_NE(builder.GetProblems()[0].Find("\"silence\""), -1) << builder.GetProblems()[0].Str();
+}
+
+// Clear Keyframe leaves a keyframe's sound on the plain frame it becomes;
+// the grid no longer shows it there, so it must not play there either.
+TEST_F(BuilderTest, ASoundPlaysOnItsKeyframeAndNotOnAFrameThatWasOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const int tone = ToneSound(folder.filePath("tone.wav").toStdString());
+    CLayerModel& layer = *m_scene->GetLayers().GetHead();
+    const int shape = Rect(0, 0, 10, 10, SolidFill(0x64000000));
+    Place(*layer.GetFrame(1), CElementRef::Shape, shape);
+    for (int i = 0; i < 3; ++i)
+        layer.AppendFrame(false);
+    Place(*layer.AppendFrame(true), CElementRef::Shape, shape, 40, 0); // 5
+    for (int i = 0; i < 4; ++i)
+        layer.AppendFrame(false);
+    Place(*layer.AppendFrame(true), CElementRef::Shape, shape, 90, 0); // 10
+    layer.GetFrame(1)->m_sound.Set(tone, CFrameSound::Event, 1, CFrameSound::NoEffect);
+    layer.GetFrame(5)->m_sound.Set(tone, CFrameSound::Event, 1, CFrameSound::NoEffect);
+    layer.CreateMotionTween(1);
+    layer.CreateMotionTween(5);
+    layer.ClearKeyFrame(5);
+    ASSERT_FALSE(layer.GetFrame(5)->IsKeyFrame());
+
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CLayerDesc& record = *builder.BuildMovie()->m_scenes[0]->m_layers[0];
+    std::vector<int> sounded;
+    for (const CFrameDesc& frame : record.m_frames)
+        if (frame.m_sound)
+            sounded.push_back(frame.m_frameNumber);
+    EXPECT_EQ(sounded, std::vector<int>{1});
+    EXPECT_TRUE(builder.GetProblems().empty());
 }
 
 // A graphic of shapes goes in as one shape where one draws them alike (one

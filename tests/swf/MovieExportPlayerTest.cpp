@@ -36,25 +36,6 @@
 
 namespace {
 
-// Half a second of a 440 Hz tone as a 16-bit mono WAV file.
-void WriteToneWav(const std::string& path)
-{
-    const int rate = 22050;
-    const int samples = rate / 2;
-    QByteArray data;
-    for (int i = 0; i < samples; ++i) {
-        const auto value = int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate));
-        data.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-    }
-    const auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    QByteArray wav = "RIFF" + u32(36 + data.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate)
-        + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data.size()) + data;
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(wav);
-}
-
 class MovieExportPlayerTest : public BuilderTest
 {
 protected:
@@ -230,12 +211,7 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     actions.AppendFrame(true)->m_actions = "trace(\"mover=\" + Math.round(mover._x));";
     actions.AppendFrame(false);
     actions.AppendFrame(true)->m_actions = "gotoAndPlay(\"Second\", \"start\");";
-    const std::string wav = m_folder + "/tone.wav";
-    WriteToneWav(wav);
-    auto sound = std::make_unique<CSoundItem>();
-    sound->InitFromFile(wav.c_str());
-    ASSERT_EQ(sound->GetInstance()->ImportFile(wav.c_str(), sound->GetFormat()), 1);
-    first.m_sound.Set(m_movie->AddSound(std::move(sound)), CFrameSound::Event, 1, CFrameSound::NoEffect);
+    first.m_sound.Set(ToneSound(m_folder + "/tone.wav"), CFrameSound::Event, 1, CFrameSound::NoEffect);
     CLayerModel& guide = AddLayer(*m_scene, "guide", CLayerModel::Guide);
     for (int i = 0; i < 9; ++i)
         guide.AppendFrame(false);
