@@ -64,11 +64,11 @@ void PasteLabel(CFrameModel& target, const CString& label, const CTimelineModel&
 }
 
 // The target becomes the source's keyframe, whole: settings, script, label
-// and content.
+// and content. A plain source brings no script: it held its keyframe's copy.
 void WriteKeyFrame(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger,
                    const CTimelineModel& timeline, bool fromMove)
 {
-    target.m_keyframe = 1;
+    target.MakeKeyFrame();
     source.CopyKeyFrameSettingsTo(target);
     PasteLabel(target, source.m_label, timeline, fromMove);
     WriteContent(target, source, merger);
@@ -89,7 +89,7 @@ void RemoveRecords(CLayerModel& layer, int from, int to)
         record = next;
     }
     if (record && keyFrameLeft && !record->IsKeyFrame()) {
-        record->m_keyframe = 1;
+        record->MakeKeyFrame();
         record->m_dirty = true;
     }
 }
@@ -217,7 +217,7 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
         if (!first)
             continue;
         if (c > 1 && BothOrNeitherHaveElements(layer->GetFrame(c - 1), first))
-            first->m_keyframe = 1;
+            first->MakeKeyFrame();
         first->m_tweenState = 0;
         first->m_dirty = true;
         std::vector<CFrameModel*> cutKeyFrames{first};
@@ -228,11 +228,7 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
             }
         CFrameModel* after = layer->GetFrame(e + 1);
         if (after && BothOrNeitherHaveElements(layer->GetFrame(e), after)) {
-            // A plain frame's script is its keyframe's copy: in a keyframe of
-            // its own it would run a second time.
-            if (!after->IsKeyFrame())
-                after->m_actions.Empty();
-            after->m_keyframe = 1;
+            after->MakeKeyFrame();
             after->m_dirty = true;
         }
         // What the cut keyframes held went to the clipboard: no script,

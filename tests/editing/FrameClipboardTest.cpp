@@ -275,6 +275,86 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
     }
 }
 
+// A frame that becomes a keyframe starts without a script: the one it held
+// as an in-between frame was its keyframe's copy, and in a keyframe of its
+// own it would run a second time. A keyframe copied with its frames keeps
+// its own; a keyframe that leaves hands its script to the frames it showed.
+TEST_F(FrameClipboard, AFrameThatBecomesAKeyframeBringsNoCopyOfItsKeyframesScript)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> run;
+        const char* source;
+        const char* target;
+        // Keyframes that hold the script after the road.
+        int holders;
+    };
+    const auto row = [this](const CLayerModel* layer) { return RowOf(layer); };
+    const Road roads[] = {
+        {"frames 4-6 copied, pasted over another layer's",
+         [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 4, 6)); }, "K.........", "K..K......", 1},
+        {"the same pasted past the other layer's end",
+         [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 14, 16)); }, "K.........", "K............K..",
+         1},
+        {"frames 4-6 dragged onto another layer",
+         [&] { ASSERT_TRUE(MoveFrames(m_layout, {{4, 6, row(m_source)}}, row(m_target) - row(m_source), 0)); },
+         "K.........", "K..K......", 1},
+        {"cut, which leaves the frame after the cut a keyframe",
+         [&] { ASSERT_TRUE(CutFrames(m_layout, {{4, 6, row(m_source)}})); }, "K..E__K...", "K.........", 1},
+        {"insert keyframe past the layer's end", [this] { m_source->InsertKeyFrame(20, 0); },
+         "K..................K", "K.........", 1},
+        {"insert keyframe on an in-between frame", [this] { m_source->InsertKeyFrame(5, 0); }, "K...K.....",
+         "K.........", 1},
+        {"convert to keyframe", [this] { m_source->ConvertToKeyFrame(5); }, "K...K.....", "K.........", 1},
+        {"insert blank keyframe", [this] { m_source->InsertBlankKeyFrame(5, 0); }, "K...E_____", "K.........", 1},
+        {"an element edited on an in-between frame",
+         [this] {
+             SetCurrentLayer(m_source->m_id);
+             SetCurrentFrame(5);
+             ASSERT_NE(EnsureKeyFrameAtPlayhead(), nullptr);
+         },
+         "K...K.....", "K.........", 1},
+        {"frame 1 removed: the script stays with the frames it showed", [this] { m_source->RemoveFrame(1); },
+         "K........", "K.........", 1},
+        {"the keyframe copied with its frames", [&] { ASSERT_TRUE(Copy(m_source, 1, 3) && Paste(m_target, 4, 6)); },
+         "K.........", "K..K......", 2},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        GetWorkspace().ClearFramesClip();
+        for (CLayerModel* layer : {m_source, m_target}) {
+            layer->GetFrames().DeleteAll();
+            layer->AppendFrame(true);
+            BuildLayer(*layer, "K.........");
+        }
+        CFrameModel& key = *m_source->GetFrame(1);
+        key.m_actions = "stop();";
+        key.m_keptActions = {"stop();", {0x07, 0x00}};
+        key.m_dirty = true;
+        m_source->UpdateTweens();
+        ASSERT_EQ(m_source->GetFrame(5)->m_actions, "stop();") << "the span's frames hold the keyframe's copy";
+
+        road.run();
+        EXPECT_EQ(Pattern(*m_source), road.source);
+        EXPECT_EQ(Pattern(*m_target), road.target);
+        int holders = 0;
+        for (const CLayerModel* layer : {m_source, m_target})
+            for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
+                if (!f->IsKeyFrame())
+                    continue;
+                if (f->m_actions == "stop();") {
+                    ++holders;
+                    EXPECT_NE(f->m_keptActions.For(f->m_actions), nullptr) << "frame " << f->m_number;
+                } else {
+                    EXPECT_EQ(f->m_actions, "") << "frame " << f->m_number;
+                    EXPECT_EQ(f->m_keptActions, CKeptActions{}) << "frame " << f->m_number;
+                }
+            }
+        EXPECT_EQ(holders, road.holders);
+    }
+}
+
 // The grid's frame commands need no timeline view: on the current timeline's
 // layout each is one undo step with its caption, and a missing layout or a
 // folder's row changes nothing.
