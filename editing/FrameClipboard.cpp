@@ -147,21 +147,39 @@ bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
     return true;
 }
 
+bool CanMoveFramesTo(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                     int frameOffset)
+{
+    for (const CFrameBlock& block : blocks) {
+        const CLayerModel* source = FindLayer(layout.GetRowLayerId(block.row));
+        if (!source)
+            continue;
+        const CLayerModel* target = FindLayer(layout.GetRowLayerId(block.row + rowOffset));
+        if (!target || target->IsFolder() != source->IsFolder()
+            || std::min(block.firstFrame, block.lastFrame) + frameOffset < 1)
+            return false;
+    }
+    return true;
+}
+
 bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
                  bool fromMove, int rowOffset, int frameOffset)
 {
     CMovieModel* movie = GetCurrentMovie();
     const CFramesClip* clip = fromMove ? GetWorkspace().GetMoveFramesClip() : GetWorkspace().GetFramesClip();
     const CTimelineModel* timeline = GetCurrentTimeline();
-    if (!movie || !timeline || !clip || !clip->m_bundle)
-        return false;
-    ClearSelection();
     if (!fromMove)
         rowOffset = 0;
+    if (!movie || !timeline || !clip || !clip->m_bundle || !CanMoveFramesTo(layout, blocks, rowOffset, frameOffset))
+        return false;
+    ClearSelection();
     CPasteMerger merger(movie, clip->m_bundle.get());
     bool pasted = false;
     const CLayerFramesClip* layerClip = clip->GetLayers().GetHead();
     for (const CFrameBlock& block : ByRow(blocks)) {
+        // A block on a folder's row gave no layer clip, and takes none.
+        if (!RowLayer(layout, block.row))
+            continue;
         if (!layerClip)
             break;
         const CLayerFramesClip& source = *layerClip;
@@ -169,8 +187,6 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
         CLayerModel* layer = RowLayer(layout, block.row + rowOffset);
         const int u = std::min(block.firstFrame, block.lastFrame) + frameOffset;
         const int v = std::max(block.firstFrame, block.lastFrame) + frameOffset;
-        if (!layer || u < 1)
-            continue;
         while (layer->GetFrameCount() < u - 1)
             layer->InsertFrame(layer->GetFrameCount() + 1);
         CFrameModel* previous = layer->GetFrame(u - 1);
@@ -240,24 +256,29 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
         layer->UpdateTweens();
         cut = true;
     }
-    DeleteUnusedShapes();
+    if (cut)
+        DeleteUnusedShapes();
     return cut;
 }
 
 bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
                 int frameOffset)
 {
-    if (!CopyFrames(layout, blocks, true))
+    // Checked before the sources are emptied: a move lands whole or not at
+    // all.
+    if (!CanMoveFramesTo(layout, blocks, rowOffset, frameOffset) || !CopyFrames(layout, blocks, true))
         return false;
     bool firstIsKey = false;
     for (const CFrameBlock& block : blocks)
-        if (const CLayerModel* layer = RowLayer(layout, block.row); layer && layer->GetFrame(block.firstFrame))
+        if (const CLayerModel* layer = RowLayer(layout, block.row);
+            layer && layer->GetFrame(std::min(block.firstFrame, block.lastFrame)))
             firstIsKey = true;
     for (const CFrameBlock& block : blocks) {
         CLayerModel* layer = RowLayer(layout, block.row);
         if (!layer)
             continue;
-        for (int n = block.firstFrame; n <= block.lastFrame; ++n) {
+        const int last = std::max(block.firstFrame, block.lastFrame);
+        for (int n = std::min(block.firstFrame, block.lastFrame); n <= last; ++n) {
             CFrameModel* record = layer->GetFrame(n);
             if (!record || !record->IsKeyFrame())
                 continue;
