@@ -160,7 +160,7 @@ int PasteClipboard(bool inPlace)
         pastedIds.push_back(record->AddElement(std::move(copy))->m_elementId);
     }
     InvalidateCurrentTimeline();
-    record->m_keyframe = 1;
+    record->MakeKeyFrame();
     record->m_dirty = true;
     layer->UpdateTweens();
     SelectElements(layer->m_id, record->m_number, pastedIds.data(), int(pastedIds.size()));

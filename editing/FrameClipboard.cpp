@@ -64,11 +64,11 @@ void PasteLabel(CFrameModel& target, const CString& label, const CTimelineModel&
 }
 
 // The target becomes the source's keyframe, whole: settings, script, label
-// and content.
+// and content. A plain source brings no script: it held its keyframe's copy.
 void WriteKeyFrame(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger,
                    const CTimelineModel& timeline, bool fromMove)
 {
-    target.m_keyframe = 1;
+    target.MakeKeyFrame();
     source.CopyKeyFrameSettingsTo(target);
     PasteLabel(target, source.m_label, timeline, fromMove);
     WriteContent(target, source, merger);
@@ -89,7 +89,7 @@ void RemoveRecords(CLayerModel& layer, int from, int to)
         record = next;
     }
     if (record && keyFrameLeft && !record->IsKeyFrame()) {
-        record->m_keyframe = 1;
+        record->MakeKeyFrame();
         record->m_dirty = true;
     }
 }
@@ -147,21 +147,39 @@ bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
     return true;
 }
 
+bool CanMoveFramesTo(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                     int frameOffset)
+{
+    for (const CFrameBlock& block : blocks) {
+        const CLayerModel* source = FindLayer(layout.GetRowLayerId(block.row));
+        if (!source)
+            continue;
+        const CLayerModel* target = FindLayer(layout.GetRowLayerId(block.row + rowOffset));
+        if (!target || target->IsFolder() != source->IsFolder()
+            || std::min(block.firstFrame, block.lastFrame) + frameOffset < 1)
+            return false;
+    }
+    return true;
+}
+
 bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
                  bool fromMove, int rowOffset, int frameOffset)
 {
     CMovieModel* movie = GetCurrentMovie();
     const CFramesClip* clip = fromMove ? GetWorkspace().GetMoveFramesClip() : GetWorkspace().GetFramesClip();
     const CTimelineModel* timeline = GetCurrentTimeline();
-    if (!movie || !timeline || !clip || !clip->m_bundle)
-        return false;
-    ClearSelection();
     if (!fromMove)
         rowOffset = 0;
+    if (!movie || !timeline || !clip || !clip->m_bundle || !CanMoveFramesTo(layout, blocks, rowOffset, frameOffset))
+        return false;
+    ClearSelection();
     CPasteMerger merger(movie, clip->m_bundle.get());
     bool pasted = false;
     const CLayerFramesClip* layerClip = clip->GetLayers().GetHead();
     for (const CFrameBlock& block : ByRow(blocks)) {
+        // A block on a folder's row gave no layer clip, and takes none.
+        if (!RowLayer(layout, block.row))
+            continue;
         if (!layerClip)
             break;
         const CLayerFramesClip& source = *layerClip;
@@ -169,8 +187,6 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
         CLayerModel* layer = RowLayer(layout, block.row + rowOffset);
         const int u = std::min(block.firstFrame, block.lastFrame) + frameOffset;
         const int v = std::max(block.firstFrame, block.lastFrame) + frameOffset;
-        if (!layer || u < 1)
-            continue;
         while (layer->GetFrameCount() < u - 1)
             layer->InsertFrame(layer->GetFrameCount() + 1);
         CFrameModel* previous = layer->GetFrame(u - 1);
@@ -217,7 +233,7 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
         if (!first)
             continue;
         if (c > 1 && BothOrNeitherHaveElements(layer->GetFrame(c - 1), first))
-            first->m_keyframe = 1;
+            first->MakeKeyFrame();
         first->m_tweenState = 0;
         first->m_dirty = true;
         std::vector<CFrameModel*> cutKeyFrames{first};
@@ -228,11 +244,7 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
             }
         CFrameModel* after = layer->GetFrame(e + 1);
         if (after && BothOrNeitherHaveElements(layer->GetFrame(e), after)) {
-            // A plain frame's script is its keyframe's copy: in a keyframe of
-            // its own it would run a second time.
-            if (!after->IsKeyFrame())
-                after->m_actions.Empty();
-            after->m_keyframe = 1;
+            after->MakeKeyFrame();
             after->m_dirty = true;
         }
         // What the cut keyframes held went to the clipboard: no script,
@@ -244,24 +256,29 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
         layer->UpdateTweens();
         cut = true;
     }
-    DeleteUnusedShapes();
+    if (cut)
+        DeleteUnusedShapes();
     return cut;
 }
 
 bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
                 int frameOffset)
 {
-    if (!CopyFrames(layout, blocks, true))
+    // Checked before the sources are emptied: a move lands whole or not at
+    // all.
+    if (!CanMoveFramesTo(layout, blocks, rowOffset, frameOffset) || !CopyFrames(layout, blocks, true))
         return false;
     bool firstIsKey = false;
     for (const CFrameBlock& block : blocks)
-        if (const CLayerModel* layer = RowLayer(layout, block.row); layer && layer->GetFrame(block.firstFrame))
+        if (const CLayerModel* layer = RowLayer(layout, block.row);
+            layer && layer->GetFrame(std::min(block.firstFrame, block.lastFrame)))
             firstIsKey = true;
     for (const CFrameBlock& block : blocks) {
         CLayerModel* layer = RowLayer(layout, block.row);
         if (!layer)
             continue;
-        for (int n = block.firstFrame; n <= block.lastFrame; ++n) {
+        const int last = std::max(block.firstFrame, block.lastFrame);
+        for (int n = std::min(block.firstFrame, block.lastFrame); n <= last; ++n) {
             CFrameModel* record = layer->GetFrame(n);
             if (!record || !record->IsKeyFrame())
                 continue;

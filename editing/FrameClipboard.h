@@ -13,13 +13,21 @@
 // slot is replaced only by a complete copy that holds a layer. Whether it was.
 bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool forMove);
 
+// Whether frames of the blocks moved by the offsets land whole: each block
+// on a layer's or a folder's row lands on a row of the same kind, and none
+// starts before frame 1.
+bool CanMoveFramesTo(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                     int frameOffset);
+
 // Pastes the clipboard's layer clips over the blocks moved by the offsets,
-// one clip per block in row order, so that each block's range is replaced by
+// one clip per block on a layer's row, in row order (a folder's row is
+// skipped, as the copy skipped it), so that each block's range is replaced by
 // the clip: records in the range are overwritten, the rest of the clip is
 // inserted, and records left over in the range are removed. A keyframe of
 // the clip keeps its content as a keyframe; with firstIsKey each clip's
 // first record counts as one. The clipboard is not changed and can be pasted
-// again. Whether any layer was pasted.
+// again. Refused, with nothing changed, when the blocks cannot land whole
+// (CanMoveFramesTo). Whether any layer was pasted.
 bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
                  bool fromMove, int rowOffset, int frameOffset);
 
@@ -29,6 +37,8 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
 
 // Dragged frames: copies the blocks into the move clipboard, empties the
 // source keyframes (frame 1 stays a keyframe) and pastes the copy at the
-// blocks moved by the offsets. Whether any layer was pasted.
+// blocks moved by the offsets. Refused, with nothing changed, when they
+// cannot land whole. Whether any layer was pasted: only then did the movie
+// change.
 bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
                 int frameOffset);

@@ -191,7 +191,7 @@ void MakeKeyFrameAt(int layerId, int frameNumber)
     CFrameModel* record = layer ? layer->FindFrameByNumber(frameNumber) : nullptr;
     if (!record)
         return;
-    record->m_keyframe = 1;
+    record->MakeKeyFrame();
     record->m_dirty = true;
     CFrameModel* before = layer->GetPrevKeyFrame(record);
     MarkTweenStart(before ? before : layer->GetFrames().GetHead());
@@ -204,7 +204,7 @@ CFrameModel* EnsureKeyFrameAtPlayhead()
     CFrameModel* record = layer ? GetFrameRecord(true) : nullptr;
     if (!record || record->IsKeyFrame())
         return record;
-    record->m_keyframe = 1;
+    record->MakeKeyFrame();
     record->m_dirty = true;
     layer->RenumberFrames();
     layer->UpdateTweens();

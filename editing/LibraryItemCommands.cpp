@@ -173,7 +173,7 @@ CElementInst* PlaceOnCurrentFrame(std::unique_ptr<CElementInst> made, bool snapT
         return nullptr;
     }
     CElementInst* element = frame->AddElement(std::move(made));
-    frame->m_keyframe = 1;
+    frame->MakeKeyFrame();
     frame->m_dirty = true;
     CFrameModel* before = layer->GetPrevKeyFrame(frame);
     if (!before)

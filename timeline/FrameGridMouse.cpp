@@ -12,7 +12,6 @@
 #include "editing/FrameClipboard.h"
 #include "editing/PaneCommands.h"
 #include "model/document/CurrentMovie.h"
-#include "model/movie/LayerModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/Messages.h"
@@ -63,8 +62,13 @@ void CTimeLineView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (event->buttons() == Qt::NoButton && m_dragMode == 0)
-        setCursor(IsOnDraggableFrames(point.x(), point.y()) ? Qt::DragMoveCursor : Qt::ArrowCursor);
+        SetHoverCursor(point);
     OnMouseMove(point.x(), point.y());
+}
+
+void CTimeLineView::SetHoverCursor(QPoint point)
+{
+    setCursor(IsOnDraggableFrames(point.x(), point.y()) ? Qt::DragMoveCursor : Qt::ArrowCursor);
 }
 
 bool CTimeLineView::IsOnDraggableFrames(int x, int y) const
@@ -92,7 +96,10 @@ void CTimeLineView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return CView::mouseReleaseEvent(event);
-    OnLButtonUp(event->position().toPoint().x(), event->position().toPoint().y());
+    const QPoint point = event->position().toPoint();
+    OnLButtonUp(point.x(), point.y());
+    // A frame drag showed on the cursor where the frames could land.
+    SetHoverCursor(point);
 }
 
 void CTimeLineView::contextMenuEvent(QContextMenuEvent* event)
@@ -323,6 +330,10 @@ void CTimeLineView::DragFrames(int x, int y)
         return;
     m_dragTargetFrame = targetFrame;
     m_dragTargetRow = targetRow;
+    // A drop that would be refused shows as refused while it is dragged.
+    const bool lands = CanMoveFramesTo(layout, layout.GetFrameSelection(), targetRow - rect.anchorRow,
+                                       targetFrame - m_dragOriginFrame);
+    setCursor(lands ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
     update();
 }
 
@@ -392,21 +403,6 @@ void CTimeLineView::EndSelectionDrag()
     layout.AddFrameRange(m_clickMode, rect.anchorRow, rect.endRow, rect.anchorFrame, rect.endFrame);
 }
 
-bool CTimeLineView::CanDropRows(int targetRow) const
-{
-    const CTimelineLayout* layout = GetTimelineLayout();
-    const CCellRect& rect = layout->m_selectionRect;
-    for (int row = rect.anchorRow; row <= rect.endRow; ++row) {
-        const CLayerModel* dragged = FindLayer(layout->GetRowLayerId(row));
-        if (!dragged)
-            return false;
-        const CLayerModel* target = FindLayer(layout->GetRowLayerId(targetRow + row - rect.anchorRow));
-        if (target && target->IsFolder() != dragged->IsFolder())
-            return false;
-    }
-    return true;
-}
-
 int CTimeLineView::EndFrameDrag(int x, int y)
 {
     CTimelineLayout& layout = GetCurrentTimeline()->GetLayout();
@@ -417,7 +413,7 @@ int CTimeLineView::EndFrameDrag(int x, int y)
         rect.anchorFrame = rect.endFrame = layout.m_selectedFrame;
         return 0;
     }
-    if (rowOffset != 0 && !CanDropRows(m_dragTargetRow))
+    if (!CanMoveFramesTo(layout, layout.GetFrameSelection(), rowOffset, frameOffset))
         return -1;
     if (!MoveFrames(layout, layout.GetFrameSelection(), rowOffset, frameOffset))
         return 0;

@@ -123,6 +123,8 @@ private:
     // selection, which is one rectangle.
     bool DragsFrames(int row, int frame) const;
     bool IsOnDraggableFrames(int x, int y) const;
+    // The drag cursor over the selected frames, the arrow elsewhere.
+    void SetHoverCursor(QPoint point);
     void DragSelection(int x, int y);
     void DragFrames(int x, int y);
     void DragPlayhead(int x);
@@ -135,8 +137,6 @@ private:
     void EndSelectionDrag();
     // 1 the frames moved, 0 nothing to move, -1 the drop was refused.
     int EndFrameDrag(int x, int y);
-    // Every dragged row lands on a row of its own kind (folder or not).
-    bool CanDropRows(int targetRow) const;
 
     // Scrolling: by lines (cells or rows) and pages, the frame range
     // growing by a step when the grid goes past its end.

@@ -21,7 +21,8 @@ void CFrameModel::CopyTo(CFrameModel& target) const
     target.m_number = m_number;
     target.m_keyframe = m_keyframe;
     target.m_dirty = m_dirty;
-    CopyKeyFrameSettingsTo(target);
+    CopySettingsTo(target);
+    CopyScriptTo(target);
     target.m_sound = m_sound;
     target.m_elements.DeleteAll();
     for (const CElementInst* e = m_elements.GetHead(); e; e = e->GetNext())
@@ -30,13 +31,18 @@ void CFrameModel::CopyTo(CFrameModel& target) const
 
 void CFrameModel::CopyKeyFrameSettingsTo(CFrameModel& target) const
 {
+    CopySettingsTo(target);
+    if (IsKeyFrame())
+        CopyScriptTo(target);
+    else
+        target.ClearScript();
+}
+
+void CFrameModel::CopySettingsTo(CFrameModel& target) const
+{
     target.m_tweenState = m_tweenState;
     target.m_label = m_label;
-    target.m_actions = m_actions;
-    target.m_actionsFirst = m_actionsFirst;
-    target.m_actionBlocks = m_actionBlocks;
     target.m_removeOrder = m_removeOrder;
-    target.m_keptActions = m_keptActions;
     target.m_moveMode = m_moveMode;
     target.m_moveEase = m_moveEase;
     target.m_rotateMode = m_rotateMode;
@@ -48,15 +54,35 @@ void CFrameModel::CopyKeyFrameSettingsTo(CFrameModel& target) const
     target.m_colorEase = m_colorEase;
 }
 
-void CFrameModel::ClearKeyFrameContent()
+void CFrameModel::CopyScriptTo(CFrameModel& target) const
 {
-    m_label.Empty();
+    target.m_actions = m_actions;
+    target.m_actionsFirst = m_actionsFirst;
+    target.m_actionBlocks = m_actionBlocks;
+    target.m_keptActions = m_keptActions;
+}
+
+void CFrameModel::ClearScript()
+{
     m_actions.Empty();
     m_actionsFirst = 0;
     m_actionBlocks.clear();
     m_keptActions = {};
+}
+
+void CFrameModel::ClearKeyFrameContent()
+{
+    ClearScript();
+    m_label.Empty();
     m_sound = CFrameSound();
     DeleteElements();
+}
+
+void CFrameModel::MakeKeyFrame()
+{
+    if (!IsKeyFrame())
+        ClearScript();
+    m_keyframe = 1;
 }
 
 bool CFrameModel::HasSameTweenSettings(const CFrameModel& other) const

@@ -36,11 +36,18 @@ public:
     void CopyTo(CFrameModel& target) const;
     // What a keyframe holds besides its flag, elements and sound: tween
     // settings, label, script with its kept action bytes, and where an
-    // import removed what the layer showed before.
+    // import removed what the layer showed before. A plain frame's script is
+    // its keyframe's copy, not its own: the target gets none from it.
     void CopyKeyFrameSettingsTo(CFrameModel& target) const;
+    // The script with its kept action bytes.
+    void CopyScriptTo(CFrameModel& target) const;
     // The script with its kept action bytes, the label, the sound and the
     // elements leave the record.
     void ClearKeyFrameContent();
+    // Every road by which a plain frame becomes a keyframe: the copy of its
+    // keyframe's script that the span gave it would run a second time, so
+    // the new keyframe starts without a script. A keyframe stays as it is.
+    void MakeKeyFrame();
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CFrameModel& other) const;
 
@@ -123,6 +130,8 @@ private:
     template <class T>
     friend class CModelList;
     bool HasSameTweenSettings(const CFrameModel& other) const;
+    void CopySettingsTo(CFrameModel& target) const;
+    void ClearScript();
 
     CFrameModel* m_next = nullptr;
     CModelList<CElementInst> m_elements;

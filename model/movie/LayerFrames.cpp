@@ -29,7 +29,7 @@ void MarkDirtyBreakingTween(CFrameModel* keyframe)
 // The record becomes an empty keyframe whose span must be rebuilt.
 void MakeBlank(CFrameModel* record, int mode)
 {
-    record->m_keyframe = 1;
+    record->MakeKeyFrame();
     record->DeleteElements();
     if (record->m_tweenState != 0)
         record->m_tweenState = mode == 1 ? 2 : 1;
@@ -143,11 +143,13 @@ void CLayerModel::RemoveFrame(int n)
     ClearTimelineSelection();
     CFrameModel* next = record->GetNext();
     if (n == 1) {
-        m_frames.Detach(record);
         if (next && !next->IsKeyFrame()) {
-            next->m_keyframe = 1;
+            // The keyframe's script stays with the frames it showed.
+            next->MakeKeyFrame();
+            record->CopyScriptTo(*next);
             next->m_dirty = true;
         }
+        m_frames.Detach(record);
     } else if (record->IsKeyFrame() && next && !next->IsKeyFrame()) {
         m_frames.Detach(next);
         record->m_dirty = true;
@@ -170,11 +172,11 @@ void CLayerModel::InsertKeyFrame(int n, int mode)
         affected = InsertFrameAt(n);
     } else if (mode == 1 || !record->IsKeyFrame()) {
         affected = record;
-        affected->m_keyframe = 1;
+        affected->MakeKeyFrame();
         affected->m_dirty = true;
     } else if (CFrameModel* next = record->GetNext(); next && !next->IsKeyFrame()) {
         affected = next;
-        affected->m_keyframe = 1;
+        affected->MakeKeyFrame();
         affected->m_dirty = true;
     } else {
         affected = InsertFrameAt(next ? n : n + 1);
@@ -182,7 +184,7 @@ void CLayerModel::InsertKeyFrame(int n, int mode)
     FinishEdit();
     // The update filled an inserted record with its owner's elements as they
     // stand at that frame; the new keyframe keeps them.
-    affected->m_keyframe = 1;
+    affected->MakeKeyFrame();
 }
 
 void CLayerModel::InsertBlankKeyFrame(int n, int mode)
@@ -191,7 +193,7 @@ void CLayerModel::InsertBlankKeyFrame(int n, int mode)
         return;
     CFrameModel* record = GetFrame(n);
     if (!record) {
-        InsertFrameAt(n)->m_keyframe = 1;
+        InsertFrameAt(n)->MakeKeyFrame();
     } else if (mode == 1 || !record->IsKeyFrame()) {
         MakeBlank(record, mode);
         MarkDirtyBreakingTween(GetPrevKeyFrame(record));
@@ -200,7 +202,7 @@ void CLayerModel::InsertBlankKeyFrame(int n, int mode)
         MarkDirtyBreakingTween(record);
     } else {
         CFrameModel* inserted = InsertFrameAt(n);
-        inserted->m_keyframe = 1;
+        inserted->MakeKeyFrame();
         if (inserted->m_tweenState != 0)
             inserted->m_tweenState = 1;
         inserted->m_dirty = true;
@@ -229,7 +231,7 @@ CFrameModel* CLayerModel::MakeKeyFrameAt(int n)
     if (!GetFrame(n))
         InsertBlankKeyFrame(n, 1);
     CFrameModel* record = GetFrame(n);
-    record->m_keyframe = 1;
+    record->MakeKeyFrame();
     record->m_dirty = true;
     MarkDirty(GetPrevKeyFrame(record));
     return record;

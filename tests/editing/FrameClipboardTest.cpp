@@ -1,13 +1,16 @@
 // Copy, paste and cut of timeline frames over a real movie: what a block
 // copies, how a paste replaces the target range, and what a cut leaves.
 
+#include "ArchiveBytes.h"
 #include "EditingFixture.h"
 #include "LayerBuilder.h"
 
+#include "editing/EditScope.h"
 #include "editing/FrameClipboard.h"
 #include "editing/FrameCommands.h"
 #include "model/clipboard/ClipContents.h"
 #include "model/document/CurrentMovie.h"
+#include "model/document/ProjectHeader.h"
 #include "model/document/Workspace.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -20,9 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -272,6 +281,254 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
         EXPECT_EQ(scripts, road.holders);
         EXPECT_EQ(sounds, road.holders);
         EXPECT_EQ(labels, 1);
+    }
+}
+
+// A frame that becomes a keyframe starts without a script: the one it held
+// as an in-between frame was its keyframe's copy, and in a keyframe of its
+// own it would run a second time. A keyframe copied with its frames keeps
+// its own; a keyframe that leaves hands its script to the frames it showed.
+TEST_F(FrameClipboard, AFrameThatBecomesAKeyframeBringsNoCopyOfItsKeyframesScript)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> run;
+        const char* source;
+        const char* target;
+        // Keyframes that hold the script after the road.
+        int holders;
+    };
+    const auto row = [this](const CLayerModel* layer) { return RowOf(layer); };
+    const Road roads[] = {
+        {"frames 4-6 copied, pasted over another layer's",
+         [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 4, 6)); }, "K.........", "K..K......", 1},
+        {"the same pasted past the other layer's end",
+         [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 14, 16)); }, "K.........", "K............K..",
+         1},
+        {"frames 4-6 dragged onto another layer",
+         [&] { ASSERT_TRUE(MoveFrames(m_layout, {{4, 6, row(m_source)}}, row(m_target) - row(m_source), 0)); },
+         "K.........", "K..K......", 1},
+        {"cut, which leaves the frame after the cut a keyframe",
+         [&] { ASSERT_TRUE(CutFrames(m_layout, {{4, 6, row(m_source)}})); }, "K..E__K...", "K.........", 1},
+        {"insert keyframe past the layer's end", [this] { m_source->InsertKeyFrame(20, 0); },
+         "K..................K", "K.........", 1},
+        {"insert keyframe on an in-between frame", [this] { m_source->InsertKeyFrame(5, 0); }, "K...K.....",
+         "K.........", 1},
+        {"convert to keyframe", [this] { m_source->ConvertToKeyFrame(5); }, "K...K.....", "K.........", 1},
+        {"insert blank keyframe", [this] { m_source->InsertBlankKeyFrame(5, 0); }, "K...E_____", "K.........", 1},
+        {"an element edited on an in-between frame",
+         [this] {
+             SetCurrentLayer(m_source->m_id);
+             SetCurrentFrame(5);
+             ASSERT_NE(EnsureKeyFrameAtPlayhead(), nullptr);
+         },
+         "K...K.....", "K.........", 1},
+        {"frame 1 removed: the script stays with the frames it showed", [this] { m_source->RemoveFrame(1); },
+         "K........", "K.........", 1},
+        {"the keyframe copied with its frames", [&] { ASSERT_TRUE(Copy(m_source, 1, 3) && Paste(m_target, 4, 6)); },
+         "K.........", "K..K......", 2},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        GetWorkspace().ClearFramesClip();
+        for (CLayerModel* layer : {m_source, m_target}) {
+            layer->GetFrames().DeleteAll();
+            layer->AppendFrame(true);
+            BuildLayer(*layer, "K.........");
+        }
+        CFrameModel& key = *m_source->GetFrame(1);
+        key.m_actions = "stop();";
+        key.m_keptActions = {"stop();", {0x07, 0x00}};
+        key.m_dirty = true;
+        m_source->UpdateTweens();
+        ASSERT_EQ(m_source->GetFrame(5)->m_actions, "stop();") << "the span's frames hold the keyframe's copy";
+
+        road.run();
+        EXPECT_EQ(Pattern(*m_source), road.source);
+        EXPECT_EQ(Pattern(*m_target), road.target);
+        int holders = 0;
+        for (const CLayerModel* layer : {m_source, m_target})
+            for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
+                if (!f->IsKeyFrame())
+                    continue;
+                if (f->m_actions == "stop();") {
+                    ++holders;
+                    EXPECT_NE(f->m_keptActions.For(f->m_actions), nullptr) << "frame " << f->m_number;
+                } else {
+                    EXPECT_EQ(f->m_actions, "") << "frame " << f->m_number;
+                    EXPECT_EQ(f->m_keptActions, CKeptActions{}) << "frame " << f->m_number;
+                }
+            }
+        EXPECT_EQ(holders, road.holders);
+    }
+}
+
+// Every frame command and drop is done in full, or refused with nothing
+// changed; what changed the movie is one undo step. The rows: a folder,
+// layer A "K...K..K.." with a tween from frame 1 to 5, and layer B
+// "K....K....", the last row; each keyframe has a script, a label and an
+// element of its own. After each road every one of them stands in exactly
+// one keyframe, unless the road copied it (a pasted label comes without the
+// label that another frame holds), cut it, pasted over it, or left it shown
+// by the frames after a cut; one Undo gives the layers back byte for byte.
+TEST_F(FrameClipboard, EveryFrameRoadLandsWholeOrChangesNothingAndIsOneUndoStep)
+{
+    CTimelineModel* scene = GetCurrentTimeline();
+    scene->InsertLayer("", 1, true);
+    constexpr int F = 1, A = 2, B = 3;
+    const auto row = [this](int r) {
+        m_layout.Rebuild(GetCurrentTimeline());
+        return FindLayer(m_layout.GetRowLayerId(r));
+    };
+    ASSERT_NE(row(B), nullptr);
+    ASSERT_EQ(m_layout.GetRows().size(), 3u);
+    row(F)->m_type = CLayerModel::Folder;
+
+    struct Key
+    {
+        int row, frame;
+        double x;
+        std::string Tag() const { return (row == A ? "A" : "B") + std::to_string(frame); }
+    };
+    const Key keys[] = {{A, 1, 1000}, {A, 5, 1400}, {A, 8, 1700}, {B, 1, 2000}, {B, 6, 2500}};
+    const auto build = [&] {
+        for (int r : {A, B}) {
+            row(r)->GetFrames().DeleteAll();
+            row(r)->AppendFrame(true);
+        }
+        BuildLayer(*row(A), "K...K..K..");
+        BuildLayer(*row(B), "K....K....");
+        // The tween pairs frame 5's copy of frame 1's element with it.
+        row(A)->GetFrame(5)->CopyElementsFrom(row(A)->GetFrame(1)->GetElements(), true);
+        for (const Key& key : keys) {
+            CFrameModel* f = row(key.row)->GetFrame(key.frame);
+            f->m_actions = (key.Tag() + "();").c_str();
+            f->m_label = key.Tag().c_str();
+            f->GetElements().GetHead()->m_translateX = key.x;
+            f->m_dirty = true;
+        }
+        row(B)->UpdateTweens();
+        row(A)->CreateMotionTween(1);
+    };
+    // Per tag: keyframes holding its script, its label, its element.
+    using Census = std::map<std::string, std::array<int, 3>>;
+    const auto census = [&] {
+        Census counts;
+        for (const Key& key : keys)
+            counts[key.Tag()] = {0, 0, 0};
+        for (int r : {A, B})
+            for (const CFrameModel* f = row(r)->GetFrames().GetHead(); f; f = f->GetNext()) {
+                if (!f->IsKeyFrame())
+                    continue;
+                if (!f->m_actions.IsEmpty())
+                    ++counts[f->m_actions.Str().substr(0, f->m_actions.Str().find('('))][0];
+                if (!f->m_label.IsEmpty())
+                    ++counts[f->m_label.Str()][1];
+                for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+                    for (const Key& key : keys)
+                        counts[key.Tag()][2] += e->m_translateX == key.x;
+            }
+        return counts;
+    };
+    const auto layerBytes = [&] {
+        std::vector<Bytes> bytes;
+        for (CLayerModel* l = GetCurrentTimeline()->GetLayers().GetHead(); l; l = l->GetNext())
+            bytes.push_back(StoreBytes(*l, ProjectDataVersion));
+        return bytes;
+    };
+    const auto select = [this](int firstRow, int lastRow, int first, int last) {
+        m_layout.ClearFrameSelection();
+        m_layout.AddFrameRange(0, firstRow, lastRow, first, last);
+    };
+    // As the grid drops: a step only when the frames moved.
+    const auto move = [this](std::vector<CFrameBlock> blocks, int rows, int frames) {
+        CEditScope scope(UNDO_CAPTION_MOVE_FRAMES);
+        if (MoveFrames(m_layout, blocks, rows, frames))
+            scope.Changed();
+    };
+    const auto cut = [&](int firstRow, int lastRow, int first, int last) {
+        select(firstRow, lastRow, first, last);
+        CutSelectedFrames(&m_layout);
+    };
+    const auto copy = [&](int firstRow, int lastRow, int first, int last) {
+        select(firstRow, lastRow, first, last);
+        CopySelectedFrames(&m_layout);
+    };
+    const auto paste = [&](int firstRow, int lastRow, int first, int last) {
+        select(firstRow, lastRow, first, last);
+        PasteOverSelectedFrames(&m_layout);
+    };
+
+    struct Road
+    {
+        const char* name;
+        std::function<void()> prepare, run;
+        bool refused;
+        const char* a;
+        const char* b;
+        // Tags that do not stand once: "A5:2/1/2" (scripts, labels, elements).
+        const char* counts;
+    };
+    const std::function<void()> none = [] {};
+    const Road roads[] = {
+        {"moved within a row", none, [&] { move({{5, 6, A}}, 0, 1); }, false, "K....K.K..", "K....K....", ""},
+        {"moved to the row below", none, [&] { move({{5, 5, A}}, 1, 0); }, false, "K......K..", "K...KK....", ""},
+        {"moved with the folder row above, 5 frames left", none, [&] { move({{8, 9, F}, {8, 9, A}}, 0, -5); },
+         false, "K.K.K.....", "K....K....", ""},
+        {"moved past the layer's end", none, [&] { move({{8, 9, A}}, 0, 10); }, false, "K...K............K.",
+         "K....K....", ""},
+        {"moved into a tweened span on the row above", none, [&] { move({{6, 6, B}}, -1, -3); }, false,
+         "K.K.K..K..", "K.........", ""},
+        {"frame 1 moved into its own span", none, [&] { move({{1, 2, A}}, 0, 1); }, false, "EK..K..K..",
+         "K....K....", ""},
+        {"two rows moved below the last row", none, [&] { move({{5, 6, A}, {5, 6, B}}, 1, 0); }, true,
+         "K...K..K..", "K....K....", ""},
+        {"the folder row moved onto a layer's", none, [&] { move({{2, 3, F}, {2, 3, A}}, 1, 0); }, true,
+         "K...K..K..", "K....K....", ""},
+        {"cut, the frame after it showing what was cut", none, [&] { cut(A, A, 5, 6); }, false, "K...E_KK..",
+         "K....K....", "A5:0/0/1"},
+        {"cut inside a tweened span", none, [&] { cut(A, A, 2, 3); }, false, "KE_KK..K..", "K....K....", ""},
+        {"cut, pasted on the row below", [&] { cut(A, A, 5, 6); }, [&] { paste(B, B, 2, 3); }, false, "K...E_KK..",
+         "KK...K....", "A5:1/1/2"},
+        {"copied, pasted over a keyframe", [&] { copy(A, A, 5, 6); }, [&] { paste(B, B, 6, 7); }, false,
+         "K...K..K..", "K....K....", "A5:2/1/2 B6:0/0/0"},
+        {"copied, pasted past the end", [&] { copy(B, B, 6, 7); }, [&] { paste(A, A, 13, 14); }, false,
+         "K...K..K....K.", "K....K....", "B6:2/1/2"},
+        {"copied with the folder row, pasted over both", [&] { copy(F, A, 8, 8); }, [&] { paste(F, A, 3, 3); },
+         false, "K.K.K..K..", "K....K....", "A8:2/1/2"},
+        {"copied, pasted over a longer tweened range", [&] { copy(B, B, 6, 6); }, [&] { paste(A, A, 2, 4); },
+         false, "KKK..K..", "K....K....", "B6:2/1/2"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        GetWorkspace().ClearFramesClip();
+        build();
+        road.prepare();
+        AddHistory(UNDO_CAPTION_INSERT_LAYER);
+        const std::vector<Bytes> before = layerBytes();
+        m_journal.clear();
+
+        road.run();
+        EXPECT_EQ(Pattern(*row(A)), road.a);
+        EXPECT_EQ(Pattern(*row(B)), road.b);
+        Census expected;
+        for (const Key& key : keys)
+            expected[key.Tag()] = {1, 1, 1};
+        std::istringstream overrides(road.counts);
+        for (std::string entry; overrides >> entry;) {
+            std::array<int, 3>& n = expected[entry.substr(0, entry.find(':'))];
+            std::sscanf(entry.c_str() + entry.find(':') + 1, "%d/%d/%d", &n[0], &n[1], &n[2]);
+        }
+        EXPECT_EQ(census(), expected);
+        if (road.refused) {
+            EXPECT_TRUE(RecordedSteps().empty());
+            EXPECT_EQ(layerBytes(), before);
+            continue;
+        }
+        EXPECT_EQ(RecordedSteps().size(), 1u);
+        ASSERT_TRUE(m_document->Undo(1));
+        EXPECT_EQ(layerBytes(), before);
     }
 }
 

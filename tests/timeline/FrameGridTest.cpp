@@ -201,6 +201,65 @@ TEST_F(FrameGrid, DraggedFramesMoveAsOneUndoStepAndOntoAFolderRowAreRefused)
     EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "AddHistory246"), 0);
 }
 
+// A drop lands whole or is refused. While the frames are dragged the cursor
+// shows whether they may land; a refused drop changes nothing, records no
+// step and says so. A selection over a folder's row moves the frames of the
+// layer rows in it.
+TEST_F(FrameGrid, DroppedFramesLandWholeOrTheDropIsRefusedAsItIsDragged)
+{
+    struct Case
+    {
+        const char* name;
+        int folderRow;
+        // The selection, the cell pressed and the cell released on.
+        int firstRow, lastRow, first, last;
+        int fromRow, fromFrame, toRow, toFrame;
+        bool refused;
+        const char* patterns;
+    };
+    const Case cases[] = {
+        {"a layer's row onto a folder's", 2, 1, 1, 8, 9, 1, 8, 2, 8, true, "K......K.. K......K.."},
+        {"two rows, the lower one below the last row", 0, 2, 3, 8, 9, 2, 8, 3, 8, true,
+         "K......K.. K......K.. K......K.."},
+        {"a folder's row with the layer below, 5 frames left", 1, 1, 2, 8, 9, 2, 8, 2, 3, false,
+         "K.K....... K......K.."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 1; row <= 3; ++row) {
+            Row(row)->m_type = CLayerModel::Normal;
+            Row(row)->GetFrames().DeleteAll();
+            Row(row)->AppendFrame(true);
+            BuildLayer(*Row(row), "K......K..");
+        }
+        if (c.folderRow)
+            Row(c.folderRow)->m_type = CLayerModel::Folder;
+        const auto patterns = [&] {
+            std::string text;
+            for (int row = 1; row <= 3; ++row)
+                if (row != c.folderRow)
+                    text += (text.empty() ? "" : " ") + Pattern(*Row(row));
+            return text;
+        };
+        const std::string before = patterns();
+        Baseline();
+        Drag(c.firstRow, c.first, c.lastRow, c.last);
+        CMessageBoxCapture boxes;
+        m_journal.clear();
+        QTest::mousePress(m_grid.get(), Qt::LeftButton, {}, Cell(c.fromRow, c.fromFrame));
+        QTest::mouseMove(m_grid.get(), Cell(c.toRow, c.toFrame));
+        EXPECT_EQ(m_grid->cursor().shape(), c.refused ? Qt::ForbiddenCursor : Qt::DragMoveCursor);
+        QTest::mouseRelease(m_grid.get(), Qt::LeftButton, {}, Cell(c.toRow, c.toFrame));
+        EXPECT_EQ(patterns(), c.patterns);
+        EXPECT_EQ(Steps(UNDO_CAPTION_MOVE_FRAMES), c.refused ? 0 : 1);
+        EXPECT_EQ(boxes.Texts().size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            continue;
+        UndoLastStep();
+        EXPECT_EQ(patterns(), before);
+    }
+}
+
 TEST_F(FrameGrid, TheDragCursorShowsWhereAPressDragsTheSelectedFrames)
 {
     BuildLayer(*Row(1), "K.........");
