@@ -11,12 +11,10 @@
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/QtMessageBox.h"
 #include "resources/AppCommands.h"
+#include "support/PngBytes.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDialog>
-#include <QImageWriter>
-#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -25,28 +23,29 @@
 
 namespace {
 
-// Cancels each dialog as it shows, a work's progress aside: that one ends
-// with its work.
+// Counts the dialogs that show and cancels each, a work's progress aside:
+// that one ends with its work.
 class CDialogCanceller : public QObject
 {
 public:
     CDialogCanceller() { qApp->installEventFilter(this); }
 
-    int Cancelled() const { return m_cancelled; }
+    int Shown() const { return m_shown; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog && dialog->isWindow() && !qobject_cast<CProgressDlg*>(dialog)) {
-            ++m_cancelled;
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow())
+            return false;
+        ++m_shown;
+        if (!qobject_cast<CProgressDlg*>(dialog))
             QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-        }
         return false;
     }
 
 private:
-    int m_cancelled = 0;
+    int m_shown = 0;
 };
 
 class AcceleratorsAfterDialogs : public AppFixture
@@ -81,16 +80,6 @@ protected:
             return std::vector<CString>{answer};
         });
     }
-    CString WritePng(const char* name) const
-    {
-        QImage picture(120, 90, QImage::Format_RGB32);
-        picture.fill(qRgb(0, 128, 255));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(QImageWriter(&buffer, "png").write(picture));
-        return WriteFile(name, png);
-    }
 
     std::deque<CString> m_answers;
     std::vector<CFileDialogRequest> m_requests;
@@ -98,7 +87,7 @@ protected:
 
 TEST_F(AcceleratorsAfterDialogs, TheMainWindowsKeysWorkAfterEachDialog)
 {
-    const CString png = WritePng("sky.png");
+    const CString png = WriteFile("sky.png", PngBytes(qRgb(0, 128, 255), 120, 90));
     const CString unknown = WriteFile("notes.txt", "text");
     const struct
     {
@@ -140,8 +129,7 @@ TEST_F(AcceleratorsAfterDialogs, TheMainWindowsKeysWorkAfterEachDialog)
             CDialogCanceller canceller;
             row.open();
             EXPECT_TRUE(m_answers.empty()) << "the file dialog was asked";
-            if (!QString(row.dialog).contains("progress"))
-                EXPECT_EQ(canceller.Cancelled(), 1) << "the dialog showed";
+            EXPECT_EQ(canceller.Shown(), 1);
         }
         // Where a user's keys go.
         ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; })) << "no window is active";
