@@ -24,11 +24,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // What the player loads to show no symbol; no such file is ever made.
 const char* const kIdleMovie = "not swf preview.swf";
 const char* const kTarget = "/symbol";
+// The height the views ask for above the Play / Back Color row.
+constexpr int kViewHeight = 100;
 
 // The preview's 0x00RRGGBB and the palette's COLORREF (red low) are the
 // same three bytes in the other order.
@@ -45,7 +49,8 @@ CLibraryPreview::CLibraryPreview(QWidget* parent)
       m_image(new CImageCtr(this)),
       m_noPreview(new CStaticEdit(this)),
       m_playStop(new QPushButton(this)),
-      m_backColor(new QPushButton(LibraryText(IDS_BACK_COLOR), this))
+      m_backColor(new QPushButton(LibraryText(IDS_BACK_COLOR), this)),
+      m_buttons(new QHBoxLayout)
 {
     m_player->SetMenu(false);
     // The text, centred, on the area's white.
@@ -56,18 +61,18 @@ CLibraryPreview::CLibraryPreview(QWidget* parent)
     noPreviewLayout->addWidget(noPreviewText);
     m_playStop->setToolTip(LibraryText(IDS_PLAY_STOP));
     m_backColor->setToolTip(m_backColor->text());
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_playStop);
-    buttons->addWidget(m_backColor);
-    buttons->addStretch();
+    m_buttons->addWidget(m_playStop);
+    m_buttons->addWidget(m_backColor);
+    m_buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The views have no minimum of their own: a widget never gets less than
+    // its minimum, and a view taller than the room above the row would be
+    // drawn under the row.
     for (QWidget* view : {static_cast<QWidget*>(m_player), static_cast<QWidget*>(m_image),
-                          static_cast<QWidget*>(m_noPreview)}) {
-        view->setMinimumHeight(100);
+                          static_cast<QWidget*>(m_noPreview)})
         layout->addWidget(view, 1);
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
     // The docks' column must still fit a small screen: the preview gives way
     // first (an explicit minimum overrides the layout's).
     setMinimumHeight(1);
@@ -86,6 +91,13 @@ CLibraryPreview::~CLibraryPreview()
     // The graph's threads end before the pane they post to.
     m_soundPlayer.reset();
     DeletePreviewFile();
+}
+
+QSize CLibraryPreview::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    hint.setHeight(std::max(hint.height(), kViewHeight + layout()->spacing() + m_buttons->sizeHint().height()));
+    return hint;
 }
 
 bool CLibraryPreview::event(QEvent* event)

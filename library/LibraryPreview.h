@@ -28,6 +28,7 @@ class CImageCtr;
 class CMovieModel;
 class CShockwaveflash;
 class CSoundPlayer;
+class QHBoxLayout;
 class QPushButton;
 
 class CLibraryPreview : public QWidget
@@ -59,6 +60,9 @@ public:
     // 0x00RRGGBB.
     int GetBackgroundColor() const { return m_backgroundColor; }
 
+    // The views' height above the row; the views alone give way below it.
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -85,6 +89,8 @@ private:
     CStaticEdit* m_noPreview;
     QPushButton* m_playStop;
     QPushButton* m_backColor;
+    // The Play / Back Color row below the views.
+    QHBoxLayout* m_buttons;
     CMovieModel* m_movie = nullptr;
     CLibraryItemKey m_item;
     CString m_previewFile;

@@ -1,6 +1,7 @@
 #include "platform/ui/Frames.h"
 
 #include "platform/Document.h"
+#include "platform/ui/DialogActivation.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/WinApp.h"
 
@@ -124,6 +125,7 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     // Named, so that tests can wait for a refresh.
     m_idleTimer->setObjectName(QStringLiteral("IdleUpdate"));
     m_idleTimer->start(kIdleUpdateMs);
+    new CDialogActivation(this);
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()

@@ -15,12 +15,11 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "support/GifBytes.h"
+#include "support/PngBytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,17 +33,6 @@ void ExpectPoint(const CPointD& point, double x, double y, const char* what)
 {
     EXPECT_EQ(point.x, x) << what;
     EXPECT_EQ(point.y, y) << what;
-}
-
-QByteArray Png(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(qRgb(10, 200, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(picture);
-    return bytes;
 }
 
 std::string WriteFile(const std::string& path, const QByteArray& bytes)
@@ -154,7 +142,7 @@ TEST_F(ImageCommands, AnAnimatedGifBecomesAClipTimedByItsOwnDelays)
 TEST_F(ImageCommands, ImportingAFileAddsItsBitmapOrSaysWhyNot)
 {
     const std::string folder = MakeTestFolder();
-    WriteFile(folder + "/sky.png", Png(6, 4));
+    WriteFile(folder + "/sky.png", PngBytes(qRgb(10, 200, 30), 6, 4));
     WriteFile(folder + "/broken.png", "not a picture");
     {
         CMessageBoxCapture boxes;

@@ -9,10 +9,8 @@
 #include "model/document/UntitledDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogs.h"
+#include "support/PngBytes.h"
 #include "support/SwfPlayer.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 #include <deque>
 #include <vector>
@@ -51,13 +49,7 @@ TEST_F(ImportEndToEnd, APictureImportedToTheStageFromTheFileMenuPlaysAtTheStageC
     ASSERT_TRUE(movieFrame);
     // The stage as a new movie shows it: fitted, its centre in the view's.
     m_stage->ZoomFitInWindow();
-    QImage picture(120, 90, QImage::Format_RGB32);
-    picture.fill(qRgb(0, 128, 255));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QImageWriter(&buffer, "png").write(picture));
-    const CString path = WriteFile("sky.png", png);
+    const CString path = WriteFile("sky.png", PngBytes(qRgb(0, 128, 255), 120, 90));
     CMessageBoxCapture boxes;
 
     m_answers.push_back({path});

@@ -25,11 +25,10 @@
 #include "platform/StringTable.h"
 #include "platform/ui/FileDialogs.h"
 #include "support/GifBytes.h"
+#include "support/PngBytes.h"
 #include "veltharn/UndoCaptionIds.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QMenu>
 
 #include <memory>
@@ -37,17 +36,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray Png(QRgb colour, int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(picture);
-    return bytes;
-}
 
 QByteArray Bytes(const std::vector<uint8_t>& bytes)
 {
@@ -119,8 +107,8 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
 {
     const QByteArray mp3 = Mp3();
     ASSERT_FALSE(mp3.isEmpty());
-    const QByteArray png = Png(qRgb(0, 0, 255), 60, 40);
-    const CString red = Write("Red.PNG", Png(qRgb(255, 0, 0), 60, 40));
+    const QByteArray png = PngBytes(qRgb(0, 0, 255), 60, 40);
+    const CString red = Write("Red.PNG", PngBytes(qRgb(255, 0, 0), 60, 40));
     const CString spin = Write("spin.gif", AnimatedGif({{10, 0}, {25, 1}, {40, 0}}));
     const CString cut = Write("cut.png", png.left(png.size() / 2));
     const CString notes = Write("notes.txt", "text");
@@ -200,7 +188,7 @@ TEST_F(LibraryImport, ImportsEachKindOfFileAndStopsAtTheFirstThatFails)
 
 TEST_F(LibraryImport, APictureLandsAtTheCentreOfTheStageView)
 {
-    m_answer = {Write("red.png", Png(qRgb(255, 0, 0), 60, 40))};
+    m_answer = {Write("red.png", PngBytes(qRgb(255, 0, 0), 60, 40))};
     m_library.ImportToStage();
     ASSERT_EQ(Movie()->GetBitmaps().GetCount(), 1);
     const CBitmapItem* bitmap = Movie()->GetBitmaps().GetHead();

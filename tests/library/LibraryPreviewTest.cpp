@@ -36,10 +36,13 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -328,6 +331,71 @@ TEST_F(LibraryPreview, ABitmapIsDrawnOnTheBackColourAndOutlivesItsItem)
     image->grab();
     Select(CElementRef::Bitmap, id);
     EXPECT_EQ(image->GetImage().size(), QSize(40, 20));
+}
+
+// The rows of the picture that hold pixels of the colour, as a range.
+std::pair<int, int> RowsOf(const QImage& picture, const std::function<bool(QRgb)>& colour)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (colour(picture.pixel(x, y))) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+TEST_F(LibraryPreview, EveryPreviewFitsAboveThePlayRow)
+{
+    // An oval that touches its picture's four sides.
+    QImage oval(400, 200, QImage::Format_RGB32);
+    oval.fill(Qt::white);
+    {
+        QPainter painter(&oval);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(oval.rect());
+    }
+    auto bitmap = CreateBitmapItemFromImage(oval, ImageFormat::PNG, ImageFormat::PNG);
+    bitmap->SetNameAndPath("oval.png", nullptr);
+    const int ovalId = m_movie->AddBitmap(std::move(bitmap));
+    const int clip = NewSymbol(CElementRef::MovieClip, "Spin", 2);
+    const int folder = NewLibraryFolder(0);
+    RefreshLibraryPane();
+    m_library.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_library));
+    const auto red = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; };
+    const auto ink = [](QRgb pixel) { return qGray(pixel) < 128; };
+    // The pane as short as on a 1366 x 768 screen, as on a 1600 x 1000 one,
+    // and a tall one.
+    for (const QSize pane : {QSize(260, 250), QSize(260, 300), QSize(300, 600)}) {
+        SCOPED_TRACE(testing::Message() << pane.width() << "x" << pane.height());
+        m_library.resize(pane);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int rowTop = m_preview->GetPlayStopButton()->y();
+
+        // The oval shows whole above the row.
+        Select(CElementRef::Bitmap, ovalId);
+        const auto [top, bottom] = RowsOf(m_preview->grab().toImage(), red);
+        ASSERT_GE(top, 0);
+        EXPECT_LT(bottom, rowTop);
+        const int drawn = CImageCtr::ImageRect(oval.size(), m_preview->GetImageCtr()->size()).height();
+        EXPECT_GE(bottom - top + 1, drawn - 2) << "rows " << top << " to " << bottom;
+
+        // So does "No preview available".
+        Select(LibraryFolderType, folder);
+        auto* text = m_preview->GetNoPreview()->findChild<QLabel*>();
+        ASSERT_NE(text, nullptr);
+        const auto [textTop, textBottom] = RowsOf(text->grab().toImage(), ink);
+        ASSERT_GE(textTop, 0);
+        EXPECT_LT(text->mapTo(m_preview, QPoint(0, textBottom)).y(), rowTop);
+
+        // And the symbol's player.
+        Select(CElementRef::MovieClip, clip);
+        EXPECT_LT(m_preview->GetPlayer()->geometry().bottom(), rowTop);
+    }
 }
 
 TEST_F(LibraryPreview, ASoundPlaysToItsEndAndStopsWhenItGoes)
