@@ -502,6 +502,12 @@ std::vector<COwnActionsCase> OwnActionsCases()
         {"suppressedthis", 7, {CallAsMethod(FunctionLiteral2(kSuppressThis, traceThis), {})}, {"_level0"}},
         {"suppressedarguments", 7, {CallAsMethod(FunctionLiteral2(kSuppressArguments, argumentCount), {5})},
          {"undefined"}},
+        // A function called as a value, without a method name, runs with
+        // this undefined; as a variable's call it would run on the timeline.
+        {"valuecall", 7,
+         {Join({Set("whats_this", FunctionLiteral2(0, traceThis)), PushInt(0), Get("whats_this"), Record(ActPush, {3}),
+                Op(ActCallMethod), Op(ActPop)})},
+         {"undefined"}},
     };
 }
 
