@@ -1357,3 +1357,40 @@ std::vector<CRoundTripCase> Cases()
 }
 
 } // namespace
+
+// Shapes that a file places with a name, at the top and in a named clip:
+// players give the name the shape's parent. Imported and exported, also
+// through a saved project, they stay shapes with their names.
+TEST_F(ImportExportPlayerTest, NamedShapesStayShapesWithTheirNames)
+{
+    CSwfTestFile file(6);
+    file.AddTag(kTagDefineShape3, SquareShape(1, 400, 0, 120, 0, 255));
+    CSwfBuffer inner;
+    inner.WriteTag(kTagPlaceObject2, PlaceNamed(1, 1, "shape1"));
+    inner.WriteTag(kTagShowFrame, CSwfBuffer());
+    inner.WriteU16(0);
+    file.AddTag(kTagDefineSprite, Sprite(2, 1, inner));
+    file.AddTag(kTagPlaceObject2, PlaceNamed(1, 1, "static1"));
+    file.AddTag(kTagPlaceObject2, PlaceNamed(2, 2, "mc1"));
+    file.AddTag(kTagDoAction, Actions(Join({Get("static1"), Get("_root"), Op(ActEquals2), Op(ActTrace),
+                                            Member(Member(Get("_level0"), "mc1"), "shape1"), Op(ActTrace),
+                                            TraceKeys("mc1 holds ", Get("mc1")), Op(ActStop)})));
+    file.AddShowFrame();
+    const std::string path = m_folder + "/namedshapes.swf";
+    const std::vector<uint8_t> bytes = file.Build();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    SwfPlayOptions options;
+    options.frames = 2;
+    const QStringList expected = {"true", "_level0.mc1", "mc1 holds shape1,"};
+    EXPECT_EQ(PlaySwf(QString::fromStdString(path), options).traces, expected);
+
+    CMessageBoxCapture boxes;
+    for (const bool reopen : {false, true}) {
+        const std::string again = ImportAndExport(path, "named shapes", reopen);
+        ASSERT_FALSE(again.empty());
+        EXPECT_EQ(PlaySwf(QString::fromStdString(again), options).traces.join(" | ").toStdString(),
+                  expected.join(" | ").toStdString())
+            << (reopen ? "through a saved project" : "");
+    }
+}
