@@ -1123,6 +1123,15 @@ std::vector<CRoundTripCase> Cases()
                          {{30, 30}, {50, 30}, {90, 30}, {80, 30}, {110, 30}}});
     }
     {
+        // A square outlined with a line of width 0, which players draw one
+        // pixel wide at every scale.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, OutlinedSquareShape(1, 400, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 400, 400));
+        file.AddShowFrame();
+        cases.push_back({"an outline of width 0", file.Build(), {}, 1, {}, true});
+    }
+    {
         // A tellTarget whose target is missing reads properties by name in
         // the timeline that runs the code.
         CSwfTestFile file(6);
