@@ -375,7 +375,7 @@ void CSceneDrawer::Stroke(const CPathContour& first, const CPathContour* last, b
     for (const CPathContour* c = &first;; c = c->GetNext()) {
         if (c->IsStroked() && c->m_lineStyleId != 0 && c->m_line.m_width != 0) {
             color = c->m_line.m_color;
-            width = c->m_line.m_width * m_zoom;
+            width = c->m_line.IsHairline() ? 1.0 : c->m_line.m_width * m_zoom;
             havePen = true;
         } else if (c->IsFilled() && c->m_fill.m_type == CFillStyle::Solid) {
             color = c->m_fill.m_color;

@@ -46,10 +46,12 @@ void CElementInst::PlaceContours(CPathContour* first) const
         RotateContours(first, m_a, m_c, m_b, m_d);
     if (m_translateX != 0 || m_translateY != 0)
         TranslateContours(first, m_translateX, m_translateY);
-    // Widths follow the stored numbers whether or not the matrix is on.
+    // Widths follow the stored numbers whether or not the matrix is on; a
+    // hairline keeps its width at every scale.
     if (const double k = GetStrokeFactor(); k != 1.0)
         for (CPathContour* c = first; c; c = c->GetNext())
-            c->m_line.m_width = float(c->m_line.m_width * k);
+            if (!c->m_line.IsHairline())
+                c->m_line.m_width = float(c->m_line.m_width * k);
 }
 
 CPathContour* CElementInst::BuildContours(CModelList<CPathContour>& contours, int* allowance)

@@ -109,6 +109,29 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
     }
 }
 
+bool CScriptBuilder::CalledAsValue(const Expr& callee) const
+{
+    // The compiler calls a member as its object's method, and a variable
+    // with CallFunction, `this` the timeline: other values it calls as
+    // values.
+    if (callee.kind == ExprKind::Member || callee.kind == ExprKind::Index)
+        return false;
+    // this and super are no variables.
+    if (callee.kind != ExprKind::Name || callee.text == "this" || callee.text == "super")
+        return true;
+    // A function of SWF 7 and later reads its registers and locals from
+    // registers, which it calls as values.
+    if (m_nesting == 0 || m_state.swfVersion < 7)
+        return false;
+    const std::string_view name = callee.text;
+    if (name.starts_with(kRegisterPrefix) || name.starts_with(kTempPrefix) || name.starts_with(kStackPrefix))
+        return true;
+    for (const auto& [reg, registerName] : m_registers.names)
+        if (registerName == name)
+            return true;
+    return false;
+}
+
 bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
 {
     const CActionRecord& a = m_state.list[i];
@@ -250,8 +273,13 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         ExprPtr name = Pop(stack);
         ExprPtr object = Pop(stack);
         std::vector<ExprPtr> args = PopArguments(stack);
-        // No name: the object itself is the function.
-        ExprPtr callee = name->kind == ExprKind::Undefined || IsString(name, "") ? object : MakeMemberAccess(object, name);
+        // No name: the object itself is the function, and a call leaves
+        // `this` undefined in it.
+        const bool nameless = name->kind == ExprKind::Undefined || IsString(name, "");
+        ExprPtr callee = nameless ? object : MakeMemberAccess(object, name);
+        if (a.code == ActCallMethod && nameless && !CalledAsValue(*object))
+            m_state.lost.Add("a call of a function value, which its text calls with another 'this'",
+                             ClassFileMeaning::Kept);
         // Object.registerClass takes the symbol and the class: players
         // drop arguments after them, which the compiler refuses. Literals
         // there do nothing, so they are left out.

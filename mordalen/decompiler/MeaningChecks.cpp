@@ -138,15 +138,7 @@ private:
         return text.str();
     }
 
-    // The first reason is given, unless a later one leaves a class file
-    // less of the actions.
-    void Lose(std::string reason, ClassFileMeaning inClass)
-    {
-        if (!m_lost.reason.empty() && m_lost.inClass >= inClass)
-            return;
-        m_lost.reason = std::move(reason);
-        m_lost.inClass = inClass;
-    }
+    void Lose(std::string reason, ClassFileMeaning inClass) { m_lost.Add(std::move(reason), inClass); }
 
     void Push(CPayloadReader& payload)
     {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace decompiler {
@@ -47,6 +48,16 @@ struct CLostMeaning
 {
     std::string reason;   // empty: they would
     ClassFileMeaning inClass = ClassFileMeaning::Carried;
+
+    // The first reason is given, unless a later one leaves a class file
+    // less of the actions.
+    void Add(std::string why, ClassFileMeaning classFile)
+    {
+        if (!reason.empty() && inClass >= classFile)
+            return;
+        reason = std::move(why);
+        inClass = classFile;
+    }
 };
 
 // What the builders of one action list share.
@@ -201,6 +212,9 @@ private:
     void StoreVariable(ExprPtr name, ExprPtr value, Stack& stack, StmtList& out);
     void StoreMember(ExprPtr object, ExprPtr key, ExprPtr value, Stack& stack, StmtList& out);
     ExprPtr Assignment(ExprPtr target, ExprPtr value);
+    // Whether the callee of a call without a method name is called as a
+    // value again once its text is compiled.
+    bool CalledAsValue(const Expr& callee) const;
 
     // Control flow.
     // A statement whose body is the block [begin, end), which must leave

@@ -443,7 +443,13 @@ CPlaceDesc CMovieBuilder::BuildPlacement(CElementInst* element, CEffectOutput* o
 bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
                                       std::pmr::vector<CPlaceDesc>& places)
 {
-    if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty() || !element.m_instanceName.IsEmpty())
+    // A graphic that a file placed (it had a depth there) is a shape the
+    // file placed: it goes out as that shape with the file's name, which
+    // players give the shape's parent. A graphic named in the program is
+    // a named clip.
+    const bool placedByFile = element.m_depth != 0;
+    if (element.GetKind() != CElementRef::Graphic || !element.IsEffectEmpty()
+        || (!element.m_instanceName.IsEmpty() && !placedByFile))
         return false;
     const int graphicId = RefId(element);
     CTimelineModel* timeline = m_movie->FindTimeline(CTimelineModel::Graphic, graphicId);
@@ -466,12 +472,16 @@ bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
         added.m_matrix = ComposeMatrix(BuildMatrix(shape), parent);
         added.m_colorXform = xform;
     };
+    const size_t first = places.size();
     // The joined shape has the matrix that all its shapes share.
     if (joined)
         place(joined, *frame->GetElements().GetHead());
     else
         for (const CElementInst* shape = frame->GetElements().GetHead(); shape; shape = shape->GetNext())
             place(DefineShape(RefId(*shape), 1), *shape);
+    // The elements go top first: the last placement is the lowest.
+    if (places.size() > first)
+        places.back().m_instanceName = element.m_instanceName;
     m_timelines.pop_back();
     return true;
 }

@@ -234,13 +234,15 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
         uint16_t lineIndex = 0;
         if (const CLineStyle* style = lineId == 0 ? nullptr : lineId < 0 ? &part->m_line : findLine(lineId)) {
             const auto known = std::find(lineIds.begin(), lineIds.end(), lineId);
-            if (Twips(style->m_width) == 0) {
+            // A hairline goes out as files hold it, of width 0.
+            const bool hairline = style->IsHairline();
+            if (!hairline && Twips(style->m_width) == 0) {
                 lineIndex = 0;
             } else if (lineId > 0 && known != lineIds.end()) {
                 lineIndex = uint16_t(known - lineIds.begin() + 1);
             } else {
                 CLineStyleDesc record;
-                record.m_width = uint16_t(Twips(style->m_width));
+                record.m_width = hairline ? 0 : uint16_t(Twips(style->m_width));
                 SetColorOfWord(uint32_t(style->m_color), record.m_red, record.m_green, record.m_blue, record.m_alpha);
                 desc->m_lineStyles.push_back(record);
                 lineIds.push_back(lineId);

@@ -200,7 +200,8 @@ int CSwfImporter::ConvertLineStyle(const CShapeDesc& record, int lineIndex)
     if (lineIndex < 1 || static_cast<size_t>(lineIndex) > record.m_lineStyles.size())
         return 0;
     const CLineStyleDesc& desc = record.m_lineStyles[static_cast<size_t>(lineIndex) - 1];
-    const float width = static_cast<float>(desc.m_width * kTwip);
+    // Width 0 is a hairline there; in the model it is no line.
+    const float width = desc.m_width == 0 ? CLineStyle::HairlineWidth : static_cast<float>(desc.m_width * kTwip);
     const int color = ModelColor(desc.m_red, desc.m_green, desc.m_blue, 0);
     const uint8_t alpha = static_cast<uint8_t>(desc.m_alpha * 100 / 255);
     const auto key = std::make_tuple(width, color | (int(alpha) << 24));

@@ -147,6 +147,38 @@ TEST_F(SceneDrawing, EachFigureIsStrokedOnce)
         EXPECT_NEAR(qRed(image.pixel(p)), 128, 3) << p.x() << ", " << p.y();
 }
 
+// A hairline is one pixel wide at every scale; a line of width 0 (turned
+// off) is not drawn.
+TEST_F(SceneDrawing, HairlinesAreOnePixelWideAtEveryScale)
+{
+    const struct
+    {
+        const char* name;
+        float width;
+        double scale;
+        bool drawn;
+    } cases[] = {
+        {"hairline", CLineStyle::HairlineWidth, 1.0, true},
+        {"hairline scaled up", CLineStyle::HairlineWidth, 8.0, true},
+        {"line turned off", 0.0f, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        // An unfilled square whose top edge runs between pixel rows 19
+        // and 20, which a line one pixel wide covers half each.
+        std::unique_ptr<CShapeModel> shape = MakeRectShape(0, 0, 80 / c.scale, 60 / c.scale, 0);
+        Stroke(shape.get(), 0x64000000, c.width);
+        CElementInst* element = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(std::move(shape)));
+        element->m_translateX = element->m_translateY = 20;
+        element->m_scaleX = element->m_scaleY = c.scale;
+        const QImage image = Draw(m_scene);
+        for (const int row : {19, 20})
+            EXPECT_EQ(qRed(image.pixel(60, row)) < 160, c.drawn) << c.name << " row " << row;
+        for (const int row : {18, 21})
+            EXPECT_EQ(qRed(image.pixel(60, row)), 255) << c.name << " row " << row;
+    }
+}
+
 TEST_F(SceneDrawing, SymbolTimelinesShowTheRegistrationCross)
 {
     const QImage scene = Draw(m_scene);

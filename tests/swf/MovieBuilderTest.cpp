@@ -292,6 +292,45 @@ TEST_F(BuilderTest, ASoundPlaysOnItsKeyframeAndNotOnAFrameThatWasOne)
     EXPECT_TRUE(builder.GetProblems().empty());
 }
 
+// A graphic that a file placed is the shape it placed: it goes out as its
+// shapes, with the file's name on the lowest. A graphic named in the
+// program goes out as a named clip.
+TEST_F(BuilderTest, NamedGraphicsOfShapesGoOutAsTheFilePlacedThem)
+{
+    const struct
+    {
+        const char* name;
+        int depth;          // 0: placed in the program
+        bool lineAboveFill; // the two shapes join into one
+        size_t places;
+        int kind;           // of the named placement's character
+    } cases[] = {
+        {"placed by a file", 3, true, 1, kShapeCharacter},
+        {"placed by a file, its shapes apart", 3, false, 2, kShapeCharacter},
+        {"named in the program", 0, true, 1, kSpriteCharacter},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        CTimelineModel* graphic = Symbol(CTimelineModel::Graphic, "g");
+        for (const bool fill : {c.lineAboveFill, !c.lineAboveFill})
+            Place(FirstFrame(*graphic), CElementRef::Shape,
+                  Rect(0, 0, 10, 10, fill ? SolidFill(0x64FF0000) : 0, fill ? 0 : Line(2.0f)),
+                  graphic->m_registrationX, graphic->m_registrationY);
+        CElementInst* element = Place(FirstFrame(*m_scene), CElementRef::Graphic, graphic->m_id, 50, 0);
+        element->m_instanceName = "static1";
+        element->m_depth = c.depth;
+
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const CMovieDesc& movie = *builder.BuildMovie();
+        const auto& places = movie.m_scenes[0]->m_layers[0]->m_frames[0].m_places;
+        ASSERT_EQ(places.size(), c.places) << c.name;
+        EXPECT_EQ(places[0].m_instanceName.Str(), "static1") << c.name;
+        EXPECT_EQ(Character<CCharacterDesc>(movie, places[0].m_characterId).m_kind, c.kind) << c.name;
+        for (size_t k = 1; k < places.size(); ++k)
+            EXPECT_TRUE(places[k].m_instanceName.IsEmpty()) << c.name;
+    }
+}
+
 // A graphic of shapes goes in as one shape where one draws them alike (one
 // shape draws all its fills below all its lines, at one matrix): it then
 // takes one depth, as the shape it was imported from did.

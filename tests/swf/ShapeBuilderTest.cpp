@@ -77,9 +77,12 @@ TEST_F(BuilderTest, PartsShareStyleRecordsAndPathsCloseOnlyWhenFilledAndOpen)
     EXPECT_EQ(record->m_points[12].m_y, 11);   // 0.55 px truncated to twips
 }
 
-TEST_F(BuilderTest, LinesTooThinForATwipAreLeftOut)
+// A hairline goes out of width 0, as files hold it; a line turned off
+// (width 0) does not.
+TEST_F(BuilderTest, LinesTooThinForATwipAreLeftOutButHairlines)
 {
-    const struct { float width; size_t records; uint16_t index; } cases[] = {{0.04f, 0, 0}, {1.0f, 1, 1}, {2.5f, 1, 1}};
+    const struct { float width; size_t records; uint16_t index; } cases[] = {
+        {0.04f, 0, 0}, {0.0f, 0, 0}, {CLineStyle::HairlineWidth, 1, 1}, {0.05f, 1, 1}, {1.0f, 1, 1}, {2.5f, 1, 1}};
     for (const auto& c : cases) {
         CShapeModel shape;
         shape.m_lineStyleId = Line(c.width);

@@ -250,6 +250,53 @@ TEST(DecompilerText, OtherCompilersLayoutsReadAsStatements)
         EXPECT_EQ(Text(CActionAssembler(c.code).Add(Op(ActEnd)).Finish(), 6), c.expected) << c.name;
 }
 
+// A call without a method name leaves `this` undefined in the function. Its
+// text compiles to such a call only where the callee is neither a member nor
+// a variable: elsewhere the script keeps its own actions.
+TEST(DecompilerText, CallsOfFunctionValuesKeepTheirActionsWhereTheirTextChangesThis)
+{
+    const Bytes undefinedName = Record(ActPush, {3});
+    const auto callValue = [&](const Bytes& callee, const Bytes& name) {
+        return Join({PushInt(0), callee, name, Op(ActCallMethod), Op(ActPop)});
+    };
+    // function run(p) { body } with p in register 1 (DefineFunction2) or
+    // without registers (DefineFunction).
+    const auto run = [](bool registers, const Bytes& body) {
+        const uint8_t size[2] = {static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)};
+        if (!registers)
+            return Join({Record(ActDefineFunction, Join({Str("run"), {1, 0}, Str("p"), {size[0], size[1]}})), body});
+        return Join({Record(ActDefineFunction2, Join({Str("run"), {1, 0}, {2}, {0, 0}, {1}, Str("p"), {size[0], size[1]}})),
+                     body});
+    };
+    const Bytes getF = Join({PushString("f"), Op(ActGetVariable)});
+    const struct
+    {
+        const char* name;
+        Bytes code;
+        int version;
+        bool kept;
+        const char* statement;   // the text's last line
+    } cases[] = {
+        {"a variable, undefined name", callValue(getF, undefinedName), 7, true, "f();"},
+        {"a variable, empty name", callValue(getF, PushString("")), 6, true, "f();"},
+        {"a member", callValue(Join({PushString("o"), Op(ActGetVariable), PushString("g"), Op(ActGetMember)}),
+                               PushString("")), 7, true, "o.g();"},
+        {"a register of the timeline", Join({getF, Record(ActStoreRegister, {1}), Op(ActPop),
+                                             callValue(Record(ActPush, {4, 1}), undefinedName)}), 7, true, "__reg1();"},
+        {"a parameter of an SWF 6 function", run(false, callValue(Join({PushString("p"), Op(ActGetVariable)}), undefinedName)),
+         6, true, "}"},
+        {"a parameter in a register of an SWF 7 function", run(true, callValue(Record(ActPush, {4, 1}), undefinedName)), 7,
+         false, "}"},
+        {"the result of a call", callValue(Join({PushInt(0), PushString("f"), Op(ActCallFunction)}), undefinedName), 7, false,
+         "f()();"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Text(Join({c.code, Op(ActEnd)}), c.version);
+        EXPECT_EQ(text.find(decompiler::kKeptHead) != std::string::npos, c.kept) << c.name << ": " << text;
+        EXPECT_NE(text.find(std::string(c.statement) + "\n"), std::string::npos) << c.name << ": " << text;
+    }
+}
+
 TEST(DecompilerText, BranchesThatMakeNoStatementsRunAsALoopOverTheirParts)
 {
     // Two loops that overlap, and a value left on the stack across the

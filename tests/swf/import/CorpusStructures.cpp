@@ -524,15 +524,19 @@ void AutomaticNames(CDraw& draw, CSwfTestFile& file, int& frames)
 }
 
 // A shape placed under a name: it takes no automatic name, so the clips
-// after it take the numbers it would have taken.
+// after it take the numbers it would have taken, and its name gives its
+// parent.
 void NamedShape(CDraw& draw, CSwfTestFile& file, int& frames)
 {
     file.AddTag(kTagDefineShape3, SquareShape(1, 30 * 20, 0, 120, 0, 255));
     file.AddTag(kTagDefineSprite, TracingSprite(2, "clip"));
-    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, "s" + std::to_string(draw.Below(10))));
+    const std::string name = "s" + std::to_string(draw.Below(10));
+    file.AddTag(kTagPlaceObject2, Place(1, 1, 0, 0, name));
     file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 2, 40 * 20, 0));
     file.AddTag(kTagPlaceObject2, PlaceCharacter(2, 3, 80 * 20, 0));
     file.AddTag(kTagDoAction, Script(Join({TraceKeys("in ", Get("this")),
+                                           TraceJoined({PushString(name + " is this "),
+                                                        Join({Get(name), Get("this"), Op(ActEquals2)})}),
                                            TraceJoined({PushString("1 "), Member(Get("instance1"), "_x")}),
                                            TraceJoined({PushString("2 "), Member(Get("instance2"), "_x")}),
                                            TraceJoined({PushString("3 "), Member(Get("instance3"), "_x")})})));

@@ -502,6 +502,12 @@ std::vector<COwnActionsCase> OwnActionsCases()
         {"suppressedthis", 7, {CallAsMethod(FunctionLiteral2(kSuppressThis, traceThis), {})}, {"_level0"}},
         {"suppressedarguments", 7, {CallAsMethod(FunctionLiteral2(kSuppressArguments, argumentCount), {5})},
          {"undefined"}},
+        // A function called as a value, without a method name, runs with
+        // this undefined; as a variable's call it would run on the timeline.
+        {"valuecall", 7,
+         {Join({Set("whats_this", FunctionLiteral2(0, traceThis)), PushInt(0), Get("whats_this"), Record(ActPush, {3}),
+                Op(ActCallMethod), Op(ActPop)})},
+         {"undefined"}},
     };
 }
 
@@ -1115,6 +1121,15 @@ std::vector<CRoundTripCase> Cases()
         file.AddShowFrame();
         cases.push_back({"shapes of fills and lines keep their depths", file.Build(), {"-16380", "$version", "c"}, 1,
                          {{30, 30}, {50, 30}, {90, 30}, {80, 30}, {110, 30}}});
+    }
+    {
+        // A square outlined with a line of width 0, which players draw one
+        // pixel wide at every scale.
+        CSwfTestFile file(6);
+        file.AddTag(kTagDefineShape3, OutlinedSquareShape(1, 400, 0));
+        file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 400, 400));
+        file.AddShowFrame();
+        cases.push_back({"an outline of width 0", file.Build(), {}, 1, {}, true});
     }
     {
         // A tellTarget whose target is missing reads properties by name in

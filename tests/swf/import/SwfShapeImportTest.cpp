@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -120,6 +121,29 @@ TEST(SwfShapeWalk, PointOutsideTheOutlineIsNoHoleAndCurvesCount)
         for (const CImportSegment& s : part.segments)
             holes += s.kind == CImportSegment::MoveTo && s.x == 410 * 20;
     EXPECT_EQ(holes, 1);
+}
+
+// A line of width 0 is one pixel wide at every scale in players: a hairline,
+// not the model's line of width 0, which is none.
+TEST_F(CImportTest, LinesOfWidthZeroAreHairlines)
+{
+    CShapeBuilder b;
+    const auto hairline = static_cast<uint16_t>(b.Line(0));
+    const auto thinnest = static_cast<uint16_t>(b.Line(1));
+    b.Select(0, 0, hairline, 0, 0).To(10, 0).Select(0, 5, thinnest, 0, 0).To(10, 5);
+    CMovieModel& movie = Import(MovieWith(b.Take()));
+
+    // One line shape a line style, ids after the dictionary's.
+    std::vector<float> widths;
+    for (int id : {2, 3}) {
+        const CShapeModel* shape = movie.FindShape(id);
+        ASSERT_NE(shape, nullptr) << id;
+        const CLineStyle* style = movie.GetLineStyles().Find(shape->m_lineStyleId);
+        ASSERT_NE(style, nullptr) << id;
+        widths.push_back(style->m_width);
+    }
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<float>{CLineStyle::HairlineWidth, 0.05f}));
 }
 
 TEST_F(CImportTest, ShapeBecomesGraphicSymbolWithFillAndLineShapes)
