@@ -20,11 +20,8 @@ int SolidColor(int rgb, uint8_t alpha)
 CFillStyleTable::CFillStyleTable(int maxId)
     : CStyleTable(maxId, IDS_TOO_MANY_FILL_STYLES)
 {
-    auto style = std::make_unique<CFillStyle>();
-    style->m_id = 1;
-    style->m_type = CFillStyle::Solid;
-    style->m_color = 0x64FF0000;
-    m_styles.Append(std::move(style));
+    // The first style of an empty table gets id 1.
+    AddSolidColor(0x64FF0000);
 }
 
 int CFillStyleTable::Add(std::unique_ptr<CFillStyle> style)
@@ -83,7 +80,7 @@ int CFillStyleTable::FindOrAddFill(int type, int color, int stopCount, const CGr
     const bool gradient = type == CFillStyle::LinearGradient || type == CFillStyle::RadialGradient;
     if (type != CFillStyle::Solid && type != CFillStyle::Bitmap && !gradient)
         return 0;
-    CFillStyle* found = m_styles.FindIf([&](const CFillStyle& s) {
+    CFillStyle* found = FindIf([&](const CFillStyle& s) {
         if (s.m_type != type)
             return false;
         if (type == CFillStyle::Solid)

@@ -26,11 +26,8 @@ int64_t Quarters(float width)
 CLineStyleTable::CLineStyleTable(int maxId)
     : CStyleTable(maxId, IDS_TOO_MANY_LINE_STYLES)
 {
-    auto style = std::make_unique<CLineStyle>();
-    style->m_id = 1;
-    style->m_width = 1.0f;
-    style->m_color = 0x64FF0000;
-    m_styles.Append(std::move(style));
+    // The first style of an empty table gets id 1.
+    Add(1.0f, 0xFF0000, 0x64);
 }
 
 int CLineStyleTable::Add(float width, int rgb, uint8_t alpha)
@@ -70,7 +67,7 @@ CLineStyle* CLineStyleTable::FindMatch(float width, int color)
 {
     m_lastId = 0;
     const int64_t quarters = Quarters(width);
-    CLineStyle* found = m_styles.FindIf([&](const CLineStyle& s) {
+    CLineStyle* found = FindIf([&](const CLineStyle& s) {
         return Quarters(s.m_width) == quarters && s.m_color == color;
     });
     if (found)

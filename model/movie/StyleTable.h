@@ -2,13 +2,18 @@
 
 // What the fill and line tables share: an owned list of styles with ids in
 // 1..9999998, the smallest free id for each new style, and the table record.
+//
+// Every change of the list goes through this class, which keeps an index of
+// the ids beside it: finding a style by id and handing out the smallest free
+// id do not walk the list, so that a table of many styles (an imported movie)
+// fills in time linear in its size. A listed style's id must not change.
 
 #include "model/movie/ModelList.h"
 #include "model/movie/ModelObject.h"
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 
-#include <vector>
+#include <unordered_map>
 
 template <class Style>
 class CStyleTable : public CModelObject
@@ -19,42 +24,39 @@ public:
     CStyleTable(const CStyleTable&) = delete;
     CStyleTable& operator=(const CStyleTable&) = delete;
 
+    // The first style of the list with that id, as a walk of the list would
+    // find it (a damaged file may give two styles one id).
     Style* Find(int id) const
     {
-        return m_styles.FindIf([id](const Style& s) { return s.m_id == id; });
+        const auto found = m_byId.find(id);
+        return found != m_byId.end() ? found->second : nullptr;
     }
-    Style* GetFirst() const { return m_styles.GetHead(); }
+    const Style* GetFirst() const { return m_styles.GetHead(); }
     int GetCount() const { return m_styles.GetCount(); }
     // Every id up to the limit is taken: the next add would show the table's
-    // message. Ids are never removed, so the count tells.
-    bool IsFull() const { return m_styles.GetCount() >= m_maxId; }
+    // message.
+    bool IsFull() const { return SmallestFreeId() == 0; }
     // The id the last find-or-add found or created; 0 when it did neither.
     int GetLastId() const { return m_lastId; }
-    void DeleteAll() { m_styles.DeleteAll(); }
+    void DeleteAll()
+    {
+        m_styles.DeleteAll();
+        m_byId.clear();
+        m_freeId = 1;
+    }
 
     // Replaces the styles and the last id by copies of another table's.
     void CopyFrom(const CStyleTable& other)
     {
-        m_styles.DeleteAll();
+        DeleteAll();
+        m_byId.reserve(other.m_byId.size());
         for (const Style* s = other.GetFirst(); s; s = s->GetNext())
-            m_styles.Append(s->Clone());
+            Take(s->Clone(), false);
         m_lastId = other.m_lastId;
     }
 
     // The smallest id no style has; 0 when every id up to the limit is taken.
-    int SmallestFreeId() const
-    {
-        // The answer is at most count + 1, so only ids up to there matter.
-        const int limit = std::min(m_styles.GetCount() + 1, m_maxId);
-        std::vector<bool> taken(static_cast<size_t>(limit) + 1);
-        for (const Style* s = m_styles.GetHead(); s; s = s->GetNext())
-            if (s->m_id >= 1 && s->m_id <= limit)
-                taken[static_cast<size_t>(s->m_id)] = true;
-        for (int id = 1; id <= limit; ++id)
-            if (!taken[static_cast<size_t>(id)])
-                return id;
-        return 0;
-    }
+    int SmallestFreeId() const { return m_freeId <= m_maxId ? m_freeId : 0; }
 
     void Serialize(CArchive& ar, int version) override
     {
@@ -64,10 +66,14 @@ public:
                 s->Serialize(ar, version);
             return;
         }
-        m_styles.DeleteAll();
+        DeleteAll();
         const int32_t count = ar.ReadListCount(Style::RecordBytes);
-        for (int32_t i = 0; i < count; ++i)
-            m_styles.Append(std::make_unique<Style>())->Serialize(ar, version);
+        m_byId.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            auto style = std::make_unique<Style>();
+            style->Serialize(ar, version);
+            Take(std::move(style), false);
+        }
     }
 
 protected:
@@ -85,17 +91,38 @@ protected:
             return 1;
         }
         style->m_id = id;
-        if (atFront)
-            m_styles.Prepend(std::move(style));
-        else
-            m_styles.Append(std::move(style));
+        Take(std::move(style), atFront);
         return id;
     }
 
-    CModelList<Style> m_styles;
+    // The first style, in list order, that pred accepts.
+    template <class Pred>
+    Style* FindIf(Pred pred) const
+    {
+        return m_styles.FindIf(pred);
+    }
+
     int m_lastId = 1;
 
 private:
+    // Lists the style under the id it has and moves the smallest free id past
+    // the ids now taken. Ids are only ever added between two resets, so the
+    // free id only grows: the walk past taken ids is linear over the table's
+    // life.
+    void Take(std::unique_ptr<Style> style, bool atFront)
+    {
+        Style* listed = atFront ? m_styles.Prepend(std::move(style)) : m_styles.Append(std::move(style));
+        // A second style of one id stays behind the first, as in the list;
+        // only new styles go to the front, and their ids are free.
+        m_byId.emplace(listed->m_id, listed);
+        while (m_freeId <= m_maxId && m_byId.contains(m_freeId))
+            ++m_freeId;
+    }
+
+    CModelList<Style> m_styles;
+    std::unordered_map<int, Style*> m_byId;
+    // The smallest id in 1..maxId that no style has, maxId + 1 when none.
+    int m_freeId = 1;
     int m_maxId;
     UINT m_fullMessageId;
 };

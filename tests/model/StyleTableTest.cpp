@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -27,6 +28,27 @@ std::vector<int> LineIds(const CLineStyleTable& table)
     for (const CLineStyle* s = table.GetFirst(); s; s = s->GetNext())
         ids.push_back(s->m_id);
     return ids;
+}
+
+// A table record of styles with these ids in this order: style i has colour
+// i, fills are solid and lines one pixel wide; the rest of a record is zero.
+template <class Style>
+Bytes RecordsWithIds(const std::vector<int>& ids)
+{
+    Bytes bytes;
+    auto put = [&bytes](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    put(static_cast<uint32_t>(ids.size()));
+    const uint32_t second = std::is_same_v<Style, CFillStyle> ? uint32_t{CFillStyle::Solid} : 0x3F800000u;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        put(static_cast<uint32_t>(ids[i]));
+        put(second);
+        put(static_cast<uint32_t>(i));
+        bytes.resize(bytes.size() + Style::RecordBytes - 12);
+    }
+    return bytes;
 }
 
 TEST(ModelStyles, NewTablesHoldStyleOne)
@@ -142,6 +164,116 @@ TEST(ModelStyles, NewIdsAreTheSmallestFreeOnes)
     ASSERT_EQ(LineIds(lines), (std::vector<int>{3, 1}));
     EXPECT_EQ(lines.Add(2.0f, 0, 100), 2);
     EXPECT_EQ(LineIds(lines), (std::vector<int>{2, 3, 1}));
+}
+
+// The tables find styles by id and hand out free ids from an index kept
+// beside the list: it follows every road that changes the list.
+TEST(ModelStyles, IdsFollowEveryChangeOfTheTable)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> loaded;
+        std::vector<int> added;
+    };
+    const Case cases[] = {
+        {"a gap", {1, 4, 3}, {2, 5, 6}},
+        {"no style 1", {5, 2, 9}, {1, 3, 4}},
+        {"no styles", {}, {1, 2}},
+        {"one id twice", {3, 3, 1}, {2, 4}},
+        {"ids out of range", {0, -2, 1, 9999999}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Tables that held styles 1..7 before the read: none of those may
+        // linger.
+        CFillStyleTable fills;
+        CLineStyleTable lines;
+        for (int i = 2; i <= 7; ++i) {
+            fills.AddSolid(i, 100);
+            lines.Add(1.0f, i, 100);
+        }
+        LoadBytes(fills, RecordsWithIds<CFillStyle>(c.loaded));
+        LoadBytes(lines, RecordsWithIds<CLineStyle>(c.loaded));
+        std::vector<int> fillOrder = c.loaded;
+        std::vector<int> lineOrder = c.loaded;
+        for (size_t i = 0; i < c.added.size(); ++i) {
+            const int color = 100 + static_cast<int>(i);
+            EXPECT_EQ(fills.AddSolid(color, 0), c.added[i]);
+            EXPECT_EQ(lines.FindOrAdd(1.0f, color, 0), c.added[i]);
+            fillOrder.push_back(c.added[i]);
+            lineOrder.insert(lineOrder.begin(), c.added[i]);
+        }
+        EXPECT_EQ(FillIds(fills), fillOrder);
+        EXPECT_EQ(LineIds(lines), lineOrder);
+
+        CFillStyleTable copy;
+        copy.AddSolid(0x77, 100);
+        copy.AddSolid(0x78, 100);
+        copy.CopyFrom(fills);
+        for (int id = -2; id <= 10; ++id) {
+            // The style of that id a walk of the list meets first.
+            const CFillStyle* walked = nullptr;
+            for (const CFillStyle* s = fills.GetFirst(); s && !walked; s = s->GetNext())
+                walked = s->m_id == id ? s : nullptr;
+            const CLineStyle* line = lines.Find(id);
+            const CFillStyle* copied = copy.Find(id);
+            ASSERT_EQ(fills.Find(id), walked) << id;
+            ASSERT_EQ(line != nullptr, walked != nullptr) << id;
+            ASSERT_EQ(copied != nullptr, walked != nullptr) << id;
+            if (walked) {
+                EXPECT_EQ(line->m_color, walked->m_color) << id;
+                EXPECT_EQ(copied->m_color, walked->m_color) << id;
+                EXPECT_NE(copied, walked) << "the copy's own style";
+            }
+        }
+        const int next = fills.AddSolid(0x99, 100);
+        EXPECT_EQ(copy.AddSolid(0x99, 100), next);
+        EXPECT_FALSE(copy.IsFull());
+    }
+
+    CFillStyleTable emptied;
+    emptied.AddSolid(0x5, 100);
+    emptied.DeleteAll();
+    EXPECT_EQ(emptied.Find(1), nullptr);
+    EXPECT_EQ(emptied.AddSolid(0x6, 100), 1);
+    EXPECT_EQ(emptied.Find(1)->m_color, 0x64000006);
+}
+
+// A table read from a file is full when every id up to the limit is taken,
+// whatever else it holds.
+TEST(ModelStyles, LoadedTableIsFullWhenEveryIdIsTaken)
+{
+    CMessageBoxCapture boxes;
+    struct Case
+    {
+        std::vector<int> loaded;
+        int added;  // 1 with the message when full
+    };
+    const Case cases[] = {
+        {{4, 2, 1, 3}, 1},
+        {{4, 1, 3}, 2},
+        {{2, 2, 1, 1, 4}, 3},
+        {{0, 1, 2, 5, 4}, 3},
+    };
+    for (const Case& c : cases) {
+        CFillStyleTable fills(4);
+        LoadBytes(fills, RecordsWithIds<CFillStyle>(c.loaded));
+        CLineStyleTable lines(4);
+        LoadBytes(lines, RecordsWithIds<CLineStyle>(c.loaded));
+        const bool full = c.added == 1;
+        EXPECT_EQ(fills.IsFull(), full) << c.loaded.size();
+        EXPECT_EQ(lines.IsFull(), full) << c.loaded.size();
+        EXPECT_EQ(fills.AddSolid(0x10, 100), c.added);
+        EXPECT_EQ(lines.Add(2.0f, 0x10, 100), c.added);
+        EXPECT_EQ(fills.GetCount(), static_cast<int>(c.loaded.size()) + (full ? 0 : 1));
+        if (!full) {
+            // The one free id is taken now.
+            EXPECT_TRUE(fills.IsFull());
+            EXPECT_TRUE(lines.IsFull());
+        }
+    }
+    EXPECT_EQ(boxes.Texts(), (std::vector<CString>{"Too many fill styles defined!", "Too many line styles defined!"}));
 }
 
 TEST(ModelStyles, FullTableShowsItsMessageAndAnswersOne)
