@@ -265,8 +265,8 @@ TEST(DecompilerText, CallsOfFunctionValuesKeepTheirActionsWhereTheirTextChangesT
         const uint8_t size[2] = {static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)};
         if (!registers)
             return Join({Record(ActDefineFunction, Join({Str("run"), {1, 0}, Str("p"), {size[0], size[1]}})), body});
-        return Join({Record(ActDefineFunction2, Join({Str("run"), {1, 0}, {2}, {0, 0}, {1}, Str("p"), {size[0], size[1]}})),
-                     body});
+        const Bytes head = Join({Str("run"), {1, 0}, {2}, {0, 0}, {1}, Str("p"), {size[0], size[1]}});
+        return Join({Record(ActDefineFunction2, head), body});
     };
     const Bytes getF = Join({PushString("f"), Op(ActGetVariable)});
     const struct
@@ -283,12 +283,12 @@ TEST(DecompilerText, CallsOfFunctionValuesKeepTheirActionsWhereTheirTextChangesT
                                PushString("")), 7, true, "o.g();"},
         {"a register of the timeline", Join({getF, Record(ActStoreRegister, {1}), Op(ActPop),
                                              callValue(Record(ActPush, {4, 1}), undefinedName)}), 7, true, "__reg1();"},
-        {"a parameter of an SWF 6 function", run(false, callValue(Join({PushString("p"), Op(ActGetVariable)}), undefinedName)),
-         6, true, "}"},
-        {"a parameter in a register of an SWF 7 function", run(true, callValue(Record(ActPush, {4, 1}), undefinedName)), 7,
-         false, "}"},
-        {"the result of a call", callValue(Join({PushInt(0), PushString("f"), Op(ActCallFunction)}), undefinedName), 7, false,
-         "f()();"},
+        {"a parameter of an SWF 6 function",
+         run(false, callValue(Join({PushString("p"), Op(ActGetVariable)}), undefinedName)), 6, true, "}"},
+        {"a parameter in a register of an SWF 7 function",
+         run(true, callValue(Record(ActPush, {4, 1}), undefinedName)), 7, false, "}"},
+        {"the result of a call",
+         callValue(Join({PushInt(0), PushString("f"), Op(ActCallFunction)}), undefinedName), 7, false, "f()();"},
     };
     for (const auto& c : cases) {
         const std::string text = Text(Join({c.code, Op(ActEnd)}), c.version);
