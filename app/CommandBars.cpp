@@ -431,7 +431,7 @@ void CCommandBars::SetVisible(bool visible)
     const bool floating = m_toolBar->isFloating();
     // A window manager stacks a tool window above the window it is
     // transient for only when that window was mapped first.
-    m_showWithFrame = visible && floating && !m_frame->isVisible();
+    m_showWithFrame = visible && floating && !(m_frame->windowHandle() && m_frame->windowHandle()->isVisible());
     if (visible && floating && !m_showWithFrame)
         ShowFloating();
     else
@@ -462,9 +462,14 @@ void CCommandBars::KeepOnScreen()
 bool CCommandBars::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_frame && event->type() == QEvent::Show && m_showWithFrame) {
-        m_showWithFrame = false;
-        if (m_toolBar->isFloating())
-            ShowFloating();
+        // The main window's own window is mapped after its show event.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_showWithFrame, false) && m_toolBar->isFloating())
+                    ShowFloating();
+            },
+            Qt::QueuedConnection);
     } else if (watched == m_toolBar && m_toolBar->isFloating()) {
         // Restored, dragged off or shown, the bar stays where all of it
         // can be reached.

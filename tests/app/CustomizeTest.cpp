@@ -371,7 +371,8 @@ TEST_F(Customize, ARestartPutsTheToolbarBackWhereTheUserLeftIt)
     m_frame->setGeometry(screen);
     m_frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
-    EXPECT_TRUE(m_toolBar->isVisible()) << "a floating bar shows with its main window";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_toolBar->isVisible(); }))
+        << "a floating bar shows with its main window";
 
     // As one just torn off, it docks again where it is dragged to.
     ASSERT_NO_FATAL_FAILURE(DragToolbarTo(m_frame->mapToGlobal(QPoint(2, m_frame->height() / 2))));
@@ -431,8 +432,8 @@ TEST_F(Customize, AStoredPlaceThatNoScreenShowsOrNoneAtAllPutsTheToolbarAtTheTop
 
 // What a window manager stacks a floating bar above its main window by:
 // the bar's window is a tool window, transient for the main window's, it
-// is mapped no sooner than the main window (else the manager does not take
-// it for the main window's), and it is raised whenever it shows.
+// shows no sooner than the main window's own window (else the manager does
+// not take it for the main window's), and it is raised whenever it shows.
 TEST_F(Customize, AFloatingBarStandsAboveItsMainWindow)
 {
     // Every show and raise of the bar, from its making on.
@@ -444,7 +445,8 @@ TEST_F(Customize, AFloatingBarStandsAboveItsMainWindow)
             auto* bar = qobject_cast<QToolBar*>(watched);
             if (!bar || bar->objectName() != QLatin1String("Toolbar"))
                 return false;
-            if (event->type() == QEvent::Show && !bar->parentWidget()->isVisible())
+            const QWindow* frame = bar->parentWidget()->windowHandle();
+            if (event->type() == QEvent::Show && !(frame && frame->isVisible()))
                 ++shownBeforeFrame;
             if (event->type() == QEvent::ZOrderChange)
                 ++raised;
@@ -464,8 +466,8 @@ TEST_F(Customize, AFloatingBarStandsAboveItsMainWindow)
     EXPECT_TRUE(m_frame->CommandAction(ID_VIEW_TOOLBAR)->isChecked()) << "the bar shows with the main window";
     m_frame->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_toolBar->isVisible(); }));
     EXPECT_EQ(watch.shownBeforeFrame, 0);
-    ASSERT_TRUE(m_toolBar->isVisible());
     EXPECT_EQ(m_toolBar->windowType(), Qt::Tool);
     ASSERT_NE(m_toolBar->windowHandle(), nullptr);
     EXPECT_EQ(m_toolBar->windowHandle()->transientParent(), m_frame->windowHandle());
