@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
@@ -89,12 +91,29 @@ void SavePlace(const CToolbarPlace& place)
                        place.orientation == Qt::Vertical ? kVertical : kHorizontal);
 }
 
-// Whether some screen shows any of the rectangle.
-bool OnSomeScreen(const QRect& rect)
+// The screen that shows most of the rectangle, or none.
+const QScreen* MostShowingScreen(const QRect& rect)
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&rect](const QScreen* screen) { return screen->geometry().intersects(rect); });
+    const QScreen* most = nullptr;
+    qint64 mostArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = screen->geometry().intersected(rect);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > mostArea) {
+            most = screen;
+            mostArea = area;
+        }
+    }
+    return most;
+}
+
+// The rectangle moved the least that puts it inside `area`; one wider or
+// taller than the area starts at its left or top.
+QRect MovedInto(QRect rect, const QRect& area)
+{
+    rect.moveLeft(std::max(area.left(), std::min(rect.left(), area.right() + 1 - rect.width())));
+    rect.moveTop(std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - rect.height())));
+    return rect;
 }
 
 // The menu text without the mnemonic and the key.
@@ -299,6 +318,8 @@ CCommandBars::CCommandBars(CMDIFrameWnd* frame, QToolBar* toolBar, QMenuBar* men
     , m_toolBar(toolBar)
     , m_menuBar(menuBar)
 {
+    m_frame->installEventFilter(this);
+    m_toolBar->installEventFilter(this);
 }
 
 CCommandBars::~CCommandBars() = default;
@@ -389,15 +410,84 @@ void CCommandBars::Load()
     m_controls = stored.IsEmpty() ? DefaultToolbarControls() : DecodeToolbarControls(stored.ToQString());
     std::erase_if(m_controls, DropsOnlyIntoMenus);
     Rebuild();
-    m_toolBar->setVisible(GetProfileInt(kCommandBarsSection, kVisibleEntry, 1) != 0);
+    SetVisible(GetProfileInt(kCommandBarsSection, kVisibleEntry, 1) != 0);
     SetPlace(LoadPlace());
 }
 
 void CCommandBars::Save() const
 {
     WriteProfileString(kCommandBarsSection, kControlsEntry, EncodeToolbarControls(m_controls).toUtf8().constData());
-    WriteProfileInt(kCommandBarsSection, kVisibleEntry, m_toolBar->isHidden() ? 0 : 1);
+    WriteProfileInt(kCommandBarsSection, kVisibleEntry, IsVisible() ? 1 : 0);
     SavePlace(GetPlace());
+}
+
+bool CCommandBars::IsVisible() const
+{
+    return !m_toolBar->isHidden() || m_showWithFrame;
+}
+
+void CCommandBars::SetVisible(bool visible)
+{
+    const bool floating = m_toolBar->isFloating();
+    // A window manager stacks a tool window above the window it is
+    // transient for only when that window was mapped first.
+    m_showWithFrame = visible && floating && !(m_frame->windowHandle() && m_frame->windowHandle()->isVisible());
+    if (visible && floating && !m_showWithFrame)
+        ShowFloating();
+    else
+        m_toolBar->setVisible(visible && !m_showWithFrame);
+}
+
+void CCommandBars::ShowFloating()
+{
+    // The bar's window may have been made before the main window's, with
+    // no window to be transient for.
+    if (QWindow* window = m_toolBar->windowHandle())
+        window->setTransientParent(m_frame->windowHandle());
+    m_toolBar->show();
+    m_toolBar->raise();
+}
+
+void CCommandBars::KeepOnScreen()
+{
+    const QRect bar = m_toolBar->geometry();
+    const QScreen* screen = MostShowingScreen(bar);
+    if (!screen)
+        screen = m_frame->screen();
+    const QRect placed = MovedInto(bar, screen->availableGeometry());
+    if (placed != bar)
+        m_toolBar->move(placed.topLeft());
+}
+
+bool CCommandBars::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::Show && m_showWithFrame) {
+        // The main window's own window is mapped after its show event.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_showWithFrame, false) && m_toolBar->isFloating())
+                    ShowFloating();
+            },
+            Qt::QueuedConnection);
+    } else if (watched == m_toolBar && m_toolBar->isFloating()) {
+        // Restored, dragged off or shown, the bar stays where all of it
+        // can be reached.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+            KeepOnScreen();
+        // A drag lets the bar go where the release leaves it, once the
+        // release is handled.
+        else if (type == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_toolBar->isFloating())
+                        KeepOnScreen();
+                },
+                Qt::QueuedConnection);
+    }
+    return false;
 }
 
 CToolbarPlace CCommandBars::GetPlace() const
@@ -414,9 +504,9 @@ CToolbarPlace CCommandBars::GetPlace() const
 
 void CCommandBars::SetPlace(const CToolbarPlace& place)
 {
-    const bool visible = !m_toolBar->isHidden();
+    const bool visible = IsVisible();
     // Where a screen went or shrank, the bar would float out of reach.
-    const bool lost = place.floating && !OnSomeScreen(place.geometry);
+    const bool lost = place.floating && !MostShowingScreen(place.geometry);
     // Docking takes the bar out of a window of its own.
     m_frame->addToolBar(lost ? Qt::TopToolBarArea : place.area, m_toolBar);
     if (place.floating && !lost) {
@@ -426,8 +516,9 @@ void CCommandBars::SetPlace(const CToolbarPlace& place)
         m_toolBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         m_toolBar->setOrientation(place.orientation);
         m_toolBar->setGeometry(place.geometry);
+        KeepOnScreen();
     }
-    m_toolBar->setVisible(visible);
+    SetVisible(visible);
 }
 
 void CCommandBars::Changed()

@@ -7,6 +7,7 @@
 
 #include "platform/Types.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -78,11 +79,13 @@ struct CToolbarPlace
     bool operator==(const CToolbarPlace&) const = default;
 };
 
-class CCommandBars
+// Watches the main window and the floating bar's window: a floating bar
+// shows with its main window and stays on the screen.
+class CCommandBars : public QObject
 {
 public:
     CCommandBars(CMDIFrameWnd* frame, QToolBar* toolBar, QMenuBar* menuBar);
-    ~CCommandBars();
+    ~CCommandBars() override;
 
     const std::vector<CToolbarControl>& GetControls() const { return m_controls; }
     void SetControls(std::vector<CToolbarControl> controls);
@@ -108,16 +111,29 @@ public:
     void SetCustomizing(bool customizing) { m_customizing = customizing; }
     bool IsCustomizing() const { return m_customizing; }
 
+    // Whether the bar shows, or shows as soon as the main window does.
+    bool IsVisible() const;
+    // Shows or hides the bar. A floating bar stands above the main window:
+    // it is raised, and shows no sooner than the main window.
+    void SetVisible(bool visible);
+
     CToolbarPlace GetPlace() const;
     // Docks or floats the bar; a floating place that no screen shows any
-    // more docks at the top. The bar keeps its visibility.
+    // more docks at the top, one partly off its screen moves onto it. The
+    // bar keeps its visibility.
     void SetPlace(const CToolbarPlace& place);
 
     // The controls, the bar's visibility and its place, under "CommandBars".
     void Load();
     void Save() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowFloating();
+    // Moves a floating bar onto the screen it shows most on.
+    void KeepOnScreen();
     // Rebuilds the bar and brings its buttons' state up to date.
     void Changed();
     void Rebuild();
@@ -134,4 +150,6 @@ private:
     std::vector<QAction*> m_actions;
     std::vector<QMenu*> m_ownMenus;
     bool m_customizing = false;
+    // A floating bar waits for the main window to show.
+    bool m_showWithFrame = false;
 };

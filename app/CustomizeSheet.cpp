@@ -98,7 +98,7 @@ CCustomizeSheet::CCustomizeSheet(CCommandBars& bars, QToolBar* toolBar, QWidget*
     m_toolbars = new QListWidget;
     auto* toolbarItem = new QListWidgetItem(Text(IDS_TOOLBAR), m_toolbars);
     toolbarItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    toolbarItem->setCheckState(m_toolBar->isHidden() ? Qt::Unchecked : Qt::Checked);
+    toolbarItem->setCheckState(m_bars.IsVisible() ? Qt::Checked : Qt::Unchecked);
     m_toolbars->setCurrentItem(toolbarItem);
     toolbarsLayout->addWidget(m_toolbars, 1);
     m_reset = new QPushButton(Text(IDS_CUSTOMIZE_RESET));
@@ -116,7 +116,7 @@ CCustomizeSheet::CCustomizeSheet(CCommandBars& bars, QToolBar* toolBar, QWidget*
 
     connect(m_categories, &QListWidget::currentRowChanged, this, [this](int row) { ShowCategory(row); });
     connect(m_toolbars, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { m_toolBar->setVisible(item->checkState() == Qt::Checked); });
+            [this](QListWidgetItem* item) { m_bars.SetVisible(item->checkState() == Qt::Checked); });
     connect(m_reset, &QPushButton::clicked, this, [this] { m_bars.SetControls(DefaultToolbarControls()); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     m_categories->setCurrentRow(0);

@@ -189,8 +189,8 @@ bool CMainFrame::IsCustomizing() const
 
 void CMainFrame::AddCommandHandlers()
 {
-    OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
-    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(!m_toolBar->isHidden()); });
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_commandBars->SetVisible(!m_commandBars->IsVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_commandBars->IsVisible()); });
     OnCommand(ID_CUSTOMIZE, [this] { OnCustomize(); });
     OnCommand(ID_HIDE_PANELS, [this] { OnHidePanels(); });
     OnUpdateCommand(ID_HIDE_PANELS, [this](CCmdUI& ui) {

@@ -378,10 +378,10 @@ void CMainFrame::RestoreLayout(const QByteArray& layout)
 {
     // The layouts are the panes' only: the toolbar's place and visibility
     // are the command bars' (kept under "CommandBars"), as the user left them.
-    const bool toolbarVisible = !m_toolBar->isHidden();
+    const bool toolbarVisible = m_commandBars->IsVisible();
     const CToolbarPlace toolbarPlace = m_commandBars->GetPlace();
     restoreState(layout);
-    m_toolBar->setVisible(toolbarVisible);
+    m_commandBars->SetVisible(toolbarVisible);
     m_commandBars->SetPlace(toolbarPlace);
 }
 

@@ -66,16 +66,15 @@ CLibraryPreview::CLibraryPreview(QWidget* parent)
     m_buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The views have no minimum of their own: a widget never gets less than
-    // its minimum, and a view taller than the room above the row would be
-    // drawn under the row.
+    // The row keeps its height and the views take what is left above it:
+    // the picture and the player down to nothing, the text down to its own
+    // height.
+    for (QWidget* view : {static_cast<QWidget*>(m_player), static_cast<QWidget*>(m_image)})
+        view->setSizePolicy(view->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     for (QWidget* view : {static_cast<QWidget*>(m_player), static_cast<QWidget*>(m_image),
                           static_cast<QWidget*>(m_noPreview)})
         layout->addWidget(view, 1);
     layout->addLayout(m_buttons);
-    // The docks' column must still fit a small screen: the preview gives way
-    // first (an explicit minimum overrides the layout's).
-    setMinimumHeight(1);
     connect(m_playStop, &QPushButton::clicked, this, [this] { OnPlayStop(); });
     connect(m_backColor, &QPushButton::clicked, this, [this] { OnBackColor(); });
     m_messages.On(kSoundPlayerNotify, [this](WPARAM, LPARAM) {

@@ -324,8 +324,10 @@ void CTimeLineView::DragFrames(int x, int y)
     const int frame = DraggedFrameAt(x);
     // The dragged frames may not start before frame 1.
     const int targetFrame = std::max(frame, m_dragOriginFrame + 1 - rect.anchorFrame);
-    const int row = std::clamp(DraggedRowAt(y), 1, std::max(1, layout.m_rowCount));
-    const int targetRow = std::clamp(rect.anchorRow + row - m_dragOriginRow, 1, std::max(1, layout.m_rowCount));
+    // Below the last row there is no row to land on: the drop is refused
+    // there, not moved up to the last row.
+    const int row = std::max(DraggedRowAt(y), 1);
+    const int targetRow = std::max(rect.anchorRow + row - m_dragOriginRow, 1);
     if (targetFrame == m_dragTargetFrame && targetRow == m_dragTargetRow)
         return;
     m_dragTargetFrame = targetFrame;

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -366,13 +367,14 @@ TEST_F(Customize, ARestartPutsTheToolbarBackWhereTheUserLeftIt)
     ASSERT_TRUE(floating.floating) << "the drag let the bar go outside every edge";
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(ShownPlace(), floating);
-    EXPECT_TRUE(m_toolBar->isVisible()) << "a floating bar shows itself";
     EXPECT_EQ(m_bars->GetControls(), DefaultToolbarControls());
-
-    // As one just torn off, it docks again where it is dragged to.
     m_frame->setGeometry(screen);
     m_frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_toolBar->isVisible(); }))
+        << "a floating bar shows with its main window";
+
+    // As one just torn off, it docks again where it is dragged to.
     ASSERT_NO_FATAL_FAILURE(DragToolbarTo(m_frame->mapToGlobal(QPoint(2, m_frame->height() / 2))));
     // The bar docks when its glide into the edge ends.
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_toolBar->isFloating(); }));
@@ -422,9 +424,114 @@ TEST_F(Customize, AStoredPlaceThatNoScreenShowsOrNoneAtAllPutsTheToolbarAtTheTop
         ASSERT_TRUE(WriteProfileSection("CommandBars", entries));
         ASSERT_NO_FATAL_FAILURE(Start());
         EXPECT_EQ(ShownPlace(), c.place);
-        EXPECT_FALSE(m_toolBar->isHidden());
+        m_frame->UpdateCommandUI();
+        EXPECT_TRUE(m_frame->CommandAction(ID_VIEW_TOOLBAR)->isChecked());
         EXPECT_EQ(m_bars->GetControls(), mine);
     }
+}
+
+// What a window manager stacks a floating bar above its main window by:
+// the bar's window is a tool window, transient for the main window's, it
+// shows no sooner than the main window's own window (else the manager does
+// not take it for the main window's), and it is raised whenever it shows.
+TEST_F(Customize, AFloatingBarStandsAboveItsMainWindow)
+{
+    // Every show and raise of the bar, from its making on.
+    class Watch : public QObject
+    {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* bar = qobject_cast<QToolBar*>(watched);
+            if (!bar || bar->objectName() != QLatin1String("Toolbar"))
+                return false;
+            const QWindow* frame = bar->parentWidget()->windowHandle();
+            if (event->type() == QEvent::Show && !(frame && frame->isVisible()))
+                ++shownBeforeFrame;
+            if (event->type() == QEvent::ZOrderChange)
+                ++raised;
+            return false;
+        }
+        int shownBeforeFrame = 0;
+        int raised = 0;
+    } watch;
+    qApp->installEventFilter(&watch);
+    ASSERT_NO_FATAL_FAILURE(Stop());
+    ASSERT_TRUE(WriteProfileSection("CommandBars", {{"Toolbar Area", "Top"},
+                                                    {"Toolbar Floating", "1"},
+                                                    {"Toolbar Floating Geometry", "20 30 300 40"}}));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(m_toolBar->isFloating());
+    m_frame->UpdateCommandUI();
+    EXPECT_TRUE(m_frame->CommandAction(ID_VIEW_TOOLBAR)->isChecked()) << "the bar shows with the main window";
+    m_frame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_toolBar->isVisible(); }));
+    EXPECT_EQ(watch.shownBeforeFrame, 0);
+    EXPECT_EQ(m_toolBar->windowType(), Qt::Tool);
+    ASSERT_NE(m_toolBar->windowHandle(), nullptr);
+    EXPECT_EQ(m_toolBar->windowHandle()->transientParent(), m_frame->windowHandle());
+    EXPECT_GE(watch.raised, 1) << "restored";
+
+    // Window > Toolbar off and on, over a main window raised meanwhile.
+    m_frame->raise();
+    watch.raised = 0;
+    ASSERT_TRUE(Run(ID_VIEW_TOOLBAR));
+    EXPECT_FALSE(m_toolBar->isVisible());
+    ASSERT_TRUE(Run(ID_VIEW_TOOLBAR));
+    EXPECT_TRUE(m_toolBar->isVisible());
+    EXPECT_EQ(m_toolBar->windowHandle()->transientParent(), m_frame->windowHandle());
+    EXPECT_GE(watch.raised, 1) << "toggled";
+    qApp->removeEventFilter(&watch);
+}
+
+// A floating bar, restored, dragged off its edge or shown, lies on the
+// screen whole, or from the screen's left or top edge where it is larger.
+TEST_F(Customize, AFloatingBarStaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto onScreen = [this, &screen]() -> testing::AssertionResult {
+        const QRect bar = m_toolBar->geometry();
+        const auto within = [](int first, int last, int start, int end) {
+            return first >= start && (last <= end || first == start);
+        };
+        if (within(bar.left(), bar.right(), screen.left(), screen.right())
+            && within(bar.top(), bar.bottom(), screen.top(), screen.bottom()))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "at " << bar.x() << "," << bar.y() << " " << bar.width() << "x"
+                                           << bar.height();
+    };
+    // Restored from the middle of the screen and past its bottom right.
+    for (const QPoint at : {screen.center(), screen.bottomRight() - QPoint(20, 10)}) {
+        ASSERT_NO_FATAL_FAILURE(Stop());
+        const QString geometry = QStringLiteral("%1 %2 %3 40").arg(at.x()).arg(at.y()).arg(screen.width() / 2);
+        ASSERT_TRUE(WriteProfileSection("CommandBars",
+                                        {{"Toolbar Area", "Top"},
+                                         {"Toolbar Floating", "1"},
+                                         {"Toolbar Floating Geometry", CString::FromQString(geometry)}}));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(m_toolBar->isFloating());
+        EXPECT_TRUE(onScreen()) << "restored";
+        m_frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+        EXPECT_TRUE(onScreen()) << "shown with the main window";
+    }
+
+    // Docked, then torn off and let go at the middle of the screen.
+    m_frame->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_frame->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_NO_FATAL_FAILURE(DragToolbarTo(screen.center()));
+    ASSERT_TRUE(m_toolBar->isFloating());
+    QTest::qWaitFor([&] { return bool(onScreen()); });
+    EXPECT_TRUE(onScreen()) << "dragged";
+
+    // Hidden, moved off the screen, and shown again.
+    ASSERT_TRUE(Run(ID_VIEW_TOOLBAR));
+    m_toolBar->move(screen.right() - 10, screen.top());
+    ASSERT_TRUE(Run(ID_VIEW_TOOLBAR));
+    QTest::qWaitFor([&] { return bool(onScreen()); });
+    EXPECT_TRUE(onScreen()) << "shown";
 }
 
 TEST(ToolbarControls, StoredTextsKeepWhatTheProgramKnows)

@@ -3,6 +3,7 @@
 
 #include "app/AppStrings.h"
 #include "editing/ToolCommands.h"
+#include "library/LibraryPreview.h"
 #include "stage/panes/GraphicsToolDlg.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
@@ -14,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -387,6 +390,37 @@ TEST_F(MainFrame, WindowAndPanesFitASmallScreen)
     tools->ensureWidgetVisible(lock);
     const QRect lockInView(lock->mapTo(tools->viewport(), QPoint(0, 0)), lock->size());
     EXPECT_TRUE(tools->viewport()->rect().contains(lockInView));
+}
+
+// With the bottom panes made as tall as they go, the Library's Play / Back
+// Color row keeps its height and "No preview available" shows whole above
+// it: the preview takes what is left.
+TEST_F(MainFrame, ATallerBottomDockLeavesTheLibrarysPlayRowWhole)
+{
+    m_app->OnNewProject();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    auto* preview = m_frame->GetPaneWindow(IDP_LIBRARY)->findChild<CLibraryPreview*>();
+    ASSERT_NE(preview, nullptr);
+    auto* text = preview->GetNoPreview()->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    QDockWidget* properties = m_frame->GetPane(IDP_PROPERTIES);
+    for (const QSize window : {QSize(1366, 738), QSize(1600, 970)}) {
+        SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height());
+        m_frame->resize(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->size() == window; }, 5000));
+        const int before = properties->height();
+        m_frame->resizeDocks({properties}, {window.height()}, Qt::Vertical);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return properties->height() > before; }, 5000)) << "the dock grew";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QPushButton* button : {preview->GetPlayStopButton(), preview->GetBackColorButton()})
+            EXPECT_EQ(button->height(), button->sizeHint().height()) << "the row keeps its height";
+        const int rowTop = preview->GetPlayStopButton()->y();
+        EXPECT_LE(preview->GetPlayStopButton()->geometry().bottom(), preview->height() - 1);
+        const QRect view = preview->GetNoPreview()->geometry();
+        EXPECT_LT(view.bottom(), rowTop);
+        EXPECT_GE(text->height(), text->fontMetrics().height()) << "the text shows whole";
+    }
 }
 
 // A window made larger after it was shown gives the Library the largest

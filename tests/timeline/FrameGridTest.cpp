@@ -221,6 +221,9 @@ TEST_F(FrameGrid, DroppedFramesLandWholeOrTheDropIsRefusedAsItIsDragged)
         {"a layer's row onto a folder's", 2, 1, 1, 8, 9, 1, 8, 2, 8, true, "K......K.. K......K.."},
         {"two rows, the lower one below the last row", 0, 2, 3, 8, 9, 2, 8, 3, 8, true,
          "K......K.. K......K.. K......K.."},
+        {"two rows, held by the lower one, let go below the rows", 0, 2, 3, 8, 9, 3, 8, 5, 8, true,
+         "K......K.. K......K.. K......K.."},
+        {"the last row let go below the rows", 0, 3, 3, 8, 9, 3, 8, 4, 9, true, "K......K.. K......K.. K......K.."},
         {"a folder's row with the layer below, 5 frames left", 1, 1, 2, 8, 9, 2, 8, 2, 3, false,
          "K.K....... K......K.."},
     };
@@ -243,6 +246,8 @@ TEST_F(FrameGrid, DroppedFramesLandWholeOrTheDropIsRefusedAsItIsDragged)
         };
         const std::string before = patterns();
         Baseline();
+        // A selection of its own: a press on the last case's would drag it.
+        Click(1, 1);
         Drag(c.firstRow, c.first, c.lastRow, c.last);
         CMessageBoxCapture boxes;
         m_journal.clear();
