@@ -109,27 +109,32 @@ void CScriptBuilder::PushValues(size_t i, Stack& stack, StmtList& out)
     }
 }
 
-bool CScriptBuilder::CalledAsValue(const Expr& callee) const
+CScriptBuilder::TextCall CScriptBuilder::TextCallOf(const Expr& callee) const
 {
     // The compiler calls a member as its object's method, and a variable
     // with CallFunction, `this` the timeline: other values it calls as
     // values.
     if (callee.kind == ExprKind::Member || callee.kind == ExprKind::Index)
-        return false;
+        return TextCall::Otherwise;
     // this and super are no variables.
     if (callee.kind != ExprKind::Name || callee.text == "this" || callee.text == "super")
-        return true;
+        return TextCall::AsValue;
     // A function of SWF 7 and later reads its registers and locals from
-    // registers, which it calls as values.
+    // registers, when it has them, which it calls as values.
     if (m_nesting == 0 || m_state.swfVersion < 7)
-        return false;
+        return TextCall::Otherwise;
     const std::string_view name = callee.text;
     if (name.starts_with(kRegisterPrefix) || name.starts_with(kTempPrefix) || name.starts_with(kStackPrefix))
-        return true;
+        return TextCall::AsValueInRegisters;
     for (const auto& [reg, registerName] : m_registers.names)
         if (registerName == name)
-            return true;
-    return false;
+            return TextCall::AsValueInRegisters;
+    return TextCall::Otherwise;
+}
+
+void CScriptBuilder::LoseThisOfValueCall()
+{
+    m_state.lost.Add("a call of a function value, which its text calls with another 'this'", ClassFileMeaning::Kept);
 }
 
 bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
@@ -277,9 +282,13 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
         // `this` undefined in it.
         const bool nameless = name->kind == ExprKind::Undefined || IsString(name, "");
         ExprPtr callee = nameless ? object : MakeMemberAccess(object, name);
-        if (a.code == ActCallMethod && nameless && !CalledAsValue(*object))
-            m_state.lost.Add("a call of a function value, which its text calls with another 'this'",
-                             ClassFileMeaning::Kept);
+        if (a.code == ActCallMethod && nameless) {
+            const TextCall call = TextCallOf(*object);
+            if (call == TextCall::Otherwise)
+                LoseThisOfValueCall();
+            else if (call == TextCall::AsValueInRegisters)
+                m_registers.valueCalls = true;
+        }
         // Object.registerClass takes the symbol and the class: players
         // drop arguments after them, which the compiler refuses. Literals
         // there do nothing, so they are left out.

@@ -1,10 +1,12 @@
 // What a script's text cannot carry: code whose meaning the compiler would
-// not give back from the statements, found in the actions themselves.
+// not give back from the statements, found in the actions themselves, and
+// what the compiler makes of a function's text.
 
 #include "mordalen/ActionCodes.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/decompiler/ScriptBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -201,11 +203,41 @@ private:
     CLostMeaning m_lost;
 };
 
+// What the compiler's parser marks in a function's text: a call of eval or
+// set, a function literal.
+bool NeedsVariables(ExprPtr e)
+{
+    if (!e)
+        return false;
+    if (e->kind == ExprKind::Function ||
+        (e->kind == ExprKind::Call && (IsName(e->args[0], "eval") || IsName(e->args[0], "set"))))
+        return true;
+    return std::any_of(e->args.begin(), e->args.end(), [](ExprPtr arg) { return NeedsVariables(arg); });
+}
+
+bool NeedsVariables(const Stmt& s)
+{
+    if (s.kind == StmtKind::Function || s.kind == StmtKind::With)
+        return true;
+    if (NeedsVariables(s.expr) || NeedsVariables(s.update) || NeedsVariables(s.target) ||
+        (s.init && NeedsVariables(*s.init)))
+        return true;
+    for (const SwitchCase& c : s.cases)
+        if (NeedsVariables(c.test) || GetsNoRegisters(c.body))
+            return true;
+    return GetsNoRegisters(s.body) || GetsNoRegisters(s.elseBody) || GetsNoRegisters(s.catchBody);
+}
+
 } // namespace
 
 CLostMeaning LostMeaning(const CDecompileState& state)
 {
     return CMeaningCheck(state).Run();
+}
+
+bool GetsNoRegisters(const StmtList& body)
+{
+    return std::any_of(body.begin(), body.end(), [](const Stmt* s) { return s && NeedsVariables(*s); });
 }
 
 } // namespace decompiler

@@ -100,7 +100,15 @@ struct CRegisterScope
 {
     std::map<int, std::string> names;
     std::set<int> declared;
+    // A register's function value is called without a method name, as its
+    // text calls it only while the compiler gives the function registers.
+    bool valueCalls = false;
 };
+
+// Whether the compiler gives a function of the body no registers: it holds
+// a function, a with block, eval or set, which need its locals as
+// variables.
+bool GetsNoRegisters(const StmtList& body);
 
 // The statements of one body, or a listing of its actions when they do not
 // structure. Nesting counts the function literals around it.
@@ -212,9 +220,12 @@ private:
     void StoreVariable(ExprPtr name, ExprPtr value, Stack& stack, StmtList& out);
     void StoreMember(ExprPtr object, ExprPtr key, ExprPtr value, Stack& stack, StmtList& out);
     ExprPtr Assignment(ExprPtr target, ExprPtr value);
-    // Whether the callee of a call without a method name is called as a
-    // value again once its text is compiled.
-    bool CalledAsValue(const Expr& callee) const;
+    // How the text of a call without a method name calls its callee once
+    // compiled: as a value again, as a value only while the function gets
+    // registers, or as a variable or member, with another `this`.
+    enum class TextCall { AsValue, AsValueInRegisters, Otherwise };
+    TextCall TextCallOf(const Expr& callee) const;
+    void LoseThisOfValueCall();
 
     // Control flow.
     // A statement whose body is the block [begin, end), which must leave

@@ -252,43 +252,71 @@ TEST(DecompilerText, OtherCompilersLayoutsReadAsStatements)
 
 // A call without a method name leaves `this` undefined in the function. Its
 // text compiles to such a call only where the callee is neither a member nor
-// a variable: elsewhere the script keeps its own actions.
+// a variable: elsewhere the script keeps its own actions. A function that
+// holds a function, with, eval or set gets no registers from the compiler,
+// so its registers become variables.
 TEST(DecompilerText, CallsOfFunctionValuesKeepTheirActionsWhereTheirTextChangesThis)
 {
     const Bytes undefinedName = Record(ActPush, {3});
     const auto callValue = [&](const Bytes& callee, const Bytes& name) {
         return Join({PushInt(0), callee, name, Op(ActCallMethod), Op(ActPop)});
     };
-    // function run(p) { body } with p in register 1 (DefineFunction2) or
-    // without registers (DefineFunction).
-    const auto run = [](bool registers, const Bytes& body) {
-        const uint8_t size[2] = {static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)};
-        if (!registers)
-            return Join({Record(ActDefineFunction, Join({Str("run"), {1, 0}, Str("p"), {size[0], size[1]}})), body});
-        const Bytes head = Join({Str("run"), {1, 0}, {2}, {0, 0}, {1}, Str("p"), {size[0], size[1]}});
+    const auto callRegister = [&](uint8_t reg) { return callValue(Record(ActPush, {4, reg}), undefinedName); };
+    // function name(param) { body } as DefineFunction2 of four registers
+    // with the flags and the parameter in the register, or as DefineFunction
+    // for register 0.
+    const auto function = [](const std::string& name, const std::string& param, uint8_t reg, uint8_t flags,
+                             const Bytes& body) {
+        const Bytes size = {static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)};
+        if (reg == 0)
+            return Join({Record(ActDefineFunction, Join({Str(name), {1, 0}, Str(param), size})), body});
+        const Bytes head = Join({Str(name), {1, 0}, {4}, {flags, 0}, {reg}, Str(param), size});
         return Join({Record(ActDefineFunction2, head), body});
     };
+    constexpr uint8_t kPreloadThis = 0x01;
+    const auto run = [&](uint8_t reg, const Bytes& body) { return function("run", "p", reg, 0, body); };
     const Bytes getF = Join({PushString("f"), Op(ActGetVariable)});
+    const Bytes getN = Join({PushString("n"), Op(ActGetVariable)});
+    const Bytes nested = Record(ActDefineFunction, Join({Str("h"), {0, 0}, {0, 0}}));
     const struct
     {
         const char* name;
         Bytes code;
         int version;
         bool kept;
-        const char* statement;   // the text's last line
+        const char* statement;   // a line of the text
     } cases[] = {
         {"a variable, undefined name", callValue(getF, undefinedName), 7, true, "f();"},
         {"a variable, empty name", callValue(getF, PushString("")), 6, true, "f();"},
         {"a member", callValue(Join({PushString("o"), Op(ActGetVariable), PushString("g"), Op(ActGetMember)}),
                                PushString("")), 7, true, "o.g();"},
-        {"a register of the timeline", Join({getF, Record(ActStoreRegister, {1}), Op(ActPop),
-                                             callValue(Record(ActPush, {4, 1}), undefinedName)}), 7, true, "__reg1();"},
-        {"a parameter of an SWF 6 function",
-         run(false, callValue(Join({PushString("p"), Op(ActGetVariable)}), undefinedName)), 6, true, "}"},
-        {"a parameter in a register of an SWF 7 function",
-         run(true, callValue(Record(ActPush, {4, 1}), undefinedName)), 7, false, "}"},
+        {"a register of the timeline",
+         Join({getF, Record(ActStoreRegister, {1}), Op(ActPop), callRegister(1)}), 7, true, "__reg1();"},
+        {"a parameter of an SWF 6 function", run(0, callValue(Join({PushString("p"), Op(ActGetVariable)}),
+                                                              undefinedName)), 6, true, "    p();"},
+        {"a parameter in a register of an SWF 7 function", run(1, callRegister(1)), 7, false, "    p();"},
         {"the result of a call",
          callValue(Join({PushInt(0), PushString("f"), Op(ActCallFunction)}), undefinedName), 7, false, "f()();"},
+        {"a register parameter of a function that holds a function", run(1, Join({callRegister(1), nested})), 7, true,
+         "    p();"},
+        {"a register parameter of a function that holds with",
+         run(1, Join({callRegister(1), getN, Record(ActWith, {0, 0})})), 7, true, "    p();"},
+        {"a register parameter of a function that reads eval",
+         run(1, Join({callRegister(1), getN, Op(ActGetVariable), Op(ActTrace)})), 7, true, "    trace(eval(n));"},
+        {"a register parameter of a function that calls set",
+         run(1, Join({callRegister(1), getN, PushInt(1), Op(ActSetVariable)})), 7, true, "    set(n, 1);"},
+        {"a register local of a function that holds a function",
+         run(1, Join({nested, getF, Record(ActStoreRegister, {2}), Op(ActPop), callRegister(2)})), 7, true,
+         "    __reg2();"},
+        {"a parameter after a preloaded this, in a function that holds a function",
+         function("run", "p", 2, kPreloadThis, Join({callRegister(2), nested})), 7, true, "    p();"},
+        {"a preloaded this in a function that holds a function",
+         function("run", "p", 2, kPreloadThis, Join({callRegister(1), nested})), 7, false, "    this();"},
+        {"the result of a call in a function that holds a function",
+         run(1, Join({callValue(Join({PushInt(0), PushString("f"), Op(ActCallFunction)}), undefinedName), nested})), 7,
+         false, "    f()();"},
+        {"a register parameter of a nested function that holds none",
+         run(1, function("h", "q", 1, 0, callRegister(1))), 7, false, "        q();"},
     };
     for (const auto& c : cases) {
         const std::string text = Text(Join({c.code, Op(ActEnd)}), c.version);

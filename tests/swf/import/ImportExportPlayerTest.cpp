@@ -432,6 +432,19 @@ ActionBytes FunctionLiteral2(uint16_t flags, const ActionBytes& body)
 // DefineFunction2 flags that leave a name undefined in the function.
 constexpr uint16_t kSuppressThis = 0x02;
 constexpr uint16_t kSuppressArguments = 0x08;
+constexpr uint16_t kSuppressSuper = 0x20;
+
+// function name(param) { body } as a DefineFunction2 record of two
+// registers, the parameter in register 1, that leaves this, arguments and
+// super undefined.
+ActionBytes FunctionOfRegister(const std::string& name, const std::string& param, const ActionBytes& body)
+{
+    constexpr uint8_t flags = kSuppressThis | kSuppressArguments | kSuppressSuper;
+    const auto size = static_cast<uint16_t>(body.size());
+    const ActionBytes payload = Join({Str(name), {1, 0, 2, flags, 0, 1}, Str(param),
+                                      {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)}});
+    return Join({Record(ActDefineFunction2, payload), body});
+}
 
 // o = new Object(); o.f = function; o.f(arguments...); with the result
 // dropped: the function runs as a method of o.
@@ -507,6 +520,15 @@ std::vector<COwnActionsCase> OwnActionsCases()
         {"valuecall", 7,
          {Join({Set("whats_this", FunctionLiteral2(0, traceThis)), PushInt(0), Get("whats_this"), Record(ActPush, {3}),
                 Op(ActCallMethod), Op(ActPop)})},
+         {"undefined"}},
+        // The same call through a register parameter of a function that
+        // holds another, which the compiler gives no registers: its text
+        // would call a variable of the function's scope.
+        {"registervaluecall", 7,
+         {Join({Set("whats_this", FunctionLiteral2(0, traceThis)),
+                FunctionOfRegister("run", "p", Join({PushInt(0), Record(ActPush, {4, 1, 3}), Op(ActCallMethod),
+                                                     Op(ActPop), DefineFunction("h", {}, {})})),
+                Get("whats_this"), PushInt(1), PushString("run"), Op(ActCallFunction), Op(ActPop)})},
          {"undefined"}},
     };
 }
