@@ -296,7 +296,7 @@ class CColorMixerBase
 {
 public:
     virtual ~CColorMixerBase() = default;
-    // A width below 0.05 shows no line.
+    // A width below 0.05 shows no line; the hairline shows as a line.
     virtual void ShowLineStyle(float width, COLORREF color, int alpha) = 0;
     // Each sets the fill-kind list (0 none .. 4 bitmap) and shows the fill;
     // gradient colours carry their alpha percent in the top byte.

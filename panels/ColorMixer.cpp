@@ -5,6 +5,7 @@
 #include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FillStyle.h"
+#include "model/movie/LineStyle.h"
 #include "model/movie/MovieModel.h"
 #include "model/text/TextPanelBridge.h"
 #include "panels/BitmapFillGrid.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr float kMinLineWidth = 0.05f;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 QString ResText(UINT id)
@@ -253,7 +253,7 @@ CNumberEdit* CShape::GetEdit(UINT id) const
 
 void CShape::ShowLineStyle(float width, COLORREF color, int alpha)
 {
-    m_lineOn = width >= kMinLineWidth;
+    m_lineOn = IsStrokeWidth(width);
     m_width = m_lineOn ? width : 0.0f;
     if (m_lineOn) {
         m_lineColor = color;
@@ -263,7 +263,9 @@ void CShape::ShowLineStyle(float width, COLORREF color, int alpha)
             SetAlphaValue(alpha);
         }
     }
-    m_widthEdit->SetDouble(m_width, FALSE, FALSE);
+    // A hairline has no width in pixels: it shows 0, which a typed width
+    // other than 0 replaces.
+    m_widthEdit->SetDouble(m_width == CLineStyle::HairlineWidth ? 0.0 : m_width, FALSE, FALSE);
     RememberShownStyle();
     update();
 }
@@ -544,7 +546,7 @@ void CShape::OnHexChanged()
 void CShape::OnWidthChanged()
 {
     m_width = static_cast<float>(std::atof(m_widthEdit->GetValueText()));
-    const bool on = m_width >= kMinLineWidth;
+    const bool on = IsStrokeWidth(m_width);
     if (on != m_lineOn) {
         m_lineOn = on;
         RedrawActiveWell();

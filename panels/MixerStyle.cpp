@@ -2,6 +2,7 @@
 
 #include "editing/CurrentStyles.h"
 #include "model/movie/FillStyle.h"
+#include "model/movie/LineStyle.h"
 
 namespace {
 
@@ -10,12 +11,17 @@ constexpr float kMinLineWidth = 0.05f;
 
 } // namespace
 
+bool IsStrokeWidth(float width)
+{
+    return width >= kMinLineWidth || width == CLineStyle::HairlineWidth;
+}
+
 CMixerStyle BuildMixerStyle(const CMixerValues& values)
 {
     CMixerStyle style;
     if (values.editsLine) {
         style.line = true;
-        style.width = values.width < kMinLineWidth ? 0.0f : values.width;
+        style.width = IsStrokeWidth(values.width) ? values.width : 0.0f;
         style.color = values.lineColor;
         style.alpha = values.alpha;
         return style;

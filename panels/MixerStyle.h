@@ -38,6 +38,9 @@ struct CMixerStyle
     bool operator==(const CMixerStyle&) const = default;
 };
 
+// Whether a line of this width shows as a stroke: from 0.05 up, and the
+// hairline, which draws at every scale; narrower is no line.
+bool IsStrokeWidth(float width);
 CMixerStyle BuildMixerStyle(const CMixerValues& values);
 // Hands the style to the workspace and the selection; whether a selected
 // element changed.

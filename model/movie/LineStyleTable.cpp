@@ -21,6 +21,16 @@ int64_t Quarters(float width)
     return static_cast<int64_t>(quarters);
 }
 
+// Hairlines and no line (width 0) keep their look at every scale, so each
+// matches only itself; lines that scale match in quarter pixels.
+bool SameWidth(float a, float b)
+{
+    const auto fixed = [](float width) { return width == 0 || width == CLineStyle::HairlineWidth; };
+    if (fixed(a) || fixed(b))
+        return a == b;
+    return Quarters(a) == Quarters(b);
+}
+
 } // namespace
 
 CLineStyleTable::CLineStyleTable(int maxId)
@@ -66,10 +76,8 @@ int CLineStyleTable::FindOrAddLike(const CLineStyle* like)
 CLineStyle* CLineStyleTable::FindMatch(float width, int color)
 {
     m_lastId = 0;
-    const int64_t quarters = Quarters(width);
-    CLineStyle* found = FindIf([&](const CLineStyle& s) {
-        return Quarters(s.m_width) == quarters && s.m_color == color;
-    });
+    CLineStyle* found =
+        FindIf([&](const CLineStyle& s) { return SameWidth(s.m_width, width) && s.m_color == color; });
     if (found)
         m_lastId = found->m_id;
     return found;

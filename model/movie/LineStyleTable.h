@@ -15,7 +15,8 @@ public:
 
     int Add(float width, int rgb, uint8_t alpha);
     int AddLike(const CLineStyle& style);
-    // Widths match in quarter pixels (each times 4, truncated).
+    // Widths of lines that scale match in quarter pixels (each times 4,
+    // truncated); a hairline matches only a hairline, width 0 only width 0.
     int FindOrAdd(float width, int rgb, int alpha);
     int FindOrAddLike(const CLineStyle* style);
 

@@ -268,6 +268,22 @@ TEST_F(OutlineElement, TheGlyphBecomesAGraphicWhereItShowedInTheTransformedText)
     EXPECT_EQ(line->m_color & 0xFFFFFF, 0x3366CC);
 }
 
+// A hairline of the glyph's colour (as an imported movie holds one) is not
+// the outline's line: the glyph keeps no line, and its letters no outline.
+TEST_F(OutlineElement, AHairlineOfTheGlyphsColourIsNotItsLine)
+{
+    const int hairline = m_movie->GetLineStyles().Add(CLineStyle::HairlineWidth, 0x3366CC, 100);
+    const CElementInst* placed = AddOutlineElement(*m_glyph, m_text, 0, 0);
+    ASSERT_NE(placed, nullptr);
+    const CShapeModel* shape = GraphicShape(*placed);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NE(shape->m_lineStyleId, hairline);
+    const CLineStyle* line = m_movie->GetLineStyles().Find(shape->m_lineStyleId);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_width, 0);
+    EXPECT_EQ(line->m_color, 0x643366CC);
+}
+
 // Sub- and superscript glyphs show at half size: the graphic is halved, the
 // text's own glyph keeps its points for its other instances and for undo.
 TEST_F(OutlineElement, ASubscriptGlyphIsHalvedInItsGraphicOnly)

@@ -238,6 +238,24 @@ TEST_F(ComponentArchive, ImportingTwiceAddsTwoSetsThatShareEqualLineStyles)
     EXPECT_NE(a->m_fillStyleId, b->m_fillStyleId);
 }
 
+// An imported hairline stays a hairline in a movie that holds no line
+// (width 0) of its colour.
+TEST_F(ComponentArchive, AnImportedHairlineIsNotTakenForNoLine)
+{
+    m_movie->GetLineStyles().Find(m_ids.line)->m_width = CLineStyle::HairlineWidth;
+    const std::string path = Export(CElementRef::Shape, m_ids.shape, "hairline");
+    CMovieModel target;
+    const int noLine = target.GetLineStyles().Add(0.0f, 0x0000FF, 100);
+    int shapeId = 0;
+    ASSERT_EQ(target.ImportComponent(path.c_str(), nullptr, &shapeId), 1);
+    const CShapeModel* shape = target.FindShape(shapeId);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NE(shape->m_lineStyleId, noLine);
+    const CLineStyle* line = target.GetLineStyles().Find(shape->m_lineStyleId);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsHairline());
+}
+
 // A file cut anywhere adds nothing: every id and counter of the movie stays.
 TEST_F(ComponentArchive, TruncatedFileAddsNothingAndSaysWhere)
 {

@@ -156,6 +156,33 @@ TEST_F(PasteMerge, BitmapIsReusedByContentWithTheFillsSignAndShapesAreAlwaysNew)
     EXPECT_EQ(m_movie->GetShapes().GetCount(), shapes + 1);
 }
 
+// A hairline and no line of one colour are different styles: the pasted
+// shape keeps the one it had in its movie.
+TEST_F(PasteMerge, AHairlineAndNoLineEachKeepTheirOwnStyle)
+{
+    const struct
+    {
+        const char* name;
+        float copied, held;
+    } cases[] = {{"hairline beside no line", CLineStyle::HairlineWidth, 0.0f},
+                 {"no line beside a hairline", 0.0f, CLineStyle::HairlineWidth}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_movie->GetLineStyles().Find(m_ids.line)->m_width = c.copied;
+        const auto bundle = Copy(CElementRef::Shape, m_ids.shape);
+        CMovieModel target;
+        const int held = target.GetLineStyles().Add(c.held, 0x0000FF, 100);
+        CPasteMerger merger(&target, bundle.get());
+        const CShapeModel* shape = target.FindShape(merger.PasteElement(*Showing(CElementRef::Shape, m_ids.shape)));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_NE(shape->m_lineStyleId, held);
+        const CLineStyle* line = target.GetLineStyles().Find(shape->m_lineStyleId);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->m_width, c.copied);
+        EXPECT_EQ(line->m_color, 0x640000FF);
+    }
+}
+
 TEST_F(PasteMerge, IntoAnotherMovieEachSymbolIsAddedOnceWithNewElementIds)
 {
     const auto bundle = Copy(CElementRef::MovieClip, m_ids.movieClip);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -304,6 +305,41 @@ TEST(ModelStyles, LineWidthsMatchInQuarterPixels)
     like.m_color = 0x64FF0000;
     EXPECT_EQ(table.FindOrAddLike(&like), 1);
     EXPECT_EQ(table.FindOrAddLike(nullptr), 0);
+}
+
+// A hairline and no line (width 0) look alike at every scale, so each is
+// found only for itself; lines that scale still match in quarter pixels.
+TEST(ModelStyles, HairlinesAndNoLineAreFoundOnlyForThemselves)
+{
+    // Widths of one group are one style.
+    const struct
+    {
+        const char* name;
+        float width;
+        char group;
+    } widths[] = {{"hairline", CLineStyle::HairlineWidth, 'h'}, {"no line", 0.0f, 'n'}, {"0.1", 0.1f, 'q'},
+                  {"0.2", 0.2f, 'q'}, {"0.25", 0.25f, 'r'}, {"1", 1.0f, 's'}};
+    constexpr int kGreen = 0x00FF00;
+    for (const auto& first : widths)
+        for (const auto& second : widths)
+            for (const auto& wanted : widths)
+                for (const bool like : {false, true}) {
+                    SCOPED_TRACE(std::string(wanted.name) + " in a table of " + first.name + " then " + second.name
+                                 + (like ? ", like" : ""));
+                    CLineStyleTable table;
+                    const int a = table.Add(first.width, kGreen, 100);
+                    const int b = table.Add(second.width, kGreen, 100);
+                    CLineStyle style;
+                    style.m_width = wanted.width;
+                    style.m_color = 0x6400FF00;
+                    const int found = like ? table.FindOrAddLike(&style) : table.FindOrAdd(wanted.width, kGreen, 100);
+                    // The later style stands first in the list.
+                    const int expected = wanted.group == second.group ? b : wanted.group == first.group ? a : 4;
+                    EXPECT_EQ(found, expected);
+                    EXPECT_EQ(table.GetLastId(), expected);
+                    if (const CLineStyle* added = expected == 4 ? table.Find(4) : nullptr)
+                        EXPECT_EQ(added->m_width, wanted.width);
+                }
 }
 
 TEST(ModelStyles, ReadingReplacesTheTable)

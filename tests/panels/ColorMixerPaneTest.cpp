@@ -87,6 +87,20 @@ protected:
         timeline->AddSelection(std::make_unique<CSelEntry>(GetCurrentLayer()->m_id, 1, m_elementId, true));
         RefreshColorMixerFromSelection();
     }
+    // The box's line becomes a new style of the movie, shown selected.
+    int GiveLine(float width, int rgb)
+    {
+        const int id = GetCurrentMovie()->GetLineStyles().Add(width, rgb, 100);
+        FindShape(m_shapeId)->m_lineStyleId = id;
+        m_box->InvalidateDisplayItem();
+        Select();
+        return id;
+    }
+    const CLineStyle* Line() const
+    {
+        const CShapeModel* shape = FindShape(m_shapeId);
+        return shape ? FindLineStyle(shape->m_lineStyleId) : nullptr;
+    }
     const CFillStyle* Fill() const
     {
         const CShapeModel* shape = FindShape(m_shapeId);
@@ -244,6 +258,54 @@ TEST_F(ColorMixerPane, TheLineWellAndItsWidth)
     EXPECT_EQ(Steps(), m_base + 1);
     Type(CShape::kEditAlpha, "40");
     EXPECT_EQ(static_cast<uint32_t>(FindLineStyle(FindShape(m_shapeId)->m_lineStyleId)->m_color) >> 24, 40u);
+    EXPECT_EQ(Steps(), m_base + 2);
+}
+
+// A typed width is a line that scales, or no line for 0: never the hairline
+// or the no line of its colour that the movie holds already.
+TEST_F(ColorMixerPane, ATypedWidthIsNotTakenForAHairline)
+{
+    CLineStyleTable& lines = GetCurrentMovie()->GetLineStyles();
+    const int noLine = lines.Add(0.0f, 0x000000, 100);
+    const int hairline = lines.Add(CLineStyle::HairlineWidth, 0x000000, 100);
+    const struct
+    {
+        const char* typed;
+        float width;
+    } cases[] = {{"0", 0.0f}, {"0.1", 0.1f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        GiveLine(1.0f, 0x000000);
+        Press({12, 12});
+        Release({12, 12});
+        Type(CShape::kEditWidth, c.typed);
+        ASSERT_NE(Line(), nullptr);
+        EXPECT_NE(Line()->m_id, hairline);
+        EXPECT_EQ(Line()->m_id == noLine, c.width == 0);
+        EXPECT_FLOAT_EQ(Line()->m_width, c.width);
+        EXPECT_EQ(Line()->m_color, 0x64000000);
+    }
+}
+
+// A hairline shows as a stroke of its colour; a colour picked for it or an
+// alpha typed keeps it a hairline.
+TEST_F(ColorMixerPane, AHairlineStaysAHairlineWhenItsColourChanges)
+{
+    GiveLine(CLineStyle::HairlineWidth, 0x000000);
+    CColorPalatteDLG* palette = CColorPalatteDLG::GetShared();
+    Press({40, 15});
+    Release({40, 15});
+    palette->hide();
+    ASSERT_TRUE(m_mixer->m_editsLine);
+    EXPECT_TRUE(m_mixer->IsLineOn());
+    EXPECT_EQ(m_mixer->GetEdit(CShape::kEditWidth)->GetValueText(), "0");
+    emit palette->colorPicked(CColorPalatteDLG::kTargetColorMixer, 0x0000FF);
+    ASSERT_NE(Line(), nullptr);
+    EXPECT_TRUE(Line()->IsHairline());
+    EXPECT_EQ(Line()->m_color, 0x640000FF);
+    Type(CShape::kEditAlpha, "40");
+    EXPECT_TRUE(Line()->IsHairline());
+    EXPECT_EQ(Line()->m_color, 0x280000FF);
     EXPECT_EQ(Steps(), m_base + 2);
 }
 
