@@ -444,11 +444,23 @@ TEST_F(FrameClipboard, AFrameMadeAKeyframeAfterClearKeyframeBringsNoLabelOrSound
 
 // A label names one frame of its timeline, and a plain frame names none: a
 // pasted frame labelled "menu" keeps its label when the only other "menu"
-// was left on a frame by Clear Keyframe, and loses it beside a keyframe's.
+// was left on a frame by Clear Keyframe, and loses it beside a keyframe's;
+// the frame that Clear Keyframe left, copied, brings no label.
 TEST_F(FrameClipboard, APastedLabelIsRefusedOnlyForAKeyframesLabel)
 {
-    for (const bool stillKeyframe : {false, true}) {
-        SCOPED_TRACE(stillKeyframe ? "the other label on a keyframe" : "the other label cleared");
+    const struct
+    {
+        const char* name;
+        bool clearBeforeCopy, clearAfterCopy;
+        const char* pastedLabel;
+        int menuFrame; // FindFrameByLabel("menu") after the paste
+    } cases[] = {
+        {"the other label on a keyframe", false, false, "", 5},
+        {"the other label cleared", false, true, "menu", 3},
+        {"the cleared frame copied", true, false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         GetWorkspace().ClearFramesClip();
         for (CLayerModel* layer : {m_source, m_target}) {
             layer->GetFrames().DeleteAll();
@@ -457,14 +469,16 @@ TEST_F(FrameClipboard, APastedLabelIsRefusedOnlyForAKeyframesLabel)
         BuildLayer(*m_source, "K...K.....");
         BuildLayer(*m_target, "K.........");
         m_source->GetFrame(5)->m_label = "menu";
+        if (c.clearBeforeCopy)
+            m_source->ClearKeyFrame(5);
         ASSERT_TRUE(Copy(m_source, 5, 5));
-        if (!stillKeyframe)
+        if (c.clearAfterCopy)
             m_source->ClearKeyFrame(5);
         ASSERT_TRUE(Paste(m_target, 3, 3));
         const CFrameModel* pasted = m_target->GetFrame(3);
         ASSERT_TRUE(pasted->IsKeyFrame());
-        EXPECT_EQ(pasted->GetLabel(), stillKeyframe ? "" : "menu");
-        EXPECT_EQ(GetCurrentTimeline()->FindFrameByLabel("menu"), stillKeyframe ? 5 : 3);
+        EXPECT_EQ(pasted->GetLabel().Str(), c.pastedLabel);
+        EXPECT_EQ(GetCurrentTimeline()->FindFrameByLabel("menu"), c.menuFrame);
     }
 }
 
