@@ -69,6 +69,17 @@ protected:
     {
         return PasteFrames(m_layout, {{first, last, RowOf(layer)}}, firstIsKey, false, 0, 0);
     }
+    // Both layers afresh with the patterns, and an empty frame clipboard.
+    void Reset(const std::string& source, const std::string& target)
+    {
+        GetWorkspace().ClearFramesClip();
+        for (CLayerModel* layer : {m_source, m_target}) {
+            layer->GetFrames().DeleteAll();
+            layer->AppendFrame(true);
+        }
+        BuildLayer(*m_source, source);
+        BuildLayer(*m_target, target);
+    }
     const CFrameModel* ClipRecord(int index) const
     {
         return GetWorkspace().GetFramesClip()->GetLayers().GetHead()->GetFrames().GetAt(index);
@@ -409,13 +420,7 @@ TEST_F(FrameClipboard, AFrameMadeAKeyframeAfterClearKeyframeBringsNoLabelOrSound
     const CTimelineModel& timeline = *GetCurrentTimeline();
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        GetWorkspace().ClearFramesClip();
-        for (CLayerModel* layer : {m_source, m_target}) {
-            layer->GetFrames().DeleteAll();
-            layer->AppendFrame(true);
-        }
-        BuildLayer(*m_source, "K...K..K..");
-        BuildLayer(*m_target, "K.........");
+        Reset("K...K..K..", "K.........");
         CFrameModel& cleared = *m_source->GetFrame(5);
         cleared.m_label = "menu";
         cleared.m_sound.Set(soundId, CFrameSound::Event, 1, CFrameSound::NoEffect);
@@ -461,13 +466,7 @@ TEST_F(FrameClipboard, APastedLabelIsRefusedOnlyForAKeyframesLabel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GetWorkspace().ClearFramesClip();
-        for (CLayerModel* layer : {m_source, m_target}) {
-            layer->GetFrames().DeleteAll();
-            layer->AppendFrame(true);
-        }
-        BuildLayer(*m_source, "K...K.....");
-        BuildLayer(*m_target, "K.........");
+        Reset("K...K.....", "K.........");
         m_source->GetFrame(5)->m_label = "menu";
         if (c.clearBeforeCopy)
             m_source->ClearKeyFrame(5);
