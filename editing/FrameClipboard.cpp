@@ -38,9 +38,9 @@ void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& 
 {
     target.DeleteElements();
     target.m_dirty = true;
-    if (!source.m_sound.IsEmpty()) {
-        target.m_sound = source.m_sound;
-        target.m_sound.m_soundId = merger.MapSoundId(source.m_sound.m_soundId);
+    if (const CFrameSound& sound = source.GetSound(); !sound.IsEmpty()) {
+        target.m_sound = sound;
+        target.m_sound.m_soundId = merger.MapSoundId(sound.m_soundId);
     }
     // AddElement places on top, so the source's list is walked bottom up.
     std::vector<const CElementInst*> elements;
@@ -70,7 +70,7 @@ void WriteKeyFrame(CFrameModel& target, const CFrameModel& source, CPasteMerger&
 {
     target.MakeKeyFrame();
     source.CopyKeyFrameSettingsTo(target);
-    PasteLabel(target, source.m_label, timeline, fromMove);
+    PasteLabel(target, source.GetLabel(), timeline, fromMove);
     WriteContent(target, source, merger);
 }
 
@@ -127,8 +127,8 @@ bool CopyFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
         for (int n = std::min(block.firstFrame, block.lastFrame); n <= last; ++n) {
             const CFrameModel* record = layer->GetFrame(n);
             CFrameModel* copy = layerClip->Append(record ? record->Clone() : std::make_unique<CFrameModel>());
-            if (!copy->m_sound.IsEmpty())
-                exporter.AddItem(5, copy->m_sound.m_soundId);
+            if (!copy->GetSound().IsEmpty())
+                exporter.AddItem(5, copy->GetSound().m_soundId);
             for (const CElementInst* e = copy->GetElements().GetHead(); e; e = e->GetNext())
                 exporter.AddElement(*e);
         }
@@ -200,7 +200,7 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
                 copy->m_layerId = layer->m_id;
                 copy->DeleteElements();
                 target = layer->GetFrames().InsertAfter(previous, std::move(copy));
-                PasteLabel(*target, w->m_label, *timeline, fromMove);
+                PasteLabel(*target, w->GetLabel(), *timeline, fromMove);
             }
             // Written content must be a keyframe's, or the next tween
             // rebuild replaces it.

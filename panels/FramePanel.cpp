@@ -83,7 +83,7 @@ CProperties2::CProperties2(QWidget* parent) : CPropertyPanel(parent)
 
     auto* sound = new CSoundList(this, [this] {
         const CFrameModel* key = GetActiveKeyFrameOrLast();
-        FillSoundList(key ? key->m_sound.m_soundId : 0);
+        FillSoundList(key ? key->GetSound().m_soundId : 0);
     });
     sound->addItem(tr("None"), 0);
     sound->view()->setMinimumWidth(150);

@@ -24,7 +24,7 @@ void CFrameLabelEdit::SetKeyFrame(const CFrameModel* keyframe)
 {
     if (IsEditing())
         return;
-    ShowLabel(keyframe ? keyframe->m_label.ToQString() : QString());
+    ShowLabel(keyframe ? keyframe->GetLabel().ToQString() : QString());
 }
 
 void CFrameLabelEdit::ShowLabel(const QString& label)
@@ -49,7 +49,7 @@ void CFrameLabelEdit::focusInEvent(QFocusEvent* event)
     }
     m_layerId = layer->m_id;
     m_frame = keyframe->m_number;
-    ShowLabel(keyframe->m_label.ToQString());
+    ShowLabel(keyframe->GetLabel().ToQString());
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFrame(true);
     setReadOnly(false);

@@ -244,7 +244,7 @@ int CTimeLineView::EdgeReach(const CTimelineLayout& layout, int firstFrame, int 
         reach = std::max(reach, spanEnd(f, firstFrame));
         int n = firstFrame;
         for (; f && n <= lastFrame; f = f->GetNext(), ++n)
-            if (movie->m_showFrameLabels && f->IsKeyFrame() && !f->m_label.IsEmpty())
+            if (movie->m_showFrameLabels && !f->GetLabel().IsEmpty())
                 reach = std::max(reach, layout.FrameX(n) + cw + TimelinePaint::LabelWidth(*f, cw) + 1);
         reach = std::max(reach, spanEnd(f, n));
     }

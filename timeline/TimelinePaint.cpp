@@ -46,7 +46,8 @@ int SamplesPerSecond(int rateCode)
 // The frames a keyframe's sound lasts at the movie's rate, at least one.
 int SoundFrames(const CMovieModel& movie, const CFrameModel& keyframe)
 {
-    const CSoundItem* sound = keyframe.m_sound.IsEmpty() ? nullptr : movie.FindSound(keyframe.m_sound.m_soundId);
+    const CFrameSound& frameSound = keyframe.GetSound();
+    const CSoundItem* sound = frameSound.IsEmpty() ? nullptr : movie.FindSound(frameSound.m_soundId);
     const CSoundObject* object = sound ? sound->GetInstance() : nullptr;
     if (!object)
         return 0;
@@ -195,9 +196,9 @@ private:
             m_p.setBrush(f->IsEmpty() ? Qt::white : Qt::black);
             m_p.drawRoundedRect(QRect(xc - 3, ym - 3, 5, 5), 1, 1);
             m_p.setBrush(Qt::NoBrush);
-            if (m_movie.m_showFrameLabels && !f->m_label.IsEmpty())
+            if (m_movie.m_showFrameLabels && !f->GetLabel().IsEmpty())
                 m_p.drawText(QRect(x + m_cw, row.top, TimelinePaint::LabelWidth(*f, m_cw), row.bottom - row.top),
-                             Qt::AlignLeft | Qt::AlignTop, f->m_label.ToQString());
+                             Qt::AlignLeft | Qt::AlignTop, f->GetLabel().ToQString());
             if (!f->GetScript().IsEmpty())
                 m_p.drawText(QRect(x, row.top, m_cw, row.bottom - row.top), Qt::AlignHCenter | Qt::AlignTop,
                              QStringLiteral("a"));

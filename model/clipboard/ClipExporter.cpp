@@ -71,8 +71,8 @@ void CClipExporter::AddTimeline(const CTimelineModel& timeline)
 {
     for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
         for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
-            if (!f->m_sound.IsEmpty())
-                AddItem(CElementRef::Sound, f->m_sound.m_soundId);
+            if (!f->GetSound().IsEmpty())
+                AddItem(CElementRef::Sound, f->GetSound().m_soundId);
             for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
                 AddElement(*e);
         }

@@ -88,14 +88,16 @@ bool CPasteMerger::IsSameFrames(const CLayerModel& target, const CLayerModel& bu
     return true;
 }
 
-// Sounds on any frame: both none, or the same settings of the same sound.
+// The frames' sounds: both none, or the same settings of the same sound.
 bool CPasteMerger::IsSameSoundOf(const CFrameModel& target, const CFrameModel& bundle) const
 {
-    if (target.m_sound.IsEmpty() || bundle.m_sound.IsEmpty())
-        return target.m_sound.IsEmpty() && bundle.m_sound.IsEmpty();
-    const CSoundItem* own = m_movie->FindSound(target.m_sound.m_soundId);
-    const CSoundItem* copied = m_bundle->FindSound(bundle.m_sound.m_soundId);
-    return target.m_sound.IsSameSettings(bundle.m_sound) && own && copied && own->IsSameSound(*copied);
+    const CFrameSound& ownSound = target.GetSound();
+    const CFrameSound& copiedSound = bundle.GetSound();
+    if (ownSound.IsEmpty() || copiedSound.IsEmpty())
+        return ownSound.IsEmpty() && copiedSound.IsEmpty();
+    const CSoundItem* own = m_movie->FindSound(ownSound.m_soundId);
+    const CSoundItem* copied = m_bundle->FindSound(copiedSound.m_soundId);
+    return ownSound.IsSameSettings(copiedSound) && own && copied && own->IsSameSound(*copied);
 }
 
 // The same geometry, and styles of the same content wherever the shapes

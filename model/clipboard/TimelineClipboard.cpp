@@ -74,8 +74,8 @@ int CTimelineModel::CopyCurrentLayer()
         return 0;
     CClipExporter exporter(movie);
     for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
-        if (!f->m_sound.IsEmpty())
-            exporter.AddItem(CElementRef::Sound, f->m_sound.m_soundId);
+        if (!f->GetSound().IsEmpty())
+            exporter.AddItem(CElementRef::Sound, f->GetSound().m_soundId);
         for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
             exporter.AddElement(*e);
     }

@@ -22,6 +22,7 @@ void CFrameModel::CopyTo(CFrameModel& target) const
     target.m_keyframe = m_keyframe;
     target.m_dirty = m_dirty;
     CopySettingsTo(target);
+    target.m_label = m_label;
     CopyScriptTo(target);
     target.m_sound = m_sound;
     target.m_elements.DeleteAll();
@@ -32,6 +33,7 @@ void CFrameModel::CopyTo(CFrameModel& target) const
 void CFrameModel::CopyKeyFrameSettingsTo(CFrameModel& target) const
 {
     CopySettingsTo(target);
+    target.m_label = GetLabel();
     if (IsKeyFrame())
         CopyScriptTo(target);
     else
@@ -41,7 +43,6 @@ void CFrameModel::CopyKeyFrameSettingsTo(CFrameModel& target) const
 void CFrameModel::CopySettingsTo(CFrameModel& target) const
 {
     target.m_tweenState = m_tweenState;
-    target.m_label = m_label;
     target.m_removeOrder = m_removeOrder;
     target.m_moveMode = m_moveMode;
     target.m_moveEase = m_moveEase;
@@ -70,18 +71,23 @@ void CFrameModel::ClearScript()
     m_keptActions = {};
 }
 
-void CFrameModel::ClearKeyFrameContent()
+void CFrameModel::ClearScriptLabelAndSound()
 {
     ClearScript();
     m_label.Empty();
     m_sound = CFrameSound();
+}
+
+void CFrameModel::ClearKeyFrameContent()
+{
+    ClearScriptLabelAndSound();
     DeleteElements();
 }
 
 void CFrameModel::MakeKeyFrame()
 {
     if (!IsKeyFrame())
-        ClearScript();
+        ClearScriptLabelAndSound();
     m_keyframe = 1;
 }
 
@@ -105,6 +111,18 @@ const CString& CFrameModel::GetScript() const
 {
     static const CString none;
     return IsKeyFrame() ? m_actions : none;
+}
+
+const CString& CFrameModel::GetLabel() const
+{
+    static const CString none;
+    return IsKeyFrame() ? m_label : none;
+}
+
+const CFrameSound& CFrameModel::GetSound() const
+{
+    static const CFrameSound none;
+    return IsKeyFrame() ? m_sound : none;
 }
 
 int CFrameModel::CountFramesFrom() const

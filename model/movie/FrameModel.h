@@ -37,7 +37,8 @@ public:
     // What a keyframe holds besides its flag, elements and sound: tween
     // settings, label, script with its kept action bytes, and where an
     // import removed what the layer showed before. A plain frame's script is
-    // its keyframe's copy, not its own: the target gets none from it.
+    // its keyframe's copy and its label means nothing: the target gets
+    // neither from it.
     void CopyKeyFrameSettingsTo(CFrameModel& target) const;
     // The script with its kept action bytes.
     void CopyScriptTo(CFrameModel& target) const;
@@ -45,8 +46,10 @@ public:
     // elements leave the record.
     void ClearKeyFrameContent();
     // Every road by which a plain frame becomes a keyframe: the copy of its
-    // keyframe's script that the span gave it would run a second time, so
-    // the new keyframe starts without a script. A keyframe stays as it is.
+    // keyframe's script that the span gave it would run a second time, and
+    // the label and sound left on it when it stopped being a keyframe would
+    // come back, so the new keyframe starts without any of them. A keyframe
+    // stays as it is.
     void MakeKeyFrame();
     void Serialize(CArchive& ar, int version) override;
     bool IsEqual(const CFrameModel& other) const;
@@ -59,6 +62,11 @@ public:
     // copy of its keyframe's script runs on the keyframe only, so a plain
     // frame has none.
     const CString& GetScript() const;
+    // The label and sound a keyframe names and plays. A plain frame may still
+    // hold those of the keyframe it was (Clear Keyframe leaves them on the
+    // record): they are never found, shown or exported.
+    const CString& GetLabel() const;
+    const CFrameSound& GetSound() const;
     int GetElementCount() const { return m_elements.GetCount(); }
     // Records from this one to the end of the layer.
     int CountFramesFrom() const;
@@ -132,6 +140,7 @@ private:
     bool HasSameTweenSettings(const CFrameModel& other) const;
     void CopySettingsTo(CFrameModel& target) const;
     void ClearScript();
+    void ClearScriptLabelAndSound();
 
     CFrameModel* m_next = nullptr;
     CModelList<CElementInst> m_elements;

@@ -175,7 +175,7 @@ int CTimelineModel::FindFrameByLabel(const CString& label) const
 {
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
         for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext())
-            if (frame->m_label == label)
+            if (frame->GetLabel() == label)
                 return frame->m_number;
     return 0;
 }

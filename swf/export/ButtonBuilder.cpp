@@ -142,7 +142,7 @@ std::unique_ptr<CButtonDesc> CMovieBuilder::BuildButton(CElementInst* element)
         for (CFrameModel* frame = layer->GetFrames().GetHead(); frame && frame->m_number <= kHitFrame;
              frame = frame->GetNext()) {
             hasHitFrame = hasHitFrame || frame->m_number == kHitFrame;
-            const CFrameSound& sound = frame->m_sound;
+            const CFrameSound& sound = frame->GetSound();
             CSoundInfoDesc& slot = button->m_stateSounds[size_t(frame->m_number - 1)];
             if (sound.m_soundId > 0 && (sound.m_sync == CFrameSound::Event || sound.m_sync == CFrameSound::Start)
                 && slot.m_soundId == 0) {

@@ -90,7 +90,7 @@ const CFrameModel* StillShapesFrame(const CTimelineModel* timeline)
             continue;
         const CFrameModel* frame = layer->GetFrames().GetHead();
         if (still || layer->m_type != CLayerModel::Normal || layer->GetFrameCount() != 1 || !frame->IsKeyFrame()
-            || !frame->GetScript().IsEmpty() || !frame->m_label.IsEmpty() || frame->m_sound.m_soundId > 0)
+            || !frame->GetScript().IsEmpty() || !frame->GetLabel().IsEmpty() || !frame->GetSound().IsEmpty())
             return nullptr;
         for (const CElementInst* element = frame->GetElements().GetHead(); element; element = element->GetNext())
             if (element->GetKind() != CElementRef::Shape || !element->IsEffectEmpty() || element->m_colorEffectOn)
@@ -359,13 +359,9 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
                                            m_layers.back(), record, nullptr, frame->m_actionSize);
         frame->m_actionsFirst = record->m_actionsFirst != 0;
     }
-    // A label and a sound, like a script, belong to a keyframe: a frame that
-    // was one may still hold them.
-    if (record->IsKeyFrame()) {
-        frame->m_label = record->m_label;
-        if (record->m_sound.m_soundId > 0)
-            frame->m_sound = BuildSoundInfo(record->m_sound);
-    }
+    frame->m_label = record->GetLabel();
+    if (!record->GetSound().IsEmpty())
+        frame->m_sound = BuildSoundInfo(record->GetSound());
     const int count = record->GetElementCount();
     // Elements come top first; the placements go lowest first.
     frame->m_places.reserve(size_t(count));

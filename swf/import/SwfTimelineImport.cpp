@@ -405,8 +405,8 @@ void CSwfImporter::ImportFrames(CLayerModel& layer, const CLayerDesc& record, in
         // The last frame goes when it shows nothing: an empty keyframe or a
         // plain frame after one. A plain frame shows its keyframe's objects.
         const CFrameModel* shown = end && !end->IsKeyFrame() ? layer.GetPrevKeyFrame(end) : end;
-        if (end && layer.GetFrameCount() > 1 && (!shown || shown->IsEmpty()) && end->m_label.IsEmpty()
-            && end->m_actions.IsEmpty() && end->m_sound.IsEmpty())
+        if (end && layer.GetFrameCount() > 1 && (!shown || shown->IsEmpty()) && end->GetLabel().IsEmpty()
+            && end->GetScript().IsEmpty() && end->GetSound().IsEmpty())
             layer.RemoveFrame(layer.GetFrameCount());
         layer.RenumberFrames();
         layer.UpdateTweens();

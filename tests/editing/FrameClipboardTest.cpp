@@ -69,6 +69,17 @@ protected:
     {
         return PasteFrames(m_layout, {{first, last, RowOf(layer)}}, firstIsKey, false, 0, 0);
     }
+    // Both layers afresh with the patterns, and an empty frame clipboard.
+    void Reset(const std::string& source, const std::string& target)
+    {
+        GetWorkspace().ClearFramesClip();
+        for (CLayerModel* layer : {m_source, m_target}) {
+            layer->GetFrames().DeleteAll();
+            layer->AppendFrame(true);
+        }
+        BuildLayer(*m_source, source);
+        BuildLayer(*m_target, target);
+    }
     const CFrameModel* ClipRecord(int index) const
     {
         return GetWorkspace().GetFramesClip()->GetLayers().GetHead()->GetFrames().GetAt(index);
@@ -361,6 +372,112 @@ TEST_F(FrameClipboard, AFrameThatBecomesAKeyframeBringsNoCopyOfItsKeyframesScrip
                 }
             }
         EXPECT_EQ(holders, road.holders);
+    }
+}
+
+// Clear Keyframe leaves frame 5's label "menu" and its sound on the plain
+// frame it becomes, and keyframe 8 takes the label. Whatever road makes a
+// frame that holds them a keyframe again, the label stays keyframe 8's alone
+// and the sound is gone.
+TEST_F(FrameClipboard, AFrameMadeAKeyframeAfterClearKeyframeBringsNoLabelOrSoundBack)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> run;
+        // The record the road made a keyframe.
+        CLayerModel* layer;
+        int frame;
+    };
+    const auto row = [this](const CLayerModel* layer) { return RowOf(layer); };
+    const Road roads[] = {
+        {"insert keyframe", [this] { m_source->InsertKeyFrame(5, 0); }, m_source, 5},
+        {"insert keyframe over a range", [this] { m_source->InsertKeyFrame(5, 1); }, m_source, 5},
+        {"convert to keyframe", [this] { m_source->ConvertToKeyFrame(5); }, m_source, 5},
+        {"convert to blank keyframe", [this] { m_source->ConvertToBlankKeyFrame(5); }, m_source, 5},
+        {"insert blank keyframe", [this] { m_source->InsertBlankKeyFrame(5, 0); }, m_source, 5},
+        {"an element edited there",
+         [this] {
+             SetCurrentLayer(m_source->m_id);
+             SetCurrentFrame(5);
+             ASSERT_NE(EnsureKeyFrameAtPlayhead(), nullptr);
+         },
+         m_source, 5},
+        {"an element edit that names the frame", [this] { MakeKeyFrameAt(m_source->m_id, 5); }, m_source, 5},
+        {"frames pasted onto it", [this] { ASSERT_TRUE(Copy(m_target, 2, 3) && Paste(m_source, 5, 6)); }, m_source,
+         5},
+        {"a cut that leaves it a keyframe", [this] { ASSERT_TRUE(CutFrames(m_layout, {{2, 4, RowOf(m_source)}})); },
+         m_source, 5},
+        {"the cleared frame pasted onto another layer",
+         [this] { ASSERT_TRUE(Copy(m_source, 5, 5) && Paste(m_target, 5, 5)); }, m_target, 5},
+        {"the cleared frame dragged onto another layer",
+         [&] { ASSERT_TRUE(MoveFrames(m_layout, {{5, 5, row(m_source)}}, row(m_target) - row(m_source), 0)); },
+         m_target, 5},
+    };
+    auto sound = std::make_unique<CSoundItem>();
+    sound->m_name = "beat";
+    const int soundId = GetCurrentMovie()->AddSound(std::move(sound));
+    const CTimelineModel& timeline = *GetCurrentTimeline();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Reset("K...K..K..", "K.........");
+        CFrameModel& cleared = *m_source->GetFrame(5);
+        cleared.m_label = "menu";
+        cleared.m_sound.Set(soundId, CFrameSound::Event, 1, CFrameSound::NoEffect);
+        m_source->ClearKeyFrame(5);
+        ASSERT_FALSE(cleared.IsKeyFrame());
+        ASSERT_EQ(cleared.m_label, "menu") << "the record keeps the bytes";
+        m_source->GetFrame(8)->m_label = "menu";
+        ASSERT_EQ(timeline.FindFrameByLabel("menu"), 8);
+
+        road.run();
+        ASSERT_TRUE(road.layer->GetFrame(road.frame)->IsKeyFrame());
+        std::vector<std::string> labels;
+        int sounds = 0;
+        for (const CLayerModel* layer : {m_source, m_target})
+            for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
+                if (!f->GetLabel().IsEmpty())
+                    labels.push_back(layer->m_name.Str() + std::string(":") + std::to_string(f->m_number) + " " +
+                                     f->GetLabel().Str());
+                sounds += !f->GetSound().IsEmpty();
+            }
+        EXPECT_EQ(labels, std::vector<std::string>{m_source->m_name.Str() + std::string(":8 menu")});
+        EXPECT_EQ(sounds, 0);
+        EXPECT_EQ(timeline.FindFrameByLabel("menu"), 8);
+    }
+}
+
+// A label names one frame of its timeline, and a plain frame names none: a
+// pasted frame labelled "menu" keeps its label when the only other "menu"
+// was left on a frame by Clear Keyframe, and loses it beside a keyframe's;
+// the frame that Clear Keyframe left, copied, brings no label.
+TEST_F(FrameClipboard, APastedLabelIsRefusedOnlyForAKeyframesLabel)
+{
+    const struct
+    {
+        const char* name;
+        bool clearBeforeCopy, clearAfterCopy;
+        const char* pastedLabel;
+        int menuFrame; // FindFrameByLabel("menu") after the paste
+    } cases[] = {
+        {"the other label on a keyframe", false, false, "", 5},
+        {"the other label cleared", false, true, "menu", 3},
+        {"the cleared frame copied", true, false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset("K...K.....", "K.........");
+        m_source->GetFrame(5)->m_label = "menu";
+        if (c.clearBeforeCopy)
+            m_source->ClearKeyFrame(5);
+        ASSERT_TRUE(Copy(m_source, 5, 5));
+        if (c.clearAfterCopy)
+            m_source->ClearKeyFrame(5);
+        ASSERT_TRUE(Paste(m_target, 3, 3));
+        const CFrameModel* pasted = m_target->GetFrame(3);
+        ASSERT_TRUE(pasted->IsKeyFrame());
+        EXPECT_EQ(pasted->GetLabel().Str(), c.pastedLabel);
+        EXPECT_EQ(GetCurrentTimeline()->FindFrameByLabel("menu"), c.menuFrame);
     }
 }
 

@@ -283,8 +283,9 @@ TEST(ModelMovie, SceneStartFramesAndLabels)
     CMovieModel movie;
     CTimelineModel* first = movie.NewScene("One");
     CLayerModel* layer = first->GetLayers().GetHead();
-    for (int i = 0; i < 4; ++i)
-        layer->AppendFrame(false);
+    // Frame 3 a keyframe: only a keyframe's label names its frame.
+    for (int n = 2; n <= 5; ++n)
+        layer->AppendFrame(n == 3);
     layer->GetFrame(3)->m_label = "Loop";
     movie.NewScene("Two");
     EXPECT_EQ(movie.GetSceneStartFrame(0), 1);

@@ -5,14 +5,20 @@
 #include "model/movie/BitmapItem.h"
 #include "model/document/OptionAccessors.h"
 #include "platform/Profile.h"
+#include "mordalen/Mordalen.h"
 #include "swf/export/MovieBuilder.h"
 
 #include "support/TestData.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -72,6 +78,64 @@ TEST_F(BuilderTest, ButtonStatesTakeTheirFramesOrRunToTheEnd)
         Place(FirstFrame(*m_scene), CElementRef::Button, button->m_id);
         CMovieBuilder builder(m_movie.get(), nullptr);
         EXPECT_EQ(ButtonRows(*builder.BuildMovie()), c.rows) << c.name;
+    }
+}
+
+// A button state plays the sound of its own keyframe: Clear Keyframe on
+// Over leaves Over's sound on the plain frame it becomes, and neither that
+// frame nor the keyframe it is made again sounds on rollover. Read back from
+// the written file's DefineButtonSound.
+TEST_F(BuilderTest, AButtonStateSoundsOnlyFromItsKeyframe)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CLayerModel&)> road;
+        std::array<bool, 4> sounded; // up, over, down, hit
+    } cases[] = {
+        {"every state a keyframe", [](CLayerModel&) {}, {true, true, true, false}},
+        {"over cleared", [](CLayerModel& layer) { layer.ClearKeyFrame(2); }, {true, false, true, false}},
+        {"over cleared and made a keyframe again",
+         [](CLayerModel& layer) {
+             layer.ClearKeyFrame(2);
+             layer.ConvertToKeyFrame(2);
+         },
+         {true, false, true, false}},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int tone = ToneSound(folder.filePath("tone.wav").toStdString());
+        const int shape = Rect(0, 0, 10, 10, SolidFill(0x64000000));
+        CTimelineModel* button = Symbol(CTimelineModel::Button, "b");
+        CLayerModel& layer = *button->GetLayers().GetHead();
+        for (int n = 1; n <= 4; ++n) {
+            CFrameModel* frame = n == 1 ? layer.GetFrame(1) : layer.AppendFrame(true);
+            Place(*frame, CElementRef::Shape, shape, 20.0 * n);
+            if (n < 4)
+                frame->m_sound.Set(tone, CFrameSound::Event, 1, CFrameSound::NoEffect);
+        }
+        c.road(layer);
+        Place(FirstFrame(*m_scene), CElementRef::Button, button->m_id);
+        const std::string path = folder.filePath(QString(c.name) + ".swf").toStdString();
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        ASSERT_NE(builder.BuildMovie(), nullptr);
+        ASSERT_EQ(builder.WriteSwf(path.c_str()), 1) << GetLastMovieFileError();
+
+        CMovieDesc* read = nullptr;
+        ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+        const std::unique_ptr<CMovieDesc> movie(read);
+        const CButtonDesc* written = nullptr;
+        for (const auto& character : movie->m_header->m_dictionary)
+            if (character->m_kind == kButtonCharacter)
+                written = static_cast<const CButtonDesc*>(character.get());
+        ASSERT_NE(written, nullptr);
+        std::array<bool, 4> sounded{};
+        for (size_t state = 0; state < 4; ++state)
+            sounded[state] = written->m_stateSounds[state].m_soundId != 0;
+        EXPECT_EQ(sounded, c.sounded);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ std::string LayerNames(const CSpriteDesc& sprite)
     for (const auto& layer : sprite.m_layers)
         names += (names.empty() ? "" : " ") + layer->m_name.Str();
     return names;
+}
+
+// The frame index of the first GotoFrame among the action records; -1 when
+// there is none.
+int GotoFrameTarget(const CFrameDesc& frame)
+{
+    const unsigned char* a = frame.m_actionBytes.get();
+    for (int at = 0; a && at < frame.m_actionSize && a[at] != 0;) {
+        const int length = a[at] >= 0x80 ? a[at + 1] | a[at + 2] << 8 : 0;
+        if (a[at] == 0x81)
+            return a[at + 3] | a[at + 4] << 8;
+        at += a[at] >= 0x80 ? 3 + length : 1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -290,6 +305,62 @@ TEST_F(BuilderTest, ASoundPlaysOnItsKeyframeAndNotOnAFrameThatWasOne)
             sounded.push_back(frame.m_frameNumber);
     EXPECT_EQ(sounded, std::vector<int>{1});
     EXPECT_TRUE(builder.GetProblems().empty());
+}
+
+// Clear Keyframe leaves keyframe 5's label "menu" and its sound on the plain
+// frame it becomes; keyframe 8 is labelled "menu" after. Whether frame 5
+// stays plain or is made a keyframe again, the movie has one "menu", on
+// frame 8, where a jump to it goes, and no sound.
+TEST_F(BuilderTest, ALabelAndSoundThatClearKeyframeLeftGoOutNowhere)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CLayerModel&)> road;
+    } roads[] = {
+        {"left plain", [](CLayerModel&) {}},
+        {"insert keyframe", [](CLayerModel& layer) { layer.InsertKeyFrame(5, 0); }},
+        {"convert to keyframe", [](CLayerModel& layer) { layer.ConvertToKeyFrame(5); }},
+        {"insert blank keyframe", [](CLayerModel& layer) { layer.InsertBlankKeyFrame(5, 0); }},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        SetUp();
+        const int tone = ToneSound(folder.filePath(QString(road.name) + ".wav").toStdString());
+        const int shape = Rect(0, 0, 10, 10, SolidFill(0x64000000));
+        CLayerModel& layer = *m_scene->GetLayers().GetHead();
+        Place(*layer.GetFrame(1), CElementRef::Shape, shape);
+        layer.GetFrame(1)->m_actions = "gotoAndStop(\"Scene 1\", \"menu\");";
+        for (int n = 2; n <= 10; ++n) {
+            CFrameModel* frame = layer.AppendFrame(n == 5 || n == 8);
+            if (frame->IsKeyFrame())
+                Place(*frame, CElementRef::Shape, shape, 10.0 * n, 0);
+        }
+        layer.GetFrame(5)->m_label = "menu";
+        layer.GetFrame(5)->m_sound.Set(tone, CFrameSound::Event, 1, CFrameSound::NoEffect);
+        layer.ClearKeyFrame(5);
+        ASSERT_FALSE(layer.GetFrame(5)->IsKeyFrame());
+        layer.GetFrame(8)->m_label = "menu";
+        road.road(layer);
+
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const CLayerDesc& record = *builder.BuildMovie()->m_scenes[0]->m_layers[0];
+        std::vector<std::string> labels;
+        std::vector<int> sounded;
+        for (const CFrameDesc& frame : record.m_frames) {
+            if (!frame.m_label.IsEmpty())
+                labels.push_back(std::to_string(frame.m_frameNumber) + " " + frame.m_label.Str());
+            if (frame.m_sound)
+                sounded.push_back(frame.m_frameNumber);
+        }
+        EXPECT_EQ(labels, std::vector<std::string>{"8 menu"});
+        EXPECT_EQ(sounded, std::vector<int>{});
+        ASSERT_FALSE(record.m_frames.empty());
+        EXPECT_EQ(GotoFrameTarget(record.m_frames[0]), 7) << "frame 8, counted from 0";
+        EXPECT_TRUE(builder.GetProblems().empty());
+    }
 }
 
 // A graphic that a file placed is the shape it placed: it goes out as its

@@ -385,6 +385,36 @@ TEST_F(MovieExportPlayerTest, AKeyframesScriptRunsOnceOnItsKeyframe)
     }
 }
 
+// Clear Keyframe on keyframe 5 leaves its label "menu" on the plain frame
+// it becomes; keyframe 8 is labelled "menu" after, and Insert Keyframe makes
+// frame 5 a keyframe again. A jump from frame 1 to "menu" lands on frame 8.
+TEST_F(MovieExportPlayerTest, AJumpToALabelLandsOnTheKeyframeThatHoldsItNow)
+{
+    const int shape = Rect(0, 0, 10, 10, SolidFill(0x64000000));
+    CLayerModel& labels = *m_scene->GetLayers().GetHead();
+    CLayerModel& traces = AddLayer(*m_scene, "traces");
+    Place(*labels.GetFrame(1), CElementRef::Shape, shape);
+    labels.GetFrame(1)->m_actions = "gotoAndStop(\"Scene 1\", \"menu\");";
+    for (int n = 2; n <= 10; ++n) {
+        const bool key = n == 5 || n == 8;
+        if (CFrameModel* frame = labels.AppendFrame(key); key)
+            Place(*frame, CElementRef::Shape, shape, 10.0 * n);
+        if (CFrameModel* frame = traces.AppendFrame(key); key)
+            frame->m_actions = "trace(\"frame \" + _currentframe);";
+    }
+    labels.GetFrame(5)->m_label = "menu";
+    labels.ClearKeyFrame(5);
+    labels.GetFrame(8)->m_label = "menu";
+    labels.InsertKeyFrame(5, 0);
+
+    SwfPlayOptions tenFrames;
+    tenFrames.frames = 10;
+    tenFrames.screenshot = false;
+    const SwfPlayResult played = PlaySwf(QString::fromStdString(Export("label", nullptr)), tenFrames);
+    ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+    EXPECT_EQ(played.traces, QStringList{"frame 8"}) << played.traces.join(" | ").toStdString();
+}
+
 TEST_F(MovieExportPlayerTest, AnAttachedClipHasItsClassInTheSceneAsInTheMovie)
 {
     // A clip exported with a class and placed nowhere: a frame script
