@@ -141,6 +141,9 @@ std::unique_ptr<CButtonDesc> CMovieBuilder::BuildButton(CElementInst* element)
     for (CLayerModel* layer : layers)
         for (CFrameModel* frame = layer->GetFrames().GetHead(); frame && frame->m_number <= kHitFrame;
              frame = frame->GetNext()) {
+            // A project file may hold a record numbered below the first state.
+            if (frame->m_number < 1)
+                continue;
             hasHitFrame = hasHitFrame || frame->m_number == kHitFrame;
             const CFrameSound& sound = frame->GetSound();
             CSoundInfoDesc& slot = button->m_stateSounds[size_t(frame->m_number - 1)];

@@ -101,6 +101,9 @@ TEST_F(BuilderTest, AButtonStateSoundsOnlyFromItsKeyframe)
              layer.ConvertToKeyFrame(2);
          },
          {true, false, true, false}},
+        // As a project file may hold it: no state of its own, written nowhere.
+        {"a record numbered 0", [](CLayerModel& layer) { layer.GetFrame(1)->m_number = 0; },
+         {false, true, true, false}},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
