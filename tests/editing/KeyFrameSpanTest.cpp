@@ -9,6 +9,7 @@
 #include "editing/ElementAdders.h"
 #include "editing/FrameClipboard.h"
 #include "editing/PaneCommands.h"
+#include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
 #include "editing/TextPanelCommands.h"
 #include "editing/TransformValues.h"
@@ -90,6 +91,7 @@ protected:
     CTimelineLayout m_layout;
     int m_ball = 0;
     double m_expectedY = 0;
+    double m_expectedPivotX = 0;
 };
 
 // The roads that read the last frame of the span: what they show there.
@@ -143,6 +145,13 @@ TEST_F(KeyFrameSpan, EveryRoadThatReadsAPlainFrameSeesTheKeyframeAsItIsNow)
              return ApplyTransformValues(request);
          },
          [this](const CElementInst& e) { return std::abs(e.m_translateY - m_expectedY) < 1e-6; }},
+        {"pivot moved", [this] { return PlaceClip(); },
+         [this] {
+             m_expectedPivotX = GetPrimarySelectedElement()->m_transformPointX + 7;
+             MoveSelectionPivot(GetSelectionList(), 7, 0);
+             return true;
+         },
+         [this](const CElementInst& e) { return std::abs(e.m_transformPointX - m_expectedPivotX) < 1e-6; }},
         {"effect removed", [this] { return PlaceClip(); },
          [this] {
              m_bottom->GetFrame(1)->GetElements().GetHead()->m_effect = CEffectSettings(1, 1);

@@ -227,6 +227,26 @@ TEST_F(ScriptPanes, AutoFormatRefusesErrorsAndFormatsCleanScripts)
     EXPECT_GE(m_compiler->GetReport()->topLevelItemCount(), 1);
 }
 
+// A clip's script typed on its keyframe reaches the copies on the plain
+// frames after it, which Insert Keyframe and the export read.
+TEST_F(ScriptPanes, AClipsScriptTypedOnItsKeyframeReachesThePlainFramesAfterIt)
+{
+    auto owned = std::make_unique<CElementInst>();
+    owned->AddRef(CElementRef::MovieClip, 1);
+    CElementInst* clip = m_layer->GetFrame(1)->AddElement(std::move(owned));
+    m_layer->UpdateTweens();
+    ASSERT_EQ(m_layer->GetFrame(2)->GetElementCount(), 1);
+    SelectOnStage(clip);
+    NotifyActionContextChanged();
+    CASEdit* editor = m_actions->GetActionEditor();
+    QWidget* keys = editor->GetControlWidget();
+    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
+    editor->setFocus();
+    QTest::keyClicks(keys, QStringLiteral("a();"));
+    ASSERT_TRUE(clip->m_instanceScript.Find("a();") >= 0) << clip->m_instanceScript.Str();
+    EXPECT_EQ(m_layer->GetFrame(2)->GetElements().GetHead()->m_instanceScript, clip->m_instanceScript);
+}
+
 TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)
 {
     CElementInst* clip = SelectNewElement(7, CElementRef::MovieClip, "onClipEvent (enterFrame) {\r\n}\r\n");
