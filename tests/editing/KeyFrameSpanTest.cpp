@@ -125,6 +125,17 @@ TEST_F(KeyFrameSpan, EveryRoadThatReadsAPlainFrameSeesTheKeyframeAsItIsNow)
              return ApplyTextPanelToSelectedText(shown, wanted);
          },
          [](const CElementInst& e) { return e.m_instanceName == "field1"; }},
+        {"text field settings", [this] { return PlaceText(); },
+         [] {
+             CTextPanelValues shown, wanted;
+             wanted.options.variableName = "score";
+             wanted.options.showBorder = 1;
+             return ApplyTextPanelToSelectedText(shown, wanted);
+         },
+         [](const CElementInst& e) {
+             const CTextField* text = FindText(e.GetFirstRef()->m_id);
+             return text && text->m_variableName == "score" && text->m_showBorder == 1;
+         }},
         {"colour effect", [this] { return PlaceClip(); },
          [] {
              CTransformRequest request;
