@@ -200,7 +200,8 @@ TEST_F(ReplaceSymbolPane, AnInstanceReplacedOnAnInBetweenFrameKeepsTheNewSymbol)
     CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead();
     CFrameModel* between = layer->GetFrame(5);
     CItemRefList instances;
-    instances.AddTail(CItemRef(GetCurrentMovie(), GetCurrentTimeline(), layer, between, between->GetElements().GetHead()));
+    instances.AddTail(
+        CItemRef(GetCurrentMovie(), GetCurrentTimeline(), layer, between, between->GetElements().GetHead()));
     CReplaceSymbolPane pane(m_movie, &instances, nullptr);
     pane.GetList()->setCurrentRow(Row(pane, "Inner"));
     pane.OnOK();

@@ -118,6 +118,14 @@ protected:
         m_scene->m_actionsContext = ActionContextKind::Stage;
     }
 
+    // The Actions pane's script editor focused for typing: the widget that
+    // takes its keys, null when the editor's control did not load.
+    QWidget* FocusActionEditor()
+    {
+        CASEdit* editor = m_actions->GetActionEditor();
+        editor->setFocus();
+        return editor->GetControlWidget();
+    }
     void TypeLine(QWidget* editor, const char* text)
     {
         QTest::keyClicks(editor, QString::fromUtf8(text));
@@ -238,10 +246,8 @@ TEST_F(ScriptPanes, AClipsScriptTypedOnItsKeyframeReachesThePlainFramesAfterIt)
     ASSERT_EQ(m_layer->GetFrame(2)->GetElementCount(), 1);
     SelectOnStage(clip);
     NotifyActionContextChanged();
-    CASEdit* editor = m_actions->GetActionEditor();
-    QWidget* keys = editor->GetControlWidget();
-    ASSERT_NE(keys, nullptr) << editor->LoadError().toStdString();
-    editor->setFocus();
+    QWidget* keys = FocusActionEditor();
+    ASSERT_NE(keys, nullptr) << m_actions->GetActionEditor()->LoadError().toStdString();
     QTest::keyClicks(keys, QStringLiteral("a();"));
     ASSERT_TRUE(clip->m_instanceScript.Find("a();") >= 0) << clip->m_instanceScript.Str();
     EXPECT_EQ(m_layer->GetFrame(2)->GetElements().GetHead()->m_instanceScript, clip->m_instanceScript);
