@@ -3,7 +3,10 @@
 #include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -70,11 +73,23 @@ bool CEditScope::HasChanged() const
     return m_outer ? m_outer->HasChanged() : m_changed;
 }
 
+void CEditScope::RebuildTweens(CLayerModel& layer)
+{
+    if (m_outer) {
+        m_outer->RebuildTweens(layer);
+        return;
+    }
+    if (std::find(m_tweenLayers.begin(), m_tweenLayers.end(), &layer) == m_tweenLayers.end())
+        m_tweenLayers.push_back(&layer);
+}
+
 void CEditScope::Close()
 {
     if (m_outer)
         return;
     t_outermost = nullptr;
+    for (CLayerModel* layer : m_tweenLayers)
+        layer->UpdateTweens();
     RunRefreshers(m_refresh);
     if (m_changed)
         RecordStep();

@@ -16,9 +16,15 @@
 // folds into the step recorded by the previous scope of the same key while
 // that step is still the newest of the same document (arrow-key nudges, a
 // slider dragged live): a run of them undoes as one step.
+//
+// An element changed where it stands goes through KeepChangedFrames
+// (ChangedFrames.h), which marks its keyframe's span for a rebuild that the
+// scope makes when it closes, once per layer for the whole action.
 
 #include <string>
+#include <vector>
 
+class CLayerModel;
 class CMovieModel;
 class CUntitledDoc;
 
@@ -65,6 +71,9 @@ public:
     // The caption of the step, when the action learns late what it was.
     void SetCaption(int captionId);
     bool HasChanged() const;
+    // The layer's dirty keyframes get their spans built again when the scope
+    // closes, before the refreshers; the layer must outlive the scope.
+    void RebuildTweens(CLayerModel& layer);
 
     // The scope open on this thread (the outermost); null outside any.
     static CEditScope* Current();
@@ -79,4 +88,5 @@ private:
     std::string m_mergeKey;
     bool m_changed = false;
     unsigned m_refresh = EditRefresh::None;
+    std::vector<CLayerModel*> m_tweenLayers;
 };

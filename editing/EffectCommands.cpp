@@ -1,5 +1,6 @@
 #include "editing/EffectCommands.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
@@ -33,10 +34,9 @@ void KeepCreatedEffect(CElementInst& element, int frames)
 {
     CEditScope scope(UNDO_CAPTION_CREATE_EFFECT);
     element.InvalidateDisplayItem();
+    KeepChangedElement(element);
     unsigned refresh = EditRefresh::None;
     if (CFrameModel* record = GetFrameRecord(true); record && record->GetSpan() < frames) {
-        if (record->IsKeyFrame() && record->IsTweened())
-            record->m_dirty = true;
         if (CLayerModel* layer = GetCurrentLayer())
             layer->InsertFrames(record->m_number + 1, frames - 1);
         refresh |= EditRefresh::Timeline;
@@ -52,6 +52,7 @@ void RemoveSelectedEffects()
     for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
         if (CElementInst* element = GetSelectionEntryElement(entry); element && !element->IsEffectEmpty()) {
             element->ClearEffect();
+            KeepChangedElement(*element);
             scope.Changed();
         }
     if (!scope.HasChanged())

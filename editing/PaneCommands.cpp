@@ -1,5 +1,6 @@
 #include "editing/PaneCommands.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
@@ -155,8 +156,17 @@ bool SetElementInstanceName(const CString& name)
     if (!element || !CElementRef::IsSymbolKind(element->GetKind()) || element->m_instanceName == name)
         return false;
     CEditScope scope(UNDO_CAPTION_INSTANCE_NAME);
-    element->m_instanceName = name;
+    NameElement(*element, name);
     scope.Changed(EditRefresh::Explorer);
+    return true;
+}
+
+bool NameElement(CElementInst& element, const CString& name)
+{
+    if (element.m_instanceName == name)
+        return false;
+    element.m_instanceName = name;
+    KeepChangedElement(element);
     return true;
 }
 

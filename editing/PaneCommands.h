@@ -6,6 +6,7 @@
 
 #include "platform/String.h"
 
+class CElementInst;
 class CFrameSound;
 class CTimelineLayout;
 
@@ -38,5 +39,8 @@ void ApplyFrameSettings(bool tween, const CFrameSound& sound);
 // The primary selected symbol instance takes the name, one undo step; false
 // when there is none or its name is already that.
 bool SetElementInstanceName(const CString& name);
+// The element takes the instance name, and the plain frames after it the
+// same (KeepChangedElement); false when it had that name.
+bool NameElement(CElementInst& element, const CString& name);
 // The Transform pane's fields from the selection.
 void UpdateTransformPaneValues();

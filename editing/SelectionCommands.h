@@ -66,7 +66,8 @@ CElementInst* AddElementCopy(CFrameModel& record, const CElementInst& source);
 // stay. The frames become keyframes so that a tween rebuild keeps the move.
 void MoveSelection(double dx, double dy);
 void MoveSelection(double dx, double dy, bool copy);
-// Moves the entry's transformation point by (dx, dy) element units.
+// Moves the entry's transformation point by (dx, dy) element units; its frame
+// is kept (KeepChangedFrames).
 void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy);
 // Writes the drag offsets that the stage left in the entries into the
 // elements' transforms; entries whose points moved less than 2 pixels stay.

@@ -137,6 +137,7 @@ void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy)
     moved.element->m_transformPointX += dx;
     moved.element->m_transformPointY += dy;
     moved.element->InvalidateDisplayItem();
+    KeepChangedFrames({{moved.layer, moved.record->m_number}});
 }
 
 bool CommitSelectionPointEdits(int handleKind)

@@ -3,6 +3,7 @@
 #include "editing/ColorMixerCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
+#include "editing/PaneCommands.h"
 #include "editing/TextFromEditor.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
@@ -124,10 +125,8 @@ bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPane
         InvalidateTextInstances(text->m_id);
         scope.Changed(EditRefresh::Display | EditRefresh::Stage);
     }
-    if (wanted.instanceName != shown.instanceName && wanted.instanceName != element->m_instanceName) {
-        element->m_instanceName = wanted.instanceName;
+    if (wanted.instanceName != shown.instanceName && NameElement(*element, wanted.instanceName))
         scope.Changed(EditRefresh::Explorer);
-    }
     return true;
 }
 

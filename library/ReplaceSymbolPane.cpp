@@ -1,5 +1,6 @@
 #include "library/ReplaceSymbolPane.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/EditScope.h"
 #include "editing/LibraryItemCommands.h"
 #include "library/LibraryStrings.h"
@@ -159,8 +160,7 @@ void CReplaceSymbolPane::OnOK()
             CLayerModel* layer = ref.GetLayer();
             if (!frame || !layer || !ref.GetElement())
                 continue;
-            frame->m_dirty = true;
-            layer->UpdateTweens();
+            KeepChangedFrames({{layer, frame->m_number}});
             frame->InvalidateElements();
             scope.Changed(EditRefresh::Display | EditRefresh::Stage);
         }

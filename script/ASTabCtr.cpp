@@ -1,5 +1,6 @@
 #include "script/ASTabCtr.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
 #include "model/document/CurrentMovie.h"
@@ -87,7 +88,10 @@ void CASTabCtr::OnActionTextChanged()
     CElementInst* element = GetPrimarySelectedElement();
     if (timeline->m_actionsContext == ActionContextKind::Stage && element) {
         WriteScript(TimelineKey(*timeline) + " instance " + std::to_string(element->m_elementId),
-                    [&] { element->m_instanceScript = text; });
+                    [&] {
+                        element->m_instanceScript = text;
+                        KeepChangedElement(*element);
+                    });
     } else if (CFrameModel* keyframe = GetActiveKeyFrameOrLast()) {
         // The keyframe the pane loaded (CActionPanel::LoadContext), past the
         // end of a short layer too.

@@ -5,6 +5,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
 #include "editing/ElementAdders.h"
+#include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/TextFromEditor.h"
 #include "model/document/CurrentMovie.h"
@@ -175,14 +176,14 @@ void CStageTextSession::StoreEditedText()
         CTextField& text = *UpdateTextFromEditor(editor);
         if (editor.m_editedElement) {
             editor.m_editedElement->InvalidateDisplayItem();
-            editor.m_editedElement->m_instanceName = editor.m_instanceName;
+            NameElement(*editor.m_editedElement, editor.m_instanceName);
         }
         InvalidateTextInstances(text.m_id);
         selected = editor.m_editedElement;
     } else if (editor.m_textType == CTextField::Dynamic || editor.GetGlyphs()) {
         selected = AddTextElement(BuildTextFromEditor(editor), editor.m_translateX, editor.m_translateY);
         if (selected)
-            selected->m_instanceName = editor.m_instanceName;
+            NameElement(*selected, editor.m_instanceName);
         RebuildMovieExplorer();
     }
     m_view.PaintState().m_rebuildDisplay = true;

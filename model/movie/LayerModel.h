@@ -71,6 +71,10 @@ public:
     void InsertBlankKeyFrame(int n, int mode);
     void ClearKeyFrame(int n);
     void ConvertToKeyFrame(int n);
+    // Convert to Keyframe without the update: frame n (made first when
+    // missing) as a dirty keyframe, its previous keyframe marked dirty too.
+    // The frame keeps what it holds; UpdateTweens builds the spans.
+    CFrameModel* MakeKeyFrameAt(int n);
     void ConvertToBlankKeyFrame(int n);
     // The last keyframe among frames 1..n gets a motion tween, or loses it.
     void CreateMotionTween(int n) { SetMotionTween(n, 1); }
@@ -174,9 +178,6 @@ private:
     friend class CModelList;
 
     std::unique_ptr<CFrameModel> NewRecord(bool keyframe);
-    // Frame n (made first when missing) as a dirty keyframe; its previous
-    // keyframe is marked dirty too.
-    CFrameModel* MakeKeyFrameAt(int n);
     void SetMotionTween(int n, uint8_t state);
     // Elements of the guided layers attached to this guide follow its
     // renumbered frames (old number to new).

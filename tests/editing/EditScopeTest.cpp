@@ -1,9 +1,13 @@
 #include "EditingFixture.h"
+#include "LayerBuilder.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/EditScope.h"
 
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -109,3 +113,25 @@ TEST_F(EditScope, MergingStopsAtAnyOtherStepOrHistoryMove)
 }
 
 } // namespace
+
+// An element changed where it stands, inside a scope nested in an action:
+// the plain frames after its keyframe follow once, when the action ends.
+TEST_F(EditScope, AnElementChangeReachesThePlainFramesWhenTheOutermostScopeCloses)
+{
+    CLayerModel* layer = GetCurrentLayer();
+    BuildLayer(*layer, "K....");
+    CElementInst* element = layer->GetFrame(1)->GetElements().GetHead();
+    const CFrameModel* last = layer->GetFrame(5);
+    {
+        CEditScope outer(UNDO_CAPTION_INSTANCE_NAME);
+        {
+            CEditScope inner(UNDO_CAPTION_INSTANCE_NAME);
+            element->m_instanceName = "ball1";
+            KeepChangedElement(*element);
+        }
+        EXPECT_EQ(last->GetElements().GetHead()->m_instanceName, "");
+    }
+    EXPECT_EQ(last->GetElements().GetHead()->m_instanceName, "ball1");
+    EXPECT_EQ(layer->GetFrame(1)->GetSpan(), 5) << "the frames stay plain";
+    EXPECT_EQ(Steps(UNDO_CAPTION_INSTANCE_NAME), 1);
+}

@@ -192,3 +192,24 @@ TEST_F(ReplaceSymbolPane, TheTweenShowsTheNewSymbolBetweenItsKeyframes)
 }
 
 } // namespace
+
+// An instance replaced on an in-between frame makes that frame a keyframe,
+// so that the next build of the tween does not take the change back.
+TEST_F(ReplaceSymbolPane, AnInstanceReplacedOnAnInBetweenFrameKeepsTheNewSymbol)
+{
+    CLayerModel* layer = GetCurrentTimeline()->GetLayers().GetHead();
+    CFrameModel* between = layer->GetFrame(5);
+    CItemRefList instances;
+    instances.AddTail(
+        CItemRef(GetCurrentMovie(), GetCurrentTimeline(), layer, between, between->GetElements().GetHead()));
+    CReplaceSymbolPane pane(m_movie, &instances, nullptr);
+    pane.GetList()->setCurrentRow(Row(pane, "Inner"));
+    pane.OnOK();
+    layer->GetFrame(1)->m_dirty = true;
+    layer->UpdateTweens();
+    const int innerTimeline = m_movie->FindLibrarySymbol(m_inner)->GetFirstRef()->m_id;
+    EXPECT_TRUE(layer->GetFrame(5)->IsKeyFrame());
+    ASSERT_NE(layer->GetFrame(5)->GetElements().GetHead(), nullptr);
+    EXPECT_EQ(layer->GetFrame(5)->GetElements().GetHead()->GetFirstRef()->m_id, innerTimeline);
+    EXPECT_EQ(Steps(UNDO_CAPTION_REPLACE_SYMBOL), 1);
+}

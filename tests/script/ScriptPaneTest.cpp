@@ -118,6 +118,14 @@ protected:
         m_scene->m_actionsContext = ActionContextKind::Stage;
     }
 
+    // The Actions pane's script editor focused for typing: the widget that
+    // takes its keys, null when the editor's control did not load.
+    QWidget* FocusActionEditor()
+    {
+        CASEdit* editor = m_actions->GetActionEditor();
+        editor->setFocus();
+        return editor->GetControlWidget();
+    }
     void TypeLine(QWidget* editor, const char* text)
     {
         QTest::keyClicks(editor, QString::fromUtf8(text));
@@ -225,6 +233,24 @@ TEST_F(ScriptPanes, AutoFormatRefusesErrorsAndFormatsCleanScripts)
     EXPECT_EQ(capture.Texts().back(), LoadResString(IDS_CANNOT_AUTO_FORMAT));
     EXPECT_EQ(m_actions->GetActionEditor()->GetText(), "if(a{");
     EXPECT_GE(m_compiler->GetReport()->topLevelItemCount(), 1);
+}
+
+// A clip's script typed on its keyframe reaches the copies on the plain
+// frames after it, which Insert Keyframe and the export read.
+TEST_F(ScriptPanes, AClipsScriptTypedOnItsKeyframeReachesThePlainFramesAfterIt)
+{
+    auto owned = std::make_unique<CElementInst>();
+    owned->AddRef(CElementRef::MovieClip, 1);
+    CElementInst* clip = m_layer->GetFrame(1)->AddElement(std::move(owned));
+    m_layer->UpdateTweens();
+    ASSERT_EQ(m_layer->GetFrame(2)->GetElementCount(), 1);
+    SelectOnStage(clip);
+    NotifyActionContextChanged();
+    QWidget* keys = FocusActionEditor();
+    ASSERT_NE(keys, nullptr) << m_actions->GetActionEditor()->LoadError().toStdString();
+    QTest::keyClicks(keys, QStringLiteral("a();"));
+    ASSERT_TRUE(clip->m_instanceScript.Find("a();") >= 0) << clip->m_instanceScript.Str();
+    EXPECT_EQ(m_layer->GetFrame(2)->GetElements().GetHead()->m_instanceScript, clip->m_instanceScript);
 }
 
 TEST_F(ScriptPanes, EventListsFollowTheTargetAndAppendHandlers)

@@ -153,8 +153,9 @@ TEST_F(StageSymbolCommands, CreateEffectIsOfferedForOneInstanceWithoutEffectOnAK
     }
 }
 
-// The wizard's choice is stored on the element, and the layer grows by the
-// frames the effect needs less one when its span is too short.
+// The wizard's choice is stored on the element, and on its copies on the
+// plain frames after it, and the layer grows by the frames the effect needs
+// less one when its span is too short.
 TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
 {
     struct Case
@@ -183,6 +184,13 @@ TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
         EXPECT_EQ(Steps(UNDO_CAPTION_CREATE_EFFECT), c.kind ? 1 : 0) << "a cancelled wizard changed nothing";
         if (c.kind) {
             EXPECT_EQ(element->m_effect.m_p5, c.frames);
+            // The plain frames after the keyframe show the element with it.
+            const CFrameModel* last = Layer()->GetFrames().GetTail();
+            const CElementInst* copy = last->GetElements().GetHead();
+            while (copy && copy->m_sourceElementId != m_instanceId)
+                copy = copy->GetNext();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->m_effect.m_kind, c.kind);
             EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(UNDO_CAPTION_CREATE_EFFECT)) << "the last step";
             Undo();
             EXPECT_TRUE(Element(m_instanceId)->IsEffectEmpty());

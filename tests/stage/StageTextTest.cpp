@@ -484,6 +484,30 @@ TEST_F(StageText, AnExistingTextIsEditedOnCopiesAndStoredWithItsStep)
     EXPECT_EQ(Steps(249), 1);
 }
 
+// The instance name given while typing, to a new text or one edited again,
+// reaches the plain frames after its keyframe, which Insert Keyframe and the
+// export read.
+TEST_F(StageText, ANameGivenWhileTypingReachesThePlainFramesAfterTheKeyframe)
+{
+    CLayerModel* layer = GetCurrentLayer();
+    layer->InsertFrames(2, 4);
+    OpenNewBox();
+    Type("ab");
+    m_view->GetTextEditor()->m_instanceName = "field1";
+    ASSERT_TRUE(m_view->EndTextEditing());
+    ASSERT_EQ(layer->GetFrame(5)->GetElementCount(), 1);
+    EXPECT_EQ(layer->GetFrame(5)->GetElements().GetHead()->m_instanceName, "field1");
+
+    CElementInst* element = Elements().front();
+    SelectTool(ToolTransform, 0, false, false);
+    m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    m_view->GetTextEditor()->m_instanceName = "field2";
+    ASSERT_TRUE(m_view->EndTextEditing());
+    EXPECT_EQ(layer->GetFrame(5)->GetElements().GetHead()->m_instanceName, "field2");
+    EXPECT_EQ(layer->GetFrame(1)->GetSpan(), 5) << "the frames stay plain";
+}
+
 // A dynamic or HTML text takes its edit-field options and variable name from
 // the panel when it is stored, new or edited again; a static text keeps the
 // editor's own.

@@ -1,0 +1,250 @@
+// A keyframe's element changed through a command, pane or dialog, read back
+// on the plain frames after it by every road that reads them: the plain
+// frame itself, Insert Keyframe, Convert to Keyframe, Copy Frames and Paste,
+// and the exported movie.
+
+#include "StageShapes.h"
+
+#include "editing/EffectCommands.h"
+#include "editing/ElementAdders.h"
+#include "editing/FrameClipboard.h"
+#include "editing/PaneCommands.h"
+#include "editing/SelectionCommands.h"
+#include "editing/SymbolCommands.h"
+#include "editing/TextPanelCommands.h"
+#include "editing/TransformValues.h"
+#include "model/document/Workspace.h"
+#include "model/effects/EffectSettings.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/TimelineLayout.h"
+#include "model/text/TextField.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/MovieDesc.h"
+#include "platform/MessageBox.h"
+#include "support/TestData.h"
+#include "swf/ui/ExportMovie.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kSpan = 20;
+
+class KeyFrameSpan : public StageShapes
+{
+protected:
+    void SetUp() override
+    {
+        StageShapes::SetUp();
+        GetWorkspace().ClearFramesClip();
+        const CTimelineModel* ball = m_movie->NewTimeline(CTimelineModel::MovieClip, "Ball");
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::MovieClip, ball->m_id, 0, 0);
+        entry->m_itemName = "Ball";
+        m_ball = AddSymbolToMovie(std::move(entry));
+        Box(m_movie->FindTimeline(CTimelineModel::MovieClip, ball->m_id)->GetLayers().GetHead(), 0, 0, 20, 20);
+    }
+    void TearDown() override
+    {
+        GetWorkspace().ClearFramesClip();
+        StageShapes::TearDown();
+    }
+
+    // The bottom layer as a keyframe of kSpan frames holding the element
+    // alone, selected on its keyframe.
+    CElementInst* PlaceOnSpan(std::unique_ptr<CElementInst> element)
+    {
+        m_bottom->GetFrames().DeleteAll();
+        BuildLayer(*m_bottom, "K" + std::string(kSpan - 1, '.'), 0);
+        CElementInst* placed = m_bottom->GetFrame(1)->AddElement(std::move(element));
+        m_bottom->UpdateTweens();
+        Select({placed});
+        return placed;
+    }
+    CElementInst* PlaceClip()
+    {
+        const CElementRef* ref = m_movie->FindLibrarySymbol(m_ball)->GetFirstRef();
+        return PlaceOnSpan(NewSymbolInstance(CElementRef::MovieClip, ref->m_id, 100, 100));
+    }
+    CElementInst* PlaceText()
+    {
+        auto text = std::make_unique<CTextField>();
+        text->m_right = 120;
+        text->m_bottom = 30;
+        text->m_kind = CTextField::Dynamic;
+        GoToFrame(1);
+        m_scene->SetCurrentLayer(m_bottom->m_id);
+        CElementInst* placed = AddTextElement(std::move(text), 40, 50);
+        std::unique_ptr<CElementInst> owned = placed->Clone();
+        return PlaceOnSpan(std::move(owned));
+    }
+    int RowOf(const CLayerModel* layer)
+    {
+        m_layout.Rebuild(m_scene);
+        for (int row = 1; row <= int(m_layout.GetRows().size()); ++row)
+            if (m_layout.GetRowLayerId(row) == layer->m_id)
+                return row;
+        return -1;
+    }
+
+    CTimelineLayout m_layout;
+    int m_ball = 0;
+    double m_expectedY = 0;
+    double m_expectedPivotX = 0;
+};
+
+// The roads that read the last frame of the span: what they show there.
+struct Road
+{
+    const char* name;
+    std::function<const CElementInst*()> read;
+};
+
+struct Setter
+{
+    const char* name;
+    std::function<CElementInst*()> place;
+    // Changes the selected element; false when the command refused.
+    std::function<bool()> change;
+    // Whether the element read back shows the change.
+    std::function<bool(const CElementInst&)> shows;
+};
+
+} // namespace
+
+TEST_F(KeyFrameSpan, EveryRoadThatReadsAPlainFrameSeesTheKeyframeAsItIsNow)
+{
+    const Setter setters[] = {
+        {"instance name", [this] { return PlaceClip(); }, [] { return SetElementInstanceName("ball1"); },
+         [](const CElementInst& e) { return e.m_instanceName == "ball1"; }},
+        {"text field name", [this] { return PlaceText(); },
+         [] {
+             CTextPanelValues shown, wanted;
+             wanted.instanceName = "field1";
+             return ApplyTextPanelToSelectedText(shown, wanted);
+         },
+         [](const CElementInst& e) { return e.m_instanceName == "field1"; }},
+        {"text field settings", [this] { return PlaceText(); },
+         [] {
+             CTextPanelValues shown, wanted;
+             wanted.options.variableName = "score";
+             wanted.options.showBorder = 1;
+             return ApplyTextPanelToSelectedText(shown, wanted);
+         },
+         [](const CElementInst& e) {
+             const CTextField* text = FindText(e.GetFirstRef()->m_id);
+             return text && text->m_variableName == "score" && text->m_showBorder == 1;
+         }},
+        {"colour effect", [this] { return PlaceClip(); },
+         [] {
+             CTransformRequest request;
+             if (!MeasureSelection(GetSelectionList(), &request.values))
+                 return false;
+             request.colorMode = CTransformRequest::ColorAlpha;
+             request.alphaMultiplier = 40;
+             return ApplyTransformValues(request);
+         },
+         [](const CElementInst& e) { return e.m_colorEffectOn && e.m_color.alphaMultiplier == 40; }},
+        {"typed position", [this] { return PlaceClip(); },
+         [this] {
+             CTransformRequest request;
+             if (!MeasureSelection(GetSelectionList(), &request.values))
+                 return false;
+             request.values.y += 30;
+             m_expectedY = GetPrimarySelectedElement()->m_translateY + 30;
+             return ApplyTransformValues(request);
+         },
+         [this](const CElementInst& e) { return std::abs(e.m_translateY - m_expectedY) < 1e-6; }},
+        {"pivot moved", [this] { return PlaceClip(); },
+         [this] {
+             m_expectedPivotX = GetPrimarySelectedElement()->m_transformPointX + 7;
+             MoveSelectionPivot(GetSelectionList(), 7, 0);
+             return true;
+         },
+         [this](const CElementInst& e) { return std::abs(e.m_transformPointX - m_expectedPivotX) < 1e-6; }},
+        {"effect removed", [this] { return PlaceClip(); },
+         [this] {
+             m_bottom->GetFrame(1)->GetElements().GetHead()->m_effect = CEffectSettings(1, 1);
+             m_bottom->GetFrame(1)->m_dirty = true;
+             m_bottom->UpdateTweens();
+             RemoveSelectedEffects();
+             return true;
+         },
+         [](const CElementInst& e) { return e.IsEffectEmpty(); }},
+    };
+    const Road roads[] = {
+        {"plain frame", [this] { return m_bottom->GetFrame(kSpan)->GetElements().GetHead(); }},
+        {"Insert Keyframe",
+         [this] {
+             m_bottom->InsertKeyFrame(kSpan, 0);
+             return m_bottom->GetFrame(kSpan)->GetElements().GetHead();
+         }},
+        {"Convert to Keyframe",
+         [this] {
+             m_bottom->ConvertToKeyFrame(kSpan);
+             return m_bottom->GetFrame(kSpan)->GetElements().GetHead();
+         }},
+        {"Copy Frames and Paste",
+         [this]() -> const CElementInst* {
+             if (!CopyFrames(m_layout, {{kSpan, kSpan, RowOf(m_bottom)}}, false)
+                 || !PasteFrames(m_layout, {{1, 1, RowOf(m_top)}}, true, false, 0, 0))
+                 return nullptr;
+             return m_top->GetFrame(1)->GetElements().GetHead();
+         }},
+    };
+    for (const Setter& setter : setters)
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(setter.name) + " read by " + road.name);
+            m_top->GetFrames().DeleteAll();
+            BuildLayer(*m_top, "E", 0);
+            setter.place();
+            ASSERT_TRUE(setter.change());
+            const CElementInst* read = road.read();
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(setter.shows(*read));
+        }
+}
+
+// A clip named on its keyframe, then tweened to a keyframe made at the end
+// of its span: the exported movie places it once, named, and moves it on,
+// so that what a script set on it stays.
+TEST_F(KeyFrameSpan, ANamedClipTweensInTheExportedMovieWithoutBeingPlacedAgain)
+{
+    PlaceClip();
+    ASSERT_TRUE(SetElementInstanceName("ball1"));
+    m_bottom->InsertKeyFrame(kSpan, 0);
+    m_bottom->GetFrame(kSpan)->GetElements().GetHead()->m_translateX = 300;
+    m_bottom->GetFrame(kSpan)->m_dirty = true;
+    m_bottom->CreateMotionTween(1);
+    m_top->GetFrames().DeleteAll();
+    BuildLayer(*m_top, "E", 0);
+    EXPECT_EQ(m_bottom->GetFrame(kSpan)->GetElements().GetHead()->m_instanceName, "ball1");
+
+    const std::string path = MakeTestFolder() + "/named-tween.swf";
+    CMessageBoxCapture boxes;
+    ASSERT_TRUE(ExportMovie(m_movie, path.c_str(), nullptr, 0, 1));
+    EXPECT_TRUE(boxes.Texts().empty());
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+    const std::unique_ptr<CMovieDesc> movie(read);
+    ASSERT_EQ(movie->m_scenes.size(), 1u);
+    ASSERT_TRUE(movie->m_scenes[0]->m_asRead);
+    int placed = 0, moved = 0, removed = 0;
+    for (const CTimelineTagDesc& tag : movie->m_scenes[0]->m_asRead->m_tags) {
+        if (tag.m_kind == TimelineTagKind::Remove)
+            ++removed;
+        if (tag.m_kind != TimelineTagKind::Place)
+            continue;
+        if (tag.m_move && tag.m_characterId == 0) {
+            ++moved;
+            continue;
+        }
+        ++placed;
+        ASSERT_TRUE(tag.m_name);
+        EXPECT_EQ(*tag.m_name, "ball1");
+    }
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(moved, kSpan - 1);
+}
