@@ -1,7 +1,8 @@
 // A keyframe's element changed through a command, pane or dialog, read back
 // on the plain frames after it by every road that reads them: the plain
 // frame itself, Insert Keyframe, Convert to Keyframe, Copy Frames and Paste,
-// and the exported movie.
+// and the exported movie. A text edited at a keyframe made from another's
+// span leaves the other's text as it was.
 
 #include "GlyphText.h"
 #include "StageShapes.h"
@@ -23,10 +24,12 @@
 #include "model/text/TextField.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/MovieDesc.h"
+#include "mordalen/TextDesc.h"
 #include "platform/MessageBox.h"
 #include "support/TestData.h"
 #include "swf/ui/ExportMovie.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -380,4 +383,29 @@ TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
                 EXPECT_TRUE(edit.shows(*TextOf(after->GetElements().GetHead())));
             }
         }
+}
+
+// The text typed into at a keyframe made in another's span exports as a
+// text character of its own beside the first keyframe's.
+TEST_F(KeyFrameSpan, KeyframesWithTextsOfTheirOwnExportTwoTexts)
+{
+    PlaceTypedText();
+    m_bottom->InsertKeyFrame(10, 0);
+    Select({m_bottom->GetFrame(10)->GetElements().GetHead()}, 10);
+    ASSERT_TRUE(TypeIntoSelectedText());
+
+    const std::string path = MakeTestFolder() + "/two-texts.swf";
+    CMessageBoxCapture boxes;
+    ASSERT_TRUE(ExportMovie(m_movie, path.c_str(), nullptr, 0, 1));
+    EXPECT_TRUE(boxes.Texts().empty());
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+    const std::unique_ptr<CMovieDesc> movie(read);
+    ASSERT_TRUE(movie->m_header);
+    std::vector<std::string> texts;
+    for (const std::unique_ptr<CCharacterDesc>& character : movie->m_header->m_dictionary)
+        if (character && character->m_kind == kTextCharacter)
+            texts.push_back(static_cast<const CTextDesc&>(*character).m_text.Str());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Hi", "XHi"}));
 }
