@@ -375,8 +375,14 @@ TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
             Select({second}, number);
             ASSERT_TRUE(edit.apply());
 
-            EXPECT_TRUE(TextOf(m_bottom->GetFrame(1)->GetElements().GetHead())->IsEqual(*before));
-            EXPECT_TRUE(TextOf(m_bottom->GetFrame(2)->GetElements().GetHead())->IsEqual(*before));
+            for (const int frame : {1, 2}) {
+                const CTextField* kept = TextOf(m_bottom->GetFrame(frame)->GetElements().GetHead());
+                EXPECT_TRUE(kept->IsEqual(*before)) << frame;
+                EXPECT_EQ(kept->m_additionalChars, before->m_additionalChars) << frame;
+                EXPECT_TRUE(std::equal(std::begin(kept->m_rangeFlags), std::end(kept->m_rangeFlags),
+                                       std::begin(before->m_rangeFlags)))
+                    << frame;
+            }
             EXPECT_TRUE(edit.shows(*TextOf(layer->GetFrame(number)->GetElements().GetHead())));
             if (const CFrameModel* after = layer->GetFrame(number + 1)) {
                 ASSERT_FALSE(after->IsKeyFrame());
