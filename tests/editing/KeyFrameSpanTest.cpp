@@ -99,6 +99,22 @@ protected:
         CElementInst* placed = AddTextElement(BuildTextFromEditor(typing), 40, 50);
         return PlaceOnSpan(placed->Clone());
     }
+    // The movie exported without a message and read back; null, after a
+    // failure, when either fails.
+    std::unique_ptr<CMovieDesc> ExportAndRead(const char* name)
+    {
+        const std::string path = MakeTestFolder() + "/" + name;
+        CMessageBoxCapture boxes;
+        if (!ExportMovie(m_movie, path.c_str(), nullptr, 0, 1)) {
+            ADD_FAILURE() << "the export of " << path << " failed";
+            return nullptr;
+        }
+        EXPECT_TRUE(boxes.Texts().empty());
+        CMovieDesc* read = nullptr;
+        if (ReadMovieFile(&read, path.c_str(), nullptr) != 1)
+            ADD_FAILURE() << GetLastMovieFileError();
+        return std::unique_ptr<CMovieDesc>(read);
+    }
     int RowOf(const CLayerModel* layer)
     {
         m_layout.Rebuild(m_scene);
@@ -241,13 +257,8 @@ TEST_F(KeyFrameSpan, ANamedClipTweensInTheExportedMovieWithoutBeingPlacedAgain)
     BuildLayer(*m_top, "E", 0);
     EXPECT_EQ(m_bottom->GetFrame(kSpan)->GetElements().GetHead()->m_instanceName, "ball1");
 
-    const std::string path = MakeTestFolder() + "/named-tween.swf";
-    CMessageBoxCapture boxes;
-    ASSERT_TRUE(ExportMovie(m_movie, path.c_str(), nullptr, 0, 1));
-    EXPECT_TRUE(boxes.Texts().empty());
-    CMovieDesc* read = nullptr;
-    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
-    const std::unique_ptr<CMovieDesc> movie(read);
+    const std::unique_ptr<CMovieDesc> movie = ExportAndRead("named-tween.swf");
+    ASSERT_TRUE(movie);
     ASSERT_EQ(movie->m_scenes.size(), 1u);
     ASSERT_TRUE(movie->m_scenes[0]->m_asRead);
     int placed = 0, moved = 0, removed = 0;
@@ -400,14 +411,8 @@ TEST_F(KeyFrameSpan, KeyframesWithTextsOfTheirOwnExportTwoTexts)
     Select({m_bottom->GetFrame(10)->GetElements().GetHead()}, 10);
     ASSERT_TRUE(TypeIntoSelectedText());
 
-    const std::string path = MakeTestFolder() + "/two-texts.swf";
-    CMessageBoxCapture boxes;
-    ASSERT_TRUE(ExportMovie(m_movie, path.c_str(), nullptr, 0, 1));
-    EXPECT_TRUE(boxes.Texts().empty());
-    CMovieDesc* read = nullptr;
-    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
-    const std::unique_ptr<CMovieDesc> movie(read);
-    ASSERT_TRUE(movie->m_header);
+    const std::unique_ptr<CMovieDesc> movie = ExportAndRead("two-texts.swf");
+    ASSERT_TRUE(movie && movie->m_header);
     std::vector<std::string> texts;
     for (const std::unique_ptr<CCharacterDesc>& character : movie->m_header->m_dictionary)
         if (character && character->m_kind == kTextCharacter)
