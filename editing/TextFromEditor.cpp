@@ -59,8 +59,11 @@ std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin,
     CTextField* own = movie ? TextToEdit(*movie, element) : nullptr;
     if (!own)
         return nullptr;
-    if (own->m_id != shownId)
+    // The copy is a library item of its own, and the element takes its name.
+    if (own->m_id != shownId) {
         RefreshLibraryPane();
+        RebuildMovieExplorer();
+    }
     CTextField& text = *own;
     auto editor = std::make_unique<CTextEditor>(text);
     editor->DetachGlyphs();
