@@ -44,7 +44,7 @@ void RunEmbedFont(QWidget* parent)
     const int textId = text->m_id;
     CEmbedFontPane dialog(text->m_additionalChars, text->m_rangeFlags, parent, [textId] { return FindText(textId); });
     if (dialog.exec() == QDialog::Accepted)
-        SetTextEmbedding(textId, dialog.GetAdditionalChars(), dialog.GetRangeFlags());
+        SetSelectedTextEmbedding(dialog.GetAdditionalChars(), dialog.GetRangeFlags());
 }
 
 // The panes go with the main frame: the command layer forgets them.

@@ -1,6 +1,9 @@
 #include "editing/TextFromEditor.h"
 
+#include "editing/CommandLayer.h"
+#include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
+#include "model/text/KeyframeText.h"
 
 #include "model/text/TextFieldPanel.h"
 #include "model/text/TextStates.h"
@@ -49,9 +52,19 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     return &text;
 }
 
-std::unique_ptr<CTextEditor> MakeEditorOnText(CTextField& text, CElementInst& element, int margin, int clipRight,
-                                              int clipBottom)
+std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin, int clipRight, int clipBottom)
 {
+    CMovieModel* movie = GetCurrentMovie();
+    const int shownId = element.GetFirstRef() ? element.GetFirstRef()->m_id : 0;
+    CTextField* own = movie ? TextToEdit(*movie, element) : nullptr;
+    if (!own)
+        return nullptr;
+    // The copy is a library item of its own, and the element takes its name.
+    if (own->m_id != shownId) {
+        RefreshLibraryPane();
+        RebuildMovieExplorer();
+    }
+    CTextField& text = *own;
     auto editor = std::make_unique<CTextEditor>(text);
     editor->DetachGlyphs();
     CModelList<CTextGlyph> copies;

@@ -11,11 +11,13 @@
 
 class CElementInst;
 
-// An editor over copies of the text's glyphs (the movie's text keeps its
-// own until the edit is stored), placed as the element places it, with the
-// given margin and clip; the caller lays it out.
-std::unique_ptr<CTextEditor> MakeEditorOnText(CTextField& text, CElementInst& element, int margin, int clipRight,
-                                              int clipBottom);
+// An editor over copies of the glyphs of the element's text (the movie's
+// text keeps its own until the edit is stored), placed as the element
+// places it, with the given margin and clip; the caller lays it out. The
+// editor edits the element's own text: one that an element of another
+// keyframe shows too is first copied for the element (TextToEdit). Null
+// when the element shows no text of the movie.
+std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin, int clipRight, int clipBottom);
 // A new text: the editor's kind, options, field-wide format, link, box and a
 // copy of its glyphs, laid out (for AddTextElement).
 std::unique_ptr<CTextField> BuildTextFromEditor(const CTextEditor& editor);

@@ -7,6 +7,7 @@
 #include "editing/TextFromEditor.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
+#include "model/text/KeyframeText.h"
 #include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
 #include "model/text/TextFieldPanel.h"
@@ -109,18 +110,19 @@ bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPane
 {
     CElementInst* element = GetSelectedText();
     const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
-    CTextField* text = ref ? FindText(ref->m_id) : nullptr;
-    if (!text)
+    const CTextField* shownText = ref ? FindText(ref->m_id) : nullptr;
+    if (!shownText)
         return false;
     CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
-    const CTextSnapshot before(*text);
-    std::unique_ptr<CTextEditor> editor = MakeEditorOnText(*text, *element, 0, 0, 0);
+    const CTextSnapshot before(*shownText);
+    std::unique_ptr<CTextEditor> editor = MakeEditorOnText(*element, 0, 0, 0);
+    const bool copied = editor->m_editedText != shownText;
     editor->LoadOutlines();
     editor->Layout();
     SelectAllGlyphs(*editor);
     ApplyTextPanelToEditor(*editor, shown, wanted);
-    UpdateTextFromEditor(*editor);
-    if (!before.Matches(*text)) {
+    const CTextField* text = UpdateTextFromEditor(*editor);
+    if (copied || !before.Matches(*text)) {
         element->InvalidateDisplayItem();
         InvalidateTextInstances(text->m_id);
         scope.Changed(EditRefresh::Display | EditRefresh::Stage);
@@ -130,22 +132,24 @@ bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPane
     return true;
 }
 
-bool SetTextEmbedding(int textId, const CString& additionalChars,
-                      const std::array<uint8_t, kTextRangeCount>& rangeFlags)
+bool SetSelectedTextEmbedding(const CString& additionalChars, const std::array<uint8_t, kTextRangeCount>& rangeFlags)
 {
-    CTextField* text = FindText(textId);
-    if (!text)
+    CElementInst* element = GetSelectedText();
+    const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+    const CTextField* shown = ref ? FindText(ref->m_id) : nullptr;
+    if (!shown)
         return false;
     CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
-    if (text->m_additionalChars == additionalChars
-        && std::equal(rangeFlags.begin(), rangeFlags.end(), std::begin(text->m_rangeFlags)))
+    if (shown->m_additionalChars == additionalChars
+        && std::equal(rangeFlags.begin(), rangeFlags.end(), std::begin(shown->m_rangeFlags)))
         return true;
+    CTextField* text = TextToEdit(*GetCurrentMovie(), *element);
     text->m_additionalChars = additionalChars;
     std::copy(rangeFlags.begin(), rangeFlags.end(), std::begin(text->m_rangeFlags));
     text->m_rangeNames.clear();
     for (int i = 0; i < kTextRangeCount; ++i)
         if (rangeFlags[i])
             text->m_rangeNames.emplace_back(kTextRangeNames[i]);
-    scope.Changed();
+    scope.Changed(shown == text ? EditRefresh::None : EditRefresh::Library | EditRefresh::Display);
     return true;
 }

@@ -38,7 +38,6 @@ void ApplyTextPanelToEditor(CTextEditor& editor, const CTextPanelValues& shown, 
 // without a selected text.
 bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPanelValues& wanted);
 
-// The text's embedded characters and character ranges, one undo step when
-// they changed; false without that text.
-bool SetTextEmbedding(int textId, const CString& additionalChars,
-                      const std::array<uint8_t, kTextRangeCount>& rangeFlags);
+// The selected text's embedded characters and character ranges, one undo
+// step when they changed; false without a selected text.
+bool SetSelectedTextEmbedding(const CString& additionalChars, const std::array<uint8_t, kTextRangeCount>& rangeFlags);

@@ -70,11 +70,9 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
     CStageViewport viewport;
     if (!m_view.GetViewport(&viewport))
         return false;
-    CTextField* text = nullptr;
     if (element) {
         const CElementRef* ref = element->GetFirstRef();
-        text = ref && ref->m_kind == CElementRef::Text ? FindText(ref->m_id) : nullptr;
-        if (!text)
+        if (!ref || ref->m_kind != CElementRef::Text || !FindText(ref->m_id))
             return false;
     }
     // Opening on a text while another is open stores the other first.
@@ -90,7 +88,7 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
     // On an existing text the editor works on its own copies: the movie's
     // text keeps its glyphs untouched until the commit stores the edited
     // ones.
-    auto editor = element ? MakeEditorOnText(*text, *element, margin, clipRight, clipBottom)
+    auto editor = element ? MakeEditorOnText(*element, margin, clipRight, clipBottom)
                           : std::make_unique<CTextEditor>();
     if (!element) {
         // A new box types in the text panel's face and size; without a

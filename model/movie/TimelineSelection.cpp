@@ -7,6 +7,7 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/MovieModel.h"
 #include "model/geometry/ShapeModel.h"
+#include "model/text/KeyframeText.h"
 #include "model/text/TextField.h"
 #include "model/document/Workspace.h"
 #include "platform/TwoThreads.h"
@@ -460,16 +461,19 @@ bool CTimelineModel::ApplyCurrentFillToSelection()
     ForEachSelectedElement([&](CElementInst& element) {
         for (const CElementRef* ref = element.GetRefs().GetHead(); ref; ref = ref->GetNext()) {
             if (ref->m_kind == CElementRef::Text) {
-                CTextField* text = solidFill ? FindText(ref->m_id) : nullptr;
-                if (!text)
+                const CTextField* shown = solidFill ? FindText(ref->m_id) : nullptr;
+                const auto takesOtherFill = [](const CTextGlyph& g) {
+                    return g.m_color != GetWorkspace().m_fillColor || g.m_alpha != GetWorkspace().m_fillAlpha;
+                };
+                if (!shown || !shown->GetGlyphs().FindIf(takesOtherFill))
                     continue;
+                CTextField* text = TextToEdit(*GetCurrentMovie(), element);
                 for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
-                    textChanged = textChanged || g->m_color != GetWorkspace().m_fillColor ||
-                                  g->m_alpha != GetWorkspace().m_fillAlpha;
                     g->m_color = GetWorkspace().m_fillColor;
                     g->m_alpha = GetWorkspace().m_fillAlpha;
                 }
-                InvalidateTextInstances(ref->m_id);
+                textChanged = true;
+                InvalidateTextInstances(text->m_id);
                 continue;
             }
             CShapeModel* shape = changes.Find(*ref);

@@ -1,8 +1,10 @@
 // A keyframe's element changed through a command, pane or dialog, read back
 // on the plain frames after it by every road that reads them: the plain
 // frame itself, Insert Keyframe, Convert to Keyframe, Copy Frames and Paste,
-// and the exported movie.
+// and the exported movie. A text edited at a keyframe made from another's
+// span leaves the other's text as it was.
 
+#include "GlyphText.h"
 #include "StageShapes.h"
 
 #include "editing/EffectCommands.h"
@@ -11,19 +13,24 @@
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
+#include "editing/TextFromEditor.h"
 #include "editing/TextPanelCommands.h"
 #include "editing/TransformValues.h"
 #include "model/document/Workspace.h"
 #include "model/effects/EffectSettings.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/TimelineLayout.h"
+#include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/MovieDesc.h"
+#include "mordalen/TextDesc.h"
 #include "platform/MessageBox.h"
 #include "support/TestData.h"
 #include "swf/ui/ExportMovie.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -78,6 +85,35 @@ protected:
         CElementInst* placed = AddTextElement(std::move(text), 40, 50);
         std::unique_ptr<CElementInst> owned = placed->Clone();
         return PlaceOnSpan(std::move(owned));
+    }
+    // A dynamic text "Hi" placed as PlaceText places it.
+    CElementInst* PlaceTypedText()
+    {
+        CTextEditor typing;
+        typing.m_textType = CTextField::Dynamic;
+        typing.m_fontName = "Liberation Sans";
+        typing.m_fontSize = 12;
+        typing.InsertText(QStringLiteral("Hi"));
+        GoToFrame(1);
+        m_scene->SetCurrentLayer(m_bottom->m_id);
+        CElementInst* placed = AddTextElement(BuildTextFromEditor(typing), 40, 50);
+        return PlaceOnSpan(placed->Clone());
+    }
+    // The movie exported without a message and read back; null, after a
+    // failure, when either fails.
+    std::unique_ptr<CMovieDesc> ExportAndRead(const char* name)
+    {
+        const std::string path = MakeTestFolder() + "/" + name;
+        CMessageBoxCapture boxes;
+        if (!ExportMovie(m_movie, path.c_str(), nullptr, 0, 1)) {
+            ADD_FAILURE() << "the export of " << path << " failed";
+            return nullptr;
+        }
+        EXPECT_TRUE(boxes.Texts().empty());
+        CMovieDesc* read = nullptr;
+        if (ReadMovieFile(&read, path.c_str(), nullptr) != 1)
+            ADD_FAILURE() << GetLastMovieFileError();
+        return std::unique_ptr<CMovieDesc>(read);
     }
     int RowOf(const CLayerModel* layer)
     {
@@ -221,13 +257,8 @@ TEST_F(KeyFrameSpan, ANamedClipTweensInTheExportedMovieWithoutBeingPlacedAgain)
     BuildLayer(*m_top, "E", 0);
     EXPECT_EQ(m_bottom->GetFrame(kSpan)->GetElements().GetHead()->m_instanceName, "ball1");
 
-    const std::string path = MakeTestFolder() + "/named-tween.swf";
-    CMessageBoxCapture boxes;
-    ASSERT_TRUE(ExportMovie(m_movie, path.c_str(), nullptr, 0, 1));
-    EXPECT_TRUE(boxes.Texts().empty());
-    CMovieDesc* read = nullptr;
-    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
-    const std::unique_ptr<CMovieDesc> movie(read);
+    const std::unique_ptr<CMovieDesc> movie = ExportAndRead("named-tween.swf");
+    ASSERT_TRUE(movie);
     ASSERT_EQ(movie->m_scenes.size(), 1u);
     ASSERT_TRUE(movie->m_scenes[0]->m_asRead);
     int placed = 0, moved = 0, removed = 0;
@@ -247,4 +278,145 @@ TEST_F(KeyFrameSpan, ANamedClipTweensInTheExportedMovieWithoutBeingPlacedAgain)
     EXPECT_EQ(placed, 1);
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(moved, kSpan - 1);
+}
+
+namespace {
+
+// The text an element shows; null without one.
+const CTextField* TextOf(const CElementInst* element)
+{
+    return element && element->GetFirstRef() ? FindText(element->GetFirstRef()->m_id) : nullptr;
+}
+
+// Types a character before the selected text's first, and stores the text
+// as the stage stores an edit.
+bool TypeIntoSelectedText()
+{
+    CElementInst* element = GetSelectedText();
+    std::unique_ptr<CTextEditor> editor = element ? MakeEditorOnText(*element, 0, 0, 0) : nullptr;
+    if (!editor)
+        return false;
+    editor->LoadOutlines();
+    editor->Layout();
+    editor->CollapseSelection(CTextPos{});
+    return editor->OnChar(U'X') && UpdateTextFromEditor(*editor);
+}
+
+std::function<bool()> FromTextPanel(std::function<void(CTextPanelValues&)> set)
+{
+    return [set] {
+        CTextPanelValues shown, wanted;
+        shown.attributes.color = 0;
+        wanted = shown;
+        set(wanted);
+        return ApplyTextPanelToSelectedText(shown, wanted);
+    };
+}
+
+} // namespace
+
+// A second keyframe made from a text's keyframe, by Insert Keyframe in its
+// span, F6 past its end or Copy and Paste Frames, and its text edited there
+// by typing or from the text panel: the first keyframe and its plain frames
+// show their text as it was, and the plain frames after the edited keyframe
+// follow the edit.
+TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
+{
+    struct Edit
+    {
+        const char* name;
+        std::function<bool()> apply;
+        std::function<bool(const CTextField&)> shows;
+    };
+    const Edit edits[] = {
+        {"typing", TypeIntoSelectedText,
+         [](const CTextField& t) { return GlyphText(t.GetGlyphs().GetHead()) == "XHi"; }},
+        {"font size", FromTextPanel([](CTextPanelValues& v) { v.attributes.fontSize = 40; }),
+         [](const CTextField& t) { return t.GetGlyphs().GetHead()->m_size == 40; }},
+        {"colour", FromTextPanel([](CTextPanelValues& v) { v.attributes.color = 0x0000FF; }),
+         [](const CTextField& t) { return t.GetGlyphs().GetHead()->m_color == 0x0000FF; }},
+        {"field settings", FromTextPanel([](CTextPanelValues& v) {
+             v.options.variableName = "score";
+             v.options.showBorder = 1;
+         }),
+         [](const CTextField& t) { return t.m_variableName == "score" && t.m_showBorder == 1; }},
+        {"fill colour from the mixer",
+         [] { return GetWorkspace().SetCurrentFill(1, 0x00FF00, 100, 0, nullptr, nullptr, 0, false); },
+         [](const CTextField& t) { return t.GetGlyphs().GetHead()->m_color == 0x00FF00; }},
+        {"embedded characters",
+         [] {
+             std::array<uint8_t, kTextRangeCount> ranges{};
+             ranges[1] = 1;
+             return SetSelectedTextEmbedding("0123", ranges);
+         },
+         [](const CTextField& t) { return t.m_additionalChars == "0123" && t.m_rangeFlags[1] == 1; }},
+    };
+    struct Made
+    {
+        const char* name;
+        // Makes the second keyframe; its layer and frame number.
+        std::function<std::pair<CLayerModel*, int>()> make;
+    };
+    const Made ways[] = {
+        {"Insert Keyframe in the span", [this] { m_bottom->InsertKeyFrame(10, 0); return std::pair(m_bottom, 10); }},
+        {"Insert Keyframe past the end",
+         [this] { m_bottom->InsertKeyFrame(kSpan + 5, 0); return std::pair(m_bottom, kSpan + 5); }},
+        {"Convert to Keyframe in the span",
+         [this] { m_bottom->ConvertToKeyFrame(10); return std::pair(m_bottom, 10); }},
+        {"Copy and Paste Frames",
+         [this] {
+             m_top->GetFrames().DeleteAll();
+             BuildLayer(*m_top, "E....", 0);
+             EXPECT_TRUE(CopyFrames(m_layout, {{1, 1, RowOf(m_bottom)}}, false));
+             EXPECT_TRUE(PasteFrames(m_layout, {{1, 1, RowOf(m_top)}}, true, false, 0, 0));
+             return std::pair(m_top, 1);
+         }},
+    };
+    for (const Edit& edit : edits)
+        for (const Made& way : ways) {
+            SCOPED_TRACE(std::string(edit.name) + " after " + way.name);
+            m_top->GetFrames().DeleteAll();
+            BuildLayer(*m_top, "E", 0);
+            const CElementInst* first = PlaceTypedText();
+            ASSERT_TRUE(TextOf(first));
+            const std::unique_ptr<CTextField> before = TextOf(first)->Clone();
+            const auto [layer, number] = way.make();
+            CElementInst* second = layer->GetFrame(number)->GetElements().GetHead();
+            ASSERT_TRUE(TextOf(second));
+            Select({second}, number);
+            ASSERT_TRUE(edit.apply());
+
+            for (const int frame : {1, 2}) {
+                const CTextField* kept = TextOf(m_bottom->GetFrame(frame)->GetElements().GetHead());
+                EXPECT_TRUE(kept->IsEqual(*before)) << frame;
+                EXPECT_EQ(kept->m_additionalChars, before->m_additionalChars) << frame;
+                EXPECT_TRUE(std::equal(std::begin(kept->m_rangeFlags), std::end(kept->m_rangeFlags),
+                                       std::begin(before->m_rangeFlags)))
+                    << frame;
+            }
+            EXPECT_TRUE(edit.shows(*TextOf(layer->GetFrame(number)->GetElements().GetHead())));
+            if (const CFrameModel* after = layer->GetFrame(number + 1)) {
+                ASSERT_FALSE(after->IsKeyFrame());
+                EXPECT_TRUE(edit.shows(*TextOf(after->GetElements().GetHead())));
+            }
+        }
+}
+
+// The text typed into at a keyframe made in another's span exports as a
+// text character of its own beside the first keyframe's.
+TEST_F(KeyFrameSpan, KeyframesWithTextsOfTheirOwnExportTwoTexts)
+{
+    PlaceTypedText();
+    m_bottom->InsertKeyFrame(10, 0);
+    Select({m_bottom->GetFrame(10)->GetElements().GetHead()}, 10);
+    ASSERT_TRUE(TypeIntoSelectedText());
+
+    const std::unique_ptr<CMovieDesc> movie = ExportAndRead("two-texts.swf");
+    ASSERT_TRUE(movie && movie->m_header);
+    std::vector<std::string> texts;
+    for (const std::unique_ptr<CCharacterDesc>& character : movie->m_header->m_dictionary)
+        if (character && character->m_kind == kTextCharacter)
+            texts.push_back(static_cast<const CTextDesc&>(*character).m_text.Str());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Hi", "XHi"}));
 }

@@ -508,6 +508,34 @@ TEST_F(StageText, ANameGivenWhileTypingReachesThePlainFramesAfterTheKeyframe)
     EXPECT_EQ(layer->GetFrame(1)->GetSpan(), 5) << "the frames stay plain";
 }
 
+// Typing into a text at a keyframe made in its keyframe's span changes the
+// text there and on the plain frames after it; the first keyframe keeps its
+// text.
+TEST_F(StageText, TypingAtAKeyframeMadeFromAnotherLeavesTheOthersText)
+{
+    CLayerModel* layer = GetCurrentLayer();
+    PlaceText("old");
+    layer->InsertFrames(2, 9);
+    layer->InsertKeyFrame(5, 0);
+    GoToFrame(5);
+    RedrawStage(true);
+    CElementInst* element = layer->GetFrame(5)->GetElements().GetHead();
+    SelectTool(ToolTransform, 0, false, false);
+    m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    Type("er");
+    ASSERT_TRUE(m_view->EndTextEditing());
+    const auto shown = [&](int frame) {
+        return GlyphText(TextOfElement(layer->GetFrame(frame)->GetElements().GetHead())->GetGlyphs().GetHead());
+    };
+    EXPECT_EQ(shown(1), "old");
+    EXPECT_EQ(shown(4), "old");
+    EXPECT_EQ(shown(5), "older");
+    EXPECT_EQ(shown(10), "older");
+    EXPECT_EQ(Steps(249), 1);
+}
+
 // A dynamic or HTML text takes its edit-field options and variable name from
 // the panel when it is stored, new or edited again; a static text keeps the
 // editor's own.
