@@ -304,7 +304,7 @@ void CLayerView::OnLButtonUp(int x, int y)
     CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
-    if (!m_dragging && m_selectOnRelease) {
+    if (!dragged && m_selectOnRelease) {
         const int row = layout->HitTestLayerRow(x, y, nullptr);
         if (row > 0) {
             layout->ClickRow(0, row);
