@@ -4,6 +4,7 @@
 #include "model/movie/TimelineModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -230,6 +231,27 @@ bool TravelsWithAnother(const CTimelineModel& timeline, const CLayerModel& layer
     return false;
 }
 
+// A frameless copy of the layer list with what the moves read and write.
+std::unique_ptr<CTimelineModel> CopyLayerStructure(const CTimelineModel& timeline)
+{
+    auto copy = std::make_unique<CTimelineModel>();
+    CLayerModel* after = nullptr;
+    for (const CLayerModel* p = timeline.GetLayers().GetHead(); p; p = p->GetNext()) {
+        auto layer = std::make_unique<CLayerModel>();
+        layer->m_id = p->m_id;
+        layer->m_row = p->m_row;
+        layer->m_type = p->m_type;
+        layer->m_guideId = p->m_guideId;
+        layer->m_maskId = p->m_maskId;
+        layer->m_parentId = p->m_parentId;
+        layer->m_depth = p->m_depth;
+        layer->m_collapsed = p->m_collapsed;
+        layer->m_hidden = p->m_hidden;
+        after = copy->AddLayer(after, std::move(layer));
+    }
+    return copy;
+}
+
 } // namespace
 
 bool MoveLayer(CTimelineModel& timeline, CLayerModel* moved, CLayerModel* target, bool dropAbove)
@@ -269,4 +291,9 @@ bool DropLayers(CTimelineModel& timeline, const std::vector<int>& layerIds, int 
             MoveLayer(timeline, *p, target, false);
     }
     return Snapshot(timeline) != before;
+}
+
+bool CanDropLayers(const CTimelineModel& timeline, const std::vector<int>& layerIds, int targetId, bool dropAbove)
+{
+    return DropLayers(*CopyLayerStructure(timeline), layerIds, targetId, dropAbove);
 }

@@ -20,3 +20,8 @@ bool MoveLayer(CTimelineModel& timeline, CLayerModel* moved, CLayerModel* target
 // on its own; when the target is itself dropped, the layers above it go
 // above and those below it below. Whether the timeline changed.
 bool DropLayers(CTimelineModel& timeline, const std::vector<int>& layerIds, int targetId, bool dropAbove);
+
+// Whether that drop would change the timeline, found without touching it:
+// the drop runs on a copy of the layers' order and structure, frames left
+// out (a guided layer released from its guide would rebuild its frames).
+bool CanDropLayers(const CTimelineModel& timeline, const std::vector<int>& layerIds, int targetId, bool dropAbove);

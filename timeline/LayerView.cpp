@@ -5,6 +5,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/LayerCommands.h"
+#include "editing/LayerMoves.h"
 #include "editing/PaneCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/LayerModel.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -243,9 +245,36 @@ void CLayerView::OnMouseMove(int, int y)
         row = shown.back();
     int top = 0, bottom = 0;
     layout.GetRowSpan(row, &top, &bottom);
-    m_dropTargetId = layout.GetRowLayerId(row);
-    m_dropAbove = y - top < bottom - y;
-    SetDropLine(m_dropAbove ? top : bottom + 1);
+    const bool dropAbove = y - top < bottom - y;
+    SetDropLine(dropAbove ? top : bottom + 1);
+    ShowWhetherDropLands(*timeline, layout.GetRowLayerId(row), dropAbove);
+}
+
+void CLayerView::ShowWhetherDropLands(const CTimelineModel& timeline, int targetId, bool dropAbove)
+{
+    // The check copies the layer list: it runs when the target changes, not
+    // on every move.
+    if (targetId == m_dropTargetId && dropAbove == m_dropAbove)
+        return;
+    m_dropTargetId = targetId;
+    m_dropAbove = dropAbove;
+    // A drop that would change nothing shows as refused while it is dragged.
+    if (CanDropLayers(timeline, DraggedLayerIds(timeline.GetLayout()), targetId, dropAbove))
+        unsetCursor();
+    else
+        setCursor(Qt::ForbiddenCursor);
+}
+
+std::vector<int> CLayerView::DraggedLayerIds(const CTimelineLayout& layout) const
+{
+    std::vector<int> rows;
+    for (const CSelectedRow& r : layout.GetSelectedRows())
+        rows.push_back(r.row);
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> ids;
+    for (int row : rows)
+        ids.push_back(layout.GetRowLayerId(row));
+    return ids;
 }
 
 void CLayerView::SetDropLine(int y)
@@ -269,10 +298,13 @@ void CLayerView::mouseReleaseEvent(QMouseEvent* event)
 void CLayerView::OnLButtonUp(int x, int y)
 {
     m_dragArmed = false;
+    const bool dragged = m_dragging;
+    const int targetId = m_dropTargetId;
+    EndDrag();
     CTimelineLayout* layout = PrepareLayout();
     if (!layout)
         return;
-    if (!m_dragging && m_selectOnRelease) {
+    if (!dragged && m_selectOnRelease) {
         const int row = layout->HitTestLayerRow(x, y, nullptr);
         if (row > 0) {
             layout->ClickRow(0, row);
@@ -282,29 +314,35 @@ void CLayerView::OnLButtonUp(int x, int y)
         }
     }
     m_selectOnRelease = false;
-    if (!m_dragging)
-        return;
-    m_dragging = false;
-    SetDropLine(0);
-    DropDraggedLayers();
+    if (dragged)
+        DropDraggedLayers(targetId);
 }
 
-void CLayerView::DropDraggedLayers()
+void CLayerView::EndDrag()
+{
+    m_dragging = false;
+    m_dropTargetId = -1;
+    SetDropLine(0);
+    unsetCursor();
+}
+
+void CLayerView::focusOutEvent(QFocusEvent* event)
+{
+    // The release will not come here (a menu or a window took the mouse):
+    // the drag is given up and drops nothing.
+    m_dragArmed = false;
+    EndDrag();
+    CView::focusOutEvent(event);
+}
+
+void CLayerView::DropDraggedLayers(int targetId)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     const CTimelineLayout& layout = timeline->GetLayout();
-    if (m_dropTargetId < 0 || layout.GetSelectedRows().empty())
+    if (targetId < 0 || layout.GetSelectedRows().empty())
         return;
-    // The rows as they were before the drag, top first.
-    std::vector<int> rows;
-    for (const CSelectedRow& r : layout.GetSelectedRows())
-        rows.push_back(r.row);
-    std::sort(rows.begin(), rows.end());
-    std::vector<int> ids;
-    for (int row : rows)
-        ids.push_back(layout.GetRowLayerId(row));
     const int anchorId = layout.GetRowLayerId(layout.m_anchorRow);
-    if (DropSelectedLayers(ids, anchorId, std::exchange(m_dropTargetId, -1), m_dropAbove))
+    if (DropSelectedLayers(DraggedLayerIds(layout), anchorId, targetId, m_dropAbove))
         SetActionContext(ActionContextKind::LayerList);
     else
         Refresh();

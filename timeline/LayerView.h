@@ -14,7 +14,10 @@
 
 #include <QImage>
 
+#include <vector>
+
 class CTimelineLayout;
+class CTimelineModel;
 class QMenu;
 class QToolButton;
 
@@ -57,6 +60,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -73,7 +77,14 @@ private:
     void PressRow(CTimelineLayout& layout, int x, int y, int clickMode);
     void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y);
-    void DropDraggedLayers();
+    // The layers of the selected rows as they were before the drag, top first.
+    std::vector<int> DraggedLayerIds(const CTimelineLayout& layout) const;
+    // The drop target moved: the cursor shows whether a drop there would
+    // change anything.
+    void ShowWhetherDropLands(const CTimelineModel& timeline, int targetId, bool dropAbove);
+    // The drag ends, by a drop or without one: its line and cursor go.
+    void EndDrag();
+    void DropDraggedLayers(int targetId);
     // A right click: the row under the point alone is selected and current,
     // and the stage selection is dropped.
     void OnRButtonUp(int x, int y);

@@ -4,12 +4,17 @@
 
 #include "editing/LayerMoves.h"
 
+#include "LayerBuilder.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,29 +62,27 @@ protected:
                 return p;
         return nullptr;
     }
-    std::string NameOf(int id) const { return m_timeline.FindLayer(id)->m_name.GetString(); }
-
-    // Each layer top first: its name, "/folder@depth" inside a folder,
-    // ">leader" for a guided or masked layer, "~" when a collapsed folder
-    // hides it; rows must follow the list.
+    // The layer order (LayerOrder); rows must follow the list.
     std::string Describe() const
     {
-        std::string text;
         int row = 1;
-        for (const CLayerModel* p = m_timeline.GetLayers().GetHead(); p; p = p->GetNext()) {
+        for (const CLayerModel* p = m_timeline.GetLayers().GetHead(); p; p = p->GetNext())
             EXPECT_EQ(p->m_row, row++) << "rows renumbered";
-            text += text.empty() ? "" : " ";
-            text += p->m_name.GetString();
-            if (p->m_parentId > 0)
-                text += "/" + NameOf(p->m_parentId) + "@" + std::to_string(p->m_depth);
-            if (p->m_type == CLayerModel::Guided)
-                text += ">" + NameOf(p->m_guideId);
-            if (p->m_type == CLayerModel::Masked)
-                text += ">" + NameOf(p->m_maskId);
-            if (p->m_hidden)
-                text += "~";
-        }
-        return text;
+        return LayerOrder(m_timeline);
+    }
+    std::vector<int> Ids(const std::vector<const char*>& names) const
+    {
+        std::vector<int> ids;
+        for (const char* name : names)
+            ids.push_back(Named(name)->m_id);
+        return ids;
+    }
+    // The fixture as first built.
+    void Reset()
+    {
+        m_timeline.GetLayers().DeleteAll();
+        m_timeline.m_nextLayerId = 1;
+        SetUp();
     }
 
     CTimelineModel m_timeline;
@@ -125,9 +128,7 @@ TEST_F(LayerMoves, DropsAboveAndBelowEachKindOfLayer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.moved) + (c.above ? " above " : " below ") + c.target);
-        m_timeline.GetLayers().DeleteAll();
-        m_timeline.m_nextLayerId = 1;
-        SetUp();
+        Reset();
         ASSERT_EQ(Describe(), kStart);
         EXPECT_EQ(MoveLayer(m_timeline, Named(c.moved), Named(c.target), c.above), c.moves);
         EXPECT_EQ(Describe(), c.after);
@@ -143,22 +144,59 @@ TEST_F(LayerMoves, AGuideLeavingItsFolderTakesItsGuidedLayersOut)
 
 TEST_F(LayerMoves, ADropMovesEachGroupOnceAndReportsWhetherAnythingChanged)
 {
-    const auto ids = [this](std::initializer_list<const char*> names) {
-        std::vector<int> result;
-        for (const char* name : names)
-            result.push_back(Named(name)->m_id);
-        return result;
-    };
     // The guided layers are selected with their guide: they move with it.
-    EXPECT_TRUE(DropLayers(m_timeline, ids({"G", "g1", "g2"}), Named("N2")->m_id, false));
+    EXPECT_TRUE(DropLayers(m_timeline, Ids({"G", "g1", "g2"}), Named("N2")->m_id, false));
     EXPECT_EQ(Describe(), "N1 M m1>M F f1/F@1 f2/F@1 C c1/C@1~ N2 G g1>G g2>G");
     // Dropped on one of themselves: those above go above it, those below
     // below, taking their kind from it.
-    EXPECT_TRUE(DropLayers(m_timeline, ids({"N1", "M", "N2"}), Named("M")->m_id, false));
+    EXPECT_TRUE(DropLayers(m_timeline, Ids({"N1", "M", "N2"}), Named("M")->m_id, false));
     EXPECT_EQ(Describe(), "N1 M N2>M m1>M F f1/F@1 f2/F@1 C c1/C@1~ G g1>G g2>G");
-    EXPECT_FALSE(DropLayers(m_timeline, ids({"M"}), Named("G")->m_id, false)) << "a refused drop changes nothing";
-    EXPECT_FALSE(DropLayers(m_timeline, ids({"N1"}), Named("M")->m_id, true)) << "already there";
+    EXPECT_FALSE(DropLayers(m_timeline, Ids({"M"}), Named("G")->m_id, false)) << "a refused drop changes nothing";
+    EXPECT_FALSE(DropLayers(m_timeline, Ids({"N1"}), Named("M")->m_id, true)) << "already there";
     EXPECT_EQ(Describe(), "N1 M N2>M m1>M F f1/F@1 f2/F@1 C c1/C@1~ G g1>G g2>G");
+}
+
+// The layer list asks before a drop whether it would change anything: the
+// answer is the drop's own, and asking changes nothing, not even the frames
+// of a guided layer that the drop would release from its guide.
+TEST_F(LayerMoves, TheDropCheckAnswersAsTheDropDoesAndChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> dropped;
+        const char* target;
+        bool above;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a guide group with its layers below the last layer", {"G", "g1", "g2"}, "N2", false, true},
+        {"a guided layer above the first, leaving its guide", {"g2"}, "N1", true, true},
+        {"a guide group into a folder", {"G"}, "F", false, true},
+        {"layers dropped on one of themselves", {"N1", "M", "N2"}, "M", false, true},
+        {"a mask group inside a guided group", {"M"}, "g1", false, false},
+        {"a mask group below a guide", {"M"}, "G", false, false},
+        {"a folder above a guided layer", {"F"}, "g2", true, false},
+        {"a folder into itself", {"F"}, "f1", false, false},
+        {"a mask above its masked layer", {"M"}, "m1", true, false},
+        {"a layer where it stands", {"N1"}, "G", true, false},
+        {"two layers whose moves undo each other", {"f1", "f2"}, "F", false, false},
+        {"nothing dropped", {}, "N1", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        CLayerModel* guided = Named("g2");
+        CElementInst* onPath = PlaceShape(*guided->AppendFrame(true), 1);
+        onPath->m_guideAttached = 1;
+        onPath->m_guideLayerId = guided->m_guideId;
+        const std::vector<int> ids = Ids(c.dropped);
+        const int target = Named(c.target)->m_id;
+        EXPECT_EQ(CanDropLayers(m_timeline, ids, target, c.above), c.changes);
+        EXPECT_EQ(Describe(), kStart);
+        EXPECT_TRUE(onPath->IsGuideAttached());
+        EXPECT_EQ(DropLayers(m_timeline, ids, target, c.above), c.changes);
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // header's show-all and lock-all, clicks and keys that select rows, a layer
 // dragged into a folder, renames by double click and from the menu, and
 // each command of the context menu as one undo step that the frame grid
-// follows.
+// follows; the drag's cursor shows a drop that would change nothing as
+// refused.
 
 #include "FrameGridFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
@@ -354,6 +356,106 @@ TEST_F(LayerView, TheDropLineRepaintsOnlyTheStripsItLeavesAndEnters)
         EXPECT_LE(r.height(), 2) << "only the lines' strips";
     m_layerView->removeEventFilter(&paints);
     QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(2) + 5));
+}
+
+// G guiding g1 and g2, M masking m1 and m2, folder F holding f1, and N.
+class LayerDrag : public LayerView
+{
+protected:
+    static constexpr const char* Start = "G g1>G g2>G M m1>M m2>M F f1/F@1 N";
+
+    void SetUp() override
+    {
+        LayerView::SetUp();
+        for (int i = 0; i < 6; ++i)
+            Scene()->InsertLayer("", 1, true);
+        const struct
+        {
+            const char* name;
+            int type;
+        } rows[] = {{"G", CLayerModel::Guide},  {"g1", CLayerModel::Guided}, {"g2", CLayerModel::Guided},
+                    {"M", CLayerModel::Mask},   {"m1", CLayerModel::Masked}, {"m2", CLayerModel::Masked},
+                    {"F", CLayerModel::Folder}, {"f1", CLayerModel::Normal}, {"N", CLayerModel::Normal}};
+        for (int row = 1; row <= 9; ++row) {
+            Row(row)->m_name = rows[row - 1].name;
+            Row(row)->m_type = rows[row - 1].type;
+        }
+        Row(2)->m_guideId = Row(3)->m_guideId = Row(1)->m_id;
+        Row(5)->m_maskId = Row(6)->m_maskId = Row(4)->m_id;
+        Row(8)->m_parentId = Row(7)->m_id;
+        Row(8)->m_depth = 1;
+        m_layerView->resize(Width, 260);
+        m_layerView->Refresh();
+        Baseline();
+        ASSERT_EQ(LayerOrder(*Scene()), Start);
+    }
+    // A point in the upper or the lower half of a row.
+    static QPoint DropPoint(int row, bool above) { return QPoint(NameX, RowY(row) + (above ? -5 : 5)); }
+    Qt::CursorShape Cursor() const { return m_layerView->cursor().shape(); }
+};
+
+TEST_F(LayerDrag, ADropThatWouldChangeNothingShowsAsRefusedWhileDraggedAndChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int row, toRow;
+        bool above;
+        bool refused;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a guide group inside a masked group", 1, 5, false, true, Start},
+        {"a folder into itself", 7, 8, false, true, Start},
+        {"a mask above the middle of its masked layers", 4, 6, true, true, Start},
+        {"a mask group below a guide", 4, 1, false, true, Start},
+        {"a layer onto its own row", 9, 9, true, true, Start},
+        {"a guided layer above its guide", 3, 1, true, false, "g2 G g1>G M m1>M m2>M F f1/F@1 N"},
+        {"a layer into the folder", 9, 7, false, false, "G g1>G g2>G M m1>M m2>M F N/F@1 f1/F@1"},
+        {"a mask group below the last layer", 4, 9, false, false, "G g1>G g2>G F f1/F@1 N M m1>M m2>M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The row alone is selected, then dragged.
+        Press(NameX, RowY(c.row));
+        m_document->SetModifiedFlag(false);
+        m_journal.clear();
+        QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(c.row)));
+        QTest::mouseMove(m_layerView.get(), DropPoint(c.toRow, c.above));
+        EXPECT_EQ(Cursor(), c.refused ? Qt::ForbiddenCursor : Qt::ArrowCursor);
+        QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, DropPoint(c.toRow, c.above));
+        EXPECT_EQ(Cursor(), Qt::ArrowCursor) << "the drag's cursor goes with it";
+        EXPECT_EQ(LayerOrder(*Scene()), c.after);
+        EXPECT_EQ(TakeSteps(), c.refused ? std::vector<std::string>{} : Step(UNDO_CAPTION_MOVE_LAYERS));
+        EXPECT_EQ(m_document->IsModified(), !c.refused);
+        if (c.refused)
+            continue;
+        UndoLastStep();
+        ASSERT_EQ(LayerOrder(*Scene()), Start);
+    }
+}
+
+TEST_F(LayerDrag, TheCursorFollowsTheTargetAndADragGivenUpDropsNothing)
+{
+    Press(NameX, RowY(4));
+    m_journal.clear();
+    QTest::mousePress(m_layerView.get(), Qt::LeftButton, {}, QPoint(NameX, RowY(4)));
+    QTest::mouseMove(m_layerView.get(), DropPoint(2, false));
+    EXPECT_EQ(Cursor(), Qt::ForbiddenCursor) << "inside the guided group";
+    QTest::mouseMove(m_layerView.get(), DropPoint(9, false));
+    EXPECT_EQ(Cursor(), Qt::ArrowCursor) << "below the last layer";
+    QTest::mouseMove(m_layerView.get(), DropPoint(6, true));
+    EXPECT_EQ(Cursor(), Qt::ForbiddenCursor) << "inside its own group";
+    // A menu opened over the list takes the focus and the release.
+    QFocusEvent lost(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(m_layerView.get(), &lost);
+    EXPECT_EQ(Cursor(), Qt::ArrowCursor);
+    EXPECT_EQ(m_layerView->GetDropLineY(), 0);
+    QTest::mouseMove(m_layerView.get(), DropPoint(9, false));
+    QTest::mouseRelease(m_layerView.get(), Qt::LeftButton, {}, DropPoint(9, false));
+    EXPECT_EQ(Cursor(), Qt::ArrowCursor);
+    EXPECT_EQ(LayerOrder(*Scene()), Start);
+    EXPECT_TRUE(TakeSteps().empty());
 }
 
 } // namespace
