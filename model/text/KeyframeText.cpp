@@ -7,6 +7,7 @@
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,24 +40,31 @@ CTextField* TextToEdit(CMovieModel& movie, CElementInst& element)
     if (!text)
         return nullptr;
     const int id = text->m_id;
-    const CLayerModel* layer = nullptr;
-    const CFrameModel* keyframe = nullptr;
-    ForEachPlacedElement(movie, [&](const CLayerModel& l, const CFrameModel& k, const CElementInst& e) {
-        if (&e == &element)
-            layer = &l, keyframe = &k;
+    // Every element that shows the text, the edited one among them, with the
+    // keyframe whose span holds it.
+    struct CShowing
+    {
+        const CLayerModel* layer;
+        const CFrameModel* keyframe;
+        CElementInst* element;
+    };
+    std::vector<CShowing> showing;
+    ForEachPlacedElement(movie, [&](const CLayerModel& l, const CFrameModel& k, CElementInst& e) {
+        if (e.HasRef(CElementRef::Text, id))
+            showing.push_back({&l, &k, &e});
     });
-    if (!keyframe)
+    const auto edited = std::find_if(showing.begin(), showing.end(),
+                                     [&](const CShowing& s) { return s.element == &element; });
+    if (edited == showing.end())
         return text;
     bool sharedBeyondSpan = false;
     std::vector<CElementInst*> span;
-    ForEachPlacedElement(movie, [&](const CLayerModel& l, const CFrameModel& k, CElementInst& e) {
-        if (!e.HasRef(CElementRef::Text, id))
-            return;
-        if (&l == layer && &k == keyframe)
-            span.push_back(&e);
+    for (const CShowing& s : showing) {
+        if (s.layer == edited->layer && s.keyframe == edited->keyframe)
+            span.push_back(s.element);
         else
             sharedBeyondSpan = true;
-    });
+    }
     if (!sharedBeyondSpan)
         return text;
 
