@@ -16,7 +16,8 @@
 
 #include <QFile>
 
-#include <functional>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
