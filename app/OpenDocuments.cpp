@@ -46,12 +46,9 @@ CDocument* CMainApp::OpenDocumentFile(const CString& path)
     // Documents know their files by full path.
     if (!name.IsEmpty())
         name = CString::FromQString(QFileInfo(name.ToQString()).absoluteFilePath());
-    for (CMultiDocTemplate* docTemplate : TemplatesInOrder()) {
-        CDocument* open = nullptr;
-        if (docTemplate->MatchDocType(name, open) == CMultiDocTemplate::yesAlreadyOpen) {
-            ActivateDocument(open);
-            return open;
-        }
+    if (CDocument* open = FindOpenDocument(name)) {
+        ActivateDocument(open);
+        return open;
     }
     if (!name.IsEmpty() && !QFileInfo::exists(name.ToQString())) {
         ShowStringMessage(MB_OK | MB_ICONEXCLAMATION, IDS_FILE_NOT_FOUND, name.GetString());

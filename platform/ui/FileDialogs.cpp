@@ -1,6 +1,8 @@
 #include "platform/ui/FileDialogs.h"
 
 #include "platform/Document.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Frames.h"
 #include "platform/ui/WinApp.h"
@@ -56,7 +58,8 @@ void InstallSaveAsDialog()
     SetSaveAsChooser([](CDocument& document) {
         CString name;
         CString extension;
-        if (CWinApp* app = AfxGetApp()) {
+        CWinApp* app = AfxGetApp();
+        if (app) {
             for (CMultiDocTemplate* docTemplate : app->GetDocTemplates()) {
                 const auto& documents = docTemplate->GetDocuments();
                 if (std::find(documents.begin(), documents.end(), &document) == documents.end())
@@ -73,7 +76,17 @@ void InstallSaveAsDialog()
             request.defaultExtension = extension.Mid(1);
         }
         request.defaultName = document.GetTitle() + extension;
-        return ShowFileDialog(request);
+        const CString path = ShowFileDialog(request);
+        // Two documents on one file would overwrite each other's saves, and
+        // opening the file would find only one of them.
+        const CDocument* holder = path.IsEmpty() || !app ? nullptr : app->FindOpenDocument(path);
+        if (holder && holder != &document) {
+            AfxMessageBox(FormatResString(IDS_DOC_OPEN_IN_ANOTHER_WINDOW, path.GetString(), holder->GetTitle().GetString())
+                              .GetString(),
+                          MB_ICONEXCLAMATION);
+            return CString();
+        }
+        return path;
     });
 }
 

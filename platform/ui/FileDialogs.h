@@ -19,7 +19,8 @@ class QWidget;
 KESTRAVA_EXPORT QString QtFileFilter(const CString& filter);
 
 // Makes documents without a path ask for one with a save dialog offering
-// their template's file type.
+// their template's file type. A file that another open document holds is
+// refused with a message naming that document's window.
 KESTRAVA_EXPORT void InstallSaveAsDialog();
 
 // What an open or save dialog asks, as the framework's file dialog took it.

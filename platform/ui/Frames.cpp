@@ -2,6 +2,7 @@
 
 #include "platform/Document.h"
 #include "platform/ui/DialogActivation.h"
+#include "platform/ui/FieldCommandKeys.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/WinApp.h"
 
@@ -126,6 +127,7 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     m_idleTimer->setObjectName(QStringLiteral("IdleUpdate"));
     m_idleTimer->start(kIdleUpdateMs);
     new CDialogActivation(this);
+    new CFieldCommandKeys(this);
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()

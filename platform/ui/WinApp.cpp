@@ -51,21 +51,31 @@ std::vector<CMultiDocTemplate*> CWinApp::GetDocTemplates() const
 
 CDocument* CWinApp::OpenDocumentFile(const CString& path)
 {
+    if (CDocument* open = FindOpenDocument(path)) {
+        ActivateDocument(open);
+        return open;
+    }
     CMultiDocTemplate* best = nullptr;
     auto bestMatch = CMultiDocTemplate::noAttempt;
     for (const auto& docTemplate : m_templates) {
         CDocument* open = nullptr;
         const auto match = docTemplate->MatchDocType(path, open);
-        if (match == CMultiDocTemplate::yesAlreadyOpen) {
-            ActivateDocument(open);
-            return open;
-        }
         if (match > bestMatch) {
             bestMatch = match;
             best = docTemplate.get();
         }
     }
     return best ? best->OpenDocumentFile(path) : nullptr;
+}
+
+CDocument* CWinApp::FindOpenDocument(const CString& path) const
+{
+    for (const auto& docTemplate : m_templates) {
+        CDocument* open = nullptr;
+        if (docTemplate->MatchDocType(path, open) == CMultiDocTemplate::yesAlreadyOpen)
+            return open;
+    }
+    return nullptr;
 }
 
 void CWinApp::ActivateDocument(CDocument* document)

@@ -43,6 +43,8 @@ public:
     // The file's document: an open one is brought to the front, otherwise
     // the best-suited template opens it.
     virtual CDocument* OpenDocumentFile(const CString& path);
+    // The open document of the file, of any template; null when none is.
+    CDocument* FindOpenDocument(const CString& path) const;
 
     // The recent-file list of the given size, read from the profile.
     void LoadStdProfileSettings(int recentCount);
