@@ -237,7 +237,8 @@ bool DeclaresLocal(const StmtList& body, std::string_view name)
         if (s->kind == StmtKind::For && s->init && s->init->kind == StmtKind::Var && s->init->name == name)
             return true;
         return DeclaresLocal(s->body, name) || DeclaresLocal(s->elseBody, name) || DeclaresLocal(s->catchBody, name) ||
-               std::any_of(s->cases.begin(), s->cases.end(), [name](const SwitchCase& c) { return DeclaresLocal(c.body, name); });
+               std::any_of(s->cases.begin(), s->cases.end(),
+                           [name](const SwitchCase& c) { return DeclaresLocal(c.body, name); });
     });
 }
 
