@@ -52,7 +52,7 @@ bool CFrameSound::IsSameSettings(const CFrameSound& other) const
     return m_sync == other.m_sync && m_loops == other.m_loops && m_effect == other.m_effect;
 }
 
-void CFrameSound::ToSwfSoundInfo(CSoundInfoDesc& info, uint32_t sampleCount, uint32_t sampleRate) const
+void CFrameSound::ToSwfSyncAndLoops(CSoundInfoDesc& info) const
 {
     switch (m_sync) {
     case Start: info.m_syncCode = kSoundSyncEvent; info.m_noMultiple = 1; break;
@@ -61,6 +61,11 @@ void CFrameSound::ToSwfSoundInfo(CSoundInfoDesc& info, uint32_t sampleCount, uin
     default: info.m_syncCode = kSoundSyncEvent; info.m_noMultiple = 0; break;
     }
     info.m_loopCount = uint16_t(m_loops);
+}
+
+void CFrameSound::ToSwfSoundInfo(CSoundInfoDesc& info, uint32_t sampleCount, uint32_t sampleRate) const
+{
+    ToSwfSyncAndLoops(info);
 
     std::vector<CSoundEnvelopePoint>& points = info.m_envelope;
     if (m_effect == LeftChannel) {

@@ -53,6 +53,8 @@ public:
     bool IsSameSettings(const CFrameSound& other) const;
     void CopyFrom(const CFrameSound& other) { *this = other; }
 
+    // The sync and loop count of the record.
+    void ToSwfSyncAndLoops(CSoundInfoDesc& info) const;
     // The sync, loop count and effect envelope of the record, for a sound of
     // sampleCount samples at sampleRate Hz (envelope positions count 44.1 kHz
     // samples). A rate of 0 gives no length: the effects that need one

@@ -560,7 +560,7 @@ size_t CScriptBuilder::Function(size_t i, size_t end, Stack& stack, StmtList& ou
         throw CStructureError("a function whose name is no identifier");
     size_t bodyEnd = BlockEnd(i, size, end);
     def->body = BuildBody(m_state, scope, i + 1, bodyEnd, m_nesting + 1);
-    if (scope.valueCalls && GetsNoRegisters(def->body))
+    if (!scope.valueCalls.empty() && !KeepsInRegisters(*def, scope.valueCalls))
         LoseThisOfValueCall();
     if (def->name.empty()) {
         Push(stack, out, MakeFunction(def, size));

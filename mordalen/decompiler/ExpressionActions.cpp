@@ -287,7 +287,7 @@ bool CScriptBuilder::ExpressionAction(size_t i, Stack& stack, StmtList& out)
             if (call == TextCall::Otherwise)
                 LoseThisOfValueCall();
             else if (call == TextCall::AsValueInRegisters)
-                m_registers.valueCalls = true;
+                m_registers.valueCalls.emplace(object->text);
         }
         // Object.registerClass takes the symbol and the class: players
         // drop arguments after them, which the compiler refuses. Literals

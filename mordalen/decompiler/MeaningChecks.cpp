@@ -129,10 +129,6 @@ private:
         m_lastNumber.reset();
     }
 
-    // The frame numbers that ifFrameLoaded compiles to a WaitForFrame record
-    // of the same frame; players read others their own way.
-    static bool IsFrameNumber(double frame) { return frame >= 1 && frame <= 0xFFFF && frame == std::floor(frame); }
-
     static std::string NumberText(double value)
     {
         std::ostringstream text;
@@ -228,7 +224,30 @@ bool NeedsVariables(const Stmt& s)
     return GetsNoRegisters(s.body) || GetsNoRegisters(s.elseBody) || GetsNoRegisters(s.catchBody);
 }
 
+// A var statement of the body, outside its nested functions, declares the
+// name: the compiler makes such names locals of the whole function.
+bool DeclaresLocal(const StmtList& body, std::string_view name)
+{
+    return std::any_of(body.begin(), body.end(), [name](const Stmt* s) {
+        if (!s)
+            return false;
+        if ((s->kind == StmtKind::Var && s->name == name) ||
+            (s->kind == StmtKind::ForIn && s->isVar && s->target->kind == ExprKind::Name && s->target->text == name))
+            return true;
+        if (s->kind == StmtKind::For && s->init && s->init->kind == StmtKind::Var && s->init->name == name)
+            return true;
+        return DeclaresLocal(s->body, name) || DeclaresLocal(s->elseBody, name) || DeclaresLocal(s->catchBody, name) ||
+               std::any_of(s->cases.begin(), s->cases.end(),
+                           [name](const SwitchCase& c) { return DeclaresLocal(c.body, name); });
+    });
+}
+
 } // namespace
+
+bool IsFrameNumber(double frame)
+{
+    return frame >= 1 && frame <= 0xFFFF && frame == std::floor(frame);
+}
 
 CLostMeaning LostMeaning(const CDecompileState& state)
 {
@@ -238,6 +257,16 @@ CLostMeaning LostMeaning(const CDecompileState& state)
 bool GetsNoRegisters(const StmtList& body)
 {
     return std::any_of(body.begin(), body.end(), [](const Stmt* s) { return s && NeedsVariables(*s); });
+}
+
+bool KeepsInRegisters(const FunctionDef& function, const std::set<std::string, std::less<>>& names)
+{
+    if (GetsNoRegisters(function.body))
+        return false;
+    return std::all_of(names.begin(), names.end(), [&function](const std::string& name) {
+        return std::find(function.params.begin(), function.params.end(), name) != function.params.end() ||
+               DeclaresLocal(function.body, name);
+    });
 }
 
 } // namespace decompiler

@@ -37,6 +37,11 @@ inline constexpr char kKeptHead[] = "The movie keeps this script's own actions, 
 // name as the target's property, not as a variable.
 bool IsTargetPropertyName(std::string_view name);
 
+// The literal frame numbers that the compiler takes in a frame jump or an
+// ifFrameLoaded, which it compiles to a record of the same frame; players
+// read others their own way.
+bool IsFrameNumber(double frame);
+
 // The last statement is a gotoAndStop, which a play after it makes a
 // gotoAndPlay: it is not final yet.
 bool EndsInGotoAndStop(const StmtList& out);
@@ -100,15 +105,22 @@ struct CRegisterScope
 {
     std::map<int, std::string> names;
     std::set<int> declared;
-    // A register's function value is called without a method name, as its
-    // text calls it only while the compiler gives the function registers.
-    bool valueCalls = false;
+    // The registers whose function values are called without a method
+    // name, by the names their text calls them: it calls them as values
+    // only while the compiler gives the function registers and keeps each
+    // name in one.
+    std::set<std::string, std::less<>> valueCalls;
 };
 
 // Whether the compiler gives a function of the body no registers: it holds
 // a function, a with block, eval or set, which need its locals as
 // variables.
 bool GetsNoRegisters(const StmtList& body);
+// Whether the compiler keeps each of the names in a register of the
+// function: it gives the function registers, and the name is one of its
+// parameters or a local that its text declares with var. Every other name
+// is a variable.
+bool KeepsInRegisters(const FunctionDef& function, const std::set<std::string, std::less<>>& names);
 
 // The statements of one body, or a listing of its actions when they do not
 // structure. Nesting counts the function literals around it.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 namespace decompiler {
 
@@ -143,13 +144,17 @@ bool CScriptBuilder::TimelineAction(size_t i, Stack& stack, StmtList& out)
     case ActGoToLabel: statement("gotoAndStop", {MakeString(payload.String())}); break;
     case ActGotoFrame2: {
         uint8_t flags = payload.U8();
-        double bias = (flags & 0x02) ? payload.U16() : 0;
+        const int bias = (flags & 0x02) ? payload.U16() : 0;
         ExprPtr frame = Pop(stack);
-        // The scene bias moves frame numbers, not labels.
-        if (bias != 0 && IsNumber(frame))
+        // Players add the scene bias to the frame that a number or a label
+        // names. The text carries it only into a literal frame number: the
+        // frame of a label, or of a value known only when the script runs,
+        // is no number the text can add to.
+        if (bias != 0 && IsNumber(frame) && IsFrameNumber(frame->number + bias))
             frame = MakeNumber(frame->number + bias);
-        else if (bias != 0 && !IsString(frame))
-            frame = MakeBinary("+", frame, MakeNumber(bias));
+        else if (bias != 0)
+            m_state.lost.Add("a frame jump that a scene's start moves " + std::to_string(bias) + " frames on",
+                             ClassFileMeaning::Kept);
         statement((flags & 0x01) ? "gotoAndPlay" : "gotoAndStop", {frame});
         break;
     }

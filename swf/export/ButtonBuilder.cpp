@@ -150,7 +150,9 @@ std::unique_ptr<CButtonDesc> CMovieBuilder::BuildButton(CElementInst* element)
             if (sound.m_soundId > 0 && (sound.m_sync == CFrameSound::Event || sound.m_sync == CFrameSound::Start)
                 && slot.m_soundId == 0) {
                 slot.m_soundId = uint16_t(DefineSound(sound.m_soundId, 1));
-                slot.m_noMultiple = sound.m_sync == CFrameSound::Start ? 1 : 0;
+                // The state starts its sound as its keyframe would: the
+                // same sync and as many loops.
+                sound.ToSwfSyncAndLoops(slot);
             }
         }
 

@@ -117,9 +117,6 @@ TEST(DecompilerText, OldActionsOurCompilerNeverWrites)
         {"SWF 4 comparisons and logic",
          Join({PushString("a"), PushInt(1), Op(ActEquals), PushString("b"), PushInt(2), Op(ActLess), Op(ActAnd), Op(ActTrace), end}),
          "trace(Boolean(Number(\"a\") == Number(1)) && Boolean(Number(\"b\") < Number(2)));\n", 4},
-        {"frame jump with a scene bias",
-         Join({PushInt(3), Record(ActGotoFrame2, {0x03, 10, 0}), PushString("lbl"), Record(ActGotoFrame2, {0x02, 10, 0}), end}),
-         "gotoAndPlay(13);\ngotoAndStop(\"lbl\");\n", 5},
         {"getURL2 flags",
          Join({PushString("v.txt"), PushString("_level3"), Record(ActGetURL2, {0x81}), PushString("m.swf"), PushString("c"),
                Record(ActGetURL2, {0x40}), PushString(""), PushString("_level1"), Record(ActGetURL2, {0}), end}),
@@ -317,9 +314,51 @@ TEST(DecompilerText, CallsOfFunctionValuesKeepTheirActionsWhereTheirTextChangesT
          false, "    f()();"},
         {"a register parameter of a nested function that holds none",
          run(1, function("h", "q", 1, 0, callRegister(1))), 7, false, "        q();"},
+        // A register's text is a local only where a var declares it, as the
+        // first store that is a statement does; the compiler declares it
+        // for the whole function.
+        {"a register local of a function", run(1, Join({getF, Record(ActStoreRegister, {2}), Op(ActPop), callRegister(2)})),
+         7, false, "    __reg2();"},
+        {"a register local declared after its call",
+         run(1, Join({callRegister(2), getF, Record(ActStoreRegister, {2}), Op(ActPop)})), 7, false,
+         "    var __reg2 = f;"},
+        {"a register first stored inside an expression",
+         run(1, Join({getF, Record(ActStoreRegister, {2}), Op(ActTrace), callRegister(2)})), 7, true, "    __reg2();"},
     };
     for (const auto& c : cases) {
         const std::string text = Text(Join({c.code, Op(ActEnd)}), c.version);
+        EXPECT_EQ(text.find(decompiler::kKeptHead) != std::string::npos, c.kept) << c.name << ": " << text;
+        EXPECT_NE(text.find(std::string(c.statement) + "\n"), std::string::npos) << c.name << ": " << text;
+    }
+}
+
+// Players add a GotoFrame2's scene bias to the frame that a number or a
+// label names, so the text carries the bias only into a literal frame
+// number; other jumps keep their own actions.
+TEST(DecompilerText, FrameJumpsThatASceneBiasMovesKeepTheirActionsUnlessTheirFrameIsANumber)
+{
+    const Bytes getN = Join({PushString("n"), Op(ActGetVariable)});
+    const Bytes stopAtBias10 = Record(ActGotoFrame2, {0x02, 10, 0});
+    const Bytes pushHalf = Record(ActPush, {6, 0, 0, 0x04, 0x40, 0, 0, 0, 0});   // 2.5
+    const struct
+    {
+        const char* name;
+        Bytes code;
+        bool kept;
+        const char* statement;   // a line of the text
+    } cases[] = {
+        {"a frame number", Join({PushInt(3), Record(ActGotoFrame2, {0x03, 10, 0})}), false, "gotoAndPlay(13);"},
+        {"frame 0, which the bias moves to a frame", Join({PushInt(0), stopAtBias10}), false, "gotoAndStop(10);"},
+        {"no bias on a variable", Join({getN, Record(ActGotoFrame2, {0x00})}), false, "gotoAndStop(n);"},
+        {"a label", Join({PushString("lbl"), stopAtBias10}), true, "gotoAndStop(\"lbl\");"},
+        {"a variable, which may hold a label", Join({getN, stopAtBias10}), true, "gotoAndStop(n);"},
+        {"a frame number in a string", Join({PushString("3"), stopAtBias10}), true, "gotoAndStop(\"3\");"},
+        {"a frame number that is not whole", Join({pushHalf, stopAtBias10}), true, "gotoAndStop(2.5);"},
+        {"a frame past the last one a jump names", Join({PushInt(65530), stopAtBias10}), true,
+         "gotoAndStop(65530);"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Text(Join({c.code, Op(ActEnd)}), 5);
         EXPECT_EQ(text.find(decompiler::kKeptHead) != std::string::npos, c.kept) << c.name << ": " << text;
         EXPECT_NE(text.find(std::string(c.statement) + "\n"), std::string::npos) << c.name << ": " << text;
     }

@@ -30,6 +30,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -435,13 +436,14 @@ constexpr uint16_t kSuppressArguments = 0x08;
 constexpr uint16_t kSuppressSuper = 0x20;
 
 // function name(param) { body } as a DefineFunction2 record of two
-// registers, the parameter in register 1, that leaves this, arguments and
-// super undefined.
-ActionBytes FunctionOfRegister(const std::string& name, const std::string& param, const ActionBytes& body)
+// registers, or more, the parameter in register 1, that leaves this,
+// arguments and super undefined.
+ActionBytes FunctionOfRegister(const std::string& name, const std::string& param, const ActionBytes& body,
+                               uint8_t registers = 2)
 {
     constexpr uint8_t flags = kSuppressThis | kSuppressArguments | kSuppressSuper;
     const auto size = static_cast<uint16_t>(body.size());
-    const ActionBytes payload = Join({Str(name), {1, 0, 2, flags, 0, 1}, Str(param),
+    const ActionBytes payload = Join({Str(name), {1, 0, registers, flags, 0, 1}, Str(param),
                                       {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)}});
     return Join({Record(ActDefineFunction2, payload), body});
 }
@@ -472,12 +474,18 @@ struct COwnActionsCase
     int version;
     std::vector<ActionBytes> frames;
     QStringList traces;   // what the original prints
+    std::map<size_t, std::string> labels = {};   // by frame index from 0
 };
 
 std::vector<uint8_t> OwnActionsMovie(const COwnActionsCase& c)
 {
     CSwfTestFile file(c.version);
     for (size_t k = 0; k < c.frames.size(); ++k) {
+        if (const auto label = c.labels.find(k); label != c.labels.end()) {
+            CSwfBuffer name;
+            name.WriteString(label->second);
+            file.AddTag(kTagFrameLabel, name);
+        }
         const ActionBytes code = k + 1 == c.frames.size() ? Join({c.frames[k], Op(ActStop)}) : c.frames[k];
         file.AddTag(kTagDoAction, Actions(code));
         file.AddShowFrame();
@@ -495,6 +503,14 @@ std::vector<COwnActionsCase> OwnActionsCases()
     const ActionBytes nested =
         Join({PushString("g"), DefineFunction("", {}, argumentCount), Op(ActDefineLocal), PushInt(3), PushInt(2),
               PushInt(1), PushInt(3), PushString("g"), Op(ActCallFunction), Op(ActPop)});
+    // Jumps that a scene starting at frame 14 moves 13 frames on, each
+    // followed by a trace of the frame reached: to a label held in a
+    // variable, to a label and to a frame number.
+    const ActionBytes stopAtBias13 = Record(ActGotoFrame2, {0x02, 13, 0});
+    const ActionBytes traceFrame = Join({Get("_currentframe"), Op(ActTrace)});
+    std::vector<ActionBytes> sceneJumps(24);
+    sceneJumps[0] = Join({Set("n", PushString("eleven")), Get("n"), stopAtBias13, traceFrame, PushString("five"),
+                          stopAtBias13, traceFrame, PushInt(3), stopAtBias13, traceFrame});
     return {
         // A jump back to code that pushes again: each round leaves a value
         // for the traces after the loop, which no statements express.
@@ -530,6 +546,16 @@ std::vector<COwnActionsCase> OwnActionsCases()
                                                      Op(ActPop), DefineFunction("h", {}, {})})),
                 Get("whats_this"), PushInt(1), PushString("run"), Op(ActCallFunction), Op(ActPop)})},
          {"undefined"}},
+        // A register local first stored inside an expression: its text
+        // declares no local, so the compiler would make it a variable.
+        {"registerexpressionvaluecall", 7,
+         {Join({Set("whats_this", FunctionLiteral2(0, traceThis)),
+                FunctionOfRegister("run", "p", Join({Get("whats_this"), Record(ActStoreRegister, {2}), Op(ActTypeOf),
+                                                     Op(ActPop), PushInt(0), Record(ActPush, {4, 2, 3}),
+                                                     Op(ActCallMethod), Op(ActPop)}), 3),
+                PushInt(0), PushString("run"), Op(ActCallFunction), Op(ActPop)})},
+         {"undefined"}},
+        {"scenejumps", 6, sceneJumps, {"24", "18", "16"}, {{4, "five"}, {10, "eleven"}}},
     };
 }
 

@@ -6,7 +6,9 @@
 
 #include <QImage>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -242,6 +244,36 @@ TEST_F(CImportTest, SymbolsGetTheirTimelinesAndLinkage)
     EXPECT_EQ(shown->GetFrame(1)->GetElementCount(), 1);
     EXPECT_EQ(shown->GetFrame(2)->GetElementCount(), 0);
     EXPECT_EQ(shown->GetFrame(4)->GetElementCount(), 1);
+}
+
+// A state's sound goes on the state's keyframe with its sync and loop
+// count, and the export starts it from the button as the file did.
+TEST_F(CImportTest, ButtonStateSoundsKeepTheirSyncAndLoopsThroughTheExport)
+{
+    auto movie = MakeMovie(100, 100);
+    const int square = AddCharacter(*movie, Square());
+    const auto tone = static_cast<uint16_t>(AddCharacter(*movie, MakeToneSound()));
+    auto button = MakeButton(square);
+    button->m_stateSounds[0] = {tone, kSoundSyncEvent, 0, 1, {}};
+    button->m_stateSounds[1] = {tone, kSoundSyncEvent, 0, 3, {}};
+    button->m_stateSounds[2] = {tone, kSoundSyncEvent, 1, 2, {}};   // start sync
+    const int buttonId = AddCharacter(*movie, std::move(button));
+    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), buttonId);
+    Import(std::move(movie));
+
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc* built = builder.BuildMovie();
+    ASSERT_NE(built, nullptr);
+    const CButtonDesc* written = nullptr;
+    for (const auto& character : built->m_header->m_dictionary)
+        if (character->m_kind == kButtonCharacter)
+            written = static_cast<const CButtonDesc*>(character.get());
+    ASSERT_NE(written, nullptr);
+    // (sound named, start sync, loops) of up, over, down and hit.
+    std::vector<std::array<int, 3>> sounds;
+    for (const CSoundInfoDesc& slot : written->m_stateSounds)
+        sounds.push_back({slot.m_soundId != 0, slot.m_noMultiple, slot.m_loopCount});
+    EXPECT_EQ(sounds, (std::vector<std::array<int, 3>>{{1, 0, 1}, {1, 0, 3}, {1, 1, 2}, {0, 0, 0}}));
 }
 
 TEST_F(CImportTest, ItemsKeepTheirIdsAndLaterItemsGetNewOnes)
