@@ -144,9 +144,12 @@ void SetCurrentAndSelectedFrame(CTimelineLayout& layout, int frame)
 
 // The stage, the frame panel and both rows follow a change of frames; the
 // Actions pane loads again the script of the keyframe it shows, which may
-// be another's now.
+// be another's now. The selection keeps only what the frame at the playhead
+// shows now, before the panes read it.
 void FinishFrameCommand(CEditScope& scope, unsigned refresh)
 {
+    if (CTimelineModel* timeline = GetCurrentTimeline())
+        timeline->KeepSelectionAtFrame(timeline->GetCurrentFrame());
     SetActionContext(ActionContextKind::FrameGrid, true);
     scope.Changed(EditRefresh::Frames | refresh);
 }

@@ -32,6 +32,7 @@ int MovePlayhead(int n, bool clearFirst)
         return 0;
     if (clearFirst)
         timeline->SetSelectedFrame(-1);
+    const int selected = timeline->GetSelection().GetCount();
     GoToFrame(n);
     ScrollToPlayhead(timeline->GetLayout(), timeline->GetCurrentFrame());
     if (!clearFirst)
@@ -41,6 +42,9 @@ int MovePlayhead(int n, bool clearFirst)
     RedrawStage(true);
     RedrawLayers();
     RedrawTimeline();
+    // The panes stop showing the elements the frame left behind.
+    if (timeline->GetSelection().GetCount() != selected)
+        NotifyActionContext();
     return timeline->GetCurrentFrame();
 }
 

@@ -86,7 +86,12 @@ int GetCurrentFrame()
 int SetCurrentFrame(int n)
 {
     CMovieModel* movie = GetCurrentMovie();
-    return movie ? movie->SetCurrentFrame(n) : 0;
+    if (!movie)
+        return 0;
+    const int before = movie->SetCurrentFrame(n);
+    if (CTimelineModel* timeline = movie->GetCurrentTimeline())
+        timeline->KeepSelectionAtFrame(n);
+    return before;
 }
 
 const CModelList<CSelEntry>* GetSelection()

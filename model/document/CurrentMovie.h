@@ -33,6 +33,8 @@ CLayerModel* FindLayer(int layerId);
 CFrameModel* FindFrame(int layerId, int frameNumber);
 int GetFrameCount();
 int GetCurrentFrame();
+// The playhead of the current timeline to n, its previous place returned;
+// the selection keeps only what frame n shows.
 int SetCurrentFrame(int n);
 // The selection after entries whose element is gone were dropped; null
 // without a current timeline.

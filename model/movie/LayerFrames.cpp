@@ -144,9 +144,11 @@ void CLayerModel::RemoveFrame(int n)
     CFrameModel* next = record->GetNext();
     if (n == 1) {
         if (next && !next->IsKeyFrame()) {
-            // The keyframe's script stays with the frames it showed.
+            // A frame of the span was removed, not the keyframe: its label,
+            // script, tween settings and sound stay with the frames it showed.
             next->MakeKeyFrame();
-            record->CopyScriptTo(*next);
+            record->CopyKeyFrameSettingsTo(*next);
+            next->m_sound = record->m_sound;
             next->m_dirty = true;
         }
         m_frames.Detach(record);

@@ -188,6 +188,10 @@ public:
     // Drops entries whose element is gone and points the others at their
     // display items.
     const CModelList<CSelEntry>& ResolveSelection();
+    // Drops the entries whose element does not stand on its layer's record
+    // at the frame, which is what the frame shows, with no display built;
+    // whether it dropped any.
+    bool KeepSelectionAtFrame(int frame);
     CSelEntry* RemoveSelectionEntry(CSelEntry* entry);
     CDisplayItem* FindDisplayItem(int layerId, int frame, int elementId) const;
     // Up to this many entries are looked up one by one, by searches that

@@ -17,6 +17,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -257,6 +258,31 @@ const CModelList<CSelEntry>& CTimelineModel::ResolveSelection()
         entry = next;
     }
     return m_selection;
+}
+
+bool CTimelineModel::KeepSelectionAtFrame(int frame)
+{
+    // The element ids of each selected layer's record at the frame, gathered
+    // once for all the entries of the layer.
+    std::unordered_map<int, std::unordered_set<int>> shown;
+    const auto shownOn = [&](int layerId) -> const std::unordered_set<int>& {
+        const auto [at, added] = shown.try_emplace(layerId);
+        const CLayerModel* layer = added ? FindLayer(layerId) : nullptr;
+        if (const CFrameModel* record = layer ? layer->GetFrame(frame) : nullptr)
+            for (const CElementInst* e = record->GetElements().GetHead(); e; e = e->GetNext())
+                at->second.insert(e->m_elementId);
+        return at->second;
+    };
+    bool dropped = false;
+    for (CSelEntry* entry = m_selection.GetHead(); entry;) {
+        CSelEntry* next = entry->GetNext();
+        if (entry->m_frame != frame || !shownOn(entry->m_layerId).count(entry->m_elementId)) {
+            m_selection.Detach(entry);
+            dropped = true;
+        }
+        entry = next;
+    }
+    return dropped;
 }
 
 CSelEntry* CTimelineModel::RemoveSelectionEntry(CSelEntry* entry)

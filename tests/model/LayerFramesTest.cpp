@@ -153,6 +153,44 @@ TEST_F(ModelLayerFrames, RemovingFramesKeepsKeyframeContent)
     EXPECT_TRUE(LayerIsConsistent(*m_layer));
 }
 
+// Frames removed from a keyframe's span, its first among them or not, leave
+// the keyframe's label, script, tween settings and sound on the frame that
+// starts the span.
+TEST_F(ModelLayerFrames, RemovingFramesOfASpanKeepsItsKeyframesSettings)
+{
+    struct Case
+    {
+        int first;
+        int count;
+        const char* after;
+    };
+    for (const Case c : {Case{1, 1, "K...K"}, Case{1, 2, "K..K"}, Case{5, 1, "K...K"}, Case{2, 3, "K.K"}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " frames from " << c.first);
+        FreshLayer();
+        BuildLayer(*m_layer, "K....K");
+        CFrameModel* key = m_layer->GetFrame(1);
+        key->m_label = "intro";
+        key->m_actions = "play();";
+        key->m_sound.Set(3, CFrameSound::Start, 4, CFrameSound::FadeIn);
+        key->m_moveEase = 40;
+        m_layer->CreateMotionTween(1);
+        for (int i = 0; i < c.count; ++i)
+            m_layer->RemoveFrame(c.first);
+
+        EXPECT_EQ(Pattern(*m_layer), c.after);
+        const CFrameModel* start = m_layer->GetFrame(1);
+        EXPECT_EQ(start->GetLabel(), CString("intro"));
+        EXPECT_EQ(start->GetScript(), CString("play();"));
+        EXPECT_EQ(start->GetSound().m_soundId, 3);
+        EXPECT_EQ(start->GetSound().m_sync, CFrameSound::Start);
+        EXPECT_EQ(start->GetSound().m_loops, 4);
+        EXPECT_EQ(start->GetSound().m_effect, CFrameSound::FadeIn);
+        EXPECT_TRUE(start->IsTweened());
+        EXPECT_EQ(start->m_moveEase, 40);
+        EXPECT_TRUE(LayerIsConsistent(*m_layer));
+    }
+}
+
 TEST_F(ModelLayerFrames, InsertKeyframeOnAPlainFrameKeepsTheCopiesItHolds)
 {
     BuildLayer(*m_layer, "K....");

@@ -1,7 +1,8 @@
 // The stage as a new user meets it, on the real application's widgets:
 // handles and the transformation point follow the pointer, the menus name
 // their steps and carry playback and zoom, no mouse grab outlives a drag,
-// and the Transform pane shows only what is selected.
+// and the Transform pane shows only what is selected, also after the frame
+// commands and the playhead's moves.
 
 #include "StageDriver.h"
 
@@ -10,17 +11,22 @@
 #include "model/document/UntitledDoc.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "panels/NumberEdit.h"
 #include "panels/TransformPane.h"
+#include "platform/MessageBox.h"
+#include "timeline/TimeLineView.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -81,6 +87,22 @@ protected:
         Drag(40, 40, 140, 120);
         Key('V');
         Drag(20, 20, 200, 200);
+    }
+    // A click on the only layer's cell of the frame in the frame grid.
+    static void ClickFrame(int frame)
+    {
+        CTimeLineView* grid = GetActiveMovieFrame()->GetTimelineView();
+        const int row = GetCurrentTimeline()->GetLayout().GetShownRows().front();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(row, frame).center());
+    }
+    // The command's key where the focus is, once the idle update has
+    // enabled the command.
+    bool CommandKey(UINT id, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        if (!QTest::qWaitFor([&] { return m_frame->CommandAction(id)->isEnabled(); }, 10000))
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return true;
     }
 };
 
@@ -361,6 +383,73 @@ TEST_F(FirstUse, TransformPaneShowsOnlyTheCurrentSelection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetActiveMovieFrame() && GetSelectionList() == nullptr; }, 5000));
     EXPECT_FALSE(shows(x));
     EXPECT_FALSE(shows(width));
+}
+
+// A frame command or a move of the playhead leaves selected only what the
+// frame at the playhead shows, with no message on the way, and the
+// Transform pane shows that.
+TEST_F(FirstUse, FrameCommandsAndPlayheadMovesKeepSelectedOnlyWhatTheFrameShows)
+{
+    // Each road starts with a click on a frame and a command's key there.
+    struct Road
+    {
+        const char* name;
+        int frame;
+        UINT command;
+        Qt::Key key;
+        std::function<void()> then;
+        int frames;
+        bool keeps;
+    };
+    const Road roads[] = {
+        {"Insert Frame on frame 5", 5, ID_MOVIE_INSERT_FRAME, Qt::Key_F5, nullptr, 5, false},
+        {"Convert to Keyframe on frame 5", 5, ID_MOVIE_CONVERT_TO_KEYFRAME, Qt::Key_F6, nullptr, 5, false},
+        {"Insert Frame on frame 1, which still shows the rectangle", 1, ID_MOVIE_INSERT_FRAME, Qt::Key_F5, nullptr,
+         2, true},
+        {"then Create Motion Tween under the selected copy, which the tween makes anew", 1, ID_MOVIE_INSERT_FRAME,
+         Qt::Key_F5,
+         [this] {
+             ClickFrame(2);
+             m_stage->setFocus();
+             Drag(20, 20, 200, 200);
+             ASSERT_TRUE(SelectedElement()) << "the copy on frame 2";
+             ASSERT_TRUE(Run(ID_MOVIE_CREATE_MOTION_TWEEN));
+             EXPECT_TRUE(GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(2)->IsTweened());
+         },
+         2, false},
+        {"then Step Forward onto the rectangle's copy", 1, ID_MOVIE_INSERT_FRAME, Qt::Key_F5,
+         [this] {
+             m_stage->setFocus();
+             ASSERT_TRUE(CommandKey(ID_MOVIE_STEP_FORWARD, Qt::Key_Period, Qt::ControlModifier));
+             EXPECT_EQ(GetCurrentFrame(), 2);
+         },
+         2, false},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(OpenStage());
+        auto* pane = dynamic_cast<CTransform*>(GetEditingPanes().transform);
+        ASSERT_TRUE(pane);
+        CMessageBoxCapture boxes;
+        DrawSelectedRectangle();
+        const CElementInst* rectangle = SelectedElement();
+        ASSERT_TRUE(rectangle);
+        const int rectangleId = rectangle->m_elementId;
+
+        ClickFrame(road.frame);
+        ASSERT_TRUE(CommandKey(road.command, road.key));
+        if (road.then)
+            road.then();
+        std::string shown;
+        for (const CString& text : boxes.Texts())
+            shown += text.Str() + "\n";
+        EXPECT_EQ(shown, "");
+        EXPECT_EQ(GetCurrentTimeline()->GetLayers().GetHead()->GetFrameCount(), road.frames);
+        const CElementInst* selected = SelectedElement();
+        EXPECT_EQ(selected ? selected->m_elementId : 0, road.keeps ? rectangleId : 0);
+        EXPECT_EQ(GetSelectionList() != nullptr, road.keeps) << "no entry of another frame is left";
+        EXPECT_EQ(pane->GetEdit(CTransform::kEditWidth)->GetValueText().IsEmpty(), !road.keeps);
+    }
 }
 
 } // namespace
