@@ -318,6 +318,10 @@ void RebuildMovieExplorer()
 
 void RefreshScenePanel()
 {
+    // A move along the edit path is where the user comes back from a
+    // symbol they edited: the Library's preview of it shows the edits.
+    if (CLibraryPaneBase* library = Panes().library)
+        library->RefreshPreview();
     // The bar's scene menu and name are filled whether or not the Scene
     // pane was ever built; the bar reloads the pane from them.
     CMoviesBarBase* bar = GetActiveMoviesBar();

@@ -135,7 +135,9 @@ void UpdateMoviesBar(int reason);
 void RefreshLibraryPane();
 void RefreshMovieExplorer();
 void RebuildMovieExplorer();
-// The Scene pane, and the active movies bar's edit path from the movie's.
+// The Scene pane, the active movies bar's edit path from the movie's, and
+// the Library's symbol preview, which a move along the path brings up to
+// date with the edits made in the symbol.
 void RefreshScenePanel();
 void RefreshColorMixerFromSelection();
 void RefreshColorMixerBitmaps();

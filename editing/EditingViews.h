@@ -202,6 +202,8 @@ public:
     // The movie is going: a pane that shows it lets go of it (its rows and
     // its previews).
     virtual void OnDocumentClosed(const CMovieModel* movie) = 0;
+    // The symbol previewed shown again as it now is, where it changed.
+    virtual void RefreshPreview() = 0;
 };
 
 // The Movie Explorer (CMovieexplorer).

@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/AppCommands.h"
@@ -375,6 +376,8 @@ void CUntitledFrame::OnCreateProjector()
 
 void CUntitledFrame::AddTemporaryFile(const CString& path)
 {
+    // Owned again at each run: a closed preview gave it up with its file.
+    OwnTemporaryFile(path);
     // A saved project's test and preview files keep their names from run to
     // run; one entry each is enough.
     if (std::find(m_temporaryFiles.begin(), m_temporaryFiles.end(), path) == m_temporaryFiles.end())
@@ -388,7 +391,8 @@ void CUntitledFrame::DeleteTemporaryFiles()
         preview && std::find(m_temporaryFiles.begin(), m_temporaryFiles.end(), preview->GetPath()) !=
                        m_temporaryFiles.end())
         StopPreview();
+    // Those a preview removed already may have gone to another program.
     for (const CString& path : m_temporaryFiles)
-        QFile::remove(path.ToQString());
+        RemoveOwnedTemporaryFile(path);
     m_temporaryFiles.clear();
 }

@@ -162,6 +162,11 @@ void CLibrary::OnDocumentClosed(const CMovieModel* movie)
         SetMovie(nullptr);
 }
 
+void CLibrary::RefreshPreview()
+{
+    m_preview->RefreshSymbolPreview();
+}
+
 void CLibrary::ClearPreview()
 {
     m_previewed = {};

@@ -57,6 +57,7 @@ public:
     void EnableControls(bool enable) override;
     // The pane shows no rows and no preview of the movie that goes.
     void OnDocumentClosed(const CMovieModel* movie) override;
+    void RefreshPreview() override;
     // Rebuilds the rows from the movie and selects the remembered item.
     void Refresh();
     void NewSymbol() override;

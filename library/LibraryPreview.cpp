@@ -41,6 +41,13 @@ COLORREF SwapRedBlue(int color)
     return COLORREF(((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16));
 }
 
+bool SameFileBytes(const CString& a, const CString& b)
+{
+    QFile first(a.ToQString()), second(b.ToQString());
+    return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) && first.size() == second.size()
+        && first.readAll() == second.readAll();
+}
+
 } // namespace
 
 CLibraryPreview::CLibraryPreview(QWidget* parent)
@@ -152,7 +159,7 @@ void CLibraryPreview::ShowItemPreview(CMovieModel* movie, CLibraryItemKey item)
         ShowBitmapPreview();
     else if (m_item.type == CElementRef::Sound)
         ShowSoundPreview();
-    else if (CElementRef::IsSymbolKind(m_item.type) || m_item.type == CElementRef::Text)
+    else if (ShowsSymbol())
         PreviewSymbol();
     else
         ShowNoPreview();
@@ -164,18 +171,54 @@ void CLibraryPreview::ShowNoPreview()
     Show(m_noPreview);
 }
 
-void CLibraryPreview::PreviewSymbol()
+bool CLibraryPreview::ShowsSymbol() const
+{
+    return m_movie && (CElementRef::IsSymbolKind(m_item.type) || m_item.type == CElementRef::Text);
+}
+
+CString CLibraryPreview::BuildSymbolMovie() const
 {
     CElementInst* symbol = m_movie->FindLibrarySymbol(m_item.id);
     // Made exclusively in the private temporary folder; a preview that
-    // cannot be built leaves no file and shows an empty player.
-    if (symbol) {
-        const CString path = CreateUniqueTempFile(GetTempDir(), "~preview", "swf");
-        if (!path.IsEmpty() && BuildPreviewSwf(m_movie, symbol, path.GetString()) == 1)
-            m_previewFile = path;
-        else if (!path.IsEmpty())
+    // cannot be built leaves no file.
+    if (!symbol)
+        return CString();
+    const CString path = CreateUniqueTempFile(GetTempDir(), "~preview", "swf");
+    if (!path.IsEmpty() && BuildPreviewSwf(m_movie, symbol, path.GetString()) == 1)
+        return path;
+    if (!path.IsEmpty())
+        QFile::remove(path.ToQString());
+    return CString();
+}
+
+void CLibraryPreview::RefreshSymbolPreview()
+{
+    if (!ShowsSymbol())
+        return;
+    const CString path = BuildSymbolMovie();
+    // The same movie again leaves the player as it is, playing or not.
+    const bool same = path.IsEmpty() ? m_previewFile.IsEmpty()
+                                     : !m_previewFile.IsEmpty() && SameFileBytes(path, m_previewFile);
+    if (same) {
+        if (!path.IsEmpty())
             QFile::remove(path.ToQString());
+        return;
     }
+    StopPreview();
+    DeletePreviewFile();
+    m_previewFile = path;
+    ShowSymbolMovie();
+}
+
+void CLibraryPreview::PreviewSymbol()
+{
+    m_previewFile = BuildSymbolMovie();
+    ShowSymbolMovie();
+}
+
+void CLibraryPreview::ShowSymbolMovie()
+{
+    // Without a file the player shows that there is no preview.
     Show(m_player);
     m_player->Zoom(0);
     m_player->SetBackgroundColor(m_backgroundColor);

@@ -7,10 +7,11 @@
 // player, the image control and the "No preview available" text shows. The
 // Back Color button sets the background of symbol and bitmap previews.
 //
-// Nothing here reads the movie after a preview is made: the image control
-// and the sound player keep their own copies, so an item may go at any time;
-// the pane still stops every preview before an item goes and after each
-// rebuild of the movie.
+// Nothing here reads the movie after a preview is made but a refresh of
+// the symbol shown: the image control and the sound player keep their own
+// copies, and the pane stops every preview before an item goes and after
+// each rebuild of the movie, so that a refresh finds the movie it was made
+// from.
 
 #include "editing/LibraryTreeCommands.h"
 #include "panels/StaticEdit.h"
@@ -41,6 +42,8 @@ public:
     void ShowItemPreview(CMovieModel* movie, CLibraryItemKey item);
     // Stops and drops the sound, the picture and the symbol shown.
     void StopPreview();
+    // Builds the symbol shown again and shows it where it changed.
+    void RefreshSymbolPreview();
 
     void OnPlayStop();
     void OnBackColor();
@@ -67,7 +70,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A symbol or a text, which the player shows.
+    bool ShowsSymbol() const;
+    // The temporary movie of the item; empty when it cannot be built.
+    CString BuildSymbolMovie() const;
     void PreviewSymbol();
+    void ShowSymbolMovie();
     void ShowBitmapPreview();
     void ShowSoundPreview();
     void ShowNoPreview();

@@ -58,12 +58,15 @@ bool FillsByRegion(const CPathContour& c)
 
 // Calls f(layer, group) on the item groups of the layer tree in the order
 // they are drawn: the layers below a mask before it, and of a mask that
-// masks only those.
+// masks only those. Of the timeline's own layers (shownOnly) a hidden masked
+// layer is passed over as a hidden layer is; a symbol's layers show whatever
+// their eye column says.
 template <class F>
-void ForEachDrawnGroup(const CFillRegion& region, F& f)
+void ForEachDrawnGroup(const CFillRegion& region, F& f, bool shownOnly)
 {
     for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
-        ForEachDrawnGroup(**child, f);
+        if (!shownOnly || IsVisible(**child))
+            ForEachDrawnGroup(**child, f, false);
     // While masking is in effect the mask's own contours are not painted.
     if (!region.m_children.empty() && !region.m_editing)
         return;
@@ -73,7 +76,7 @@ void ForEachDrawnGroup(const CFillRegion& region, F& f)
             continue;
         }
         for (auto child = (*group)->children.rbegin(); child != (*group)->children.rend(); ++child)
-            ForEachDrawnGroup(**child, f);
+            ForEachDrawnGroup(**child, f, false);
     }
 }
 
@@ -83,12 +86,12 @@ void ForEachDrawnGroup(const CFillRegionList& regions, F f)
     for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
         const CFillRegion& region = **it;
         if (IsVisible(region)) {
-            ForEachDrawnGroup(region, f);
+            ForEachDrawnGroup(region, f, true);
         } else if (!region.m_children.empty() && region.IsLayerEditable()) {
             // A hidden but unlocked mask shows its visible layers unmasked.
             for (auto child = region.m_children.rbegin(); child != region.m_children.rend(); ++child)
                 if (IsVisible(**child))
-                    ForEachDrawnGroup(**child, f);
+                    ForEachDrawnGroup(**child, f, false);
         }
     }
 }

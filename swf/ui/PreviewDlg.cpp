@@ -2,12 +2,12 @@
 
 #include "editing/CommandLayer.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryFiles.h"
 #include "swf/ui/RufflePlayerView.h"
 #include "swf/ui/ScreenFit.h"
 #include "swf/ui/ShockwaveFlash.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -85,6 +85,8 @@ void CPreviewDlg::ShowMovie(const CString& path)
     if (frame.isNull() && host)
         frame = WindowFrameMargins(*host->window());
     setGeometry(FitToScreen(movie, frame, area, centre));
+    // The test file is the preview's to remove.
+    OwnTemporaryFile(path);
     m_path = path;
     m_player->SetMovie(path);
     show();
@@ -106,8 +108,7 @@ void CPreviewDlg::StopMovie()
 void CPreviewDlg::OnCancel()
 {
     StopMovie();
-    if (!m_path.IsEmpty())
-        QFile::remove(m_path.ToQString());
+    RemoveOwnedTemporaryFile(m_path);
     m_path.Empty();
 }
 
@@ -209,7 +210,7 @@ void ShowPreview(const CString& path)
     CPreviewDlg* preview = GetPreviewDlg();
     // The replaced preview's test file goes with it.
     if (!previous.IsEmpty() && previous != path)
-        QFile::remove(previous.ToQString());
+        RemoveOwnedTemporaryFile(previous);
     preview->ShowMovie(path);
 }
 

@@ -99,6 +99,8 @@ struct FakeLibrary : CLibraryPaneBase
     }
     void EnableControls(bool enable) override { m_journal.push_back(enable ? "library.Enable" : "library.Disable"); }
     void OnDocumentClosed(const CMovieModel*) override { m_journal.push_back("library.OnDocumentClosed"); }
+    // Not journalled: every refresh of the edit path asks for it.
+    void RefreshPreview() override {}
     Journal& m_journal;
     CMovieModel* m_movie = nullptr;
 };

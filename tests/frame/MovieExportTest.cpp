@@ -430,6 +430,44 @@ TEST_F(MovieExport, TestFilesGoWhenThePreviewClosesOrTheMovieCloses)
     EXPECT_EQ(TempFiles("~preview*"), QStringList());
 }
 
+// A test file this program removed once is another program's to take: no
+// later removal of the same name touches the file made there since.
+TEST_F(MovieExport, ATestFileRemovedOnceLeavesItsNameToOtherPrograms)
+{
+    const auto madeByAnother = [](const CString& path) {
+        QFile file(path.ToQString());
+        return file.open(QIODevice::WriteOnly) && file.write("theirs") == 6;
+    };
+    // The user closed the preview, then the movie.
+    CUntitledFrame* frame = NewMovie();
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
+    const CString closed = FindPreviewDlg()->GetPath();
+    FindPreviewDlg()->close();
+    ASSERT_TRUE(madeByAnother(closed));
+    Close(frame);
+    EXPECT_EQ(Read(closed), "theirs") << "preview closed, then the movie";
+
+    // Another movie's test took the preview over, then the first movie
+    // closed.
+    CUntitledFrame* first = NewMovie();
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
+    const CString replaced = FindPreviewDlg()->GetPath();
+    CUntitledFrame* second = NewMovie();
+    ASSERT_TRUE(Run(ID_TEST_MOVIE));
+    EXPECT_FALSE(QFile::exists(replaced.ToQString()));
+    ASSERT_TRUE(madeByAnother(replaced));
+    Close(first);
+    EXPECT_EQ(Read(replaced), "theirs") << "preview taken over, then the movie closed";
+
+    // The movie closed under its preview, then the program ends.
+    const CString shown = FindPreviewDlg()->GetPath();
+    Close(second);
+    EXPECT_FALSE(QFile::exists(shown.ToQString()));
+    ASSERT_TRUE(madeByAnother(shown));
+    DestroyPreview();
+    EXPECT_EQ(Read(shown), "theirs") << "movie closed, then the program ended";
+}
+
 TEST_F(MovieExport, PreviewInTheDefaultPlayerOpensTheFileInTheDesktopsOrTheProgramsOwnPlayerOrAsks)
 {
     // In the expected texts, $swf stands for the preview file and $own for

@@ -10,7 +10,9 @@
 
 #include "editing/ElementAdders.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/SceneCommands.h"
 #include "editing/SymbolCommands.h"
+#include "editing/ToolCommands.h"
 #include "library/ImageCtr.h"
 #include "library/LibraryPreview.h"
 #include "library/LibraryTreeList.h"
@@ -36,6 +38,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -434,6 +437,72 @@ TEST_F(LibraryPreview, ASoundPlaysToItsEndAndStopsWhenItGoes)
     RedoAndRefresh(m_document.get(), 1);
     EXPECT_EQ(m_preview->GetSoundPlayer(), nullptr);
     EXPECT_FALSE(m_preview->IsPlaying());
+}
+
+// A symbol edited, in place or on its own timeline, shows in the preview as
+// it now is once the user comes back to the scene; going into it without an
+// edit leaves the player's movie as it was.
+TEST_F(LibraryPreview, AnEditedSymbolShowsAsItNowIsWhenTheUserComesBack)
+{
+    CTimelineModel* scene = GetCurrentTimeline();
+    // Stage (100, 100) at client (22, 22), on whichever timeline shows.
+    const auto client = [](double x, double y) { return QPoint(int(x) - 100 + 22, int(y) - 100 + 22); };
+    const auto mouse = [this](QEvent::Type type, QPoint p) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    const auto showAt100 = [this] {
+        SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+        m_view->PaintState().m_rebuildDisplay = true;
+        m_view->Redraw();
+    };
+    // The width of the preview's movie, in pixels.
+    const auto previewWidth = [this] {
+        CMovieDesc* read = nullptr;
+        if (ReadMovieFile(&read, m_preview->GetPreviewFile().GetString(), nullptr) != 1)
+            return -1;
+        const std::unique_ptr<CMovieDesc> movie(read);
+        return movie->m_header->m_width / 20;
+    };
+    enum Road { InPlace, OnItsOwnTimeline };
+    for (const Road road : {InPlace, OnItsOwnTimeline}) {
+        SCOPED_TRACE(road == InPlace ? "in place" : "on its own timeline");
+        const int id = NewSymbol(CElementRef::Graphic, road == InPlace ? "Placed" : "Opened", 1);
+        showAt100();
+        if (road == InPlace)
+            ASSERT_TRUE(PlaceLibraryItemOnStage(id, CElementRef::Graphic, client(150, 150).x(), client(150, 150).y()));
+        Select(CElementRef::Graphic, id);
+        const CString before = m_preview->GetPreviewFile();
+        ASSERT_EQ(previewWidth(), 40);
+
+        if (road == InPlace) {
+            SelectTool(ToolTransform, 0, true, false);
+            const QPoint onBox = client(160, 160);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+                mouse(type, onBox);
+        } else {
+            ASSERT_TRUE(m_library.OnCmdMsg(ID_LIBRARY_EDIT_SYMBOL, nullptr));
+        }
+        ASSERT_NE(GetCurrentTimeline(), scene);
+        EXPECT_EQ(m_preview->GetPreviewFile(), before) << "nothing changed yet";
+
+        // A rectangle drawn well to the right of the box.
+        showAt100();
+        QTest::keyClick(m_view.get(), 'R');
+        mouse(QEvent::MouseButtonPress, client(300, 160));
+        for (int x = 310; x <= 360; x += 10)
+            mouse(QEvent::MouseMove, client(x, 180));
+        mouse(QEvent::MouseButtonRelease, client(360, 180));
+        GoToEditPathLevelNamed(scene->m_name);
+        ASSERT_EQ(GetCurrentTimeline(), scene);
+
+        EXPECT_NE(m_preview->GetPreviewFile(), before);
+        EXPECT_FALSE(QFileInfo::exists(before.ToQString())) << "the old movie goes";
+        EXPECT_EQ(m_preview->GetPlayer()->GetMovie(), m_preview->GetPreviewFile());
+        EXPECT_GT(previewWidth(), 150);
+    }
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "support/TestData.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -179,6 +183,30 @@ TEST(Paths, AppPathsAndCodePages)
     EXPECT_STREQ(text, original);
     std::free(utf8);
     std::free(text);
+}
+
+// Test programs that run at the same time share no temporary folder, so
+// that none takes or removes a file another made under the same name: each
+// makes its own for the run, and it goes when the program ends.
+TEST(TestProgramSetUp, EachProgramRunsWithATemporaryFolderOfItsOwn)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KESTRAVA_SHOW_TEMP_DIR", "1");
+    QProcess programs[2];
+    for (QProcess& program : programs) {
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(), {});
+    }
+    QString folders[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(programs[i].waitForFinished(60000)) << i;
+        ASSERT_EQ(programs[i].exitCode(), 0) << i;
+        folders[i] = QString::fromUtf8(programs[i].readAllStandardOutput()).trimmed();
+        ASSERT_FALSE(folders[i].isEmpty()) << i;
+        EXPECT_FALSE(QFileInfo::exists(folders[i])) << folders[i].toStdString();
+    }
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_NE(folders[0], GetTempDir().ToQString());
 }
 
 } // namespace

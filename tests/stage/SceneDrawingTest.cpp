@@ -92,6 +92,10 @@ TEST_F(SceneDrawing, MasksClipWhileTheyAreLockedWithTheirLayers)
         {"hidden, unlocked mask: masked layer unmasked", CLayerModel::Editable, CLayerModel::Visible, 0xFFFF0000,
          0xFFFF0000},
         {"hidden, locked mask: nothing", 0, CLayerModel::Visible, White, White},
+        // A hidden layer is not drawn, masked or not.
+        {"hidden masked layer under a locked mask: nothing", CLayerModel::Visible, 0, White, White},
+        {"hidden masked layer under an unlocked mask: the mask alone", CLayerModel::Visible | CLayerModel::Editable,
+         CLayerModel::Editable, 0xFF0000FF, White},
     };
     for (const auto& c : cases) {
         m_top->m_flags = c.maskFlags;

@@ -1,8 +1,12 @@
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 
 #include "support/RequireInstalled.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +43,19 @@ int Outcome(int result)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A temporary folder of the program's own, inside the system's and gone
+    // when it ends, for it and the programs it starts: the private folder
+    // and its numbered names (test movies, previews) are shared with no
+    // other program that runs at the same time.
+    const QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/kestrava-test-XXXXXX"));
+    if (temporary.isValid())
+        setenv("TMPDIR", QFile::encodeName(temporary.path()).constData(), 1);
     QApplication app(argc, argv);
+    // A test of this set-up asks which folder a program started now gets.
+    if (qEnvironmentVariableIsSet("KESTRAVA_SHOW_TEMP_DIR")) {
+        std::printf("%s\n", GetTempDir().GetString());
+        return 0;
+    }
     SetMessageBoxHandler([](const MessageBoxRequest& request) {
         ADD_FAILURE() << "unexpected message box: " << request.text.GetString();
         return IDCANCEL;
