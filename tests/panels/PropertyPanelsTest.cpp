@@ -609,6 +609,64 @@ TEST_F(TextPanel, EnablingFollowsTheTypeAndEditable)
     EXPECT_EQ(AllSteps(), 0) << "no text: nothing is written";
 }
 
+// Typed with the Text tool, then made Dynamic and Editable in the panel
+// while the box is open: Selectable comes on with Editable, locked, so the
+// stored field takes keys. Editable turned off again leaves Selectable on,
+// for the user to turn off.
+TEST_F(TextPanel, EditableTurnsSelectableOnAndLeavesItOn)
+{
+    SelectTool(ToolDrawing, TextToolSubKind, true, false);
+    Drag(Client(150, 150), Client(350, 200));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    QTest::keyClicks(m_view.get(), "abc");
+    ChooseNext(List(CProperties3::kTypeList));
+    ASSERT_EQ(List(CProperties3::kTypeList)->currentIndex(), CTextField::Dynamic);
+    ASSERT_FALSE(Toggle(CProperties3::kToggleSelectable)->isChecked()) << "a new text starts unselectable";
+    QTest::mouseClick(Toggle(CProperties3::kToggleEditable), Qt::LeftButton);
+    EXPECT_TRUE(Toggle(CProperties3::kToggleSelectable)->isChecked());
+    EXPECT_FALSE(On(CProperties3::kToggleSelectable));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    m_view->setFocus();
+    ASSERT_TRUE(m_view->EndTextEditing());
+    CElementInst* element = Layer()->GetFrame(1)->GetElements().GetHead();
+    const CTextField* text = TextOf(element);
+    EXPECT_EQ(text->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(text->m_editable, 1);
+    EXPECT_EQ(text->m_selectable, 1);
+
+    SelectTool(ToolTransform, 0, false, false);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ASSERT_EQ(GetSelectedText(), element);
+    QTest::mouseClick(Toggle(CProperties3::kToggleEditable), Qt::LeftButton);
+    EXPECT_TRUE(Toggle(CProperties3::kToggleSelectable)->isChecked());
+    EXPECT_TRUE(On(CProperties3::kToggleSelectable));
+    EXPECT_EQ(TextOf(element)->m_editable, 0);
+    EXPECT_EQ(TextOf(element)->m_selectable, 1);
+    QTest::mouseClick(Toggle(CProperties3::kToggleSelectable), Qt::LeftButton);
+    EXPECT_EQ(TextOf(element)->m_selectable, 0);
+}
+
+// A stored field that is editable but not selectable, as a project file may
+// hold one, shows selectable: the next change the panel writes makes it so.
+TEST_F(TextPanel, AnEditableFieldStoredUnselectableShowsSelectable)
+{
+    CElementInst* element = PlaceText("abc");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ChooseNext(List(CProperties3::kTypeList));
+    ASSERT_EQ(TextOf(element)->m_kind, CTextField::Dynamic);
+    TextOf(element)->m_editable = 1;
+    TextOf(element)->m_selectable = 0;
+    m_view->setFocus();
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, Client(500, 400));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ASSERT_EQ(GetSelectedText(), element);
+    EXPECT_TRUE(Toggle(CProperties3::kToggleSelectable)->isChecked());
+    EXPECT_FALSE(On(CProperties3::kToggleSelectable));
+    QTest::mouseClick(Toggle(CProperties3::kToggleBorder), Qt::LeftButton);
+    EXPECT_EQ(TextOf(element)->m_showBorder, 1);
+    EXPECT_EQ(TextOf(element)->m_selectable, 1);
+}
+
 TEST_F(TextPanel, WithoutAnEditorOnlyTheChangedAttributeGoesToTheWholeTextAsOneStep)
 {
     CElementInst* element = PlaceText("abc");
