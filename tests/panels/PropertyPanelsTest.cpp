@@ -667,6 +667,45 @@ TEST_F(TextPanel, AnEditableFieldStoredUnselectableShowsSelectable)
     EXPECT_EQ(TextOf(element)->m_selectable, 1);
 }
 
+// A new text keeps the panel's type and options but is bound to no variable
+// and named by no instance name of the text the panel showed before: the
+// box opens with both empty, whether the tool is taken again from the tools
+// pane or is still the Text tool.
+TEST_F(TextPanel, ANewTextStartsWithNoVariableAndNoInstanceName)
+{
+    CElementInst* first = PlaceText("abc");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(first));
+    ASSERT_EQ(GetSelectedText(), first);
+    ChooseNext(List(CProperties3::kTypeList));
+    Enter(m_textPanel->GetEdit(CProperties3::kEditVariable), "inp");
+    Enter(m_textPanel->GetEdit(CProperties3::kEditName), "first");
+    ASSERT_EQ(TextOf(first)->m_kind, CTextField::Dynamic);
+    ASSERT_EQ(TextOf(first)->m_variableName, "inp");
+    ASSERT_EQ(first->m_instanceName, "first");
+
+    // The Text tool taken with the text still selected and shown.
+    m_view->setFocus();
+    SelectTool(ToolDrawing, TextToolSubKind, false, false);
+    ASSERT_EQ(m_textPanel->GetEdit(CProperties3::kEditVariable)->text(), "inp");
+    Drag(Client(150, 250), Client(350, 300));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    EXPECT_TRUE(m_textPanel->GetEdit(CProperties3::kEditVariable)->text().isEmpty());
+    EXPECT_TRUE(m_textPanel->GetEdit(CProperties3::kEditName)->text().isEmpty());
+    EXPECT_EQ(List(CProperties3::kTypeList)->currentIndex(), CTextField::Dynamic);
+    QTest::keyClicks(m_view.get(), "x");
+    // A name typed for the new text is its own.
+    Enter(m_textPanel->GetEdit(CProperties3::kEditVariable), "msg");
+    m_view->setFocus();
+    ASSERT_TRUE(m_view->EndTextEditing());
+    const CElementInst* second = GetSelectedText();
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(TextOf(second)->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(TextOf(second)->m_variableName, "msg");
+    EXPECT_TRUE(second->m_instanceName.IsEmpty());
+    EXPECT_EQ(TextOf(first)->m_variableName, "inp");
+    EXPECT_EQ(first->m_instanceName, "first");
+}
+
 TEST_F(TextPanel, WithoutAnEditorOnlyTheChangedAttributeGoesToTheWholeTextAsOneStep)
 {
     CElementInst* element = PlaceText("abc");
