@@ -294,10 +294,12 @@ void CProperties3::EnableByType()
     for (UINT id : {kEditName, kEditVariable, kLineTypeList, kToggleSelectable, kToggleBorder, kToggleEditable,
                     kEmbedFontButton})
         m_controls[id]->setEnabled(field);
-    m_controls[kToggleSelectable]->setEnabled(field && !editable);
-    // While the text is editable, selectable goes without saying.
-    static_cast<QToolButton*>(m_controls[kToggleSelectable])
-        ->setIcon(GetPictureIcon(editable ? CPicture::SelectableLocked : CPicture::Selectable));
+    // While the text is editable it is selectable, and the toggle shows so;
+    // turned off again, Editable leaves it on for the user to turn off.
+    auto* selectable = static_cast<QToolButton*>(m_controls[kToggleSelectable]);
+    selectable->setChecked(CTextField::FieldSelectable(selectable->isChecked(), editable));
+    selectable->setEnabled(field && !editable);
+    selectable->setIcon(GetPictureIcon(editable ? CPicture::SelectableLocked : CPicture::Selectable));
     m_controls[kEditMaxChars]->setEnabled(field && editable);
     m_controls[kEditSpacing]->setEnabled(type == kStatic);
     GetSliderFor(m_edits[kEditSpacing])->setEnabled(type == kStatic);
@@ -513,6 +515,7 @@ void CProperties3::ShowOptions(const CTextOptions& options)
     m_edits[kEditVariable]->SetPlainText(options.variableName);
     EnableByType();
     m_applied.options = options;
+    m_applied.options.selectable = CTextField::FieldSelectable(options.selectable, options.editable);
 }
 
 void CProperties3::ShowCaption(const CString& text)

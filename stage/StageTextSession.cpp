@@ -99,6 +99,9 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
         ReadTextPanelAttributes(&start);
         editor->m_fontName = start.fontName;
         editor->m_fontSize = start.fontSize;
+        // The panel may still show the variable and name of the text
+        // selected before; the new one takes neither.
+        ShowNewTextBinding();
         const auto toModel = [&](int client, double origin) {
             return int((client - margin) / viewport.zoom + origin);
         };

@@ -50,6 +50,11 @@ public:
     bool IsEqual(const CTextField& other) const;
     void Serialize(CArchive& ar, int version) override;
 
+    // What a field's selectable option comes to: an editable field is
+    // selectable whatever the option says, since a player gives a field that
+    // cannot be selected no keys.
+    static uint8_t FieldSelectable(uint8_t selectable, uint8_t editable) { return selectable || editable ? 1 : 0; }
+
     void SetEditFlag0(uint8_t selectable) { m_selectable = selectable; }
     void SetEditFlag1(uint8_t showBorder) { m_showBorder = showBorder; }
     void SetEditFlag2(uint8_t editable) { m_editable = editable; }

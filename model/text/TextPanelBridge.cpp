@@ -92,3 +92,17 @@ bool IsTextPanelInUse()
 {
     return g_textPanel && g_textPanel->HoldsFocus();
 }
+
+void ShowNewTextBinding()
+{
+    CTextPanelBridge* panel = GetTextPanelBridge();
+    if (!panel)
+        return;
+    // A maximum left empty stays empty.
+    CTextOptions options;
+    options.maxChars = kMixedTextValue;
+    panel->GetCurrentSettings(&options);
+    options.variableName.Empty();
+    panel->ShowOptions(options);
+    panel->ShowInstanceName(CString());
+}

@@ -106,3 +106,7 @@ void ShowTextPanelCaption(const CString& text);
 void GetCurrentTextSettings(CTextOptions* options);
 // The user works in the text panel; false without one (none is made for it).
 bool IsTextPanelInUse();
+// A new text starts bound to no variable and with no instance name, whatever
+// text the panel showed before: the panel shows both empty and keeps its
+// type, font, styling and other options for the new text.
+void ShowNewTextBinding();

@@ -257,9 +257,9 @@ void CGraphicsToolDlg::OnTool(int buttonId)
     const bool text = type == ToolDrawing && subKind == TextToolSubKind;
     ShowShapeOptions(type == ToolDrawing && !text);
     SetActiveButton(buttonId - FirstToolButton + 1);
-    // A new box starts without the name of the text shown last.
+    // The panel shows what a new box starts with.
     if (text)
-        ShowTextInstanceName(CString());
+        ShowNewTextBinding();
     // Transform and Reshape work on the selection; the Eyedropper only picks
     // a colour, so the stage keeps its picture too.
     const bool keepsSelection = type == ToolTransform || type == ToolReshape || type == ToolEyedropper;

@@ -375,7 +375,7 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
         BuildStaticParagraphs(text, *record);
         return record;
     }
-    record->m_selectable = text.m_selectable;
+    record->m_selectable = CTextField::FieldSelectable(text.m_selectable, text.m_editable);
     record->m_showBorder = text.m_showBorder;
     record->m_editable = text.m_editable;
     record->m_lineType = text.m_lineType;

@@ -609,6 +609,103 @@ TEST_F(TextPanel, EnablingFollowsTheTypeAndEditable)
     EXPECT_EQ(AllSteps(), 0) << "no text: nothing is written";
 }
 
+// Typed with the Text tool, then made Dynamic and Editable in the panel
+// while the box is open: Selectable comes on with Editable, locked, so the
+// stored field takes keys. Editable turned off again leaves Selectable on,
+// for the user to turn off.
+TEST_F(TextPanel, EditableTurnsSelectableOnAndLeavesItOn)
+{
+    SelectTool(ToolDrawing, TextToolSubKind, true, false);
+    Drag(Client(150, 150), Client(350, 200));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    QTest::keyClicks(m_view.get(), "abc");
+    ChooseNext(List(CProperties3::kTypeList));
+    ASSERT_EQ(List(CProperties3::kTypeList)->currentIndex(), CTextField::Dynamic);
+    ASSERT_FALSE(Toggle(CProperties3::kToggleSelectable)->isChecked()) << "a new text starts unselectable";
+    QTest::mouseClick(Toggle(CProperties3::kToggleEditable), Qt::LeftButton);
+    EXPECT_TRUE(Toggle(CProperties3::kToggleSelectable)->isChecked());
+    EXPECT_FALSE(On(CProperties3::kToggleSelectable));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    m_view->setFocus();
+    ASSERT_TRUE(m_view->EndTextEditing());
+    CElementInst* element = Layer()->GetFrame(1)->GetElements().GetHead();
+    const CTextField* text = TextOf(element);
+    EXPECT_EQ(text->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(text->m_editable, 1);
+    EXPECT_EQ(text->m_selectable, 1);
+
+    SelectTool(ToolTransform, 0, false, false);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ASSERT_EQ(GetSelectedText(), element);
+    QTest::mouseClick(Toggle(CProperties3::kToggleEditable), Qt::LeftButton);
+    EXPECT_TRUE(Toggle(CProperties3::kToggleSelectable)->isChecked());
+    EXPECT_TRUE(On(CProperties3::kToggleSelectable));
+    EXPECT_EQ(TextOf(element)->m_editable, 0);
+    EXPECT_EQ(TextOf(element)->m_selectable, 1);
+    QTest::mouseClick(Toggle(CProperties3::kToggleSelectable), Qt::LeftButton);
+    EXPECT_EQ(TextOf(element)->m_selectable, 0);
+}
+
+// A stored field that is editable but not selectable, as a project file may
+// hold one, shows selectable: the next change the panel writes makes it so.
+TEST_F(TextPanel, AnEditableFieldStoredUnselectableShowsSelectable)
+{
+    CElementInst* element = PlaceText("abc");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ChooseNext(List(CProperties3::kTypeList));
+    ASSERT_EQ(TextOf(element)->m_kind, CTextField::Dynamic);
+    TextOf(element)->m_editable = 1;
+    TextOf(element)->m_selectable = 0;
+    m_view->setFocus();
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, Client(500, 400));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(element));
+    ASSERT_EQ(GetSelectedText(), element);
+    EXPECT_TRUE(Toggle(CProperties3::kToggleSelectable)->isChecked());
+    EXPECT_FALSE(On(CProperties3::kToggleSelectable));
+    QTest::mouseClick(Toggle(CProperties3::kToggleBorder), Qt::LeftButton);
+    EXPECT_EQ(TextOf(element)->m_showBorder, 1);
+    EXPECT_EQ(TextOf(element)->m_selectable, 1);
+}
+
+// A new text keeps the panel's type and options but is bound to no variable
+// and named by no instance name of the text the panel showed before: the
+// box opens with both empty, whether the tool is taken again from the tools
+// pane or is still the Text tool.
+TEST_F(TextPanel, ANewTextStartsWithNoVariableAndNoInstanceName)
+{
+    CElementInst* first = PlaceText("abc");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, InsideText(first));
+    ASSERT_EQ(GetSelectedText(), first);
+    ChooseNext(List(CProperties3::kTypeList));
+    Enter(m_textPanel->GetEdit(CProperties3::kEditVariable), "inp");
+    Enter(m_textPanel->GetEdit(CProperties3::kEditName), "first");
+    ASSERT_EQ(TextOf(first)->m_kind, CTextField::Dynamic);
+    ASSERT_EQ(TextOf(first)->m_variableName, "inp");
+    ASSERT_EQ(first->m_instanceName, "first");
+
+    // The Text tool taken with the text still selected and shown.
+    m_view->setFocus();
+    SelectTool(ToolDrawing, TextToolSubKind, false, false);
+    ASSERT_EQ(m_textPanel->GetEdit(CProperties3::kEditVariable)->text(), "inp");
+    Drag(Client(150, 250), Client(350, 300));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    EXPECT_TRUE(m_textPanel->GetEdit(CProperties3::kEditVariable)->text().isEmpty());
+    EXPECT_TRUE(m_textPanel->GetEdit(CProperties3::kEditName)->text().isEmpty());
+    EXPECT_EQ(List(CProperties3::kTypeList)->currentIndex(), CTextField::Dynamic);
+    QTest::keyClicks(m_view.get(), "x");
+    // A name typed for the new text is its own.
+    Enter(m_textPanel->GetEdit(CProperties3::kEditVariable), "msg");
+    m_view->setFocus();
+    ASSERT_TRUE(m_view->EndTextEditing());
+    const CElementInst* second = GetSelectedText();
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(TextOf(second)->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(TextOf(second)->m_variableName, "msg");
+    EXPECT_TRUE(second->m_instanceName.IsEmpty());
+    EXPECT_EQ(TextOf(first)->m_variableName, "inp");
+    EXPECT_EQ(first->m_instanceName, "first");
+}
+
 TEST_F(TextPanel, WithoutAnEditorOnlyTheChangedAttributeGoesToTheWholeTextAsOneStep)
 {
     CElementInst* element = PlaceText("abc");

@@ -26,6 +26,12 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_app->OnNewProject();
+        return ShowActiveStage();
+    }
+    // The active movie's frame maximised, its stage placed and focused as
+    // OpenStage places it.
+    CUntitledFrame* ShowActiveStage()
+    {
         CUntitledFrame* movieFrame = GetActiveMovieFrame();
         if (!movieFrame)
             return nullptr;

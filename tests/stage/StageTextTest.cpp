@@ -650,6 +650,8 @@ TEST_F(StageText, AnEmptyTextShowsItsSettingsOnlyWhenDynamic)
         ASSERT_EQ(TextOfElement(Elements().front())->GetGlyphs().GetHead(), nullptr);
         ASSERT_EQ(GetSelectedText(), Elements().front()) << "the stored text is selected";
         m_panes.propertiesHost.m_mode = PropertiesMovie;
+        // The new box showed its empty name; what follows is the selection's.
+        m_panel.m_name = "(not shown)";
 
         m_view->OnLButtonUp(Client(500, 400).x(), Client(500, 400).y());
         if (c.dynamic) {

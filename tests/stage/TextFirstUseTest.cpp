@@ -18,12 +18,14 @@
 #include "model/text/TextGlyph.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "panels/FontNameCombo.h"
+#include "panels/NumberEdit.h"
 #include "panels/TextPanel.h"
 #include "platform/MessageBox.h"
 #include "editing/GlyphText.h"
 #include "stage/StageInput.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -244,6 +246,50 @@ TEST_F(TextFirstUse, ClickNearTheBottomScrollsAndShowsTheText)
     m_stage->PaintState().m_backgroundMode = 3;
     m_stage->Redraw();
     EXPECT_EQ(m_stage->GetSurface(), shown);
+}
+
+// A dynamic text bound to a variable in the text panel, then a new movie
+// (Ctrl+N) and a text typed there: the Var box is empty for the new text,
+// which keeps the panel's type and is bound to nothing.
+TEST_F(TextFirstUse, ATextInANewMovieIsBoundToNoVariableOfTheTextBefore)
+{
+    auto* panel = dynamic_cast<CProperties3*>(GetTextPanelBridge());
+    ASSERT_TRUE(panel);
+    auto* type = static_cast<QComboBox*>(panel->GetControl(CProperties3::kTypeList));
+    CNumberEdit* variable = panel->GetEdit(CProperties3::kEditVariable);
+    Key('T');
+    Click(100, 100);
+    QTest::keyClicks(QApplication::focusWidget(), "Hi");
+    QTest::keyClick(type, Qt::Key_Down);
+    QTest::keyClicks(variable, "inp");
+    QTest::keyClick(variable, Qt::Key_Return);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
+    Click(300, 250);
+    ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
+    const auto firstText = [](CUntitledDoc* document) {
+        const CFrameModel* frame = document->GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
+        const CElementInst* element = frame ? frame->GetElements().GetHead() : nullptr;
+        return element ? FindText(element->GetFirstRef()->m_id) : nullptr;
+    };
+    const CTextField* first = firstText(Document());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->m_kind, CTextField::Dynamic);
+    EXPECT_EQ(first->m_variableName, "inp");
+
+    QTest::keyClick(m_frame, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(GetActiveMovieFrame(), m_movieFrame) << "Ctrl+N";
+    m_movieFrame = ShowActiveStage();
+    ASSERT_TRUE(m_movieFrame);
+    Key('T');
+    Click(100, 100);
+    ASSERT_NE(m_stage->GetTextEditor(), nullptr);
+    EXPECT_TRUE(variable->text().isEmpty());
+    QTest::keyClicks(QApplication::focusWidget(), "Yo");
+    Click(300, 250);
+    const CTextField* second = firstText(Document());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->m_kind, CTextField::Dynamic);
+    EXPECT_TRUE(second->m_variableName.IsEmpty()) << second->m_variableName.GetString();
 }
 
 // The Substitute Missing Fonts dialog proposes for each missing face the

@@ -14,6 +14,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
 #include "model/text/TextPanelBridge.h"
 #include "panels/NumberEdit.h"
 #include "panels/SliderStatic.h"
@@ -125,9 +126,10 @@ TEST_F(ToolsPane, EachButtonSelectsItsTool)
     EXPECT_EQ(CheckedToolButtons(), std::vector<int>{1088});
 }
 
-// Only the Text tool empties the text panel's instance name, so that a new
-// box does not take the name of the text shown last.
-TEST_F(ToolsPane, TheTextToolEmptiesTheInstanceName)
+// Only the Text tool empties the text panel's instance name and variable,
+// so that a new box takes neither from the text shown last; the panel's
+// other options stay for it.
+TEST_F(ToolsPane, TheTextToolEmptiesTheInstanceNameAndVariable)
 {
     struct NamePanel : CTextPanelBridge
     {
@@ -135,14 +137,21 @@ TEST_F(ToolsPane, TheTextToolEmptiesTheInstanceName)
         void ShowAttributes(const CTextAttributes&) override {}
         void ShowLink(const CString&, int) override {}
         void ShowInstanceName(const CString& name) override { m_name = name; }
+        void ShowOptions(const CTextOptions& options) override { m_options = options; }
+        void GetCurrentSettings(CTextOptions* options) override { *options = m_options; }
         CString m_name;
+        CTextOptions m_options;
     } panel;
     SetTextPanelBridge(&panel);
     for (int button : {1088, 1090, 1095}) {
         SCOPED_TRACE(button);
         panel.m_name = "title";
+        panel.m_options = {1, 1, 1, CTextField::Password, 8, "score"};
         Click(button);
-        EXPECT_EQ(panel.m_name, button == 1095 ? "" : "title");
+        const bool text = button == 1095;
+        EXPECT_EQ(panel.m_name, text ? "" : "title");
+        EXPECT_EQ(panel.m_options,
+                  (CTextOptions{1, 1, 1, CTextField::Password, 8, text ? CString() : CString("score")}));
     }
     SetTextPanelBridge(nullptr);
 }

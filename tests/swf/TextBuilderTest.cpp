@@ -5,9 +5,17 @@
 
 #include "model/text/TextField.h"
 #include "model/text/TextGlyph.h"
+#include "mordalen/Mordalen.h"
+#include "platform/MessageBox.h"
 #include "swf/export/MovieBuilder.h"
+#include "swf/ui/ExportMovie.h"
+
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -272,7 +280,6 @@ TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)
     for (const auto& a : alignments) {
         CTextField& text = NewText(CTextField::Dynamic, {{"hi!"}});
         text.m_alignment = a.alignment;
-        text.m_selectable = 0;
         text.m_showBorder = 1;
         text.m_editable = 1;
         text.m_lineType = CTextField::Password;
@@ -285,7 +292,6 @@ TEST_F(TextBuilderTest, EditTextsKeepTheirOptionsAndAlignment)
         text.m_color = 0x00FF8040;
         const auto record = CMovieBuilder(m_movie.get(), nullptr).BuildText(text);
         EXPECT_EQ(record->m_alignment, a.code) << a.alignment;
-        EXPECT_EQ(record->m_selectable, 0);
         EXPECT_EQ(record->m_showBorder, 1);
         EXPECT_EQ(record->m_lineType, kPassword);
         EXPECT_EQ(record->m_maxChars, 12);
@@ -346,4 +352,48 @@ TEST_F(TextBuilderTest, TextsAreFoundInTheBuildersMovie)
     ASSERT_EQ(place.m_characterId, 1);
     EXPECT_EQ(Character<CTextDesc>(movie, 1).m_paragraphs.at(0).m_runs.at(0).m_text, "t");
     EXPECT_EQ(place.m_instanceName, "label");
+}
+
+// An editable field is written selectable whatever its own option says, as
+// a project file may hold it unselectable: a player gives a field that
+// cannot be selected no keys. A field that is not editable keeps its option.
+TEST_F(TextBuilderTest, AnEditableFieldIsWrittenSelectable)
+{
+    struct Case
+    {
+        int kind;
+        uint8_t selectable, editable, written;
+    };
+    const Case cases[] = {
+        {CTextField::Dynamic, 0, 0, 0}, {CTextField::Dynamic, 1, 0, 1}, {CTextField::Dynamic, 0, 1, 1},
+        {CTextField::Dynamic, 1, 1, 1}, {CTextField::Html, 0, 1, 1},    {CTextField::Html, 0, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CTextField& text = NewText(cases[i].kind, {{"hi"}});
+        text.m_selectable = cases[i].selectable;
+        text.m_editable = cases[i].editable;
+        text.m_variableName.Format("field%d", int(i));
+        Place(FirstFrame(*m_scene), CElementRef::Text, text.m_id);
+    }
+    const std::string path = MakeTestFolder() + "/fields.swf";
+    CMessageBoxCapture boxes;
+    ASSERT_TRUE(ExportMovie(m_movie.get(), path.c_str(), nullptr, 0, 1));
+    EXPECT_TRUE(boxes.Texts().empty());
+    CMovieDesc* read = nullptr;
+    ASSERT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+    const std::unique_ptr<CMovieDesc> movie(read);
+    ASSERT_TRUE(movie->m_header);
+    int found = 0;
+    for (const std::unique_ptr<CCharacterDesc>& character : movie->m_header->m_dictionary) {
+        if (!character || character->m_kind != kTextCharacter)
+            continue;
+        const auto& field = static_cast<const CTextDesc&>(*character);
+        const int i = std::atoi(field.m_variableName.GetString() + 5);
+        ASSERT_TRUE(i >= 0 && i < int(std::size(cases))) << field.m_variableName.GetString();
+        SCOPED_TRACE(field.m_variableName.GetString());
+        EXPECT_EQ(field.m_selectable, cases[i].written);
+        EXPECT_EQ(field.m_editable, cases[i].editable);
+        ++found;
+    }
+    EXPECT_EQ(found, int(std::size(cases)));
 }
