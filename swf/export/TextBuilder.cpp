@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -252,6 +254,12 @@ bool StartsNewRun(const CTextGlyph& a, const CTextGlyph& b)
         || a.m_letterSpacing != b.m_letterSpacing;
 }
 
+// Twips in a 16-bit field of a run, clamped to it.
+int16_t RunTwips(double twips)
+{
+    return int16_t(std::clamp<int32_t>(ClampedTwips(twips), INT16_MIN, INT16_MAX));
+}
+
 CTextRunDesc StartRun(const CTextGlyph& glyph)
 {
     CTextRunDesc run;
@@ -263,11 +271,13 @@ CTextRunDesc StartRun(const CTextGlyph& glyph)
     // break draws nothing, and its size gives an empty line the full height
     // that the stage gives it.
     const double scale = glyph.IsParagraphBreak() ? 1.0 : glyph.GetDrawnScale();
-    run.m_fontSize = int16_t(std::lround(glyph.m_size * 20 * scale));
-    run.m_lineHeight = int16_t(glyph.m_lineHeight * 20);
+    // Sizes and spacing are any numbers a damaged file held: products in
+    // doubles, clamped to their fields.
+    run.m_fontSize = RunTwips(std::round(glyph.m_size * 20.0 * scale));
+    run.m_lineHeight = RunTwips(glyph.m_lineHeight * 20.0);
     // The model numbers the two reduced positions the other way round.
     run.m_charPosition = uint8_t(glyph.m_charPosition == 1 ? 2 : glyph.m_charPosition == 2 ? 1 : glyph.m_charPosition);
-    run.m_letterSpacing = glyph.m_letterSpacing * 20;
+    run.m_letterSpacing = ClampedTwips(glyph.m_letterSpacing * 20.0);
     return run;
 }
 
