@@ -111,31 +111,51 @@ TEST_F(DamagedNumbersExportTest, PositionsSizesAndFactorsAreClampedToTheirRecord
     EXPECT_EQ(lineWidth, UINT16_MAX);
 }
 
-TEST_F(DamagedNumbersExportTest, TextSpacingAndLineHeightAreClampedToTheirRecords)
+TEST_F(DamagedNumbersExportTest, TextSizesAndSpacingAreClampedToTheirRecords)
 {
     auto text = std::make_unique<CTextField>();
     text->m_kind = CTextField::Static;
-    text->m_right = 100;
+    text->m_right = INT_MAX;
     text->m_bottom = 20;
     auto* glyph = new CTextGlyph("Arial", 12);
     glyph->m_character[0] = 'A';
     glyph->m_letterSpacing = INT_MAX;
     glyph->m_lineHeight = INT_MIN;
+    glyph->m_indent = INT_MIN;
+    glyph->m_leftMargin = INT_MAX;
     text->GetGlyphs().Append(glyph);
-    Place(FirstFrame(*m_scene), CElementRef::Text, m_movie->AddText(std::move(text)));
+    const int staticId = m_movie->AddText(std::move(text));
+    Place(FirstFrame(*m_scene), CElementRef::Text, staticId);
+    auto field = std::make_unique<CTextField>();
+    field->m_kind = CTextField::Dynamic;
+    field->m_right = 100;
+    field->m_bottom = 20;
+    field->m_fontSize = INT_MAX;
+    field->m_indent = -5;
+    Place(FirstFrame(*m_scene), CElementRef::Text, m_movie->AddText(std::move(field)));
 
     CMovieBuilder builder(m_movie.get(), nullptr);
     const CMovieDesc& movie = *builder.BuildMovie();
-    const CTextDesc* record = nullptr;
+    const CTextDesc* laid = nullptr;
+    const CTextDesc* edit = nullptr;
     for (const auto& character : movie.m_header->m_dictionary)
-        if (character->m_kind == kTextCharacter)
-            record = static_cast<const CTextDesc*>(character.get());
-    ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->m_paragraphs.size(), 1u);
-    ASSERT_EQ(record->m_paragraphs[0].m_runs.size(), 1u);
-    const CTextRunDesc& run = record->m_paragraphs[0].m_runs[0];
+        if (character->m_kind == kTextCharacter) {
+            const auto* record = static_cast<const CTextDesc*>(character.get());
+            (record->m_textKind == kStaticText ? laid : edit) = record;
+        }
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(laid->m_xMax, kMaxCoordinate);
+    ASSERT_EQ(laid->m_paragraphs.size(), 1u);
+    const CTextParagraphDesc& paragraph = laid->m_paragraphs[0];
+    EXPECT_EQ(paragraph.m_indent, kMinCoordinate);
+    EXPECT_EQ(paragraph.m_leftMargin, INT16_MAX);
+    ASSERT_EQ(paragraph.m_runs.size(), 1u);
+    const CTextRunDesc& run = paragraph.m_runs[0];
     EXPECT_EQ(run.m_letterSpacing, kMaxCoordinate);
     EXPECT_EQ(run.m_lineHeight, INT16_MIN);
     EXPECT_EQ(run.m_fontSize, 240);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_fontHeight, UINT16_MAX);
+    EXPECT_EQ(edit->m_indent, 0);
     EXPECT_EQ(builder.WriteSwf(m_path.c_str()), 1) << GetLastMovieFileError();
 }
