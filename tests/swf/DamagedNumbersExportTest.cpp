@@ -111,6 +111,18 @@ TEST_F(DamagedNumbersExportTest, PositionsSizesAndFactorsAreClampedToTheirRecord
     EXPECT_EQ(lineWidth, UINT16_MAX);
 }
 
+// The preview's stage is the element's size, which a damaged file's numbers
+// may put anywhere.
+TEST_F(DamagedNumbersExportTest, APreviewStageIsClampedToTheHeader)
+{
+    CElementInst element;
+    element.AddRef(CElementRef::Shape, Rect(0, 0, 10, 10, SolidFill(0x64FF0000)));
+    CMovieBuilder builder(m_movie.get(), nullptr);
+    const CMovieDesc& movie = *builder.BuildPreviewMovie(&element, 1e12, std::nan(""));
+    EXPECT_EQ(movie.m_header->m_width, kMaxCoordinate);
+    EXPECT_EQ(movie.m_header->m_height, 0);
+}
+
 TEST_F(DamagedNumbersExportTest, TextSizesAndSpacingAreClampedToTheirRecords)
 {
     auto text = std::make_unique<CTextField>();
