@@ -11,6 +11,8 @@
 #include "model/clipboard/PasteMerger.h"
 #include "model/document/Workspace.h"
 
+#include <climits>
+
 namespace {
 
 // The copied layer's name, or the first free of name + " copy",
@@ -99,7 +101,8 @@ void CTimelineModel::PasteLayer()
         SetCurrentLayer(m_layers.GetHead() ? m_layers.GetHead()->m_id : -1);
     CMovieModel* movie = GetCurrentMovie();
     const CLayerClip* clip = GetWorkspace().GetLayerClip();
-    if (!movie || !clip || !clip->m_layer)
+    // The pasted layer keeps its name: only the ids' range limits it.
+    if (!movie || !clip || !clip->m_layer || !HasLayerIdBelow(INT_MAX))
         return;
 
     std::unique_ptr<CLayerModel> owned = clip->m_layer->Clone();

@@ -1,12 +1,13 @@
 #include "model/movie/MovieModel.h"
 
 #include "model/document/ModelStrings.h"
+#include "model/movie/IdCounters.h"
 
 #include <vector>
 
 std::unique_ptr<CLibFolder> CMovieModel::NewFolder()
 {
-    const int id = ++m_lastFolderId;
+    const int id = TakeNextId(*this, IdSpace::Folder);
     return std::make_unique<CLibFolder>(MakeFolderName(id), id);
 }
 
@@ -85,18 +86,18 @@ bool CMovieModel::IsFolderNameUsedBelow(const CLibFolder* folder, const CString&
 
 CString CMovieModel::MakeSceneName(int n) const
 {
-    return MakeUniqueName(IDS_SCENE_NAME, n < 1 ? m_sceneCount + 1 : n,
+    return MakeUniqueName(IDS_SCENE_NAME, n < 1 ? NextNumber(m_sceneCount) : n,
                           [this](const CString& name) { return IsSceneNameUsed(name); });
 }
 
 CString CMovieModel::MakeSymbolName(int n) const
 {
-    return MakeUniqueName(IDS_SYMBOL_NAME, n < 1 ? m_symbolCount + 1 : n,
+    return MakeUniqueName(IDS_SYMBOL_NAME, n < 1 ? NextNumber(m_symbolCount) : n,
                           [this](const CString& name) { return IsLibraryNameUsed(name); });
 }
 
 CString CMovieModel::MakeFolderName(int n) const
 {
-    return MakeUniqueName(IDS_FOLDER_NAME, n < 1 ? m_lastFolderId + 1 : n,
+    return MakeUniqueName(IDS_FOLDER_NAME, n < 1 ? NextNumber(m_lastFolderId) : n,
                           [this](const CString& name) { return IsFolderNameUsed(name); });
 }

@@ -1,5 +1,6 @@
 #include "model/movie/MovieModel.h"
 
+#include "model/movie/IdCounters.h"
 #include "model/movie/ItemRef.h"
 #include "model/document/ModelStrings.h"
 #include "platform/StringTable.h"
@@ -24,12 +25,13 @@ T* FindById(const CModelList<T>& list, int id)
     return list.FindIf([id](const T& item) { return item.m_id == id; });
 }
 
-// The item takes the counter's next id and goes after `after`, or to the end
-// of its list.
+// The item takes the next id of its space and goes after `after`, or to the
+// end of its list.
 template <class T>
-int AddWithNewId(CModelList<T>& list, std::unique_ptr<T> item, int& lastId, T* after = nullptr)
+int AddWithNewId(CMovieModel& movie, CModelList<T>& list, std::unique_ptr<T> item, IdSpace space,
+                 T* after = nullptr)
 {
-    const int id = item->m_id = ++lastId;
+    const int id = item->m_id = TakeNextId(movie, space);
     if (after)
         list.InsertAfter(after, std::move(item));
     else
@@ -253,12 +255,12 @@ bool CMovieModel::SetMovieProperties(const CString& name, int width, int height,
 
 CTimelineModel* CMovieModel::AddTimeline(std::unique_ptr<CTimelineModel> timeline)
 {
-    timeline->m_id = ++m_lastTimelineId;
+    timeline->m_id = TakeNextId(*this, IdSpace::Timeline);
     CModelList<CTimelineModel>* list = GetTimelineList(timeline->m_kind);
     if (!list)
         return nullptr;
     if (timeline->m_kind == CTimelineModel::Scene)
-        ++m_sceneCount;
+        m_sceneCount = NextNumber(m_sceneCount);
     return list->Append(std::move(timeline));
 }
 
@@ -302,7 +304,7 @@ CTimelineModel* CMovieModel::NewScene(const CString& requested)
         return nullptr;
     }
     if (name.IsEmpty())
-        name = MakeSceneName(m_sceneCount + 1);
+        name = MakeSceneName(NextNumber(m_sceneCount));
     if (m_lastTimelineId >= MaxTimelineId) {
         AfxMessageBox(IDS_TOO_MANY_SCENES, MB_ICONERROR);
         return nullptr;
@@ -311,7 +313,7 @@ CTimelineModel* CMovieModel::NewScene(const CString& requested)
     CTimelineModel* scene = owned.get();
     scene->m_kind = CTimelineModel::Scene;
     scene->m_id = ++m_lastTimelineId;
-    ++m_sceneCount;
+    m_sceneCount = NextNumber(m_sceneCount);
     scene->m_name = name;
     scene->CreateFirstLayer(false);
     m_timelines[SceneList].Append(std::move(owned));
@@ -377,38 +379,38 @@ bool CMovieModel::DeleteCurrentScene()
 
 int CMovieModel::AddShape(std::unique_ptr<CShapeModel> shape)
 {
-    return AddWithNewId(m_shapes, std::move(shape), m_lastShapeId);
+    return AddWithNewId(*this, m_shapes, std::move(shape), IdSpace::Shape);
 }
 
 int CMovieModel::AddText(std::unique_ptr<CTextField> text)
 {
-    return AddWithNewId(m_texts, std::move(text), m_lastTextId);
+    return AddWithNewId(*this, m_texts, std::move(text), IdSpace::Text);
 }
 
 int CMovieModel::AddBitmap(std::unique_ptr<CBitmapItem> bitmap, CBitmapItem* after)
 {
-    return AddWithNewId(m_bitmaps, std::move(bitmap), m_lastBitmapId, after);
+    return AddWithNewId(*this, m_bitmaps, std::move(bitmap), IdSpace::Bitmap, after);
 }
 
 int CMovieModel::AddSound(std::unique_ptr<CSoundItem> sound, CSoundItem* after)
 {
-    return AddWithNewId(m_sounds, std::move(sound), m_lastSoundId, after);
+    return AddWithNewId(*this, m_sounds, std::move(sound), IdSpace::Sound, after);
 }
 
 int CMovieModel::AddLibrarySymbol(std::unique_ptr<CElementInst> element, CElementInst* after)
 {
     if (element->m_itemName.IsEmpty() || IsLibraryNameUsed(element->m_itemName))
-        element->m_itemName = MakeSymbolName(m_symbolCount + 1);
+        element->m_itemName = MakeSymbolName(NextNumber(m_symbolCount));
     return AppendLibrarySymbol(std::move(element), after);
 }
 
 int CMovieModel::AppendLibrarySymbol(std::unique_ptr<CElementInst> owned, CElementInst* after)
 {
-    ++m_symbolCount;
+    const int id = TakeNextId(*this, IdSpace::Symbol);
     CElementInst* element = after ? m_librarySymbols.InsertAfter(after, std::move(owned))
                                   : m_librarySymbols.Append(std::move(owned));
-    element->m_elementId = m_symbolCount;
-    return m_symbolCount;
+    element->m_elementId = id;
+    return id;
 }
 
 uint32_t CMovieModel::NewElementId()

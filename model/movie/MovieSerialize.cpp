@@ -1,6 +1,7 @@
 #include "model/movie/MovieModel.h"
 
 #include "model/movie/ArchiveInts.h"
+#include "model/movie/IdCounters.h"
 #include "platform/Archive.h"
 
 #include <deque>
@@ -106,6 +107,8 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     } else {
         UseFirstSceneAsPath();
     }
+    if (ar.IsLoading())
+        RaiseIdCounters(*this);
     if (ar.IsStoring())
         m_lastBodySize = ar.GetStorePosition() - storeStart;
 }

@@ -6,10 +6,9 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
-namespace {
+#include <climits>
 
-constexpr uint32_t MaxLayerId = 0x3FFFFFFF;
-constexpr uint32_t MaxFolderId = 0x7FFF;
+namespace {
 
 // The layer becomes a normal, unlocked layer.
 void MakeNormalEditable(CLayerModel& layer)
@@ -52,6 +51,16 @@ int CTimelineModel::CountRowsFromTop() const
     return count;
 }
 
+bool CTimelineModel::HasLayerIdBelow(uint32_t limit) const
+{
+    // Compared unsigned: a negative counter, from a damaged file, is refused
+    // too.
+    if (static_cast<uint32_t>(m_nextLayerId) < limit)
+        return true;
+    AfxMessageBox(IDS_TOO_MANY_LAYERS, MB_ICONERROR);
+    return false;
+}
+
 CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position, bool firstFrameOnly)
 {
     if (position == 0 && !m_currentLayer)
@@ -61,14 +70,13 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
         AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
         return nullptr;
     }
-    if (name.IsEmpty()) {
-        if (static_cast<uint32_t>(m_nextLayerId) >= MaxLayerId) {
-            AfxMessageBox(IDS_TOO_MANY_LAYERS, MB_ICONERROR);
-            return nullptr;
-        }
-        // Folders do not use up layer numbers.
+    // Only a default name counts against the limit; any name, against the
+    // ids' range.
+    if (!HasLayerIdBelow(name.IsEmpty() ? MaxLayerId : INT_MAX))
+        return nullptr;
+    // Folders do not use up layer numbers.
+    if (name.IsEmpty())
         name = MakeLayerName(m_nextLayerId - m_folderCount);
-    }
     auto owned = std::make_unique<CLayerModel>();
     CLayerModel* layer = owned.get();
     layer->m_name = name;
@@ -112,13 +120,10 @@ CLayerModel* CTimelineModel::NewLayerFolder(const CString& requested)
         AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
         return nullptr;
     }
-    if (name.IsEmpty()) {
-        if (static_cast<uint32_t>(m_nextLayerId) >= MaxFolderId) {
-            AfxMessageBox(IDS_TOO_MANY_LAYERS, MB_ICONERROR);
-            return nullptr;
-        }
+    if (!HasLayerIdBelow(name.IsEmpty() ? MaxFolderId : INT_MAX))
+        return nullptr;
+    if (name.IsEmpty())
         name = MakeFolderName(m_folderCount + 1);
-    }
     auto owned = std::make_unique<CLayerModel>();
     CLayerModel* folder = owned.get();
     folder->m_name = name;

@@ -1,5 +1,6 @@
 #include "model/movie/TimelineModel.h"
 
+#include "model/movie/IdCounters.h"
 #include "model/movie/ItemRef.h"
 #include "model/document/ModelStrings.h"
 #include "model/movie/MovieModel.h"
@@ -79,6 +80,10 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     const int32_t layerCount = ar.ReadListCount(CLayerModel::MinRecordBytes);
     for (int32_t i = 0; i < layerCount; ++i)
         AddLayer(m_layers.GetTail(), std::make_unique<CLayerModel>())->Serialize(ar, version);
+    // A counter below the layers read would give a new layer the id of one
+    // in use.
+    for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        m_nextLayerId = std::max(m_nextLayerId, NextNumber(layer->m_id));
     if (version >= 2) {
         int32_t currentLayerId, selectedFrame;
         ar >> currentLayerId >> selectedFrame;

@@ -35,6 +35,10 @@ public:
 
     // Bytes of the shortest record (empty strings, no layers, version 1).
     static constexpr uint32_t MinRecordBytes = 1 + 4 * 5 + 1 + 8 * 5 + 4 + 1 + 8 * 2 + 4 + 4;
+    // New layers of a default name take ids below MaxLayerId, new folders of
+    // a default name below MaxFolderId.
+    static constexpr uint32_t MaxLayerId = 0x3FFFFFFF;
+    static constexpr uint32_t MaxFolderId = 0x7FFF;
 
     CTimelineModel() = default;
     CTimelineModel(const CTimelineModel&) = delete;
@@ -275,6 +279,10 @@ public:
 private:
     template <class T>
     friend class CModelList;
+
+    // Whether the next layer id stands below the limit; tells the user when
+    // not.
+    bool HasLayerIdBelow(uint32_t limit) const;
 
     // Calls visit(layer) for each layer the usage searches look at.
     template <class Visit>

@@ -293,7 +293,11 @@ void WriteShapeTag(CSwfBuffer& out, int characterId, const CShapeDesc& shape,
 
     const size_t tag = out.BeginTag(kTagDefineShape3);
     out.WriteU16(static_cast<uint32_t>(characterId));
-    out.WriteRect(bounds.xMin - halfLine, bounds.xMax + halfLine, bounds.yMin - halfLine, bounds.yMax + halfLine);
+    // Widened first: points at the ends of their range stay there.
+    out.WriteRect(ClampedCoordinate(int64_t{bounds.xMin} - halfLine),
+                  ClampedCoordinate(int64_t{bounds.xMax} + halfLine),
+                  ClampedCoordinate(int64_t{bounds.yMin} - halfLine),
+                  ClampedCoordinate(int64_t{bounds.yMax} + halfLine));
     WriteStyleCount(out, shape.m_fillStyles.size());
     for (const CFillStyleDesc& fill : shape.m_fillStyles)
         WriteFillStyle(out, fill, bitmapDefined(fill.m_bitmapId));

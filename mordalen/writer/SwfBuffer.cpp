@@ -15,12 +15,6 @@ int32_t ColorTerm(double value, double scale)
     return static_cast<int32_t>(std::clamp(scaled, -16384.0, 16383.0));
 }
 
-// Coordinates are clamped to the 31 bits that a 5-bit bit count allows.
-int32_t Coordinate(int32_t value)
-{
-    return std::clamp(value, -(1 << 30), (1 << 30) - 1);
-}
-
 } // namespace
 
 void CSwfBuffer::Grow(size_t count)
@@ -117,10 +111,10 @@ void CSwfBuffer::MovePendingBits()
 void CSwfBuffer::WriteRect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax)
 {
     FlushBits();
-    xMin = Coordinate(xMin);
-    xMax = Coordinate(xMax);
-    yMin = Coordinate(yMin);
-    yMax = Coordinate(yMax);
+    xMin = ClampedCoordinate(xMin);
+    xMax = ClampedCoordinate(xMax);
+    yMin = ClampedCoordinate(yMin);
+    yMax = ClampedCoordinate(yMax);
     const int bits = std::max({SignedBitsNeeded(xMin), SignedBitsNeeded(xMax), SignedBitsNeeded(yMin),
                                SignedBitsNeeded(yMax)});
     WriteBits(static_cast<uint32_t>(bits), 5);
@@ -150,7 +144,7 @@ void CSwfBuffer::WriteMatrix(const CMatrixDesc& matrix)
     WriteBits(hasRotate ? 1 : 0, 1);
     if (hasRotate)
         WriteMatrixPair(skew0, skew1);
-    WriteMatrixPair(Coordinate(matrix.m_translateX), Coordinate(matrix.m_translateY));
+    WriteMatrixPair(ClampedCoordinate(matrix.m_translateX), ClampedCoordinate(matrix.m_translateY));
     FlushBits();
 }
 
@@ -215,8 +209,15 @@ void CSwfBuffer::WriteTag(int code, const uint8_t* body, size_t size, bool force
     WriteBytes(body, size);
 }
 
+int32_t ClampedCoordinate(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, kMinCoordinate, kMaxCoordinate));
+}
+
 int32_t ToFixed16(double value)
 {
+    if (std::isnan(value))
+        return 0;
     const double scaled = std::round(value * 65536.0);
     // Matrix factors have at most 31 bits in a 5-bit bit count.
     return static_cast<int32_t>(std::clamp(scaled, -1073741824.0, 1073741823.0));

@@ -145,5 +145,11 @@ inline int SignedBitsNeeded(int32_t value)
     // One sign bit plus the magnitude bits of the value or its complement.
     return UnsignedBitsNeeded(value < 0 ? ~static_cast<uint32_t>(value) : static_cast<uint32_t>(value)) + 1;
 }
-// The 16.16 fixed-point form of a matrix factor, clamped to its range.
+// The coordinates that a 5-bit bit count holds: 31 signed bits.
+constexpr int32_t kMinCoordinate = -(1 << 30);
+constexpr int32_t kMaxCoordinate = (1 << 30) - 1;
+// The value clamped to those coordinates.
+int32_t ClampedCoordinate(int64_t value);
+// The 16.16 fixed-point form of a matrix factor, clamped to its range; a
+// factor that is not a number is 0.
 int32_t ToFixed16(double value);

@@ -9,6 +9,7 @@
 #include "mordalen/Mordalen.h"
 #include "mordalen/decompiler/Decompiler.h"
 #include "mordalen/fonts/SystemFontList.h"
+#include "mordalen/writer/SwfBuffer.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
 #include "swf/CompilerSetup.h"
@@ -102,6 +103,13 @@ const CFrameModel* StillShapesFrame(const CTimelineModel* timeline)
 
 } // namespace
 
+int32_t ClampedTwips(double twips)
+{
+    if (std::isnan(twips))
+        return 0;
+    return int32_t(std::clamp(twips, double(kMinCoordinate), double(kMaxCoordinate)));
+}
+
 CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent)
 {
     const double a = child.m_scaleX;
@@ -115,8 +123,8 @@ CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent)
     m.m_rotateSkew0 = float(a * parent.m_rotateSkew0 + b * parent.m_scaleY);
     m.m_rotateSkew1 = float(c * parent.m_scaleX + d * parent.m_rotateSkew1);
     m.m_scaleY = float(c * parent.m_rotateSkew0 + d * parent.m_scaleY);
-    m.m_translateX = int32_t(x * parent.m_scaleX + y * parent.m_rotateSkew1 + parent.m_translateX);
-    m.m_translateY = int32_t(x * parent.m_rotateSkew0 + y * parent.m_scaleY + parent.m_translateY);
+    m.m_translateX = ClampedTwips(x * parent.m_scaleX + y * parent.m_rotateSkew1 + parent.m_translateX);
+    m.m_translateY = ClampedTwips(x * parent.m_rotateSkew0 + y * parent.m_scaleY + parent.m_translateY);
     return m;
 }
 
@@ -150,8 +158,8 @@ void CMovieBuilder::BuildHeader(bool wholeMovie)
     header.m_frameRate = m_movie->m_frameRate;
     header.m_backgroundColor = m_movie->m_backgroundColor;
     header.m_jpegQuality = m_movie->m_jpegQuality;
-    header.m_width = int32_t(m_movie->m_stageWidth * 20.0);
-    header.m_height = int32_t(m_movie->m_stageHeight * 20.0);
+    header.m_width = ClampedTwips(m_movie->m_stageWidth * 20.0);
+    header.m_height = ClampedTwips(m_movie->m_stageHeight * 20.0);
     // Texts in a font an import kept write its glyphs again.
     header.m_embeddedFonts = m_movie->GetEmbeddedFonts().GetFonts();
 }
@@ -212,7 +220,7 @@ int32_t TruncatedTwips(double pixels)
 {
     const double twips = pixels * 20.0;
     const double nearest = std::round(twips);
-    return int32_t(std::fabs(twips - nearest) < 1e-6 ? nearest : twips);
+    return ClampedTwips(std::fabs(twips - nearest) < 1e-6 ? nearest : twips);
 }
 
 // The frames an imported timeline showed, while it has at most the one

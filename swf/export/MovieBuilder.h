@@ -50,6 +50,10 @@ struct CGlyphPlace;
 class CTimelineModel;
 struct CSoundInfoDesc;
 
+// Twips as the records hold them: truncated, clamped to the coordinates a
+// record can write (a damaged file may hold any number); not a number is 0.
+int32_t ClampedTwips(double twips);
+
 // The matrix that places through child and then through parent.
 CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent);
 

@@ -15,8 +15,8 @@ CMovieDesc* CMovieBuilder::BuildPreviewMovie(CElementInst* element, double width
     BuildHeader(false);
     CMovieHeaderDesc& header = *m_description->m_header;
     header.m_backgroundColor = 0xFFFFFF;
-    header.m_width = int32_t(width * 20.0);
-    header.m_height = int32_t(height * 20.0);
+    header.m_width = ClampedTwips(width * 20.0);
+    header.m_height = ClampedTwips(height * 20.0);
 
     // A scene of its own holds the element while it is built; the element
     // stays the caller's.

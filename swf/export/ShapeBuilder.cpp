@@ -17,7 +17,13 @@ namespace {
 
 int32_t Twips(double pixels)
 {
-    return int32_t(pixels * 20.0);
+    return ClampedTwips(pixels * 20.0);
+}
+
+// A line's width as its record's 16 bits hold it.
+uint16_t LineWidthTwips(double pixels)
+{
+    return uint16_t(std::clamp(Twips(pixels), 0, int32_t(UINT16_MAX)));
 }
 
 uint8_t AlphaOfPercent(int percent)
@@ -236,13 +242,13 @@ std::unique_ptr<CShapeDesc> CMovieBuilder::BuildShape(const CShapeModel& shape, 
             const auto known = std::find(lineIds.begin(), lineIds.end(), lineId);
             // A hairline goes out as files hold it, of width 0.
             const bool hairline = style->IsHairline();
-            if (!hairline && Twips(style->m_width) == 0) {
+            if (!hairline && LineWidthTwips(style->m_width) == 0) {
                 lineIndex = 0;
             } else if (lineId > 0 && known != lineIds.end()) {
                 lineIndex = uint16_t(known - lineIds.begin() + 1);
             } else {
                 CLineStyleDesc record;
-                record.m_width = hairline ? 0 : uint16_t(Twips(style->m_width));
+                record.m_width = hairline ? 0 : LineWidthTwips(style->m_width);
                 SetColorOfWord(uint32_t(style->m_color), record.m_red, record.m_green, record.m_blue, record.m_alpha);
                 desc->m_lineStyles.push_back(record);
                 lineIds.push_back(lineId);

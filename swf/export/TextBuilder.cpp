@@ -8,8 +8,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -252,6 +255,15 @@ bool StartsNewRun(const CTextGlyph& a, const CTextGlyph& b)
         || a.m_letterSpacing != b.m_letterSpacing;
 }
 
+// Twips in a record's 16-bit field, clamped to it: a damaged file may hold
+// any number, so products are taken in doubles.
+template <class Field>
+Field FieldTwips(double twips)
+{
+    return Field(std::clamp<int32_t>(ClampedTwips(twips), std::numeric_limits<Field>::min(),
+                                     std::numeric_limits<Field>::max()));
+}
+
 CTextRunDesc StartRun(const CTextGlyph& glyph)
 {
     CTextRunDesc run;
@@ -263,11 +275,11 @@ CTextRunDesc StartRun(const CTextGlyph& glyph)
     // break draws nothing, and its size gives an empty line the full height
     // that the stage gives it.
     const double scale = glyph.IsParagraphBreak() ? 1.0 : glyph.GetDrawnScale();
-    run.m_fontSize = int16_t(std::lround(glyph.m_size * 20 * scale));
-    run.m_lineHeight = int16_t(glyph.m_lineHeight * 20);
+    run.m_fontSize = FieldTwips<int16_t>(std::round(glyph.m_size * 20.0 * scale));
+    run.m_lineHeight = FieldTwips<int16_t>(glyph.m_lineHeight * 20.0);
     // The model numbers the two reduced positions the other way round.
     run.m_charPosition = uint8_t(glyph.m_charPosition == 1 ? 2 : glyph.m_charPosition == 2 ? 1 : glyph.m_charPosition);
-    run.m_letterSpacing = glyph.m_letterSpacing * 20;
+    run.m_letterSpacing = ClampedTwips(glyph.m_letterSpacing * 20.0);
     return run;
 }
 
@@ -277,7 +289,7 @@ CGlyphPlaceDesc GlyphPlace(const CTextGlyph& glyph)
 {
     const CPointD origin = glyph.GetOutlineOrigin();
     const double ascent = glyph.m_ascent * glyph.GetDrawnScale();
-    return {int32_t(std::lround(origin.x * 20)), int32_t(std::lround((origin.y + ascent) * 20))};
+    return {ClampedTwips(std::round(origin.x * 20)), ClampedTwips(std::round((origin.y + ascent) * 20))};
 }
 
 } // namespace
@@ -312,11 +324,11 @@ void BuildStaticParagraphs(const CTextField& text, CTextDesc& record)
     for (const CTextGlyph* glyph = text.GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
         const bool startsParagraph = !previous || previous->IsParagraphBreak();
         if (startsParagraph) {
-            paragraph.m_indent = glyph->m_indent * 20;
+            paragraph.m_indent = ClampedTwips(glyph->m_indent * 20.0);
             paragraph.m_alignment = AlignmentCode(glyph->m_alignment);
-            paragraph.m_lineSpacing = int16_t(glyph->m_lineSpacing * 20);
-            paragraph.m_leftMargin = int16_t(glyph->m_leftMargin * 20);
-            paragraph.m_rightMargin = int16_t(glyph->m_rightMargin * 20);
+            paragraph.m_lineSpacing = FieldTwips<int16_t>(glyph->m_lineSpacing * 20.0);
+            paragraph.m_leftMargin = FieldTwips<int16_t>(glyph->m_leftMargin * 20.0);
+            paragraph.m_rightMargin = FieldTwips<int16_t>(glyph->m_rightMargin * 20.0);
         }
         if (glyph->IsParagraphBreak()) {
             // An empty paragraph keeps a run without characters: the break's
@@ -366,10 +378,10 @@ CString WrittenHtml(const CTextField& text)
 std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
 {
     auto record = std::make_unique<CTextDesc>();
-    record->m_xMin = text.m_left * 20;
-    record->m_xMax = text.m_right * 20 + text.m_extraWidthTwips;
-    record->m_yMin = text.m_top * 20;
-    record->m_yMax = text.m_bottom * 20 + text.m_extraHeightTwips;
+    record->m_xMin = ClampedTwips(text.m_left * 20.0);
+    record->m_xMax = ClampedTwips(text.m_right * 20.0 + text.m_extraWidthTwips);
+    record->m_yMin = ClampedTwips(text.m_top * 20.0);
+    record->m_yMax = ClampedTwips(text.m_bottom * 20.0 + text.m_extraHeightTwips);
     record->m_textKind = uint8_t(text.m_kind);
     if (text.m_kind == CTextField::Static) {
         BuildStaticParagraphs(text, *record);
@@ -387,12 +399,12 @@ std::unique_ptr<CTextDesc> CMovieBuilder::BuildText(const CTextField& text)
     record->m_embedChars = text.m_additionalChars;
     SetRgb(text.m_color, record->m_red, record->m_green, record->m_blue);
     record->m_alpha = 255;
-    record->m_fontHeight = uint16_t(text.m_fontSize * 20);
+    record->m_fontHeight = FieldTwips<uint16_t>(text.m_fontSize * 20.0);
     record->m_alignment = AlignmentCode(text.m_alignment);
-    record->m_lineSpacing = uint16_t(text.m_lineSpacing * 20);
-    record->m_leftMargin = uint16_t(text.m_leftMargin * 20);
-    record->m_rightMargin = uint16_t(text.m_rightMargin * 20);
-    record->m_indent = uint16_t(text.m_indent * 20);
+    record->m_lineSpacing = FieldTwips<uint16_t>(text.m_lineSpacing * 20.0);
+    record->m_leftMargin = FieldTwips<uint16_t>(text.m_leftMargin * 20.0);
+    record->m_rightMargin = FieldTwips<uint16_t>(text.m_rightMargin * 20.0);
+    record->m_indent = FieldTwips<uint16_t>(text.m_indent * 20.0);
     if (text.m_kind == CTextField::Html) {
         CHtmlTextWriter(*record).Write(text);
         if (const CString* kept = text.KeptHtmlFor(record->m_text))

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -162,6 +163,51 @@ TEST(ModelMovieBody, PopulatedMovieRoundTripsByteForByte)
 
     // Objects made after the reload get the ids they would have got.
     EXPECT_EQ(TakeNextIds(*original), TakeNextIds(reloaded));
+}
+
+// A file whose id counters stand below the ids its items hold or name (the
+// frame's sound, the element's clip and private shape) gives new items the
+// ids that the intact file gives them, never one in use.
+TEST(ModelMovieIds, CountersBelowTheIdsInUseAreRaisedWhenRead)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    const Bytes intactBytes = StoreBytes(*original);
+    for (int* counter : {&original->m_lastTimelineId, &original->m_symbolCount, &original->m_lastShapeId,
+                         &original->m_lastTextId, &original->m_lastBitmapId, &original->m_lastSoundId,
+                         &original->m_lastFolderId})
+        *counter = -3;
+    original->m_lastElementId = 0;
+    CMovieModel damaged;
+    LoadBytes(damaged, StoreBytes(*original));
+    CMovieModel intact;
+    LoadBytes(intact, intactBytes);
+    EXPECT_EQ(TakeNextIds(damaged), TakeNextIds(intact));
+}
+
+// Counters at the top of their range give the lowest ids free instead of
+// overflowing; no id in use is given again.
+TEST(ModelMovieIds, CountersAtTheTopGiveFreeIdsWithoutOverflow)
+{
+    std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+    for (int* counter : {&original->m_lastTimelineId, &original->m_symbolCount, &original->m_lastShapeId,
+                         &original->m_lastTextId, &original->m_lastBitmapId, &original->m_lastSoundId,
+                         &original->m_lastFolderId, &original->m_sceneCount})
+        *counter = INT_MAX;
+    CMovieModel movie;
+    LoadBytes(movie, StoreBytes(*original));
+    // Shapes 1 and (privately named) 1, folders 1 to 3, timelines 1 to 6.
+    EXPECT_EQ(movie.AddShape(std::make_unique<CShapeModel>()), 2);
+    EXPECT_EQ(movie.AddShape(std::make_unique<CShapeModel>()), 3);
+    EXPECT_EQ(movie.AddText(std::make_unique<CTextField>()), 2);
+    EXPECT_EQ(movie.AddBitmap(std::make_unique<CBitmapItem>()), 2);
+    EXPECT_EQ(movie.AddSound(std::make_unique<CSoundItem>()), 2);
+    EXPECT_EQ(movie.AddLibrarySymbol(std::make_unique<CElementInst>()), 2);
+    EXPECT_EQ(movie.NewFolder()->GetId(), 4);
+    auto timeline = std::make_unique<CTimelineModel>();
+    timeline->m_kind = CTimelineModel::Scene;
+    EXPECT_EQ(movie.AddTimeline(std::move(timeline))->m_id, 7);
+    EXPECT_FALSE(movie.MakeSceneName(-1).IsEmpty());
+    EXPECT_FALSE(movie.MakeSymbolName(-1).IsEmpty());
 }
 
 // What an import keeps of a file's tags (depths, replace placements, the

@@ -4,10 +4,19 @@
 #include "TestMovie.h"
 
 #include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
+
+const CLayerModel* FolderOf(const CTimelineModel& timeline)
+{
+    return timeline.GetLayers().FindIf([](const CLayerModel& l) { return l.m_type == CLayerModel::Folder; });
+}
 
 class ModelTimelineArchive : public ModelWithCurrentMovie
 {
@@ -97,6 +106,44 @@ TEST_F(ModelTimelineArchive, AVersionOneTimelineMakesItsFirstLayerCurrent)
     EXPECT_EQ(read.GetCurrentLayerId(), read.GetLayers().GetHead()->m_id);
     EXPECT_EQ(read.GetSelectedFrame(), 1);
     EXPECT_TRUE(read.GetSelection().IsEmpty());
+}
+
+// A layer counter read below the timeline's layers gives new layers and
+// folders ids that no layer has; one at the top of its range refuses them,
+// named or not, with a message, instead of overflowing.
+TEST_F(ModelTimelineArchive, LayerCountersReadFromAFileGiveNoIdInUse)
+{
+    CTimelineModel* scene = MakeScene();
+    int highest = 0;
+    for (const CLayerModel* layer = scene->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        highest = std::max(highest, layer->m_id);
+    struct Case
+    {
+        int counter;
+        bool refused;
+    };
+    for (const Case c : {Case{1, false}, Case{-7, false}, Case{INT_MAX, true}}) {
+        SCOPED_TRACE(c.counter);
+        scene->m_nextLayerId = c.counter;
+        CTimelineModel read;
+        LoadBytes(read, StoreBytes(*scene));
+        // A folder goes beside a current layer that no guide or mask holds.
+        read.SetCurrentLayer(FolderOf(read)->m_id);
+        const CMessageBoxCapture boxes;
+        const CLayerModel* folder = read.NewLayerFolder("Named folder");
+        const CLayerModel* layer = read.InsertLayer("Named", 1, true);
+        if (c.refused) {
+            EXPECT_EQ(layer, nullptr);
+            EXPECT_EQ(folder, nullptr);
+            EXPECT_EQ(boxes.Texts().size(), 2u);
+            continue;
+        }
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->m_id, highest + 1);
+        EXPECT_EQ(layer->m_id, highest + 2);
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mordalen/SwfTagCodes.h"
 #include "mordalen/sound/SoundObject.h"
 #include "mordalen/writer/ShapeWriter.h"
+#include "mordalen/writer/SwfBuffer.h"
 #include "platform/ProgressWork.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <filesystem>
@@ -456,6 +458,47 @@ TEST(SwfWriterTest, ProgressRunsToTheEndOfTheWork)
     const std::string path = TestSwfPath("progress.swf");
     ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), &work), 1);
     EXPECT_EQ(work.GetPos(), 100);
+}
+
+// A shape whose points stand at the ends of their range, widened by its
+// line, gets bounds clamped to what its rectangle holds.
+TEST(SwfWriterTest, ShapeBoundsAtTheEndsOfTheRangeAreClamped)
+{
+    auto movie = MakeMovie(100, 50);
+    auto shape = MakeRectangle(0, 0, 10, 10, SolidFill(255, 0, 0));
+    shape->m_lineStyles.push_back({400, 0, 0, 0, 255});
+    shape->m_styleChanges[0].m_lineStyle = 1;
+    for (CPathPointDesc& point : shape->m_points) {
+        point.m_x = point.m_x == 0 ? INT32_MIN : INT32_MAX;
+        point.m_y = point.m_y == 0 ? INT32_MIN : INT32_MAX;
+    }
+    const int id = AddCharacter(*movie, std::move(shape));
+    AddPlace(AddFrame(AddLayer(*movie->m_scenes[0]), 1), id);
+    const std::string path = TestSwfPath("far.swf");
+    ASSERT_EQ(WriteMovieFile(movie.get(), path.c_str(), nullptr), 1);
+    const CWrittenFile file = ReadWrittenFile(path);
+    const auto tag = std::find_if(file.m_tags.begin(), file.m_tags.end(),
+                                  [](const CWrittenTag& t) { return t.m_code == kTagDefineShape3; });
+    ASSERT_NE(tag, file.m_tags.end());
+    // The RECT after the id: a 5-bit size, then xMin, xMax, yMin, yMax.
+    const std::vector<uint8_t>& body = tag->m_body;
+    size_t bit = 16;
+    const auto bits = [&](int count) {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++bit)
+            value = (value << 1) | ((body.at(bit / 8) >> (7 - bit % 8)) & 1u);
+        return value;
+    };
+    const int size = static_cast<int>(bits(5));
+    ASSERT_EQ(size, 31);
+    const auto coordinate = [&] {
+        const uint32_t raw = bits(size);
+        return static_cast<int32_t>(raw & (1u << 30) ? raw | ~((1u << 31) - 1) : raw);
+    };
+    EXPECT_EQ(coordinate(), kMinCoordinate);
+    EXPECT_EQ(coordinate(), kMaxCoordinate);
+    EXPECT_EQ(coordinate(), kMinCoordinate);
+    EXPECT_EQ(coordinate(), kMaxCoordinate);
 }
 
 TEST(SwfWriterTest, LongGradientIsResampledNotCut)
