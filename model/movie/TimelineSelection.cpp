@@ -5,6 +5,7 @@
 #include "model/geometry/ContourScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/MovieModel.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/text/KeyframeText.h"
@@ -390,11 +391,16 @@ public:
     {
         if (ref.m_kind != CElementRef::Shape)
             return nullptr;
+        // A shape copied for another element during this apply is not in
+        // the map read before it.
         const auto found = m_shapes.find(ref.m_id);
-        return found == m_shapes.end() ? nullptr : found->second;
+        return found == m_shapes.end() ? FindShape(ref.m_id) : found->second;
     }
-    void Change(CShapeModel& shape, int id)
+    // The element's shape takes the style; it is first made the element's
+    // own.
+    void Change(CElementInst& element, CShapeModel& shape, int id)
     {
+        OwnItemToEdit(*GetCurrentMovie(), element, CElementRef::Shape, shape.m_id);
         m_leftStyles.insert(shape.*m_style);
         shape.*m_style = id;
         m_changed.insert(shape.m_id);
@@ -445,7 +451,7 @@ bool CTimelineModel::ApplyCurrentLineToSelection()
                 continue;
             const int lineId = GetCurrentLineStyleId();
             if (lineId != shape->m_lineStyleId)
-                changes.Change(*shape, lineId);
+                changes.Change(element, *shape, lineId);
         }
     });
     changes.Finish(RemoveLineStyleIfUnused);
@@ -478,7 +484,7 @@ bool CTimelineModel::ApplyCurrentFillToSelection()
             }
             CShapeModel* shape = changes.Find(*ref);
             if (shape && shape->m_fillStyleId != fillId)
-                changes.Change(*shape, fillId);
+                changes.Change(element, *shape, fillId);
         }
     });
     // Choosing no fill keeps the old styles in the table.
