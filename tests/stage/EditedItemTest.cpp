@@ -229,6 +229,20 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
              OpenEdited();
          },
          firstKeyframeShape},
+        {"Duplicate Symbol",
+         [this] {
+             GoTo(1);
+             SelectEdited();
+             ASSERT_GE(WrapSelectionInSymbol(CElementRef::Graphic, "Box"), 0);
+             SelectEdited();
+             DuplicateSelectedSymbol(CElementRef::Graphic, "Box copy");
+             OpenEdited();
+         },
+         [] {
+             const CTimelineModel* box = GetCurrentMovie()->ForEachTimeline(
+                 [](const CTimelineModel& t) { return t.m_name == "Box"; });
+             return ShapeOf(FirstElement(box, 1));
+         }},
         {"a group copied by Insert Keyframe",
          [this] {
              GoTo(1);
