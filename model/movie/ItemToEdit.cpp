@@ -10,6 +10,9 @@
 #include "model/text/TextField.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,10 +49,13 @@ const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameMod
         [&](const CElementInst& k) { return OriginOf(k) == copy.m_sourceElementId; });
 }
 
-// Every element of the movie's timelines that shows the item.
-std::vector<CShowing> FindShowing(const CMovieModel& movie, int kind, int id)
+using ItemKey = std::pair<int, int>; // kind, id
+
+// Every element of the movie's timelines that shows one of the items, by
+// item, in one walk.
+std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, const std::set<ItemKey>& items)
 {
-    std::vector<CShowing> showing;
+    std::map<ItemKey, std::vector<CShowing>> showing;
     movie.ForEachTimeline([&](CTimelineModel& timeline) {
         for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
             const CFrameModel* keyframe = nullptr;
@@ -57,8 +63,12 @@ std::vector<CShowing> FindShowing(const CMovieModel& movie, int kind, int id)
                 if (frame->IsKeyFrame() || !keyframe)
                     keyframe = frame;
                 for (CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
-                    if (e->HasRef(kind, id))
-                        showing.push_back({&timeline, FollowedElement(*keyframe, *frame, *e), e});
+                    for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+                        if (items.count({r->m_kind, r->m_id})) {
+                            showing[{r->m_kind, r->m_id}].push_back(
+                                {&timeline, FollowedElement(*keyframe, *frame, *e), e});
+                            break;
+                        }
             }
         }
         return false;
@@ -144,40 +154,60 @@ void OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline)
 
 } // namespace
 
+void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
+{
+    std::set<ItemKey> keys;
+    for (const CItemToEdit& item : items)
+        if (item.element->HasRef(item.kind, item.id))
+            keys.insert({item.kind, item.id});
+    if (keys.empty())
+        return;
+    const auto findEdited = [](std::vector<CShowing>& showing, const CElementInst* element) {
+        return std::find_if(showing.begin(), showing.end(), [&](const CShowing& s) { return s.element == element; });
+    };
+    std::map<ItemKey, std::vector<CShowing>> showing = FindShowing(movie, keys);
+    // A group copied for the other side holds the same items: they are
+    // found again once the groups around the elements are their own.
+    const int groups = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
+    for (const CItemToEdit& item : items) {
+        std::vector<CShowing>& list = showing[{item.kind, item.id}];
+        const auto edited = findEdited(list, item.element);
+        if (edited != list.end() && edited->timeline->m_kind == CTimelineModel::Group)
+            OwnOpenedGroups(movie, *edited->timeline);
+    }
+    if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != groups)
+        showing = FindShowing(movie, keys);
+    // Edited elements that show one item are one side, with their copies.
+    std::map<ItemKey, std::set<const CElementInst*>> editedSides;
+    for (const CItemToEdit& item : items) {
+        std::vector<CShowing>& list = showing[{item.kind, item.id}];
+        const auto edited = findEdited(list, item.element);
+        if (edited != list.end())
+            editedSides[{item.kind, item.id}].insert(edited->follows);
+    }
+    for (const auto& [key, sides] : editedSides) {
+        const auto [kind, id] = key;
+        std::vector<CElementInst*> own, others;
+        for (const CShowing& s : showing[key])
+            (sides.count(s.follows) ? own : others).push_back(s.element);
+        if (others.empty())
+            continue;
+        if (kind == CElementRef::Text) {
+            if (const CTextField* text = movie.FindText(id))
+                CopyTextFor(movie, *text, own);
+        } else if (const int copyId = CopyItem(movie, kind, id)) {
+            Retarget(others, kind, id, copyId);
+        }
+    }
+}
+
 int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id)
 {
     if (!element.HasRef(kind, id))
         return 0;
-    std::vector<CShowing> showing = FindShowing(movie, kind, id);
-    auto edited = std::find_if(showing.begin(), showing.end(), [&](const CShowing& s) { return s.element == &element; });
-    if (edited == showing.end())
-        return id;
-    // A group copied for the other side holds the same items: find them
-    // again once the groups around the element are its own.
-    if (edited->timeline->m_kind == CTimelineModel::Group) {
-        const int before = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
-        OwnOpenedGroups(movie, *edited->timeline);
-        if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != before) {
-            showing = FindShowing(movie, kind, id);
-            edited = std::find_if(showing.begin(), showing.end(),
-                                  [&](const CShowing& s) { return s.element == &element; });
-        }
-    }
-    std::vector<CElementInst*> own, others;
-    for (const CShowing& s : showing)
-        (s.follows == edited->follows ? own : others).push_back(s.element);
-    if (others.empty())
-        return id;
-    if (kind == CElementRef::Text) {
-        const CTextField* text = movie.FindText(id);
-        if (!text)
-            return id;
-        CopyTextFor(movie, *text, own);
-        return element.GetFirstRef()->m_id;
-    }
-    if (const int copyId = CopyItem(movie, kind, id))
-        Retarget(others, kind, id, copyId);
-    return id;
+    OwnItemsToEdit(movie, {{&element, kind, id}});
+    const CElementRef* ref = element.GetRefs().FindIf([&](const CElementRef& r) { return r.m_kind == kind; });
+    return kind == CElementRef::Text && ref ? ref->m_id : id;
 }
 
 void OwnShapeOfItem(const CDisplayItem& item, int shapeId)

@@ -8,6 +8,8 @@
 // what that element shows. Symbols stay shared, their instances show one
 // timeline by design.
 
+#include <vector>
+
 class CDisplayItem;
 class CElementInst;
 class CMovieModel;
@@ -27,6 +29,16 @@ class CMovieModel;
 // the opened element's own in the same way. Returns the id the element
 // shows afterwards; 0 when it does not show the item.
 int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id);
+
+// The same for many writes of one action (a selection recoloured), in one
+// walk of the movie; edited elements that show one item keep sharing it.
+struct CItemToEdit
+{
+    CElementInst* element;
+    int kind;
+    int id;
+};
+void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items);
 
 // The same for the shape that a display item of the current timeline shows.
 void OwnShapeOfItem(const CDisplayItem& item, int shapeId);

@@ -391,34 +391,43 @@ public:
     {
         if (ref.m_kind != CElementRef::Shape)
             return nullptr;
-        // A shape copied for another element during this apply is not in
-        // the map read before it.
         const auto found = m_shapes.find(ref.m_id);
-        return found == m_shapes.end() ? FindShape(ref.m_id) : found->second;
+        return found == m_shapes.end() ? nullptr : found->second;
     }
-    // The element's shape takes the style; it is first made the element's
-    // own.
-    void Change(CElementInst& element, CShapeModel& shape, int id)
+    // The element's shape is to take the style.
+    void Change(CElementInst& element, CShapeModel& shape, int id) { m_pending.push_back({&element, &shape, id}); }
+    bool Any() const { return !m_pending.empty(); }
+    // The changed shapes are first made their elements' own, all in one
+    // walk of the movie.
+    void Finish(bool (*removeIfUnused)(int))
     {
-        OwnItemToEdit(*GetCurrentMovie(), element, CElementRef::Shape, shape.m_id);
-        m_leftStyles.insert(shape.*m_style);
-        shape.*m_style = id;
-        m_changed.insert(shape.m_id);
-    }
-    bool Any() const { return !m_changed.empty(); }
-    void Finish(bool (*removeIfUnused)(int)) const
-    {
+        std::vector<CItemToEdit> items;
+        for (const Pending& p : m_pending)
+            items.push_back({p.element, CElementRef::Shape, p.shape->m_id});
+        if (!items.empty())
+            OwnItemsToEdit(*GetCurrentMovie(), items);
+        std::set<int> changed, leftStyles;
+        for (const Pending& p : m_pending) {
+            leftStyles.insert(p.shape->*m_style);
+            p.shape->*m_style = p.style;
+            changed.insert(p.shape->m_id);
+        }
         if (removeIfUnused)
-            for (int id : m_leftStyles)
+            for (int id : leftStyles)
                 removeIfUnused(id);
-        InvalidateShapeInstances(m_changed);
+        InvalidateShapeInstances(changed);
     }
 
 private:
+    struct Pending
+    {
+        CElementInst* element;
+        CShapeModel* shape;
+        int style;
+    };
     int CShapeModel::*m_style;
     std::unordered_map<int, CShapeModel*> m_shapes;
-    std::set<int> m_changed;
-    std::set<int> m_leftStyles;
+    std::vector<Pending> m_pending;
 };
 
 } // namespace

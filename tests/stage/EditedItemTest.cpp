@@ -327,3 +327,23 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
             EXPECT_EQ(ShapeOf(Edited()), way.other());
         }
 }
+
+// Two selected elements that show one shape, as a paste into the same movie
+// can leave them, take a colour from the mixer together; the keyframe the
+// shape was shared with keeps it.
+TEST_F(EditedItem, TwoSelectedElementsThatShareAShapeTakeTheColourTogether)
+{
+    Layer()->InsertKeyFrame(10, 0);
+    GoTo(10);
+    CFrameModel& keyframe = *Layer()->GetFrame(10);
+    CElementInst* second = keyframe.AddElement(Edited()->Clone());
+    CElementInst* first = second->GetNext();
+    const std::unique_ptr<CShapeModel> before = ShapeOf(FirstElement(Scene(), 1))->Clone();
+    const int ids[2] = {first->m_elementId, second->m_elementId};
+    SelectElements(first->m_layerId, 10, ids, 2);
+
+    GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true);
+    EXPECT_EQ(ShapeOf(first), ShapeOf(second));
+    EXPECT_FALSE(SameShape(*ShapeOf(first), *before));
+    EXPECT_TRUE(SameShape(*ShapeOf(FirstElement(Scene(), 1)), *before));
+}
