@@ -56,6 +56,14 @@ using ItemKey = std::pair<int, int>; // kind, id
 std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, const std::set<ItemKey>& items)
 {
     std::map<ItemKey, std::vector<CShowing>> showing;
+    // The walk visits every element of the movie: one item, the usual
+    // case, is compared directly.
+    const std::vector<ItemKey> sorted(items.begin(), items.end());
+    const ItemKey first = sorted.front();
+    const auto wanted = [&](const CElementRef& r) {
+        return sorted.size() == 1 ? r.m_id == first.second && r.m_kind == first.first
+                                  : std::binary_search(sorted.begin(), sorted.end(), ItemKey(r.m_kind, r.m_id));
+    };
     movie.ForEachTimeline([&](CTimelineModel& timeline) {
         for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
             const CFrameModel* keyframe = nullptr;
@@ -64,7 +72,7 @@ std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, c
                     keyframe = frame;
                 for (CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
                     for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
-                        if (items.count({r->m_kind, r->m_id})) {
+                        if (wanted(*r)) {
                             showing[{r->m_kind, r->m_id}].push_back(
                                 {&timeline, FollowedElement(*keyframe, *frame, *e), e});
                             break;
