@@ -8,6 +8,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
+#include "platform/TwoThreads.h"
 
 #include <algorithm>
 #include <map>
@@ -17,10 +18,13 @@
 
 namespace {
 
+using ItemKey = std::pair<int, int>; // kind, id
+
 // An element that shows the item, with the keyframe element it is or
 // copies: elements that follow the same keyframe element are one side.
 struct CShowing
 {
+    ItemKey item;
     const CTimelineModel* timeline;
     const CElementInst* follows;
     CElementInst* element;
@@ -49,38 +53,56 @@ const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameMod
         [&](const CElementInst& k) { return OriginOf(k) == copy.m_sourceElementId; });
 }
 
-using ItemKey = std::pair<int, int>; // kind, id
+// A frame of the movie to look through, with what its elements that show
+// an item go with.
+struct CFrameScan
+{
+    CTimelineModel* timeline;
+    const CFrameModel* keyframe;
+    const CFrameModel* frame;
+    std::vector<CShowing> found;
+};
 
 // Every element of the movie's timelines that shows one of the items, by
-// item, in one walk.
+// item. The walk visits every element of the movie, so its frames are
+// shared with the second thread, and one item, the usual case, is compared
+// directly.
 std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, const std::set<ItemKey>& items)
 {
-    std::map<ItemKey, std::vector<CShowing>> showing;
-    // The walk visits every element of the movie: one item, the usual
-    // case, is compared directly.
-    const std::vector<ItemKey> sorted(items.begin(), items.end());
-    const ItemKey first = sorted.front();
-    const auto wanted = [&](const CElementRef& r) {
-        return sorted.size() == 1 ? r.m_id == first.second && r.m_kind == first.first
-                                  : std::binary_search(sorted.begin(), sorted.end(), ItemKey(r.m_kind, r.m_id));
-    };
+    std::vector<CFrameScan> frames;
     movie.ForEachTimeline([&](CTimelineModel& timeline) {
         for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
             const CFrameModel* keyframe = nullptr;
             for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext()) {
                 if (frame->IsKeyFrame() || !keyframe)
                     keyframe = frame;
-                for (CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
-                    for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
-                        if (wanted(*r)) {
-                            showing[{r->m_kind, r->m_id}].push_back(
-                                {&timeline, FollowedElement(*keyframe, *frame, *e), e});
-                            break;
-                        }
+                if (!frame->IsEmpty())
+                    frames.push_back({&timeline, keyframe, frame, {}});
             }
         }
         return false;
     });
+    const std::vector<ItemKey> sorted(items.begin(), items.end());
+    const ItemKey first = sorted.front();
+    const auto wanted = [&](const CElementRef& r) {
+        return sorted.size() == 1 ? r.m_id == first.second && r.m_kind == first.first
+                                  : std::binary_search(sorted.begin(), sorted.end(), ItemKey(r.m_kind, r.m_id));
+    };
+    // Frames hold about a hundred elements at most in a busy movie.
+    constexpr size_t MinSharedFrames = 64;
+    ForEachOnTwoThreads(frames, MinSharedFrames, [&](CFrameScan& scan) {
+        for (CElementInst* e = scan.frame->GetElements().GetHead(); e; e = e->GetNext())
+            for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+                if (wanted(*r))
+                    scan.found.push_back({{r->m_kind, r->m_id},
+                                          scan.timeline,
+                                          FollowedElement(*scan.keyframe, *scan.frame, *e),
+                                          e});
+    });
+    std::map<ItemKey, std::vector<CShowing>> showing;
+    for (const CFrameScan& scan : frames)
+        for (const CShowing& s : scan.found)
+            showing[s.item].push_back(s);
     return showing;
 }
 
