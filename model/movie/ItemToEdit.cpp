@@ -199,12 +199,15 @@ void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
     // A group copied for the other side holds the same items: they are
     // found again once the groups around the elements are their own.
     const int groups = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
+    std::set<const CTimelineModel*> editedIn;
     for (const CItemToEdit& item : items) {
         std::vector<CShowing>& list = showing[{item.kind, item.id}];
         const auto edited = findEdited(list, item.element);
-        if (edited != list.end() && edited->timeline->m_kind == CTimelineModel::Group)
-            OwnOpenedGroups(movie, *edited->timeline);
+        if (edited != list.end())
+            editedIn.insert(edited->timeline);
     }
+    for (const CTimelineModel* timeline : editedIn)
+        OwnOpenedGroups(movie, *timeline);
     if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != groups)
         showing = FindShowing(movie, keys);
     // Edited elements that show one item are one side, with their copies.
