@@ -6,6 +6,7 @@
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
+#include "model/movie/ItemToEdit.h"
 
 #include <climits>
 #include <cmath>
@@ -226,17 +227,21 @@ bool ApplyBucketGeometry(const CFillTarget& target, const CDisplayItem& item, in
     const CFillStyle* style = target.FindStyle();
     if (!target.shape || !style)
         return false;
+    const bool click = startX == endX && startY == endY;
+    const bool writes = style->m_type == CFillStyle::RadialGradient || style->m_type == CFillStyle::Bitmap
+        || (style->m_type == CFillStyle::LinearGradient && !(click && target.drawnType == CFillStyle::LinearGradient));
+    if (!writes)
+        return false;
+    OwnShapeOfItem(item, target.shape->m_id);
     CShapeModel& shape = *target.shape;
     CFillGeometry& g = *target.geometry;
     const double width = shape.m_right - shape.m_left, height = shape.m_bottom - shape.m_top;
     switch (style->m_type) {
     case CFillStyle::LinearGradient: {
-        if (startX != endX || startY != endY) {
+        if (!click) {
             const CPointD centre = ItemToLocal(item, CPointD((startX + endX) / 2, (startY + endY) / 2));
             return SetLinearGradient(g, width, ItemToLocal(item, CPointD(endX, endY)), &centre);
         }
-        if (target.drawnType == CFillStyle::LinearGradient)
-            return false;
         const CPointD centre(0, 0);
         return SetLinearGradient(g, width, CPointD(width / 2, 0), &centre);
     }

@@ -6,6 +6,7 @@
 #include "model/geometry/FillGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/FillStyle.h"
+#include "model/movie/ItemToEdit.h"
 
 #include <cmath>
 
@@ -201,6 +202,7 @@ bool CFillHandles::Commit(int handle, bool boxDragged, const CDisplayItem& item)
     const CFillTarget target = ResolveFillTarget(item);
     if (!target.shape || target.drawnType != m_type)
         return false;
+    OwnShapeOfItem(item, target.shape->m_id);
     CFillGeometry& g = *target.geometry;
     switch (m_type) {
     case CFillStyle::LinearGradient: {

@@ -64,7 +64,12 @@ std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin,
         RefreshLibraryPane();
         RebuildMovieExplorer();
     }
-    CTextField& text = *own;
+    return MakeEditorOver(*own, element, margin, clipRight, clipBottom);
+}
+
+std::unique_ptr<CTextEditor> MakeEditorOver(CTextField& text, CElementInst& element, int margin, int clipRight,
+                                            int clipBottom)
+{
     auto editor = std::make_unique<CTextEditor>(text);
     editor->DetachGlyphs();
     CModelList<CTextGlyph> copies;

@@ -18,6 +18,10 @@ class CElementInst;
 // keyframe shows too is first copied for the element (TextToEdit). Null
 // when the element shows no text of the movie.
 std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin, int clipRight, int clipBottom);
+// The same over the given text, the element's or a trial copy of it, which
+// is never copied.
+std::unique_ptr<CTextEditor> MakeEditorOver(CTextField& text, CElementInst& element, int margin, int clipRight,
+                                            int clipBottom);
 // A new text: the editor's kind, options, field-wide format, link, box and a
 // copy of its glyphs, laid out (for AddTextElement).
 std::unique_ptr<CTextField> BuildTextFromEditor(const CTextEditor& editor);

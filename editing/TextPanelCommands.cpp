@@ -15,7 +15,6 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -23,33 +22,6 @@ bool IsFieldType(int type)
 {
     return type == CTextField::Dynamic || type == CTextField::Html;
 }
-
-// The glyphs' fields and the text's own, to tell whether an apply changed
-// anything.
-struct CTextSnapshot
-{
-    explicit CTextSnapshot(const CTextField& text)
-        : fields(text.m_kind, text.m_selectable, text.m_showBorder, text.m_editable, text.m_lineType, text.m_maxChars,
-                 text.m_variableName, text.m_right, text.m_bottom)
-    {
-        for (const CTextGlyph* g = text.GetGlyphs().GetHead(); g; g = g->GetNext())
-            glyphs.Append(g->Clone());
-    }
-    bool Matches(const CTextField& text) const
-    {
-        if (fields != CTextSnapshot(text).fields)
-            return false;
-        const CTextGlyph* a = glyphs.GetHead();
-        const CTextGlyph* b = text.GetGlyphs().GetHead();
-        for (; a && b; a = a->GetNext(), b = b->GetNext())
-            if (!a->IsEqual(*b))
-                return false;
-        return !a && !b;
-    }
-
-    std::tuple<int, uint8_t, uint8_t, uint8_t, uint8_t, int, CString, int, int> fields;
-    CModelList<CTextGlyph> glyphs;
-};
 
 void SelectAllGlyphs(CTextEditor& editor)
 {
@@ -114,15 +86,19 @@ bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPane
     if (!shownText)
         return false;
     CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
-    const CTextSnapshot before(*shownText);
-    std::unique_ptr<CTextEditor> editor = MakeEditorOnText(*element, 0, 0, 0);
-    const bool copied = editor->m_editedText != shownText;
-    editor->LoadOutlines();
-    editor->Layout();
-    SelectAllGlyphs(*editor);
-    ApplyTextPanelToEditor(*editor, shown, wanted);
-    const CTextField* text = UpdateTextFromEditor(*editor);
-    if (copied || !before.Matches(*text)) {
+    const auto apply = [&](std::unique_ptr<CTextEditor> editor) {
+        editor->LoadOutlines();
+        editor->Layout();
+        SelectAllGlyphs(*editor);
+        ApplyTextPanelToEditor(*editor, shown, wanted);
+        return UpdateTextFromEditor(*editor);
+    };
+    // Tried on a copy first: values picked again change nothing, and a text
+    // that other elements show too gets no copy of its own for them.
+    const std::unique_ptr<CTextField> trial = shownText->Clone();
+    apply(MakeEditorOver(*trial, *element, 0, 0, 0));
+    if (!trial->IsEqual(*shownText)) {
+        const CTextField* text = apply(MakeEditorOnText(*element, 0, 0, 0));
         element->InvalidateDisplayItem();
         InvalidateTextInstances(text->m_id);
         scope.Changed(EditRefresh::Display | EditRefresh::Stage);

@@ -19,6 +19,7 @@
 #include "model/geometry/ShapeEdge.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/geometry/ShapePart.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "stage/FeedbackCurves.h"
@@ -232,6 +233,8 @@ void CSelectionTool::SplitPathSegment()
         || std::abs(v.Gesture().m_dragY - v.Gesture().m_dragStartY) > 1)
         return;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
+    if (hitPoint->m_shape)
+        OwnShapeOfItem(item, hitPoint->m_shape->m_id);
     CShapeEdge& edge = *hitPoint->m_edge;
     const CSegmentPoints& view = hitPoint->m_view;
     const CPointD click(v.Gesture().m_dragX, v.Gesture().m_dragY);

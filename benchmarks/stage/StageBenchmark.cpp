@@ -2,8 +2,9 @@
 // translucent, linear and radial gradients; every other one stroked) at
 // 1280 x 800, each beside its floor in the same run: a full repaint beside
 // QPainter filling the same paths in the same order into an image of the
-// same size; a scroll step, the placing of the items it left and the nudge
-// of one circle beside a full repaint. And the parts: the display rebuilt, the
+// same size; a scroll step, the placing of the items it left, the nudge of
+// one circle and the edit of one shape among 500 keyframes beside a full
+// repaint. And the parts: the display rebuilt, the
 // scene drawn, a repaint from the cache, a zoom step, and one mouse move of
 // a drawing drag.
 
@@ -18,7 +19,11 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 #include "editing/CommandLayer.h"
+#include "editing/CurrentStyles.h"
 #include "editing/ToolCommands.h"
+#include "model/geometry/PathSegment.h"
+#include "model/movie/FillStyle.h"
+#include "stage/tools/ReshapeGeometry.h"
 #include "ShownStage.h"
 #include "stage/DrawView.h"
 #include "stage/SceneDrawing.h"
@@ -409,6 +414,70 @@ void BM_MoveOneShape(benchmark::State& state)
     SetCurrentViews(nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_MoveOneShape)->Unit(benchmark::kMillisecond);
+
+// One shape edited at the last of 500 keyframes of 200 circles each, where
+// a keyframe shows the shapes of the keyframe it was made from: a recolour
+// from the colour mixer (arg 0: 0) or an anchor dragged by a pixel (1), of a
+// shape the element shows alone or shares with the keyframe before (arg 1:
+// 0 or 1), until the window shows it, beside a full repaint (goal 0.5 or
+// less). An edit of a shared shape first looks through the whole movie for
+// the elements that show it.
+void BM_EditSharedShape(benchmark::State& state)
+{
+    constexpr int Keyframes = 500;
+    const bool reshape = state.range(0) != 0, shared = state.range(1) != 0;
+    StageScene scene(200);
+    SetCurrentViews(scene.view.get(), nullptr, nullptr);
+    CTimelineModel& timeline = *scene.movie->GetCurrentTimeline();
+    CLayerModel& layer = *timeline.GetLayers().GetHead();
+    for (int n = 2; n <= Keyframes; ++n)
+        layer.InsertKeyFrame(n, 0);
+    CFrameModel& last = *layer.GetFrame(Keyframes);
+    CElementInst& edited = *last.GetElements().GetHead();
+    CElementRef& before = *layer.GetFrame(Keyframes - 1)->GetElements().GetHead()->GetFirstRef();
+    // The earlier keyframes show one copy of the edited element's shape;
+    // the keyframe before the last shares the last one's when it is shared.
+    const int othersId = scene.movie->AddShape(scene.movie->FindShape(edited.GetFirstRef()->m_id)->Clone());
+    for (CFrameModel* frame = layer.GetFrames().GetHead(); frame != &last; frame = frame->GetNext())
+        frame->GetElements().GetHead()->GetFirstRef()->m_id = othersId;
+    timeline.SetCurrentFrame(Keyframes);
+    timeline.AddSelection(std::make_unique<CSelEntry>(edited.m_layerId, Keyframes, edited.m_elementId, true));
+    scene.view->PaintState().m_rebuildDisplay = true;
+    scene.view->Redraw();
+    CFloorRatio ratio;
+    bool toggle = true;
+    for (auto _ : state) {
+        ratio.Floor(state, [&] {
+            scene.FullRepaint();
+            QApplication::processEvents();
+        });
+        state.PauseTiming();
+        // The keyframe before shares the shape again.
+        if (shared)
+            before.m_id = edited.GetFirstRef()->m_id;
+        CReshapeHit hit;
+        const CDisplayItem* item = timeline.FindDisplayItem(edited.m_layerId, Keyframes, edited.m_elementId);
+        hit.m_hitPoint = item ? item->GetFirstContour()->m_segments.GetHead() : nullptr;
+        hit.m_hitPointKind = HitEndAnchor;
+        state.ResumeTiming();
+        ratio.Measured([&] {
+            if (reshape) {
+                const CPointD anchor = hit.m_hitPoint->m_view.end;
+                DragPathPoint(hit, *item, anchor.x, anchor.y, anchor.x + (toggle ? 1 : -1), anchor.y);
+                scene.view->PaintState().m_rebuildDisplay = true;
+                scene.view->Redraw();
+            } else {
+                SetCurrentFillStyle(CFillStyle::Solid, toggle ? 0x0000FF : 0x00FF00, 100, 0, nullptr, nullptr, 0,
+                                    false);
+            }
+            QApplication::processEvents();
+        });
+        toggle = !toggle;
+    }
+    ratio.Report(state);
+    SetCurrentViews(nullptr, nullptr, nullptr);
+}
+BENCHMARK(BM_EditSharedShape)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The two parts of a full repaint on their own: the display rebuilt in the
 // view's pixels, and the scene drawn on a canvas.

@@ -5,6 +5,7 @@
 #include "model/geometry/ContourScope.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/MovieModel.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/text/KeyframeText.h"
@@ -419,26 +420,40 @@ public:
         const auto found = m_shapes.find(ref.m_id);
         return found == m_shapes.end() ? nullptr : found->second;
     }
-    void Change(CShapeModel& shape, int id)
+    // The element's shape is to take the style.
+    void Change(CElementInst& element, CShapeModel& shape, int id) { m_pending.push_back({&element, &shape, id}); }
+    bool Any() const { return !m_pending.empty(); }
+    // The changed shapes are first made their elements' own, all in one
+    // walk of the movie.
+    void Finish(bool (*removeIfUnused)(int))
     {
-        m_leftStyles.insert(shape.*m_style);
-        shape.*m_style = id;
-        m_changed.insert(shape.m_id);
-    }
-    bool Any() const { return !m_changed.empty(); }
-    void Finish(bool (*removeIfUnused)(int)) const
-    {
+        std::vector<CItemToEdit> items;
+        for (const Pending& p : m_pending)
+            items.push_back({p.element, CElementRef::Shape, p.shape->m_id});
+        if (!items.empty())
+            OwnItemsToEdit(*GetCurrentMovie(), items);
+        std::set<int> changed, leftStyles;
+        for (const Pending& p : m_pending) {
+            leftStyles.insert(p.shape->*m_style);
+            p.shape->*m_style = p.style;
+            changed.insert(p.shape->m_id);
+        }
         if (removeIfUnused)
-            for (int id : m_leftStyles)
+            for (int id : leftStyles)
                 removeIfUnused(id);
-        InvalidateShapeInstances(m_changed);
+        InvalidateShapeInstances(changed);
     }
 
 private:
+    struct Pending
+    {
+        CElementInst* element;
+        CShapeModel* shape;
+        int style;
+    };
     int CShapeModel::*m_style;
     std::unordered_map<int, CShapeModel*> m_shapes;
-    std::set<int> m_changed;
-    std::set<int> m_leftStyles;
+    std::vector<Pending> m_pending;
 };
 
 } // namespace
@@ -471,7 +486,7 @@ bool CTimelineModel::ApplyCurrentLineToSelection()
                 continue;
             const int lineId = GetCurrentLineStyleId();
             if (lineId != shape->m_lineStyleId)
-                changes.Change(*shape, lineId);
+                changes.Change(element, *shape, lineId);
         }
     });
     changes.Finish(RemoveLineStyleIfUnused);
@@ -504,7 +519,7 @@ bool CTimelineModel::ApplyCurrentFillToSelection()
             }
             CShapeModel* shape = changes.Find(*ref);
             if (shape && shape->m_fillStyleId != fillId)
-                changes.Change(*shape, fillId);
+                changes.Change(element, *shape, fillId);
         }
     });
     // Choosing no fill keeps the old styles in the table.

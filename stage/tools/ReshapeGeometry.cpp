@@ -5,6 +5,7 @@
 #include "model/geometry/PathContour.h"
 #include "model/geometry/PathSegment.h"
 #include "model/geometry/ShapeModel.h"
+#include "model/movie/ItemToEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,13 @@ CPointD ToLocal(const CDisplayItem& item, double x, double y)
 {
     item.ScreenToLocal(&x, &y);
     return CPointD(x, y);
+}
+
+// The grabbed element's shape alone takes the drag.
+void OwnShape(const CReshapeHit& hit, const CDisplayItem& item)
+{
+    if (const CShapeModel* shape = hit.m_hitPoint->m_shape)
+        OwnShapeOfItem(item, shape->m_id);
 }
 
 // The anchor of a closed subpath's last edge is also the subpath's start.
@@ -69,6 +77,7 @@ bool BendSegment(const CReshapeHit& hit, const CDisplayItem& item, double dx, do
     CPointD control;
     if (!ControlPointThrough(start, CPointD(dragX, dragY), end, hit.m_hitParam, &control))
         return false;
+    OwnShape(hit, item);
     const long long ex = static_cast<long long>(std::trunc(end.x - start.x));
     const long long ey = static_cast<long long>(std::trunc(end.y - start.y));
     const long long cx = static_cast<long long>(std::trunc(control.x - start.x));
@@ -156,9 +165,16 @@ bool DragPathPoint(const CReshapeHit& hit, const CDisplayItem& item, double star
     if (!hit.m_hitPoint || !hit.m_hitPoint->m_edge)
         return false;
     CShapeEdge& edge = *hit.m_hitPoint->m_edge;
+    CShapeModel* shape = hit.m_hitPoint->m_shape;
     const CPointD s = ToLocal(item, startX, startY);
     const CPointD q = ToLocal(item, dragX, dragY);
-    switch (hit.m_hitPointKind) {
+    const int kind = hit.m_hitPointKind;
+    if (kind == HitContourStart && !hit.m_hitPoint->m_part)
+        return false;
+    // A bend copies only once it is known to change the edge.
+    if (kind == HitControlPoint || kind == HitEndAnchor || kind == HitContourStart)
+        OwnShape(hit, item);
+    switch (kind) {
     case HitControlPoint:
         edge.m_control = q;
         if (edge.IsStraight())
@@ -172,8 +188,6 @@ bool DragPathPoint(const CReshapeHit& hit, const CDisplayItem& item, double star
             MoveSubpathStart(hit, q);
         break;
     case HitContourStart:
-        if (!hit.m_hitPoint->m_part)
-            return false;
         hit.m_hitPoint->m_part->m_start = q;
         break;
     case HitSegmentBody:
@@ -183,7 +197,7 @@ bool DragPathPoint(const CReshapeHit& hit, const CDisplayItem& item, double star
     default:
         return false;
     }
-    if (CShapeModel* shape = hit.m_hitPoint->m_shape)
+    if (shape)
         shape->MarkEdgesChanged();
     InvalidateCurrentTimeline();
     return true;

@@ -7,9 +7,12 @@
 #include "GlyphText.h"
 #include "StageShapes.h"
 
+#include "editing/ClipboardCommands.h"
+#include "editing/EditPathCommands.h"
 #include "editing/EffectCommands.h"
 #include "editing/ElementAdders.h"
 #include "editing/FrameClipboard.h"
+#include "editing/ModifyCommands.h"
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
@@ -313,22 +316,17 @@ std::function<bool()> FromTextPanel(std::function<void(CTextPanelValues&)> set)
     };
 }
 
-} // namespace
-
-// A second keyframe made from a text's keyframe, by Insert Keyframe in its
-// span, F6 past its end or Copy and Paste Frames, and its text edited there
-// by typing or from the text panel: the first keyframe and its plain frames
-// show their text as it was, and the plain frames after the edited keyframe
-// follow the edit.
-TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
+// The edits of a selected text, each with what the edited text shows.
+struct TextEdit
 {
-    struct Edit
-    {
-        const char* name;
-        std::function<bool()> apply;
-        std::function<bool(const CTextField&)> shows;
-    };
-    const Edit edits[] = {
+    const char* name;
+    std::function<bool()> apply;
+    std::function<bool(const CTextField&)> shows;
+};
+
+std::vector<TextEdit> TextEdits()
+{
+    return {
         {"typing", TypeIntoSelectedText,
          [](const CTextField& t) { return GlyphText(t.GetGlyphs().GetHead()) == "XHi"; }},
         {"font size", FromTextPanel([](CTextPanelValues& v) { v.attributes.fontSize = 40; }),
@@ -351,6 +349,18 @@ TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
          },
          [](const CTextField& t) { return t.m_additionalChars == "0123" && t.m_rangeFlags[1] == 1; }},
     };
+}
+
+} // namespace
+
+// A second keyframe made from a text's keyframe, by Insert Keyframe in its
+// span, F6 past its end or Copy and Paste Frames, and its text edited there
+// by typing or from the text panel: the first keyframe and its plain frames
+// show their text as it was, and the plain frames after the edited keyframe
+// follow the edit.
+TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
+{
+    const std::vector<TextEdit> edits = TextEdits();
     struct Made
     {
         const char* name;
@@ -372,7 +382,7 @@ TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
              return std::pair(m_top, 1);
          }},
     };
-    for (const Edit& edit : edits)
+    for (const TextEdit& edit : edits)
         for (const Made& way : ways) {
             SCOPED_TRACE(std::string(edit.name) + " after " + way.name);
             m_top->GetFrames().DeleteAll();
@@ -419,4 +429,124 @@ TEST_F(KeyFrameSpan, KeyframesWithTextsOfTheirOwnExportTwoTexts)
             texts.push_back(static_cast<const CTextDesc&>(*character).m_text.Str());
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"Hi", "XHi"}));
+}
+
+namespace {
+
+// The selection made of the element alone, in the current timeline.
+void SelectInCurrentTimeline(const CElementInst& element, int frame)
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    timeline->ClearSelection();
+    timeline->AddSelection(std::make_unique<CSelEntry>(element.m_layerId, frame, element.m_elementId, true));
+}
+
+// The first element inside the group the element shows.
+CElementInst* FirstElementOf(const CElementInst* group)
+{
+    const CTimelineModel* timeline = GetCurrentMovie()->FindTimelineById(group->GetFirstRef()->m_id);
+    return timeline->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead();
+}
+
+// The element of the frame other than the one given.
+CElementInst* OtherThan(const CFrameModel& frame, const CElementInst* element)
+{
+    return frame.GetElements().FindIf([&](const CElementInst& e) { return &e != element; });
+}
+
+} // namespace
+
+// A text duplicated on its own keyframe, by Copy and Paste, Paste in Place
+// or a drag with Ctrl, or held in a group that is so duplicated, then the
+// copy edited: the original shows its text as it was.
+TEST_F(KeyFrameSpan, ATextDuplicatedOnItsKeyframeOrInAGroupIsEditedAlone)
+{
+    struct Duplicate
+    {
+        const char* name;
+        // Duplicates the selected element on its keyframe.
+        std::function<void()> make;
+    };
+    const Duplicate duplicates[] = {
+        {"Copy and Paste", [] {
+             CopySelection();
+             EXPECT_EQ(PasteClipboard(false), 1);
+         }},
+        {"Paste in Place", [] {
+             CopySelection();
+             EXPECT_EQ(PasteClipboard(true), 1);
+         }},
+        {"a drag with Ctrl", [] { MoveSelection(30, 0, true); }},
+    };
+    for (const bool inGroup : {false, true})
+        for (const TextEdit& edit : TextEdits())
+            for (const Duplicate& duplicate : duplicates) {
+                SCOPED_TRACE(std::string(edit.name) + " after " + duplicate.name + (inGroup ? " of its group" : ""));
+                OpenTimeline(m_scene->m_id, false, true);
+                // The paste finds no older text equal to the new one.
+                while (const CTextField* text = m_movie->GetTexts().GetHead())
+                    m_movie->DeleteText(text->m_id);
+                CElementInst* original = PlaceTypedText();
+                if (inGroup) {
+                    ASSERT_TRUE(ModifyGroup());
+                    original = m_bottom->GetFrame(1)->GetElements().GetHead();
+                    Select({original});
+                }
+                duplicate.make();
+                CElementInst* copy = OtherThan(*m_bottom->GetFrame(1), original);
+                ASSERT_TRUE(copy);
+                CElementInst* kept = original;
+                if (inGroup) {
+                    ASSERT_EQ(copy->GetFirstRef()->m_id, original->GetFirstRef()->m_id) << "one group timeline";
+                    kept = FirstElementOf(original);
+                    Select({copy});
+                    ASSERT_TRUE(EditSymbolInPlace());
+                    copy = GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead();
+                }
+                ASSERT_EQ(TextOf(copy), TextOf(kept)) << "one text before the edit";
+                const std::unique_ptr<CTextField> before = TextOf(kept)->Clone();
+                SelectInCurrentTimeline(*copy, 1);
+                ASSERT_TRUE(edit.apply());
+
+                if (inGroup)
+                    kept = FirstElementOf(original);
+                EXPECT_TRUE(TextOf(kept)->IsEqual(*before));
+                EXPECT_EQ(TextOf(kept)->m_additionalChars, before->m_additionalChars);
+                EXPECT_TRUE(edit.shows(*TextOf(copy)));
+            }
+}
+
+// A text-panel value picked again on a text two keyframes share changes
+// nothing: no copy, no library item, no undo step.
+TEST_F(KeyFrameSpan, ATextPanelValuePickedAgainCopiesNothing)
+{
+    const CElementInst* first = PlaceTypedText();
+    m_bottom->InsertKeyFrame(10, 0);
+    CElementInst* second = m_bottom->GetFrame(10)->GetElements().GetHead();
+    const CTextField* shared = TextOf(first);
+    ASSERT_EQ(TextOf(second), shared);
+    const int libraryItems = m_movie->GetLibrarySymbols().GetCount();
+    Select({second}, 10);
+    // The panel shows the text's values; a pick sets one of them again.
+    CTextPanelValues wanted;
+    wanted.attributes = CTextEditor::CollectAttributes(shared->GetGlyphs().GetHead(), shared->GetGlyphs().GetTail());
+    const struct
+    {
+        const char* what;
+        std::function<void(CTextPanelValues&)> showOther;
+    } picks[] = {
+        {"nothing picked", [](CTextPanelValues&) {}},
+        {"the font", [](CTextPanelValues& v) { v.attributes.fontName = "Liberation Serif"; }},
+        {"the alignment", [](CTextPanelValues& v) { v.attributes.alignment = v.attributes.alignment == 1 ? 2 : 1; }},
+    };
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.what);
+        CTextPanelValues shown = wanted;
+        pick.showOther(shown);
+        m_journal.clear();
+        ASSERT_TRUE(ApplyTextPanelToSelectedText(shown, wanted));
+        EXPECT_EQ(TextOf(m_bottom->GetFrame(10)->GetElements().GetHead()), shared);
+        EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), libraryItems);
+        EXPECT_TRUE(m_journal.empty());
+    }
 }

@@ -1,0 +1,254 @@
+#include "model/movie/ItemToEdit.h"
+
+#include "model/document/CurrentMovie.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "platform/TwoThreads.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ItemKey = std::pair<int, int>; // kind, id
+
+// An element that shows the item, with the keyframe element it is or
+// copies: elements that follow the same keyframe element are one side.
+struct CShowing
+{
+    ItemKey item;
+    const CTimelineModel* timeline;
+    const CElementInst* follows;
+    CElementInst* element;
+};
+
+// The origin a keyframe element's plain-frame copies name.
+int OriginOf(const CElementInst& keyframeElement)
+{
+    return keyframeElement.m_sourceElementId != 0 ? keyframeElement.m_sourceElementId : keyframeElement.m_elementId;
+}
+
+// The keyframe element that an element of a plain frame copies: a span
+// rebuild copies the keyframe's list in order, so the one at its place
+// while both lists are as long, else the one whose origin it names.
+const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameModel& frame, const CElementInst& copy)
+{
+    if (&frame == &keyframe)
+        return &copy;
+    if (frame.GetElementCount() == keyframe.GetElementCount()) {
+        const CElementInst* k = keyframe.GetElements().GetHead();
+        for (const CElementInst* e = frame.GetElements().GetHead(); e && k; e = e->GetNext(), k = k->GetNext())
+            if (e == &copy)
+                return k;
+    }
+    return keyframe.GetElements().FindIf(
+        [&](const CElementInst& k) { return OriginOf(k) == copy.m_sourceElementId; });
+}
+
+// A frame of the movie to look through, with what its elements that show
+// an item go with.
+struct CFrameScan
+{
+    CTimelineModel* timeline;
+    const CFrameModel* keyframe;
+    const CFrameModel* frame;
+    std::vector<CShowing> found;
+};
+
+// Every element of the movie's timelines that shows one of the items, by
+// item. The walk visits every element of the movie, so its frames are
+// shared with the second thread, and one item, the usual case, is compared
+// directly.
+std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, const std::set<ItemKey>& items)
+{
+    std::vector<CFrameScan> frames;
+    movie.ForEachTimeline([&](CTimelineModel& timeline) {
+        for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+            const CFrameModel* keyframe = nullptr;
+            for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext()) {
+                if (frame->IsKeyFrame() || !keyframe)
+                    keyframe = frame;
+                if (!frame->IsEmpty())
+                    frames.push_back({&timeline, keyframe, frame, {}});
+            }
+        }
+        return false;
+    });
+    const std::vector<ItemKey> sorted(items.begin(), items.end());
+    const ItemKey first = sorted.front();
+    const auto wanted = [&](const CElementRef& r) {
+        return sorted.size() == 1 ? r.m_id == first.second && r.m_kind == first.first
+                                  : std::binary_search(sorted.begin(), sorted.end(), ItemKey(r.m_kind, r.m_id));
+    };
+    // Frames hold about a hundred elements at most in a busy movie.
+    constexpr size_t MinSharedFrames = 64;
+    ForEachOnTwoThreads(frames, MinSharedFrames, [&](CFrameScan& scan) {
+        for (CElementInst* e = scan.frame->GetElements().GetHead(); e; e = e->GetNext())
+            for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+                if (wanted(*r))
+                    scan.found.push_back({{r->m_kind, r->m_id},
+                                          scan.timeline,
+                                          FollowedElement(*scan.keyframe, *scan.frame, *e),
+                                          e});
+    });
+    std::map<ItemKey, std::vector<CShowing>> showing;
+    for (const CFrameScan& scan : frames)
+        for (const CShowing& s : scan.found)
+            showing[s.item].push_back(s);
+    return showing;
+}
+
+void Retarget(const std::vector<CElementInst*>& elements, int kind, int id, int newId)
+{
+    for (CElementInst* e : elements) {
+        for (CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+            if (r->m_kind == kind && r->m_id == id)
+                r->m_id = newId;
+        e->InvalidateDisplayItem();
+    }
+}
+
+// A copy of the text for the elements, listed in the library after the
+// text's item, whose name they take.
+void CopyTextFor(CMovieModel& movie, const CTextField& text, const std::vector<CElementInst*>& elements)
+{
+    const int copyId = movie.AddText(text.Clone());
+    CString itemName = elements.front()->m_itemName;
+    if (CElementInst* entry = movie.FindLibrarySymbolByRef(CElementRef::Text, text.m_id)) {
+        std::unique_ptr<CElementInst> copy = entry->Clone();
+        copy->GetFirstRef()->m_id = copyId;
+        copy->m_linkage = CLinkageInfo();
+        const int libraryId = movie.AddLibrarySymbol(std::move(copy), entry);
+        itemName = movie.FindLibrarySymbol(libraryId)->m_itemName;
+    }
+    Retarget(elements, CElementRef::Text, text.m_id, copyId);
+    for (CElementInst* e : elements)
+        e->m_itemName = itemName;
+}
+
+// A new id for a copy of the shape or group timeline; 0 when the movie
+// cannot hold another.
+int CopyItem(CMovieModel& movie, int kind, int id)
+{
+    if (kind == CElementRef::Shape) {
+        const CShapeModel* shape = movie.FindShape(id);
+        return shape ? movie.AddShape(shape->Clone()) : 0;
+    }
+    const CTimelineModel* timeline = movie.FindTimeline(CTimelineModel::Group, id);
+    if (!timeline || movie.m_lastTimelineId >= CMovieModel::MaxTimelineId)
+        return 0;
+    const CTimelineModel* copy = movie.AddTimeline(timeline->Clone());
+    return copy ? copy->m_id : 0;
+}
+
+// The element of the timeline before the group on the edit path that the
+// group was opened from: one that shows it at that timeline's current
+// frame, on its current layer when one there does.
+CElementInst* OpenedElement(const CTimelineModel& outer, int groupId)
+{
+    CElementInst* found = nullptr;
+    for (const CLayerModel* layer = outer.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        const CFrameModel* frame = layer->GetFrame(outer.GetCurrentFrame());
+        CElementInst* e = frame ? frame->GetElements().FindIf([&](const CElementInst& x) {
+            return x.HasRef(CElementRef::Group, groupId);
+        })
+                                : nullptr;
+        if (e && (!found || layer == outer.GetCurrentLayer()))
+            found = e;
+    }
+    return found;
+}
+
+// The groups on the edit path down to the timeline become the opened
+// elements' own, the outermost first.
+void OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline)
+{
+    if (timeline.m_kind != CTimelineModel::Group)
+        return;
+    CTimelineModel* outer = movie.GetEditPathHead();
+    while (outer && outer->GetEditPathLink() != &timeline)
+        outer = outer->GetEditPathLink();
+    if (!outer)
+        return;
+    if (CElementInst* opened = OpenedElement(*outer, timeline.m_id))
+        OwnItemToEdit(movie, *opened, CElementRef::Group, timeline.m_id);
+}
+
+} // namespace
+
+void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
+{
+    std::set<ItemKey> keys;
+    for (const CItemToEdit& item : items)
+        if (item.element->HasRef(item.kind, item.id))
+            keys.insert({item.kind, item.id});
+    if (keys.empty())
+        return;
+    const auto findEdited = [](std::vector<CShowing>& showing, const CElementInst* element) {
+        return std::find_if(showing.begin(), showing.end(), [&](const CShowing& s) { return s.element == element; });
+    };
+    std::map<ItemKey, std::vector<CShowing>> showing = FindShowing(movie, keys);
+    // A group copied for the other side holds the same items: they are
+    // found again once the groups around the elements are their own.
+    const int groups = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
+    std::set<const CTimelineModel*> editedIn;
+    for (const CItemToEdit& item : items) {
+        std::vector<CShowing>& list = showing[{item.kind, item.id}];
+        const auto edited = findEdited(list, item.element);
+        if (edited != list.end())
+            editedIn.insert(edited->timeline);
+    }
+    for (const CTimelineModel* timeline : editedIn)
+        OwnOpenedGroups(movie, *timeline);
+    if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != groups)
+        showing = FindShowing(movie, keys);
+    // Edited elements that show one item are one side, with their copies.
+    std::map<ItemKey, std::set<const CElementInst*>> editedSides;
+    for (const CItemToEdit& item : items) {
+        std::vector<CShowing>& list = showing[{item.kind, item.id}];
+        const auto edited = findEdited(list, item.element);
+        if (edited != list.end())
+            editedSides[{item.kind, item.id}].insert(edited->follows);
+    }
+    for (const auto& [key, sides] : editedSides) {
+        const auto [kind, id] = key;
+        std::vector<CElementInst*> own, others;
+        for (const CShowing& s : showing[key])
+            (sides.count(s.follows) ? own : others).push_back(s.element);
+        if (others.empty())
+            continue;
+        if (kind == CElementRef::Text) {
+            if (const CTextField* text = movie.FindText(id))
+                CopyTextFor(movie, *text, own);
+        } else if (const int copyId = CopyItem(movie, kind, id)) {
+            Retarget(others, kind, id, copyId);
+        }
+    }
+}
+
+int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id)
+{
+    if (!element.HasRef(kind, id))
+        return 0;
+    OwnItemsToEdit(movie, {{&element, kind, id}});
+    const CElementRef* ref = element.GetRefs().FindIf([&](const CElementRef& r) { return r.m_kind == kind; });
+    return kind == CElementRef::Text && ref ? ref->m_id : id;
+}
+
+void OwnShapeOfItem(const CDisplayItem& item, int shapeId)
+{
+    CMovieModel* movie = GetCurrentMovie();
+    const CTimelineModel* timeline = movie ? movie->GetCurrentTimeline() : nullptr;
+    const CLayerModel* layer = timeline ? timeline->FindLayer(item.m_layerId) : nullptr;
+    const CFrameModel* frame = layer ? layer->GetFrame(item.m_frame) : nullptr;
+    if (CElementInst* element = frame ? frame->FindElement(item.m_elementId) : nullptr)
+        OwnItemToEdit(*movie, *element, CElementRef::Shape, shapeId);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Elements show shapes, texts and group timelines by id, and the roads that
+// copy elements keep those ids: the keyframes Insert Keyframe, Convert to
+// Keyframe and Paste Frames make, duplicated scenes and symbols, Group and
+// Convert to Symbol, a copy dragged with Ctrl and a paste. Such an item is
+// shared until it is edited: a write through one element must change only
+// what that element shows. Symbols stay shared, their instances show one
+// timeline by design.
+
+#include <vector>
+
+class CDisplayItem;
+class CElementInst;
+class CMovieModel;
+
+// Call before writing in place the shape, text or group timeline (kind
+// CElementRef::Shape, Text or Group, and id) that the element shows. When
+// any element other than the edited one and its own copies (the copies of
+// it on its keyframe's plain frames, or, for such a copy, the keyframe
+// element it copies and that element's other copies) shows the item too,
+// the two sides stop sharing it:
+// - a text is copied for the edited side, the copy listed in the library
+//   right after the text's item, whose name the elements take;
+// - a shape or a group's timeline is copied for the other side, so that
+//   what the caller already holds (the shape's parts and edges, the entered
+//   group's timeline on the edit path) stays the item written.
+// Inside a group opened from the stage, the group's timeline is first made
+// the opened element's own in the same way. Returns the id the element
+// shows afterwards; 0 when it does not show the item.
+int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id);
+
+// The same for many writes of one action (a selection recoloured), in one
+// walk of the movie; edited elements that show one item keep sharing it.
+struct CItemToEdit
+{
+    CElementInst* element;
+    int kind;
+    int id;
+};
+void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items);
+
+// The same for the shape that a display item of the current timeline shows.
+void OwnShapeOfItem(const CDisplayItem& item, int shapeId);
