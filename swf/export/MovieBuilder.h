@@ -18,8 +18,10 @@
 #include "swf/export/ExportedLayers.h"
 #include "swf/export/FlatIndex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory_resource>
 #include <optional>
 #include <map>
@@ -53,6 +55,14 @@ struct CSoundInfoDesc;
 // Twips as the records hold them: truncated, clamped to the coordinates a
 // record can write (a damaged file may hold any number); not a number is 0.
 int32_t ClampedTwips(double twips);
+// The same in a record's 16-bit field (Field int16_t or uint16_t), clamped
+// to it.
+template <class Field>
+Field FieldTwips(double twips)
+{
+    return Field(std::clamp<int32_t>(ClampedTwips(twips), std::numeric_limits<Field>::min(),
+                                     std::numeric_limits<Field>::max()));
+}
 
 // The matrix that places through child and then through parent.
 CMatrixDesc ComposeMatrix(const CMatrixDesc& child, const CMatrixDesc& parent);

@@ -23,7 +23,7 @@ int32_t Twips(double pixels)
 // A line's width as its record's 16 bits hold it.
 uint16_t LineWidthTwips(double pixels)
 {
-    return uint16_t(std::clamp(Twips(pixels), 0, int32_t(UINT16_MAX)));
+    return FieldTwips<uint16_t>(pixels * 20.0);
 }
 
 uint8_t AlphaOfPercent(int percent)

@@ -8,11 +8,9 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -253,15 +251,6 @@ bool StartsNewRun(const CTextGlyph& a, const CTextGlyph& b)
     return !IsSameFontName(a, b) || a.m_size != b.m_size || a.m_color != b.m_color || a.m_alpha != b.m_alpha
         || a.m_charPosition != b.m_charPosition || a.m_weight != b.m_weight || a.m_italic != b.m_italic
         || a.m_letterSpacing != b.m_letterSpacing;
-}
-
-// Twips in a record's 16-bit field, clamped to it: a damaged file may hold
-// any number, so products are taken in doubles.
-template <class Field>
-Field FieldTwips(double twips)
-{
-    return Field(std::clamp<int32_t>(ClampedTwips(twips), std::numeric_limits<Field>::min(),
-                                     std::numeric_limits<Field>::max()));
 }
 
 CTextRunDesc StartRun(const CTextGlyph& glyph)
