@@ -3,6 +3,7 @@
 #include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
+#include "model/movie/ItemIndex.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 
@@ -93,6 +94,9 @@ void CEditScope::Close()
     RunRefreshers(m_refresh);
     if (m_changed)
         RecordStep();
+    // The next edit finds the item index as this action left the movie.
+    if (const CMovieModel* movie = GetCurrentMovie())
+        ItemIndexOf(*movie);
 }
 
 void CEditScope::RecordStep()

@@ -39,9 +39,7 @@ QPolygon Box(const CPointD (&corners)[4])
 // The shapes that show the target: their cached displays go.
 void DropFillDisplays(const CFillTarget& target)
 {
-    InvalidateCurrentTimeline();
-    if (target.shape)
-        InvalidateShapeInstances(target.shape->m_id);
+    InvalidateEditedShape(target.shape);
 }
 
 } // namespace

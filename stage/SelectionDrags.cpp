@@ -274,7 +274,7 @@ void CSelectionTool::SplitPathSegment()
     hitPoint->m_part->GetEdges().InsertAfter(&edge, added);
     if (hitPoint->m_shape)
         hitPoint->m_shape->MarkEdgesChanged();
-    InvalidateCurrentTimeline();
+    InvalidateEditedShape(hitPoint->m_shape);
 }
 
 void CSelectionTool::DrawPathPointFeedback()

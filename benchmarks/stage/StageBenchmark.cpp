@@ -19,6 +19,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 #include "editing/CommandLayer.h"
+#include "editing/EditScope.h"
 #include "editing/CurrentStyles.h"
 #include "editing/ToolCommands.h"
 #include "model/geometry/PathSegment.h"
@@ -27,6 +28,7 @@
 #include "ShownStage.h"
 #include "stage/DrawView.h"
 #include "stage/SceneDrawing.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
 #include <QImage>
@@ -420,8 +422,8 @@ BENCHMARK(BM_MoveOneShape)->Unit(benchmark::kMillisecond);
 // from the colour mixer (arg 0: 0) or an anchor dragged by a pixel (1), of a
 // shape the element shows alone or shares with the keyframe before (arg 1:
 // 0 or 1), until the window shows it, beside a full repaint (goal 0.5 or
-// less). An edit of a shared shape first looks through the whole movie for
-// the elements that show it.
+// less). The edit finds the elements that show the shape through the
+// movie's item index, which the action that shared the shape left current.
 void BM_EditSharedShape(benchmark::State& state)
 {
     constexpr int Keyframes = 500;
@@ -452,9 +454,13 @@ void BM_EditSharedShape(benchmark::State& state)
             QApplication::processEvents();
         });
         state.PauseTiming();
-        // The keyframe before shares the shape again.
-        if (shared)
+        // The keyframe before shares the shape again, as an action that
+        // copies elements leaves it.
+        if (shared) {
+            CEditScope action(UNDO_CAPTION_INSERT_KEYFRAME);
             before.m_id = edited.GetFirstRef()->m_id;
+            action.Changed();
+        }
         CReshapeHit hit;
         const CDisplayItem* item = timeline.FindDisplayItem(edited.m_layerId, Keyframes, edited.m_elementId);
         hit.m_hitPoint = item ? item->GetFirstContour()->m_segments.GetHead() : nullptr;

@@ -1,6 +1,7 @@
 #include "model/document/CurrentMovie.h"
 
 #include "model/document/HistoryRecorder.h"
+#include "model/movie/ItemIndex.h"
 #include "model/movie/MovieModel.h"
 #include "model/document/ModelStrings.h"
 #include "model/document/ThreadMovie.h"
@@ -9,21 +10,13 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <set>
 #include <utility>
 
 namespace {
-
-template <class Visit>
-void ForEachElement(const CTimelineModel& timeline, Visit visit)
-{
-    for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-        for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext())
-            for (CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
-                visit(*e);
-}
 
 thread_local CMovieModel* t_threadMovie = nullptr;
 
@@ -285,39 +278,41 @@ void InvalidateShapeInstances(int shapeId)
     InvalidateShapeInstances(std::set<int>{shapeId});
 }
 
+void InvalidateEditedShape(const CShapeModel* shape)
+{
+    const CMovieModel* movie = GetCurrentMovie();
+    if (shape && movie && movie->FindShape(shape->m_id) == shape)
+        InvalidateShapeInstances(shape->m_id);
+    else
+        InvalidateCurrentTimeline();
+}
+
 void InvalidateShapeInstances(const std::set<int>& shapeIds)
 {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie || shapeIds.empty())
         return;
-    using Symbol = std::pair<int, int>; // element kind, timeline id
+    const CItemIndex& index = ItemIndexOf(*movie);
     // Pass 1 looks for the shapes, every later pass for the symbols hit in the
     // pass before. A symbol joins a pass only once over all passes, so a
     // symbol that contains itself cannot keep the passes going.
-    std::set<Symbol> seen;
-    std::set<Symbol> wanted;
-    bool firstPass = true;
-    while (firstPass || !wanted.empty()) {
-        std::set<Symbol> hitSymbols;
-        movie->ForEachTimeline([&](const CTimelineModel& timeline) {
-            bool hit = false;
-            ForEachElement(timeline, [&](CElementInst& e) {
-                for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext()) {
-                    const bool match = firstPass ? r->m_kind == CElementRef::Shape && shapeIds.count(r->m_id) != 0
-                                                 : wanted.count({r->m_kind, r->m_id}) != 0;
-                    if (match) {
-                        e.InvalidateDisplayItem();
-                        hit = true;
-                        break;
-                    }
-                }
-            });
-            const int kind = TimelineKindToElementKind(timeline.m_kind);
-            if (hit && kind != 0 && seen.insert({kind, timeline.m_id}).second)
-                hitSymbols.insert({kind, timeline.m_id});
-            return false;
-        });
+    std::vector<uint64_t> wanted;
+    for (int id : shapeIds)
+        wanted.push_back(CItemIndex::Key(CElementRef::Shape, id));
+    std::set<uint64_t> seen;
+    while (!wanted.empty()) {
+        std::sort(wanted.begin(), wanted.end());
+        std::vector<uint64_t> hitSymbols;
+        for (const CItemIndex::CFrameItems* f : index.FramesShowing(wanted)) {
+            for (CElementInst* e = f->frame->GetElements().GetHead(); e; e = e->GetNext())
+                if (e->GetRefs().FindIf([&](const CElementRef& r) {
+                        return std::binary_search(wanted.begin(), wanted.end(), CItemIndex::Key(r.m_kind, r.m_id));
+                    }))
+                    e->InvalidateDisplayItem();
+            const int kind = TimelineKindToElementKind(f->timeline->m_kind);
+            if (kind != 0 && seen.insert(CItemIndex::Key(kind, f->timeline->m_id)).second)
+                hitSymbols.push_back(CItemIndex::Key(kind, f->timeline->m_id));
+        }
         wanted = std::move(hitSymbols);
-        firstPass = false;
     }
 }

@@ -83,3 +83,7 @@ void InvalidateTextInstances(int textId);
 // the shapes), directly or through symbols nested to any depth.
 void InvalidateShapeInstances(int shapeId);
 void InvalidateShapeInstances(const std::set<int>& shapeIds);
+// The same for a shape whose outline or fill was edited in place: a shape
+// of the movie's list by its id; one that an element holds of its own, and
+// an unknown one, by dropping the current timeline's displays.
+void InvalidateEditedShape(const CShapeModel* shape);

@@ -47,8 +47,9 @@ public:
 
     CElementRef* GetNext() const { return m_next; }
 
-    int m_kind = 0;
-    int m_id = 0;
+    // Pointing a reference at another item moves the structure count.
+    CStructureField m_kind;
+    CStructureField m_id;
     std::unique_ptr<CShapeModel> m_privateShape;
 
 private:

@@ -4,11 +4,11 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/ItemIndex.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
-#include "platform/TwoThreads.h"
 
 #include <algorithm>
 #include <map>
@@ -26,6 +26,7 @@ struct CShowing
 {
     ItemKey item;
     const CTimelineModel* timeline;
+    const CFrameModel* frame;
     const CElementInst* follows;
     CElementInst* element;
 };
@@ -53,56 +54,38 @@ const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameMod
         [&](const CElementInst& k) { return OriginOf(k) == copy.m_sourceElementId; });
 }
 
-// A frame of the movie to look through, with what its elements that show
-// an item go with.
-struct CFrameScan
-{
-    CTimelineModel* timeline;
-    const CFrameModel* keyframe;
-    const CFrameModel* frame;
-    std::vector<CShowing> found;
-};
-
 // Every element of the movie's timelines that shows one of the items, by
-// item. The walk visits every element of the movie, so its frames are
-// shared with the second thread, and one item, the usual case, is compared
-// directly.
+// item, found through the movie's item index.
 std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, const std::set<ItemKey>& items)
 {
-    std::vector<CFrameScan> frames;
-    movie.ForEachTimeline([&](CTimelineModel& timeline) {
-        for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-            const CFrameModel* keyframe = nullptr;
-            for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext()) {
-                if (frame->IsKeyFrame() || !keyframe)
-                    keyframe = frame;
-                if (!frame->IsEmpty())
-                    frames.push_back({&timeline, keyframe, frame, {}});
-            }
-        }
-        return false;
-    });
-    const std::vector<ItemKey> sorted(items.begin(), items.end());
-    const ItemKey first = sorted.front();
-    const auto wanted = [&](const CElementRef& r) {
-        return sorted.size() == 1 ? r.m_id == first.second && r.m_kind == first.first
-                                  : std::binary_search(sorted.begin(), sorted.end(), ItemKey(r.m_kind, r.m_id));
-    };
-    // Frames hold about a hundred elements at most in a busy movie.
-    constexpr size_t MinSharedFrames = 64;
-    ForEachOnTwoThreads(frames, MinSharedFrames, [&](CFrameScan& scan) {
-        for (CElementInst* e = scan.frame->GetElements().GetHead(); e; e = e->GetNext())
-            for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
-                if (wanted(*r))
-                    scan.found.push_back({{r->m_kind, r->m_id},
-                                          scan.timeline,
-                                          FollowedElement(*scan.keyframe, *scan.frame, *e),
-                                          e});
-    });
+    std::vector<uint64_t> keys;
+    for (const auto& [kind, id] : items)
+        keys.push_back(CItemIndex::Key(kind, id));
+    std::sort(keys.begin(), keys.end());
     std::map<ItemKey, std::vector<CShowing>> showing;
-    for (const CFrameScan& scan : frames)
-        for (const CShowing& s : scan.found)
-            showing[s.item].push_back(s);
+    // Frames come layer by layer in order, so each layer is read once for
+    // the keyframes that its frames go with.
+    const CLayerModel* layer = nullptr;
+    const CFrameModel* read = nullptr;
+    const CFrameModel* keyframe = nullptr;
+    for (const CItemIndex::CFrameItems* f : ItemIndexOf(movie).FramesShowing(keys)) {
+        if (f->layer != layer) {
+            layer = f->layer;
+            read = layer->GetFrames().GetHead();
+            keyframe = nullptr;
+        }
+        for (; read; read = read->GetNext()) {
+            if (read->IsKeyFrame() || !keyframe)
+                keyframe = read;
+            if (read == f->frame)
+                break;
+        }
+        for (CElementInst* e = f->frame->GetElements().GetHead(); e; e = e->GetNext())
+            for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+                if (items.count({r->m_kind, r->m_id}))
+                    showing[{r->m_kind, r->m_id}].push_back(
+                        {{r->m_kind, r->m_id}, f->timeline, f->frame, FollowedElement(*keyframe, *f->frame, *e), e});
+    }
     return showing;
 }
 
@@ -218,20 +201,36 @@ void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
         if (edited != list.end())
             editedSides[{item.kind, item.id}].insert(edited->follows);
     }
+    // The index, current here, stays true but for the frames retargeted
+    // below, unless a group's timeline, which has frames of its own, is
+    // copied (nothing else the copies change is indexed).
+    CItemIndex& index = ItemIndexOf(movie);
+    bool groupCopied = false;
+    std::vector<const CFrameModel*> retargeted;
     for (const auto& [key, sides] : editedSides) {
         const auto [kind, id] = key;
         std::vector<CElementInst*> own, others;
-        for (const CShowing& s : showing[key])
-            (sides.count(s.follows) ? own : others).push_back(s.element);
+        std::vector<const CFrameModel*> ownFrames, otherFrames;
+        for (const CShowing& s : showing[key]) {
+            const bool mine = sides.count(s.follows) != 0;
+            (mine ? own : others).push_back(s.element);
+            (mine ? ownFrames : otherFrames).push_back(s.frame);
+        }
         if (others.empty())
             continue;
         if (kind == CElementRef::Text) {
-            if (const CTextField* text = movie.FindText(id))
+            if (const CTextField* text = movie.FindText(id)) {
                 CopyTextFor(movie, *text, own);
+                retargeted.insert(retargeted.end(), ownFrames.begin(), ownFrames.end());
+            }
         } else if (const int copyId = CopyItem(movie, kind, id)) {
             Retarget(others, kind, id, copyId);
+            retargeted.insert(retargeted.end(), otherFrames.begin(), otherFrames.end());
+            groupCopied = groupCopied || kind == CElementRef::Group;
         }
     }
+    if (!groupCopied && !retargeted.empty())
+        index.Reread(std::move(retargeted));
 }
 
 int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id)

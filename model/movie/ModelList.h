@@ -7,6 +7,8 @@
 // Callers hand items in and take them out as std::unique_ptr; the list's
 // raw pointers are for access only.
 
+#include "model/movie/StructureEpoch.h"
+
 #include <memory>
 #include <utility>
 
@@ -34,6 +36,7 @@ public:
             m_head = item;
         m_tail = item;
         ++m_count;
+        Moved();
         return item;
     }
 
@@ -52,6 +55,7 @@ public:
         m_count += other.m_count;
         other.m_head = other.m_tail = nullptr;
         other.m_count = 0;
+        Moved();
     }
 
     // Takes ownership of item and puts it first.
@@ -62,6 +66,7 @@ public:
         if (!m_tail)
             m_tail = item;
         ++m_count;
+        Moved();
         return item;
     }
 
@@ -77,6 +82,7 @@ public:
         if (m_tail == after)
             m_tail = item;
         ++m_count;
+        Moved();
         return item;
     }
 
@@ -94,6 +100,7 @@ public:
                 m_tail = previous;
             p->m_next = nullptr;
             --m_count;
+            Moved();
             return p;
         }
         return nullptr;
@@ -130,6 +137,8 @@ public:
         }
         T* p = std::exchange(item->m_next, nullptr);
         m_tail = item;
+        if (p)
+            Moved();
         while (p) {
             T* next = std::exchange(p->m_next, nullptr);
             delete p;
@@ -140,6 +149,8 @@ public:
 
     void DeleteAll()
     {
+        if (m_head)
+            Moved();
         T* p = std::exchange(m_head, nullptr);
         m_tail = nullptr;
         m_count = 0;
@@ -151,6 +162,12 @@ public:
     }
 
 private:
+    static void Moved()
+    {
+        if constexpr (kListMovesStructure<T>)
+            NoteStructureChanged();
+    }
+
     T* m_head = nullptr;
     T* m_tail = nullptr;
     int m_count = 0;

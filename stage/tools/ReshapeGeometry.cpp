@@ -199,6 +199,6 @@ bool DragPathPoint(const CReshapeHit& hit, const CDisplayItem& item, double star
     }
     if (shape)
         shape->MarkEdgesChanged();
-    InvalidateCurrentTimeline();
+    InvalidateEditedShape(shape);
     return true;
 }
