@@ -538,6 +538,22 @@ TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
              PasteCopyOfSelected();
              OpenAt(m_edited);
          }},
+        {"a Ctrl-drag copy",
+         [this] {
+             GroupTwoBoxes();
+             UseTool(ToolTransform);
+             m_other = {1, Edited()->m_elementId};
+             const QPoint grab = OnBox(0.5, 0.2);
+             QWidget keys;
+             QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
+             DragTo(grab, grab + QPoint(0, 150));
+             QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+             for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
+                 if (e->m_elementId != m_other.elementId)
+                     m_edited = {1, e->m_elementId};
+             ASSERT_NE(m_edited.elementId, 0) << "copied";
+             OpenAt(m_edited);
+         }},
     };
     const Edit edits[] = {
         {"a move drag", [this] { UseTool(ToolTransform); },
@@ -604,6 +620,7 @@ TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(edit.name) + " after " + way.name);
             BackToTheBox();
+            m_edited = m_other = {};
             way.share();
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(m_edited))) << "the group is open";
