@@ -144,7 +144,7 @@ bool ShowEditedTimeline(CTimelineModel* timeline)
         return false;
     // Going into a symbol is a step of its own: undo comes back out.
     CEditScope scope(UNDO_CAPTION_SHOW_TIMELINE);
-    scope.Changed(EditRefresh::Scenes | EditRefresh::Layers | EditRefresh::Timeline);
+    scope.Moved(EditRefresh::Scenes | EditRefresh::Layers | EditRefresh::Timeline);
     if (CStageViewBase* stage = GetCurrentStageView()) {
         stage->PaintState().m_fitted = false;
         stage->PaintState().m_rebuildDisplay = true;

@@ -32,8 +32,12 @@ MergeMark& LastMerge()
 CEditScope::CEditScope(int captionId, std::string mergeKey)
     : m_outer(t_outermost), m_captionId(captionId), m_mergeKey(std::move(mergeKey))
 {
-    if (!m_outer)
-        t_outermost = this;
+    if (m_outer)
+        return;
+    t_outermost = this;
+    m_movie = GetCurrentMovie();
+    if (m_movie)
+        m_ownedGroups = OwnEditedGroups(*m_movie);
 }
 
 CEditScope::~CEditScope()
@@ -50,6 +54,16 @@ void CEditScope::Changed(unsigned refresh)
 {
     if (m_outer) {
         m_outer->Changed(refresh);
+        return;
+    }
+    m_changed = m_written = true;
+    m_refresh |= refresh;
+}
+
+void CEditScope::Moved(unsigned refresh)
+{
+    if (m_outer) {
+        m_outer->Moved(refresh);
         return;
     }
     m_changed = true;
@@ -89,6 +103,9 @@ void CEditScope::Close()
     if (m_outer)
         return;
     t_outermost = nullptr;
+    // The movie may have been closed inside the scope.
+    if (!m_written && !m_ownedGroups.copies.empty() && (m_movie == GetCurrentMovie() || FindMovieDocument(m_movie)))
+        ShareOwnedGroupsAgain(*m_movie, m_ownedGroups);
     for (CLayerModel* layer : m_tweenLayers)
         layer->UpdateTweens();
     RunRefreshers(m_refresh);

@@ -17,9 +17,17 @@
 // that step is still the newest of the same document (arrow-key nudges, a
 // slider dragged live): a run of them undoes as one step.
 //
+// Inside a group opened from the stage, the outermost scope first makes the
+// groups on the edit path the opened elements' own, since any write into
+// the group must change only what the opened element shows; a scope that
+// closes without writing (a click that only selects, a move of the
+// playhead or the edit path) shares them again.
+//
 // An element changed where it stands goes through KeepChangedFrames
 // (ChangedFrames.h), which marks its keyframe's span for a rebuild that the
 // scope makes when it closes, once per layer for the whole action.
+
+#include "model/movie/ItemToEdit.h"
 
 #include <string>
 #include <vector>
@@ -65,6 +73,10 @@ public:
 
     // The model changed: the scope records its step; refresh adds refreshers.
     void Changed(unsigned refresh = EditRefresh::None);
+    // The action went elsewhere in the movie (the playhead, a scene, the
+    // edit path): its step is recorded as for a change, but it wrote no
+    // timeline, so the groups it opened in stay shared.
+    void Moved(unsigned refresh = EditRefresh::None);
     // Refreshers that run at the close without a step (a change of the
     // selection only).
     void Refresh(unsigned refresh);
@@ -87,6 +99,9 @@ private:
     int m_captionId;
     std::string m_mergeKey;
     bool m_changed = false;
+    bool m_written = false;
+    CMovieModel* m_movie = nullptr;
+    COwnedGroups m_ownedGroups;
     unsigned m_refresh = EditRefresh::None;
     std::vector<CLayerModel*> m_tweenLayers;
 };

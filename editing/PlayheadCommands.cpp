@@ -99,7 +99,7 @@ void RunPlayheadCommand(int (*move)())
     CEditScope scope(UNDO_CAPTION_MOVE_PLAYHEAD);
     const int before = GetCurrentFrame();
     if (move() != before)
-        scope.Changed();
+        scope.Moved();
 }
 
 CMovieModel* ToggleLoopPlayback()

@@ -173,7 +173,7 @@ bool SwitchToScene(int sceneId, bool recordStep)
         return false;
     ShowScene(*GetCurrentMovie(), scene);
     if (recordStep)
-        scope.Changed(SceneSetRefresh);
+        scope.Moved(SceneSetRefresh);
     else
         scope.Refresh(SceneSetRefresh);
     return true;
@@ -186,7 +186,7 @@ void GoToEditPathLevelNamed(const CString& name)
     if (!movie || !movie->GetEditPathHead())
         return;
     GoToEditPathLevel(name);
-    scope.Changed(EditRefresh::Scenes | EditRefresh::Explorer);
+    scope.Moved(EditRefresh::Scenes | EditRefresh::Explorer);
 }
 
 void GoToExplorerNode(int timelineId, int layerId, int frameNumber, int elementId)
@@ -194,7 +194,7 @@ void GoToExplorerNode(int timelineId, int layerId, int frameNumber, int elementI
     CEditScope scope(UNDO_CAPTION_EXPLORER_SELECT);
     if (!layerId) {
         if (NavigateToTimeline(timelineId))
-            scope.Changed();
+            scope.Moved();
     } else if (!frameNumber) {
         if (!elementId)
             NavigateToLayer(timelineId, layerId);

@@ -251,3 +251,47 @@ void OwnShapeOfItem(const CDisplayItem& item, int shapeId)
     if (CElementInst* element = frame ? frame->FindElement(item.m_elementId) : nullptr)
         OwnItemToEdit(*movie, *element, CElementRef::Shape, shapeId);
 }
+
+COwnedGroups OwnEditedGroups(CMovieModel& movie)
+{
+    COwnedGroups owned;
+    owned.lastTimelineIdBefore = owned.lastTimelineIdAfter = movie.m_lastTimelineId;
+    const CTimelineModel* current = movie.GetCurrentTimeline();
+    if (!current || current->m_kind != CTimelineModel::Group)
+        return owned;
+    std::vector<CTimelineModel*> path;
+    for (CTimelineModel* t = movie.GetEditPathHead(); t && (path.empty() || path.back() != current);
+         t = t->GetEditPathLink())
+        path.push_back(t);
+    if (path.empty() || path.back() != current)
+        return owned;
+    const CModelList<CTimelineModel>& groups = *movie.GetTimelineList(CTimelineModel::Group);
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i]->m_kind != CTimelineModel::Group)
+            continue;
+        CElementInst* opened = OpenedElement(*path[i - 1], path[i]->m_id);
+        const int count = groups.GetCount();
+        // The outer groups are the opened elements' own already: a copy is
+        // of this group alone, appended to the list.
+        if (opened && OwnItemToEdit(movie, *opened, CElementRef::Group, path[i]->m_id) && groups.GetCount() != count)
+            owned.copies.push_back({path[i]->m_id, groups.GetTail()->m_id});
+    }
+    owned.lastTimelineIdAfter = movie.m_lastTimelineId;
+    return owned;
+}
+
+void ShareOwnedGroupsAgain(CMovieModel& movie, const COwnedGroups& owned)
+{
+    for (auto copy = owned.copies.rbegin(); copy != owned.copies.rend(); ++copy) {
+        const ItemKey key{CElementRef::Group, copy->copyId};
+        std::vector<CElementInst*> elements;
+        std::map<ItemKey, std::vector<CShowing>> showing = FindShowing(movie, {key});
+        for (const CShowing& s : showing[key])
+            elements.push_back(s.element);
+        Retarget(elements, CElementRef::Group, copy->copyId, copy->id);
+        movie.DeleteTimeline(copy->copyId);
+    }
+    // No id was taken since: the copies' ids are free again.
+    if (movie.m_lastTimelineId == owned.lastTimelineIdAfter)
+        movie.m_lastTimelineId = owned.lastTimelineIdBefore;
+}

@@ -42,3 +42,29 @@ void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items);
 
 // The same for the shape that a display item of the current timeline shows.
 void OwnShapeOfItem(const CDisplayItem& item, int shapeId);
+
+// A group timeline copied for the elements on the other side of the edit
+// path's groups: id the opened element keeps, copyId the others show now.
+struct COwnedGroup
+{
+    int id;
+    int copyId;
+};
+struct COwnedGroups
+{
+    std::vector<COwnedGroup> copies;
+    // The movie's timeline counter before and after the copies.
+    int lastTimelineIdBefore = 0;
+    int lastTimelineIdAfter = 0;
+};
+
+// Before an action that may write the current timeline: when it is a group
+// opened from the stage, the groups on the edit path down to it become the
+// opened elements' own, the outermost first, as a write into it needs.
+// Returns what was copied, for an action that then wrote nothing.
+COwnedGroups OwnEditedGroups(CMovieModel& movie);
+
+// Shares again what OwnEditedGroups copied, the innermost first: the
+// elements take back the group they showed and the copies are deleted, so
+// the movie is as it was.
+void ShareOwnedGroupsAgain(CMovieModel& movie, const COwnedGroups& owned);

@@ -8,13 +8,20 @@
 
 #include "LayerBuilder.h"
 
+#include "editing/ArrangeCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
 #include "editing/ElementAdders.h"
+#include "editing/ElementEditCommands.h"
+#include "editing/LayerCommands.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/PlayheadCommands.h"
 #include "editing/SceneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SymbolCommands.h"
 #include "editing/ToolCommands.h"
+#include "editing/TransformValues.h"
+#include "library/ConvertToSymbolPane.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
@@ -23,16 +30,21 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "resources/AppCommands.h"
 #include "stage/DrawView.h"
+#include "stage/tools/DrawingCommit.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -346,4 +358,353 @@ TEST_F(EditedItem, TwoSelectedElementsThatShareAShapeTakeTheColourTogether)
     EXPECT_EQ(ShapeOf(first), ShapeOf(second));
     EXPECT_FALSE(SameShape(*ShapeOf(first), *before));
     EXPECT_TRUE(SameShape(*ShapeOf(FirstElement(Scene(), 1)), *before));
+}
+
+namespace {
+
+// What a timeline shows, the groups inside it too: each element's place
+// and kind, and a copy of each shape, so that a write in place shows.
+struct Shown
+{
+    std::vector<std::string> places;
+    std::vector<std::unique_ptr<CShapeModel>> shapes;
+};
+
+void Collect(const CTimelineModel* timeline, Shown& shown)
+{
+    if (!timeline)
+        return;
+    int layerIndex = 0;
+    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext(), ++layerIndex) {
+        int frameNumber = 1;
+        for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext(), ++frameNumber)
+            for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext()) {
+                std::ostringstream place;
+                place << layerIndex << '/' << frameNumber << " kind " << e->GetKind() << " at " << e->m_translateX
+                      << ',' << e->m_translateY << " matrix " << e->m_a << ',' << e->m_b << ',' << e->m_c << ','
+                      << e->m_d << " pivot " << e->m_transformPointX << ',' << e->m_transformPointY;
+                shown.places.push_back(place.str());
+                for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+                    if (r->m_kind == CElementRef::Shape && FindShape(r->m_id))
+                        shown.shapes.push_back(FindShape(r->m_id)->Clone());
+                    else if (r->m_kind == CElementRef::Group)
+                        Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, r->m_id), shown);
+            }
+    }
+}
+
+bool SameShown(const Shown& a, const Shown& b)
+{
+    if (a.places != b.places || a.shapes.size() != b.shapes.size())
+        return false;
+    for (size_t i = 0; i < a.shapes.size(); ++i)
+        if (!SameShape(*a.shapes[i], *b.shapes[i]))
+            return false;
+    return true;
+}
+
+// An element of the first scene's first layer, by frame and id: the
+// objects are found again after an undo.
+struct Placed
+{
+    int frame = 0;
+    int elementId = 0;
+};
+
+// A group opened from the stage, with the element that shows it too.
+class EditedGroup : public EditedItem
+{
+protected:
+    static CElementInst* At(const Placed& placed)
+    {
+        const CFrameModel* frame = Layer()->GetFrame(placed.frame);
+        return frame ? frame->FindElement(placed.elementId) : nullptr;
+    }
+    static int GroupOf(const CElementInst* element)
+    {
+        const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+        return ref && ref->m_kind == CElementRef::Group ? ref->m_id : 0;
+    }
+    static Shown ShownBy(const Placed& placed)
+    {
+        Shown shown;
+        Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, GroupOf(At(placed))), shown);
+        return shown;
+    }
+    // The box of the set-up and a small box right of its left edge below
+    // it, grouped at frame 1.
+    void GroupTwoBoxes()
+    {
+        GoTo(1);
+        AddRectangleElement(150, 250, 210, 300, 0);
+        ClearSelection();
+        Rebuild();
+        m_view->OnEditSelectAll();
+        m_view->OnModifyGroup();
+        Rebuild();
+    }
+    // The selected element of frame 1 copied and pasted: the copy is the
+    // one edited.
+    void PasteCopyOfSelected()
+    {
+        m_view->OnEditCopy();
+        m_view->OnEditPaste();
+        Rebuild();
+        m_edited = {1, GetSelectionEntryElement(GetSelectionList())->m_elementId};
+        for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
+            if (e->m_elementId != m_edited.elementId)
+                m_other = {1, e->m_elementId};
+    }
+    void OpenAt(const Placed& placed)
+    {
+        GoTo(placed.frame);
+        SelectElements(At(placed)->m_layerId, placed.frame, &placed.elementId, 1);
+        ASSERT_TRUE(EditSymbolInPlace());
+        Rebuild();
+    }
+
+    // Frame 1's group copied by F6 at frame 10, where it is opened.
+    void ShareByF6AndOpen()
+    {
+        Layer()->InsertKeyFrame(10, 0);
+        m_edited = {10, FirstElement(Scene(), 10)->m_elementId};
+        m_other = {1, FirstElement(Scene(), 1)->m_elementId};
+        OpenAt(m_edited);
+    }
+    // The edit, made in the open group that m_edited and m_other share,
+    // changes only what m_edited shows, in one step; undone, the two share
+    // the group again.
+    void ExpectOnlyTheEditedSideChanges(const Edit& edit)
+    {
+        AddHistory(UNDO_CAPTION_DRAW);
+        ASSERT_NE(GroupOf(At(m_other)), 0);
+        ASSERT_EQ(GroupOf(At(m_edited)), GroupOf(At(m_other))) << "shared before the edit";
+        const Shown before = ShownBy(m_other);
+        edit.pick();
+        ASSERT_FALSE(HasFatalFailure());
+        const size_t steps = RecordedSteps().size();
+        edit.apply();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(RecordedSteps().size(), steps + 1) << "one step";
+        EXPECT_TRUE(SameShown(ShownBy(m_other), before)) << "the other keeps its group";
+        EXPECT_FALSE(SameShown(ShownBy(m_edited), before)) << "the edited element shows the edit";
+
+        UndoAndRefresh(m_document.get(), 1);
+        ++m_mark;
+        EXPECT_EQ(GroupOf(At(m_edited)), GroupOf(At(m_other))) << "undone, shared again";
+    }
+    // The element of the open group that shows a group, alone selected.
+    void SelectInnerGroup()
+    {
+        const CTimelineModel* timeline = GetCurrentTimeline();
+        const CElementInst* inner = timeline->GetLayers().GetHead()->GetFrame(1)->GetElements().FindIf(
+            [](const CElementInst& e) { return e.GetFirstRef()->m_kind == CElementRef::Group; });
+        ASSERT_NE(inner, nullptr);
+        SelectElements(inner->m_layerId, 1, &inner->m_elementId, 1);
+        Rebuild();
+    }
+    void OpenInnerGroup()
+    {
+        SelectInnerGroup();
+        ASSERT_TRUE(EditSymbolInPlace());
+        Rebuild();
+    }
+
+    Placed m_edited, m_other;
+    int m_libraryId = 0;
+};
+
+struct GroupWay
+{
+    const char* name;
+    // Shares a group between m_edited and m_other and opens m_edited's.
+    std::function<void()> share;
+};
+
+} // namespace
+
+TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
+{
+    const GroupWay ways[] = {
+        {"F6 in the span",
+         [this] {
+             GroupTwoBoxes();
+             ShareByF6AndOpen();
+         }},
+        {"Copy and Paste",
+         [this] {
+             GroupTwoBoxes();
+             SelectEdited();
+             PasteCopyOfSelected();
+             OpenAt(m_edited);
+         }},
+        {"a Ctrl-drag copy",
+         [this] {
+             GroupTwoBoxes();
+             UseTool(ToolTransform);
+             m_other = {1, Edited()->m_elementId};
+             const QPoint grab = OnBox(0.5, 0.2);
+             QWidget keys;
+             QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
+             DragTo(grab, grab + QPoint(0, 150));
+             QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+             for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
+                 if (e->m_elementId != m_other.elementId)
+                     m_edited = {1, e->m_elementId};
+             ASSERT_NE(m_edited.elementId, 0) << "copied";
+             OpenAt(m_edited);
+         }},
+    };
+    const Edit edits[] = {
+        {"a move drag", [this] { UseTool(ToolTransform); },
+         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+        {"a pivot drag", [this] { UseTool(ToolTransform); },
+         [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(30, 20)); }},
+        {"an arrow key", [this] { SelectEdited(); }, [this] { QTest::keyClick(m_view.get(), Qt::Key_Right); }},
+        {"Delete", [this] { SelectEdited(); }, [this] { m_view->OnEditDelete(); }},
+        {"Cut", [this] { SelectEdited(); }, [this] { m_view->OnEditCut(); }},
+        {"Paste",
+         [this] {
+             SelectEdited();
+             m_view->OnEditCopy();
+         },
+         [this] { m_view->OnEditPaste(); }},
+        {"Paste in Place",
+         [this] {
+             SelectEdited();
+             m_view->OnEditCopy();
+         },
+         [this] { m_view->OnEditPasteInPlace(); }},
+        {"a rectangle drawn", [this] { SelectTool(ToolDrawing, RectangleToolSubKind, true, true); m_view->ReadCurrentTool(); },
+         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        {"a pencil stroke", [this] { SelectTool(ToolDrawing, DrawPencil, true, true); m_view->ReadCurrentTool(); },
+         [this] { DragTo(OnBox(0.6, 2.5), OnBox(0.9, 3)); }},
+        {"X in the Transform pane", [this] { SelectEdited(); },
+         [] {
+             CTransformRequest request;
+             ASSERT_TRUE(MeasureSelection(GetSelectionList(), &request.values));
+             request.values.x += 30;
+             ASSERT_TRUE(ApplyTransformValues(request));
+         }},
+        {"Align Left", [this] { m_view->OnEditSelectAll(); }, [] { ASSERT_TRUE(RunArrangeCommand(ID_ALIGN_LEFT)); }},
+        {"Send to Back", [this] { SelectEdited(); }, [] { ASSERT_TRUE(RunArrangeCommand(ID_SEND_TO_BACK)); }},
+        {"Group", [this] { m_view->OnEditSelectAll(); }, [this] { m_view->OnModifyGroup(); }},
+        {"Convert to Symbol", [this] { SelectEdited(); },
+         [] {
+             CConvertToSymbolPane pane(nullptr);
+             pane.GetNameEdit()->setText("Box");
+             pane.OnOK();
+         }},
+        {"a library item placed",
+         [this] {
+             const CTimelineModel* ball = GetCurrentMovie()->NewTimeline(CTimelineModel::Graphic, "Ball");
+             std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::Graphic, ball->m_id, 0, 0);
+             entry->m_itemName = "Ball";
+             m_libraryId = AddSymbolToMovie(std::move(entry));
+         },
+         [this] { ASSERT_TRUE(PlaceLibraryItemOnStage(m_libraryId, CElementRef::Graphic, 400, 300)); }},
+        {"Insert Layer", [] {}, [] { ASSERT_TRUE(RunLayerCommand(ID_MOVIE_INSERT_LAYER)); }},
+        {"a new text",
+         [this] {
+             SelectTool(ToolDrawing, TextToolSubKind, true, false);
+             m_view->ReadCurrentTool();
+         },
+         [this] {
+             DragTo(OnBox(0.2, 2.5), OnBox(0.8, 3));
+             ASSERT_NE(m_view->GetTextEditor(), nullptr);
+             QTest::keyClicks(m_view.get(), "ab");
+             m_view->EndTextEditing();
+         }},
+    };
+    for (const GroupWay& way : ways)
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + " after " + way.name);
+            BackToTheBox();
+            m_edited = m_other = {};
+            way.share();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(m_edited))) << "the group is open";
+            ExpectOnlyTheEditedSideChanges(edit);
+        }
+}
+
+// A group inside a group that F6 shared: a write inside the inner one, and
+// the outer one's Ungroup and Break Apart of the inner, change only frame
+// 10's groups.
+TEST_F(EditedGroup, AWriteInsideANestedGroupLeavesTheOuterGroupsOtherCopyAsItWas)
+{
+    const Edit edits[] = {
+        {"an arrow key in the inner group",
+         [this] {
+             OpenInnerGroup();
+             SelectEdited();
+         },
+         [this] { QTest::keyClick(m_view.get(), Qt::Key_Right); }},
+        {"Delete in the inner group",
+         [this] {
+             OpenInnerGroup();
+             SelectEdited();
+         },
+         [this] { m_view->OnEditDelete(); }},
+        {"Ungroup of the inner group", [this] { SelectInnerGroup(); }, [this] { m_view->OnModifyUngroup(); }},
+        {"Break Apart of the inner group", [this] { SelectInnerGroup(); }, [this] { m_view->OnModifyBreakApart(); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        BackToTheBox();
+        // The box grouped, then grouped again with a small box.
+        GoTo(1);
+        SelectEdited();
+        m_view->OnModifyGroup();
+        GroupTwoBoxes();
+        ShareByF6AndOpen();
+        ASSERT_FALSE(HasFatalFailure());
+        ExpectOnlyTheEditedSideChanges(edit);
+    }
+}
+
+// Inside a shared group, an action that writes nothing leaves the movie as
+// it was: a selection makes no copy, takes no id and records no step; a
+// move of the playhead or out of the group records its step but shares on.
+TEST_F(EditedGroup, ActionsThatWriteNothingInsideASharedGroupLeaveItShared)
+{
+    struct Action
+    {
+        const char* name;
+        std::function<void()> run;
+        bool recordsStep;
+    };
+    const Action actions[] = {
+        {"a click that selects", [this] { Click(OnBox(0.5, 0.5)); }, false},
+        {"a press and release that move nothing", [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5)); }, false},
+        {"a rubber band", [this] { DragTo(OnBox(0, 0) - QPoint(10, 10), OnBox(1, 1) + QPoint(10, 10)); }, false},
+        {"Step Forward", [] { RunPlayheadCommand(StepForward); }, true},
+        {"back to the scene", [] { GoToEditPathLevelNamed(Scene()->m_name); }, true},
+    };
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        BackToTheBox();
+        GroupTwoBoxes();
+        ShareByF6AndOpen();
+        ASSERT_FALSE(HasFatalFailure());
+        // A group timeline of two frames, for the playhead to move.
+        GetCurrentTimeline()->GetLayers().GetHead()->InsertFrames(2, 1);
+        AddHistory(UNDO_CAPTION_DRAW);
+        m_document->SetModifiedFlag(false);
+        UseTool(ToolTransform);
+        const int group = GroupOf(At(m_edited));
+        const CMovieModel& movie = *GetCurrentMovie();
+        const int groups = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
+        const int lastId = movie.m_lastTimelineId;
+        const size_t steps = RecordedSteps().size();
+
+        action.run();
+        EXPECT_EQ(GroupOf(At(m_edited)), group);
+        EXPECT_EQ(GroupOf(At(m_other)), group);
+        EXPECT_EQ(movie.GetTimelineList(CTimelineModel::Group)->GetCount(), groups);
+        EXPECT_EQ(movie.m_lastTimelineId, lastId);
+        EXPECT_EQ(RecordedSteps().size(), steps + (action.recordsStep ? 1 : 0));
+        if (!action.recordsStep)
+            EXPECT_FALSE(m_document->IsModified());
+    }
 }
