@@ -151,18 +151,29 @@ CElementInst* OpenedElement(const CTimelineModel& outer, int groupId)
 }
 
 // The groups on the edit path down to the timeline become the opened
-// elements' own, the outermost first.
-void OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline)
+// elements' own, the outermost first; each copy made goes to copies.
+void OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::vector<COwnedGroup>* copies = nullptr)
 {
     if (timeline.m_kind != CTimelineModel::Group)
         return;
-    CTimelineModel* outer = movie.GetEditPathHead();
-    while (outer && outer->GetEditPathLink() != &timeline)
-        outer = outer->GetEditPathLink();
-    if (!outer)
+    std::vector<CTimelineModel*> path;
+    for (CTimelineModel* t = movie.GetEditPathHead(); t && (path.empty() || path.back() != &timeline);
+         t = t->GetEditPathLink())
+        path.push_back(t);
+    if (path.empty() || path.back() != &timeline)
         return;
-    if (CElementInst* opened = OpenedElement(*outer, timeline.m_id))
-        OwnItemToEdit(movie, *opened, CElementRef::Group, timeline.m_id);
+    const CModelList<CTimelineModel>& groups = *movie.GetTimelineList(CTimelineModel::Group);
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i]->m_kind != CTimelineModel::Group)
+            continue;
+        CElementInst* opened = OpenedElement(*path[i - 1], path[i]->m_id);
+        const int count = groups.GetCount();
+        // The outer groups are the opened elements' own already: a copy is
+        // of this group alone, appended to the list.
+        if (opened && OwnItemToEdit(movie, *opened, CElementRef::Group, path[i]->m_id) && copies &&
+            groups.GetCount() != count)
+            copies->push_back({path[i]->m_id, groups.GetTail()->m_id});
+    }
 }
 
 } // namespace
@@ -255,27 +266,9 @@ void OwnShapeOfItem(const CDisplayItem& item, int shapeId)
 COwnedGroups OwnEditedGroups(CMovieModel& movie)
 {
     COwnedGroups owned;
-    owned.lastTimelineIdBefore = owned.lastTimelineIdAfter = movie.m_lastTimelineId;
-    const CTimelineModel* current = movie.GetCurrentTimeline();
-    if (!current || current->m_kind != CTimelineModel::Group)
-        return owned;
-    std::vector<CTimelineModel*> path;
-    for (CTimelineModel* t = movie.GetEditPathHead(); t && (path.empty() || path.back() != current);
-         t = t->GetEditPathLink())
-        path.push_back(t);
-    if (path.empty() || path.back() != current)
-        return owned;
-    const CModelList<CTimelineModel>& groups = *movie.GetTimelineList(CTimelineModel::Group);
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i]->m_kind != CTimelineModel::Group)
-            continue;
-        CElementInst* opened = OpenedElement(*path[i - 1], path[i]->m_id);
-        const int count = groups.GetCount();
-        // The outer groups are the opened elements' own already: a copy is
-        // of this group alone, appended to the list.
-        if (opened && OwnItemToEdit(movie, *opened, CElementRef::Group, path[i]->m_id) && groups.GetCount() != count)
-            owned.copies.push_back({path[i]->m_id, groups.GetTail()->m_id});
-    }
+    owned.lastTimelineIdBefore = movie.m_lastTimelineId;
+    if (const CTimelineModel* current = movie.GetCurrentTimeline())
+        OwnOpenedGroups(movie, *current, &owned.copies);
     owned.lastTimelineIdAfter = movie.m_lastTimelineId;
     return owned;
 }
