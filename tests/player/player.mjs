@@ -3,14 +3,16 @@
 // Usage: node player.mjs [CHROMIUM]
 // Starts the browser once, answers {"ready":true} (or {"ready":false,"error"})
 // on stdout, then reads one JSON request per line on stdin:
-//   {"swf": path, "runMs": n, "untilTrace": text, "frames": n,
+//   {"swf": path, "runMs": n, "untilTrace": text, "untilAudible": bool, "frames": n,
 //    "screenshot": path or "", "width": n, "height": n}
 // and answers one JSON line per request, in order:
 //   {"traces": [...], "fsCommands": [{"command", "args"}], "width", "height",
 //    "audibleSamples": n, "error": ""}
 // A width or height of 0 takes the movie's own stage size. A frame count above
 // 0 plays exactly that many frames; otherwise the movie plays runMs of real
-// time, or until it traces untilTrace (runMs at the most). The screenshot is the stage at 1:1. audibleSamples counts the non-zero
+// time, or until it traces untilTrace (runMs at the most), and with
+// untilAudible until its audio was first heard too: a loaded machine can
+// start the audio after the trace. The screenshot is the stage at 1:1. audibleSamples counts the non-zero
 // samples of the audio the player started. Closing stdin ends the script.
 
 import { chromium } from "playwright-core";
@@ -178,7 +180,8 @@ window.kestravaPlay = async (request) => {
     }
   } else if (request.untilTrace) {
     const end = performance.now() + request.runMs;
-    while (!traces.includes(request.untilTrace) && ruffleErrors.length === 0 && performance.now() < end)
+    const waiting = () => !traces.includes(request.untilTrace) || (request.untilAudible && audibleSamples === 0);
+    while (waiting() && ruffleErrors.length === 0 && performance.now() < end)
       await sleep(5);
   } else {
     await sleep(request.runMs);
@@ -299,6 +302,7 @@ async function main() {
         width, height,
         runMs: Math.max(0, Math.trunc(request.runMs || 0)),
         untilTrace: String(request.untilTrace || ""),
+        untilAudible: Boolean(request.untilAudible),
         frames: Math.max(0, Math.trunc(request.frames || 0)),
         screenshot: Boolean(request.screenshot),
       });

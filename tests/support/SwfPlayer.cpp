@@ -145,6 +145,7 @@ SwfPlayResult PlaySwf(const QString& path, const SwfPlayOptions& options)
     request.insert(QStringLiteral("frames"), std::max(options.frames, 0));
     request.insert(QStringLiteral("runMs"), std::max(options.runMs, 0));
     request.insert(QStringLiteral("untilTrace"), options.untilTrace);
+    request.insert(QStringLiteral("untilAudible"), options.untilAudible);
     request.insert(QStringLiteral("width"), std::max(options.stageSize.width(), 0));
     request.insert(QStringLiteral("height"), std::max(options.stageSize.height(), 0));
     request.insert(QStringLiteral("screenshot"), screenshotPath);

@@ -30,6 +30,9 @@ struct SwfPlayOptions
     QSize stageSize;
     bool screenshot = true;
     QString untilTrace;
+    // With untilTrace: play on until the movie was also first heard, which
+    // a loaded machine can delay past the trace.
+    bool untilAudible = false;
 };
 
 // An FSCommand call of the movie (the compiler's test-movie mode sends trace

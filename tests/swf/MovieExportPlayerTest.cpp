@@ -256,6 +256,7 @@ TEST_F(MovieExportPlayerTest, EveryKindOfElementShowsAndRuns)
     whole.frames = 0;
     whole.runMs = 60000;
     whole.untilTrace = "second at 6";
+    whole.untilAudible = true;
     const SwfPlayResult played = PlaySwf(QString::fromStdString(path), whole);
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
     const QStringList expected = {"initclip", "Ball ready", "dyn=hello", "inp=input", "btn=object", "ball=true",

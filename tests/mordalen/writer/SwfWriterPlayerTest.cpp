@@ -331,6 +331,7 @@ TEST_F(SwfWriterPlayerTest, SoundsPlayWithTheMovie)
         options.frames = 0;
         options.runMs = 60000;
         options.untilTrace = "end";
+        options.untilAudible = c.audible;
         options.screenshot = false;
         const SwfPlayResult result = PlaySwf(QString::fromStdString(path), options);
         EXPECT_TRUE(result.error.isEmpty()) << c.name << ": " << result.error.toStdString();
