@@ -25,18 +25,27 @@ namespace {
 
 using Frames = std::set<const CFrameModel*>;
 
-// Every frame of the movie whose elements show the item, by a walk.
-Frames Walked(const CMovieModel& movie, uint64_t key)
+// Calls visit(frame, key) for every reference of every element of the movie.
+template <class Visit>
+void ForEachShowing(const CMovieModel& movie, Visit visit)
 {
-    Frames frames;
     movie.ForEachTimeline([&](const CTimelineModel& timeline) {
         for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
             for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext())
                 for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
                     for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
-                        if (CItemIndex::Key(r->m_kind, r->m_id) == key)
-                            frames.insert(frame);
+                        visit(frame, CItemIndex::Key(r->m_kind, r->m_id));
         return false;
+    });
+}
+
+// Every frame of the movie whose elements show the item, by a walk.
+Frames Walked(const CMovieModel& movie, uint64_t key)
+{
+    Frames frames;
+    ForEachShowing(movie, [&](const CFrameModel* frame, uint64_t shown) {
+        if (shown == key)
+            frames.insert(frame);
     });
     return frames;
 }
@@ -53,14 +62,7 @@ Frames Indexed(const CMovieModel& movie, uint64_t key)
 std::set<uint64_t> Shown(const CMovieModel& movie)
 {
     std::set<uint64_t> keys;
-    movie.ForEachTimeline([&](const CTimelineModel& timeline) {
-        for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-            for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext())
-                for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
-                    for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
-                        keys.insert(CItemIndex::Key(r->m_kind, r->m_id));
-        return false;
-    });
+    ForEachShowing(movie, [&](const CFrameModel*, uint64_t key) { keys.insert(key); });
     return keys;
 }
 
