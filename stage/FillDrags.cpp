@@ -36,12 +36,6 @@ QPolygon Box(const CPointD (&corners)[4])
     return QPolygon({WholePoint(corners[0]), WholePoint(corners[1]), WholePoint(corners[2]), WholePoint(corners[3])});
 }
 
-// The shapes that show the target: their cached displays go.
-void DropFillDisplays(const CFillTarget& target)
-{
-    InvalidateEditedShape(target.shape);
-}
-
 } // namespace
 
 void CPaintTool::ApplyGradientDrag()
@@ -60,7 +54,7 @@ void CPaintTool::ApplyGradientDrag()
     ApplyFillStyleToSelection();
     if (target.shape)
         ApplyBucketGeometry(target, *item, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
-    DropFillDisplays(target);
+    InvalidateEditedShape(target.shape);
     ClearSelection();
     ClearFillTarget();
 }
@@ -130,7 +124,7 @@ void CPaintTool::DragFillHandle()
         return;
     const CFillTarget target = ResolveFillTarget(*item);
     m_fillHandles.Commit(m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
-    DropFillDisplays(target);
+    InvalidateEditedShape(target.shape);
 }
 
 void CPaintTool::DrawGradientLineFeedback()

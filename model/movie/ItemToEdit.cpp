@@ -24,7 +24,6 @@ using ItemKey = std::pair<int, int>; // kind, id
 // copies: elements that follow the same keyframe element are one side.
 struct CShowing
 {
-    ItemKey item;
     const CTimelineModel* timeline;
     const CFrameModel* frame;
     const CElementInst* follows;
@@ -84,7 +83,7 @@ std::map<ItemKey, std::vector<CShowing>> FindShowing(const CMovieModel& movie, c
             for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
                 if (items.count({r->m_kind, r->m_id}))
                     showing[{r->m_kind, r->m_id}].push_back(
-                        {{r->m_kind, r->m_id}, f->timeline, f->frame, FollowedElement(*keyframe, *f->frame, *e), e});
+                        {f->timeline, f->frame, FollowedElement(*keyframe, *f->frame, *e), e});
     }
     return showing;
 }
