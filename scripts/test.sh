@@ -11,11 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-# Hash paths relative to the checkout, so that another clone of the same
-# sources still hits the cache.
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=true
+source "$root/scripts/ccache-env.sh"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 # The leak checker misreads some dynamic TLS blocks of the libraries the
 # toolkit loads at run time (plugins) as ranges to scan, and its tracer then

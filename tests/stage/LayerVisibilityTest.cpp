@@ -3,6 +3,7 @@
 
 #include "StageViewFixture.h"
 
+#include "LayerBuilder.h"
 #include "ShapeBuilder.h"
 
 #include "editing/CommandLayer.h"
