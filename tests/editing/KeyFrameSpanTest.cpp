@@ -583,8 +583,12 @@ TEST_F(KeyFrameSpan, PanelValuesPickedForAnEmptyFieldAreStoredSavedAndExported)
         shown.attributes.type = uint8_t(field.kind);
         shown.attributes.fontName = text->m_fontName;
         shown.options.editable = field.editable;
+        // The font alone first, as a pick of its own.
         CTextPanelValues wanted = shown;
         wanted.attributes.fontName = "Liberation Serif";
+        ASSERT_TRUE(ApplyTextPanelToSelectedText(shown, wanted));
+        EXPECT_EQ(TextOf(m_bottom->GetFrame(1)->GetElements().GetHead())->m_fontName, "Liberation Serif");
+        shown = wanted;
         wanted.attributes.fontSize = 30;
         wanted.attributes.weight = 700;
         wanted.attributes.italic = 1;

@@ -612,6 +612,7 @@ protected:
         m_view->Redraw();
         m_document->SetModifiedFlag(false);
         m_journal.clear();
+        m_libraryItems = GetCurrentMovie()->GetLibrarySymbols().GetCount();
         SelectTool(ToolTransform, 0, false, false);
         DoubleClick(InsideText(edited));
         if (!m_view->GetTextEditor() || !m_view->GetTextSession().IsEditingExistingText()) {
@@ -630,6 +631,9 @@ protected:
         Click(Client(500, 400));
         EXPECT_EQ(m_view->GetTextEditor(), nullptr);
     }
+
+    // The library's items before the edit opened.
+    int m_libraryItems = 0;
 };
 
 // A text that two elements share, opened in place and closed without a
@@ -672,14 +676,13 @@ TEST_F(SharedStageText, LookingIntoASharedTextChangesNothing)
             ASSERT_NE(edited, nullptr);
             CTextField* shared = TextOfElement(other);
             const std::unique_ptr<CTextField> before = shared->Clone();
-            const int libraryItems = GetCurrentMovie()->GetLibrarySymbols().GetCount();
             look.apply();
             ASSERT_FALSE(HasFatalFailure());
             CloseByClickingOutside();
             EXPECT_EQ(TextOfElement(edited), shared);
             EXPECT_EQ(TextOfElement(other), shared);
             EXPECT_TRUE(shared->IsEqual(*before));
-            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), libraryItems);
+            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems);
             EXPECT_EQ(Steps(), 0);
             EXPECT_FALSE(m_document->IsModified());
         }
@@ -725,7 +728,6 @@ TEST_F(SharedStageText, AChangeInASharedTextGivesTheEditedElementItsOwnCopy)
             const int editedId = edited->m_elementId, editedFrame = edited->m_frameNumber, layerId = edited->m_layerId;
             const CTextField* shared = TextOfElement(other);
             const std::unique_ptr<CTextField> before = shared->Clone();
-            const int libraryItems = GetCurrentMovie()->GetLibrarySymbols().GetCount();
             QTest::keyClick(m_view.get(), Qt::Key_End);
             change.apply();
             CloseByClickingOutside();
@@ -733,7 +735,7 @@ TEST_F(SharedStageText, AChangeInASharedTextGivesTheEditedElementItsOwnCopy)
             EXPECT_TRUE(shared->IsEqual(*before)) << "the other element's text is as it was";
             ASSERT_NE(TextOfElement(edited), shared);
             EXPECT_FALSE(TextOfElement(edited)->IsEqual(*before)) << "the edited element shows the change";
-            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), libraryItems + 1);
+            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems + 1);
             EXPECT_EQ(Steps(), 1);
             EXPECT_EQ(Steps(249), 1);
             EXPECT_TRUE(m_document->IsModified());
@@ -748,7 +750,7 @@ TEST_F(SharedStageText, AChangeInASharedTextGivesTheEditedElementItsOwnCopy)
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(TextOfElement(again), TextOfElement(first));
             EXPECT_TRUE(TextOfElement(again)->IsEqual(*before));
-            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), libraryItems);
+            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems);
         }
 }
 
