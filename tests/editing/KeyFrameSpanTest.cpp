@@ -2,7 +2,8 @@
 // on the plain frames after it by every road that reads them: the plain
 // frame itself, Insert Keyframe, Convert to Keyframe, Copy Frames and Paste,
 // and the exported movie. A text edited at a keyframe made from another's
-// span leaves the other's text as it was.
+// span leaves the other's text as it was; what the text panel picks for an
+// empty field is stored, saved and exported.
 
 #include "ArchiveBytes.h"
 #include "GlyphText.h"
