@@ -3,8 +3,8 @@
 #include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/MovieModel.h"
 #include "model/text/KeyframeText.h"
-
 #include "model/text/TextFieldPanel.h"
 #include "model/text/TextStates.h"
 
@@ -52,19 +52,22 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     return &text;
 }
 
-std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin, int clipRight, int clipBottom)
+CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited)
 {
     CMovieModel* movie = GetCurrentMovie();
-    const int shownId = element.GetFirstRef() ? element.GetFirstRef()->m_id : 0;
-    CTextField* own = movie ? TextToEdit(*movie, element) : nullptr;
-    if (!own)
+    const CElementRef* ref = element.GetFirstRef();
+    const int shownId = ref ? ref->m_id : 0;
+    const CTextField* shown = movie && ref && ref->m_kind == CElementRef::Text ? movie->FindText(shownId) : nullptr;
+    if (!shown || edited.IsEqual(*shown))
         return nullptr;
+    CTextField* own = TextToEdit(*movie, element);
+    own->CopyFrom(edited);
     // The copy is a library item of its own, and the element takes its name.
     if (own->m_id != shownId) {
         RefreshLibraryPane();
         RebuildMovieExplorer();
     }
-    return MakeEditorOver(*own, element, margin, clipRight, clipBottom);
+    return own;
 }
 
 std::unique_ptr<CTextEditor> MakeEditorOver(CTextField& text, CElementInst& element, int margin, int clipRight,

@@ -11,17 +11,19 @@
 
 class CElementInst;
 
-// An editor over copies of the glyphs of the element's text (the movie's
-// text keeps its own until the edit is stored), placed as the element
-// places it, with the given margin and clip; the caller lays it out. The
-// editor edits the element's own text: one that an element of another
-// keyframe shows too is first copied for the element (TextToEdit). Null
-// when the element shows no text of the movie.
-std::unique_ptr<CTextEditor> MakeEditorOnText(CElementInst& element, int margin, int clipRight, int clipBottom);
-// The same over the given text, the element's or a trial copy of it, which
-// is never copied.
+// An editor over copies of the glyphs of the given text, a copy of the one
+// the element shows, placed as the element places it, with the given margin
+// and clip; the caller lays it out. The editor writes the text's values
+// into that copy; WriteEditedCopy stores it.
 std::unique_ptr<CTextEditor> MakeEditorOver(CTextField& text, CElementInst& element, int margin, int clipRight,
                                             int clipBottom);
+// Stores a copy of the element's text that an edit wrote into the movie.
+// Nothing is written while the copy equals the text the element shows, so
+// that an edit that changed nothing leaves a shared text shared; otherwise
+// the element's own text (TextToEdit: a copy of its own when an element of
+// another keyframe shows the text too) takes every value and glyph of the
+// copy. Returns the text written; null when none was.
+CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited);
 // A new text: the editor's kind, options, field-wide format, link, box and a
 // copy of its glyphs, laid out (for AddTextElement).
 std::unique_ptr<CTextField> BuildTextFromEditor(const CTextEditor& editor);

@@ -86,19 +86,16 @@ bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPane
     if (!shownText)
         return false;
     CEditScope scope(UNDO_CAPTION_EDIT_TEXT);
-    const auto apply = [&](std::unique_ptr<CTextEditor> editor) {
-        editor->LoadOutlines();
-        editor->Layout();
-        SelectAllGlyphs(*editor);
-        ApplyTextPanelToEditor(*editor, shown, wanted);
-        return UpdateTextFromEditor(*editor);
-    };
-    // Tried on a copy first: values picked again change nothing, and a text
-    // that other elements show too gets no copy of its own for them.
+    // Applied to a copy first: values picked again change nothing, and a
+    // text that other elements show too gets no copy of its own for them.
     const std::unique_ptr<CTextField> trial = shownText->Clone();
-    apply(MakeEditorOver(*trial, *element, 0, 0, 0));
-    if (!trial->IsEqual(*shownText)) {
-        const CTextField* text = apply(MakeEditorOnText(*element, 0, 0, 0));
+    const std::unique_ptr<CTextEditor> editor = MakeEditorOver(*trial, *element, 0, 0, 0);
+    editor->LoadOutlines();
+    editor->Layout();
+    SelectAllGlyphs(*editor);
+    ApplyTextPanelToEditor(*editor, shown, wanted);
+    UpdateTextFromEditor(*editor);
+    if (const CTextField* text = WriteEditedCopy(*element, *trial)) {
         element->InvalidateDisplayItem();
         InvalidateTextInstances(text->m_id);
         scope.Changed(EditRefresh::Display | EditRefresh::Stage);

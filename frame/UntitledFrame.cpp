@@ -476,11 +476,21 @@ void CUntitledFrame::OnOptions()
 void CUntitledFrame::OnUndoSteps(unsigned steps)
 {
     // A text edit that was open is stored as a step of its own: with changes
-    // it is the first step undone, without any it is stepped over.
+    // it is the first step undone, without any it is stepped over. An edit
+    // that stored no step (it left its text as it was) is no step to step
+    // over, and with changes it was itself the first step undone.
     // (Re-selecting a kept tool comes with the tool commands.)
+    CUntitledDoc* document = GetMovieDocument();
     const bool heldChanges = OpenTextEditHoldsChanges();
-    const bool endedText = EndStageEdit();
-    UndoAndRefresh(GetMovieDocument(), steps + (endedText && !heldChanges ? 1 : 0));
+    const unsigned long long serial = document ? document->GetHistorySerial() : 0;
+    EndStageEdit();
+    const bool recorded = document && document->GetHistorySerial() != serial;
+    if (recorded && !heldChanges)
+        ++steps;
+    else if (!recorded && heldChanges)
+        --steps;
+    if (steps > 0)
+        UndoAndRefresh(document, steps);
 }
 
 void CUntitledFrame::OnRedoSteps(unsigned steps)

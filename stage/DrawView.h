@@ -353,10 +353,10 @@ public:
     bool EndTextEditingForTool() override;
     // Stores the open text and closes the editor, without an undo step;
     // the second then ends the drag state (the edit's ends with a step, a
-    // tool chosen among them, go through it).
-    void CommitTextEditor();
-    void CommitTextEditorAndIdle();
-    void StoreEditedText();
+    // tool chosen among them, go through it). True when the movie changed.
+    bool CommitTextEditor();
+    bool CommitTextEditorAndIdle();
+    bool StoreEditedText();
     // A typed character (keys and input-method text end here).
     void OnChar(char32_t character);
     // The text popup menu and the edit's own undo states.

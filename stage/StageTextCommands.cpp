@@ -54,20 +54,21 @@ bool CDrawView::EndTextEditingForTool()
     return m_textSession.Finish(false);
 }
 
-void CDrawView::CommitTextEditor()
+bool CDrawView::CommitTextEditor()
 {
-    m_textSession.Commit();
+    return m_textSession.Commit();
 }
 
-void CDrawView::CommitTextEditorAndIdle()
+bool CDrawView::CommitTextEditorAndIdle()
 {
-    CommitTextEditor();
+    const bool changed = CommitTextEditor();
     m_gesture.m_dragState = DragIdle;
+    return changed;
 }
 
-void CDrawView::StoreEditedText()
+bool CDrawView::StoreEditedText()
 {
-    m_textSession.StoreEditedText();
+    return m_textSession.StoreEditedText();
 }
 
 void CDrawView::PushTextState()

@@ -85,10 +85,12 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
 
     const int margin = viewport.rulerWidth;
     const int clipRight = m_view.width() - ScrollBarThickness, clipBottom = m_view.height() - ScrollBarThickness;
-    // On an existing text the editor works on its own copies: the movie's
-    // text keeps its glyphs untouched until the commit stores the edited
-    // ones.
-    auto editor = element ? MakeEditorOnText(*element, margin, clipRight, clipBottom)
+    // On an existing text the editor works on a copy of it: the movie's text,
+    // which other keyframes may show too, stays untouched until the commit
+    // stores what the edit changed, and an edit that changed nothing stores
+    // nothing.
+    m_editedCopy = element ? FindText(element->GetFirstRef()->m_id)->Clone() : nullptr;
+    auto editor = element ? MakeEditorOver(*m_editedCopy, *element, margin, clipRight, clipBottom)
                           : std::make_unique<CTextEditor>();
     if (!element) {
         // A new box types in the text panel's face and size; without a
@@ -168,24 +170,27 @@ void CStageTextSession::EditAt(int x, int y)
     DrawEditor();
 }
 
-void CStageTextSession::StoreEditedText()
+bool CStageTextSession::StoreEditedText()
 {
     CTextEditor& editor = *Editor();
     CTimelineModel* timeline = GetCurrentTimeline();
     CElementInst* selected = nullptr;
-    if (editor.m_editedText && editor.m_editedText->m_id != -1) {
-        CTextField& text = *UpdateTextFromEditor(editor);
-        if (editor.m_editedElement) {
-            editor.m_editedElement->InvalidateDisplayItem();
-            NameElement(*editor.m_editedElement, editor.m_instanceName);
-        }
-        InvalidateTextInstances(text.m_id);
+    bool changed = false;
+    if (m_editedCopy && editor.m_editedElement) {
+        UpdateTextFromEditor(editor);
         selected = editor.m_editedElement;
+        if (const CTextField* text = WriteEditedCopy(*selected, *m_editedCopy)) {
+            selected->InvalidateDisplayItem();
+            InvalidateTextInstances(text->m_id);
+            changed = true;
+        }
+        changed = NameElement(*selected, editor.m_instanceName) || changed;
     } else if (editor.m_textType == CTextField::Dynamic || editor.GetGlyphs()) {
         selected = AddTextElement(BuildTextFromEditor(editor), editor.m_translateX, editor.m_translateY);
         if (selected)
             NameElement(*selected, editor.m_instanceName);
         RebuildMovieExplorer();
+        changed = true;
     }
     m_view.PaintState().m_rebuildDisplay = true;
     if (selected && timeline) {
@@ -193,20 +198,23 @@ void CStageTextSession::StoreEditedText()
         timeline->AddSelection(std::make_unique<CSelEntry>(selected->m_layerId, selected->m_frameNumber, selected->m_elementId, true));
     }
     InvalidateCurrentTimeline();
+    return changed;
 }
 
-void CStageTextSession::Commit()
+bool CStageTextSession::Commit()
 {
     if (!Editor())
-        return;
+        return false;
     StopCaretTimer();
     if (Editor()->IsCaretShown())
         Editor()->DrawCaret(true);
-    StoreEditedText();
+    const bool changed = StoreEditedText();
     m_view.SetTextEditor(nullptr);
     m_ownedTextEditor.reset();
+    m_editedCopy.reset();
     m_textStates.Clear();
     m_view.setAttribute(Qt::WA_InputMethodEnabled, false);
+    return changed;
 }
 
 bool CStageTextSession::Finish(bool backToTransform)
@@ -216,8 +224,12 @@ bool CStageTextSession::Finish(bool backToTransform)
     const bool existing = m_editingExistingText;
     {
         CEditScope scope(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
-        m_view.CommitTextEditorAndIdle();
-        scope.Changed(EditRefresh::Timeline);
+        // An existing text opened and closed without a change is no step; a
+        // new box is one, even when it stored nothing.
+        if (m_view.CommitTextEditorAndIdle() || !existing)
+            scope.Changed(EditRefresh::Timeline);
+        else
+            scope.Refresh(EditRefresh::Timeline);
         if (backToTransform)
             m_view.BackToTransformTool();
         m_view.Redraw();
@@ -327,7 +339,9 @@ void CStageTextSession::TrackDrag(int x, int y)
             return;
         Editor()->SetSelection(start, Editor()->GetCaret());
         Editor()->UpdatePanelFromCaret();
-        PushState();
+        // A selection changes nothing in the text: a state of its own, but
+        // the document is not modified.
+        m_textStates.Push(*Editor());
         DrawEditor();
     } else if (m_view.Gesture().m_dragState == DragTextBoxResize) {
         Editor()->ScreenToLocal(x, y, &localX, &localY);

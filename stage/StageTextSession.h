@@ -35,14 +35,17 @@ public:
     // point, or moves the caret when it is the one open; another open text
     // is stored instead (with its undo step) and nothing opens.
     void EditAt(int x, int y);
-    // Stores the open text with its undo step, back to the Transform tool
-    // (unless kept) when asked; false when none was open.
+    // Stores the open text with its undo step (none for an existing text
+    // that the edit left as it was), back to the Transform tool (unless
+    // kept) when asked; false when none was open.
     bool Finish(bool backToTransform);
-    // Stores the open text and closes the editor, without an undo step.
-    void Commit();
-    // Stores the text into the movie: the existing text takes the edited
-    // glyphs, a new box becomes a new text element.
-    void StoreEditedText();
+    // Stores the open text and closes the editor, without an undo step;
+    // true when the movie changed.
+    bool Commit();
+    // Stores the text into the movie: the existing text takes what the edit
+    // changed (nothing when it changed nothing), a new box becomes a new text
+    // element. True when the movie changed.
+    bool StoreEditedText();
 
     // A typed character (keys and input-method text end here).
     void OnChar(char32_t character);
@@ -90,6 +93,9 @@ private:
 
     CDrawView& m_view;
     std::unique_ptr<CTextEditor> m_ownedTextEditor;
+    // The copy of an existing text that the open editor writes; null for a
+    // new box.
+    std::unique_ptr<CTextField> m_editedCopy;
     bool m_editingExistingText = false;
     CTextStates m_textStates;
     CTextLocalClip m_localClip;

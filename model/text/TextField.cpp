@@ -17,61 +17,73 @@ std::unique_ptr<CTextField> CTextField::Clone() const
 {
     auto text = std::make_unique<CTextField>();
     text->m_id = m_id;
-    text->m_kind = m_kind;
-    text->m_left = m_left;
-    text->m_top = m_top;
-    text->m_right = m_right;
-    text->m_bottom = m_bottom;
-    text->m_extraWidthTwips = m_extraWidthTwips;
-    text->m_extraHeightTwips = m_extraHeightTwips;
-    text->m_selectable = m_selectable;
-    text->m_showBorder = m_showBorder;
-    text->m_editable = m_editable;
-    text->m_lineType = m_lineType;
-    text->m_editFlags = m_editFlags;
-    text->m_maxChars = m_maxChars;
-    text->m_variableName = m_variableName;
-    text->m_reservedName = m_reservedName;
-    text->m_additionalChars = m_additionalChars;
-    text->m_rangeNames = m_rangeNames;
-    std::copy(m_rangeFlags, m_rangeFlags + kTextRangeCount, text->m_rangeFlags);
-    text->m_reservedValue = m_reservedValue;
-    text->m_fontName = m_fontName;
-    text->m_weight = m_weight;
-    text->m_italic = m_italic;
-    text->m_color = m_color;
-    text->m_fontSize = m_fontSize;
-    text->m_alignment = m_alignment;
-    text->m_leftMargin = m_leftMargin;
-    text->m_rightMargin = m_rightMargin;
-    text->m_indent = m_indent;
-    text->m_lineSpacing = m_lineSpacing;
-    text->m_url = m_url;
-    text->m_linkTarget = m_linkTarget;
-    text->m_keptHtml = m_keptHtml;
-    text->m_keptHtmlWritten = m_keptHtmlWritten;
-    text->m_keptPlaces = m_keptPlaces;
-    text->m_keptPlacesLaid = m_keptPlacesLaid;
-    for (const CTextGlyph* g = m_glyphs.GetHead(); g; g = g->GetNext())
-        text->m_glyphs.Append(g->Clone());
+    text->CopyFrom(*this);
     return text;
+}
+
+void CTextField::CopyFrom(const CTextField& other)
+{
+    m_kind = other.m_kind;
+    m_left = other.m_left;
+    m_top = other.m_top;
+    m_right = other.m_right;
+    m_bottom = other.m_bottom;
+    m_extraWidthTwips = other.m_extraWidthTwips;
+    m_extraHeightTwips = other.m_extraHeightTwips;
+    m_selectable = other.m_selectable;
+    m_showBorder = other.m_showBorder;
+    m_editable = other.m_editable;
+    m_lineType = other.m_lineType;
+    m_editFlags = other.m_editFlags;
+    m_maxChars = other.m_maxChars;
+    m_variableName = other.m_variableName;
+    m_reservedName = other.m_reservedName;
+    m_additionalChars = other.m_additionalChars;
+    m_rangeNames = other.m_rangeNames;
+    std::copy(other.m_rangeFlags, other.m_rangeFlags + kTextRangeCount, m_rangeFlags);
+    m_reservedValue = other.m_reservedValue;
+    m_fontName = other.m_fontName;
+    m_weight = other.m_weight;
+    m_italic = other.m_italic;
+    m_color = other.m_color;
+    m_fontSize = other.m_fontSize;
+    m_alignment = other.m_alignment;
+    m_leftMargin = other.m_leftMargin;
+    m_rightMargin = other.m_rightMargin;
+    m_indent = other.m_indent;
+    m_lineSpacing = other.m_lineSpacing;
+    m_url = other.m_url;
+    m_linkTarget = other.m_linkTarget;
+    m_keptHtml = other.m_keptHtml;
+    m_keptHtmlWritten = other.m_keptHtmlWritten;
+    m_keptPlaces = other.m_keptPlaces;
+    m_keptPlacesLaid = other.m_keptPlacesLaid;
+    m_glyphs.DeleteAll();
+    for (const CTextGlyph* g = other.m_glyphs.GetHead(); g; g = g->GetNext())
+        m_glyphs.Append(g->Clone());
 }
 
 bool CTextField::IsEqual(const CTextField& other) const
 {
+    // The range flags are stored as flags: any value but 0 is set.
+    const auto sameFlag = [](uint8_t a, uint8_t b) { return (a != 0) == (b != 0); };
     if (m_kind != other.m_kind || m_left != other.m_left || m_top != other.m_top || m_right != other.m_right
         || m_bottom != other.m_bottom || m_extraWidthTwips != other.m_extraWidthTwips
-        || m_extraHeightTwips != other.m_extraHeightTwips || m_selectable != other.m_selectable || m_showBorder != other.m_showBorder
-        || m_editable != other.m_editable || m_lineType != other.m_lineType || m_editFlags != other.m_editFlags
-        || m_maxChars != other.m_maxChars
-        || m_variableName != other.m_variableName)
+        || m_extraHeightTwips != other.m_extraHeightTwips || m_selectable != other.m_selectable
+        || m_showBorder != other.m_showBorder || m_editable != other.m_editable || m_lineType != other.m_lineType
+        || m_editFlags != other.m_editFlags || m_maxChars != other.m_maxChars
+        || m_variableName != other.m_variableName || m_reservedName != other.m_reservedName
+        || m_additionalChars != other.m_additionalChars || m_rangeNames != other.m_rangeNames
+        || !std::equal(m_rangeFlags, m_rangeFlags + kTextRangeCount, other.m_rangeFlags, sameFlag)
+        || m_reservedValue != other.m_reservedValue)
         return false;
-    if (m_kind == Dynamic
-        && (m_weight != other.m_weight || m_italic != other.m_italic || m_color != other.m_color
-            || m_fontSize != other.m_fontSize || m_alignment != other.m_alignment
-            || m_leftMargin != other.m_leftMargin || m_rightMargin != other.m_rightMargin
-            || m_indent != other.m_indent || m_lineSpacing != other.m_lineSpacing || m_url != other.m_url
-            || m_linkTarget != other.m_linkTarget))
+    if (m_fontName != other.m_fontName || m_weight != other.m_weight || m_italic != other.m_italic
+        || m_color != other.m_color || m_fontSize != other.m_fontSize || m_alignment != other.m_alignment
+        || m_leftMargin != other.m_leftMargin || m_rightMargin != other.m_rightMargin || m_indent != other.m_indent
+        || m_lineSpacing != other.m_lineSpacing || m_url != other.m_url || m_linkTarget != other.m_linkTarget)
+        return false;
+    if (m_keptHtml != other.m_keptHtml || m_keptHtmlWritten != other.m_keptHtmlWritten
+        || m_keptPlaces != other.m_keptPlaces || m_keptPlacesLaid != other.m_keptPlacesLaid)
         return false;
     const CTextGlyph* a = m_glyphs.GetHead();
     const CTextGlyph* b = other.m_glyphs.GetHead();

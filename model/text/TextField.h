@@ -44,9 +44,11 @@ public:
     bool IsText() const override { return true; }
     // A new text with every field and a clone of every glyph.
     std::unique_ptr<CTextField> Clone() const;
-    // Kind, box, options, maximum characters and variable name; for a
-    // dynamic text also its field-wide format and link; then the glyphs
-    // pairwise, the chains ending together.
+    // Every field of the other text but its id, and clones of its glyphs in
+    // place of this text's own.
+    void CopyFrom(const CTextField& other);
+    // Every field the text stores and the export writes, whatever the kind,
+    // the id aside; then the glyphs pairwise, the chains ending together.
     bool IsEqual(const CTextField& other) const;
     void Serialize(CArchive& ar, int version) override;
 

@@ -2,8 +2,10 @@
 // on the plain frames after it by every road that reads them: the plain
 // frame itself, Insert Keyframe, Convert to Keyframe, Copy Frames and Paste,
 // and the exported movie. A text edited at a keyframe made from another's
-// span leaves the other's text as it was.
+// span leaves the other's text as it was; what the text panel picks for an
+// empty field is stored, saved and exported.
 
+#include "ArchiveBytes.h"
 #include "GlyphText.h"
 #include "StageShapes.h"
 
@@ -19,9 +21,11 @@
 #include "editing/TextFromEditor.h"
 #include "editing/TextPanelCommands.h"
 #include "editing/TransformValues.h"
+#include "model/document/ProjectHeader.h"
 #include "model/document/Workspace.h"
 #include "model/effects/EffectSettings.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/MovieModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/text/TextEditor.h"
 #include "model/text/TextField.h"
@@ -296,13 +300,15 @@ const CTextField* TextOf(const CElementInst* element)
 bool TypeIntoSelectedText()
 {
     CElementInst* element = GetSelectedText();
-    std::unique_ptr<CTextEditor> editor = element ? MakeEditorOnText(*element, 0, 0, 0) : nullptr;
-    if (!editor)
+    const CTextField* shown = element ? FindText(element->GetFirstRef()->m_id) : nullptr;
+    if (!shown)
         return false;
+    const std::unique_ptr<CTextField> copy = shown->Clone();
+    std::unique_ptr<CTextEditor> editor = MakeEditorOver(*copy, *element, 0, 0, 0);
     editor->LoadOutlines();
     editor->Layout();
     editor->CollapseSelection(CTextPos{});
-    return editor->OnChar(U'X') && UpdateTextFromEditor(*editor);
+    return editor->OnChar(U'X') && UpdateTextFromEditor(*editor) && WriteEditedCopy(*element, *copy);
 }
 
 std::function<bool()> FromTextPanel(std::function<void(CTextPanelValues&)> set)
@@ -548,5 +554,96 @@ TEST_F(KeyFrameSpan, ATextPanelValuePickedAgainCopiesNothing)
         EXPECT_EQ(TextOf(m_bottom->GetFrame(10)->GetElements().GetHead()), shared);
         EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), libraryItems);
         EXPECT_TRUE(m_journal.empty());
+    }
+}
+
+// The values picked in the text panel for a dynamic, an input or an HTML
+// text without characters are the text's own: stored, kept through a save
+// and a reopen, and written by the export.
+TEST_F(KeyFrameSpan, PanelValuesPickedForAnEmptyFieldAreStoredSavedAndExported)
+{
+    const struct
+    {
+        const char* what;
+        int kind;
+        uint8_t editable;
+    } fields[] = {
+        {"dynamic", CTextField::Dynamic, 0},
+        {"input", CTextField::Dynamic, 1},
+        {"HTML", CTextField::Html, 0},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.what);
+        TearDown();
+        SetUp();
+        CElementInst* element = PlaceText();
+        CTextField* text = FindText(element->GetFirstRef()->m_id);
+        text->m_kind = field.kind;
+        text->SetEditFlag2(field.editable);
+        CTextPanelValues shown;
+        shown.attributes.type = uint8_t(field.kind);
+        shown.attributes.fontName = text->m_fontName;
+        shown.options.editable = field.editable;
+        // The font alone first, as a pick of its own.
+        CTextPanelValues wanted = shown;
+        wanted.attributes.fontName = "Liberation Serif";
+        ASSERT_TRUE(ApplyTextPanelToSelectedText(shown, wanted));
+        EXPECT_EQ(TextOf(m_bottom->GetFrame(1)->GetElements().GetHead())->m_fontName, "Liberation Serif");
+        shown = wanted;
+        wanted.attributes.fontSize = 30;
+        wanted.attributes.weight = 700;
+        wanted.attributes.italic = 1;
+        wanted.attributes.color = 0x336699;
+        wanted.attributes.alignment = 2;
+        wanted.attributes.leftMargin = 3;
+        wanted.attributes.rightMargin = 4;
+        wanted.attributes.indent = 5;
+        wanted.attributes.lineSpacing = 6;
+        ASSERT_TRUE(ApplyTextPanelToSelectedText(shown, wanted));
+
+        const auto holdsPicks = [&](const CTextField& t) {
+            EXPECT_EQ(t.m_kind, field.kind);
+            EXPECT_EQ(t.m_editable, field.editable);
+            EXPECT_EQ(t.m_fontName, "Liberation Serif");
+            EXPECT_EQ(t.m_fontSize, 30);
+            EXPECT_EQ(t.m_weight, 700);
+            EXPECT_EQ(t.m_italic, 1);
+            EXPECT_EQ(t.m_color, COLORREF(0x336699));
+            EXPECT_EQ(t.m_alignment, 2);
+            EXPECT_EQ(t.m_leftMargin, 3);
+            EXPECT_EQ(t.m_rightMargin, 4);
+            EXPECT_EQ(t.m_indent, 5);
+            EXPECT_EQ(t.m_lineSpacing, 6);
+        };
+        const CTextField* stored = TextOf(m_bottom->GetFrame(1)->GetElements().GetHead());
+        ASSERT_NE(stored, nullptr);
+        holdsPicks(*stored);
+
+        CMovieModel reopened;
+        LoadBytes(reopened, StoreBytes(*m_movie, ProjectDataVersion), ProjectDataVersion);
+        const CTextField* kept = reopened.FindText(stored->m_id);
+        ASSERT_NE(kept, nullptr);
+        holdsPicks(*kept);
+
+        const std::unique_ptr<CMovieDesc> movie = ExportAndRead("picked-field.swf");
+        ASSERT_TRUE(movie && movie->m_header);
+        const CTextDesc* exported = nullptr;
+        for (const std::unique_ptr<CCharacterDesc>& character : movie->m_header->m_dictionary)
+            if (character && character->m_kind == kTextCharacter)
+                exported = static_cast<const CTextDesc*>(character.get());
+        ASSERT_NE(exported, nullptr);
+        EXPECT_EQ(exported->m_textKind, uint8_t(field.kind));
+        EXPECT_EQ(exported->m_editable, field.editable);
+        EXPECT_EQ(exported->m_fontName, "Liberation Serif");
+        EXPECT_EQ(exported->m_fontStyle, kFontBold | kFontItalic);
+        EXPECT_EQ(exported->m_fontHeight, 600);
+        EXPECT_EQ(exported->m_red, 0x99);
+        EXPECT_EQ(exported->m_green, 0x66);
+        EXPECT_EQ(exported->m_blue, 0x33);
+        EXPECT_EQ(exported->m_alignment, kAlignCenter);
+        EXPECT_EQ(exported->m_leftMargin, 60);
+        EXPECT_EQ(exported->m_rightMargin, 80);
+        EXPECT_EQ(exported->m_indent, 100);
+        EXPECT_EQ(exported->m_lineSpacing, 120);
     }
 }

@@ -2,7 +2,9 @@
 #include "ShapeBuilder.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
 #include "editing/MovieCommandIds.h"
+#include "editing/TextFromEditor.h"
 #include "editing/ToolCommands.h"
 #include "frame/UntitledFrame.h"
 #include "library/ConvertToSymbolPane.h"
@@ -20,6 +22,8 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextEditor.h"
+#include "model/text/TextField.h"
 #include "panels/NumberEdit.h"
 #include "panels/SplitterWndEx.h"
 #include "platform/ui/DocTemplate.h"
@@ -402,6 +406,48 @@ TEST_F(MovieFrame, UndoAndRedoByStepsRefreshEveryView)
     EXPECT_EQ(document->GetHistoryIndex(), 1u);
     runAndWatch(ID_TOOLBAR_REDO);
     EXPECT_EQ(document->GetHistoryIndex(), 2u);
+}
+
+// Undo with a text open in place ends the edit first. An edit that left its
+// text as it was records no step: the undo takes back the step before it,
+// and that one alone. An edit that changed the text is the step undone.
+TEST_F(MovieFrame, UndoWithATextOpenInPlaceTakesBackOneStep)
+{
+    CUntitledFrame* frame = NewMovieFrame();
+    ASSERT_NE(frame, nullptr);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QApplication::processEvents();
+    CUntitledDoc* document = frame->GetMovieDocument();
+    CDrawView* stage = frame->GetStage();
+    const auto addText = [](const char* characters, int y) {
+        CTextEditor typing;
+        typing.m_fontName = "Liberation Sans";
+        typing.m_fontSize = 12;
+        typing.InsertText(QString::fromUtf8(characters));
+        AddTextElement(BuildTextFromEditor(typing), 40, y);
+        AddHistory(UNDO_CAPTION_NEW_TEXT);
+    };
+    const auto firstText = [] {
+        const CElementInst* element = GetCurrentLayer()->GetFrame(1)->GetElements().GetHead();
+        return element ? FindText(element->GetFirstRef()->m_id) : nullptr;
+    };
+    addText("Hi", 50);
+    addText("Ho", 150);
+    const unsigned twoTexts = document->GetHistoryIndex();
+
+    ASSERT_TRUE(stage->OpenTextEditor(GetCurrentLayer()->GetFrame(1)->GetElements().GetHead(), 0, 0, 0, 0, false));
+    EXPECT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(stage->GetTextEditor(), nullptr);
+    EXPECT_EQ(document->GetHistoryIndex(), twoTexts - 1) << "the second text's step, alone";
+    EXPECT_EQ(GetCurrentLayer()->GetFrame(1)->GetElementCount(), 1);
+
+    ASSERT_TRUE(stage->OpenTextEditor(GetCurrentLayer()->GetFrame(1)->GetElements().GetHead(), 0, 0, 0, 0, false));
+    stage->OnChar(U'x');
+    EXPECT_TRUE(Run(ID_EDIT_UNDO_STEP));
+    EXPECT_EQ(document->GetHistoryIndex(), twoTexts - 1) << "the edit's own step";
+    ASSERT_NE(firstText(), nullptr);
+    EXPECT_EQ(firstText()->GetGlyphs().GetCount(), 2);
 }
 
 TEST_F(MovieFrame, PlayStartsTheStageTimerAndStopsIt)

@@ -1,5 +1,6 @@
 #include "ArchiveBytes.h"
 
+#include "model/document/ProjectHeader.h"
 #include "model/text/GlyphCodePage.h"
 #include "model/text/TextField.h"
 #include "platform/Exceptions.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -245,30 +248,123 @@ TEST(TextOperations, CloneCopyAndEquality)
     EXPECT_FALSE(copy.IsEqual(*original));
 }
 
-TEST(TextOperations, CloneOfAnEditTextEqualsItAndFieldWideFormatCountsOnlyForDynamicTexts)
+// The text of small_text.hex as the given kind, without its glyph, with
+// every stored value away from its default.
+std::unique_ptr<CTextField> MakeFullText(int kind)
 {
     auto text = MakeSmallText();
-    text->GetGlyphs().Append(MakeBusyGlyph().release());
-    std::unique_ptr<CTextField> clone(text->Clone());
-    EXPECT_EQ(clone->m_kind, CTextField::Dynamic);
-    EXPECT_EQ(clone->m_url, "u");
-    EXPECT_EQ(clone->m_italic, 1);
-    EXPECT_EQ(StoreBytes(*clone), StoreBytes(*text));
-    EXPECT_TRUE(clone->IsEqual(*text));
+    text->GetGlyphs().DeleteAll();
+    text->m_kind = kind;
+    text->m_left = 5;
+    text->m_top = 6;
+    text->m_extraWidthTwips = 3;
+    text->m_extraHeightTwips = 4;
+    text->SetEditFlag1(1);
+    text->m_editFlags = CTextField::AutoSize;
+    text->m_reservedName = "r";
+    text->m_reservedValue = 9;
+    text->m_keptHtml = "<p>x</p>";
+    text->m_keptHtmlWritten = "<P>x</P>";
+    text->m_keptPlaces = {{1, 2}};
+    text->m_keptPlacesLaid = {{3, 4}};
+    return text;
+}
 
-    clone->m_weight = 400;
-    EXPECT_FALSE(clone->IsEqual(*text));
-    clone->m_kind = text->m_kind = CTextField::Html;
-    EXPECT_TRUE(clone->IsEqual(*text));
-    clone->m_reservedName = "other";
-    EXPECT_TRUE(clone->IsEqual(*text));
-    clone->SetVariableName("w");
-    EXPECT_FALSE(clone->IsEqual(*text));
-    clone->SetVariableName(text->m_variableName);
+// Each value a text stores or the export writes, changed alone, makes two
+// texts of any kind unequal, the id aside; a copy of every value makes them
+// equal again and keeps the copy's id.
+TEST(TextOperations, EveryValueATextStoresCountsForEquality)
+{
+    using Change = std::function<void(CTextField&)>;
+    const struct
+    {
+        const char* what;
+        Change change;
+    } changes[] = {
+        {"kind", [](CTextField& t) { t.m_kind = t.m_kind == CTextField::Html ? CTextField::Static : CTextField::Html; }},
+        {"left", [](CTextField& t) { ++t.m_left; }},
+        {"top", [](CTextField& t) { ++t.m_top; }},
+        {"right", [](CTextField& t) { ++t.m_right; }},
+        {"bottom", [](CTextField& t) { ++t.m_bottom; }},
+        {"extra width", [](CTextField& t) { ++t.m_extraWidthTwips; }},
+        {"extra height", [](CTextField& t) { ++t.m_extraHeightTwips; }},
+        {"selectable", [](CTextField& t) { t.SetEditFlag0(0); }},
+        {"border", [](CTextField& t) { t.SetEditFlag1(0); }},
+        {"editable", [](CTextField& t) { t.SetEditFlag2(0); }},
+        {"line type", [](CTextField& t) { t.SetEditFlag3(CTextField::Password); }},
+        {"edit flags", [](CTextField& t) { t.m_editFlags = CTextField::WordWrap; }},
+        {"maximum characters", [](CTextField& t) { ++t.m_maxChars; }},
+        {"variable", [](CTextField& t) { t.SetVariableName("w"); }},
+        {"reserved name", [](CTextField& t) { t.m_reservedName = "other"; }},
+        {"embedded characters", [](CTextField& t) { t.m_additionalChars = "abc"; }},
+        {"range names", [](CTextField& t) { t.m_rangeNames.push_back(kTextRangeNames[1]); }},
+        {"range flag", [](CTextField& t) { t.m_rangeFlags[1] = 1; }},
+        {"reserved value", [](CTextField& t) { ++t.m_reservedValue; }},
+        {"font", [](CTextField& t) { t.m_fontName = "Serif"; }},
+        {"weight", [](CTextField& t) { t.m_weight = 400; }},
+        {"italic", [](CTextField& t) { t.m_italic = 0; }},
+        {"colour", [](CTextField& t) { t.m_color = 0x00FF00; }},
+        {"size", [](CTextField& t) { ++t.m_fontSize; }},
+        {"alignment", [](CTextField& t) { t.m_alignment = 4; }},
+        {"left margin", [](CTextField& t) { ++t.m_leftMargin; }},
+        {"right margin", [](CTextField& t) { ++t.m_rightMargin; }},
+        {"indent", [](CTextField& t) { ++t.m_indent; }},
+        {"line spacing", [](CTextField& t) { ++t.m_lineSpacing; }},
+        {"link", [](CTextField& t) { t.m_url = "v"; }},
+        {"link target", [](CTextField& t) { t.m_linkTarget = 3; }},
+        {"kept HTML", [](CTextField& t) { t.m_keptHtml = "<p>y</p>"; }},
+        {"HTML the kept HTML was written for", [](CTextField& t) { t.m_keptHtmlWritten = "<P>y</P>"; }},
+        {"kept places", [](CTextField& t) { t.m_keptPlaces[0].x = 7; }},
+        {"layout the places were kept for", [](CTextField& t) { t.m_keptPlacesLaid[0].baseline = 7; }},
+        {"a glyph more", [](CTextField& t) { t.GetGlyphs().Append(MakeBusyGlyph().release()); }},
+        {"a glyph's colour", [](CTextField& t) { t.GetGlyphs().GetHead()->m_color = 0x654321; }},
+    };
+    for (const int kind : {int(CTextField::Static), int(CTextField::Dynamic), int(CTextField::Html)}) {
+        SCOPED_TRACE(kind);
+        auto text = MakeFullText(kind);
+        text->GetGlyphs().Append(MakeBusyGlyph().release());
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.what);
+            std::unique_ptr<CTextField> copy = text->Clone();
+            copy->m_id = 99;
+            EXPECT_TRUE(copy->IsEqual(*text));
+            c.change(*copy);
+            EXPECT_FALSE(copy->IsEqual(*text));
+            EXPECT_FALSE(text->IsEqual(*copy));
+            copy->CopyFrom(*text);
+            EXPECT_TRUE(copy->IsEqual(*text));
+            EXPECT_EQ(copy->m_id, 99);
+        }
+    }
+}
 
-    // The chains must end together.
-    delete clone->GetGlyphs().Unlink(clone->GetGlyphs().GetTail());
-    EXPECT_FALSE(clone->IsEqual(*text));
+// Two texts are equal exactly when they store the same record, the id
+// aside, so that a value stored later is compared too: every byte of a
+// record, changed, gives a text that stores differently and is unequal, or
+// stores the same and is equal.
+TEST(TextOperations, TextsAreEqualExactlyWhenTheyStoreTheSame)
+{
+    for (const int kind : {int(CTextField::Static), int(CTextField::Dynamic), int(CTextField::Html)}) {
+        SCOPED_TRACE(kind);
+        const auto text = MakeFullText(kind);
+        const Bytes bytes = StoreBytes(*text, ProjectDataVersion);
+        int differing = 0;
+        for (size_t at = sizeof(int32_t); at < bytes.size(); ++at)
+            for (const uint8_t mask : {uint8_t(0x01), uint8_t(0x80)}) {
+                Bytes changed = bytes;
+                changed[at] ^= mask;
+                CTextField reloaded;
+                try {
+                    LoadBytes(reloaded, changed, ProjectDataVersion);
+                } catch (const CArchiveException&) {
+                    continue;
+                }
+                const bool same = StoreBytes(reloaded, ProjectDataVersion) == bytes;
+                differing += same ? 0 : 1;
+                EXPECT_EQ(reloaded.IsEqual(*text), same) << "byte " << at << " changed by " << int(mask);
+            }
+        EXPECT_GT(differing, 0) << "no changed byte loaded";
+    }
 }
 
 TEST(TextOperations, LinkTargetNames)

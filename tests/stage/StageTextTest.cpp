@@ -5,10 +5,12 @@
 #include "editing/EditingFixture.h"
 #include "editing/GlyphText.h"
 
+#include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/PaneCommands.h"
 #include "editing/ElementAdders.h"
 #include "editing/SelectionCommands.h"
+#include "editing/TextPanelCommands.h"
 #include "model/geometry/DisplayItem.h"
 #include "editing/ToolCommands.h"
 #include "model/movie/ElementInst.h"
@@ -26,6 +28,7 @@
 #include "stage/panes/GraphicsToolDlg.h"
 #include "support/PaintCounter.h"
 #include "support/RequireInstalled.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +41,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -534,6 +539,219 @@ TEST_F(StageText, TypingAtAKeyframeMadeFromAnotherLeavesTheOthersText)
     EXPECT_EQ(shown(5), "older");
     EXPECT_EQ(shown(10), "older");
     EXPECT_EQ(Steps(249), 1);
+}
+
+namespace {
+
+// How the element to edit came to share its text with another element.
+struct SharedBy
+{
+    const char* name;
+    // Shares the placed text and answers the element to edit; the other is
+    // the placed element.
+    std::function<CElementInst*(CElementInst& placed)> share;
+};
+
+// A change made in an open edit.
+struct EditChange
+{
+    const char* name;
+    std::function<void()> apply;
+};
+
+} // namespace
+
+class SharedStageText : public StageText
+{
+protected:
+    std::vector<SharedBy> Ways()
+    {
+        return {
+            {"a keyframe made in the span",
+             [this](CElementInst&) {
+                 CLayerModel* layer = GetCurrentLayer();
+                 layer->InsertFrames(2, 9);
+                 layer->InsertKeyFrame(5, 0);
+                 GoToFrame(5);
+                 RedrawStage(true);
+                 return layer->GetFrame(5)->GetElements().GetHead();
+             }},
+            {"Copy and Paste",
+             [this](CElementInst& placed) -> CElementInst* {
+                 SelectElements(placed.m_layerId, 1, &placed.m_elementId, 1);
+                 EXPECT_TRUE(CopySelectionToClipboard());
+                 PasteClipboard(false);
+                 ClearSelection();
+                 const std::vector<CElementInst*> all = Elements();
+                 const auto pasted = std::find_if(all.begin(), all.end(), [&](CElementInst* e) { return e != &placed; });
+                 if (all.size() != 2 || pasted == all.end())
+                     return nullptr;
+                 // Below the first, where a click finds it alone.
+                 (*pasted)->m_translateY = 300;
+                 (*pasted)->InvalidateDisplayItem();
+                 InvalidateCurrentTimeline();
+                 RedrawStage(true);
+                 return *pasted;
+             }},
+        };
+    }
+    // A static text "old" shared by the way's two elements; the element to
+    // edit opened by a double click, the document unmodified and no steps
+    // recorded. Null after a failure.
+    CElementInst* OpenShared(const SharedBy& way, CElementInst** other)
+    {
+        *other = PlaceText("old");
+        CElementInst* edited = way.share(**other);
+        if (!edited || TextOfElement(edited) != TextOfElement(*other)) {
+            ADD_FAILURE() << "the two elements do not share the text";
+            return nullptr;
+        }
+        // The sharing is a step of its own, which the edit's step follows.
+        AddHistory(UNDO_CAPTION_PASTE);
+        m_view->PaintState().m_rebuildDisplay = true;
+        m_view->Redraw();
+        m_document->SetModifiedFlag(false);
+        m_journal.clear();
+        m_libraryItems = GetCurrentMovie()->GetLibrarySymbols().GetCount();
+        SelectTool(ToolTransform, 0, false, false);
+        DoubleClick(InsideText(edited));
+        if (!m_view->GetTextEditor() || !m_view->GetTextSession().IsEditingExistingText()) {
+            ADD_FAILURE() << "the double click opened no edit";
+            return nullptr;
+        }
+        return edited;
+    }
+    // A point inside the open text's box, on its first line.
+    QPoint InsideBox() const
+    {
+        return m_view->GetTextEditor()->ScreenBox().boundingRect().topLeft() + QPoint(4, 8);
+    }
+    void CloseByClickingOutside()
+    {
+        Click(Client(500, 400));
+        EXPECT_EQ(m_view->GetTextEditor(), nullptr);
+    }
+
+    // The library's items before the edit opened.
+    int m_libraryItems = 0;
+};
+
+// A text that two elements share, opened in place and closed without a
+// change, however the user looked into it, stays the one text they share:
+// no copy, no library item, no undo step, the document unmodified.
+TEST_F(SharedStageText, LookingIntoASharedTextChangesNothing)
+{
+    const EditChange looks[] = {
+        {"nothing done", [] {}},
+        {"a click into the text", [this] { Click(InsideBox()); }},
+        {"the caret moved by keys",
+         [this] {
+             for (const Qt::Key key : {Qt::Key_End, Qt::Key_Left, Qt::Key_Home, Qt::Key_Right})
+                 QTest::keyClick(m_view.get(), key);
+         }},
+        {"characters selected with Shift and an arrow",
+         [this] { QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ShiftModifier); }},
+        {"characters selected by a drag",
+         [this] {
+             const QPoint from = InsideBox();
+             Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+             for (int dx = 2; dx <= 30; dx += 2)
+                 Mouse(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
+             Mouse(QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::LeftButton);
+             ASSERT_TRUE(m_view->GetTextEditor()->HasSelection()) << "the drag selected nothing";
+         }},
+        {"characters copied", [this] {
+             QTest::keyClick(m_view.get(), Qt::Key_Home);
+             QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ShiftModifier);
+             m_view->OnTextCopy();
+         }},
+    };
+    for (const SharedBy& way : Ways())
+        for (const EditChange& look : looks) {
+            SCOPED_TRACE(std::string(look.name) + " after " + way.name);
+            TearDown();
+            SetUp();
+            CElementInst* other = nullptr;
+            CElementInst* edited = OpenShared(way, &other);
+            ASSERT_NE(edited, nullptr);
+            CTextField* shared = TextOfElement(other);
+            const std::unique_ptr<CTextField> before = shared->Clone();
+            look.apply();
+            ASSERT_FALSE(HasFatalFailure());
+            CloseByClickingOutside();
+            EXPECT_EQ(TextOfElement(edited), shared);
+            EXPECT_EQ(TextOfElement(other), shared);
+            EXPECT_TRUE(shared->IsEqual(*before));
+            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems);
+            EXPECT_EQ(Steps(), 0);
+            EXPECT_FALSE(m_document->IsModified());
+        }
+}
+
+// The first change made in an open edit of a shared text gives the edited
+// element a text of its own, in the one step the edit records: the other
+// element keeps the text as it was, and the step undone shares it again.
+TEST_F(SharedStageText, AChangeInASharedTextGivesTheEditedElementItsOwnCopy)
+{
+    const EditChange changes[] = {
+        {"typing", [this] { Type("er"); }},
+        {"Backspace", [this] { QTest::keyClick(m_view.get(), Qt::Key_Backspace); }},
+        {"Ctrl+V",
+         [this] {
+             m_clipboard.m_text = "new";
+             Ctrl(Qt::Key_V);
+         }},
+        {"Delete from the text menu",
+         [this] {
+             QTest::keyClick(m_view.get(), Qt::Key_Home);
+             m_view->OnTextDelete();
+         }},
+        {"a text panel value",
+         [this] {
+             QTest::keyClick(m_view.get(), Qt::Key_Home);
+             QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ShiftModifier);
+             CTextPanelValues shown, wanted;
+             shown.attributes.fontSize = 20;
+             wanted.attributes.fontSize = 36;
+             ApplyTextPanelToEditor(*m_view->GetTextEditor(), shown, wanted);
+             m_view->PushTextState();
+         }},
+    };
+    for (const SharedBy& way : Ways())
+        for (const EditChange& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + " after " + way.name);
+            TearDown();
+            SetUp();
+            CElementInst* other = nullptr;
+            CElementInst* edited = OpenShared(way, &other);
+            ASSERT_NE(edited, nullptr);
+            const int editedId = edited->m_elementId, editedFrame = edited->m_frameNumber, layerId = edited->m_layerId;
+            const CTextField* shared = TextOfElement(other);
+            const std::unique_ptr<CTextField> before = shared->Clone();
+            QTest::keyClick(m_view.get(), Qt::Key_End);
+            change.apply();
+            CloseByClickingOutside();
+            EXPECT_EQ(TextOfElement(other), shared);
+            EXPECT_TRUE(shared->IsEqual(*before)) << "the other element's text is as it was";
+            ASSERT_NE(TextOfElement(edited), shared);
+            EXPECT_FALSE(TextOfElement(edited)->IsEqual(*before)) << "the edited element shows the change";
+            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems + 1);
+            EXPECT_EQ(Steps(), 1);
+            EXPECT_EQ(Steps(249), 1);
+            EXPECT_TRUE(m_document->IsModified());
+
+            ASSERT_TRUE(m_document->Undo(1));
+            const CLayerModel* layer = GetCurrentTimeline()->FindLayer(layerId);
+            ASSERT_NE(layer, nullptr);
+            const CElementInst* first = layer->GetFrame(1)->GetElements().GetHead();
+            const CElementInst* again = layer->GetFrame(editedFrame)->GetElements().GetHead();
+            while (again && again->m_elementId != editedId)
+                again = again->GetNext();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(TextOfElement(again), TextOfElement(first));
+            EXPECT_TRUE(TextOfElement(again)->IsEqual(*before));
+            EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems);
+        }
 }
 
 // A dynamic or HTML text takes its edit-field options and variable name from
