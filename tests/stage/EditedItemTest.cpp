@@ -472,6 +472,21 @@ protected:
         Rebuild();
     }
 
+    // Frame 1's only element dragged down with Ctrl: the copy it leaves.
+    void CtrlDragCopy(int down, Placed* copy)
+    {
+        UseTool(ToolTransform);
+        const int original = Edited()->m_elementId;
+        const QPoint grab = OnBox(0.5, 0.2);
+        QWidget keys;
+        QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
+        DragTo(grab, grab + QPoint(0, down));
+        QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+        for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
+            if (e->m_elementId != original)
+                *copy = {1, e->m_elementId};
+        ASSERT_NE(copy->elementId, 0) << "copied";
+    }
     // Frame 1's group copied by F6 at frame 10, where it is opened.
     void ShareByF6AndOpen()
     {
@@ -550,17 +565,9 @@ TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
         {"a Ctrl-drag copy",
          [this] {
              GroupTwoBoxes();
-             UseTool(ToolTransform);
              m_other = {1, Edited()->m_elementId};
-             const QPoint grab = OnBox(0.5, 0.2);
-             QWidget keys;
-             QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
-             DragTo(grab, grab + QPoint(0, 150));
-             QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
-             for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
-                 if (e->m_elementId != m_other.elementId)
-                     m_edited = {1, e->m_elementId};
-             ASSERT_NE(m_edited.elementId, 0) << "copied";
+             CtrlDragCopy(150, &m_edited);
+             ASSERT_FALSE(HasFatalFailure());
              OpenAt(m_edited);
          }},
     };
@@ -754,17 +761,8 @@ protected:
     void CopyByCtrlDrag()
     {
         GroupTwoBoxes();
-        UseTool(ToolTransform);
         m_original = {1, Edited()->m_elementId};
-        const QPoint grab = OnBox(0.5, 0.2);
-        QWidget keys;
-        QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
-        DragTo(grab, grab + QPoint(0, 250));
-        QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
-        for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
-            if (e->m_elementId != m_original.elementId)
-                m_copy = {1, e->m_elementId};
-        ASSERT_NE(m_copy.elementId, 0) << "copied";
+        CtrlDragCopy(250, &m_copy);
     }
     // The copy goes first or last in the list.
     void PutCopy(bool first)
