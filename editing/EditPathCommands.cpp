@@ -7,6 +7,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/ItemRef.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
@@ -19,14 +20,6 @@
 
 namespace {
 
-std::vector<CTimelineModel*> EditPathLevels(const CMovieModel& movie)
-{
-    std::vector<CTimelineModel*> path;
-    for (CTimelineModel* t = movie.GetEditPathHead(); t; t = t->GetEditPathLink())
-        path.push_back(t);
-    return path;
-}
-
 // The scene the path starts from: its root, else the movie's first scene.
 CTimelineModel* PathScene(const CMovieModel& movie)
 {
@@ -34,14 +27,24 @@ CTimelineModel* PathScene(const CMovieModel& movie)
     return root ? root : movie.GetTimelineList(CTimelineModel::Scene)->GetHead();
 }
 
-// Opens the symbol the element shows, appended to the path.
-CTimelineModel* OpenElementSymbol(CElementInst* element)
+// Opens the symbol the element of the current timeline's layer and frame
+// shows, appended to the path with the element it was opened from.
+CTimelineModel* OpenElementSymbol(CElementInst* element, int layerId, int frame)
 {
-    if (!element || !CElementRef::IsSymbolKind(element->GetKind()))
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !element || !CElementRef::IsSymbolKind(element->GetKind()))
+        return nullptr;
+    const CEditPathOpening openedFrom{layerId, frame, element->m_elementId};
+    // A group that could not be split from its copies at the first write
+    // is not opened: the write would reach them.
+    CTimelineModel* group = element->GetKind() == CElementRef::Group
+                                ? movie->FindTimeline(CTimelineModel::Group, element->GetFirstRef()->m_id)
+                                : nullptr;
+    if (group && !CanOwnGroupToOpen(*movie, *group, openedFrom))
         return nullptr;
     ClearSelection();
     element->InvalidateDisplayItem();
-    return OpenTimeline(element->GetFirstRef()->m_id, true, false);
+    return OpenTimeline(element->GetFirstRef()->m_id, true, false, openedFrom);
 }
 
 } // namespace
@@ -59,25 +62,27 @@ CTimelineModel* SetCurrentTimeline(CTimelineModel* timeline)
     return timeline;
 }
 
-CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset)
+CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEditPathOpening& openedFrom)
 {
     CMovieModel* movie = GetCurrentMovie();
     CTimelineModel* timeline = movie ? movie->FindTimelineById(timelineId) : nullptr;
     if (!timeline)
         return nullptr;
     SetCurrentTimeline(timeline);
-    std::vector<CTimelineModel*> path = EditPathLevels(*movie);
+    std::vector<CMovieModel::CEditPathLevel> path = movie->GetEditPathLevels();
     if (timeline->m_kind == CTimelineModel::Scene) {
-        path = {timeline};
+        path = {{timeline, {}}};
     } else if (reset || !append || path.empty()) {
-        path = {PathScene(*movie), timeline};
+        path = {{PathScene(*movie), {}}, {timeline, {}}};
     } else {
         // A level already on the path ends it there, so that the path
         // never loops.
-        path.erase(std::find(path.begin(), path.end(), timeline), path.end());
-        path.push_back(timeline);
+        path.erase(std::find_if(path.begin(), path.end(),
+                                [&](const CMovieModel::CEditPathLevel& level) { return level.timeline == timeline; }),
+                   path.end());
+        path.push_back({timeline, openedFrom});
     }
-    movie->SetEditPath(path);
+    movie->SetEditPathLevels(path);
     SetActionContext(ActionContextKind::Unset);
     return timeline;
 }
@@ -89,13 +94,14 @@ void GoToEditPathLevel(const CString& name)
         return;
     InvalidateCurrentTimeline();
     ClearSelection();
-    std::vector<CTimelineModel*> path = EditPathLevels(*movie);
-    auto level = std::find_if(path.begin(), path.end(), [&](const CTimelineModel* t) { return t->m_name == name; });
+    std::vector<CMovieModel::CEditPathLevel> path = movie->GetEditPathLevels();
+    auto level = std::find_if(path.begin(), path.end(),
+                              [&](const CMovieModel::CEditPathLevel& l) { return l.timeline->m_name == name; });
     if (level == path.end())
         return;
-    CTimelineModel* timeline = *level;
+    CTimelineModel* timeline = level->timeline;
     path.erase(level + 1, path.end());
-    movie->SetEditPath(path);
+    movie->SetEditPathLevels(path);
     movie->SetCurrentTimeline(timeline);
     InvalidateCurrentTimeline();
     SetActionContext(ActionContextKind::Unset);
@@ -114,13 +120,13 @@ CTimelineModel* EditItemRefSymbol(const CItemRef* ref)
     CTimelineModel* timeline = GetCurrentTimeline();
     if (!ref || !timeline || ref->GetTimelineId() != timeline->m_id)
         return nullptr;
-    return OpenElementSymbol(ref->GetElement());
+    return OpenElementSymbol(ref->GetElement(), ref->GetLayerId(), ref->GetFrameNumber());
 }
 
 CTimelineModel* EditSymbolInPlace()
 {
     const CSelEntry* head = GetSelectionList();
-    return head ? OpenElementSymbol(GetSelectionEntryElement(head)) : nullptr;
+    return head ? OpenElementSymbol(GetSelectionEntryElement(head), head->m_layerId, head->m_frame) : nullptr;
 }
 
 void EditLibrarySymbol(int libraryId, int itemKind)

@@ -3,17 +3,19 @@
 // The current timeline and the edit path: the chain from a scene through
 // the symbols opened for editing to the timeline being edited.
 
+#include "model/movie/TimelineModel.h"
+
 class CItemRef;
 class CString;
-class CTimelineModel;
 
 // Makes the timeline current on layer 1 (or the first) and frame 1.
 CTimelineModel* SetCurrentTimeline(CTimelineModel* timeline);
 // The timeline with the id (any kind) becomes current and the path's end:
 // appended after the end, or as the only level after the scene. With reset
 // the path is rebuilt: a scene alone, or a symbol after the path's scene.
-// Null when no timeline has the id.
-CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset);
+// An appended level records the element of the level before that it was
+// opened from. Null when no timeline has the id.
+CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEditPathOpening& openedFrom = {});
 // The path ends at the first level with exactly this name, which becomes
 // current; nothing for a name no level has.
 void GoToEditPathLevel(const CString& name);

@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "veltharn/UndoCaptionIds.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -67,18 +68,15 @@ bool ChangeEveryKeyframe(const CMovieModel& movie, Change change)
 // before becomes current.
 void LeaveEditPathAt(CMovieModel& movie, const CTimelineModel* symbol)
 {
-    std::vector<CTimelineModel*> path;
-    bool found = false;
-    for (CTimelineModel* t = movie.GetEditPathHead(); t && !found; t = t->GetEditPathLink()) {
-        found = t == symbol;
-        if (!found)
-            path.push_back(t);
-    }
-    if (!found || path.empty())
+    std::vector<CMovieModel::CEditPathLevel> path = movie.GetEditPathLevels();
+    const auto found = std::find_if(path.begin(), path.end(),
+                                    [&](const CMovieModel::CEditPathLevel& level) { return level.timeline == symbol; });
+    if (found == path.end() || found == path.begin())
         return;
+    path.erase(found, path.end());
     ClearSelection();
-    movie.SetEditPath(path);
-    movie.SetCurrentTimeline(path.back());
+    movie.SetEditPathLevels(path);
+    movie.SetCurrentTimeline(path.back().timeline);
     if (CMoviesBarBase* bar = GetActiveMoviesBar())
         bar->ClearEditPath();
     RefreshScenePanel();

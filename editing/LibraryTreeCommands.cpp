@@ -107,16 +107,18 @@ public:
 
     void CopyInto(CTimelineModel& timeline)
     {
-        for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext())
-            for (CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext())
-                for (CElementInst* element = frame->GetElements().GetHead(); element; element = element->GetNext())
-                    for (CElementRef* ref = element->GetRefs().GetHead(); ref; ref = ref->GetNext())
+        for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer && !m_full; layer = layer->GetNext())
+            for (CFrameModel* frame = layer->GetFrames().GetHead(); frame && !m_full; frame = frame->GetNext())
+                for (CElementInst* element = frame->GetElements().GetHead(); element && !m_full;
+                     element = element->GetNext())
+                    for (CElementRef* ref = element->GetRefs().GetHead(); ref && !m_full; ref = ref->GetNext())
                         if (CopyRef(*ref))
                             element->InvalidateDisplayItem();
     }
 
     // The reference shows its own copy of a shape, text or group; false for
-    // other kinds and for what the movie does not hold.
+    // other kinds, for what the movie does not hold, and for a group once
+    // the movie holds no free timeline id (Full).
     bool CopyRef(CElementRef& ref)
     {
         std::unordered_map<int, int>* copies = nullptr;
@@ -136,6 +138,10 @@ public:
             if (!copies->count(ref.m_id))
                 if (const CTimelineModel* group = m_movie.FindTimeline(CTimelineModel::Group, ref.m_id)) {
                     CTimelineModel* groupCopy = m_movie.AddTimeline(group->Clone());
+                    if (!groupCopy) {
+                        m_full = true;
+                        return false;
+                    }
                     copy = groupCopy->m_id;
                     (*copies)[ref.m_id] = copy;
                     CopyInto(*groupCopy);
@@ -153,8 +159,22 @@ public:
         return true;
     }
 
+    bool Full() const { return m_full; }
+
+    // Deletes every copy made, for a duplicate that could not be completed.
+    void Discard()
+    {
+        for (const auto& [id, copy] : m_shapes)
+            m_movie.DeleteShape(copy);
+        for (const auto& [id, copy] : m_texts)
+            m_movie.DeleteText(copy);
+        for (const auto& [id, copy] : m_groups)
+            m_movie.DeleteTimeline(copy);
+    }
+
     CMovieModel& m_movie;
     std::unordered_map<int, int> m_shapes, m_texts, m_groups;
+    bool m_full = false;
 };
 
 CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
@@ -187,10 +207,25 @@ CLibraryItemKey DuplicateItem(CMovieModel& movie, CLibraryItemKey item)
         const CTimelineModel* symbol = movie.FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id);
         if (!symbol)
             return {};
+        // A symbol whose groups the movie has no ids for is not duplicated
+        // at all: the ids the copies took are free again.
+        const int lastTimelineId = movie.m_lastTimelineId, lastShapeId = movie.m_lastShapeId;
+        const int lastTextId = movie.m_lastTextId;
         CTimelineModel* timeline = movie.AddTimeline(symbol->Clone());
+        if (!timeline)
+            return {};
         timeline->m_name = copy->m_itemName;
         ref->m_id = timeline->m_id;
-        CContentCopier(movie).CopyInto(*timeline);
+        CContentCopier copier(movie);
+        copier.CopyInto(*timeline);
+        if (copier.Full()) {
+            copier.Discard();
+            movie.DeleteTimeline(timeline->m_id);
+            movie.m_lastTimelineId = lastTimelineId;
+            movie.m_lastShapeId = lastShapeId;
+            movie.m_lastTextId = lastTextId;
+            return {};
+        }
     } else if (!CContentCopier(movie).CopyRef(*ref)) {
         return {};
     }

@@ -87,6 +87,8 @@ void DuplicateScene(CString* outName, const CString& sceneName)
     std::unique_ptr<CTimelineModel> owned = scene->Clone();
     owned->m_name = name;
     CTimelineModel* copy = movie->AddTimeline(std::move(owned));
+    if (!copy)
+        return;
     SetCurrentTimeline(copy);
     movie->SetEditPath(copy);
     *outName = name;

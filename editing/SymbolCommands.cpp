@@ -231,6 +231,8 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name)
         std::unique_ptr<CTimelineModel> owned = symbol->Clone();
         owned->m_kind = timelineKind;
         CTimelineModel* copy = movie->AddTimeline(std::move(owned));
+        if (!copy)
+            return;
         std::unique_ptr<CElementInst> made = original->Clone();
         made->m_itemName = name;
         CElementInst* entry = made.get();

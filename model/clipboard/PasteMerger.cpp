@@ -78,6 +78,8 @@ int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)
     // Mapped before its content is merged, so that a symbol nested in itself
     // is found in the map.
     CTimelineModel* copy = m_movie->AddTimeline(bundleTimeline->Clone());
+    if (!copy)
+        return map[id] = 0;
     map[id] = copy->m_id;
     RewriteTimeline(*copy);
     AddLibraryElement(*bundleElement, copy->m_id);

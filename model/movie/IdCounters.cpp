@@ -118,7 +118,8 @@ void RaiseIdCounters(CMovieModel& movie)
 int TakeNextId(CMovieModel& movie, IdSpace space)
 {
     int& last = CounterOf(movie, space);
-    if (last < INT_MAX)
+    const int top = space == IdSpace::Timeline ? CMovieModel::MaxTimelineId : INT_MAX;
+    if (last < top)
         return ++last;
     std::unordered_set<int> used;
     ForEachIdInUse(
@@ -131,7 +132,7 @@ int TakeNextId(CMovieModel& movie, IdSpace space)
     int id = 1;
     while (used.count(id))
         ++id;
-    return id;
+    return id <= top ? id : 0;
 }
 
 int NextNumber(int count)

@@ -14,8 +14,9 @@ enum class IdSpace { Timeline, Shape, Text, Bitmap, Sound, Folder, Symbol };
 void RaiseIdCounters(CMovieModel& movie);
 
 // The id that the next item of the space takes: one above the counter, which
-// keeps it; once the counter is at the top of its range, the lowest id that
-// the movie does not use.
+// keeps it; once the counter is at the top of its range (MaxTimelineId for
+// timelines), the lowest id that the movie does not use, or 0 when every id
+// of the range is in use.
 int TakeNextId(CMovieModel& movie, IdSpace space);
 
 // The number after count, for default names; count itself at the top.

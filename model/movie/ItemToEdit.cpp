@@ -38,7 +38,9 @@ int OriginOf(const CElementInst& keyframeElement)
 
 // The keyframe element that an element of a plain frame copies: a span
 // rebuild copies the keyframe's list in order, so the one at its place
-// while both lists are as long, else the one whose origin it names.
+// while both lists are as long, else the one whose origin it names. One
+// that follows no keyframe element (only a damaged file holds such) is a
+// side of its own.
 const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameModel& frame, const CElementInst& copy)
 {
     if (&frame == &keyframe)
@@ -49,8 +51,9 @@ const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameMod
             if (e == &copy)
                 return k;
     }
-    return keyframe.GetElements().FindIf(
+    const CElementInst* followed = keyframe.GetElements().FindIf(
         [&](const CElementInst& k) { return OriginOf(k) == copy.m_sourceElementId; });
+    return followed ? followed : &copy;
 }
 
 // Every element of the movie's timelines that shows one of the items, by
@@ -116,8 +119,9 @@ void CopyTextFor(CMovieModel& movie, const CTextField& text, const std::vector<C
         e->m_itemName = itemName;
 }
 
-// A new id for a copy of the shape or group timeline; 0 when the movie
-// cannot hold another.
+// The id of a copy of the shape or group timeline: 0 when the movie does
+// not hold the item, -1 when it holds no free id for a group's copy (the
+// user was told).
 int CopyItem(CMovieModel& movie, int kind, int id)
 {
     if (kind == CElementRef::Shape) {
@@ -125,66 +129,69 @@ int CopyItem(CMovieModel& movie, int kind, int id)
         return shape ? movie.AddShape(shape->Clone()) : 0;
     }
     const CTimelineModel* timeline = movie.FindTimeline(CTimelineModel::Group, id);
-    if (!timeline || movie.m_lastTimelineId >= CMovieModel::MaxTimelineId)
+    if (!timeline)
         return 0;
     const CTimelineModel* copy = movie.AddTimeline(timeline->Clone());
-    return copy ? copy->m_id : 0;
+    return copy ? copy->m_id : -1;
 }
 
 // The element of the timeline before the group on the edit path that the
-// group was opened from: one that shows it at that timeline's current
-// frame, on its current layer when one there does.
-CElementInst* OpenedElement(const CTimelineModel& outer, int groupId)
+// user opened the group from; null when the group was not opened from an
+// element, or that element no longer shows it.
+CElementInst* OpenedElement(const CTimelineModel& outer, const CTimelineModel& group)
 {
-    CElementInst* found = nullptr;
-    for (const CLayerModel* layer = outer.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-        const CFrameModel* frame = layer->GetFrame(outer.GetCurrentFrame());
-        CElementInst* e = frame ? frame->GetElements().FindIf([&](const CElementInst& x) {
-            return x.HasRef(CElementRef::Group, groupId);
-        })
-                                : nullptr;
-        if (e && (!found || layer == outer.GetCurrentLayer()))
-            found = e;
-    }
-    return found;
+    const CEditPathOpening& opened = group.GetEditPathOpening();
+    const CLayerModel* layer = outer.FindLayer(opened.layerId);
+    const CFrameModel* frame = layer ? layer->GetFrame(opened.frame) : nullptr;
+    CElementInst* element = frame ? frame->FindElement(opened.elementId) : nullptr;
+    return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
 }
 
+bool OwnItems(CMovieModel& movie, const std::vector<CItemToEdit>& items);
+
 // The groups on the edit path down to the timeline become the opened
-// elements' own, the outermost first; each copy made goes to copies.
-void OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::vector<COwnedGroup>* copies = nullptr)
+// elements' own, the outermost first; each copy made goes to copies. False
+// when the movie had no free id for a copy: the groups inside it stay as
+// they are.
+bool OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::vector<COwnedGroup>* copies = nullptr)
 {
     if (timeline.m_kind != CTimelineModel::Group)
-        return;
+        return true;
     std::vector<CTimelineModel*> path;
     for (CTimelineModel* t = movie.GetEditPathHead(); t && (path.empty() || path.back() != &timeline);
          t = t->GetEditPathLink())
         path.push_back(t);
     if (path.empty() || path.back() != &timeline)
-        return;
+        return true;
     const CModelList<CTimelineModel>& groups = *movie.GetTimelineList(CTimelineModel::Group);
     for (size_t i = 1; i < path.size(); ++i) {
         if (path[i]->m_kind != CTimelineModel::Group)
             continue;
-        CElementInst* opened = OpenedElement(*path[i - 1], path[i]->m_id);
+        // A group not opened from an element is written as it is, by
+        // every element that shows it.
+        CElementInst* opened = OpenedElement(*path[i - 1], *path[i]);
+        if (!opened)
+            continue;
         const int count = groups.GetCount();
+        if (!OwnItems(movie, {{opened, CElementRef::Group, path[i]->m_id}}))
+            return false;
         // The outer groups are the opened elements' own already: a copy is
         // of this group alone, appended to the list.
-        if (opened && OwnItemToEdit(movie, *opened, CElementRef::Group, path[i]->m_id) && copies &&
-            groups.GetCount() != count)
+        if (copies && groups.GetCount() != count)
             copies->push_back({path[i]->m_id, groups.GetTail()->m_id});
     }
+    return true;
 }
 
-} // namespace
-
-void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
+// False when a group's copy found no free id: that group stays shared.
+bool OwnItems(CMovieModel& movie, const std::vector<CItemToEdit>& items)
 {
     std::set<ItemKey> keys;
     for (const CItemToEdit& item : items)
         if (item.element->HasRef(item.kind, item.id))
             keys.insert({item.kind, item.id});
     if (keys.empty())
-        return;
+        return true;
     const auto findEdited = [](std::vector<CShowing>& showing, const CElementInst* element) {
         return std::find_if(showing.begin(), showing.end(), [&](const CShowing& s) { return s.element == element; });
     };
@@ -199,8 +206,9 @@ void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
         if (edited != list.end())
             editedIn.insert(edited->timeline);
     }
+    bool owned = true;
     for (const CTimelineModel* timeline : editedIn)
-        OwnOpenedGroups(movie, *timeline);
+        owned = OwnOpenedGroups(movie, *timeline) && owned;
     if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != groups)
         showing = FindShowing(movie, keys);
     // Edited elements that show one item are one side, with their copies.
@@ -233,14 +241,24 @@ void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
                 CopyTextFor(movie, *text, own);
                 retargeted.insert(retargeted.end(), ownFrames.begin(), ownFrames.end());
             }
-        } else if (const int copyId = CopyItem(movie, kind, id)) {
+        } else if (const int copyId = CopyItem(movie, kind, id); copyId > 0) {
             Retarget(others, kind, id, copyId);
             retargeted.insert(retargeted.end(), otherFrames.begin(), otherFrames.end());
             groupCopied = groupCopied || kind == CElementRef::Group;
+        } else if (copyId < 0) {
+            owned = false;
         }
     }
     if (!groupCopied && !retargeted.empty())
         index.Reread(std::move(retargeted));
+    return owned;
+}
+
+} // namespace
+
+void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
+{
+    OwnItems(movie, items);
 }
 
 int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id)
@@ -267,7 +285,7 @@ COwnedGroups OwnEditedGroups(CMovieModel& movie)
     COwnedGroups owned;
     owned.lastTimelineIdBefore = movie.m_lastTimelineId;
     if (const CTimelineModel* current = movie.GetCurrentTimeline())
-        OwnOpenedGroups(movie, *current, &owned.copies);
+        owned.refused = !OwnOpenedGroups(movie, *current, &owned.copies);
     owned.lastTimelineIdAfter = movie.m_lastTimelineId;
     return owned;
 }
@@ -286,4 +304,20 @@ void ShareOwnedGroupsAgain(CMovieModel& movie, const COwnedGroups& owned)
     // No id was taken since: the copies' ids are free again.
     if (movie.m_lastTimelineId == owned.lastTimelineIdAfter)
         movie.m_lastTimelineId = owned.lastTimelineIdBefore;
+}
+
+bool CanOwnGroupToOpen(CMovieModel& movie, CTimelineModel& group, const CEditPathOpening& openedFrom)
+{
+    // The groups are owned as the first write would, then shared again.
+    const std::vector<CMovieModel::CEditPathLevel> path = movie.GetEditPathLevels();
+    CTimelineModel* current = movie.GetCurrentTimeline();
+    std::vector<CMovieModel::CEditPathLevel> opened = path;
+    opened.push_back({&group, openedFrom});
+    movie.SetEditPathLevels(opened);
+    movie.SetCurrentTimeline(&group);
+    const COwnedGroups trial = OwnEditedGroups(movie);
+    ShareOwnedGroupsAgain(movie, trial);
+    movie.SetEditPathLevels(path);
+    movie.SetCurrentTimeline(current);
+    return !trial.refused;
 }

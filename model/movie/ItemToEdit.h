@@ -13,6 +13,8 @@
 class CDisplayItem;
 class CElementInst;
 class CMovieModel;
+class CTimelineModel;
+struct CEditPathOpening;
 
 // Call before writing in place the shape, text or group timeline (kind
 // CElementRef::Shape, Text or Group, and id) that the element shows. When
@@ -56,6 +58,9 @@ struct COwnedGroups
     // The movie's timeline counter before and after the copies.
     int lastTimelineIdBefore = 0;
     int lastTimelineIdAfter = 0;
+    // A group on the path could not be copied: the movie holds no free
+    // timeline id (the user was told).
+    bool refused = false;
 };
 
 // Before an action that may write the current timeline: when it is a group
@@ -63,6 +68,13 @@ struct COwnedGroups
 // opened elements' own, the outermost first, as a write into it needs.
 // Returns what was copied, for an action that then wrote nothing.
 COwnedGroups OwnEditedGroups(CMovieModel& movie);
+
+// Whether a write inside the group, once opened from the element of the
+// edit path's end timeline, could change only what the opened elements
+// show: false, after telling the user, when a group on the path would need
+// a copy and the movie holds no free timeline id. The movie is left as it
+// was.
+bool CanOwnGroupToOpen(CMovieModel& movie, CTimelineModel& group, const CEditPathOpening& openedFrom);
 
 // Shares again what OwnEditedGroups copied, the innermost first: the
 // elements take back the group they showed and the copies are deleted, so

@@ -70,11 +70,11 @@ CMovieModel* CMovieModel::Clone() const
     copy->m_embeddedFonts = m_embeddedFonts;
     copy->m_importedClasses = m_importedClasses;
 
-    std::vector<CTimelineModel*> path;
+    std::vector<CEditPathLevel> path;
     for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
         if (CTimelineModel* found = copy->FindTimelineById(t->m_id))
-            path.push_back(found);
-    copy->SetEditPath(path);
+            path.push_back({found, t->GetEditPathOpening()});
+    copy->SetEditPathLevels(path);
     copy->m_currentTimeline =
         m_currentTimeline ? copy->FindTimeline(m_currentTimeline->m_kind, m_currentTimeline->m_id) : nullptr;
     return copy;

@@ -255,10 +255,15 @@ bool CMovieModel::SetMovieProperties(const CString& name, int width, int height,
 
 CTimelineModel* CMovieModel::AddTimeline(std::unique_ptr<CTimelineModel> timeline)
 {
-    timeline->m_id = TakeNextId(*this, IdSpace::Timeline);
     CModelList<CTimelineModel>* list = GetTimelineList(timeline->m_kind);
     if (!list)
         return nullptr;
+    timeline->m_id = TakeNextId(*this, IdSpace::Timeline);
+    if (!timeline->m_id) {
+        AfxMessageBox(timeline->m_kind == CTimelineModel::Scene ? IDS_TOO_MANY_SCENES : IDS_TOO_MANY_SYMBOLS,
+                      MB_ICONERROR);
+        return nullptr;
+    }
     if (timeline->m_kind == CTimelineModel::Scene)
         m_sceneCount = NextNumber(m_sceneCount);
     return list->Append(std::move(timeline));
@@ -495,22 +500,42 @@ void CMovieModel::SetEditPath(CTimelineModel* scene)
 
 void CMovieModel::SetEditPath(const std::vector<CTimelineModel*>& path)
 {
+    std::vector<CEditPathLevel> levels;
+    for (CTimelineModel* t : path)
+        levels.push_back({t, {}});
+    SetEditPathLevels(levels);
+}
+
+void CMovieModel::SetEditPathLevels(const std::vector<CEditPathLevel>& levels)
+{
     for (CTimelineModel* t = m_editPathHead; t;) {
         CTimelineModel* next = t->GetEditPathLink();
         t->SetEditPathLink(nullptr);
+        t->SetEditPathOpening({});
         t = next;
     }
     m_editPathHead = m_editPathTail = nullptr;
     // A timeline named twice (a damaged file) would close the chain into a
     // loop; it keeps its first place.
     std::unordered_set<const CTimelineModel*> onPath;
-    for (CTimelineModel* t : path) {
+    for (const CEditPathLevel& level : levels) {
+        CTimelineModel* t = level.timeline;
         if (!t || !onPath.insert(t).second)
             continue;
+        // The head is opened from nothing.
+        t->SetEditPathOpening(m_editPathTail ? level.openedFrom : CEditPathOpening{});
         if (m_editPathTail)
             m_editPathTail->SetEditPathLink(t);
         else
             m_editPathHead = t;
         m_editPathTail = t;
     }
+}
+
+std::vector<CMovieModel::CEditPathLevel> CMovieModel::GetEditPathLevels() const
+{
+    std::vector<CEditPathLevel> levels;
+    for (CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
+        levels.push_back({t, t->GetEditPathOpening()});
+    return levels;
 }

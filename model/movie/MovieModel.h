@@ -89,7 +89,8 @@ public:
     bool SetMovieProperties(const CString& name, int width, int height, float frameRate, COLORREF background);
     void SetSwfVersion(int version) { m_swfVersion = version; }
     // Gives the timeline a new id and lists it by its kind; null (the timeline
-    // gone) for a kind that has no list.
+    // gone) for a kind that has no list, and, after telling the user, when
+    // the movie holds no free timeline id.
     CTimelineModel* AddTimeline(std::unique_ptr<CTimelineModel> timeline);
     CTimelineModel* NewTimeline(int kind, const CString& name);
     CTimelineModel* NewScene(const CString& name);
@@ -141,9 +142,17 @@ public:
     CTimelineModel* GetEditPathHead() const { return m_editPathHead; }
     CTimelineModel* GetEditPathTail() const { return m_editPathTail; }
     void SetEditPath(CTimelineModel* scene);
-    // Chains the timelines as the edit path, head first; a timeline named
-    // twice keeps its first place.
+    // Chains the timelines as the edit path, head first, opened from no
+    // element; a timeline named twice keeps its first place.
     void SetEditPath(const std::vector<CTimelineModel*>& path);
+    // The same with the element each level was opened from.
+    struct CEditPathLevel
+    {
+        CTimelineModel* timeline;
+        CEditPathOpening openedFrom;
+    };
+    void SetEditPathLevels(const std::vector<CEditPathLevel>& levels);
+    std::vector<CEditPathLevel> GetEditPathLevels() const;
 
     // Folders.
     CLibFolder& GetRootFolder() { return m_rootFolder; }

@@ -95,16 +95,11 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     if (version >= 9)
         m_importedClasses.Serialize(ar);
 
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
         WriteEditPath(ar);
-        ar << int32_t(m_currentTimelineId);
-    } else if (version >= 2) {
+    else if (version >= 2)
         ReadEditPath(ar);
-        int32_t currentId;
-        ar >> currentId;
-        m_currentTimelineId = currentId;
-        m_currentTimeline = FindTimelineById(currentId);
-    } else {
+    else {
         UseFirstSceneAsPath();
     }
     if (ar.IsLoading())
@@ -151,32 +146,62 @@ void CMovieModel::ReadFolders(CArchive& ar, int version)
     }
 }
 
+// The path's timeline ids, the current timeline's id, then, for a path
+// longer than its scene, the element each level after the scene was opened
+// from. The openings end the body, where a reader that does not know them
+// stops before them; a body without them (an older file, a path that is a
+// scene alone) has no bytes left there.
 void CMovieModel::WriteEditPath(CArchive& ar) const
 {
-    int32_t count = 0;
-    for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
-        ++count;
-    ar << count;
-    for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
-        ar << int32_t(t->m_id);
+    const std::vector<CEditPathLevel> levels = GetEditPathLevels();
+    ar << int32_t(levels.size());
+    for (const CEditPathLevel& level : levels)
+        ar << int32_t(level.timeline->m_id);
+    ar << int32_t(m_currentTimelineId);
+    if (levels.size() < 2)
+        return;
+    ar << int32_t(levels.size() - 1);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const CEditPathOpening& opened = levels[i].openedFrom;
+        ar << int32_t(opened.layerId) << int32_t(opened.frame) << int32_t(opened.elementId);
+    }
 }
 
 void CMovieModel::ReadEditPath(CArchive& ar)
 {
     const int32_t count = ar.ReadListCount(4);
-    std::vector<CTimelineModel*> path;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t id;
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    for (int32_t& id : ids)
         ar >> id;
-        if (CTimelineModel* timeline = FindTimelineById(id))
-            path.push_back(timeline);
+    int32_t currentId;
+    ar >> currentId;
+    std::vector<CEditPathOpening> openings(ids.size());
+    if (ar.GetRemaining() >= 4) {
+        const int32_t read = ar.ReadListCount(12);
+        for (int32_t i = 0; i < read; ++i) {
+            int32_t layerId, frame, elementId;
+            ar >> layerId >> frame >> elementId;
+            if (static_cast<size_t>(i) + 1 < openings.size())
+                openings[static_cast<size_t>(i) + 1] = {layerId, frame, elementId};
+        }
     }
-    if (path.empty()) {
-        // Nothing resolves: the path of an old file, the first scene.
+    std::vector<CEditPathLevel> path;
+    bool previousFound = true;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        CTimelineModel* timeline = FindTimelineById(ids[i]);
+        // An opening names an element of the level before, which must be
+        // the one read before it.
+        if (timeline)
+            path.push_back({timeline, previousFound ? openings[i] : CEditPathOpening{}});
+        previousFound = timeline != nullptr;
+    }
+    // Nothing resolves: the path of an old file, the first scene.
+    if (path.empty())
         UseFirstSceneAsPath();
-        return;
-    }
-    SetEditPath(path);
+    else
+        SetEditPathLevels(path);
+    m_currentTimelineId = currentId;
+    m_currentTimeline = FindTimelineById(currentId);
 }
 
 void CMovieModel::UseFirstSceneAsPath()

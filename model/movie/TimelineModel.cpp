@@ -112,6 +112,7 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
         m_keptInitScript.Serialize(ar);
     }
     m_editPathLink = nullptr;
+    m_editPathOpening = {};
 }
 
 bool CTimelineModel::IsSameHeader(const CTimelineModel& other) const

@@ -28,6 +28,17 @@ class CItemRef;
 class CMovieModel;
 class CPathContour;
 
+// The element a timeline on the edit path was opened from, on the level
+// before it: its layer, frame number and element id; all 0 when it was not
+// opened from an element (a scene, a symbol opened from the library or the
+// Movie Explorer, a path read from an older file).
+struct CEditPathOpening
+{
+    int layerId = 0;
+    int frame = 0;
+    int elementId = 0;
+};
+
 class CTimelineModel : public CLibItem
 {
 public:
@@ -244,6 +255,9 @@ public:
     CTimelineModel* GetNext() const { return m_next; }
     CTimelineModel* GetEditPathLink() const { return m_editPathLink; }
     void SetEditPathLink(CTimelineModel* next) { m_editPathLink = next; }
+    // Where this timeline was opened from while it is on the edit path.
+    const CEditPathOpening& GetEditPathOpening() const { return m_editPathOpening; }
+    void SetEditPathOpening(const CEditPathOpening& opening) { m_editPathOpening = opening; }
 
     int m_id = -1;
     int m_kind = Scene;
@@ -329,4 +343,5 @@ private:
     mutable std::optional<CViewTransform> m_displayLeft;
     CTimelineModel* m_next = nullptr;
     CTimelineModel* m_editPathLink = nullptr;
+    CEditPathOpening m_editPathOpening;
 };

@@ -4,6 +4,8 @@
 
 #include "editing/EditingFixture.h"
 
+#include "ArchiveBytes.h"
+
 #include "editing/CommandLayer.h"
 #include "editing/ElementAdders.h"
 #include "editing/LibraryItemCommands.h"
@@ -267,6 +269,49 @@ TEST_F(LibraryTreeCommands, ADuplicateOwnsItsContentAndHasNoLinkage)
     const CLibraryItemKey soundCopy = DuplicateLibraryItems({sound}).front();
     EXPECT_EQ(soundCopy.type, CElementRef::Sound);
     EXPECT_EQ(GetLibraryItemName(*Movie(), soundCopy), CString("Beep copy"));
+}
+
+// At the movie's timeline id limit a duplicate takes the free ids below it;
+// a symbol whose group finds none is not duplicated at all.
+TEST_F(LibraryTreeCommands, ADuplicateAtTheTimelineIdLimitTakesFreeIdsOrIsRefused)
+{
+    CTimelineModel* group = Movie()->NewTimeline(CTimelineModel::Group, "");
+    Show(*group, CElementRef::Shape, Movie()->AddShape(std::make_unique<CShapeModel>()));
+    const CLibraryItemKey source = Symbol("Source");
+    Show(*TimelineOf(source), CElementRef::Group, group->m_id);
+    // Empty graphics take every id up to the limit; each case frees one more.
+    std::vector<int> fillers;
+    while (Movie()->m_lastTimelineId < CMovieModel::MaxTimelineId) {
+        auto filler = std::make_unique<CTimelineModel>();
+        filler->m_kind = CTimelineModel::Graphic;
+        fillers.push_back(Movie()->AddTimeline(std::move(filler))->m_id);
+    }
+    const int freed[2] = {fillers[100], fillers[200]};
+    for (const int freeIds : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << freeIds << " free ids");
+        if (freeIds)
+            Movie()->DeleteTimeline(freed[freeIds - 1]);
+        Baseline();
+        const Bytes before = StoreBytes(*Movie());
+
+        CMessageBoxCapture boxes;
+        const std::vector<CLibraryItemKey> copies = DuplicateLibraryItems({source});
+        EXPECT_EQ(Movie()->m_lastTimelineId, CMovieModel::MaxTimelineId);
+        if (freeIds < 2) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(StoreBytes(*Movie()), before) << "nothing changed";
+            EXPECT_EQ(Steps(), 0);
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_NE(boxes.Texts()[0].Find("Too many symbols"), -1);
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        const CTimelineModel* copy = TimelineOf(copies[0]);
+        EXPECT_EQ(copy->m_id, freed[0]);
+        EXPECT_EQ(copy->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead()->GetFirstRef()->m_id, freed[1]);
+        EXPECT_EQ(Steps(), 1);
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
 }
 
 TEST_F(LibraryTreeCommands, ADuplicateFollowsItsSourceInItsList)

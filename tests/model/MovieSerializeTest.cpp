@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -650,22 +651,65 @@ TEST(ModelMovieBody, RepeatedEditPathIdsCannotCloseALoop)
     CTimelineModel* clip = movie.NewTimeline(CTimelineModel::MovieClip, "");
     movie.SetEditPath({scene, clip});
     Bytes bytes = StoreBytes(movie);
-    // Path [1, 2] becomes [1, 1].
-    bytes[bytes.size() - 8] = 1;
+    // Path [1, 2] becomes [1, 1]; the current id and the second level's
+    // opening follow.
+    bytes[bytes.size() - 24] = 1;
     CMovieModel reloaded;
     LoadBytes(reloaded, bytes);
     ASSERT_NE(reloaded.GetEditPathHead(), nullptr);
     EXPECT_EQ(reloaded.GetEditPathHead(), reloaded.GetEditPathTail());
     EXPECT_EQ(reloaded.GetEditPathHead()->GetEditPathLink(), nullptr);
-    EXPECT_EQ(StoreBytes(reloaded).size(), bytes.size() - 4);
+    // A scene alone has no openings.
+    EXPECT_EQ(StoreBytes(reloaded).size(), bytes.size() - 4 - 16);
+}
+
+// The element each level was opened from ends the body: it comes back with
+// the path, and a body without it (an older file) reads the same path
+// opened from no element, as an older reader reads a body with it.
+TEST(ModelMovieBody, EditPathOpeningsRoundTripAndEndTheBody)
+{
+    CMovieModel movie;
+    CTimelineModel* scene = movie.NewScene("");
+    CTimelineModel* outer = movie.NewTimeline(CTimelineModel::Group, "");
+    CTimelineModel* inner = movie.NewTimeline(CTimelineModel::Group, "");
+    movie.SetEditPathLevels({{scene, {}}, {outer, {3, 2, 9}}, {inner, {5, 1, 11}}});
+    movie.SetCurrentTimeline(inner);
+    const Bytes bytes = StoreBytes(movie);
+    const auto opening = [](const CTimelineModel* t) {
+        const CEditPathOpening& o = t->GetEditPathOpening();
+        return std::vector<int>{o.layerId, o.frame, o.elementId};
+    };
+
+    CMovieModel reloaded;
+    LoadBytes(reloaded, bytes);
+    const CTimelineModel* head = reloaded.GetEditPathHead();
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->GetEditPathLink(), nullptr);
+    EXPECT_EQ(opening(head->GetEditPathLink()), std::vector<int>({3, 2, 9}));
+    EXPECT_EQ(opening(reloaded.GetEditPathTail()), std::vector<int>({5, 1, 11}));
+    EXPECT_EQ(reloaded.GetEditPathTail(), reloaded.GetCurrentTimeline());
+
+    // The count of openings and two records.
+    CMovieModel older;
+    LoadBytes(older, Bytes(bytes.begin(), bytes.end() - 4 - 2 * 12));
+    EXPECT_EQ(older.GetEditPathTail()->m_id, inner->m_id);
+    EXPECT_EQ(older.GetEditPathHead()->GetEditPathLink()->m_id, outer->m_id);
+    EXPECT_EQ(opening(older.GetEditPathTail()), std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(older.GetCurrentTimelineId(), inner->m_id);
 }
 
 TEST(ModelMovieBody, TruncatedBodiesThrowAtEveryCut)
 {
     std::unique_ptr<CMovieModel> movie = MakePopulatedMovie();
     const Bytes bytes = StoreBytes(*movie);
-    // Every prefix is cut short somewhere; none may crash or be accepted.
+    // Every prefix is cut short somewhere; none may crash or be accepted,
+    // but for the body of an older file, which ends before the openings of
+    // the edit path (a count and a record for the symbol), and one whose
+    // cut leaves less than the count.
+    const size_t older = bytes.size() - 16;
     for (size_t length = 0; length < bytes.size(); length += 7) {
+        if (length >= older && length < older + 4)
+            continue;
         CMovieModel reloaded;
         EXPECT_THROW(LoadBytes(reloaded, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length))),
                      CArchiveException)

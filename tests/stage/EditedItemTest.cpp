@@ -30,6 +30,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
 #include "stage/tools/DrawingCommit.h"
@@ -111,7 +112,8 @@ protected:
     }
     void Send(QEvent::Type type, QPoint p)
     {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
         QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(m_view.get(), &event);
     }
@@ -119,6 +121,12 @@ protected:
     {
         Send(QEvent::MouseMove, p);
         Send(QEvent::MouseButtonPress, p);
+        Send(QEvent::MouseButtonRelease, p);
+    }
+    void DoubleClick(QPoint p)
+    {
+        Click(p);
+        Send(QEvent::MouseButtonDblClick, p);
         Send(QEvent::MouseButtonRelease, p);
     }
     void DragTo(QPoint from, QPoint to)
@@ -142,10 +150,11 @@ protected:
     }
     // A point of the edited element's outline box, as fractions of its
     // width and height, in client pixels.
-    QPoint OnBox(double fx, double fy)
+    QPoint OnBox(double fx, double fy) { return OnBoxOf(Edited(), fx, fy); }
+    // The same for an element of the current timeline at its playhead.
+    QPoint OnBoxOf(const CElementInst* e, double fx, double fy)
     {
         Rebuild();
-        const CElementInst* e = Edited();
         const CDisplayItem* item =
             FindDisplayItemById(e->m_layerId, GetCurrentTimeline()->GetCurrentFrame(), e->m_elementId);
         if (!item) {
@@ -463,6 +472,21 @@ protected:
         Rebuild();
     }
 
+    // Frame 1's only element dragged down with Ctrl: the copy it leaves.
+    void CtrlDragCopy(int down, Placed* copy)
+    {
+        UseTool(ToolTransform);
+        const int original = Edited()->m_elementId;
+        const QPoint grab = OnBox(0.5, 0.2);
+        QWidget keys;
+        QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
+        DragTo(grab, grab + QPoint(0, down));
+        QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+        for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
+            if (e->m_elementId != original)
+                *copy = {1, e->m_elementId};
+        ASSERT_NE(copy->elementId, 0) << "copied";
+    }
     // Frame 1's group copied by F6 at frame 10, where it is opened.
     void ShareByF6AndOpen()
     {
@@ -541,17 +565,9 @@ TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
         {"a Ctrl-drag copy",
          [this] {
              GroupTwoBoxes();
-             UseTool(ToolTransform);
              m_other = {1, Edited()->m_elementId};
-             const QPoint grab = OnBox(0.5, 0.2);
-             QWidget keys;
-             QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
-             DragTo(grab, grab + QPoint(0, 150));
-             QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
-             for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
-                 if (e->m_elementId != m_other.elementId)
-                     m_edited = {1, e->m_elementId};
-             ASSERT_NE(m_edited.elementId, 0) << "copied";
+             CtrlDragCopy(150, &m_edited);
+             ASSERT_FALSE(HasFatalFailure());
              OpenAt(m_edited);
          }},
     };
@@ -706,5 +722,306 @@ TEST_F(EditedGroup, ActionsThatWriteNothingInsideASharedGroupLeaveItShared)
         EXPECT_EQ(RecordedSteps().size(), steps + (action.recordsStep ? 1 : 0));
         if (!action.recordsStep)
             EXPECT_FALSE(m_document->IsModified());
+    }
+}
+
+namespace {
+
+// A group and its copy on one keyframe: the user opens one of the two, and
+// a write inside changes only the opened one, whichever is first in the
+// frame's list, whichever road opened it.
+class OpenedGroup : public EditedGroup
+{
+protected:
+    // The index of the element in frame 1's list.
+    static int IndexOf(const Placed& placed)
+    {
+        int index = 0;
+        for (const CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext(), ++index)
+            if (e->m_elementId == placed.elementId)
+                return index;
+        return -1;
+    }
+    // The grouped boxes copied on frame 1: the copy, selected after the
+    // paste, is m_copy.
+    void CopyByPaste(bool inPlace)
+    {
+        GroupTwoBoxes();
+        m_original = {1, Edited()->m_elementId};
+        SelectElements(Layer()->m_id, 1, &m_original.elementId, 1);
+        m_view->OnEditCopy();
+        if (inPlace)
+            m_view->OnEditPasteInPlace();
+        else
+            m_view->OnEditPaste();
+        Rebuild();
+        m_copy = {1, GetSelectionEntryElement(GetSelectionList())->m_elementId};
+        ASSERT_NE(m_copy.elementId, m_original.elementId);
+    }
+    void CopyByCtrlDrag()
+    {
+        GroupTwoBoxes();
+        m_original = {1, Edited()->m_elementId};
+        CtrlDragCopy(250, &m_copy);
+    }
+    // The copy goes first or last in the list.
+    void PutCopy(bool first)
+    {
+        for (const UINT command : {ID_SEND_TO_BACK, ID_BRING_TO_FRONT}) {
+            if ((IndexOf(m_copy) < IndexOf(m_original)) == first)
+                break;
+            ClearSelection();
+            SelectElements(Layer()->m_id, 1, &m_copy.elementId, 1);
+            ASSERT_TRUE(RunArrangeCommand(command));
+        }
+        ASSERT_EQ(IndexOf(m_copy) < IndexOf(m_original), first);
+        ClearSelection();
+        Rebuild();
+    }
+    // Double-clicks the element of the current timeline with the Transform
+    // tool, where the stage picks it rather than an element over it.
+    void DoubleClickOn(const CElementInst* element)
+    {
+        ASSERT_NE(element, nullptr);
+        UseTool(ToolTransform);
+        for (int y = 1; y < 20; ++y)
+            for (int x = 1; x < 20; ++x) {
+                const QPoint p = OnBoxOf(element, x / 20.0, y / 20.0);
+                const CDisplayItem* picked = m_view->HitTestHover(p.x(), p.y());
+                if (picked && picked->m_elementId == element->m_elementId) {
+                    DoubleClick(p);
+                    Rebuild();
+                    return;
+                }
+            }
+        FAIL() << "the stage picks the element nowhere";
+    }
+    // Opens the element of frame 1 and names the sides compared.
+    void Open(const Placed& opened, const Placed& other, bool doubleClick)
+    {
+        GoTo(1);
+        if (doubleClick) {
+            DoubleClickOn(At(opened));
+        } else {
+            SelectElements(Layer()->m_id, 1, &opened.elementId, 1);
+            m_view->OnEditSymbol();
+            Rebuild();
+        }
+        ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(opened))) << "the group is open";
+        ASSERT_EQ(GetCurrentTimeline()->GetEditPathOpening().elementId, opened.elementId) << "the element clicked";
+        ASSERT_EQ(GroupOf(At(other)), GroupOf(At(opened))) << "shared before the edit";
+        m_openedSide = [opened] { return ShownBy(opened); };
+        m_otherSide = [other] { return ShownBy(other); };
+    }
+
+    enum CopyWay { Paste, PasteInPlace, CtrlDrag };
+    // The grouped boxes copied, the copy put first or last in the list, and
+    // the copy or the original opened.
+    std::function<void()> CopyAndOpen(CopyWay way, bool copyFirst, bool openCopy, bool doubleClick)
+    {
+        return [=, this] {
+            if (way == CtrlDrag)
+                CopyByCtrlDrag();
+            else
+                CopyByPaste(way == PasteInPlace);
+            ASSERT_FALSE(HasFatalFailure());
+            PutCopy(copyFirst);
+            ASSERT_FALSE(HasFatalFailure());
+            if (openCopy)
+                Open(m_copy, m_original, doubleClick);
+            else
+                Open(m_original, m_copy, doubleClick);
+        };
+    }
+
+    Placed m_original, m_copy;
+    std::function<Shown()> m_openedSide, m_otherSide;
+};
+
+struct OpenWay
+{
+    const char* name;
+    // Makes the copy and opens one of the two.
+    std::function<void()> open;
+};
+
+} // namespace
+
+TEST_F(OpenedGroup, AWriteInsideTheOpenedGroupChangesItAndNotItsCopy)
+{
+    const auto back = [] {
+        GoToEditPathLevelNamed(Scene()->m_name);
+        ASSERT_EQ(GetCurrentTimeline(), Scene());
+    };
+    const OpenWay ways[] = {
+        {"the original opened by a double-click, a pasted copy first", CopyAndOpen(Paste, true, false, true)},
+        {"the original opened by a double-click, a pasted copy last", CopyAndOpen(Paste, false, false, true)},
+        {"a pasted copy opened by a double-click", CopyAndOpen(Paste, true, true, true)},
+        {"the original under a copy pasted in place, opened by Edit Selected",
+         CopyAndOpen(PasteInPlace, true, false, false)},
+        {"a copy pasted in place, opened by Edit Selected", CopyAndOpen(PasteInPlace, false, true, false)},
+        {"the original opened by a double-click, a Ctrl-drag copy first", CopyAndOpen(CtrlDrag, true, false, true)},
+        {"the original opened by a double-click, a Ctrl-drag copy last", CopyAndOpen(CtrlDrag, false, false, true)},
+        {"a Ctrl-drag copy opened by a double-click", CopyAndOpen(CtrlDrag, true, true, true)},
+        {"the original opened, left and entered again by undo",
+         [this, back] {
+             CopyAndOpen(Paste, true, false, true)();
+             back();
+             UndoAndRefresh(m_document.get(), 1);
+             ++m_mark;
+             Rebuild();
+             ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(m_original)));
+         }},
+        {"the original, its inner group opened and left again by the path bar",
+         [this] {
+             GoTo(1);
+             SelectEdited();
+             m_view->OnModifyGroup();
+             CopyAndOpen(Paste, true, false, true)();
+             ASSERT_FALSE(HasFatalFailure());
+             const CTimelineModel* outer = GetCurrentTimeline();
+             OpenInnerGroup();
+             ASSERT_NE(GetCurrentTimeline(), outer);
+             GoToEditPathLevelNamed(outer->m_name);
+             Rebuild();
+             ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(m_original)));
+         }},
+        {"the copy of an inner group opened at depth 2 inside the original outer group",
+         [this, back] {
+             // The box grouped, then grouped again with a small box; inside,
+             // the inner group is copied.
+             GoTo(1);
+             SelectEdited();
+             m_view->OnModifyGroup();
+             GroupTwoBoxes();
+             const Placed outer{1, Edited()->m_elementId};
+             OpenAt(outer);
+             SelectInnerGroup();
+             const CElementInst* inner = GetSelectionEntryElement(GetSelectionList());
+             ASSERT_NE(inner, nullptr);
+             const int innerId = inner->m_elementId;
+             m_view->OnEditCopy();
+             m_view->OnEditPaste();
+             const int innerCopyId = GetSelectionEntryElement(GetSelectionList())->m_elementId;
+             back();
+             // The outer group copied, the copy first in the list.
+             m_original = outer;
+             ClearSelection();
+             SelectElements(Layer()->m_id, 1, &m_original.elementId, 1);
+             m_view->OnEditCopy();
+             m_view->OnEditPaste();
+             m_copy = {1, GetSelectionEntryElement(GetSelectionList())->m_elementId};
+             PutCopy(true);
+             Open(m_original, m_copy, true);
+             ASSERT_FALSE(HasFatalFailure());
+             const int outerGroup = GetCurrentTimeline()->m_id;
+             const auto innerOf = [outerGroup](int elementId) {
+                 const CTimelineModel* timeline = GetCurrentMovie()->FindTimeline(CTimelineModel::Group, outerGroup);
+                 return timeline->GetLayers().GetHead()->GetFrame(1)->FindElement(elementId);
+             };
+             DoubleClickOn(innerOf(innerCopyId));
+             ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(innerOf(innerCopyId))) << "the inner copy is open";
+             const Placed copy = m_copy;
+             m_openedSide = [=] {
+                 Shown shown;
+                 Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, GroupOf(innerOf(innerCopyId))), shown);
+                 return shown;
+             };
+             m_otherSide = [=] {
+                 Shown shown = ShownBy(copy);
+                 Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, GroupOf(innerOf(innerId))), shown);
+                 return shown;
+             };
+         }},
+    };
+    const Edit edits[] = {
+        {"the Paint Bucket",
+         [this] {
+             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+             UseTool(ToolPaintBucket);
+         },
+         [this] { Click(OnBox(0.5, 0.5)); }},
+        {"a move drag", [this] { UseTool(ToolTransform); },
+         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+        {"a rectangle drawn",
+         [this] {
+             SelectTool(ToolDrawing, RectangleToolSubKind, true, true);
+             m_view->ReadCurrentTool();
+         },
+         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+    };
+    for (const OpenWay& way : ways)
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + " with " + way.name);
+            BackToTheBox();
+            m_original = m_copy = {};
+            // The small box is drawn blue, which the Paint Bucket's red changes.
+            GetWorkspace().SetCurrentFill(CFillStyle::Solid, Blue, 100, 0, nullptr, nullptr, 0, false);
+            way.open();
+            ASSERT_FALSE(HasFatalFailure());
+            const Shown opened = m_openedSide(), other = m_otherSide();
+            edit.pick();
+            edit.apply();
+            ASSERT_FALSE(HasFatalFailure());
+            back();
+            EXPECT_TRUE(SameShown(m_otherSide(), other)) << "the other keeps its look";
+            EXPECT_FALSE(SameShown(m_openedSide(), opened)) << "the opened one shows the edit";
+        }
+}
+
+// At the movie's timeline id limit a shared group splits with a free id
+// below it; with none free it does not open, and the movie stays as it was.
+TEST_F(EditedGroup, AtTheTimelineIdLimitASharedGroupTakesAFreeIdOrDoesNotOpen)
+{
+    for (const bool oneFree : {true, false}) {
+        SCOPED_TRACE(oneFree ? "a free id below the limit" : "no free id");
+        BackToTheBox();
+        GroupTwoBoxes();
+        Layer()->InsertKeyFrame(10, 0);
+        m_edited = {10, FirstElement(Scene(), 10)->m_elementId};
+        m_other = {1, FirstElement(Scene(), 1)->m_elementId};
+        // Empty graphics take every id up to the limit.
+        CMovieModel& movie = *GetCurrentMovie();
+        int filler = 0;
+        while (movie.m_lastTimelineId < CMovieModel::MaxTimelineId) {
+            auto timeline = std::make_unique<CTimelineModel>();
+            timeline->m_kind = CTimelineModel::Graphic;
+            filler = movie.AddTimeline(std::move(timeline))->m_id;
+        }
+        if (oneFree)
+            movie.DeleteTimeline(filler - 1);
+        AddHistory(UNDO_CAPTION_DRAW);
+        const int timelines = movie.GetTimelineList(CTimelineModel::Graphic)->GetCount() +
+                              movie.GetTimelineList(CTimelineModel::Group)->GetCount();
+        const size_t steps = RecordedSteps().size();
+        CMessageBoxCapture boxes;
+        GoTo(m_edited.frame);
+        SelectElements(Layer()->m_id, m_edited.frame, &m_edited.elementId, 1);
+        if (!oneFree) {
+            EXPECT_EQ(EditSymbolInPlace(), nullptr);
+            EXPECT_EQ(GetCurrentTimeline(), Scene());
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_NE(boxes.Texts()[0].Find("Too many symbols"), -1);
+            EXPECT_EQ(GroupOf(At(m_edited)), GroupOf(At(m_other)));
+            EXPECT_EQ(movie.GetTimelineList(CTimelineModel::Graphic)->GetCount() +
+                          movie.GetTimelineList(CTimelineModel::Group)->GetCount(),
+                      timelines);
+            EXPECT_EQ(movie.m_lastTimelineId, CMovieModel::MaxTimelineId);
+            EXPECT_EQ(RecordedSteps().size(), steps);
+            continue;
+        }
+        ASSERT_TRUE(EditSymbolInPlace());
+        Rebuild();
+        const Edit paint{"the Paint Bucket",
+                         [this] {
+                             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+                             UseTool(ToolPaintBucket);
+                         },
+                         [this] { Click(OnBox(0.5, 0.5)); }};
+        paint.pick();
+        paint.apply();
+        EXPECT_EQ(GroupOf(At(m_other)), filler - 1) << "the other side's copy took the free id";
+        EXPECT_EQ(movie.m_lastTimelineId, CMovieModel::MaxTimelineId);
+        EXPECT_TRUE(boxes.Texts().empty());
     }
 }
