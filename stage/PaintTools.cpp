@@ -7,7 +7,6 @@
 #include "editing/CommandLayer.h"
 #include "editing/CurrentStyles.h"
 #include "editing/EditScope.h"
-#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
@@ -90,9 +89,8 @@ void CPaintTool::ApplyInkBottle(int x, int y)
     if (!SelectAtPoint(x, y, &part, nullptr, false, false, true, false) || part != CDisplayItem::HitOutline)
         return;
     CEditScope scope(UNDO_CAPTION_LINE);
-    ApplyLineStyleToSelection();
-    EnsureKeyFrameAtPlayhead();
-    scope.Changed();
+    if (ApplyLineStyleToSelection())
+        scope.Changed();
 }
 
 bool CPaintTool::ApplyPaintBucket(int x, int y)
