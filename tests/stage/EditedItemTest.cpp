@@ -82,6 +82,14 @@ const CShapeModel* InnerShape(const CElementInst* element)
     return ShapeOf(FirstElement(timeline, 1));
 }
 
+struct Edit
+{
+    const char* name;
+    // Picks the tool and what it works on, then edits.
+    std::function<void()> pick;
+    std::function<void()> apply;
+};
+
 // Client (22, 22) is stage (100, 100), one pixel a unit.
 class EditedItem : public StageViewFixture
 {
@@ -183,6 +191,34 @@ protected:
         Rebuild();
     }
 
+    // The paint tools' edits of the element at the playhead: red, and a
+    // thicker line.
+    std::vector<Edit> PaintToolEdits()
+    {
+        return {
+            {"Paint Bucket click",
+             [this] {
+                 GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+                 UseTool(ToolPaintBucket);
+             },
+             [this] { Click(OnBox(0.5, 0.5)); }},
+            {"Paint Bucket gradient drag",
+             [this] {
+                 const int ratios[2] = {0, 255};
+                 const COLORREF colors[2] = {Red | 0x64000000, Blue | 0x64000000};
+                 GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Red, 100, 2, ratios, colors, 0, false);
+                 UseTool(ToolPaintBucket);
+             },
+             [this] { DragTo(OnBox(0.4, 0.5), OnBox(0.5, 0.8)); }},
+            {"Ink Bottle click",
+             [this] {
+                 GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
+                 UseTool(ToolInkBottle);
+             },
+             [this] { Click(OnBox(0.5, 0)); }},
+        };
+    }
+
     // Undoes every step since the set-up's.
     void BackToTheBox()
     {
@@ -204,14 +240,6 @@ struct Way
     const char* name;
     std::function<void()> share;
     std::function<const CShapeModel*()> other;
-};
-
-struct Edit
-{
-    const char* name;
-    // Picks the tool and what it works on, then edits.
-    std::function<void()> pick;
-    std::function<void()> apply;
 };
 
 } // namespace
@@ -271,27 +299,8 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
          },
          [this] { return InnerShape(FirstElement(Scene(), 1)); }},
     };
-    const Edit edits[] = {
-        {"Paint Bucket click",
-         [this] {
-             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { Click(OnBox(0.5, 0.5)); }},
-        {"Paint Bucket gradient drag",
-         [this] {
-             const int ratios[2] = {0, 255};
-             const COLORREF colors[2] = {Red | 0x64000000, Blue | 0x64000000};
-             GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Red, 100, 2, ratios, colors, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { DragTo(OnBox(0.4, 0.5), OnBox(0.5, 0.8)); }},
-        {"Ink Bottle",
-         [this] {
-             GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
-             UseTool(ToolInkBottle);
-         },
-         [this] { Click(OnBox(0.5, 0)); }},
+    std::vector<Edit> edits = PaintToolEdits();
+    edits.insert(edits.end(), {
         {"the mixer's fill on the selection", [this] { SelectEdited(); },
          [] { GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true); }},
         {"the mixer's line width on the selection", [this] { SelectEdited(); },
@@ -314,7 +323,7 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
              Click(OnBox(0.5, 0.5));
          },
          [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(20, 10)); }},
-    };
+    });
     for (const Way& way : ways)
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(edit.name) + " after " + way.name);
@@ -821,27 +830,8 @@ protected:
 // one step, whose undo gives back the span as it was.
 TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeIt)
 {
-    const Edit edits[] = {
-        {"Paint Bucket click",
-         [this] {
-             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { Click(OnBox(0.5, 0.5)); }},
-        {"Paint Bucket gradient drag",
-         [this] {
-             const int ratios[2] = {0, 255};
-             const COLORREF colors[2] = {Red | 0x64000000, Blue | 0x64000000};
-             GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Red, 100, 2, ratios, colors, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { DragTo(OnBox(0.4, 0.5), OnBox(0.5, 0.8)); }},
-        {"Ink Bottle click",
-         [this] {
-             GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
-             UseTool(ToolInkBottle);
-         },
-         [this] { Click(OnBox(0.5, 0)); }},
+    std::vector<Edit> edits = PaintToolEdits();
+    edits.insert(edits.end(), {
         {"Ink Bottle through the tool's own call",
          [this] {
              GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
@@ -908,7 +898,7 @@ TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeI
          [this] { DragTo(Handle(2) + QPoint(5, 5), Handle(2) + QPoint(-20, 40)); }},
         {"a pivot drag", [this] { UseTool(ToolTransform); },
          [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(30, 20)); }},
-    };
+    });
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
         BackToTheBox();
