@@ -24,7 +24,6 @@
 
 namespace {
 
-// A selected element with the box the command measures it by.
 // What the arrange commands write of an element: its matrix and place.
 using Placement = std::array<double, 9>;
 Placement PlacementOf(const CElementInst& e)
@@ -32,6 +31,7 @@ Placement PlacementOf(const CElementInst& e)
     return {double(e.m_matrixOn), e.m_scaleX, e.m_scaleY, e.m_a, e.m_b, e.m_c, e.m_d, e.m_translateX, e.m_translateY};
 }
 
+// A selected element with the box the command measures it by.
 struct ArrangeTarget
 {
     CSelEntry* entry = nullptr;

@@ -216,12 +216,10 @@ void CPaintTool::PickColorUnderCursor(int x, int y)
         }
         if (picked) {
             // The colour becomes the current fill; with a selection it is
-            // also applied, as one step.
+            // also applied, as one step when that changed a shape.
             CEditScope scope(UNDO_CAPTION_FILL);
-            const bool applies = GetSelectionList() != nullptr;
-            GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)),
-                                          GetCurrentFillAlpha(), 0, nullptr, nullptr, 0, false);
-            if (applies)
+            if (GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)),
+                                              GetCurrentFillAlpha(), 0, nullptr, nullptr, 0, false))
                 scope.Changed(EditRefresh::Display | EditRefresh::Stage);
             scope.Refresh(EditRefresh::Mixer);
         }

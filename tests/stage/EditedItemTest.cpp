@@ -947,6 +947,8 @@ TEST_F(StageEditAt, AnActionThatChangesNothingLeavesTheMovieAsItWas)
         {"at a plain frame", [this] { GoTo(5); }},
         {"in a group shared by Copy and Paste",
          [this] {
+             // The small box takes the box's fill.
+             UseSetUpFill();
              GroupTwoBoxes();
              SelectEdited();
              PasteCopyOfSelected();
@@ -996,6 +998,14 @@ TEST_F(StageEditAt, AnActionThatChangesNothingLeavesTheMovieAsItWas)
              UseTool(ToolInkBottle);
          },
          [this] { Click(OnBox(0.5, 0)); }},
+        {"the Eyedropper on the colour of the selected shape",
+         [this] {
+             SelectEdited();
+             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true);
+             SelectEdited();
+             UseTool(ToolEyedropper);
+         },
+         [this] { Click(OnBox(0.5, 0.5)); }},
         {"Align Left pressed again",
          [this] {
              m_view->OnEditSelectAll();
