@@ -15,6 +15,7 @@
 #include "veltharn/UndoCaptionIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -22,6 +23,13 @@
 #include <vector>
 
 namespace {
+
+// What the arrange commands write of an element: its matrix and place.
+using Placement = std::array<double, 9>;
+Placement PlacementOf(const CElementInst& e)
+{
+    return {double(e.m_matrixOn), e.m_scaleX, e.m_scaleY, e.m_a, e.m_b, e.m_c, e.m_d, e.m_translateX, e.m_translateY};
+}
 
 // A selected element with the box the command measures it by.
 struct ArrangeTarget
@@ -31,6 +39,8 @@ struct ArrangeTarget
     CFrameModel* record = nullptr;
     CElementInst* element = nullptr;
     const CDisplayItem* item = nullptr;
+    // The element's placement before the command.
+    Placement placed{};
     double left = 0, top = 0, right = 0, bottom = 0;
     double CentreX() const { return (left + right) * 0.5; }
     double CentreY() const { return (top + bottom) * 0.5; }
@@ -54,6 +64,7 @@ std::vector<ArrangeTarget> ResolveTargets()
         if (!target.item || !target.element ||
             !GetArrangeBounds(*target.item, &target.left, &target.top, &target.right, &target.bottom))
             return {};
+        target.placed = PlacementOf(*target.element);
         targets.push_back(target);
     }
     return targets;
@@ -68,11 +79,14 @@ const ArrangeTarget& PrimaryTarget(const std::vector<ArrangeTarget>& targets)
     return targets.front();
 }
 
+// Only the targets the command moved: a command that moved none (Align
+// pressed again) changes nothing.
 void KeepChangedTargets(const std::vector<ArrangeTarget>& targets)
 {
     std::vector<std::pair<CLayerModel*, int>> frames;
     for (const ArrangeTarget& target : targets)
-        frames.emplace_back(target.layer, target.entry->m_frame);
+        if (PlacementOf(*target.element) != target.placed)
+            frames.emplace_back(target.layer, target.entry->m_frame);
     KeepChangedFrames(frames);
 }
 

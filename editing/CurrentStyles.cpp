@@ -2,6 +2,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
+#include "editing/FrameCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
 #include "veltharn/UndoCaptionIds.h"
@@ -16,6 +17,13 @@ bool ShowStyleChange(CEditScope& scope, bool record, bool changed)
     if (record && changed)
         scope.Changed();
     return changed;
+}
+
+// The paint tools write the playhead's frame, which becomes a keyframe
+// first, so that the writers give it shapes of its own.
+void KeyFrameAtPlayhead()
+{
+    EnsureKeyFrameAtPlayhead();
 }
 
 } // namespace
@@ -34,15 +42,16 @@ bool SetCurrentFillStyle(int kind, COLORREF color, int alpha, int stopCount, con
         scope, record, GetWorkspace().SetCurrentFill(kind, color, alpha, stopCount, ratios, colors, bitmapId, false));
 }
 
-void ApplyLineStyleToSelection()
+bool ApplyLineStyleToSelection()
 {
-    GetWorkspace().ApplyCurrentLine();
+    const bool changed = GetWorkspace().ApplyCurrentLine(KeyFrameAtPlayhead);
     InvalidateCurrentTimeline();
     ClearSelection();
     RedrawStage(true);
+    return changed;
 }
 
-void ApplyFillStyleToSelection()
+bool ApplyFillStyleToSelection()
 {
-    GetWorkspace().ApplyCurrentFill();
+    return GetWorkspace().ApplyCurrentFill(KeyFrameAtPlayhead);
 }

@@ -17,8 +17,10 @@ bool SetCurrentFillStyle(int kind, COLORREF color, int alpha, int stopCount, con
                          const COLORREF colors[], int bitmapId, bool record);
 // The Ink Bottle: the current line onto the selected shapes at the
 // playhead; the selection is dropped and the stage repainted. The caller
-// records the step.
-void ApplyLineStyleToSelection();
+// records the step. Whether a selected element changed.
+bool ApplyLineStyleToSelection();
 // The Paint Bucket: the current fill onto the selection, without a repaint
-// or a step (the caller does both).
-void ApplyFillStyleToSelection();
+// or a step (the caller does both). Whether a selected element changed.
+// Both tools edit the frame at the playhead: a plain frame becomes a
+// keyframe before they write, and only when they change something.
+bool ApplyFillStyleToSelection();

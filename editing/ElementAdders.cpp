@@ -1,6 +1,7 @@
 #include "editing/ElementAdders.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/FrameCommands.h"
 #include "editing/LibraryItemCommands.h"
 #include "editing/ShapeBuilders.h"
 #include "model/document/CurrentMovie.h"
@@ -24,9 +25,10 @@ bool IsDrawingMode(int mode)
     return mode == DrawShapesPlain || mode == DrawShapesAsGraphics;
 }
 
-// Places an element for the stored shape into the keyframe, as the drawing
-// mode says.
-CElementInst* PlaceShape(CFrameModel& keyframe, int shapeId, double x, double y, int drawingMode)
+// Places an element for the stored shape at the playhead, as the drawing
+// mode says. A plain frame there becomes a keyframe first: the drawing is
+// its own, and the keyframe before it keeps what it showed.
+CElementInst* PlaceShape(int shapeId, double x, double y, int drawingMode)
 {
     std::unique_ptr<CElementInst> made;
     if (drawingMode == DrawShapesPlain) {
@@ -35,22 +37,21 @@ CElementInst* PlaceShape(CFrameModel& keyframe, int shapeId, double x, double y,
     } else if (const CElementInst* entry = AddShapeGraphicSymbol(shapeId)) {
         made = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, x, y);
     }
-    if (!made)
+    CFrameModel* keyframe = made ? EnsureKeyFrameAtPlayhead() : nullptr;
+    if (!keyframe)
         return nullptr;
-    CElementInst* element = keyframe.AddElement(std::move(made));
+    CElementInst* element = keyframe->AddElement(std::move(made));
     if (CLayerModel* layer = GetCurrentLayer())
         layer->UpdateTweens();
     return element;
 }
 
-// Where a drawn element goes: the current layer's keyframe at or before the
-// playhead. Resolved before anything is stored, so that nothing is left
-// behind when there is none.
-CFrameModel* DrawingKeyFrame(int drawingMode)
+// Whether a drawing can be placed: a drawing mode and the current layer's
+// keyframe at or before the playhead. Checked before anything is stored, so
+// that nothing is left behind when there is none.
+bool CanPlaceDrawing(int drawingMode)
 {
-    if (!IsDrawingMode(drawingMode) || !GetCurrentMovie())
-        return nullptr;
-    return FindLayerKeyFrame(GetCurrentLayer(), GetFrameRecord(true));
+    return IsDrawingMode(drawingMode) && GetCurrentMovie() && FindLayerKeyFrame(GetCurrentLayer(), GetFrameRecord(true));
 }
 
 std::unique_ptr<CElementInst> NewElement(int kind, int id, double x, double y)
@@ -129,8 +130,7 @@ CElementInst* AddShapeGraphicSymbol(int shapeId)
 
 CElementInst* AddPrimitiveShape(int kind, double x1, double y1, double x2, double y2, int drawingMode)
 {
-    CFrameModel* keyframe = DrawingKeyFrame(drawingMode);
-    if (!keyframe || kind < PrimitiveLine || kind > PrimitiveRectangle)
+    if (!CanPlaceDrawing(drawingMode) || kind < PrimitiveLine || kind > PrimitiveRectangle)
         return nullptr;
     CShapeBox box = CentredShapeBox(x2 - x1, y2 - y1);
     if (kind != PrimitiveLine) {
@@ -143,7 +143,7 @@ CElementInst* AddPrimitiveShape(int kind, double x1, double y1, double x2, doubl
     const int shapeId = kind == PrimitiveLine ? AddLineShape(box)
                         : kind == PrimitiveOval ? AddOvalShape(box)
                                                 : AddRectangleShape(box);
-    return PlaceShape(*keyframe, shapeId, (x1 + x2) / 2, (y1 + y2) / 2, drawingMode);
+    return PlaceShape(shapeId, (x1 + x2) / 2, (y1 + y2) / 2, drawingMode);
 }
 
 CElementInst* AddLineElement(double x1, double y1, double x2, double y2, int drawingMode)
@@ -163,8 +163,7 @@ CElementInst* AddRectangleElement(double x1, double y1, double x2, double y2, in
 
 CElementInst* AddPathElement(int count, const CPointD* points, bool filled, int drawingMode)
 {
-    CFrameModel* keyframe = DrawingKeyFrame(drawingMode);
-    if (!keyframe || count <= 0 || !points)
+    if (!CanPlaceDrawing(drawingMode) || count <= 0 || !points)
         return nullptr;
     const auto [minX, maxX] = std::minmax_element(points, points + count,
                                                   [](const CPointD& a, const CPointD& b) { return a.x < b.x; });
@@ -175,7 +174,7 @@ CElementInst* AddPathElement(int count, const CPointD* points, bool filled, int 
     for (CPointD& point : moved)
         point = CPointD(point.x - cx, point.y - cy);
     const int shapeId = AddPathShape(CentredShapeBox(maxX->x - minX->x, maxY->y - minY->y), count, moved.data(), filled);
-    return PlaceShape(*keyframe, shapeId, cx, cy, drawingMode);
+    return PlaceShape(shapeId, cx, cy, drawingMode);
 }
 
 CElementInst* AddStrokeElement(int count, const CPointD* points, bool filled, int drawingMode)

@@ -2,8 +2,9 @@
 
 // Element factories and the element adders of the drawing tools. An adder
 // builds the shape (ShapeBuilders.h) around the shape's centre, stores it in
-// the current movie and places a new element showing it into the current
-// layer's keyframe at or before the playhead, directly (drawing mode 0) or
+// the current movie and places a new element showing it at the current
+// layer's playhead, whose frame becomes a keyframe when it was a plain one
+// (there must be a keyframe at or before it), directly (drawing mode 0) or
 // inside a new graphic symbol (mode 1). Adders return the placed element,
 // or null with nothing added. They record no undo step and repaint nothing:
 // the caller does (DrawCommands.h).

@@ -1,12 +1,12 @@
 #include "editing/FillEdits.h"
 
+#include "editing/FrameCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PlaneGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
-#include "model/movie/ItemToEdit.h"
 
 #include <climits>
 #include <cmath>
@@ -232,7 +232,7 @@ bool ApplyBucketGeometry(const CFillTarget& target, const CDisplayItem& item, in
         || (style->m_type == CFillStyle::LinearGradient && !(click && target.drawnType == CFillStyle::LinearGradient));
     if (!writes)
         return false;
-    OwnShapeOfItem(item, target.shape->m_id);
+    OwnShapeAtPlayhead(item, target.shape->m_id);
     CShapeModel& shape = *target.shape;
     CFillGeometry& g = *target.geometry;
     const double width = shape.m_right - shape.m_left, height = shape.m_bottom - shape.m_top;

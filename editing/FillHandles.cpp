@@ -1,12 +1,12 @@
 #include "editing/FillHandles.h"
 
 #include "editing/FillEdits.h"
+#include "editing/FrameCommands.h"
 #include "editing/TransformHandles.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/FillGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/FillStyle.h"
-#include "model/movie/ItemToEdit.h"
 
 #include <cmath>
 
@@ -202,7 +202,7 @@ bool CFillHandles::Commit(int handle, bool boxDragged, const CDisplayItem& item)
     const CFillTarget target = ResolveFillTarget(item);
     if (!target.shape || target.drawnType != m_type)
         return false;
-    OwnShapeOfItem(item, target.shape->m_id);
+    OwnShapeAtPlayhead(item, target.shape->m_id);
     CFillGeometry& g = *target.geometry;
     switch (m_type) {
     case CFillStyle::LinearGradient: {

@@ -11,6 +11,7 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PlaneGeometry.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineLayout.h"
@@ -212,6 +213,12 @@ CFrameModel* EnsureKeyFrameAtPlayhead()
     layer->RenumberFrames();
     layer->UpdateTweens();
     return record;
+}
+
+void OwnShapeAtPlayhead(const CDisplayItem& item, int shapeId)
+{
+    EnsureKeyFrameAtPlayhead();
+    OwnShapeOfItem(item, shapeId);
 }
 
 CFrameModel* MarkCurrentTweenDirty()

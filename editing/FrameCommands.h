@@ -5,6 +5,7 @@
 // callers record the undo steps; and the frame grid's commands on the
 // selected frame blocks with their update rules.
 
+class CDisplayItem;
 class CFrameModel;
 class CTimelineLayout;
 
@@ -12,8 +13,14 @@ class CTimelineLayout;
 // the keyframe before it is rebuilt when it starts a tween.
 void MakeKeyFrameAt(int layerId, int frameNumber);
 // The current layer's record at the playhead, made a keyframe when it was an
-// in-between frame; null without one.
+// in-between frame; null without one. An edit on the stage calls it once it
+// knows that it changes something and before it writes: the writers then
+// give the new keyframe items of its own, and the keyframe before it keeps
+// what it showed.
 CFrameModel* EnsureKeyFrameAtPlayhead();
+// Before a stage edit writes the shape that a display item at the playhead
+// shows: the frame becomes a keyframe, then the shape the element's own.
+void OwnShapeAtPlayhead(const CDisplayItem& item, int shapeId);
 // After elements were deleted at the playhead: the tween that holds the
 // record is rebuilt. The record, or null.
 CFrameModel* MarkCurrentTweenDirty();

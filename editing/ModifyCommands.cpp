@@ -157,11 +157,11 @@ bool NudgeSelectedElements(int dx, int dy)
     // Nudges repeated in one direction undo as one move.
     CEditScope scope(UNDO_CAPTION_MOVE, "stage nudge " + std::to_string(dx) + "," + std::to_string(dy));
     // The move is in client pixels: at the current zoom they make one unit.
+    // It makes the moved elements' frames keyframes.
     MoveSelection(dx * timeline->m_zoom, dy * timeline->m_zoom, false);
     scope.Changed(EditRefresh::Timeline);
     if (CStageViewBase* stage = GetCurrentStageView())
         stage->PaintState().m_rebuildDisplay = true;
-    EnsureKeyFrameAtPlayhead();
     RedrawStage(false);
     UpdateTransformPaneValues();
     return true;

@@ -202,8 +202,9 @@ public:
     // The object of a tool family; null for a type without one.
     CStageTool* ToolFor(int toolType) const;
     CToolPoint MakeToolPoint(int x, int y, bool shift) const;
-    // A drag's change is kept: the playhead's frame becomes a keyframe, the
-    // change the scope's step, and the stage repaints.
+    // A drag changed the elements at the playhead (its write made their
+    // frame a keyframe first): the change is the scope's step, and the
+    // stage repaints.
     void KeepDragEdit(CEditScope& scope);
 
 

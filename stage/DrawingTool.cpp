@@ -8,10 +8,8 @@
 #include "editing/DrawCommands.h"
 #include "editing/EditingStrings.h"
 #include "editing/EditScope.h"
-#include "editing/FrameCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/document/CurrentMovie.h"
-#include "model/movie/FrameModel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "stage/DrawView.h"
@@ -85,7 +83,7 @@ bool CDrawingTool::Release(const CToolPoint& point)
         const long long sx = m_starPointX - v.Gesture().m_dragStartX, sy = m_starPointY - v.Gesture().m_dragStartY;
         if (m_penPoints.GetCount() > 2) {
             if (dx * dx + dy * dy != sx * sx + sy * sy)
-                EndDrawing(false);
+                EndDrawing();
         } else if (dx != 0 || dy != 0) {
             // The first release fixes one radius; the drag goes on.
             m_starPointX = v.Gesture().m_dragX;
@@ -111,7 +109,7 @@ bool CDrawingTool::Release(const CToolPoint& point)
         ReleasePenSegment(x, y);
         return false;
     } else {
-        EndDrawing(false);
+        EndDrawing();
     }
     return true;
 }
@@ -177,25 +175,12 @@ void CDrawingTool::CompleteDrawing()
     m_view.BackToTransformTool();
 }
 
-void CDrawingTool::CompletePenPath()
-{
-    CEditScope scope(UNDO_CAPTION_DRAW);
-    const CFrameModel* record = GetFrameRecord(true);
-    const bool keyframe = record && record->IsKeyFrame();
-    if (EnsureKeyFrameAtPlayhead() && !keyframe)
-        scope.Changed(EditRefresh::Timeline);
-    CompleteDrawing();
-}
-
-void CDrawingTool::EndDrawing(bool penPath)
+void CDrawingTool::EndDrawing()
 {
     // The commit and its selection are one step.
     CEditScope scope(UNDO_CAPTION_DRAW);
     EndDrawingDrag();
-    if (penPath)
-        CompletePenPath();
-    else
-        CompleteDrawing();
+    CompleteDrawing();
 }
 
 void CDrawingTool::EraseDragFeedback()
@@ -229,5 +214,5 @@ void CDrawingTool::FinishPenPath()
     // is erased as it was drawn.
     EraseDragFeedback();
     m_penPath.FinishPenPath();
-    EndDrawing(true);
+    EndDrawing();
 }

@@ -34,7 +34,7 @@ public:
     void BeginDrawingDrag(int x, int y);
     void EndDrawingDrag();
     // The drawing drag ends and what it drew is finished, as one step.
-    void EndDrawing(bool penPath);
+    void EndDrawing();
     // A right click ends the pen's path.
     void FinishPenPath();
     void DrawShapeFeedback();
@@ -71,8 +71,6 @@ private:
     // The drawing drag ends as a finished shape: the undo step, then the
     // Transform tool unless kept.
     void CompleteDrawing();
-    // A finished pen path: the playhead's frame becomes a keyframe first.
-    void CompletePenPath();
 
     // The star's first release point.
     int m_starPointX = 0, m_starPointY = 0;

@@ -38,7 +38,7 @@ QPolygon Box(const CPointD (&corners)[4])
 
 } // namespace
 
-void CPaintTool::ApplyGradientDrag()
+bool CPaintTool::ApplyGradientDrag()
 {
     CDrawView& v = m_view;
     CTimelineModel* timeline = GetCurrentTimeline();
@@ -46,17 +46,19 @@ void CPaintTool::ApplyGradientDrag()
     CDisplayItem* item = head ? head->m_displayItem : nullptr;
     if (!item) {
         ClearSelection();
-        return;
+        return false;
     }
     // The geometry and the fill type it was drawn with are taken before the
     // current fill replaces the fill.
     const CFillTarget target = ResolveFillTarget(*item);
-    ApplyFillStyleToSelection();
+    bool changed = ApplyFillStyleToSelection();
     if (target.shape)
-        ApplyBucketGeometry(target, *item, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
+        changed = ApplyBucketGeometry(target, *item, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY,
+                                      v.Gesture().m_dragX, v.Gesture().m_dragY) || changed;
     InvalidateEditedShape(target.shape);
     ClearSelection();
     ClearFillTarget();
+    return changed;
 }
 
 void CPaintTool::DrawFillEditFeedback()
@@ -116,15 +118,16 @@ void CPaintTool::TrackFillEditDrag(int x, int y)
     DrawFillEditFeedback();
 }
 
-void CPaintTool::DragFillHandle()
+bool CPaintTool::DragFillHandle()
 {
     CDrawView& v = m_view;
     const CDisplayItem* item = FillTargetItem();
     if (!item)
-        return;
+        return false;
     const CFillTarget target = ResolveFillTarget(*item);
-    m_fillHandles.Commit(m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
+    const bool changed = m_fillHandles.Commit(m_hitIndex, v.Gesture().m_dragState == DragBitmapBox, *item);
     InvalidateEditedShape(target.shape);
+    return changed;
 }
 
 void CPaintTool::DrawGradientLineFeedback()

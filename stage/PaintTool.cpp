@@ -132,14 +132,18 @@ bool CPaintTool::Release(const CToolPoint& point)
         const int state = v.Gesture().m_dragState;
         if (v.Gesture().m_toolType == ToolPaintBucket && (state == DragGradient || state == DragFillPress)) {
             CEditScope scope(UNDO_CAPTION_FILL);
-            EndGradientDrag();
-            v.KeepDragEdit(scope);
+            if (EndGradientDrag())
+                v.KeepDragEdit(scope);
+            else
+                v.Redraw();
         } else if (v.Gesture().m_toolType == ToolFillTransform
                    && (state == DragFillHandleGrab || state == DragFillHandleMoving || state == DragBitmapBoxGrab
                        || state == DragBitmapBox)) {
             CEditScope scope(UNDO_CAPTION_FILL);
-            EndFillTransformDrag();
-            v.KeepDragEdit(scope);
+            if (EndFillTransformDrag())
+                v.KeepDragEdit(scope);
+            else
+                v.Redraw();
         }
         v.Gesture().m_dragging = false;
     }
@@ -161,8 +165,7 @@ void CPaintTool::Cancel()
         if (!fills)
             v.Gesture().m_dragState = DragGradientCancelled;
         CEditScope scope(UNDO_CAPTION_FILL);
-        EndGradientDrag();
-        if (fills)
+        if (EndGradientDrag() && fills)
             v.KeepDragEdit(scope);
     } else if (v.Gesture().m_toolType == ToolFillTransform) {
         v.Gesture().m_dragState = DragFillCancelled;
@@ -176,7 +179,7 @@ void CPaintTool::Shift(bool)
 {
 }
 
-void CPaintTool::EndGradientDrag()
+bool CPaintTool::EndGradientDrag()
 {
     CDrawView& v = m_view;
     if (v.Gesture().m_dragging) {
@@ -185,14 +188,16 @@ void CPaintTool::EndGradientDrag()
         v.ReleaseMouseGrab();
         v.Gesture().m_dragging = false;
     }
+    bool changed = false;
     if (v.Gesture().m_dragState == DragFillPress || v.Gesture().m_dragState == DragGradient) {
-        ApplyGradientDrag();
+        changed = ApplyGradientDrag();
         v.PaintState().m_rebuildDisplay = true;
     }
     v.Gesture().m_dragState = DragIdle;
+    return changed;
 }
 
-void CPaintTool::EndFillTransformDrag()
+bool CPaintTool::EndFillTransformDrag()
 {
     CDrawView& v = m_view;
     if (v.Gesture().m_dragging) {
@@ -201,11 +206,15 @@ void CPaintTool::EndFillTransformDrag()
         v.ReleaseMouseGrab();
         v.Gesture().m_dragging = false;
     }
-    if (v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox) {
-        DragFillHandle();
+    // A handle pressed and let go where it was changes nothing.
+    bool changed = false;
+    if ((v.Gesture().m_dragState == DragFillHandleMoving || v.Gesture().m_dragState == DragBitmapBox)
+        && v.Gesture().Moved()) {
+        changed = DragFillHandle();
         v.PaintState().m_rebuildDisplay = true;
     }
     v.Gesture().m_dragState = DragIdle;
+    return changed;
 }
 
 void CPaintTool::BeginColorPick(int returnToolType, int returnToolSubKind)

@@ -28,16 +28,18 @@ public:
     void PickFillForTransform(int x, int y);
     int HitFillHandle(int x, int y);
     bool HitBitmapFillBox(int x, int y);
-    void ApplyGradientDrag();
+    // Whether the shape changed.
+    bool ApplyGradientDrag();
     void DrawFillEditFeedback();
     // The Paint Bucket's gradient drag: the line, a dot at its start and a
     // square at the pointer.
     void DrawGradientLineFeedback();
     void TrackGradientLine(int x, int y);
     void TrackFillEditDrag(int x, int y);
-    void DragFillHandle();
-    void EndGradientDrag();
-    void EndFillTransformDrag();
+    bool DragFillHandle();
+    // The ends of the fill drags; whether they changed the shape.
+    bool EndGradientDrag();
+    bool EndFillTransformDrag();
     // The Eyedropper: the colour under the point becomes the current fill,
     // then the tool it was chosen from comes back.
     void BeginColorPick(int returnToolType, int returnToolSubKind);

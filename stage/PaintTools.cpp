@@ -7,7 +7,6 @@
 #include "editing/CommandLayer.h"
 #include "editing/CurrentStyles.h"
 #include "editing/EditScope.h"
-#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
@@ -90,9 +89,8 @@ void CPaintTool::ApplyInkBottle(int x, int y)
     if (!SelectAtPoint(x, y, &part, nullptr, false, false, true, false) || part != CDisplayItem::HitOutline)
         return;
     CEditScope scope(UNDO_CAPTION_LINE);
-    ApplyLineStyleToSelection();
-    EnsureKeyFrameAtPlayhead();
-    scope.Changed();
+    if (ApplyLineStyleToSelection())
+        scope.Changed();
 }
 
 bool CPaintTool::ApplyPaintBucket(int x, int y)
@@ -218,12 +216,10 @@ void CPaintTool::PickColorUnderCursor(int x, int y)
         }
         if (picked) {
             // The colour becomes the current fill; with a selection it is
-            // also applied, as one step.
+            // also applied, as one step when that changed a shape.
             CEditScope scope(UNDO_CAPTION_FILL);
-            const bool applies = GetSelectionList() != nullptr;
-            GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)),
-                                          GetCurrentFillAlpha(), 0, nullptr, nullptr, 0, false);
-            if (applies)
+            if (GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)),
+                                              GetCurrentFillAlpha(), 0, nullptr, nullptr, 0, false))
                 scope.Changed(EditRefresh::Display | EditRefresh::Stage);
             scope.Refresh(EditRefresh::Mixer);
         }

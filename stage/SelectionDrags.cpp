@@ -19,7 +19,6 @@
 #include "model/geometry/ShapeEdge.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/geometry/ShapePart.h"
-#include "model/movie/ItemToEdit.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "stage/FeedbackCurves.h"
@@ -186,36 +185,42 @@ void CSelectionTool::EndMoveDrag()
     CDrawView& v = m_view;
     if (!StopDrag([this] { DrawDragOutlines(); }))
         return;
-    if (v.Gesture().m_dragState == 10 && (v.Gesture().m_dragX != v.Gesture().m_dragStartX || v.Gesture().m_dragY != v.Gesture().m_dragStartY))
+    if (v.Gesture().m_dragState == 10 && v.Gesture().Moved())
         MoveSelectionByDrag();
     v.Gesture().m_dragState = 0;
     KeepSelectionPointers();
 }
 
-void CSelectionTool::EndTransformDrag()
+bool CSelectionTool::EndTransformDrag()
 {
     CDrawView& v = m_view;
     if (!StopDrag([this] { DrawTransformFeedback(false); }))
-        return;
+        return false;
+    bool changed = false;
     if (v.Gesture().m_dragState == 20 && m_primaryEntry) {
-        CommitSelectionPointEdits(m_handleType);
+        changed = CommitSelectionPointEdits(m_handleType);
         v.PaintState().m_rebuildDisplay = true;
     }
     v.Gesture().m_dragState = 0;
     KeepSelectionPointers();
+    return changed;
 }
 
-void CSelectionTool::EndPivotDrag()
+bool CSelectionTool::EndPivotDrag()
 {
     CDrawView& v = m_view;
     if (!StopDrag([this] { DrawPivotFeedback(); }))
-        return;
-    if (v.Gesture().m_dragState == 60) {
+        return false;
+    // A pivot pressed and let go where it was stays.
+    const bool changed = v.Gesture().m_dragState == 60 && v.Gesture().Moved() && m_primaryEntry
+                      && m_primaryEntry->m_displayItem;
+    if (changed) {
         MovePivotByDrag();
         v.PaintState().m_rebuildDisplay = true;
     }
     v.Gesture().m_dragState = 0;
     KeepSelectionPointers();
+    return changed;
 }
 
 void CSelectionTool::NudgeSelection(int dx, int dy)
@@ -224,17 +229,17 @@ void CSelectionTool::NudgeSelection(int dx, int dy)
         KeepSelectionPointers();
 }
 
-void CSelectionTool::SplitPathSegment()
+bool CSelectionTool::SplitPathSegment()
 {
     const CDrawView& v = m_view;
     CPathSegment* const hitPoint = m_hit.m_hitPoint;
     if (!m_primaryEntry || !m_primaryEntry->m_displayItem || !hitPoint || !hitPoint->m_edge || !hitPoint->m_part
         || m_hit.m_hitPointKind != HitSegmentBody || std::abs(v.Gesture().m_dragX - v.Gesture().m_dragStartX) > 1
         || std::abs(v.Gesture().m_dragY - v.Gesture().m_dragStartY) > 1)
-        return;
+        return false;
     const CDisplayItem& item = *m_primaryEntry->m_displayItem;
     if (hitPoint->m_shape)
-        OwnShapeOfItem(item, hitPoint->m_shape->m_id);
+        OwnShapeAtPlayhead(item, hitPoint->m_shape->m_id);
     CShapeEdge& edge = *hitPoint->m_edge;
     const CSegmentPoints& view = hitPoint->m_view;
     const CPointD click(v.Gesture().m_dragX, v.Gesture().m_dragY);
@@ -275,6 +280,7 @@ void CSelectionTool::SplitPathSegment()
     if (hitPoint->m_shape)
         hitPoint->m_shape->MarkEdgesChanged();
     InvalidateEditedShape(hitPoint->m_shape);
+    return true;
 }
 
 void CSelectionTool::DrawPathPointFeedback()

@@ -145,11 +145,11 @@ void CSelectionTool::ComputeHitParam()
     m_hit.m_hitParam = ::ComputeHitParam(m_hit, m_view.Gesture().m_dragX, m_view.Gesture().m_dragY);
 }
 
-void CSelectionTool::DragPathPoint()
+bool CSelectionTool::DragPathPoint()
 {
     const CDrawView& v = m_view;
-    if (m_primaryEntry && m_primaryEntry->m_displayItem)
-        ::DragPathPoint(m_hit, *m_primaryEntry->m_displayItem, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
+    return m_primaryEntry && m_primaryEntry->m_displayItem
+        && ::DragPathPoint(m_hit, *m_primaryEntry->m_displayItem, v.Gesture().m_dragStartX, v.Gesture().m_dragStartY, v.Gesture().m_dragX, v.Gesture().m_dragY);
 }
 
 void CSelectionTool::SelectForMenu(int x, int y)

@@ -196,8 +196,10 @@ bool CSelectionTool::Release(const CToolPoint& point)
         v.SnapPoint(&x, &y);
         v.Gesture().m_dragStartX = v.Gesture().m_dragX = x;
         v.Gesture().m_dragStartY = v.Gesture().m_dragY = y;
-        EndPathPointPress();
-        v.KeepDragEdit(scope);
+        if (EndPathPointPress())
+            v.KeepDragEdit(scope);
+        else
+            v.Redraw();
         break;
     }
     case DragMoving: {
@@ -211,7 +213,7 @@ bool CSelectionTool::Release(const CToolPoint& point)
             guided->m_guidePointX = snapped ? m_guidePointX : -1.0;
             guided->m_guidePointY = snapped ? m_guidePointY : -1.0;
         }
-        const bool moved = v.Gesture().m_dragX != v.Gesture().m_dragStartX || v.Gesture().m_dragY != v.Gesture().m_dragStartY;
+        const bool moved = v.Gesture().Moved();
         EndMoveDrag();
         if (moved)
             v.KeepDragEdit(scope);
@@ -221,20 +223,26 @@ bool CSelectionTool::Release(const CToolPoint& point)
     }
     case DragTransforming: {
         CEditScope scope(UNDO_CAPTION_TRANSFORM);
-        EndTransformDrag();
-        v.KeepDragEdit(scope);
+        if (EndTransformDrag())
+            v.KeepDragEdit(scope);
+        else
+            v.Redraw();
         break;
     }
     case DragPathPointMoving: {
         CEditScope scope(UNDO_CAPTION_RESHAPE);
-        EndPathPointDrag();
-        v.KeepDragEdit(scope);
+        if (EndPathPointDrag())
+            v.KeepDragEdit(scope);
+        else
+            v.Redraw();
         break;
     }
     case DragPivot: {
         CEditScope scope(UNDO_CAPTION_MOVE_PIVOT);
-        EndPivotDrag();
-        v.KeepDragEdit(scope);
+        if (EndPivotDrag())
+            v.KeepDragEdit(scope);
+        else
+            v.Redraw();
         break;
     }
     default:
@@ -310,22 +318,22 @@ void CSelectionTool::EndRubberBand()
     RefreshColorMixerFromSelection();
 }
 
-void CSelectionTool::EndPathPointPress()
+bool CSelectionTool::EndPathPointPress()
 {
     CDrawView& v = m_view;
     v.Gesture().m_dragging = false;
-    if (v.Gesture().m_dragState == DragPathGrab) {
-        SplitPathSegment();
-        v.PaintState().m_rebuildDisplay = true;
-    }
+    if (v.Gesture().m_dragState != DragPathGrab || !SplitPathSegment())
+        return false;
+    v.PaintState().m_rebuildDisplay = true;
+    return true;
 }
 
-void CSelectionTool::EndPathPointDrag()
+bool CSelectionTool::EndPathPointDrag()
 {
     CDrawView& v = m_view;
     v.Gesture().m_dragging = false;
-    if (v.Gesture().m_dragState == DragPathPointMoving) {
-        DragPathPoint();
-        v.PaintState().m_rebuildDisplay = true;
-    }
+    if (v.Gesture().m_dragState != DragPathPointMoving || !v.Gesture().Moved() || !DragPathPoint())
+        return false;
+    v.PaintState().m_rebuildDisplay = true;
+    return true;
 }

@@ -76,19 +76,21 @@ public:
     // ---- Handles and the pivot ----
     void DrawTransformFeedback(bool draw);
     void TrackTransformFeedback(int x, int y);
-    void EndTransformDrag();
+    // The ends of the drags; whether they changed the selection's elements
+    // or shapes.
+    bool EndTransformDrag();
     void DrawPivotFeedback();
     void TrackPivotFeedback(int x, int y);
-    void EndPivotDrag();
+    bool EndPivotDrag();
     void MovePivotByDrag();
 
     // ---- Path points (Reshape) ----
     void DrawPathPointFeedback();
     void TrackPathPointDrag(int x, int y);
-    void EndPathPointPress();
-    void EndPathPointDrag();
-    void SplitPathSegment();
-    void DragPathPoint();
+    bool EndPathPointPress();
+    bool EndPathPointDrag();
+    bool SplitPathSegment();
+    bool DragPathPoint();
     void ComputeHitParam();
 
     // What the last press grabbed: the primary entry, the handle, the path

@@ -183,7 +183,7 @@ void CDrawView::OnLButtonUp(int x, int y)
 void CDrawView::OnLButtonDblClk(int x, int y)
 {
     if (IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging && m_gesture.m_toolSubKind == DrawPen) {
-        m_drawingTool->EndDrawing(true);
+        m_drawingTool->EndDrawing();
     } else if (m_gesture.m_toolType == ToolTransform && m_gesture.m_pressedItem) {
         const CElementInst* element
             = FindElementOnFrame(m_gesture.m_pressedItem->m_layerId, m_gesture.m_pressedItem->m_frame, m_gesture.m_pressedItem->m_elementId);

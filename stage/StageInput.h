@@ -64,6 +64,9 @@ struct CStageGesture
 {
     int m_dragStartX = 0, m_dragStartY = 0;
     int m_dragX = 0, m_dragY = 0;
+    // Whether the current point left the press: a drag that did not
+    // changes nothing.
+    bool Moved() const { return m_dragX != m_dragStartX || m_dragY != m_dragStartY; }
     // A DragState.
     int m_dragState = DragIdle;
     bool m_dragging = false;

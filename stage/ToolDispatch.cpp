@@ -9,7 +9,6 @@
 #include "editing/CommandLayer.h"
 #include "editing/DrawCommands.h"
 #include "editing/EditScope.h"
-#include "editing/FrameCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ShapeGenerators.h"
 #include "editing/ToolCommands.h"
@@ -179,7 +178,6 @@ void CDrawView::FollowSelection()
 
 void CDrawView::KeepDragEdit(CEditScope& scope)
 {
-    EnsureKeyFrameAtPlayhead();
     scope.Changed();
     Redraw();
 }

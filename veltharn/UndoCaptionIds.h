@@ -9,7 +9,7 @@ enum UndoCaptionId : int
 {
     UNDO_CAPTION_INITIAL = 0,                // CUntitledDoc::ResetHistory: initial state, no caption
     UNDO_CAPTION_CONVERT_TO_SYMBOL = 191,    // CConvertToSymbolPane::OnOK
-    UNDO_CAPTION_DRAW = 192,                 // FinishDrawing, CommitShapeDrag, CDrawingTool::CompletePenPath, CDrawingTool::EndDrawing, CDrawingTool::Cancel
+    UNDO_CAPTION_DRAW = 192,                 // FinishDrawing, CommitShapeDrag, CDrawingTool::EndDrawing, CDrawingTool::Cancel
     UNDO_CAPTION_PLACE_LIBRARY_ITEM = 193,   // PlaceLibraryItemOnStage, PasteLibraryItems, DuplicateLibraryItems, CLibrary::DropAt, CLibrary::ImportImageFile
     UNDO_CAPTION_TRANSFORM = 194,            // ApplyTransformValues, RunArrangeCommand (align, match size, distribute), CSelectionTool::Release
     UNDO_CAPTION_ADD_ANCHOR_POINT = 195,     // CSelectionTool::Release (a point added to a path)

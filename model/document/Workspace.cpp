@@ -238,14 +238,12 @@ void CWorkspace::SetGradientStops(int count, const int ratios[], const COLORREF 
         m_gradientStops[i] = CGradientStop(ratios[i], static_cast<int>(colors[i]));
 }
 
-void CWorkspace::ApplyCurrentFill()
+bool CWorkspace::ApplyCurrentFill(void (*beforeWrite)())
 {
-    if (HasSelection())
-        m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection();
+    return HasSelection() && m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection(beforeWrite);
 }
 
-void CWorkspace::ApplyCurrentLine()
+bool CWorkspace::ApplyCurrentLine(void (*beforeWrite)())
 {
-    if (HasSelection())
-        m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection();
+    return HasSelection() && m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection(beforeWrite);
 }

@@ -77,8 +77,10 @@ public:
     bool SetCurrentLine(bool on, float width, COLORREF color, int alpha, bool recordUndo);
     bool SetCurrentFill(int type, COLORREF color, int alpha, int stopCount, const int ratios[],
                         const COLORREF colors[], int bitmapId, bool recordUndo);
-    void ApplyCurrentFill();
-    void ApplyCurrentLine();
+    // The current fill or line onto the selection, as the timeline's
+    // ApplyCurrent...ToSelection; whether a selected element changed.
+    bool ApplyCurrentFill(void (*beforeWrite)() = nullptr);
+    bool ApplyCurrentLine(void (*beforeWrite)() = nullptr);
     // The current fill's gradient stops (at most MaxGradientStops), nothing
     // applied.
     void SetGradientStops(int count, const int ratios[], const COLORREF colors[]);

@@ -228,9 +228,11 @@ public:
     // Selects the items of the keyframes at the current frame.
     CSelEntry* SelectAllInFrame();
     // The current line or fill onto the selected shapes (a solid fill also
-    // onto the selected texts); whether an element changed.
-    bool ApplyCurrentLineToSelection();
-    bool ApplyCurrentFillToSelection();
+    // onto the selected texts); whether an element changed. beforeWrite,
+    // when given, runs once before the first write, and only when one
+    // follows.
+    bool ApplyCurrentLineToSelection(void (*beforeWrite)() = nullptr);
+    bool ApplyCurrentFillToSelection(void (*beforeWrite)() = nullptr);
 
     // Usage searches: layers from the top, without folders and note layers.
     int FindSymbolInstance(int kind, int id, CItemRef* ref) const;

@@ -425,8 +425,12 @@ public:
     bool Any() const { return !m_pending.empty(); }
     // The changed shapes are first made their elements' own, all in one
     // walk of the movie.
-    void Finish(bool (*removeIfUnused)(int))
+    void Finish(bool (*removeIfUnused)(int), void (*beforeWrite)())
     {
+        if (m_pending.empty())
+            return;
+        if (beforeWrite)
+            beforeWrite();
         std::vector<CItemToEdit> items;
         for (const Pending& p : m_pending)
             items.push_back({p.element, CElementRef::Shape, p.shape->m_id});
@@ -476,7 +480,7 @@ void CTimelineModel::ForEachSelectedElement(Visit visit)
     }
 }
 
-bool CTimelineModel::ApplyCurrentLineToSelection()
+bool CTimelineModel::ApplyCurrentLineToSelection(void (*beforeWrite)())
 {
     CShapeStyleChanges changes(&CShapeModel::m_lineStyleId);
     ForEachSelectedElement([&](CElementInst& element) {
@@ -489,11 +493,11 @@ bool CTimelineModel::ApplyCurrentLineToSelection()
                 changes.Change(element, *shape, lineId);
         }
     });
-    changes.Finish(RemoveLineStyleIfUnused);
+    changes.Finish(RemoveLineStyleIfUnused, beforeWrite);
     return changes.Any();
 }
 
-bool CTimelineModel::ApplyCurrentFillToSelection()
+bool CTimelineModel::ApplyCurrentFillToSelection(void (*beforeWrite)())
 {
     const int fillId = GetCurrentFillStyleId();
     bool textChanged = false;
@@ -508,6 +512,8 @@ bool CTimelineModel::ApplyCurrentFillToSelection()
                 };
                 if (!shown || !shown->GetGlyphs().FindIf(takesOtherFill))
                     continue;
+                if (beforeWrite && !textChanged)
+                    beforeWrite();
                 CTextField* text = TextToEdit(*GetCurrentMovie(), element);
                 for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
                     g->m_color = GetWorkspace().m_fillColor;
@@ -523,6 +529,6 @@ bool CTimelineModel::ApplyCurrentFillToSelection()
         }
     });
     // Choosing no fill keeps the old styles in the table.
-    changes.Finish(fillId != 0 ? RemoveFillStyleIfUnused : nullptr);
+    changes.Finish(fillId != 0 ? RemoveFillStyleIfUnused : nullptr, textChanged ? nullptr : beforeWrite);
     return textChanged || changes.Any();
 }

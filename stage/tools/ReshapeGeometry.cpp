@@ -1,11 +1,11 @@
 #include "stage/tools/ReshapeGeometry.h"
 
+#include "editing/FrameCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PathContour.h"
 #include "model/geometry/PathSegment.h"
 #include "model/geometry/ShapeModel.h"
-#include "model/movie/ItemToEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ CPointD ToLocal(const CDisplayItem& item, double x, double y)
 void OwnShape(const CReshapeHit& hit, const CDisplayItem& item)
 {
     if (const CShapeModel* shape = hit.m_hitPoint->m_shape)
-        OwnShapeOfItem(item, shape->m_id);
+        OwnShapeAtPlayhead(item, shape->m_id);
 }
 
 // The anchor of a closed subpath's last edge is also the subpath's start.

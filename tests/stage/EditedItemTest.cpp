@@ -6,6 +6,7 @@
 
 #include "StageViewFixture.h"
 
+#include "ArchiveBytes.h"
 #include "LayerBuilder.h"
 
 #include "editing/ArrangeCommands.h"
@@ -22,7 +23,10 @@
 #include "editing/ToolCommands.h"
 #include "editing/TransformValues.h"
 #include "library/ConvertToSymbolPane.h"
+#include "model/document/ProjectHeader.h"
+#include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/PointD.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
@@ -33,6 +37,7 @@
 #include "platform/MessageBox.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
+#include "stage/PaintTool.h"
 #include "stage/tools/DrawingCommit.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -77,6 +82,14 @@ const CShapeModel* InnerShape(const CElementInst* element)
     const CTimelineModel* timeline = ref ? GetCurrentMovie()->FindTimelineById(ref->m_id) : nullptr;
     return ShapeOf(FirstElement(timeline, 1));
 }
+
+struct Edit
+{
+    const char* name;
+    // Picks the tool and what it works on, then edits.
+    std::function<void()> pick;
+    std::function<void()> apply;
+};
 
 // Client (22, 22) is stage (100, 100), one pixel a unit.
 class EditedItem : public StageViewFixture
@@ -187,6 +200,34 @@ protected:
         Rebuild();
     }
 
+    // The paint tools' edits of the element at the playhead: red, and a
+    // thicker line.
+    std::vector<Edit> PaintToolEdits()
+    {
+        return {
+            {"Paint Bucket click",
+             [this] {
+                 GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+                 UseTool(ToolPaintBucket);
+             },
+             [this] { Click(OnBox(0.5, 0.5)); }},
+            {"Paint Bucket gradient drag",
+             [this] {
+                 const int ratios[2] = {0, 255};
+                 const COLORREF colors[2] = {Red | 0x64000000, Blue | 0x64000000};
+                 GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Red, 100, 2, ratios, colors, 0, false);
+                 UseTool(ToolPaintBucket);
+             },
+             [this] { DragTo(OnBox(0.4, 0.5), OnBox(0.5, 0.8)); }},
+            {"Ink Bottle click",
+             [this] {
+                 GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
+                 UseTool(ToolInkBottle);
+             },
+             [this] { Click(OnBox(0.5, 0)); }},
+        };
+    }
+
     // Undoes every step since the set-up's.
     void BackToTheBox()
     {
@@ -208,14 +249,6 @@ struct Way
     const char* name;
     std::function<void()> share;
     std::function<const CShapeModel*()> other;
-};
-
-struct Edit
-{
-    const char* name;
-    // Picks the tool and what it works on, then edits.
-    std::function<void()> pick;
-    std::function<void()> apply;
 };
 
 } // namespace
@@ -275,27 +308,8 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
          },
          [this] { return InnerShape(FirstElement(Scene(), 1)); }},
     };
-    const Edit edits[] = {
-        {"Paint Bucket click",
-         [this] {
-             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { Click(OnBox(0.5, 0.5)); }},
-        {"Paint Bucket gradient drag",
-         [this] {
-             const int ratios[2] = {0, 255};
-             const COLORREF colors[2] = {Red | 0x64000000, Blue | 0x64000000};
-             GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Red, 100, 2, ratios, colors, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { DragTo(OnBox(0.4, 0.5), OnBox(0.5, 0.8)); }},
-        {"Ink Bottle",
-         [this] {
-             GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
-             UseTool(ToolInkBottle);
-         },
-         [this] { Click(OnBox(0.5, 0)); }},
+    std::vector<Edit> edits = PaintToolEdits();
+    edits.insert(edits.end(), {
         {"the mixer's fill on the selection", [this] { SelectEdited(); },
          [] { GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true); }},
         {"the mixer's line width on the selection", [this] { SelectEdited(); },
@@ -318,7 +332,7 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
              Click(OnBox(0.5, 0.5));
          },
          [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(20, 10)); }},
-    };
+    });
     for (const Way& way : ways)
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(edit.name) + " after " + way.name);
@@ -379,6 +393,26 @@ struct Shown
     std::vector<std::unique_ptr<CShapeModel>> shapes;
 };
 
+void Collect(const CTimelineModel* timeline, Shown& shown);
+
+// The elements of one frame, each place named after where.
+void CollectFrame(const CFrameModel& frame, const std::string& where, Shown& shown)
+{
+    for (const CElementInst* e = frame.GetElements().GetHead(); e; e = e->GetNext()) {
+        std::ostringstream place;
+        place << where << " kind " << e->GetKind() << " at " << e->m_translateX << ',' << e->m_translateY
+              << " matrix " << e->m_matrixOn << ':' << e->m_scaleX << ',' << e->m_scaleY << ',' << e->m_a << ','
+              << e->m_b << ',' << e->m_c << ',' << e->m_d << " pivot " << e->m_transformPointX << ','
+              << e->m_transformPointY;
+        shown.places.push_back(place.str());
+        for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
+            if (r->m_kind == CElementRef::Shape && FindShape(r->m_id))
+                shown.shapes.push_back(FindShape(r->m_id)->Clone());
+            else if (r->m_kind == CElementRef::Group)
+                Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, r->m_id), shown);
+    }
+}
+
 void Collect(const CTimelineModel* timeline, Shown& shown)
 {
     if (!timeline)
@@ -387,18 +421,7 @@ void Collect(const CTimelineModel* timeline, Shown& shown)
     for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext(), ++layerIndex) {
         int frameNumber = 1;
         for (const CFrameModel* frame = layer->GetFrames().GetHead(); frame; frame = frame->GetNext(), ++frameNumber)
-            for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext()) {
-                std::ostringstream place;
-                place << layerIndex << '/' << frameNumber << " kind " << e->GetKind() << " at " << e->m_translateX
-                      << ',' << e->m_translateY << " matrix " << e->m_a << ',' << e->m_b << ',' << e->m_c << ','
-                      << e->m_d << " pivot " << e->m_transformPointX << ',' << e->m_transformPointY;
-                shown.places.push_back(place.str());
-                for (const CElementRef* r = e->GetRefs().GetHead(); r; r = r->GetNext())
-                    if (r->m_kind == CElementRef::Shape && FindShape(r->m_id))
-                        shown.shapes.push_back(FindShape(r->m_id)->Clone());
-                    else if (r->m_kind == CElementRef::Group)
-                        Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, r->m_id), shown);
-            }
+            CollectFrame(*frame, std::to_string(layerIndex) + '/' + std::to_string(frameNumber), shown);
     }
 }
 
@@ -845,6 +868,94 @@ struct OpenWay
     std::function<void()> open;
 };
 
+// The stage's edits at a plain frame, and actions on the stage that change
+// nothing.
+class StageEditAt : public EditedGroup
+{
+protected:
+    // What the movie shows as a project file stores it: every timeline's
+    // layers with their frames and elements, and every shape with its fill
+    // geometry; left out are the view state (selection, current layer) and
+    // the elements' record of a valid display, which a click changes
+    // without changing the movie.
+    static Bytes MovieBytes()
+    {
+        const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+        Bytes bytes;
+        const auto add = [&](const Bytes& more) { bytes.insert(bytes.end(), more.begin(), more.end()); };
+        add(Bytes{uint8_t(copy->m_lastTimelineId), uint8_t(copy->m_lastTimelineId >> 8)});
+        copy->ForEachTimeline([&](CTimelineModel& timeline) {
+            add(Bytes{uint8_t(timeline.m_id), uint8_t(timeline.m_id >> 8)});
+            for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+                layer->InvalidateElements();
+                add(StoreBytes(*layer, ProjectDataVersion));
+            }
+            return false;
+        });
+        for (CShapeModel* shape = copy->GetShapes().GetHead(); shape; shape = shape->GetNext())
+            add(StoreBytes(*shape, ProjectDataVersion));
+        return bytes;
+    }
+    // What a frame of the scene's first layer shows.
+    static Shown ShownAt(int frame)
+    {
+        Shown shown;
+        if (const CFrameModel* record = Layer()->GetFrame(frame))
+            CollectFrame(*record, "", shown);
+        return shown;
+    }
+    static Shown ShownByScene()
+    {
+        Shown shown;
+        Collect(Scene(), shown);
+        return shown;
+    }
+    // The keyframes of the scene's first layer: K for a keyframe, '.' else.
+    static std::string KeyFrames()
+    {
+        std::string cells;
+        for (const CFrameModel* f = Layer()->GetFrames().GetHead(); f; f = f->GetNext())
+            cells += f->IsKeyFrame() ? 'K' : '.';
+        return cells;
+    }
+    // Transform handle i of the edited element (0-3 the corners from the
+    // top left, clockwise), in client pixels.
+    QPoint Handle(int i)
+    {
+        Rebuild();
+        const CElementInst* e = Edited();
+        const CDisplayItem* item =
+            FindDisplayItemById(e->m_layerId, GetCurrentTimeline()->GetCurrentFrame(), e->m_elementId);
+        return item ? QPoint(qRound(item->m_handleX[i]), qRound(item->m_handleY[i])) : QPoint();
+    }
+    // A fill handle of the fill the Fill Transform tool picked.
+    QPoint FillHandle(int slot) const
+    {
+        const CPointD p = m_view->GetPaintTool().GetFillHandles().Slot(slot);
+        return QPoint(qRound(p.x), qRound(p.y));
+    }
+    void DoubleClick(QPoint p)
+    {
+        Send(QEvent::MouseButtonPress, p);
+        Send(QEvent::MouseButtonRelease, p);
+        QMouseEvent event(QEvent::MouseButtonDblClick, p, m_view->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &event);
+        Send(QEvent::MouseButtonRelease, p);
+    }
+    void UseDrawingTool(int subKind)
+    {
+        SelectTool(ToolDrawing, subKind, true, true);
+        m_view->ReadCurrentTool();
+    }
+    static void UseSetUpFill()
+    {
+        const int ratios[2] = {0, 255};
+        const COLORREF colors[2] = {RGB(255, 255, 255) | 0x64000000, Blue | 0x64000000};
+        GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Blue, 100, 2, ratios, colors, 0, false);
+    }
+};
+
 } // namespace
 
 TEST_F(OpenedGroup, AWriteInsideTheOpenedGroupChangesItAndNotItsCopy)
@@ -1024,4 +1135,216 @@ TEST_F(EditedGroup, AtTheTimelineIdLimitASharedGroupTakesAFreeIdOrDoesNotOpen)
         EXPECT_EQ(movie.m_lastTimelineId, CMovieModel::MaxTimelineId);
         EXPECT_TRUE(boxes.Texts().empty());
     }
+}
+
+// The box keyframed at frame 1 and shown to frame 20, edited at frame 5:
+// frame 5 becomes a keyframe with the edit, before the edit writes, so that
+// frames 1 to 4 keep the box as it was and frames 6 to 20 follow frame 5;
+// one step, whose undo gives back the span as it was.
+TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeIt)
+{
+    std::vector<Edit> edits = PaintToolEdits();
+    edits.insert(edits.end(), {
+        {"Ink Bottle through the tool's own call",
+         [this] {
+             GetWorkspace().SetCurrentLine(true, 6.0f, Red, 100, false);
+             UseTool(ToolInkBottle);
+         },
+         [this] {
+             const QPoint p = OnBox(0.5, 0);
+             m_view->ApplyInkBottle(p.x(), p.y());
+         }},
+        {"Reshape corner drag",
+         [this] {
+             UseTool(ToolReshape);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { DragTo(OnBox(0, 0), OnBox(0, 0) + QPoint(-20, -15)); }},
+        {"Reshape bend",
+         [this] {
+             UseTool(ToolReshape);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { DragTo(OnBox(0.3, 0), OnBox(0.3, 0) + QPoint(0, -30)); }},
+        {"Reshape point added",
+         [this] {
+             UseTool(ToolReshape);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { Click(OnBox(0.3, 0)); }},
+        {"Fill Transform handle drag",
+         [this] {
+             UseTool(ToolFillTransform);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { DragTo(FillHandle(0), FillHandle(0) + QPoint(20, 10)); }},
+        {"a rectangle drawn", [this] { UseDrawingTool(RectangleToolSubKind); },
+         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        {"an oval drawn", [this] { UseDrawingTool(DrawOval); }, [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        {"a Pen path", [this] { UseDrawingTool(DrawPen); },
+         [this] {
+             Click(OnBox(0.2, 2.5));
+             Click(OnBox(0.6, 2.5));
+             DoubleClick(OnBox(0.6, 3));
+         }},
+        {"a text typed", [this] { UseDrawingTool(TextToolSubKind); },
+         [this] {
+             DragTo(OnBox(0.2, 2.5), OnBox(0.8, 3));
+             ASSERT_NE(m_view->GetTextEditor(), nullptr);
+             QTest::keyClicks(m_view.get(), "ab");
+             m_view->EndTextEditing();
+         }},
+        {"an arrow key", [this] { SelectEdited(); }, [this] { QTest::keyClick(m_view.get(), Qt::Key_Right); }},
+        {"a move drag", [this] { UseTool(ToolTransform); },
+         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+        {"a scale handle drag",
+         [this] {
+             UseTool(ToolTransform);
+             SelectEdited();
+         },
+         [this] { DragTo(Handle(2), Handle(2) + QPoint(30, 20)); }},
+        {"a rotation drag",
+         [this] {
+             UseTool(ToolTransform);
+             SelectEdited();
+         },
+         [this] { DragTo(Handle(2) + QPoint(5, 5), Handle(2) + QPoint(-20, 40)); }},
+        {"a pivot drag", [this] { UseTool(ToolTransform); },
+         [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(30, 20)); }},
+    });
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        BackToTheBox();
+        GoTo(5);
+        edit.pick();
+        ASSERT_FALSE(HasFatalFailure());
+        if (KeyFrames() != "K" + std::string(19, '.')) {
+            ADD_FAILURE() << "the pick made a keyframe: " << KeyFrames();
+            continue;
+        }
+        const Shown scene = ShownByScene();
+        const Shown box = ShownAt(1);
+        const Shown plain = ShownAt(5);
+        const size_t steps = RecordedSteps().size();
+
+        edit.apply();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(RecordedSteps().size(), steps + 1) << "one step";
+        EXPECT_EQ(KeyFrames(), "K...K" + std::string(15, '.'));
+        EXPECT_FALSE(SameShown(ShownAt(5), plain)) << "frame 5 shows the edit";
+        for (int frame = 1; frame <= 4; ++frame)
+            EXPECT_TRUE(SameShown(ShownAt(frame), box)) << "frame " << frame << " as it was";
+        for (int frame = 6; frame <= 20; ++frame)
+            EXPECT_TRUE(SameShown(ShownAt(frame), ShownAt(5))) << "frame " << frame << " follows frame 5";
+
+        UndoAndRefresh(m_document.get(), 1);
+        ++m_mark;
+        EXPECT_EQ(KeyFrames(), "K" + std::string(19, '.'));
+        EXPECT_TRUE(SameShown(ShownByScene(), scene)) << "undone, the span as it was";
+        EXPECT_EQ(ShapeOf(FirstElement(Scene(), 5)), ShapeOf(FirstElement(Scene(), 1))) << "and shared";
+    }
+}
+
+// Actions that move or recolour nothing, at a plain frame and inside a
+// group that Copy and Paste shared: no step, the document unmodified, and
+// the movie as it was, without a keyframe made, a group copied or a fill's
+// geometry written again.
+TEST_F(StageEditAt, AnActionThatChangesNothingLeavesTheMovieAsItWas)
+{
+    struct Setting
+    {
+        const char* name;
+        std::function<void()> place;
+    };
+    const Setting settings[] = {
+        {"at a plain frame", [this] { GoTo(5); }},
+        {"in a group shared by Copy and Paste",
+         [this] {
+             // The small box takes the box's fill.
+             UseSetUpFill();
+             GroupTwoBoxes();
+             SelectEdited();
+             PasteCopyOfSelected();
+             OpenAt(m_edited);
+         }},
+    };
+    const Edit actions[] = {
+        {"the pivot pressed and let go in place",
+         [this] {
+             UseTool(ToolTransform);
+             SelectEdited();
+         },
+         [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5)); }},
+        {"a scale handle pressed and let go in place",
+         [this] {
+             UseTool(ToolTransform);
+             SelectEdited();
+         },
+         [this] { DragTo(Handle(2), Handle(2)); }},
+        {"a Reshape corner pressed and let go in place",
+         [this] {
+             UseTool(ToolReshape);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { DragTo(OnBox(0, 0), OnBox(0, 0)); }},
+        {"a Fill Transform handle pressed and let go in place",
+         [this] {
+             UseTool(ToolFillTransform);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { DragTo(FillHandle(0), FillHandle(0)); }},
+        {"a click on the Fill Transform centre",
+         [this] {
+             UseTool(ToolFillTransform);
+             Click(OnBox(0.5, 0.5));
+         },
+         [this] { DragTo(FillHandle(1), FillHandle(1)); }},
+        {"the Paint Bucket with the fill the shape has",
+         [this] {
+             UseSetUpFill();
+             UseTool(ToolPaintBucket);
+         },
+         [this] { Click(OnBox(0.5, 0.5)); }},
+        {"the Ink Bottle with the line the shape has",
+         [this] {
+             GetWorkspace().SetCurrentLine(true, 2.0f, Blue, 100, false);
+             UseTool(ToolInkBottle);
+         },
+         [this] { Click(OnBox(0.5, 0)); }},
+        {"the Eyedropper on the colour of the selected shape",
+         [this] {
+             SelectEdited();
+             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true);
+             SelectEdited();
+             UseTool(ToolEyedropper);
+         },
+         [this] { Click(OnBox(0.5, 0.5)); }},
+        {"Align Left pressed again",
+         [this] {
+             m_view->OnEditSelectAll();
+             ASSERT_TRUE(RunArrangeCommand(ID_ALIGN_LEFT));
+         },
+         [] { ASSERT_TRUE(RunArrangeCommand(ID_ALIGN_LEFT)); }},
+    };
+    for (const Setting& setting : settings)
+        for (const Edit& action : actions) {
+            SCOPED_TRACE(std::string(action.name) + " " + setting.name);
+            BackToTheBox();
+            m_edited = m_other = {};
+            setting.place();
+            ASSERT_FALSE(HasFatalFailure());
+            AddHistory(UNDO_CAPTION_DRAW);
+            action.pick();
+            ASSERT_FALSE(HasFatalFailure());
+            m_document->SetModifiedFlag(false);
+            const Bytes before = MovieBytes();
+            const size_t steps = RecordedSteps().size();
+
+            action.apply();
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(RecordedSteps().size(), steps);
+            EXPECT_FALSE(m_document->IsModified());
+            EXPECT_TRUE(MovieBytes() == before) << "the movie as it was";
+            EXPECT_EQ(KeyFrames(), "K" + std::string(19, '.'));
+        }
 }

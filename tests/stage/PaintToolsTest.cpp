@@ -207,13 +207,15 @@ TEST_F(PaintTools, ThePaintBucketOrientsAGradientByItsDrag)
         double x0, y0, x1, y1;
         double centreX, centreY, endX, endY;
         int scale, rotation;
+        // The same fill clicked again changes nothing and records no step.
+        bool changes;
     } cases[] = {
         {"a linear gradient dragged down and right", CFillStyle::LinearGradient, 150, 130, 250, 170, 0, 0, 50, 20, 5385,
-         3805},
+         3805, true},
         {"a linear gradient clicked keeps its direction", CFillStyle::LinearGradient, 150, 130, 150, 130, 0, 0, 50, 20,
-         5385, 3805},
-        {"a radial gradient clicked", CFillStyle::RadialGradient, 170, 160, 170, 160, -30, 10, 0, 0, 10000, 0},
-        {"a radial gradient dragged", CFillStyle::RadialGradient, 200, 150, 230, 190, 0, 0, 0, 0, 10000, 0},
+         5385, 3805, false},
+        {"a radial gradient clicked", CFillStyle::RadialGradient, 170, 160, 170, 160, -30, 10, 0, 0, 10000, 0, true},
+        {"a radial gradient dragged", CFillStyle::RadialGradient, 200, 150, 230, 190, 0, 0, 0, 0, 10000, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,7 +223,7 @@ TEST_F(PaintTools, ThePaintBucketOrientsAGradientByItsDrag)
         const int before = Steps(198);
         DragTo(c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(FillOf(element)->m_type, c.type);
-        EXPECT_EQ(Steps(198), before + 1);
+        EXPECT_EQ(Steps(198), before + (c.changes ? 1 : 0));
         EXPECT_NEAR(g.centre.x, c.centreX, 1e-9);
         EXPECT_NEAR(g.centre.y, c.centreY, 1e-9);
         if (c.type == CFillStyle::LinearGradient) {
