@@ -1,8 +1,10 @@
 #include "editing/TextFromEditor.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/FrameCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/text/KeyframeText.h"
 #include "model/text/TextFieldPanel.h"
@@ -52,7 +54,7 @@ CTextField* UpdateTextFromEditor(CTextEditor& editor)
     return &text;
 }
 
-CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited)
+CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited, TextWrite write)
 {
     CMovieModel* movie = GetCurrentMovie();
     const CElementRef* ref = element.GetFirstRef();
@@ -60,6 +62,11 @@ CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited)
     const CTextField* shown = movie && ref && ref->m_kind == CElementRef::Text ? movie->FindText(shownId) : nullptr;
     if (!shown || edited.IsEqual(*shown))
         return nullptr;
+    // Making the keyframe keeps the frame's elements, the edited one too; its
+    // text then stays shared with the keyframe before until TextToEdit.
+    const CFrameModel* playhead = GetFrameRecord(true);
+    if (write == TextWrite::KeyFrameAtPlayhead && playhead && playhead->FindElement(element.m_elementId) == &element)
+        EnsureKeyFrameAtPlayhead();
     CTextField* own = TextToEdit(*movie, element);
     own->CopyFrom(edited);
     // The copy is a library item of its own, and the element takes its name.

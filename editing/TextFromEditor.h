@@ -22,8 +22,12 @@ std::unique_ptr<CTextEditor> MakeEditorOver(CTextField& text, CElementInst& elem
 // that an edit that changed nothing leaves a shared text shared; otherwise
 // the element's own text (TextToEdit: a copy of its own when an element of
 // another keyframe shows the text too) takes every value and glyph of the
-// copy. Returns the text written; null when none was.
-CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited);
+// copy. Returns the text written; null when none was. An edit on the stage
+// (KeyFrameAtPlayhead) first makes the playhead's frame a keyframe when the
+// element is there, so that the keyframe before it keeps its text; a panel
+// edits the text where it is, through the span.
+enum class TextWrite { InPlace, KeyFrameAtPlayhead };
+CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited, TextWrite write);
 // A new text: the editor's kind, options, field-wide format, link, box and a
 // copy of its glyphs, laid out (for AddTextElement).
 std::unique_ptr<CTextField> BuildTextFromEditor(const CTextEditor& editor);

@@ -95,7 +95,7 @@ bool ApplyTextPanelToSelectedText(const CTextPanelValues& shown, const CTextPane
     SelectAllGlyphs(*editor);
     ApplyTextPanelToEditor(*editor, shown, wanted);
     UpdateTextFromEditor(*editor);
-    if (const CTextField* text = WriteEditedCopy(*element, *trial)) {
+    if (const CTextField* text = WriteEditedCopy(*element, *trial, TextWrite::InPlace)) {
         element->InvalidateDisplayItem();
         InvalidateTextInstances(text->m_id);
         scope.Changed(EditRefresh::Display | EditRefresh::Stage);

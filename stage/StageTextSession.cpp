@@ -179,7 +179,7 @@ bool CStageTextSession::StoreEditedText()
     if (m_editedCopy && editor.m_editedElement) {
         UpdateTextFromEditor(editor);
         selected = editor.m_editedElement;
-        if (const CTextField* text = WriteEditedCopy(*selected, *m_editedCopy)) {
+        if (const CTextField* text = WriteEditedCopy(*selected, *m_editedCopy, TextWrite::KeyFrameAtPlayhead)) {
             selected->InvalidateDisplayItem();
             InvalidateTextInstances(text->m_id);
             changed = true;

@@ -308,7 +308,7 @@ bool TypeIntoSelectedText()
     editor->LoadOutlines();
     editor->Layout();
     editor->CollapseSelection(CTextPos{});
-    return editor->OnChar(U'X') && UpdateTextFromEditor(*editor) && WriteEditedCopy(*element, *copy);
+    return editor->OnChar(U'X') && UpdateTextFromEditor(*editor) && WriteEditedCopy(*element, *copy, TextWrite::InPlace);
 }
 
 std::function<bool()> FromTextPanel(std::function<void(CTextPanelValues&)> set)

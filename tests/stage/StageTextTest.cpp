@@ -541,6 +541,59 @@ TEST_F(StageText, TypingAtAKeyframeMadeFromAnotherLeavesTheOthersText)
     EXPECT_EQ(Steps(249), 1);
 }
 
+// Typing into a text at a plain frame makes the frame a keyframe before the
+// text is written: the keyframe before it keeps its text, the frames after it
+// follow the edit, and the one step undone gives the span back. Opened and
+// closed without a change, the frame stays plain.
+TEST_F(StageText, TypingAtAPlainFrameMakesItsKeyframeFirst)
+{
+    CLayerModel* layer = GetCurrentLayer();
+    PlaceText("old");
+    layer->InsertFrames(2, 9);
+    // The span is a step of its own, which the edit's step follows.
+    AddHistory(UNDO_CAPTION_PASTE);
+    GoToFrame(5);
+    RedrawStage(true);
+    const auto shown = [&](int frame) {
+        return GlyphText(TextOfElement(layer->GetFrame(frame)->GetElements().GetHead())->GetGlyphs().GetHead());
+    };
+    const auto openAtFrame5 = [&] {
+        CElementInst* element = layer->GetFrame(5)->GetElements().GetHead();
+        SelectTool(ToolTransform, 0, false, false);
+        m_view->EditTextAt(InsideText(element).x(), InsideText(element).y());
+        ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    };
+
+    openAtFrame5();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_view->EndTextEditing());
+    EXPECT_FALSE(layer->GetFrame(5)->IsKeyFrame()) << "nothing typed, no keyframe";
+    EXPECT_EQ(Steps(249), 0);
+
+    openAtFrame5();
+    ASSERT_FALSE(HasFatalFailure());
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    Type("er");
+    ASSERT_TRUE(m_view->EndTextEditing());
+    EXPECT_TRUE(layer->GetFrame(5)->IsKeyFrame());
+    for (const int frame : {1, 4})
+        EXPECT_EQ(shown(frame), "old") << "frame " << frame;
+    for (const int frame : {5, 6, 10})
+        EXPECT_EQ(shown(frame), "older") << "frame " << frame;
+    EXPECT_EQ(Steps(249), 1);
+
+    const int layerId = layer->m_id;
+    ASSERT_TRUE(m_document->Undo(1));
+    // Undo puts back the movie's records: the layer is found again.
+    layer = GetCurrentTimeline()->FindLayer(layerId);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->GetFrame(5)->IsKeyFrame());
+    EXPECT_EQ(shown(5), "old");
+    EXPECT_EQ(TextOfElement(layer->GetFrame(5)->GetElements().GetHead()),
+              TextOfElement(layer->GetFrame(1)->GetElements().GetHead()))
+        << "shared again";
+}
+
 namespace {
 
 // How the element to edit came to share its text with another element.
