@@ -147,8 +147,6 @@ CElementInst* OpenedElement(const CTimelineModel& outer, const CTimelineModel& g
     return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
 }
 
-bool OwnItems(CMovieModel& movie, const std::vector<CItemToEdit>& items);
-
 // The groups on the edit path down to the timeline become the opened
 // elements' own, the outermost first; each copy made goes to copies. False
 // when the movie had no free id for a copy: the groups inside it stay as
@@ -173,7 +171,7 @@ bool OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::ve
         if (!opened)
             continue;
         const int count = groups.GetCount();
-        if (!OwnItems(movie, {{opened, CElementRef::Group, path[i]->m_id}}))
+        if (!OwnItemsToEdit(movie, {{opened, CElementRef::Group, path[i]->m_id}}))
             return false;
         // The outer groups are the opened elements' own already: a copy is
         // of this group alone, appended to the list.
@@ -183,8 +181,9 @@ bool OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::ve
     return true;
 }
 
-// False when a group's copy found no free id: that group stays shared.
-bool OwnItems(CMovieModel& movie, const std::vector<CItemToEdit>& items)
+} // namespace
+
+bool OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
 {
     std::set<ItemKey> keys;
     for (const CItemToEdit& item : items)
@@ -252,13 +251,6 @@ bool OwnItems(CMovieModel& movie, const std::vector<CItemToEdit>& items)
     if (!groupCopied && !retargeted.empty())
         index.Reread(std::move(retargeted));
     return owned;
-}
-
-} // namespace
-
-void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
-{
-    OwnItems(movie, items);
 }
 
 int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id)

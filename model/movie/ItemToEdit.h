@@ -40,7 +40,9 @@ struct CItemToEdit
     int kind;
     int id;
 };
-void OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items);
+// False when a group's copy found no free timeline id (the user was told):
+// that group stays shared.
+bool OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items);
 
 // The same for the shape that a display item of the current timeline shows.
 void OwnShapeOfItem(const CDisplayItem& item, int shapeId);

@@ -71,9 +71,9 @@ CMovieModel* CMovieModel::Clone() const
     copy->m_importedClasses = m_importedClasses;
 
     std::vector<CEditPathLevel> path;
-    for (const CTimelineModel* t = m_editPathHead; t; t = t->GetEditPathLink())
-        if (CTimelineModel* found = copy->FindTimelineById(t->m_id))
-            path.push_back({found, t->GetEditPathOpening()});
+    for (const CEditPathLevel& level : GetEditPathLevels())
+        if (CTimelineModel* found = copy->FindTimelineById(level.timeline->m_id))
+            path.push_back({found, level.openedFrom});
     copy->SetEditPathLevels(path);
     copy->m_currentTimeline =
         m_currentTimeline ? copy->FindTimeline(m_currentTimeline->m_kind, m_currentTimeline->m_id) : nullptr;

@@ -200,9 +200,9 @@ protected:
         Rebuild();
     }
 
-    // The paint tools' edits of the element at the playhead: red, and a
-    // thicker line.
-    std::vector<Edit> PaintToolEdits()
+    // The paint tools' edits of the element at the playhead (red, and a
+    // thicker line) and the Reshape tool's of its top edge.
+    std::vector<Edit> ShapeEdits()
     {
         return {
             {"Paint Bucket click",
@@ -225,6 +225,18 @@ protected:
                  UseTool(ToolInkBottle);
              },
              [this] { Click(OnBox(0.5, 0)); }},
+            {"an edge bent with the Reshape tool",
+             [this] {
+                 UseTool(ToolReshape);
+                 Click(OnBox(0.5, 0.5));
+             },
+             [this] { DragTo(OnBox(0.3, 0), OnBox(0.3, 0) + QPoint(0, -30)); }},
+            {"a point added with the Reshape tool",
+             [this] {
+                 UseTool(ToolReshape);
+                 Click(OnBox(0.5, 0.5));
+             },
+             [this] { Click(OnBox(0.3, 0)); }},
         };
     }
 
@@ -308,24 +320,12 @@ TEST_F(EditedItem, AnEditThroughOneElementLeavesTheOtherThatSharedItsShapeAsItWa
          },
          [this] { return InnerShape(FirstElement(Scene(), 1)); }},
     };
-    std::vector<Edit> edits = PaintToolEdits();
+    std::vector<Edit> edits = ShapeEdits();
     edits.insert(edits.end(), {
         {"the mixer's fill on the selection", [this] { SelectEdited(); },
          [] { GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true); }},
         {"the mixer's line width on the selection", [this] { SelectEdited(); },
          [] { GetWorkspace().SetCurrentLine(true, 7.0f, Blue, 100, true); }},
-        {"an edge bent with the Reshape tool",
-         [this] {
-             UseTool(ToolReshape);
-             Click(OnBox(0.5, 0.5));
-         },
-         [this] { DragTo(OnBox(0.3, 0), OnBox(0.3, 0) + QPoint(0, -30)); }},
-        {"a point added with the Reshape tool",
-         [this] {
-             UseTool(ToolReshape);
-             Click(OnBox(0.5, 0.5));
-         },
-         [this] { Click(OnBox(0.3, 0)); }},
         {"the Fill Transform tool's centre",
          [this] {
              UseTool(ToolFillTransform);
@@ -1143,7 +1143,7 @@ TEST_F(EditedGroup, AtTheTimelineIdLimitASharedGroupTakesAFreeIdOrDoesNotOpen)
 // one step, whose undo gives back the span as it was.
 TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeIt)
 {
-    std::vector<Edit> edits = PaintToolEdits();
+    std::vector<Edit> edits = ShapeEdits();
     edits.insert(edits.end(), {
         {"Ink Bottle through the tool's own call",
          [this] {
@@ -1160,18 +1160,6 @@ TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeI
              Click(OnBox(0.5, 0.5));
          },
          [this] { DragTo(OnBox(0, 0), OnBox(0, 0) + QPoint(-20, -15)); }},
-        {"Reshape bend",
-         [this] {
-             UseTool(ToolReshape);
-             Click(OnBox(0.5, 0.5));
-         },
-         [this] { DragTo(OnBox(0.3, 0), OnBox(0.3, 0) + QPoint(0, -30)); }},
-        {"Reshape point added",
-         [this] {
-             UseTool(ToolReshape);
-             Click(OnBox(0.5, 0.5));
-         },
-         [this] { Click(OnBox(0.3, 0)); }},
         {"Fill Transform handle drag",
          [this] {
              UseTool(ToolFillTransform);
