@@ -130,6 +130,9 @@ int PasteClipboard(bool inPlace)
         AfxMessageBox(IDS_NO_CURRENT_FRAME, MB_ICONERROR);
         return 0;
     }
+    CPasteMerger merger(movie, clip->m_bundle.get());
+    if (!merger.HasTimelineIdsFor({&clip->GetElements()}))
+        return 0;
     ClearSelection();
     double stageX = 0, stageY = 0, originX = 0, originY = 0, zoom = 1;
     int ruler = 0;
@@ -147,7 +150,6 @@ int PasteClipboard(bool inPlace)
     const double dx = stageX + movie->m_stageWidth / 2 - meanX;
     const double dy = stageY + movie->m_stageHeight / 2 - meanY;
 
-    CPasteMerger merger(movie, clip->m_bundle.get());
     std::vector<int> pastedIds;
     for (const CElementInst* e = clip->GetElements().GetHead(); e; e = e->GetNext()) {
         std::unique_ptr<CElementInst> copy = e->Clone();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -172,8 +173,14 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
         rowOffset = 0;
     if (!movie || !timeline || !clip || !clip->m_bundle || !CanMoveFramesTo(layout, blocks, rowOffset, frameOffset))
         return false;
-    ClearSelection();
     CPasteMerger merger(movie, clip->m_bundle.get());
+    std::vector<const CModelList<CElementInst>*> pastedElements;
+    for (const CLayerFramesClip* l = clip->GetLayers().GetHead(); l; l = l->GetNext())
+        for (const CFrameModel* f = l->GetFrames().GetHead(); f; f = f->GetNext())
+            pastedElements.push_back(&f->GetElements());
+    if (!merger.HasTimelineIdsFor(pastedElements))
+        return false;
+    ClearSelection();
     bool pasted = false;
     const CLayerFramesClip* layerClip = clip->GetLayers().GetHead();
     for (const CFrameBlock& block : ByRow(blocks)) {

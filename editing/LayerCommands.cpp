@@ -147,7 +147,8 @@ void PasteLayer()
     if (!timeline || !GetWorkspace().GetLayerClip())
         return;
     CEditScope scope(UNDO_CAPTION_INSERT_LAYER);
-    timeline->PasteLayer();
+    if (!timeline->PasteLayer())
+        return;
     AfterRowsChanged();
     scope.Changed(Frames | Explorer | Library);
 }

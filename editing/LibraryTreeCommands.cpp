@@ -442,6 +442,10 @@ bool ChangeSymbolKind(int libraryId, int newKind)
     if (!symbol)
         return false;
     CEditScope scope(UNDO_CAPTION_SYMBOL_TYPE);
+    // Filed under its new kind, the symbol takes a new id: without one it
+    // is not detached at all.
+    if (!movie->HasTimelineIdsFor(1))
+        return false;
     const bool current = movie->GetCurrentTimeline() == symbol;
     std::unique_ptr<CTimelineModel> detached = movie->DetachTimeline(oldId);
     detached->m_kind = ElementKindToTimelineKind(newKind);
@@ -515,6 +519,8 @@ bool PasteLibraryItems()
     const int before = items();
     CEditScope scope(UNDO_CAPTION_PLACE_LIBRARY_ITEM);
     CPasteMerger merger(movie, bundle);
+    if (!merger.HasTimelineIdsFor({&bundle->GetElements()}))
+        return false;
     for (const CBitmapItem* b = bundle->GetBitmaps().GetHead(); b; b = b->GetNext())
         merger.MapBitmap(*b);
     for (const CSoundItem* s = bundle->GetSounds().GetHead(); s; s = s->GetNext())

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -109,11 +110,7 @@ bool CArchiveImporter::AddScratch()
             ++symbols;
             elements += CountElements(*t);
         }
-    if (static_cast<uint64_t>(movie.m_lastTimelineId) + symbols > CMovieModel::MaxTimelineId) {
-        AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
-        return false;
-    }
-    if (!movie.HasElementIdsFor(elements))
+    if (!movie.HasTimelineIdsFor(symbols) || !movie.HasElementIdsFor(elements))
         return false;
 
     // Equal line styles are shared; the temporaries go.
@@ -143,11 +140,22 @@ bool CArchiveImporter::AddScratch()
     MoveIntoMovie(s.texts, m_texts, &added.texts, [&](std::unique_ptr<CTextField> text) {
         return movie.AddText(std::move(text));
     });
+    // The symbols' content names the file's ids until it is remapped: it
+    // stays out of the movie while the symbols take their ids, where those
+    // ids would pass for ids in use. Ids were checked before anything was
+    // added.
+    std::vector<std::unique_ptr<CModelList<CLayerModel>>> contents;
     for (size_t i = 0; i < ArchivedSymbolKinds.size(); ++i)
         MoveIntoMovie(s.symbols[i], *GetMap(ArchivedSymbolKinds[i]), &added.symbols[i],
                       [&](std::unique_ptr<CTimelineModel> timeline) {
+                          contents.push_back(std::make_unique<CModelList<CLayerModel>>());
+                          contents.back()->AppendList(timeline->GetLayers());
                           return movie.AddTimeline(std::move(timeline))->m_id;
                       });
+    auto content = contents.begin();
+    for (const std::vector<CTimelineModel*>& list : added.symbols)
+        for (CTimelineModel* timeline : list)
+            timeline->GetLayers().AppendList(**content++);
     return true;
 }
 

@@ -5,7 +5,11 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineKinds.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,20 @@ int CPasteMerger::PasteElement(const CElementInst& element)
     }
 }
 
+const CTimelineModel* CPasteMerger::FindSameSymbol(int elementKind, int timelineKind, int id)
+{
+    const CElementInst* bundleElement = m_bundle->FindElement(elementKind, id);
+    const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(id);
+    for (const CElementInst* e = m_movie->GetLibrarySymbols().GetHead(); e; e = e->GetNext()) {
+        if (!IsSameElementContent(*e, *bundleElement))
+            continue;
+        const CTimelineModel* own = m_movie->FindTimeline(timelineKind, e->GetFirstRef()->m_id);
+        if (own && IsSameTimeline(*own, *bundleTimeline))
+            return own;
+    }
+    return nullptr;
+}
+
 int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)
 {
     IdMap& map = *GetMap(elementKind);
@@ -68,22 +86,52 @@ int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)
     const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(id);
     if (!bundleElement || !bundleTimeline)
         return map[id] = 0;
-    for (const CElementInst* e = m_movie->GetLibrarySymbols().GetHead(); e; e = e->GetNext()) {
-        if (!IsSameElementContent(*e, *bundleElement))
-            continue;
-        const CTimelineModel* own = m_movie->FindTimeline(timelineKind, e->GetFirstRef()->m_id);
-        if (own && IsSameTimeline(*own, *bundleTimeline))
-            return map[id] = own->m_id;
-    }
+    if (const CTimelineModel* own = FindSameSymbol(elementKind, timelineKind, id))
+        return map[id] = own->m_id;
     // Mapped before its content is merged, so that a symbol nested in itself
-    // is found in the map.
-    CTimelineModel* copy = m_movie->AddTimeline(bundleTimeline->Clone());
+    // is found in the map. The content names the bundle's ids until it is
+    // rewritten: it stays out of the movie meanwhile, where those ids would
+    // pass for ids in use when the nested symbols take theirs.
+    std::unique_ptr<CTimelineModel> clone = bundleTimeline->Clone();
+    CModelList<CLayerModel> layers;
+    layers.AppendList(clone->GetLayers());
+    CTimelineModel* copy = m_movie->AddTimeline(std::move(clone));
     if (!copy)
         return map[id] = 0;
     map[id] = copy->m_id;
-    RewriteTimeline(*copy);
+    RewriteLayers(layers);
+    copy->GetLayers().AppendList(layers);
+    GiveNewElementIds(*copy, *m_movie);
     AddLibraryElement(*bundleElement, copy->m_id);
     return copy->m_id;
+}
+
+bool CPasteMerger::HasTimelineIdsFor(const std::vector<const CModelList<CElementInst>*>& lists)
+{
+    std::vector<const CModelList<CElementInst>*> pending = lists;
+    std::set<std::pair<int, int>> seen;
+    uint64_t copies = 0;
+    while (!pending.empty()) {
+        const CModelList<CElementInst>* elements = pending.back();
+        pending.pop_back();
+        for (const CElementInst* e = elements->GetHead(); e; e = e->GetNext()) {
+            const CElementRef* ref = e->GetFirstRef();
+            if (!ref || !CElementRef::IsSymbolKind(ref->m_kind) || !seen.insert({ref->m_kind, ref->m_id}).second
+                || GetMap(ref->m_kind)->contains(ref->m_id))
+                continue;
+            // As MergeSymbol goes: a copy, with its content, of a symbol
+            // that no symbol of the movie equals.
+            const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(ref->m_id);
+            if (!bundleTimeline || !m_bundle->FindElement(ref->m_kind, ref->m_id)
+                || FindSameSymbol(ref->m_kind, ElementKindToTimelineKind(ref->m_kind), ref->m_id))
+                continue;
+            ++copies;
+            for (const CLayerModel* layer = bundleTimeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+                for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+                    pending.push_back(&f->GetElements());
+        }
+    }
+    return m_movie->HasTimelineIdsFor(copies);
 }
 
 int CPasteMerger::MergeText(int id)
@@ -114,13 +162,14 @@ void CPasteMerger::AddLibraryElement(const CElementInst& bundleElement, int newI
 std::unique_ptr<CTimelineModel> CPasteMerger::CloneTimeline(const CTimelineModel& timeline)
 {
     std::unique_ptr<CTimelineModel> copy = timeline.Clone();
-    RewriteTimeline(*copy);
+    RewriteLayers(copy->GetLayers());
+    GiveNewElementIds(*copy, *m_movie);
     return copy;
 }
 
-void CPasteMerger::RewriteTimeline(CTimelineModel& copy)
+void CPasteMerger::RewriteLayers(CModelList<CLayerModel>& layers)
 {
-    for (CLayerModel* layer = copy.GetLayers().GetHead(); layer; layer = layer->GetNext())
+    for (CLayerModel* layer = layers.GetHead(); layer; layer = layer->GetNext())
         for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
             if (!f->m_sound.IsEmpty())
                 f->m_sound.m_soundId = MapSoundId(f->m_sound.m_soundId);
@@ -128,7 +177,6 @@ void CPasteMerger::RewriteTimeline(CTimelineModel& copy)
                 if (CElementRef* ref = e->GetRefs().GetHead())
                     ref->m_id = PasteElement(*e);
         }
-    GiveNewElementIds(copy, *m_movie);
 }
 
 int CPasteMerger::MapLineStyle(int id)

@@ -8,10 +8,12 @@
 // merger.
 
 #include "model/movie/IdMapBase.h"
+#include "model/movie/ModelList.h"
 
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 class CBitmapItem;
 class CClipBundle;
@@ -37,6 +39,11 @@ public:
     std::unique_ptr<CTimelineModel> CloneTimeline(const CTimelineModel& timeline);
     int MergeText(int id);
     int MergeSymbol(int elementKind, int timelineKind, int id);
+    // Whether the movie has the timeline ids that merging the elements of
+    // the lists may take: one for each symbol they show, nested ones
+    // included, that merges into no symbol of the movie. Tells the user when
+    // not; a paste asks before it changes anything.
+    bool HasTimelineIdsFor(const std::vector<const CModelList<CElementInst>*>& lists);
     // A target timeline and a bundle timeline hold the same content, nested
     // symbols compared to any depth.
     bool IsSameTimeline(const CTimelineModel& target, const CTimelineModel& bundle);
@@ -51,8 +58,11 @@ public:
     int FindOrAddSound(const CSoundItem& sound);
 
 private:
-    // Points the frame sounds and elements of a copy at merged items.
-    void RewriteTimeline(CTimelineModel& copy);
+    // Points the frame sounds and elements of a copy's layers at merged
+    // items.
+    void RewriteLayers(CModelList<CLayerModel>& layers);
+    // The movie's symbol that a bundle symbol merges into, or null.
+    const CTimelineModel* FindSameSymbol(int elementKind, int timelineKind, int id);
     // A copy of the bundle's library element, showing the new item.
     void AddLibraryElement(const CElementInst& bundleElement, int newId);
     bool IsSameFrames(const CLayerModel& target, const CLayerModel& bundle);

@@ -12,6 +12,7 @@
 #include "model/document/Workspace.h"
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -94,28 +95,30 @@ void CTimelineModel::CutCurrentLayer()
         DeleteLayer(m_currentLayer->m_id);
 }
 
-void CTimelineModel::PasteLayer()
+bool CTimelineModel::PasteLayer()
 {
-    ClearSelection();
-    if (!m_currentLayer)
-        SetCurrentLayer(m_layers.GetHead() ? m_layers.GetHead()->m_id : -1);
     CMovieModel* movie = GetCurrentMovie();
     const CLayerClip* clip = GetWorkspace().GetLayerClip();
     // The pasted layer keeps its name: only the ids' range limits it.
     if (!movie || !clip || !clip->m_layer || !HasLayerIdBelow(INT_MAX))
-        return;
+        return false;
+    CPasteMerger merger(movie, clip->m_bundle.get());
+    std::vector<const CModelList<CElementInst>*> pastedElements;
+    for (const CFrameModel* f = clip->m_layer->GetFrames().GetHead(); f; f = f->GetNext())
+        pastedElements.push_back(&f->GetElements());
+    if (!merger.HasTimelineIdsFor(pastedElements))
+        return false;
+    ClearSelection();
+    if (!m_currentLayer)
+        SetCurrentLayer(m_layers.GetHead() ? m_layers.GetHead()->m_id : -1);
 
     std::unique_ptr<CLayerModel> owned = clip->m_layer->Clone();
     CLayerModel* layer = owned.get();
     layer->m_name = FreeLayerName(*this, clip->m_layer->m_name);
     layer->m_id = m_nextLayerId++;
-    CLayerModel* above = GetLayerBefore(m_currentLayer);
-    TakePlaceBelow(*layer, above);
-    AddLayer(above, std::move(owned));
-    RenumberLayers();
-    SetCurrentLayer(layer->m_id);
-
-    CPasteMerger merger(movie, clip->m_bundle.get());
+    // Merged before it joins the timeline: until then its elements name the
+    // bundle's ids, which would pass for ids in use while the merged symbols
+    // take theirs.
     for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
         f->m_layerId = layer->m_id;
         if (!f->m_sound.IsEmpty())
@@ -127,5 +130,11 @@ void CTimelineModel::PasteLayer()
                 ref->m_id = merger.PasteElement(*e);
         }
     }
+    CLayerModel* above = GetLayerBefore(m_currentLayer);
+    TakePlaceBelow(*layer, above);
+    AddLayer(above, std::move(owned));
+    RenumberLayers();
+    SetCurrentLayer(layer->m_id);
     GiveNewElementIds(*layer, *movie);
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "model/document/UntitledDoc.h"
 
 #include "model/document/HistoryFile.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
@@ -18,6 +19,27 @@
 #include <vector>
 
 namespace {
+
+// A path read into a group that no free timeline id could make the opened
+// element's own ends before that group, as opening it is refused: every
+// write inside would reach all the elements that show it.
+void EndPathBeforeRefusedGroup(CMovieModel& movie)
+{
+    const std::vector<CMovieModel::CEditPathLevel> levels = movie.GetEditPathLevels();
+    if (levels.size() < 2)
+        return;
+    CTimelineModel* const current = movie.GetCurrentTimeline();
+    std::vector<CMovieModel::CEditPathLevel> kept{levels.front()};
+    for (size_t i = 1; i < levels.size(); ++i) {
+        movie.SetEditPathLevels(kept);
+        movie.SetCurrentTimeline(kept.back().timeline);
+        if (!CanOwnGroupToOpen(movie, *levels[i].timeline, levels[i].openedFrom))
+            return;
+        kept.push_back(levels[i]);
+    }
+    movie.SetEditPathLevels(levels);
+    movie.SetCurrentTimeline(current);
+}
 
 // Documents are made and undone on the interface thread only.
 unsigned long long NextHistorySerial()
@@ -188,6 +210,7 @@ void CUntitledDoc::Serialize(CArchive& ar)
     }
     const int dataVersion = ReadProjectHeader(ar);
     m_movie->Serialize(ar, dataVersion);
+    EndPathBeforeRefusedGroup(*m_movie);
     m_movie->ForEachTimeline([](CTimelineModel& timeline) {
         timeline.m_viewFromFile = timeline.m_viewSet;
         return false;

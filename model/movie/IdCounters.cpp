@@ -91,6 +91,24 @@ int& CounterOf(CMovieModel& movie, IdSpace space)
     return movie.m_symbolCount;
 }
 
+int TopOf(IdSpace space)
+{
+    return space == IdSpace::Timeline ? CMovieModel::MaxTimelineId : INT_MAX;
+}
+
+std::unordered_set<int> IdsInUse(const CMovieModel& movie, IdSpace space)
+{
+    std::unordered_set<int> used;
+    ForEachIdInUse(
+        movie,
+        [&](IdSpace of, int id) {
+            if (of == space)
+                used.insert(id);
+        },
+        [](uint32_t) {});
+    return used;
+}
+
 } // namespace
 
 void RaiseIdCounters(CMovieModel& movie)
@@ -118,21 +136,30 @@ void RaiseIdCounters(CMovieModel& movie)
 int TakeNextId(CMovieModel& movie, IdSpace space)
 {
     int& last = CounterOf(movie, space);
-    const int top = space == IdSpace::Timeline ? CMovieModel::MaxTimelineId : INT_MAX;
+    const int top = TopOf(space);
     if (last < top)
         return ++last;
-    std::unordered_set<int> used;
-    ForEachIdInUse(
-        movie,
-        [&](IdSpace of, int id) {
-            if (of == space)
-                used.insert(id);
-        },
-        [](uint32_t) {});
+    const std::unordered_set<int> used = IdsInUse(movie, space);
     int id = 1;
     while (used.count(id))
         ++id;
     return id <= top ? id : 0;
+}
+
+bool HasFreeIds(CMovieModel& movie, IdSpace space, uint64_t count)
+{
+    const int last = std::max(CounterOf(movie, space), 0);
+    const int top = TopOf(space);
+    // The ids above the counter come first, then those below it that
+    // nothing uses.
+    const uint64_t above = last < top ? static_cast<uint64_t>(top - last) : 0;
+    if (above >= count)
+        return true;
+    const int below = std::min(last, top);
+    uint64_t usedBelow = 0;
+    for (const int id : IdsInUse(movie, space))
+        usedBelow += id >= 1 && id <= below;
+    return above + static_cast<uint64_t>(below) - usedBelow >= count;
 }
 
 int NextNumber(int count)

@@ -4,6 +4,8 @@
 // may stand below the ids that the file's items hold, or at the top of its
 // range: a new item must still take an id that nothing in the movie uses.
 
+#include <cstdint>
+
 class CMovieModel;
 
 // The id spaces that the counters give ids from.
@@ -18,6 +20,10 @@ void RaiseIdCounters(CMovieModel& movie);
 // timelines), the lowest id that the movie does not use, or 0 when every id
 // of the range is in use.
 int TakeNextId(CMovieModel& movie, IdSpace space);
+
+// Whether count more ids of the space can be taken, each call of TakeNextId
+// giving one.
+bool HasFreeIds(CMovieModel& movie, IdSpace space, uint64_t count);
 
 // The number after count, for default names; count itself at the top.
 int NextNumber(int count);

@@ -433,6 +433,14 @@ bool CMovieModel::HasElementIdsFor(uint64_t count) const
     return false;
 }
 
+bool CMovieModel::HasTimelineIdsFor(uint64_t count)
+{
+    if (HasFreeIds(*this, IdSpace::Timeline, count))
+        return true;
+    AfxMessageBox(IDS_TOO_MANY_SYMBOLS, MB_ICONERROR);
+    return false;
+}
+
 int CMovieModel::DeleteBitmap(int id)
 {
     return DeleteById(m_bitmaps, id);

@@ -92,6 +92,9 @@ public:
     // gone) for a kind that has no list, and, after telling the user, when
     // the movie holds no free timeline id.
     CTimelineModel* AddTimeline(std::unique_ptr<CTimelineModel> timeline);
+    // The movie can give that many more timeline ids, each AddTimeline
+    // taking one; tells the user when not.
+    bool HasTimelineIdsFor(uint64_t count);
     CTimelineModel* NewTimeline(int kind, const CString& name);
     CTimelineModel* NewScene(const CString& name);
     std::unique_ptr<CTimelineModel> DetachTimeline(int id);

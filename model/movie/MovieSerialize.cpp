@@ -69,11 +69,17 @@ void CMovieModel::Serialize(CArchive& ar, int version)
     else
         ReadFolders(ar, version);
 
-    for (CModelList<CTimelineModel>& list : m_timelines) {
-        if (ar.IsStoring())
+    for (size_t i = 0; i < m_timelines.size(); ++i) {
+        CModelList<CTimelineModel>& list = m_timelines[i];
+        if (ar.IsStoring()) {
             WriteList(ar, list, version);
-        else
-            ReadList(ar, list, version, CTimelineModel::MinRecordBytes);
+            continue;
+        }
+        ReadList(ar, list, version, CTimelineModel::MinRecordBytes);
+        // The list is the timeline's kind: a damaged record naming another
+        // would be filed, copied and found under that one.
+        for (CTimelineModel* timeline = list.GetHead(); timeline; timeline = timeline->GetNext())
+            timeline->m_kind = TimelineKinds[i];
     }
     if (ar.IsStoring()) {
         WriteList(ar, m_librarySymbols, version);

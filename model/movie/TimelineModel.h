@@ -92,10 +92,12 @@ public:
     // everything its frames show; the copy returns 0 without a current
     // movie. The paste puts the copy above the current layer, with a free
     // name, the type its new neighbour gives it and every item merged into
-    // the current movie.
+    // the current movie; false, with nothing changed, when there was nothing
+    // to paste or the movie lacks the timeline ids the merge may take (the
+    // user was told).
     int CopyCurrentLayer();
     void CutCurrentLayer();
-    void PasteLayer();
+    bool PasteLayer();
     // Gives a new, empty timeline its first layer.
     void CreateFirstLayer(bool firstFrameOnly);
     // Deletes a layer, or a folder with the layers nested in it; the last

@@ -211,6 +211,39 @@ TEST(ModelMovieIds, CountersAtTheTopGiveFreeIdsWithoutOverflow)
     EXPECT_FALSE(movie.MakeSymbolName(-1).IsEmpty());
 }
 
+// A damaged record whose kind field names another kind than the list it is
+// stored in reads as the list's kind: the movie is the intact one, so that
+// a copy of it is filed and found where the original is.
+TEST(ModelMovieBody, ATimelineTakesTheKindOfTheListItIsStoredIn)
+{
+    struct Case
+    {
+        int list;
+        int stored;
+    };
+    const Case cases[] = {{CTimelineModel::Group, CTimelineModel::Scene},
+                          {CTimelineModel::Group, CTimelineModel::MovieClip},
+                          {CTimelineModel::Scene, CTimelineModel::Group},
+                          {CTimelineModel::Graphic, CTimelineModel::Button},
+                          {CTimelineModel::MovieClip, 999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.stored << " in the list of kind " << c.list);
+        std::unique_ptr<CMovieModel> original = MakePopulatedMovie();
+        CTimelineModel* timeline = original->GetTimelineList(c.list)->GetHead();
+        const Bytes intact = StoreBytes(*original);
+        timeline->m_kind = c.stored;
+        const Bytes damaged = StoreBytes(*original);
+        ASSERT_NE(damaged, intact);
+
+        CMovieModel reloaded;
+        LoadBytes(reloaded, damaged);
+        EXPECT_EQ(StoreBytes(reloaded), intact);
+        const CTimelineModel* read = reloaded.FindTimeline(c.list, timeline->m_id);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->m_kind, c.list);
+    }
+}
+
 // What an import keeps of a file's tags (depths, replace placements, the
 // order of placements, frame actions run first, the place of init scripts)
 // is stored from data version 4 on; version 3 bodies, with none of it, read

@@ -1137,6 +1137,69 @@ TEST_F(EditedGroup, AtTheTimelineIdLimitASharedGroupTakesAFreeIdOrDoesNotOpen)
     }
 }
 
+// A project saved inside a group that another element shows too, with no
+// timeline id left to split them, opens as opening the group goes: refused,
+// with the message, at the scene. A Paint Bucket click and a move there
+// leave the shared group as it was.
+TEST_F(EditedGroup, AProjectSavedInASharedGroupThatNoIdCanSplitReopensOutsideIt)
+{
+    GroupTwoBoxes();
+    Layer()->InsertKeyFrame(10, 0);
+    m_edited = {10, FirstElement(Scene(), 10)->m_elementId};
+    m_other = {1, FirstElement(Scene(), 1)->m_elementId};
+    // Empty graphics take every id but one, which the opening needs; the
+    // last filler then takes it.
+    CMovieModel& movie = *GetCurrentMovie();
+    auto addFiller = [&movie] {
+        auto timeline = std::make_unique<CTimelineModel>();
+        timeline->m_kind = CTimelineModel::Graphic;
+        return movie.AddTimeline(std::move(timeline))->m_id;
+    };
+    int filler = 0;
+    while (movie.m_lastTimelineId < CMovieModel::MaxTimelineId)
+        filler = addFiller();
+    movie.DeleteTimeline(filler);
+    OpenAt(m_edited);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(addFiller(), filler);
+    ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(m_edited)));
+    const std::string project = MakeTestFolder() + "/shared.kvp";
+    ASSERT_TRUE(m_document->DoSave(project.c_str()));
+
+    auto reopened = std::make_unique<CUntitledDoc>();
+    CMessageBoxCapture boxes;
+    ASSERT_TRUE(reopened->OnOpenDocument(project.c_str()));
+    GetWorkspace().SetCurrentMovie(reopened->GetMovie());
+    m_document = std::move(reopened);
+    Rebuild();
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].Find("Too many symbols"), -1);
+    EXPECT_EQ(GetCurrentTimeline(), Scene());
+    const int group = GroupOf(At(m_edited));
+    ASSERT_EQ(GroupOf(At(m_other)), group);
+    const Shown shared = ShownBy(m_other);
+
+    const Edit edits[] = {
+        {"the Paint Bucket",
+         [this] {
+             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+             UseTool(ToolPaintBucket);
+         },
+         [this] { Click(OnBox(0.5, 0.5)); }},
+        {"a move drag", [this] { UseTool(ToolTransform); },
+         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.pick();
+        edit.apply();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(GroupOf(At(m_edited)), group);
+        EXPECT_EQ(GroupOf(At(m_other)), group);
+        EXPECT_TRUE(SameShown(ShownBy(m_other), shared)) << "the shared group is as it was";
+    }
+}
+
 // The box keyframed at frame 1 and shown to frame 20, edited at frame 5:
 // frame 5 becomes a keyframe with the edit, before the edit writes, so that
 // frames 1 to 4 keep the box as it was and frames 6 to 20 follow frame 5;
