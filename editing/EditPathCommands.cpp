@@ -6,6 +6,7 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/GroupOpening.h"
 #include "model/movie/ItemRef.h"
 #include "model/movie/ItemToEdit.h"
 #include "model/movie/LayerModel.h"
@@ -82,7 +83,9 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEdi
                    path.end());
         path.push_back({timeline, openedFrom});
     }
-    movie->SetEditPathLevels(path);
+    // A group reached without an element is opened through one, so that a
+    // write inside changes what that element shows alone.
+    movie->SetEditPathLevels(OpenGroupsThroughElements(*movie, std::move(path)));
     SetActionContext(ActionContextKind::Unset);
     return timeline;
 }

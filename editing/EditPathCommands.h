@@ -14,7 +14,9 @@ CTimelineModel* SetCurrentTimeline(CTimelineModel* timeline);
 // appended after the end, or as the only level after the scene. With reset
 // the path is rebuilt: a scene alone, or a symbol after the path's scene.
 // An appended level records the element of the level before that it was
-// opened from. Null when no timeline has the id.
+// opened from; a group given none is opened through the first element that
+// shows it, with the groups around it (OpenGroupsThroughElements). Null
+// when no timeline has the id.
 CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEditPathOpening& openedFrom = {});
 // The path ends at the first level with exactly this name, which becomes
 // current; nothing for a name no level has.

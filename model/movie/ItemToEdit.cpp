@@ -135,86 +135,23 @@ int CopyItem(CMovieModel& movie, int kind, int id)
     return copy ? copy->m_id : -1;
 }
 
-// The element of the timeline before the group on the edit path that the
-// user opened the group from; null when the group was not opened from an
-// element, or that element no longer shows it.
-CElementInst* OpenedElement(const CTimelineModel& outer, const CTimelineModel& group)
+std::vector<CShowing>::iterator FindEdited(std::vector<CShowing>& showing, const CElementInst* element)
 {
-    const CEditPathOpening& opened = group.GetEditPathOpening();
-    const CLayerModel* layer = outer.FindLayer(opened.layerId);
-    const CFrameModel* frame = layer ? layer->GetFrame(opened.frame) : nullptr;
-    CElementInst* element = frame ? frame->FindElement(opened.elementId) : nullptr;
-    return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
+    return std::find_if(showing.begin(), showing.end(), [&](const CShowing& s) { return s.element == element; });
 }
 
-// The groups on the edit path down to the timeline become the opened
-// elements' own, the outermost first; each copy made goes to copies. False
-// when the movie had no free id for a copy: the groups inside it stay as
-// they are.
-bool OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::vector<COwnedGroup>* copies = nullptr)
+// The edited elements of each item and their copies stop sharing it with
+// the other elements that show it (found in showing), the groups around
+// them taken as they are. False when a group's copy found no free id.
+bool SplitSharedItems(CMovieModel& movie, const std::vector<CItemToEdit>& items,
+                      std::map<ItemKey, std::vector<CShowing>>& showing)
 {
-    if (timeline.m_kind != CTimelineModel::Group)
-        return true;
-    std::vector<CTimelineModel*> path;
-    for (CTimelineModel* t = movie.GetEditPathHead(); t && (path.empty() || path.back() != &timeline);
-         t = t->GetEditPathLink())
-        path.push_back(t);
-    if (path.empty() || path.back() != &timeline)
-        return true;
-    const CModelList<CTimelineModel>& groups = *movie.GetTimelineList(CTimelineModel::Group);
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i]->m_kind != CTimelineModel::Group)
-            continue;
-        // A group not opened from an element is written as it is, by
-        // every element that shows it.
-        CElementInst* opened = OpenedElement(*path[i - 1], *path[i]);
-        if (!opened)
-            continue;
-        const int count = groups.GetCount();
-        if (!OwnItemsToEdit(movie, {{opened, CElementRef::Group, path[i]->m_id}}))
-            return false;
-        // The outer groups are the opened elements' own already: a copy is
-        // of this group alone, appended to the list.
-        if (copies && groups.GetCount() != count)
-            copies->push_back({path[i]->m_id, groups.GetTail()->m_id});
-    }
-    return true;
-}
-
-} // namespace
-
-bool OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
-{
-    std::set<ItemKey> keys;
-    for (const CItemToEdit& item : items)
-        if (item.element->HasRef(item.kind, item.id))
-            keys.insert({item.kind, item.id});
-    if (keys.empty())
-        return true;
-    const auto findEdited = [](std::vector<CShowing>& showing, const CElementInst* element) {
-        return std::find_if(showing.begin(), showing.end(), [&](const CShowing& s) { return s.element == element; });
-    };
-    std::map<ItemKey, std::vector<CShowing>> showing = FindShowing(movie, keys);
-    // A group copied for the other side holds the same items: they are
-    // found again once the groups around the elements are their own.
-    const int groups = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
-    std::set<const CTimelineModel*> editedIn;
-    for (const CItemToEdit& item : items) {
-        std::vector<CShowing>& list = showing[{item.kind, item.id}];
-        const auto edited = findEdited(list, item.element);
-        if (edited != list.end())
-            editedIn.insert(edited->timeline);
-    }
     bool owned = true;
-    for (const CTimelineModel* timeline : editedIn)
-        owned = OwnOpenedGroups(movie, *timeline) && owned;
-    if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != groups)
-        showing = FindShowing(movie, keys);
     // Edited elements that show one item are one side, with their copies.
     std::map<ItemKey, std::set<const CElementInst*>> editedSides;
     for (const CItemToEdit& item : items) {
         std::vector<CShowing>& list = showing[{item.kind, item.id}];
-        const auto edited = findEdited(list, item.element);
+        const auto edited = FindEdited(list, item.element);
         if (edited != list.end())
             editedSides[{item.kind, item.id}].insert(edited->follows);
     }
@@ -251,6 +188,84 @@ bool OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
     if (!groupCopied && !retargeted.empty())
         index.Reread(std::move(retargeted));
     return owned;
+}
+
+// The element of the timeline before the group on the edit path that the
+// user opened the group from; null when the group was not opened from an
+// element, or that element no longer shows it.
+CElementInst* OpenedElement(const CTimelineModel& outer, const CTimelineModel& group)
+{
+    const CEditPathOpening& opened = group.GetEditPathOpening();
+    const CLayerModel* layer = outer.FindLayer(opened.layerId);
+    const CFrameModel* frame = layer ? layer->GetFrame(opened.frame) : nullptr;
+    CElementInst* element = frame ? frame->FindElement(opened.elementId) : nullptr;
+    return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
+}
+
+// The groups on the edit path down to the timeline become the opened
+// elements' own, the outermost first; each copy made goes to copies. False
+// when the movie had no free id for a copy: the groups inside it stay as
+// they are.
+bool OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::vector<COwnedGroup>* copies = nullptr)
+{
+    if (timeline.m_kind != CTimelineModel::Group)
+        return true;
+    std::vector<CTimelineModel*> path;
+    for (CTimelineModel* t = movie.GetEditPathHead(); t && (path.empty() || path.back() != &timeline);
+         t = t->GetEditPathLink())
+        path.push_back(t);
+    if (path.empty() || path.back() != &timeline)
+        return true;
+    const CModelList<CTimelineModel>& groups = *movie.GetTimelineList(CTimelineModel::Group);
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i]->m_kind != CTimelineModel::Group)
+            continue;
+        // A group not opened from an element is written as it is, by
+        // every element that shows it.
+        CElementInst* opened = OpenedElement(*path[i - 1], *path[i]);
+        if (!opened)
+            continue;
+        const int count = groups.GetCount();
+        // The outer groups are the opened elements' own already, so this
+        // level is split alone: a copy is of this group, appended to the
+        // list.
+        const ItemKey key{CElementRef::Group, path[i]->m_id};
+        std::map<ItemKey, std::vector<CShowing>> showing = FindShowing(movie, {key});
+        if (!SplitSharedItems(movie, {{opened, key.first, key.second}}, showing))
+            return false;
+        if (copies && groups.GetCount() != count)
+            copies->push_back({path[i]->m_id, groups.GetTail()->m_id});
+    }
+    return true;
+}
+
+} // namespace
+
+bool OwnItemsToEdit(CMovieModel& movie, const std::vector<CItemToEdit>& items)
+{
+    std::set<ItemKey> keys;
+    for (const CItemToEdit& item : items)
+        if (item.element->HasRef(item.kind, item.id))
+            keys.insert({item.kind, item.id});
+    if (keys.empty())
+        return true;
+    std::map<ItemKey, std::vector<CShowing>> showing = FindShowing(movie, keys);
+    // A group copied for the other side holds the same items: they are
+    // found again once the groups around the elements are their own.
+    const int groups = movie.GetTimelineList(CTimelineModel::Group)->GetCount();
+    std::set<const CTimelineModel*> editedIn;
+    for (const CItemToEdit& item : items) {
+        std::vector<CShowing>& list = showing[{item.kind, item.id}];
+        const auto edited = FindEdited(list, item.element);
+        if (edited != list.end())
+            editedIn.insert(edited->timeline);
+    }
+    bool owned = true;
+    for (const CTimelineModel* timeline : editedIn)
+        owned = OwnOpenedGroups(movie, *timeline) && owned;
+    if (movie.GetTimelineList(CTimelineModel::Group)->GetCount() != groups)
+        showing = FindShowing(movie, keys);
+    return SplitSharedItems(movie, items, showing) && owned;
 }
 
 int OwnItemToEdit(CMovieModel& movie, CElementInst& element, int kind, int id)

@@ -1,6 +1,7 @@
 #include "model/movie/MovieModel.h"
 
 #include "model/movie/ArchiveInts.h"
+#include "model/movie/GroupOpening.h"
 #include "model/movie/IdCounters.h"
 #include "platform/Archive.h"
 
@@ -201,11 +202,13 @@ void CMovieModel::ReadEditPath(CArchive& ar)
             path.push_back({timeline, previousFound ? openings[i] : CEditPathOpening{}});
         previousFound = timeline != nullptr;
     }
-    // Nothing resolves: the path of an old file, the first scene.
+    // Nothing resolves: the path of an old file, the first scene. A group
+    // that an older file opened from no recorded element opens through one,
+    // as a group reached without one does.
     if (path.empty())
         UseFirstSceneAsPath();
     else
-        SetEditPathLevels(path);
+        SetEditPathLevels(OpenGroupsThroughElements(*this, std::move(path)));
     m_currentTimelineId = currentId;
     m_currentTimeline = FindTimelineById(currentId);
 }

@@ -31,7 +31,7 @@ class CPathContour;
 // The element a timeline on the edit path was opened from, on the level
 // before it: its layer, frame number and element id; all 0 when it was not
 // opened from an element (a scene, a symbol opened from the library or the
-// Movie Explorer, a path read from an older file).
+// Movie Explorer, a group that no element shows).
 struct CEditPathOpening
 {
     int layerId = 0;

@@ -1,9 +1,15 @@
 #include "ArchiveBytes.h"
+#include "LayerBuilder.h"
 #include "model/document/Workspace.h"
 
 #include "model/document/CurrentMovie.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/ItemToEdit.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SoundItem.h"
+#include "model/movie/TimelineModel.h"
 #include "mordalen/Mordalen.h"
 #include "mordalen/sound/SoundObject.h"
 #include "support/TestData.h"
@@ -729,6 +735,79 @@ TEST(ModelMovieBody, EditPathOpeningsRoundTripAndEndTheBody)
     EXPECT_EQ(older.GetEditPathHead()->GetEditPathLink()->m_id, outer->m_id);
     EXPECT_EQ(opening(older.GetEditPathTail()), std::vector<int>({0, 0, 0}));
     EXPECT_EQ(older.GetCurrentTimelineId(), inner->m_id);
+}
+
+// A group that an older file opened from no recorded element opens through
+// the first element of the level before that shows it, at that level's
+// current frame or else at the first frame that has one; the groups between
+// a group and the path's scene open too. A write inside then changes what
+// that element shows alone.
+TEST(ModelMovieBody, AGroupAnOlderFileOpenedFromNoElementOpensThroughOne)
+{
+    struct Case
+    {
+        const char* name;
+        // The scene's current frame when saved; the frame the opening names.
+        int savedFrame, openedFrame;
+        bool innerOpen;
+    };
+    const Case cases[] = {
+        {"at a plain frame that shows the group", 3, 3, false},
+        {"at a frame without it", 8, 1, false},
+        {"the inner group of the group", 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Frames 1 to 5 show the group and its copy, frames 6 to 10 nothing;
+        // the group holds a group of its own.
+        CMovieModel movie;
+        GetWorkspace().AddMovie(&movie);
+        CTimelineModel* scene = movie.NewScene("");
+        CTimelineModel* outer = movie.NewTimeline(CTimelineModel::Group, "");
+        CTimelineModel* inner = movie.NewTimeline(CTimelineModel::Group, "");
+        CLayerModel* layer = scene->GetLayers().GetHead();
+        BuildLayer(*layer, "K....E....", 0);
+        for (int copies = 0; copies < 2; ++copies)
+            layer->GetFrame(1)->AddElement(std::make_unique<CElementInst>())->AddRef(CElementRef::Group, outer->m_id);
+        outer->GetLayers().GetHead()->GetFrame(1)->AddElement(std::make_unique<CElementInst>())->AddRef(
+            CElementRef::Group, inner->m_id);
+        layer->UpdateTweens();
+        scene->SetCurrentFrame(c.savedFrame);
+        CTimelineModel* open = c.innerOpen ? inner : outer;
+        movie.SetEditPath({scene, open});
+        movie.SetCurrentTimeline(open);
+        const Bytes bytes = StoreBytes(movie);
+        GetWorkspace().RemoveMovie(&movie);
+
+        // Without the count of openings and the record of the one level.
+        CMovieModel older;
+        LoadBytes(older, Bytes(bytes.begin(), bytes.end() - 4 - 12));
+        GetWorkspace().AddMovie(&older);
+        const std::vector<CMovieModel::CEditPathLevel> path = older.GetEditPathLevels();
+        ASSERT_EQ(path.size(), c.innerOpen ? 3u : 2u);
+        const CTimelineModel* readScene = path[0].timeline;
+        EXPECT_EQ(readScene->GetCurrentFrame(), c.openedFrame);
+        const CLayerModel* readLayer = readScene->GetLayers().GetHead();
+        const CFrameModel* frame = readLayer->GetFrame(c.openedFrame);
+        const CElementInst* first = frame->GetElements().GetHead();
+        const CEditPathOpening opened = path[1].timeline->GetEditPathOpening();
+        EXPECT_EQ(path[1].timeline->m_id, outer->m_id);
+        EXPECT_EQ(opened.layerId, readLayer->m_id);
+        EXPECT_EQ(opened.frame, c.openedFrame);
+        EXPECT_EQ(opened.elementId, first->m_elementId);
+        if (c.innerOpen) {
+            const CElementInst* holder = path[1].timeline->GetLayers().GetHead()->GetFrame(1)->GetElements().GetHead();
+            EXPECT_EQ(path[2].timeline->GetEditPathOpening().elementId, holder->m_elementId);
+        }
+
+        // The first write inside splits the outer group from the copy.
+        const COwnedGroups owned = OwnEditedGroups(older);
+        EXPECT_FALSE(owned.refused);
+        EXPECT_EQ(owned.copies.size(), c.innerOpen ? 2u : 1u);
+        EXPECT_TRUE(first->HasRef(CElementRef::Group, outer->m_id));
+        EXPECT_FALSE(first->GetNext()->HasRef(CElementRef::Group, outer->m_id)) << "the copy shows a group of its own";
+        GetWorkspace().RemoveMovie(&older);
+    }
 }
 
 TEST(ModelMovieBody, TruncatedBodiesThrowAtEveryCut)

@@ -23,6 +23,8 @@
 #include "editing/ToolCommands.h"
 #include "editing/TransformValues.h"
 #include "library/ConvertToSymbolPane.h"
+#include "library/LibraryPane.h"
+#include "library/LibraryStrings.h"
 #include "model/document/ProjectHeader.h"
 #include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
@@ -39,12 +41,16 @@
 #include "stage/DrawView.h"
 #include "stage/PaintTool.h"
 #include "stage/tools/DrawingCommit.h"
+#include "timeline/MovieExplorer.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -838,17 +844,22 @@ protected:
     }
 
     enum CopyWay { Paste, PasteInPlace, CtrlDrag };
+    // The grouped boxes copied, the copy put first or last in the list.
+    void CopyAndPut(CopyWay way, bool copyFirst)
+    {
+        if (way == CtrlDrag)
+            CopyByCtrlDrag();
+        else
+            CopyByPaste(way == PasteInPlace);
+        ASSERT_FALSE(HasFatalFailure());
+        PutCopy(copyFirst);
+    }
     // The grouped boxes copied, the copy put first or last in the list, and
     // the copy or the original opened.
     std::function<void()> CopyAndOpen(CopyWay way, bool copyFirst, bool openCopy, bool doubleClick)
     {
         return [=, this] {
-            if (way == CtrlDrag)
-                CopyByCtrlDrag();
-            else
-                CopyByPaste(way == PasteInPlace);
-            ASSERT_FALSE(HasFatalFailure());
-            PutCopy(copyFirst);
+            CopyAndPut(way, copyFirst);
             ASSERT_FALSE(HasFatalFailure());
             if (openCopy)
                 Open(m_copy, m_original, doubleClick);
@@ -857,8 +868,141 @@ protected:
         };
     }
 
+    // The Movie Explorer and the Library pane beside the stage.
+    void TearDown() override
+    {
+        CEditingPanes panes = GetEditingPanes();
+        panes.explorer = &m_panes.explorer;
+        panes.library = &m_panes.library;
+        SetEditingPanes(panes);
+        m_explorer.reset();
+        m_library.reset();
+        EditedGroup::TearDown();
+    }
+    CMovieexplorer& Explorer()
+    {
+        if (!m_explorer) {
+            m_explorer = std::make_unique<CMovieexplorer>();
+            m_explorer->resize(300, 900);
+            m_explorer->show();
+            CEditingPanes panes = GetEditingPanes();
+            panes.explorer = m_explorer.get();
+            SetEditingPanes(panes);
+        }
+        return *m_explorer;
+    }
+    void ClickExplorerNode(const CExplorerNode& node)
+    {
+        Explorer().Rebuild();
+        QTreeWidget* tree = m_explorer->GetTree();
+        QTreeWidgetItem* item = m_explorer->ItemOf(node);
+        ASSERT_NE(item, nullptr) << "the explorer lists the node";
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+    }
+    // A search in a new explorer, which goes to the first match.
+    void FindInExplorer(const char* text)
+    {
+        m_explorer.reset();
+        Explorer().Rebuild();
+        QLineEdit* edit = m_explorer->GetFindEdit();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Library > Find First Instance on the library item.
+    void FindFirstInstance(int libraryId)
+    {
+        if (!m_library) {
+            m_library = std::make_unique<CLibrary>();
+            CEditingPanes panes = GetEditingPanes();
+            panes.library = m_library.get();
+            SetEditingPanes(panes);
+        }
+        RefreshLibraryPane();
+        ASSERT_TRUE(m_library->SelectItem(CElementRef::Graphic, libraryId));
+        const std::unique_ptr<QMenu> menu(m_library->CreateContextMenu());
+        for (QAction* action : menu->actions())
+            if (action->text() == LibraryText(IDS_MENU_FIND_INSTANCE)) {
+                action->trigger();
+                return;
+            }
+        FAIL() << "no Find First Instance";
+    }
+    // An instance of a new graphic "Ball" last in the list of the group that
+    // the original shows; its library id.
+    int PutBallInGroup()
+    {
+        CMovieModel* movie = GetCurrentMovie();
+        const CTimelineModel* ball = movie->NewTimeline(CTimelineModel::Graphic, "Ball");
+        std::unique_ptr<CElementInst> entry = NewSymbolInstance(CElementRef::Graphic, ball->m_id, 0, 0);
+        entry->m_itemName = "Ball";
+        const int libraryId = AddSymbolToMovie(std::move(entry));
+        const CTimelineModel* group = movie->FindTimeline(CTimelineModel::Group, GroupOf(At(m_original)));
+        CFrameModel* frame = group->GetLayers().GetHead()->GetFrame(1);
+        auto* instance = NewSymbolInstance(CElementRef::Graphic, ball->m_id, 900, 900).release();
+        instance->m_itemName = "Ball";
+        instance->m_elementId = static_cast<int>(movie->NewElementId());
+        instance->m_layerId = frame->m_layerId;
+        instance->m_frameNumber = 1;
+        frame->GetElements().Append(instance);
+        AddHistory(UNDO_CAPTION_DRAW);
+        return libraryId;
+    }
+    // After a road that reached the group without an element: the group is
+    // open through the first of the two in frame 1's list.
+    void ExpectOpenedThroughTheFirst()
+    {
+        const Placed first = IndexOf(m_copy) < IndexOf(m_original) ? m_copy : m_original;
+        const Placed other = first.elementId == m_copy.elementId ? m_original : m_copy;
+        Rebuild();
+        ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(first))) << "the group is open";
+        ASSERT_EQ(GetCurrentMovie()->GetEditPathLevels().size(), 2u);
+        const CEditPathOpening& opened = GetCurrentTimeline()->GetEditPathOpening();
+        ASSERT_EQ(opened.elementId, first.elementId) << "opened through the first that shows it";
+        ASSERT_EQ(opened.frame, 1);
+        ASSERT_EQ(Scene()->GetCurrentFrame(), 1);
+        m_openedSide = [first] { return ShownBy(first); };
+        m_otherSide = [other] { return ShownBy(other); };
+    }
+    enum Road { ExplorerNode, ExplorerFind, LibraryUse };
+    // The grouped boxes copied, the copy put first or last in the list, and
+    // the group reached by the road from the frame.
+    std::function<void()> CopyAndReach(CopyWay way, bool copyFirst, Road road, int fromFrame = 1)
+    {
+        return [=, this] {
+            CopyAndPut(way, copyFirst);
+            ASSERT_FALSE(HasFatalFailure());
+            const int ball = PutBallInGroup();
+            if (fromFrame != 1) {
+                // Frames from 15 on show nothing.
+                Layer()->ConvertToBlankKeyFrame(15);
+                Layer()->UpdateTweens();
+                AddHistory(UNDO_CAPTION_DRAW);
+            }
+            GoTo(fromFrame);
+            switch (road) {
+            case ExplorerNode:
+                ClickExplorerNode({GroupOf(At(m_original)), 0, 0, 0});
+                break;
+            case ExplorerFind:
+                FindInExplorer("Ball");
+                ASSERT_EQ(m_explorer->NodeOf(m_explorer->GetTree()->currentItem()).timelineId, GroupOf(At(m_original)))
+                    << "found inside the group";
+                break;
+            case LibraryUse:
+                FindFirstInstance(ball);
+                break;
+            }
+            ASSERT_FALSE(HasFatalFailure());
+            ExpectOpenedThroughTheFirst();
+        };
+    }
+
     Placed m_original, m_copy;
     std::function<Shown()> m_openedSide, m_otherSide;
+    std::unique_ptr<CMovieexplorer> m_explorer;
+    std::unique_ptr<CLibrary> m_library;
 };
 
 struct OpenWay
@@ -996,6 +1140,70 @@ TEST_F(OpenedGroup, AWriteInsideTheOpenedGroupChangesItAndNotItsCopy)
              GoToEditPathLevelNamed(outer->m_name);
              Rebuild();
              ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(m_original)));
+         }},
+        {"the group's node in the Movie Explorer, a pasted copy first", CopyAndReach(Paste, true, ExplorerNode)},
+        {"the group's node in the Movie Explorer, a Ctrl-drag copy last", CopyAndReach(CtrlDrag, false, ExplorerNode)},
+        {"the group's node in the Movie Explorer at a frame without it",
+         CopyAndReach(Paste, false, ExplorerNode, 17)},
+        {"Find in the Movie Explorer, a pasted copy last", CopyAndReach(Paste, false, ExplorerFind)},
+        {"Find in the Movie Explorer, a Ctrl-drag copy first", CopyAndReach(CtrlDrag, true, ExplorerFind)},
+        {"the library's Find First Instance, a copy pasted in place first",
+         CopyAndReach(PasteInPlace, true, LibraryUse)},
+        {"an F6 copy's group from the Movie Explorer at the copy's frame",
+         [this] {
+             GroupTwoBoxes();
+             Layer()->InsertKeyFrame(10, 0);
+             AddHistory(UNDO_CAPTION_DRAW);
+             const Placed copy{10, FirstElement(Scene(), 10)->m_elementId};
+             const Placed original{1, FirstElement(Scene(), 1)->m_elementId};
+             GoTo(10);
+             ClickExplorerNode({GroupOf(At(copy)), 0, 0, 0});
+             ASSERT_FALSE(HasFatalFailure());
+             Rebuild();
+             ASSERT_EQ(GetCurrentTimeline()->m_id, GroupOf(At(copy)));
+             ASSERT_EQ(GetCurrentTimeline()->GetEditPathOpening().elementId, copy.elementId);
+             m_openedSide = [copy] { return ShownBy(copy); };
+             m_otherSide = [original] { return ShownBy(original); };
+         }},
+        {"an inner group's node in the Movie Explorer, its outer group pasted first",
+         [this] {
+             GoTo(1);
+             SelectEdited();
+             m_view->OnModifyGroup();
+             GroupTwoBoxes();
+             m_original = {1, Edited()->m_elementId};
+             SelectElements(Layer()->m_id, 1, &m_original.elementId, 1);
+             m_view->OnEditCopy();
+             m_view->OnEditPaste();
+             m_copy = {1, GetSelectionEntryElement(GetSelectionList())->m_elementId};
+             PutCopy(true);
+             ASSERT_FALSE(HasFatalFailure());
+             // The group that the outer group of the element shows.
+             const auto innerOf = [](const Placed& outer) {
+                 const CTimelineModel* group =
+                     GetCurrentMovie()->FindTimeline(CTimelineModel::Group, GroupOf(At(outer)));
+                 return GetCurrentMovie()->FindTimeline(
+                     CTimelineModel::Group, GroupOf(group->GetLayers().GetHead()->GetFrame(1)->GetElements().FindIf(
+                                                [](const CElementInst& e) { return GroupOf(&e) != 0; })));
+             };
+             ClickExplorerNode({innerOf(m_original)->m_id, 0, 0, 0});
+             ASSERT_FALSE(HasFatalFailure());
+             Rebuild();
+             const std::vector<CMovieModel::CEditPathLevel> path = GetCurrentMovie()->GetEditPathLevels();
+             ASSERT_EQ(path.size(), 3u);
+             ASSERT_EQ(path[1].openedFrom.elementId, m_copy.elementId) << "the outer group through the first";
+             ASSERT_EQ(GetCurrentTimeline(), innerOf(m_copy));
+             const Placed copy = m_copy, original = m_original;
+             m_openedSide = [=] {
+                 Shown shown;
+                 Collect(innerOf(copy), shown);
+                 return shown;
+             };
+             m_otherSide = [=] {
+                 Shown shown;
+                 Collect(innerOf(original), shown);
+                 return shown;
+             };
          }},
         {"the copy of an inner group opened at depth 2 inside the original outer group",
          [this, back] {

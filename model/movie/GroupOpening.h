@@ -1,0 +1,28 @@
+#pragma once
+
+// A group reached without an element (from the Movie Explorer, a found
+// item, an item's uses, or a path read from a file that recorded no
+// element) is opened through one, as a double-click on it opens it, so
+// that a write inside changes what that element shows alone.
+
+#include "model/movie/MovieModel.h"
+
+#include <vector>
+
+class CTimelineModel;
+
+// The edit path down to the group: the levels of `before` up to the last
+// one that shows the group, else a scene or symbol that holds it through
+// the groups between, each group opened from the first element of the
+// level before at that level's current frame that shows it; where that
+// frame has none, the first frame that has one becomes the level's current
+// frame. A symbol found so is opened after the scene `before` starts with.
+// Empty when no element of the movie shows the group.
+std::vector<CMovieModel::CEditPathLevel> PathThroughElements(CMovieModel& movie,
+                                                             const std::vector<CMovieModel::CEditPathLevel>& before,
+                                                             CTimelineModel& group);
+
+// The path with each group level that records no element opened through
+// one as above.
+std::vector<CMovieModel::CEditPathLevel> OpenGroupsThroughElements(CMovieModel& movie,
+                                                                   std::vector<CMovieModel::CEditPathLevel> path);
