@@ -69,7 +69,6 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEdi
     CTimelineModel* timeline = movie ? movie->FindTimelineById(timelineId) : nullptr;
     if (!timeline)
         return nullptr;
-    SetCurrentTimeline(timeline);
     std::vector<CMovieModel::CEditPathLevel> path = movie->GetEditPathLevels();
     if (timeline->m_kind == CTimelineModel::Scene) {
         path = {{timeline, {}}};
@@ -84,8 +83,13 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEdi
         path.push_back({timeline, openedFrom});
     }
     // A group reached without an element is opened through one, so that a
-    // write inside changes what that element shows alone.
-    movie->SetEditPathLevels(OpenGroupsThroughElements(*movie, std::move(path)));
+    // write inside changes what that element shows alone; a group that no
+    // free id could make that element's own is not opened.
+    path = OpenGroupsThroughElements(*movie, std::move(path));
+    if (!CanOwnEditPath(*movie, path))
+        return nullptr;
+    SetCurrentTimeline(timeline);
+    movie->SetEditPathLevels(path);
     SetActionContext(ActionContextKind::Unset);
     return timeline;
 }

@@ -18,7 +18,8 @@ int GoToItemRef(int timelineKind, int timelineId, int layerId, int frameNumber, 
     if (!timeline)
         return 0;
     // A scene alone on the edit path, a symbol after the path's scene.
-    OpenTimeline(timeline->m_id, false, true);
+    if (!OpenTimeline(timeline->m_id, false, true))
+        return 0;
     timeline->ClearSelection();
     // An unknown layer leaves the timeline's first layer current.
     timeline->SetCurrentLayer(layerId);
@@ -66,10 +67,12 @@ bool ResolveExplorerTarget(int timelineId, int layerId, int frameNumber, int ele
     return true;
 }
 
-void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeTimeline)
+// False when the target was not opened (a group no free id could split).
+bool OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeTimeline)
 {
     ClearSelection();
-    OpenTimeline(target.timeline->m_id, false, true);
+    if (!OpenTimeline(target.timeline->m_id, false, true))
+        return false;
     target.timeline->SetCurrentLayer(target.layer->m_id);
     target.timeline->SetSelectedFrame(target.frame);
     target.timeline->SetCurrentFrame(target.frame);
@@ -87,6 +90,7 @@ void OpenExplorerTarget(const ExplorerTarget& target, int elementId, bool wholeT
         SelectElementRefs(target.layer->m_id, target.frame, {elementId});
     RedrawStageAll(true);
     SetActionContext(ActionContextKind::Unset);
+    return true;
 }
 
 } // namespace
@@ -98,8 +102,7 @@ bool NavigateToTimeline(int timelineId)
         return false;
     CMovieModel* movie = GetCurrentMovie();
     const bool another = movie->GetEditPathTail() != target.timeline;
-    OpenExplorerTarget(target, 0, true);
-    return another;
+    return OpenExplorerTarget(target, 0, true) && another;
 }
 
 bool NavigateToLayer(int timelineId, int layerId)
@@ -107,8 +110,7 @@ bool NavigateToLayer(int timelineId, int layerId)
     ExplorerTarget target;
     if (!layerId || !ResolveExplorerTarget(timelineId, layerId, 1, 0, &target))
         return false;
-    OpenExplorerTarget(target, 0, false);
-    return true;
+    return OpenExplorerTarget(target, 0, false);
 }
 
 bool NavigateToFrame(int timelineId, int layerId, int frameNumber)
@@ -116,8 +118,7 @@ bool NavigateToFrame(int timelineId, int layerId, int frameNumber)
     ExplorerTarget target;
     if (!layerId || !ResolveExplorerTarget(timelineId, layerId, frameNumber, 0, &target))
         return false;
-    OpenExplorerTarget(target, 0, false);
-    return true;
+    return OpenExplorerTarget(target, 0, false);
 }
 
 bool NavigateToElement(int timelineId, int layerId, int frameNumber, int elementId)
@@ -125,6 +126,5 @@ bool NavigateToElement(int timelineId, int layerId, int frameNumber, int element
     ExplorerTarget target;
     if (!layerId || !elementId || !ResolveExplorerTarget(timelineId, layerId, frameNumber, elementId, &target))
         return false;
-    OpenExplorerTarget(target, elementId, false);
-    return true;
+    return OpenExplorerTarget(target, elementId, false);
 }

@@ -3,6 +3,7 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/ItemIndex.h"
+#include "model/movie/ItemToEdit.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/TimelineModel.h"
 
@@ -112,4 +113,20 @@ Levels OpenGroupsThroughElements(CMovieModel& movie, Levels path)
         i = path.size() - after - 1;
     }
     return path;
+}
+
+bool CanOwnEditPath(CMovieModel& movie, const Levels& levels)
+{
+    if (levels.empty())
+        return true;
+    // The groups are owned as the first write would, then shared again.
+    const Levels path = movie.GetEditPathLevels();
+    CTimelineModel* current = movie.GetCurrentTimeline();
+    movie.SetEditPathLevels(levels);
+    movie.SetCurrentTimeline(levels.back().timeline);
+    const COwnedGroups trial = OwnEditedGroups(movie);
+    ShareOwnedGroupsAgain(movie, trial);
+    movie.SetEditPathLevels(path);
+    movie.SetCurrentTimeline(current);
+    return !trial.refused;
 }

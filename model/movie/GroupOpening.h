@@ -22,6 +22,12 @@ std::vector<CMovieModel::CEditPathLevel> PathThroughElements(CMovieModel& movie,
                                                              const std::vector<CMovieModel::CEditPathLevel>& before,
                                                              CTimelineModel& group);
 
+// Whether a write at the end of the path, were it the edit path, could
+// change only what the opened elements show: false, after telling the user,
+// when a group on it would need a copy and no timeline id is free. The
+// movie is left as it was.
+bool CanOwnEditPath(CMovieModel& movie, const std::vector<CMovieModel::CEditPathLevel>& levels);
+
 // The path with each group level that records no element opened through
 // one as above.
 std::vector<CMovieModel::CEditPathLevel> OpenGroupsThroughElements(CMovieModel& movie,

@@ -4,6 +4,7 @@
 #include "model/geometry/DisplayItem.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/GroupOpening.h"
 #include "model/movie/ItemIndex.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
@@ -315,16 +316,7 @@ void ShareOwnedGroupsAgain(CMovieModel& movie, const COwnedGroups& owned)
 
 bool CanOwnGroupToOpen(CMovieModel& movie, CTimelineModel& group, const CEditPathOpening& openedFrom)
 {
-    // The groups are owned as the first write would, then shared again.
-    const std::vector<CMovieModel::CEditPathLevel> path = movie.GetEditPathLevels();
-    CTimelineModel* current = movie.GetCurrentTimeline();
-    std::vector<CMovieModel::CEditPathLevel> opened = path;
+    std::vector<CMovieModel::CEditPathLevel> opened = movie.GetEditPathLevels();
     opened.push_back({&group, openedFrom});
-    movie.SetEditPathLevels(opened);
-    movie.SetCurrentTimeline(&group);
-    const COwnedGroups trial = OwnEditedGroups(movie);
-    ShareOwnedGroupsAgain(movie, trial);
-    movie.SetEditPathLevels(path);
-    movie.SetCurrentTimeline(current);
-    return !trial.refused;
+    return CanOwnEditPath(movie, opened);
 }

@@ -14,6 +14,7 @@
 #include "editing/EditPathCommands.h"
 #include "editing/ElementAdders.h"
 #include "editing/ElementEditCommands.h"
+#include "editing/ItemNavigation.h"
 #include "editing/LayerCommands.h"
 #include "editing/LibraryItemCommands.h"
 #include "editing/PlayheadCommands.h"
@@ -56,6 +57,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1313,22 +1315,41 @@ TEST_F(EditedGroup, AtTheTimelineIdLimitASharedGroupTakesAFreeIdOrDoesNotOpen)
         const int timelines = movie.GetTimelineList(CTimelineModel::Graphic)->GetCount() +
                               movie.GetTimelineList(CTimelineModel::Group)->GetCount();
         const size_t steps = RecordedSteps().size();
+        if (!oneFree) {
+            // Each road that opens the group, through the element selected
+            // or through the first that shows it.
+            const int group = GroupOf(At(m_edited));
+            const std::vector<std::pair<const char*, std::function<bool()>>> roads{
+                {"Edit in Place", [] { return EditSymbolInPlace() != nullptr; }},
+                {"an item's uses or Find", [group] { return GoToItemRef(CTimelineModel::Group, group, 0, 1, 0) != 0; }},
+                {"the Movie Explorer",
+                 [this, group] {
+                     GoToExplorerNode(group, 0, 0, 0);
+                     return GetCurrentTimeline() != Scene();
+                 }},
+            };
+            for (const auto& [road, open] : roads) {
+                SCOPED_TRACE(road);
+                CMessageBoxCapture boxes;
+                GoTo(m_edited.frame);
+                SelectElements(Layer()->m_id, m_edited.frame, &m_edited.elementId, 1);
+                EXPECT_FALSE(open());
+                EXPECT_EQ(GetCurrentTimeline(), Scene());
+                EXPECT_EQ(GetCurrentMovie()->GetEditPathLevels().size(), 1u);
+                ASSERT_EQ(boxes.Texts().size(), 1u);
+                EXPECT_NE(boxes.Texts()[0].Find("Too many symbols"), -1);
+                EXPECT_EQ(GroupOf(At(m_edited)), GroupOf(At(m_other)));
+                EXPECT_EQ(movie.GetTimelineList(CTimelineModel::Graphic)->GetCount() +
+                              movie.GetTimelineList(CTimelineModel::Group)->GetCount(),
+                          timelines);
+                EXPECT_EQ(movie.m_lastTimelineId, CMovieModel::MaxTimelineId);
+                EXPECT_EQ(RecordedSteps().size(), steps);
+            }
+            continue;
+        }
         CMessageBoxCapture boxes;
         GoTo(m_edited.frame);
         SelectElements(Layer()->m_id, m_edited.frame, &m_edited.elementId, 1);
-        if (!oneFree) {
-            EXPECT_EQ(EditSymbolInPlace(), nullptr);
-            EXPECT_EQ(GetCurrentTimeline(), Scene());
-            ASSERT_EQ(boxes.Texts().size(), 1u);
-            EXPECT_NE(boxes.Texts()[0].Find("Too many symbols"), -1);
-            EXPECT_EQ(GroupOf(At(m_edited)), GroupOf(At(m_other)));
-            EXPECT_EQ(movie.GetTimelineList(CTimelineModel::Graphic)->GetCount() +
-                          movie.GetTimelineList(CTimelineModel::Group)->GetCount(),
-                      timelines);
-            EXPECT_EQ(movie.m_lastTimelineId, CMovieModel::MaxTimelineId);
-            EXPECT_EQ(RecordedSteps().size(), steps);
-            continue;
-        }
         ASSERT_TRUE(EditSymbolInPlace());
         Rebuild();
         const Edit paint{"the Paint Bucket",
