@@ -1441,6 +1441,8 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
                 EXPECT_EQ(Kinds(layer, frame), before[i]) << "frame " << frame << " keeps it whole";
             const std::string broken = Kinds(layer, c.frame);
             EXPECT_NE(broken, before[i]) << "taken apart";
+            EXPECT_GE(std::count(broken.begin(), broken.end(), ' '), std::count(before[i].begin(), before[i].end(), ' '))
+                << "the parts on the element's layer";
             EXPECT_EQ(broken.find(std::to_string(c.text ? CElementRef::Text : CElementRef::Group)), std::string::npos);
             for (int frame = c.frame + 1; frame <= 20; ++frame)
                 EXPECT_EQ(Kinds(layer, frame), broken) << "frame " << frame;
