@@ -1368,7 +1368,7 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
         const char* name;
         bool text;
         int frame;
-        bool selectAll;
+        bool bothLayers;
     };
     const Case cases[] = {
         {"a group picked by a right-click at frame 5", false, 5, false},
@@ -1395,7 +1395,7 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
             SelectEdited();
             m_view->OnModifyGroup();
         }
-        if (c.selectAll) {
+        if (c.bothLayers) {
             MakeCurrent(Layer2());
             UseDrawingTool(RectangleToolSubKind);
             DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3));
@@ -1407,7 +1407,7 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
         UseTool(ToolTransform);
         GoTo(c.frame);
         MakeCurrent(Layer2());
-        if (!c.selectAll)
+        if (!c.bothLayers)
             RightClick(OnElement(*Edited()));
         else if (c.frame == 1)
             m_view->OnEditSelectAll();
@@ -1421,7 +1421,7 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
             }
         ASSERT_NE(GetSelectionList(), nullptr);
         const std::vector<CLayerModel*> picked =
-            c.selectAll ? std::vector<CLayerModel*>{Layer(), Layer2()} : std::vector<CLayerModel*>{Layer()};
+            c.bothLayers ? std::vector<CLayerModel*>{Layer(), Layer2()} : std::vector<CLayerModel*>{Layer()};
         const std::string before[2] = {Kinds(*Layer(), 1), Kinds(*Layer2(), 1)};
         const std::string keyframes[2] = {KeyFramesOf(*Layer()), KeyFramesOf(*Layer2())};
         const std::string layers = Layers();
