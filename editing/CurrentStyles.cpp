@@ -5,6 +5,7 @@
 #include "editing/FrameCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
+#include "model/movie/ElementInst.h"
 #include "veltharn/UndoCaptionIds.h"
 
 namespace {
@@ -19,11 +20,12 @@ bool ShowStyleChange(CEditScope& scope, bool record, bool changed)
     return changed;
 }
 
-// The paint tools write the playhead's frame, which becomes a keyframe
-// first, so that the writers give it shapes of its own.
-void KeyFrameAtPlayhead()
+// The paint tools write the playhead's frame of each element's own layer,
+// which becomes a keyframe first, so that the writers give it shapes of its
+// own.
+void KeyFrameAtPlayhead(const CElementInst& element)
 {
-    EnsureKeyFrameAtPlayhead();
+    EnsureKeyFrameAtPlayhead(element.m_layerId);
 }
 
 } // namespace

@@ -37,12 +37,12 @@ CElementInst* PlaceShape(int shapeId, double x, double y, int drawingMode)
     } else if (const CElementInst* entry = AddShapeGraphicSymbol(shapeId)) {
         made = NewSymbolInstance(CElementRef::Graphic, entry->GetFirstRef()->m_id, x, y);
     }
-    CFrameModel* keyframe = made ? EnsureKeyFrameAtPlayhead() : nullptr;
+    CLayerModel* layer = GetCurrentLayer();
+    CFrameModel* keyframe = made && layer ? EnsureKeyFrameAtPlayhead(layer->m_id) : nullptr;
     if (!keyframe)
         return nullptr;
     CElementInst* element = keyframe->AddElement(std::move(made));
-    if (CLayerModel* layer = GetCurrentLayer())
-        layer->UpdateTweens();
+    layer->UpdateTweens();
     return element;
 }
 

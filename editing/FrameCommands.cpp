@@ -31,6 +31,17 @@ void MarkTweenStart(CFrameModel* keyframe)
         keyframe->m_dirty = true;
 }
 
+// The record becomes a keyframe whose span is built again; a tween of the
+// keyframe before it now ends at the record and is built again up to it.
+void MakeKeyFrame(CLayerModel& layer, CFrameModel& record)
+{
+    record.MakeKeyFrame();
+    record.m_dirty = true;
+    CFrameModel* before = layer.GetPrevKeyFrame(&record);
+    MarkTweenStart(before ? before : layer.GetFrames().GetHead());
+    layer.UpdateTweens();
+}
+
 // How near a guide must come, and the slack of the boxes tried, in pixels.
 constexpr double kGuideReach = 11.0;
 constexpr double kGuideBoxSlack = 3.0;
@@ -192,32 +203,25 @@ void MakeKeyFrameAt(int layerId, int frameNumber)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
     CLayerModel* layer = timeline ? timeline->FindLayer(layerId) : nullptr;
-    CFrameModel* record = layer ? layer->FindFrameByNumber(frameNumber) : nullptr;
-    if (!record)
-        return;
-    record->MakeKeyFrame();
-    record->m_dirty = true;
-    CFrameModel* before = layer->GetPrevKeyFrame(record);
-    MarkTweenStart(before ? before : layer->GetFrames().GetHead());
-    layer->UpdateTweens();
+    if (CFrameModel* record = layer ? layer->FindFrameByNumber(frameNumber) : nullptr)
+        MakeKeyFrame(*layer, *record);
 }
 
-CFrameModel* EnsureKeyFrameAtPlayhead()
+CFrameModel* EnsureKeyFrameAtPlayhead(int layerId)
 {
-    CLayerModel* layer = GetCurrentLayer();
-    CFrameModel* record = layer ? GetFrameRecord(true) : nullptr;
+    CTimelineModel* timeline = GetCurrentTimeline();
+    CLayerModel* layer = timeline ? timeline->FindLayer(layerId) : nullptr;
+    CFrameModel* record = layer ? layer->GetFrame(timeline->GetCurrentFrame()) : nullptr;
     if (!record || record->IsKeyFrame())
         return record;
-    record->MakeKeyFrame();
-    record->m_dirty = true;
     layer->RenumberFrames();
-    layer->UpdateTweens();
+    MakeKeyFrame(*layer, *record);
     return record;
 }
 
 void OwnShapeAtPlayhead(const CDisplayItem& item, int shapeId)
 {
-    EnsureKeyFrameAtPlayhead();
+    EnsureKeyFrameAtPlayhead(item.m_layerId);
     OwnShapeOfItem(item, shapeId);
 }
 

@@ -12,14 +12,17 @@ class CTimelineLayout;
 // Record n of the layer (by id) of the current timeline becomes a keyframe;
 // the keyframe before it is rebuilt when it starts a tween.
 void MakeKeyFrameAt(int layerId, int frameNumber);
-// The current layer's record at the playhead, made a keyframe when it was an
-// in-between frame; null without one. An edit on the stage calls it once it
-// knows that it changes something and before it writes: the writers then
-// give the new keyframe items of its own, and the keyframe before it keeps
-// what it showed.
-CFrameModel* EnsureKeyFrameAtPlayhead();
+// The record at the playhead of the layer (by id) of the current timeline,
+// made a keyframe as MakeKeyFrameAt does when it was an in-between frame;
+// null without one. An edit on the stage calls it for the layer of the
+// element it edits, whichever layer is current, once it knows that it
+// changes something and before it writes: the writers then give the new
+// keyframe items of its own, and the keyframe before it keeps what it
+// showed.
+CFrameModel* EnsureKeyFrameAtPlayhead(int layerId);
 // Before a stage edit writes the shape that a display item at the playhead
-// shows: the frame becomes a keyframe, then the shape the element's own.
+// shows: the item's frame becomes a keyframe, then the shape the element's
+// own.
 void OwnShapeAtPlayhead(const CDisplayItem& item, int shapeId);
 // After elements were deleted at the playhead: the tween that holds the
 // record is rebuilt. The record, or null.

@@ -319,7 +319,7 @@ CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKey
     return element ? PlaceOnCurrentFrame(std::move(element), snapToKeyframe) : nullptr;
 }
 
-CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CElementInst& model, bool snapToKeyframe)
+std::unique_ptr<CElementInst> NewLibraryItemInstanceLike(int libraryId, double x, double y, const CElementInst& model)
 {
     std::unique_ptr<CElementInst> element = NewLibraryItemInstance(libraryId, x, y);
     if (!element)
@@ -333,7 +333,7 @@ CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CEle
     element->m_d = model.m_d;
     element->m_reservedFlag = model.m_reservedFlag;
     element->m_reservedValue = model.m_reservedValue;
-    return PlaceOnCurrentFrame(std::move(element), snapToKeyframe);
+    return element;
 }
 
 bool RefuseInstanceInsideItself(const CMovieModel& movie, const CElementInst& entry, const CTimelineModel& into)

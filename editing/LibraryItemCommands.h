@@ -31,8 +31,9 @@ std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, do
 // keyframe, or, with snapToKeyframe, on the keyframe at or before it. The
 // element, or null (after telling the user when there is no frame).
 CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe);
-// The same with the template's matrix and scales.
-CElementInst* PlaceLibraryItemLike(int libraryId, double x, double y, const CElementInst& model, bool snapToKeyframe);
+// A new element (not placed) as NewLibraryItemInstance makes it, with the
+// template's matrix and scales.
+std::unique_ptr<CElementInst> NewLibraryItemInstanceLike(int libraryId, double x, double y, const CElementInst& model);
 // An instance of the library symbol inside the timeline would make a symbol
 // contain itself (drawing and export would recurse without end): message
 // 179 and true. False for a timeline that may hold it.

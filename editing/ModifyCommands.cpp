@@ -16,6 +16,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
+#include "model/text/TextGlyph.h"
 #include "veltharn/UndoCaptionIds.h"
 
 #include <memory>
@@ -91,8 +92,7 @@ bool CanBreakApart()
 bool ModifyBreakApart()
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    CLayerModel* layer = GetCurrentLayer();
-    if (!timeline || !layer)
+    if (!timeline)
         return false;
     CEditScope scope(UNDO_CAPTION_UNGROUP);
     // Copies first: making a keyframe rebuilds the tweens, which may replace
@@ -101,35 +101,37 @@ bool ModifyBreakApart()
     for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
         if (const CElementInst* element = GetSelectionEntryElement(e))
             selected.push_back({e->m_layerId, e->m_frame, e->m_elementId, element->Clone()});
-    std::vector<int> ids;
+    std::vector<std::unique_ptr<CSelEntry>> parts;
     std::vector<const CBrokenElement*> replaced;
-    int receiverLayer = 0, receiverFrame = 0;
     for (const CBrokenElement& broken : selected) {
         const CElementInst& element = *broken.element;
-        const int kind = element.GetKind();
-        if (!HasFrameAtPlayhead())
+        const bool group = element.GetKind() == CElementRef::Group && FindGroupTimeline(element);
+        const CTextField* text =
+            element.GetKind() == CElementRef::Text ? FindText(element.GetFirstRef()->m_id) : nullptr;
+        if (!group && !text)
             continue;
-        if (kind == CElementRef::Group && FindGroupTimeline(element)) {
-            CFrameModel* receiver = EnsureKeyFrameAtPlayhead();
+        // Each element comes apart on its own layer, whose frame at the
+        // playhead becomes a keyframe: the frames before it keep it whole.
+        CLayerModel* layer = timeline->FindLayer(broken.layerId);
+        CFrameModel* receiver = layer ? EnsureKeyFrameAtPlayhead(layer->m_id) : nullptr;
+        if (!receiver)
+            continue;
+        std::vector<int> ids;
+        if (group) {
             PlaceGroupContent(element, *receiver, &ids);
-            receiver->m_dirty = true;
-            layer->UpdateTweens();
-            receiverLayer = receiver->m_layerId, receiverFrame = receiver->m_number;
-            replaced.push_back(&broken);
-        } else if (kind == CElementRef::Text) {
-            const CTextField* text = FindText(element.GetFirstRef()->m_id);
-            if (!text)
-                continue;
-            for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext()) {
-                CElementInst* placed = AddOutlineElement(*glyph, element, element.m_translateX, element.m_translateY);
-                if (!placed)
-                    continue;
-                placed->InvalidateDisplayItem();
-                ids.push_back(placed->m_elementId);
-                receiverLayer = placed->m_layerId, receiverFrame = placed->m_frameNumber;
-            }
-            replaced.push_back(&broken);
+        } else {
+            for (const CTextGlyph* glyph = text->GetGlyphs().GetHead(); glyph; glyph = glyph->GetNext())
+                if (CElementInst* placed =
+                        AddOutlineElement(*glyph, element, element.m_translateX, element.m_translateY, *receiver)) {
+                    placed->InvalidateDisplayItem();
+                    ids.push_back(placed->m_elementId);
+                }
         }
+        receiver->m_dirty = true;
+        layer->UpdateTweens();
+        for (int id : ids)
+            parts.push_back(std::make_unique<CSelEntry>(receiver->m_layerId, receiver->m_number, id, true));
+        replaced.push_back(&broken);
     }
     // What could not be taken apart (nowhere to place it) stays.
     if (replaced.empty())
@@ -139,10 +141,13 @@ bool ModifyBreakApart()
         timeline->AddSelection(std::make_unique<CSelEntry>(broken->layerId, broken->frame, broken->elementId, false));
     DeleteSelection();
     scope.Changed(EditRefresh::Timeline | EditRefresh::Explorer | EditRefresh::Mixer | EditRefresh::SelectionPanes);
-    if (!ids.empty()) {
+    if (!parts.empty()) {
         if (CStageViewBase* stage = GetCurrentStageView())
             stage->PaintState().m_rebuildDisplay = true;
-        SelectElements(receiverLayer, receiverFrame, ids.data(), int(ids.size()));
+        // The parts, on every layer, are the new selection.
+        timeline->ClearSelection();
+        for (std::unique_ptr<CSelEntry>& part : parts)
+            timeline->AddSelection(std::move(part));
     }
     InvalidateCurrentTimeline();
     RedrawStage(false);

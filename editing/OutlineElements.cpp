@@ -9,6 +9,7 @@
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
+#include "model/movie/FrameModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/text/TextGlyph.h"
 
@@ -145,7 +146,8 @@ int AddOutlineShape(const CShapeBox& box, int count, const CPointD* points, cons
     return StoreShape(BuildOutlineShape(box, lineStyleId, fillStyleId, count, points, kinds));
 }
 
-CElementInst* AddOutlineElement(const CTextGlyph& glyph, const CElementInst& model, double offsetX, double offsetY)
+CElementInst* AddOutlineElement(const CTextGlyph& glyph, const CElementInst& model, double offsetX, double offsetY,
+                                CFrameModel& frame)
 {
     const size_t count = std::min(glyph.m_quadPoints.size(), glyph.m_quadKinds.size());
     if (glyph.IsParagraphBreak() || glyph.IsSpace() || count == 0)
@@ -171,5 +173,7 @@ CElementInst* AddOutlineElement(const CTextGlyph& glyph, const CElementInst& mod
     const CPointD origin = glyph.GetOutlineOrigin();
     double x = origin.x + cx, y = origin.y + cy;
     model.MapVector(&x, &y);
-    return PlaceLibraryItemLike(entry->m_elementId, x + offsetX, y + offsetY, model, false);
+    std::unique_ptr<CElementInst> made =
+        NewLibraryItemInstanceLike(entry->m_elementId, x + offsetX, y + offsetY, model);
+    return made ? frame.AddElement(std::move(made)) : nullptr;
 }

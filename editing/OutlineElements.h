@@ -11,6 +11,7 @@
 #include <memory>
 
 class CElementInst;
+class CFrameModel;
 class CShapeModel;
 class CTextGlyph;
 struct CShapeBox;
@@ -24,9 +25,10 @@ std::unique_ptr<CShapeModel> BuildOutlineShape(const CShapeBox& box, int lineSty
 // The outline shape filled in the opaque colour, with a hairline of it,
 // stored in the current movie: its id, -1 without a movie.
 int AddOutlineShape(const CShapeBox& box, int count, const CPointD* points, const uint8_t* kinds, COLORREF color);
-// The glyph as a new graphic symbol placed on the current layer's frame at
-// the playhead with the template's scales and matrix, where the glyph shows
-// in the template's text; (offsetX, offsetY) is the template's translation.
-// Null for a paragraph break, a space, a glyph without outline, or when
-// nothing could be placed. The glyph is left unchanged.
-CElementInst* AddOutlineElement(const CTextGlyph& glyph, const CElementInst& model, double offsetX, double offsetY);
+// The glyph as a new graphic symbol placed on the frame with the template's
+// scales and matrix, where the glyph shows in the template's text; (offsetX,
+// offsetY) is the template's translation. The caller rebuilds the frame's
+// span. Null for a paragraph break, a space, a glyph without outline, or
+// when nothing could be placed. The glyph is left unchanged.
+CElementInst* AddOutlineElement(const CTextGlyph& glyph, const CElementInst& model, double offsetX, double offsetY,
+                                CFrameModel& frame);

@@ -5,6 +5,7 @@
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/text/KeyframeText.h"
 #include "model/text/TextFieldPanel.h"
@@ -64,9 +65,10 @@ CTextField* WriteEditedCopy(CElementInst& element, const CTextField& edited, Tex
         return nullptr;
     // Making the keyframe keeps the frame's elements, the edited one too; its
     // text then stays shared with the keyframe before until TextToEdit.
-    const CFrameModel* playhead = GetFrameRecord(true);
+    const CLayerModel* layer = FindLayer(element.m_layerId);
+    const CFrameModel* playhead = layer ? layer->GetFrame(GetCurrentFrame()) : nullptr;
     if (write == TextWrite::KeyFrameAtPlayhead && playhead && playhead->FindElement(element.m_elementId) == &element)
-        EnsureKeyFrameAtPlayhead();
+        EnsureKeyFrameAtPlayhead(layer->m_id);
     CTextField* own = TextToEdit(*movie, element);
     own->CopyFrom(edited);
     // The copy is a library item of its own, and the element takes its name.

@@ -238,12 +238,12 @@ void CWorkspace::SetGradientStops(int count, const int ratios[], const COLORREF 
         m_gradientStops[i] = CGradientStop(ratios[i], static_cast<int>(colors[i]));
 }
 
-bool CWorkspace::ApplyCurrentFill(void (*beforeWrite)())
+bool CWorkspace::ApplyCurrentFill(void (*beforeWrite)(const CElementInst&))
 {
     return HasSelection() && m_currentMovie->GetCurrentTimeline()->ApplyCurrentFillToSelection(beforeWrite);
 }
 
-bool CWorkspace::ApplyCurrentLine(void (*beforeWrite)())
+bool CWorkspace::ApplyCurrentLine(void (*beforeWrite)(const CElementInst&))
 {
     return HasSelection() && m_currentMovie->GetCurrentTimeline()->ApplyCurrentLineToSelection(beforeWrite);
 }

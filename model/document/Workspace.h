@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class CElementInst;
 class CMovieModel;
 
 class CWorkspace
@@ -79,8 +80,8 @@ public:
                         const COLORREF colors[], int bitmapId, bool recordUndo);
     // The current fill or line onto the selection, as the timeline's
     // ApplyCurrent...ToSelection; whether a selected element changed.
-    bool ApplyCurrentFill(void (*beforeWrite)() = nullptr);
-    bool ApplyCurrentLine(void (*beforeWrite)() = nullptr);
+    bool ApplyCurrentFill(void (*beforeWrite)(const CElementInst&) = nullptr);
+    bool ApplyCurrentLine(void (*beforeWrite)(const CElementInst&) = nullptr);
     // The current fill's gradient stops (at most MaxGradientStops), nothing
     // applied.
     void SetGradientStops(int count, const int ratios[], const COLORREF colors[]);

@@ -231,10 +231,10 @@ public:
     CSelEntry* SelectAllInFrame();
     // The current line or fill onto the selected shapes (a solid fill also
     // onto the selected texts); whether an element changed. beforeWrite,
-    // when given, runs once before the first write, and only when one
-    // follows.
-    bool ApplyCurrentLineToSelection(void (*beforeWrite)() = nullptr);
-    bool ApplyCurrentFillToSelection(void (*beforeWrite)() = nullptr);
+    // when given, runs with each element that is to be written, before the
+    // first write.
+    bool ApplyCurrentLineToSelection(void (*beforeWrite)(const CElementInst&) = nullptr);
+    bool ApplyCurrentFillToSelection(void (*beforeWrite)(const CElementInst&) = nullptr);
 
     // Usage searches: layers from the top, without folders and note layers.
     int FindSymbolInstance(int kind, int id, CItemRef* ref) const;

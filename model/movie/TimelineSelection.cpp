@@ -425,17 +425,17 @@ public:
     bool Any() const { return !m_pending.empty(); }
     // The changed shapes are first made their elements' own, all in one
     // walk of the movie.
-    void Finish(bool (*removeIfUnused)(int), void (*beforeWrite)())
+    void Finish(bool (*removeIfUnused)(int), void (*beforeWrite)(const CElementInst&))
     {
         if (m_pending.empty())
             return;
-        if (beforeWrite)
-            beforeWrite();
         std::vector<CItemToEdit> items;
-        for (const Pending& p : m_pending)
+        for (const Pending& p : m_pending) {
+            if (beforeWrite)
+                beforeWrite(*p.element);
             items.push_back({p.element, CElementRef::Shape, p.shape->m_id});
-        if (!items.empty())
-            OwnItemsToEdit(*GetCurrentMovie(), items);
+        }
+        OwnItemsToEdit(*GetCurrentMovie(), items);
         std::set<int> changed, leftStyles;
         for (const Pending& p : m_pending) {
             leftStyles.insert(p.shape->*m_style);
@@ -480,7 +480,7 @@ void CTimelineModel::ForEachSelectedElement(Visit visit)
     }
 }
 
-bool CTimelineModel::ApplyCurrentLineToSelection(void (*beforeWrite)())
+bool CTimelineModel::ApplyCurrentLineToSelection(void (*beforeWrite)(const CElementInst&))
 {
     CShapeStyleChanges changes(&CShapeModel::m_lineStyleId);
     ForEachSelectedElement([&](CElementInst& element) {
@@ -497,7 +497,7 @@ bool CTimelineModel::ApplyCurrentLineToSelection(void (*beforeWrite)())
     return changes.Any();
 }
 
-bool CTimelineModel::ApplyCurrentFillToSelection(void (*beforeWrite)())
+bool CTimelineModel::ApplyCurrentFillToSelection(void (*beforeWrite)(const CElementInst&))
 {
     const int fillId = GetCurrentFillStyleId();
     bool textChanged = false;
@@ -512,8 +512,8 @@ bool CTimelineModel::ApplyCurrentFillToSelection(void (*beforeWrite)())
                 };
                 if (!shown || !shown->GetGlyphs().FindIf(takesOtherFill))
                     continue;
-                if (beforeWrite && !textChanged)
-                    beforeWrite();
+                if (beforeWrite)
+                    beforeWrite(element);
                 CTextField* text = TextToEdit(*GetCurrentMovie(), element);
                 for (CTextGlyph* g = text->GetGlyphs().GetHead(); g; g = g->GetNext()) {
                     g->m_color = GetWorkspace().m_fillColor;
@@ -529,6 +529,6 @@ bool CTimelineModel::ApplyCurrentFillToSelection(void (*beforeWrite)())
         }
     });
     // Choosing no fill keeps the old styles in the table.
-    changes.Finish(fillId != 0 ? RemoveFillStyleIfUnused : nullptr, textChanged ? nullptr : beforeWrite);
+    changes.Finish(fillId != 0 ? RemoveFillStyleIfUnused : nullptr, beforeWrite);
     return textChanged || changes.Any();
 }

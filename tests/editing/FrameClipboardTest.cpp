@@ -332,7 +332,7 @@ TEST_F(FrameClipboard, AFrameThatBecomesAKeyframeBringsNoCopyOfItsKeyframesScrip
          [this] {
              SetCurrentLayer(m_source->m_id);
              SetCurrentFrame(5);
-             ASSERT_NE(EnsureKeyFrameAtPlayhead(), nullptr);
+             ASSERT_NE(EnsureKeyFrameAtPlayhead(m_source->m_id), nullptr);
          },
          "K...K.....", "K.........", 1},
         {"frame 1 removed: the script stays with the frames it showed", [this] { m_source->RemoveFrame(1); },
@@ -400,7 +400,7 @@ TEST_F(FrameClipboard, AFrameMadeAKeyframeAfterClearKeyframeBringsNoLabelOrSound
          [this] {
              SetCurrentLayer(m_source->m_id);
              SetCurrentFrame(5);
-             ASSERT_NE(EnsureKeyFrameAtPlayhead(), nullptr);
+             ASSERT_NE(EnsureKeyFrameAtPlayhead(m_source->m_id), nullptr);
          },
          m_source, 5},
         {"an element edit that names the frame", [this] { MakeKeyFrameAt(m_source->m_id, 5); }, m_source, 5},

@@ -103,13 +103,13 @@ TEST_F(FrameSceneCommands, EnsureKeyFrameAtPlayheadOnlyChangesInBetweenFrames)
 {
     BuildLayer(*Layer(), "K...");
     SetCurrentFrame(1);
-    EXPECT_EQ(EnsureKeyFrameAtPlayhead(), Layer()->GetFrame(1));
+    EXPECT_EQ(EnsureKeyFrameAtPlayhead(Layer()->m_id), Layer()->GetFrame(1));
     EXPECT_EQ(Pattern(*Layer()), "K...");
     SetCurrentFrame(3);
-    EXPECT_EQ(EnsureKeyFrameAtPlayhead(), Layer()->GetFrame(3));
+    EXPECT_EQ(EnsureKeyFrameAtPlayhead(Layer()->m_id), Layer()->GetFrame(3));
     EXPECT_EQ(Pattern(*Layer()), "K.K.");
     SetCurrentFrame(9);
-    EXPECT_EQ(EnsureKeyFrameAtPlayhead(), nullptr);
+    EXPECT_EQ(EnsureKeyFrameAtPlayhead(Layer()->m_id), nullptr);
 }
 
 TEST_F(FrameSceneCommands, MarkCurrentTweenDirtyRebuildsTheTweenHoldingThePlayhead)

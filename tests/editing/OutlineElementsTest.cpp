@@ -177,7 +177,7 @@ protected:
         }
         m_glyph->m_quadPoints[2].y = m_glyph->m_quadPoints[3].y = 12;
     }
-    const CFrameModel* Frame() const
+    CFrameModel* Frame() const
     {
         return m_movie->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1);
     }
@@ -217,7 +217,7 @@ TEST_F(OutlineElement, GlyphsWithoutOutlineMakeNothing)
     CTextGlyph empty("Liberation Sans", 20);
     empty.m_character[0] = 'x';
     for (const CTextGlyph* g : {&breakGlyph, &space, &empty})
-        EXPECT_EQ(AddOutlineElement(*g, m_text, 0, 0), nullptr) << g->m_character[0];
+        EXPECT_EQ(AddOutlineElement(*g, m_text, 0, 0, *Frame()), nullptr) << g->m_character[0];
     EXPECT_EQ(Counts(), before) << "nothing stored, nothing placed";
 }
 
@@ -230,7 +230,7 @@ TEST_F(OutlineElement, TheGlyphBecomesAGraphicWhereItShowedInTheTransformedText)
     m_text.m_a = 0, m_text.m_b = 1, m_text.m_c = 1, m_text.m_d = 0;
     m_text.m_translateX = 100;
     m_text.m_translateY = 200;
-    CElementInst* placed = AddOutlineElement(*m_glyph, m_text, m_text.m_translateX, m_text.m_translateY);
+    CElementInst* placed = AddOutlineElement(*m_glyph, m_text, m_text.m_translateX, m_text.m_translateY, *Frame());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetKind(), CElementRef::Graphic);
     EXPECT_EQ(Frame()->GetElements().GetHead(), placed);
@@ -273,7 +273,7 @@ TEST_F(OutlineElement, TheGlyphBecomesAGraphicWhereItShowedInTheTransformedText)
 TEST_F(OutlineElement, AHairlineOfTheGlyphsColourIsNotItsLine)
 {
     const int hairline = m_movie->GetLineStyles().Add(CLineStyle::HairlineWidth, 0x3366CC, 100);
-    const CElementInst* placed = AddOutlineElement(*m_glyph, m_text, 0, 0);
+    const CElementInst* placed = AddOutlineElement(*m_glyph, m_text, 0, 0, *Frame());
     ASSERT_NE(placed, nullptr);
     const CShapeModel* shape = GraphicShape(*placed);
     ASSERT_NE(shape, nullptr);
@@ -292,7 +292,7 @@ TEST_F(OutlineElement, ASubscriptGlyphIsHalvedInItsGraphicOnly)
         SCOPED_TRACE(position);
         m_glyph->m_charPosition = position;
         const std::vector<CPointD> kept = m_glyph->m_quadPoints;
-        CElementInst* placed = AddOutlineElement(*m_glyph, m_text, 0, 0);
+        CElementInst* placed = AddOutlineElement(*m_glyph, m_text, 0, 0, *Frame());
         ASSERT_NE(placed, nullptr);
         for (size_t i = 0; i < kept.size(); ++i)
             EXPECT_TRUE(m_glyph->m_quadPoints[i].IsEqual(kept[i])) << i;

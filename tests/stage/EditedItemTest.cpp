@@ -36,12 +36,18 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "mordalen/Mordalen.h"
+#include "mordalen/MovieDesc.h"
 #include "platform/MessageBox.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
 #include "stage/PaintTool.h"
 #include "stage/tools/DrawingCommit.h"
+#include "support/TestData.h"
+#include "swf/ui/ExportMovie.h"
 #include "timeline/MovieExplorer.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -53,6 +59,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -1100,6 +1107,84 @@ protected:
         const COLORREF colors[2] = {RGB(255, 255, 255) | 0x64000000, Blue | 0x64000000};
         GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, Blue, 100, 2, ratios, colors, 0, false);
     }
+    // The scene's second layer, below the box's: an empty keyframe at frame
+    // 1 shown to frame 20, kept by the undo of later steps.
+    static CLayerModel* Layer2() { return Scene()->GetLayers().GetAt(1); }
+    void AddSecondLayer()
+    {
+        CLayerModel* layer = Scene()->InsertLayer("", 0, true);
+        ASSERT_NE(layer, nullptr);
+        BuildLayer(*layer, "E" + std::string(19, '_'), 0);
+        ASSERT_EQ(Layer2(), layer);
+        AddHistory(UNDO_CAPTION_DRAW);
+        m_mark = RecordedSteps().size();
+    }
+    static std::string KeyFramesOf(const CLayerModel& layer)
+    {
+        std::string cells;
+        for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
+            cells += f->IsKeyFrame() ? 'K' : '.';
+        return cells;
+    }
+    // The edit at frame 5 of the box's layer, that layer or the other one
+    // current, and its undo.
+    void TryAtFrame5(const Edit& edit, bool otherCurrent, const std::string& otherLayer);
+    // The kinds of the elements of a layer's frame, in list order.
+    static std::string Kinds(const CLayerModel& layer, int frame)
+    {
+        std::string kinds;
+        const CFrameModel* record = layer.GetFrame(frame);
+        for (const CElementInst* e = record ? record->GetElements().GetHead() : nullptr; e; e = e->GetNext())
+            kinds += std::to_string(e->GetKind()) + ' ';
+        return kinds;
+    }
+
+    // The keyframes and the kinds of every frame of the scene's layers.
+    static std::string Layers()
+    {
+        std::string layers;
+        for (const CLayerModel* layer = Scene()->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+            layers += KeyFramesOf(*layer) + ':';
+            for (int frame = 1; frame <= 20; ++frame)
+                layers += Kinds(*layer, frame) + '/';
+            layers += '\n';
+        }
+        return layers;
+    }
+
+    // The glyphs of the text an element shows; -1 without one.
+    static int GlyphCount(const CElementInst* element)
+    {
+        const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
+        const CTextField* text = ref && ref->m_kind == CElementRef::Text ? FindText(ref->m_id) : nullptr;
+        return text ? text->GetGlyphs().GetCount() : -1;
+    }
+    // A point of the element's box where the stage finds it (on a glyph of
+    // a text).
+    QPoint OnElement(const CElementInst& element)
+    {
+        for (double fy = 0.1; fy < 1; fy += 0.1)
+            for (double fx = 0.02; fx < 1; fx += 0.02) {
+                const QPoint p = OnBoxOf(&element, fx, fy);
+                const CDisplayItem* item = HitTestDisplayItem(p.x(), p.y());
+                if (item && item->m_elementId == element.m_elementId)
+                    return p;
+            }
+        ADD_FAILURE() << "the element is not found on the stage";
+        return {};
+    }
+    // As a click on the layer's cell at the playhead leaves it: the layer
+    // current, the stage's selection kept.
+    static void MakeCurrent(const CLayerModel* layer) { ASSERT_NE(SetCurrentLayer(layer->m_id), nullptr); }
+    // A right-click selects the element under it for the stage's menu.
+    void RightClick(QPoint p)
+    {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+        }
+    }
 };
 
 } // namespace
@@ -1429,10 +1514,12 @@ TEST_F(EditedGroup, AProjectSavedInASharedGroupThatNoIdCanSplitReopensOutsideIt)
     }
 }
 
-// The box keyframed at frame 1 and shown to frame 20, edited at frame 5:
-// frame 5 becomes a keyframe with the edit, before the edit writes, so that
+// The box keyframed at frame 1 and shown to frame 20 on the first of two
+// layers, edited at frame 5 with either layer current: frame 5 of the box's
+// layer becomes a keyframe with the edit, before the edit writes, so that
 // frames 1 to 4 keep the box as it was and frames 6 to 20 follow frame 5;
-// one step, whose undo gives back the span as it was.
+// the other layer keeps its frames; one step, whose undo gives back the
+// span as it was.
 TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeIt)
 {
     std::vector<Edit> edits = ShapeEdits();
@@ -1458,22 +1545,6 @@ TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeI
              Click(OnBox(0.5, 0.5));
          },
          [this] { DragTo(FillHandle(0), FillHandle(0) + QPoint(20, 10)); }},
-        {"a rectangle drawn", [this] { UseDrawingTool(RectangleToolSubKind); },
-         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
-        {"an oval drawn", [this] { UseDrawingTool(DrawOval); }, [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
-        {"a Pen path", [this] { UseDrawingTool(DrawPen); },
-         [this] {
-             Click(OnBox(0.2, 2.5));
-             Click(OnBox(0.6, 2.5));
-             DoubleClick(OnBox(0.6, 3));
-         }},
-        {"a text typed", [this] { UseDrawingTool(TextToolSubKind); },
-         [this] {
-             DragTo(OnBox(0.2, 2.5), OnBox(0.8, 3));
-             ASSERT_NE(m_view->GetTextEditor(), nullptr);
-             QTest::keyClicks(m_view.get(), "ab");
-             m_view->EndTextEditing();
-         }},
         {"an arrow key", [this] { SelectEdited(); }, [this] { QTest::keyClick(m_view.get(), Qt::Key_Right); }},
         {"a move drag", [this] { UseTool(ToolTransform); },
          [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
@@ -1491,38 +1562,301 @@ TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeI
          [this] { DragTo(Handle(2) + QPoint(5, 5), Handle(2) + QPoint(-20, 40)); }},
         {"a pivot drag", [this] { UseTool(ToolTransform); },
          [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(30, 20)); }},
+        {"X in the Transform pane", [this] { SelectEdited(); },
+         [] {
+             CTransformRequest request;
+             ASSERT_TRUE(MeasureSelection(GetSelectionList(), &request.values));
+             request.values.x += 30;
+             ASSERT_TRUE(ApplyTransformValues(request));
+         }},
+        {"Break Apart of the box grouped at frame 1, picked by a right-click",
+         [this] {
+             GoTo(1);
+             SelectEdited();
+             m_view->OnModifyGroup();
+             GoTo(5);
+             RightClick(OnBox(0.5, 0.5));
+             ASSERT_NE(GetSelectionList(), nullptr);
+         },
+         [this] { m_view->OnModifyBreakApart(); }},
     });
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.name);
-        BackToTheBox();
-        GoTo(5);
-        edit.pick();
-        ASSERT_FALSE(HasFatalFailure());
-        if (KeyFrames() != "K" + std::string(19, '.')) {
-            ADD_FAILURE() << "the pick made a keyframe: " << KeyFrames();
-            continue;
-        }
-        const Shown scene = ShownByScene();
-        const Shown box = ShownAt(1);
-        const Shown plain = ShownAt(5);
-        const size_t steps = RecordedSteps().size();
+    // Drawings go onto the current layer: they are tried with the box's
+    // layer current.
+    const std::vector<Edit> drawings = {
+        {"a rectangle drawn", [this] { UseDrawingTool(RectangleToolSubKind); },
+         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        {"an oval drawn", [this] { UseDrawingTool(DrawOval); }, [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        {"a Pen path", [this] { UseDrawingTool(DrawPen); },
+         [this] {
+             Click(OnBox(0.2, 2.5));
+             Click(OnBox(0.6, 2.5));
+             DoubleClick(OnBox(0.6, 3));
+         }},
+        {"a text typed", [this] { UseDrawingTool(TextToolSubKind); },
+         [this] {
+             DragTo(OnBox(0.2, 2.5), OnBox(0.8, 3));
+             ASSERT_NE(m_view->GetTextEditor(), nullptr);
+             QTest::keyClicks(m_view.get(), "ab");
+             m_view->EndTextEditing();
+         }},
+    };
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string otherLayer = KeyFramesOf(*Layer2());
+    for (const bool otherCurrent : {false, true})
+        for (const Edit& edit : edits)
+            TryAtFrame5(edit, otherCurrent, otherLayer);
+    for (const Edit& drawing : drawings)
+        TryAtFrame5(drawing, false, otherLayer);
+}
 
-        edit.apply();
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(RecordedSteps().size(), steps + 1) << "one step";
-        EXPECT_EQ(KeyFrames(), "K...K" + std::string(15, '.'));
-        EXPECT_FALSE(SameShown(ShownAt(5), plain)) << "frame 5 shows the edit";
-        for (int frame = 1; frame <= 4; ++frame)
-            EXPECT_TRUE(SameShown(ShownAt(frame), box)) << "frame " << frame << " as it was";
-        for (int frame = 6; frame <= 20; ++frame)
-            EXPECT_TRUE(SameShown(ShownAt(frame), ShownAt(5))) << "frame " << frame << " follows frame 5";
+void StageEditAt::TryAtFrame5(const Edit& edit, bool otherCurrent, const std::string& otherLayer)
+{
+    SCOPED_TRACE(std::string(edit.name) + (otherCurrent ? ", the other layer current" : ", its layer current"));
+    BackToTheBox();
+    GoTo(5);
+    MakeCurrent(Layer());
+    edit.pick();
+    ASSERT_FALSE(HasFatalFailure());
+    if (otherCurrent)
+        MakeCurrent(Layer2());
+    if (KeyFrames() != "K" + std::string(19, '.')) {
+        ADD_FAILURE() << "the pick made a keyframe: " << KeyFrames();
+        return;
+    }
+    const Shown scene = ShownByScene();
+    const Shown box = ShownAt(1);
+    const Shown plain = ShownAt(5);
+    const size_t steps = RecordedSteps().size();
+
+    edit.apply();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(RecordedSteps().size(), steps + 1) << "one step";
+    EXPECT_EQ(KeyFrames(), "K...K" + std::string(15, '.'));
+    EXPECT_FALSE(SameShown(ShownAt(5), plain)) << "frame 5 shows the edit";
+    for (int frame = 1; frame <= 4; ++frame)
+        EXPECT_TRUE(SameShown(ShownAt(frame), box)) << "frame " << frame << " as it was";
+    for (int frame = 6; frame <= 20; ++frame)
+        EXPECT_TRUE(SameShown(ShownAt(frame), ShownAt(5))) << "frame " << frame << " follows frame 5";
+    EXPECT_EQ(KeyFramesOf(*Layer2()), otherLayer) << "the other layer as it was";
+    EXPECT_TRUE(Layer2()->GetFrame(5)->GetElements().IsEmpty()) << "nothing went onto the other layer";
+
+    UndoAndRefresh(m_document.get(), 1);
+    ++m_mark;
+    EXPECT_EQ(KeyFrames(), "K" + std::string(19, '.'));
+    EXPECT_TRUE(SameShown(ShownByScene(), scene)) << "undone, the span as it was";
+    EXPECT_EQ(ShapeOf(FirstElement(Scene(), 5)), ShapeOf(FirstElement(Scene(), 1))) << "and shared";
+}
+
+// Break Apart with the other layer current, of what a right-click picked on
+// the first layer or Select All picked on both: each group or text comes
+// apart on its own layer, at frame 5 made a keyframe (frames 1 to 4 keep it
+// whole) or at frame 1; the parts are selected, and undo gives the movie
+// back.
+TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
+{
+    struct Case
+    {
+        const char* name;
+        bool text;
+        int frame;
+        bool bothLayers;
+    };
+    const Case cases[] = {
+        {"a group picked by a right-click at frame 5", false, 5, false},
+        {"a group picked by a right-click at frame 1", false, 1, false},
+        {"a group on each layer selected at frame 5", false, 5, true},
+        {"a group on each layer picked by Select All at frame 1", false, 1, true},
+        {"a text picked by a right-click at frame 5", true, 5, false},
+    };
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackToTheBox();
+        GoTo(1);
+        MakeCurrent(Layer());
+        if (c.text) {
+            UseDrawingTool(TextToolSubKind);
+            DragTo(OnBox(0.2, 2.5), OnBox(0.8, 3));
+            ASSERT_NE(m_view->GetTextEditor(), nullptr);
+            QTest::keyClicks(m_view.get(), "ab");
+            m_view->EndTextEditing();
+            ASSERT_EQ(Edited()->GetKind(), CElementRef::Text);
+        } else {
+            SelectEdited();
+            m_view->OnModifyGroup();
+        }
+        if (c.bothLayers) {
+            MakeCurrent(Layer2());
+            UseDrawingTool(RectangleToolSubKind);
+            DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3));
+            const CElementInst* small = Layer2()->GetFrame(1)->GetElements().GetHead();
+            ASSERT_NE(small, nullptr);
+            SelectElements(small->m_layerId, 1, &small->m_elementId, 1);
+            m_view->OnModifyGroup();
+        }
+        UseTool(ToolTransform);
+        GoTo(c.frame);
+        MakeCurrent(Layer2());
+        if (!c.bothLayers)
+            RightClick(OnElement(*Edited()));
+        else if (c.frame == 1)
+            m_view->OnEditSelectAll();
+        else
+            // Select All takes the keyframes' elements: the groups selected
+            // across the layers.
+            for (const CLayerModel* layer : {Layer(), Layer2()}) {
+                const CElementInst* group = layer->GetFrame(c.frame)->GetElements().GetHead();
+                GetCurrentTimeline()->AddSelection(
+                    std::make_unique<CSelEntry>(layer->m_id, c.frame, group->m_elementId, layer == Layer()));
+            }
+        ASSERT_NE(GetSelectionList(), nullptr);
+        const std::vector<CLayerModel*> picked =
+            c.bothLayers ? std::vector<CLayerModel*>{Layer(), Layer2()} : std::vector<CLayerModel*>{Layer()};
+        const std::string before[2] = {Kinds(*Layer(), 1), Kinds(*Layer2(), 1)};
+        const std::string keyframes[2] = {KeyFramesOf(*Layer()), KeyFramesOf(*Layer2())};
+        const std::string layers = Layers();
+
+        m_view->OnModifyBreakApart();
+        for (int i = 0; i < 2; ++i) {
+            const CLayerModel& layer = i == 0 ? *Layer() : *Layer2();
+            SCOPED_TRACE(i == 0 ? "the first layer" : "the second layer");
+            if (std::find(picked.begin(), picked.end(), &layer) == picked.end()) {
+                EXPECT_EQ(KeyFramesOf(layer), keyframes[i]);
+                for (int frame = 1; frame <= 20; ++frame)
+                    EXPECT_EQ(Kinds(layer, frame), before[i]) << "frame " << frame;
+                continue;
+            }
+            EXPECT_EQ(KeyFramesOf(layer), c.frame == 1 ? keyframes[i] : "K...K" + std::string(15, '.'));
+            for (int frame = 1; frame < c.frame; ++frame)
+                EXPECT_EQ(Kinds(layer, frame), before[i]) << "frame " << frame << " keeps it whole";
+            const std::string broken = Kinds(layer, c.frame);
+            EXPECT_NE(broken, before[i]) << "taken apart";
+            EXPECT_GE(std::count(broken.begin(), broken.end(), ' '), std::count(before[i].begin(), before[i].end(), ' '))
+                << "the parts on the element's layer";
+            EXPECT_EQ(broken.find(std::to_string(c.text ? CElementRef::Text : CElementRef::Group)), std::string::npos);
+            for (int frame = c.frame + 1; frame <= 20; ++frame)
+                EXPECT_EQ(Kinds(layer, frame), broken) << "frame " << frame;
+        }
+        int selected = 0;
+        for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext(), ++selected) {
+            const CElementInst* part = GetSelectionEntryElement(e);
+            ASSERT_NE(part, nullptr) << "a selected part stands where its entry says";
+            EXPECT_EQ(part->m_frameNumber, c.frame);
+        }
+        EXPECT_GE(selected, int(picked.size()));
 
         UndoAndRefresh(m_document.get(), 1);
         ++m_mark;
-        EXPECT_EQ(KeyFrames(), "K" + std::string(19, '.'));
-        EXPECT_TRUE(SameShown(ShownByScene(), scene)) << "undone, the span as it was";
-        EXPECT_EQ(ShapeOf(FirstElement(Scene(), 5)), ShapeOf(FirstElement(Scene(), 1))) << "and shared";
+        EXPECT_EQ(Layers(), layers) << "undone, the layers as they were";
     }
+}
+
+// Typing into a text of the first layer at frame 5 while the other layer is
+// current: frame 5 of the text's layer becomes a keyframe before the text is
+// written, so that frames 1 to 4 keep the text as it was, and the other
+// layer keeps its frames.
+TEST_F(StageEditAt, TypingIntoATextWhileAnotherLayerIsCurrentKeyframesTheTextsLayer)
+{
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    GoTo(1);
+    MakeCurrent(Layer());
+    UseDrawingTool(TextToolSubKind);
+    DragTo(OnBox(0.2, 2.5), OnBox(0.8, 3));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    QTest::keyClicks(m_view.get(), "ab");
+    m_view->EndTextEditing();
+    ASSERT_EQ(GlyphCount(Edited()), 2);
+    const std::string otherLayer = KeyFramesOf(*Layer2());
+    UseTool(ToolTransform);
+    GoTo(5);
+    DoubleClick(OnElement(*Edited()));
+    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+    MakeCurrent(Layer2());
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    QTest::keyClicks(m_view.get(), "c");
+    m_view->EndTextEditing();
+
+    EXPECT_EQ(KeyFrames(), "K...K" + std::string(15, '.'));
+    for (int frame = 1; frame <= 4; ++frame)
+        EXPECT_EQ(GlyphCount(FirstElement(Scene(), frame)), 2) << "frame " << frame << " as it was";
+    for (int frame = 5; frame <= 20; ++frame)
+        EXPECT_EQ(GlyphCount(FirstElement(Scene(), frame)), 3) << "frame " << frame << " shows the typing";
+    EXPECT_EQ(KeyFramesOf(*Layer2()), otherLayer) << "the other layer as it was";
+}
+
+// The box tweened from frame 1 to frame 20, 200 units to the right, with an
+// ease, and edited at the tweened frame 10 by the paint tools and the
+// Reshape tool: frame 10 becomes a keyframe and frames 2 to 9 are tweened
+// again towards it, as a tween of frames 1 to 10 places them, after undo and
+// redo too and in the exported movie.
+TEST_F(StageEditAt, AnEditInsideAnEasedTweenTweensTheFramesBeforeItAgain)
+{
+    // The box's x at each frame of the scene's layer, 0 for none.
+    const auto xs = [] {
+        std::vector<double> x(21);
+        for (int frame = 1; frame <= 20; ++frame)
+            if (const CElementInst* e = FirstElement(Scene(), frame))
+                x[size_t(frame)] = e->m_translateX;
+        return x;
+    };
+    // The exported box's x at frame 5, in twips.
+    const auto exported = [this] {
+        const std::string path = MakeTestFolder() + "/tween.swf";
+        CMessageBoxCapture boxes;
+        EXPECT_TRUE(ExportMovie(GetCurrentMovie(), path.c_str(), nullptr, 0, 1));
+        CMovieDesc* read = nullptr;
+        EXPECT_EQ(ReadMovieFile(&read, path.c_str(), nullptr), 1) << GetLastMovieFileError();
+        const std::unique_ptr<CMovieDesc> movie(read);
+        double x = 0;
+        int shown = 0;
+        if (movie && !movie->m_scenes.empty() && movie->m_scenes[0]->m_asRead)
+            for (const CTimelineTagDesc& tag : movie->m_scenes[0]->m_asRead->m_tags) {
+                if (tag.m_kind == TimelineTagKind::ShowFrame && ++shown == 5)
+                    return x;
+                if (tag.m_kind == TimelineTagKind::Place && tag.m_matrix)
+                    x = tag.m_matrix->m_translateX;
+            }
+        ADD_FAILURE() << "frame 5 was not exported";
+        return x;
+    };
+    for (const int ease : {-100, -50, 50})
+        for (const Edit& edit : ShapeEdits()) {
+            SCOPED_TRACE(std::string(edit.name) + ", ease " + std::to_string(ease));
+            BackToTheBox();
+            Layer()->ConvertToKeyFrame(20);
+            FirstElement(Scene(), 20)->m_translateX += 200;
+            Layer()->GetFrame(20)->m_dirty = true;
+            Layer()->CreateMotionTween(1);
+            Layer()->GetFrame(1)->m_moveEase = ease;
+            Layer()->GetFrame(1)->m_dirty = true;
+            Layer()->UpdateTweens();
+            AddHistory(UNDO_CAPTION_CREATE_MOTION_TWEEN);
+            const std::vector<double> tweened = xs();
+            GoTo(10);
+            edit.pick();
+            ASSERT_FALSE(HasFatalFailure());
+
+            edit.apply();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(KeyFrames(), "K........K.........K");
+            const std::vector<double> edited = xs();
+            const double exportedX = exported();
+            UndoAndRefresh(m_document.get(), 1);
+            RedoAndRefresh(m_document.get(), 1);
+            EXPECT_EQ(xs(), edited) << "undone and redone";
+
+            // Frames 1 to 10 tweened again from their keyframes.
+            Layer()->GetFrame(1)->m_dirty = true;
+            Layer()->UpdateTweens();
+            const std::vector<double> retweened = xs();
+            EXPECT_NE(retweened[5], tweened[5]) << "the tween to frame 10 places frame 5 elsewhere";
+            for (int frame = 2; frame <= 9; ++frame)
+                EXPECT_DOUBLE_EQ(edited[size_t(frame)], retweened[size_t(frame)]) << "frame " << frame;
+            EXPECT_EQ(exportedX, exported()) << "exported as tweened to frame 10";
+        }
 }
 
 // Actions that move or recolour nothing, at a plain frame and inside a
