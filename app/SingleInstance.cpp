@@ -1,7 +1,9 @@
 #include "app/SingleInstance.h"
 
 #include "app/MainApp.h"
+#include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -18,6 +20,8 @@ namespace {
 constexpr int kHeaderBytes = 4;
 constexpr int kConnectTimeoutMs = 2000;
 constexpr int kConnectRetryMs = 100;
+// 128 bits: two temporary folders never meet by chance.
+constexpr int kDigestBytes = 16;
 
 // The argument as a path that holds in any folder: options (a leading "-")
 // and empty arguments stay as they are, double quotes around a path go.
@@ -31,13 +35,29 @@ CString AbsoluteArgument(const CString& argument)
 } // namespace
 
 CSingleInstance::CSingleInstance(const QString& name)
-    : m_name(name), m_lock(LockFilePath(name))
+    : m_socket(SocketPath(name)), m_lock(LockFilePath(name))
 {
+}
+
+QString CSingleInstance::SocketPath(const QString& name)
+{
+    const QString folder = GetUserMeetingDir().ToQString();
+    if (folder.isEmpty())
+        return QString();
+    // The temporary folder however it is spelt: through a link, with "..",
+    // with a trailing separator.
+    const QFileInfo temporary(QDir::tempPath());
+    const QString canonical = temporary.canonicalFilePath();
+    const QString spelt = canonical.isEmpty() ? QDir::cleanPath(temporary.absoluteFilePath()) : canonical;
+    const QByteArray key = spelt.toUtf8() + '\0' + name.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).left(kDigestBytes);
+    return folder + QString::fromLatin1(digest.toHex());
 }
 
 QString CSingleInstance::LockFilePath(const QString& name)
 {
-    return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
+    const QString socket = SocketPath(name);
+    return socket.isEmpty() ? QString() : socket + QStringLiteral(".lock");
 }
 
 CSingleInstance::~CSingleInstance() = default;
@@ -55,10 +75,10 @@ bool CSingleInstance::Listen()
         return locked == CProcessLock::Result::Failed;
     }
     // A socket left behind by an instance that ended abruptly goes.
-    QLocalServer::removeServer(m_name);
+    QLocalServer::removeServer(m_socket);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_name))
+    if (!m_server->listen(m_socket))
         return true; // no hand-over, but the program still runs
     connect(m_server, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
     return true;
@@ -145,11 +165,11 @@ void CSingleInstance::Deliver()
         }
 }
 
-CSingleInstance::Sent CSingleInstance::SendOnce(const QString& name, const std::vector<CString>& arguments,
+CSingleInstance::Sent CSingleInstance::SendOnce(const QString& socketPath, const std::vector<CString>& arguments,
                                                 int timeoutMs, bool* allOpened)
 {
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return Sent::NoListener;
     // Without arguments an empty record is sent all the same: only an answer
@@ -187,7 +207,7 @@ bool CSingleInstance::HandOver(const QString& name, const std::vector<CString>& 
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        switch (SendOnce(name, arguments, timeoutMs, allOpened)) {
+        switch (SendOnce(SocketPath(name), arguments, timeoutMs, allOpened)) {
         case Sent::Answered: return true;
         case Sent::TimedOut: return false;
         case Sent::NoListener: break;
@@ -208,7 +228,7 @@ CSingleInstance::StartRole CSingleInstance::ListenOrHandOver(const std::vector<C
             return StartRole::First;
         if (allOpened)
             *allOpened = true;
-        switch (SendOnce(m_name, arguments, timeoutMs, allOpened)) {
+        switch (SendOnce(m_socket, arguments, timeoutMs, allOpened)) {
         case Sent::Answered: return StartRole::HandedOver;
         case Sent::TimedOut: return StartRole::NotAnswered;
         case Sent::NoListener: break;

@@ -1,10 +1,10 @@
 #pragma once
 
-// One running instance per user. The first instance listens on a local
-// socket that only its user can reach; a later start hands each of its
-// command-line arguments over, one at a time, and waits until the first has
-// opened (or failed to open) it. Paths that arrive while the first instance
-// is still starting are held until it is ready for them.
+// One running instance per user and temporary folder. The first instance
+// listens on a local socket that only its user can reach; a later start
+// hands each of its command-line arguments over, one at a time, and waits
+// until the first has opened (or failed to open) it. Paths that arrive while
+// the first instance is still starting are held until it is ready for them.
 //
 // The record is the path's length (four bytes, big-endian) and its UTF-8
 // bytes; the answer is one byte, 1 when a document was opened.
@@ -34,7 +34,13 @@ public:
 
     // "Ambleway-Pendrick" and the user's id, so that users never meet.
     static QString DefaultName();
-    // The lock held by the first instance, in the temporary folder.
+    // The socket the first instance listens on. It lies in the user's
+    // meeting folder, named by a fixed-length digest of the temporary
+    // folder's canonical path and the name, so that the path fits a local
+    // socket's limit however long the temporary folder's path is. Empty
+    // when the user has no meeting folder.
+    static QString SocketPath(const QString& name);
+    // The lock held by the first instance, beside its socket.
     static QString LockFilePath(const QString& name);
 
     // Starts listening unless another instance already does; true when this
@@ -84,7 +90,8 @@ private:
     };
     // One connection: every argument (or, without any, the request for the
     // window) sent and answered.
-    static Sent SendOnce(const QString& name, const std::vector<CString>& arguments, int timeoutMs, bool* allOpened);
+    static Sent SendOnce(const QString& socketPath, const std::vector<CString>& arguments, int timeoutMs,
+                         bool* allOpened);
 
     struct Pending
     {
@@ -95,7 +102,7 @@ private:
     void OnReadyRead(QLocalSocket* socket);
     void Deliver();
 
-    QString m_name;
+    QString m_socket;
     // Held by the first instance for its whole life, like a named mutex;
     // a lock left by a process that died is taken over.
     CProcessLock m_lock;

@@ -433,7 +433,7 @@ CMoviesBarBase* CUntitledFrame::GetMoviesBar()
 
 bool CUntitledFrame::OpenTextEditHoldsChanges() const
 {
-    return m_stage && m_stage->OnUpdateTextUndo();
+    return m_stage && m_stage->GetTextSession().HoldsChanges();
 }
 
 bool CUntitledFrame::EndStageEdit()

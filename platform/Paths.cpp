@@ -43,16 +43,27 @@ bool IsPrivateFolder(const CString& path)
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0777) == 0700;
 }
 
-CString MakePrivateTempDir()
+// The folder of the usual name inside the root.
+CString UsualFolderIn(CString root)
 {
-    CString root = SystemTempRoot();
     root.TrimRight('/');
     CString path;
     path.Format("%s/kestrava-%u", root.GetString(), static_cast<unsigned>(::getuid()));
-    if (::mkdir(path.GetString(), 0700) == 0 || errno == EEXIST) {
-        if (IsPrivateFolder(path))
-            return WithSeparator(path);
-    }
+    return path;
+}
+
+// Makes the folder when missing; false when the name is taken by something
+// we cannot trust.
+bool MakeOwnFolder(const CString& path)
+{
+    return (::mkdir(path.GetString(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(path);
+}
+
+CString MakePrivateTempDir()
+{
+    const CString path = UsualFolderIn(SystemTempRoot());
+    if (MakeOwnFolder(path))
+        return WithSeparator(path);
     // The usual name is taken by something we cannot trust: make a fresh one.
     CString pattern = path + "-XXXXXX";
     std::string buffer = pattern.Str();
@@ -129,6 +140,12 @@ CString GetTempDir()
     if (g_tempDir.IsEmpty() || !IsPrivateFolder(g_tempDir.Left(g_tempDir.GetLength() - 1)))
         g_tempDir = MakePrivateTempDir();
     return g_tempDir;
+}
+
+CString GetUserMeetingDir()
+{
+    const CString path = UsualFolderIn("/tmp");
+    return MakeOwnFolder(path) ? WithSeparator(path) : CString();
 }
 
 void SetTempRootForTesting(const CString& root)

@@ -14,6 +14,12 @@ KESTRAVA_EXPORT CString GetAppDir();
 // a folder of the user's own, mode 0700, inside the system's temporary
 // folder. Empty when no such folder can be made.
 KESTRAVA_EXPORT CString GetTempDir();
+// A folder of the user's own, mode 0700, at a short path that does not
+// depend on the environment (/tmp/kestrava-<uid>), with a trailing
+// separator: where the user's processes meet, for names whose length is
+// limited, such as local sockets. Empty when that name is taken by something
+// we cannot trust.
+KESTRAVA_EXPORT CString GetUserMeetingDir();
 // The name combined with the folder, or with the program folder when null.
 KESTRAVA_EXPORT CString MakeAppPath(const char* fileName, const char* folder = nullptr);
 // Creates a new, empty file with a unique name and the prefix in the

@@ -63,6 +63,13 @@ void NotifyNewSelectedText()
         NotifyNewTextStored(*text);
 }
 
+// A new box becomes a text element when it holds characters or is dynamic
+// (an empty field a script fills).
+bool NewBoxAddsText(const CTextEditor& editor)
+{
+    return editor.m_textType == CTextField::Dynamic || editor.GetGlyphs();
+}
+
 } // namespace
 
 bool CStageTextSession::Open(CElementInst* element, int left, int top, int right, int bottom, bool autoWidth)
@@ -185,7 +192,7 @@ bool CStageTextSession::StoreEditedText()
             changed = true;
         }
         changed = NameElement(*selected, editor.m_instanceName) || changed;
-    } else if (editor.m_textType == CTextField::Dynamic || editor.GetGlyphs()) {
+    } else if (NewBoxAddsText(editor)) {
         selected = AddTextElement(BuildTextFromEditor(editor), editor.m_translateX, editor.m_translateY);
         if (selected)
             NameElement(*selected, editor.m_instanceName);
@@ -222,11 +229,13 @@ bool CStageTextSession::Finish(bool backToTransform)
     if (!Editor())
         return false;
     const bool existing = m_editingExistingText;
+    bool stored = false;
     {
         CEditScope scope(existing ? UNDO_CAPTION_EDIT_TEXT : UNDO_CAPTION_NEW_TEXT);
-        // An existing text opened and closed without a change is no step; a
-        // new box is one, even when it stored nothing.
-        if (m_view.CommitTextEditorAndIdle() || !existing)
+        // An edit that stored nothing (an existing text left as it was, an
+        // empty new box) is no step.
+        stored = m_view.CommitTextEditorAndIdle();
+        if (stored)
             scope.Changed(EditRefresh::Timeline);
         else
             scope.Refresh(EditRefresh::Timeline);
@@ -234,9 +243,16 @@ bool CStageTextSession::Finish(bool backToTransform)
             m_view.BackToTransformTool();
         m_view.Redraw();
     }
-    if (!existing)
+    if (stored && !existing)
         NotifyNewSelectedText();
     return true;
+}
+
+bool CStageTextSession::HoldsChanges() const
+{
+    if (!Editor())
+        return false;
+    return m_editingExistingText ? m_textStates.CurrentDiffersFromFirst() : NewBoxAddsText(*Editor());
 }
 
 void CStageTextSession::DrawEditor()

@@ -35,9 +35,10 @@ public:
     // point, or moves the caret when it is the one open; another open text
     // is stored instead (with its undo step) and nothing opens.
     void EditAt(int x, int y);
-    // Stores the open text with its undo step (none for an existing text
-    // that the edit left as it was), back to the Transform tool (unless
-    // kept) when asked; false when none was open.
+    // Stores the open text with its undo step (none when it stored nothing:
+    // an existing text that the edit left as it was, an empty new box), back
+    // to the Transform tool (unless kept) when asked; false when none was
+    // open.
     bool Finish(bool backToTransform);
     // Stores the open text and closes the editor, without an undo step;
     // true when the movie changed.
@@ -66,6 +67,10 @@ public:
     void Undo();
     void Redo();
     bool CanUndo() const { return Editor() && m_textStates.CanUndo(); }
+    // Whether ending the edit now would change the movie, and so record a
+    // step: a new box that holds a text to add, or an existing text whose
+    // shown state differs from the one it opened with.
+    bool HoldsChanges() const;
     bool CanRedo() const { return Editor() && m_textStates.CanRedo(); }
     // The text pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete), each
     // enabled by its update rule; the caller owns the menu.

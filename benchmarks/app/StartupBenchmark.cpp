@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -73,12 +74,12 @@ double Seconds(const timeval& time)
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-// True once the started process listens on the name; false when it ended first.
-bool WaitUntilListening(pid_t child, const QString& name)
+// True once the started process listens on the socket; false when it ended first.
+bool WaitUntilListening(pid_t child, const QString& socketPath)
 {
     for (;;) {
         QLocalSocket probe;
-        probe.connectToServer(name);
+        probe.connectToServer(socketPath);
         if (probe.waitForConnected(1000))
             return true;
         siginfo_t info{};
@@ -117,7 +118,7 @@ void StartToIdle(benchmark::State& state, const std::string& key, const char* ex
     }
     qputenv("TMPDIR", folder.path().toUtf8());
     const QString name = CSingleInstance::DefaultName();
-    const std::string nameArgument = name.toStdString();
+    const std::string nameArgument = CSingleInstance::SocketPath(name).toStdString();
     Usage& total = Totals()[key];
     total = {};
     Usage usage;
@@ -133,7 +134,7 @@ void StartToIdle(benchmark::State& state, const std::string& key, const char* ex
         wall.start();
         pid_t child = 0;
         if (::posix_spawn(&child, executable, nullptr, nullptr, arguments, environ) != 0 ||
-            !WaitUntilListening(child, name) || !CSingleInstance::HandOver(name, {project}, 60000)) {
+            !WaitUntilListening(child, CSingleInstance::SocketPath(name)) || !CSingleInstance::HandOver(name, {project}, 60000)) {
             state.SkipWithError("the program did not start");
             if (child > 0) {
                 ::kill(child, SIGKILL);
@@ -152,6 +153,9 @@ void StartToIdle(benchmark::State& state, const std::string& key, const char* ex
         WaitForQuietDisplayServer();
         state.ResumeTiming();
     }
+    // What the killed processes leave in the user's meeting folder.
+    QFile::remove(CSingleInstance::SocketPath(name));
+    QFile::remove(CSingleInstance::LockFilePath(name));
     if (usage.runs == 0)
         return;
     state.counters["cpu_ms"] = usage.cpuSeconds * 1000 / usage.runs;

@@ -37,6 +37,11 @@ void CTextStates::Push(const CTextEditor& editor)
     m_current = int(m_states.size()) - 1;
 }
 
+bool CTextStates::CurrentDiffersFromFirst() const
+{
+    return m_current > 0 && !m_states[size_t(m_current)].text->IsEqual(*m_states.front().text);
+}
+
 bool CTextStates::Undo(CTextEditor& editor)
 {
     if (!CanUndo())

@@ -26,6 +26,10 @@ public:
     void Push(const CTextEditor& editor);
     bool CanUndo() const { return m_current > 0; }
     bool CanRedo() const { return m_current + 1 < int(m_states.size()); }
+    // Whether the current state's text differs from the first state's: not
+    // for states that only moved the caret or the selection, nor after
+    // undoing back to the first.
+    bool CurrentDiffersFromFirst() const;
     // The previous (next) state into the editor: its glyphs copied, its
     // bounds as the box, outlines reloaded, laid out, its caret. False when
     // there is none.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -58,6 +59,14 @@ struct PrivateRun
         CUntitledDoc document;
         saved = document.OnNewDocument() && document.OnSaveDocument(project);
     }
+    // The killed program's lock and socket, which lie outside the folder.
+    ~PrivateRun()
+    {
+        QFile::remove(CSingleInstance::SocketPath(CSingleInstance::DefaultName()));
+        QFile::remove(CSingleInstance::LockFilePath(CSingleInstance::DefaultName()));
+    }
+    PrivateRun(const PrivateRun&) = delete;
+    PrivateRun& operator=(const PrivateRun&) = delete;
     // The program's process on the private folder and profile.
     void SetUp(QProcess& program) const
     {

@@ -1,6 +1,7 @@
 #include "HandOverSupport.h"
 
 #include "platform/ProcessLock.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -19,9 +21,11 @@
 #include <atomic>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -148,7 +152,7 @@ TEST(HandOver, AKilledInstancesLockAndSocketAreTakenOver)
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write("2147483646\nkestrava\nsomewhere\n");
     lock.close();
-    const QByteArray socketPath = QFile::encodeName(QDir(QDir::tempPath()).filePath(name));
+    const QByteArray socketPath = QFile::encodeName(CSingleInstance::SocketPath(name));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof(address.sun_path));
@@ -181,8 +185,8 @@ struct EndingInstance
     explicit EndingInstance(const QString& name) : lock(CSingleInstance::LockFilePath(name))
     {
         locked = lock.TryLock() == CProcessLock::Result::Locked;
-        QLocalServer::removeServer(name);
-        listening = server.listen(name);
+        QLocalServer::removeServer(CSingleInstance::SocketPath(name));
+        listening = server.listen(CSingleInstance::SocketPath(name));
     }
     CProcessLock lock;
     QLocalServer server;
@@ -233,6 +237,97 @@ TEST(HandOver, AStartWhileTheInstanceEndsTakesItsPlace)
     EXPECT_EQ(role.load(), static_cast<int>(CSingleInstance::StartRole::First));
 }
 
+// The temporary folder pointed elsewhere for a case's time.
+struct TemporaryFolderAt
+{
+    explicit TemporaryFolderAt(const QString& folder) : given(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderAt() { qputenv("TMPDIR", given); }
+    TemporaryFolderAt(const TemporaryFolderAt&) = delete;
+    TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
+    QByteArray given;
+};
+
+// A new folder below the test's own, reached through the given names.
+QString MakeFolderBelow(const QStringList& names)
+{
+    const QString folder = QString::fromStdString(MakeTestFolder()) + QLatin1Char('/') + names.join(QLatin1Char('/'));
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+TEST(HandOver, ArgumentsArriveWhateverTheTemporaryFoldersLength)
+{
+    const QString hundred(100, QLatin1Char('t'));
+    const QString longest(250, QLatin1Char('u'));
+    const QStringList cases[] = {{QStringLiteral("t")}, {hundred}, {longest, longest}};
+    for (const QStringList& names : cases) {
+        const QString folder = MakeFolderBelow(names);
+        ASSERT_FALSE(folder.isEmpty());
+        SCOPED_TRACE(folder.size());
+        const TemporaryFolderAt temporary(folder);
+        CSingleInstance first(ChannelName("long"));
+        ASSERT_TRUE(first.Listen());
+        CSingleInstance other(ChannelName("long"));
+        EXPECT_FALSE(other.Listen()) << "one instance per temporary folder";
+        std::vector<CString> received;
+        first.SetReceiver([&](const CString& path) {
+            received.push_back(path);
+            return true;
+        });
+        SecondStart second(ChannelName("long"), {"/x/long.kvp"});
+        ASSERT_TRUE(SpinUntil([&] { return second.finished.load(); }));
+        EXPECT_TRUE(second.handedOver);
+        EXPECT_EQ(received, std::vector<CString>{"/x/long.kvp"});
+
+        // Only this user reaches the socket, in a folder only this user
+        // may change.
+        struct stat socket {};
+        ASSERT_EQ(::lstat(QFile::encodeName(CSingleInstance::SocketPath(ChannelName("long"))).constData(), &socket), 0);
+        EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+        EXPECT_EQ(socket.st_mode & 077, 0u);
+        struct stat holder {};
+        const QString holderPath = QFileInfo(CSingleInstance::SocketPath(ChannelName("long"))).path();
+        ASSERT_EQ(::lstat(QFile::encodeName(holderPath).constData(), &holder), 0);
+        EXPECT_TRUE(S_ISDIR(holder.st_mode));
+        EXPECT_EQ(holder.st_uid, ::getuid());
+        EXPECT_EQ(holder.st_mode & 0777, 0700u);
+    }
+}
+
+TEST(HandOver, TheSocketsPathIsShortAndOneForEachTemporaryFolderAndName)
+{
+    const QString folder = MakeFolderBelow({QString(100, QLatin1Char('a'))});
+    const QString sibling = MakeFolderBelow({QString(100, QLatin1Char('a')) + QLatin1Char('b')});
+    ASSERT_FALSE(folder.isEmpty() || sibling.isEmpty());
+    const QString link = QFileInfo(folder).path() + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(folder, link));
+    const auto pathsAt = [](const QString& temporary, const QString& name) {
+        const TemporaryFolderAt at(temporary);
+        return std::pair{CSingleInstance::SocketPath(name), CSingleInstance::LockFilePath(name)};
+    };
+    const auto [socket, lock] = pathsAt(folder, CSingleInstance::DefaultName());
+    ASSERT_FALSE(socket.isEmpty());
+    EXPECT_LT(static_cast<size_t>(QFile::encodeName(socket).size()), sizeof(sockaddr_un{}.sun_path));
+    EXPECT_EQ(QFileInfo(lock).path(), QFileInfo(socket).path()) << "the lock lies beside its socket";
+    EXPECT_NE(lock, socket);
+
+    for (const QString& sameFolder : {folder + QLatin1Char('/'), folder + QStringLiteral("/./"), link}) {
+        EXPECT_EQ(pathsAt(sameFolder, CSingleInstance::DefaultName()), std::pair(socket, lock)) << sameFolder.toStdString();
+    }
+    const std::pair<QString, QString> others[] = {
+        pathsAt(sibling, CSingleInstance::DefaultName()),
+        pathsAt(QFileInfo(folder).path(), CSingleInstance::DefaultName()),
+        pathsAt(folder, ChannelName("other")),
+    };
+    for (const auto& [otherSocket, otherLock] : others) {
+        EXPECT_NE(otherSocket, socket);
+        EXPECT_NE(otherLock, lock);
+        EXPECT_EQ(otherSocket.size(), socket.size()) << "a name of fixed length";
+    }
+}
+
 TEST(HandOver, MalformedRecordsOpenNothing)
 {
     CSingleInstance first(ChannelName("short"));
@@ -256,7 +351,7 @@ TEST(HandOver, MalformedRecordsOpenNothing)
     for (const Case& c : cases) {
         std::thread client([&] {
             QLocalSocket socket;
-            socket.connectToServer(ChannelName("short"));
+            socket.connectToServer(CSingleInstance::SocketPath(ChannelName("short")));
             ASSERT_TRUE(socket.waitForConnected(5000));
             char header[4];
             qToBigEndian<quint32>(c.claimed, header);

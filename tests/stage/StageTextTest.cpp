@@ -275,13 +275,41 @@ TEST_F(StageText, WithoutATextPanelANewBoxTypesInTheDefaultFaceAndSize)
     EXPECT_EQ(glyph->m_size, 12);
 }
 
-TEST_F(StageText, AnEmptyStaticBoxStoresNothingButRecordsItsStep)
+// A box clicked or dragged out and left empty, however the edit ends:
+// nothing stored, no step, the document as it was.
+TEST_F(StageText, AnEmptyStaticBoxStoresNothingAndRecordsNothing)
 {
-    OpenNewBox();
-    EXPECT_TRUE(m_view->EndTextEditing());
-    EXPECT_FALSE(m_view->EndTextEditing()) << "nothing is open any more";
-    EXPECT_TRUE(Elements().empty());
-    EXPECT_EQ(Steps(199), 1);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case ends[] = {
+        {"a click elsewhere", [this] { Click(Client(500, 400)); }},
+        {"a right click elsewhere", [this] { Click(Client(500, 400), Qt::RightButton); }},
+        {"a command that ends the edit", [this] { EXPECT_TRUE(m_view->EndTextEditing()); }},
+    };
+    for (const bool clicked : {true, false})
+        for (const Case& c : ends) {
+            SCOPED_TRACE(std::string(c.name) + (clicked ? " after a click" : " after a drag"));
+            TearDown();
+            SetUp();
+            m_journal.clear();
+            m_document->SetModifiedFlag(false);
+            if (clicked) {
+                PickTextTool();
+                Click(Client(150, 150));
+                ASSERT_NE(m_view->GetTextEditor(), nullptr);
+            } else {
+                OpenNewBox();
+            }
+            c.end();
+            EXPECT_EQ(m_view->GetTextEditor(), nullptr);
+            EXPECT_FALSE(m_view->EndTextEditing()) << "nothing is open any more";
+            EXPECT_TRUE(Elements().empty());
+            EXPECT_EQ(Steps(), 0);
+            EXPECT_FALSE(m_document->IsModified());
+        }
 }
 
 // A right click outside the box and a double click on another text both

@@ -7,6 +7,8 @@
 #include "StageDriver.h"
 
 #include "app/MissingFonts.h"
+#include "editing/SelectionCommands.h"
+#include "model/geometry/DisplayItem.h"
 #include "model/document/UntitledDoc.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -34,6 +36,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -98,6 +101,8 @@ protected:
     static bool DialogOpen() { return QApplication::activeModalWidget() != nullptr; }
 
     CUntitledFrame* m_movieFrame = nullptr;
+    // The element of the text a case typed first.
+    int m_text = 0;
 };
 
 // Clicked with the Text tool and typed: the text shows at once where it was
@@ -218,6 +223,88 @@ TEST_F(TextFirstUse, UndoWhileTypingTakesBackTheText)
     for (const CElementInst* e = frame->GetElements().GetHead(); e; e = e->GetNext())
         texts << GlyphText(FindText(e->GetFirstRef()->m_id)->GetGlyphs().GetHead());
     EXPECT_EQ(texts, QStringList{QStringLiteral("First")});
+}
+
+// After a text and a drawing, with the movie just saved: a click with the
+// Text tool and a click away with nothing typed, or a text opened and its
+// characters selected by a drag, is no step. Undo still offers the drawing,
+// the movie is not marked changed, and the first Undo takes the drawing
+// back.
+TEST_F(TextFirstUse, AnEmptyNewTextOrASelectionDragIsNoStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a click with the Text tool, nothing typed, a click away",
+         [this] {
+             Key('T');
+             Click(100, 200);
+             ASSERT_NE(m_stage->GetTextEditor(), nullptr);
+             Click(450, 150);
+             ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
+         }},
+        {"characters of the text selected by a drag",
+         [this] {
+             Key('V');
+             for (int dx = 0; dx < 40 && !m_stage->GetTextEditor(); ++dx)
+                 for (int dy = 0; dy < 20 && !m_stage->GetTextEditor(); ++dy) {
+                     const QPoint p = Client(100 + dx, 100 + dy);
+                     const CDisplayItem* item = HitTestDisplayItem(p.x(), p.y());
+                     if (!item || item->m_elementId != m_text)
+                         continue;
+                     Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+                     Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+                     Mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+                     Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+                 }
+             ASSERT_NE(m_stage->GetTextEditor(), nullptr) << "the double click opened no edit";
+             const QPoint from = m_stage->GetTextEditor()->ScreenBox().boundingRect().topLeft() + QPoint(4, 8);
+             Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+             for (int dx = 2; dx <= 30; dx += 2)
+                 Mouse(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
+             Mouse(QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::LeftButton);
+             ASSERT_TRUE(m_stage->GetTextEditor()->HasSelection()) << "the drag selected nothing";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Key('T');
+        Click(100, 100);
+        QTest::keyClicks(QApplication::focusWidget(), "First");
+        Click(450, 150);
+        const CElementInst* text = GetSelectedText();
+        ASSERT_NE(text, nullptr);
+        m_text = text->m_elementId;
+        Key('R');
+        Drag(250, 150, 350, 230);
+        ASSERT_TRUE(UndoEnabled());
+        const QString drawing = m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text();
+        ASSERT_EQ(drawing, QStringLiteral("&Undo Draw"));
+        // Undo gives the movie back as it was: the frame is looked up anew.
+        const auto elements = [this] {
+            return Document()->GetMovie()->GetCurrentTimeline()->GetLayers().GetHead()->GetFrame(1)->GetElements().GetCount();
+        };
+        ASSERT_EQ(elements(), 2);
+        Document()->SetModifiedFlag(false);
+        const unsigned long long history = Document()->GetHistorySerial();
+
+        c.act();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(UndoEnabled());
+        EXPECT_EQ(m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text(), drawing);
+        EXPECT_FALSE(Document()->IsModified());
+        EXPECT_EQ(Document()->GetHistorySerial(), history);
+
+        ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
+        EXPECT_EQ(m_stage->GetTextEditor(), nullptr);
+        EXPECT_EQ(elements(), 1) << "the drawing taken back";
+        EXPECT_EQ(m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text(), QStringLiteral("&Undo New Text"));
+    }
 }
 
 // A click near the stage's bottom edge: the view scrolls to keep the caret
