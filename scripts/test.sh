@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything (the program, its tests, the benchmarks and the fuzz
-# targets) once, with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test and every fuzz target's seed corpus. One build instead of an
-# optimised one beside a sanitized one keeps a run from a cold cache within
-# half an hour on two cores: compiling is most of such a run. The build is a
-# unity build (a third of the compiles) with line tables only, which a
-# failure's stack needs; full debug information was half of the compile time
-# and most of the link time. The optimised program is what scripts/build.sh
-# builds.
+# targets) once, with AddressSanitizer and UndefinedBehaviorSanitizer
+# (scripts/test-build.sh), and runs every test and every fuzz target's seed
+# corpus. The optimised program is what scripts/build.sh builds.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
-source "$root/scripts/ccache-env.sh"
+source "$root/scripts/test-build.sh"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 # The leak checker misreads some dynamic TLS blocks of the libraries the
 # toolkit loads at run time (plugins) as ranges to scan, and its tracer then
@@ -20,10 +15,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_t
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-build="$root/build/asan"
 start=$SECONDS
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DKESTRAVA_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1"
+configure_test_build
 cmake --build "$build" -j"$jobs"
 built=$SECONDS
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900
