@@ -6,11 +6,10 @@
 // Usage: node PlayerPageTest.mjs PAGE RUFFLE_FOLDER [CHROMIUM]
 // Exits 0 when every check holds, 1 with the failed checks on stderr.
 
-import { chromium } from "playwright-core";
-import { mkdtemp, readFile, readdir, rm } from "node:fs/promises";
+import { readFile, readdir } from "node:fs/promises";
 import http from "node:http";
-import os from "node:os";
 import path from "node:path";
+import { closeBrowser, launchBrowser } from "./browser.mjs";
 
 const [pageFile, ruffleDir, chromiumPath = "/usr/bin/chromium"] = process.argv.slice(2);
 
@@ -104,20 +103,16 @@ const server = http.createServer((request, response) => {
     () => { response.writeHead(404); response.end(); });
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const profile = await mkdtemp(path.join(os.tmpdir(), "kestrava-page-"));
-const browser = await chromium.launchPersistentContext(profile, {
+const browser = await launchBrowser({
   executablePath: chromiumPath,
-  headless: true,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  prefix: "kestrava-page-",
   viewport: { width: 200, height: 200 },
-  deviceScaleFactor: 1,
 });
 
 const failures = [];
 const check = (ok, text) => { if (!ok) failures.push(text); };
 try {
-  const page = browser.pages()[0] || await browser.newPage();
+  const page = browser.context.pages()[0] || await browser.context.newPage();
   const events = [];
   page.on("console", (message) => {
     if (message.text().startsWith("kestrava:"))
@@ -181,9 +176,8 @@ try {
 } catch (error) {
   failures.push(`The page could not be driven: ${error.message}`);
 } finally {
-  await browser.close().catch(() => {});
+  await closeBrowser(browser);
   server.close();
-  await rm(profile, { recursive: true, force: true });
 }
 for (const failure of failures)
   console.error(failure);

@@ -15,13 +15,12 @@
 // start the audio after the trace. The screenshot is the stage at 1:1. audibleSamples counts the non-zero
 // samples of the audio the player started. Closing stdin ends the script.
 
-import { chromium } from "playwright-core";
-import { mkdtemp, readFile, readdir, rm } from "node:fs/promises";
+import { readFile, readdir } from "node:fs/promises";
 import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
 import { fileURLToPath } from "node:url";
+import { closeBrowser, launchBrowser } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ruffleDir = path.join(here, "node_modules", "@ruffle-rs", "ruffle");
@@ -246,28 +245,22 @@ async function main() {
   const movies = new Map();
   const server = await startServer(ruffleFiles, movies);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = await mkdtemp(path.join(os.tmpdir(), "kestrava-player-"));
   let browser = null;
   const shutDown = async () => {
-    if (browser)
-      await browser.close().catch(() => {});
+    await closeBrowser(browser);
     server.close();
-    await rm(profile, { recursive: true, force: true });
   };
 
   let page;
   try {
-    browser = await chromium.launchPersistentContext(profile, {
+    browser = await launchBrowser({
       executablePath: chromiumPath,
-      headless: true,
-      args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             // Sound starts without a click, as in a player window.
-             "--autoplay-policy=no-user-gesture-required"],
+      prefix: "kestrava-player-",
+      // Sound starts without a click, as in a player window.
+      args: ["--autoplay-policy=no-user-gesture-required"],
       viewport: { width: 1280, height: 720 },
-      deviceScaleFactor: 1,
     });
-    page = browser.pages()[0] || await browser.newPage();
+    page = browser.context.pages()[0] || await browser.context.newPage();
     await page.goto(origin + "/");
     await page.waitForFunction(() => window.RufflePlayer && window.RufflePlayer.newest);
   } catch (error) {
