@@ -572,6 +572,31 @@ protected:
         Rebuild();
     }
 
+    // Writes inside an opened group of two boxes.
+    Edit PaintBucketRed()
+    {
+        return {"the Paint Bucket",
+                [this] {
+                    GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+                    UseTool(ToolPaintBucket);
+                },
+                [this] { Click(OnBox(0.5, 0.5)); }};
+    }
+    Edit MoveDrag()
+    {
+        return {"a move drag", [this] { UseTool(ToolTransform); },
+                [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }};
+    }
+    Edit RectangleDrawn()
+    {
+        return {"a rectangle drawn",
+                [this] {
+                    SelectTool(ToolDrawing, RectangleToolSubKind, true, true);
+                    m_view->ReadCurrentTool();
+                },
+                [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }};
+    }
+
     Placed m_edited, m_other;
     int m_libraryId = 0;
 };
@@ -610,8 +635,7 @@ TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
          }},
     };
     const Edit edits[] = {
-        {"a move drag", [this] { UseTool(ToolTransform); },
-         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+        MoveDrag(),
         {"a pivot drag", [this] { UseTool(ToolTransform); },
          [this] { DragTo(OnBox(0.5, 0.5), OnBox(0.5, 0.5) + QPoint(30, 20)); }},
         {"an arrow key", [this] { SelectEdited(); }, [this] { QTest::keyClick(m_view.get(), Qt::Key_Right); }},
@@ -629,8 +653,7 @@ TEST_F(EditedGroup, AWriteInsideASharedGroupLeavesTheOtherElementsGroupAsItWas)
              m_view->OnEditCopy();
          },
          [this] { m_view->OnEditPasteInPlace(); }},
-        {"a rectangle drawn", [this] { SelectTool(ToolDrawing, RectangleToolSubKind, true, true); m_view->ReadCurrentTool(); },
-         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        RectangleDrawn(),
         {"a pencil stroke", [this] { SelectTool(ToolDrawing, DrawPencil, true, true); m_view->ReadCurrentTool(); },
          [this] { DragTo(OnBox(0.6, 2.5), OnBox(0.9, 3)); }},
         {"X in the Transform pane", [this] { SelectEdited(); },
@@ -1341,20 +1364,9 @@ TEST_F(OpenedGroup, AWriteInsideTheOpenedGroupChangesItAndNotItsCopy)
          }},
     };
     const Edit edits[] = {
-        {"the Paint Bucket",
-         [this] {
-             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { Click(OnBox(0.5, 0.5)); }},
-        {"a move drag", [this] { UseTool(ToolTransform); },
-         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
-        {"a rectangle drawn",
-         [this] {
-             SelectTool(ToolDrawing, RectangleToolSubKind, true, true);
-             m_view->ReadCurrentTool();
-         },
-         [this] { DragTo(OnBox(0.2, 2.5), OnBox(0.4, 3)); }},
+        PaintBucketRed(),
+        MoveDrag(),
+        RectangleDrawn(),
     };
     for (const OpenWay& way : ways)
         for (const Edit& edit : edits) {
@@ -1437,12 +1449,7 @@ TEST_F(EditedGroup, AtTheTimelineIdLimitASharedGroupTakesAFreeIdOrDoesNotOpen)
         SelectElements(Layer()->m_id, m_edited.frame, &m_edited.elementId, 1);
         ASSERT_TRUE(EditSymbolInPlace());
         Rebuild();
-        const Edit paint{"the Paint Bucket",
-                         [this] {
-                             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
-                             UseTool(ToolPaintBucket);
-                         },
-                         [this] { Click(OnBox(0.5, 0.5)); }};
+        const Edit paint = PaintBucketRed();
         paint.pick();
         paint.apply();
         EXPECT_EQ(GroupOf(At(m_other)), filler - 1) << "the other side's copy took the free id";
@@ -1494,14 +1501,8 @@ TEST_F(EditedGroup, AProjectSavedInASharedGroupThatNoIdCanSplitReopensOutsideIt)
     const Shown shared = ShownBy(m_other);
 
     const Edit edits[] = {
-        {"the Paint Bucket",
-         [this] {
-             GetWorkspace().SetCurrentFill(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
-             UseTool(ToolPaintBucket);
-         },
-         [this] { Click(OnBox(0.5, 0.5)); }},
-        {"a move drag", [this] { UseTool(ToolTransform); },
-         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+        PaintBucketRed(),
+        MoveDrag(),
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
@@ -1546,8 +1547,7 @@ TEST_F(StageEditAt, AnEditAtAPlainFrameMakesItsKeyframeAndLeavesTheFramesBeforeI
          },
          [this] { DragTo(FillHandle(0), FillHandle(0) + QPoint(20, 10)); }},
         {"an arrow key", [this] { SelectEdited(); }, [this] { QTest::keyClick(m_view.get(), Qt::Key_Right); }},
-        {"a move drag", [this] { UseTool(ToolTransform); },
-         [this] { DragTo(OnBox(0.2, 0.5), OnBox(0.2, 0.5) + QPoint(30, 20)); }},
+        MoveDrag(),
         {"a scale handle drag",
          [this] {
              UseTool(ToolTransform);
