@@ -61,9 +61,7 @@ function(kestrava_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
-  # The optimised build that scripts/build.sh makes leaves the benchmarks
-  # out, so the unity build of the tests compiles each of their files on its
-  # own: a file that compiles only beside others fails there.
+  # Compiled file by file, outside the unity batches.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks UNITY_BUILD OFF)
 endfunction()
 
