@@ -277,10 +277,25 @@ void CLayerModel::UpdateTweens()
     CFrameModel* keyframe = m_frames.GetHead();
     while (keyframe && !keyframe->IsKeyFrame())
         keyframe = keyframe->GetNext();
+    // A tween ends on the next keyframe: whatever changed that keyframe
+    // changes the in-between frames before it too, whichever road flagged
+    // it. The keyframe before is built once, before or after its end.
+    CFrameModel* before = nullptr;
+    bool beforeBuilt = false;
     while (keyframe) {
         CFrameModel* next = keyframe->GetNextKeyFrame();
-        if (keyframe->m_dirty)
+        const bool changed = keyframe->m_dirty;
+        if (changed) {
+            if (before && !beforeBuilt && before->IsTweened())
+                BuildTween(before, keyframe);
             BuildTween(keyframe, next);
+            // A keyframe followed by another has no span to build; its
+            // flag is spent all the same, so no later update builds the
+            // tween before it again.
+            keyframe->m_dirty = false;
+        }
+        before = keyframe;
+        beforeBuilt = changed;
         keyframe = next;
     }
 }

@@ -1859,6 +1859,103 @@ TEST_F(StageEditAt, AnEditInsideAnEasedTweenTweensTheFramesBeforeItAgain)
         }
 }
 
+// Commands that change the keyframe a tween ends on, or split the tween,
+// with the box's layer or the other one current: every frame of both
+// layers is what its keyframes tween to now, also after Undo and Redo.
+TEST_F(StageEditAt, ACommandThatChangesATweensKeyframeTweensItAgainOnAnyLayer)
+{
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    // Where every element of every frame of the scene stands.
+    const auto places = [](const CTimelineModel& scene) {
+        Shown shown;
+        int index = 0;
+        for (const CLayerModel* layer = scene.GetLayers().GetHead(); layer; layer = layer->GetNext(), ++index)
+            for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+                CollectFrame(*f, std::to_string(index) + '/' + std::to_string(f->m_number), shown);
+        return shown.places;
+    };
+    // The same with every tween built afresh from its keyframes.
+    const auto retweened = [&] {
+        const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+        CTimelineModel* scene = copy->GetTimelineList(CTimelineModel::Scene)->GetHead();
+        for (CLayerModel* layer = scene->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+            for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+                f->m_dirty = f->IsKeyFrame();
+            layer->UpdateTweens();
+        }
+        return places(*scene);
+    };
+    // The box's layer tweened with ease -100 from frame 1 to a keyframe at
+    // `end` where the box stands 200 units right; the selection tool.
+    const auto tweenTo = [&](int end) {
+        BackToTheBox();
+        Layer()->ConvertToKeyFrame(end);
+        FirstElement(Scene(), end)->m_translateX += 200;
+        Layer()->GetFrame(end)->m_dirty = true;
+        Layer()->CreateMotionTween(1);
+        Layer()->GetFrame(1)->m_moveEase = -100;
+        Layer()->GetFrame(1)->m_dirty = true;
+        Layer()->UpdateTweens();
+        AddHistory(UNDO_CAPTION_CREATE_MOTION_TWEEN);
+        UseTool(ToolTransform);
+    };
+    const auto clickBoxAt = [&](int frame) {
+        GoTo(frame);
+        Click(OnElement(*FirstElement(Scene(), frame)));
+        ASSERT_NE(GetSelectionList(), nullptr);
+    };
+    const Edit commands[] = {
+        {"Delete at the tween's end keyframe", [&] { clickBoxAt(10); }, [&] { m_view->OnEditDelete(); }},
+        {"Cut at the tween's end keyframe", [&] { clickBoxAt(10); }, [&] { m_view->OnEditCut(); }},
+        {"Paste inside the tween",
+         [&] {
+             clickBoxAt(1);
+             m_view->OnEditCopy();
+             GoTo(10);
+         },
+         [&] { m_view->OnEditPaste(); }},
+        {"Paste in Place inside the tween",
+         [&] {
+             clickBoxAt(1);
+             m_view->OnEditCopy();
+             GoTo(10);
+         },
+         [&] { m_view->OnEditPasteInPlace(); }},
+        {"Break Apart at the end keyframe of a tweened group",
+         [&] {
+             clickBoxAt(10);
+             m_view->OnModifyGroup();
+             clickBoxAt(1);
+             m_view->OnModifyGroup();
+             Layer()->GetFrame(1)->m_dirty = true;
+             Layer()->UpdateTweens();
+             clickBoxAt(10);
+         },
+         [&] { m_view->OnModifyBreakApart(); }},
+    };
+    for (const Edit& command : commands)
+        for (const bool otherCurrent : {false, true}) {
+            const bool pastes = std::string(command.name).find("Paste") == 0;
+            // A paste goes on the current layer: the box's.
+            if (pastes && otherCurrent)
+                continue;
+            SCOPED_TRACE(std::string(command.name) + (otherCurrent ? ", the other layer current" : ""));
+            tweenTo(pastes ? 20 : 10);
+            command.pick();
+            ASSERT_FALSE(HasFatalFailure());
+            MakeCurrent(otherCurrent ? Layer2() : Layer());
+            const std::vector<std::string> before = places(*Scene());
+            command.apply();
+            const std::vector<std::string> after = places(*Scene());
+            ASSERT_NE(after, before) << "the command changed the layer";
+            EXPECT_EQ(after, retweened());
+            UndoAndRefresh(m_document.get(), 1);
+            RedoAndRefresh(m_document.get(), 1);
+            EXPECT_EQ(places(*Scene()), after) << "undone and redone";
+        }
+}
+
 // Actions that move or recolour nothing, at a plain frame and inside a
 // group that Copy and Paste shared: no step, the document unmodified, and
 // the movie as it was, without a keyframe made, a group copied or a fill's
