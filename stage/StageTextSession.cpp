@@ -87,6 +87,7 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
         Commit();
     m_editingExistingText = element != nullptr;
     auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument());
+    m_editedDocument = document;
     m_documentModifiedBefore = document && document->IsModified();
     if (element && document)
         document->DeleteRedoHistory();
@@ -273,7 +274,7 @@ void CStageTextSession::MarkDocument(bool changed)
     // What is typed is the movie's before the edit stores it: the document
     // shows it is changed from the first change on, so that closing asks to
     // save it, and no longer once the edit is back to storing nothing.
-    if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
+    if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()); document && document == m_editedDocument)
         document->SetModifiedFlag(m_documentModifiedBefore || changed);
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class CDocument;
 class CDrawView;
 class CElementInst;
 class CStageTextEdit;
@@ -106,7 +107,9 @@ private:
     // new box.
     std::unique_ptr<CTextField> m_editedCopy;
     bool m_editingExistingText = false;
-    // The document's modified flag when the edit opened.
+    // The document the edit opened on, and its modified flag then; only it
+    // is marked, should another become active before the edit ends.
+    const CDocument* m_editedDocument = nullptr;
     bool m_documentModifiedBefore = false;
     CTextStates m_textStates;
     CTextLocalClip m_localClip;
