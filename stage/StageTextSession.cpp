@@ -86,9 +86,11 @@ bool CStageTextSession::Open(CElementInst* element, int left, int top, int right
     if (Editor())
         Commit();
     m_editingExistingText = element != nullptr;
-    if (element)
-        if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
-            document->DeleteRedoHistory();
+    auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument());
+    m_editedDocument = document;
+    m_documentModifiedBefore = document && document->IsModified();
+    if (element && document)
+        document->DeleteRedoHistory();
 
     const int margin = viewport.rulerWidth;
     const int clipRight = m_view.width() - ScrollBarThickness, clipBottom = m_view.height() - ScrollBarThickness;
@@ -216,6 +218,7 @@ bool CStageTextSession::Commit()
     if (Editor()->IsCaretShown())
         Editor()->DrawCaret(true);
     const bool changed = StoreEditedText();
+    MarkDocument(changed);
     m_view.SetTextEditor(nullptr);
     m_ownedTextEditor.reset();
     m_editedCopy.reset();
@@ -263,10 +266,16 @@ void CStageTextSession::DrawEditor()
 void CStageTextSession::PushState()
 {
     m_textStates.Push(*Editor());
+    MarkDocument(HoldsChanges());
+}
+
+void CStageTextSession::MarkDocument(bool changed)
+{
     // What is typed is the movie's before the edit stores it: the document
-    // shows it is changed from the first change on.
-    if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()))
-        document->SetModifiedFlag();
+    // shows it is changed from the first change on, so that closing asks to
+    // save it, and no longer once the edit is back to storing nothing.
+    if (auto* document = dynamic_cast<CUntitledDoc*>(GetActiveDocument()); document && document == m_editedDocument)
+        document->SetModifiedFlag(m_documentModifiedBefore || changed);
 }
 
 void CStageTextSession::RestartCaretTimer(int periodMs)
@@ -309,8 +318,11 @@ void CStageTextSession::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     StopCaretTimer();
     if (Editor()->IsCaretShown())
         Editor()->DrawCaret(true);
-    if (Editor()->OnKeyDown(key, modifiers, *m_textClipboard, m_localClip))
+    if (Editor()->OnKeyDown(key, modifiers, *m_textClipboard, m_localClip)) {
+        // A key takes no state, but it may delete what was typed.
+        MarkDocument(HoldsChanges());
         DrawEditor();
+    }
     RestartCaretTimer(CaretPeriodTyping);
 }
 
@@ -435,14 +447,18 @@ void CStageTextSession::Delete()
 
 void CStageTextSession::Undo()
 {
-    if (Editor() && m_textStates.Undo(*Editor()))
+    if (Editor() && m_textStates.Undo(*Editor())) {
+        MarkDocument(HoldsChanges());
         DrawEditor();
+    }
 }
 
 void CStageTextSession::Redo()
 {
-    if (Editor() && m_textStates.Redo(*Editor()))
+    if (Editor() && m_textStates.Redo(*Editor())) {
+        MarkDocument(HoldsChanges());
         DrawEditor();
+    }
 }
 
 CTextEditor* CStageTextSession::Editor() const

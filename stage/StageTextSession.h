@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class CDocument;
 class CDrawView;
 class CElementInst;
 class CStageTextEdit;
@@ -95,6 +96,10 @@ private:
     // The open editor (the view's), null when none.
     CTextEditor* Editor() const;
     void DrawEditor();
+    // The movie's document marked while the edit holds something to store,
+    // and unmarked again when it no longer does; a document marked before
+    // the edit opened stays marked.
+    void MarkDocument(bool changed);
 
     CDrawView& m_view;
     std::unique_ptr<CTextEditor> m_ownedTextEditor;
@@ -102,6 +107,10 @@ private:
     // new box.
     std::unique_ptr<CTextField> m_editedCopy;
     bool m_editingExistingText = false;
+    // The document the edit opened on, and its modified flag then; only it
+    // is marked, should another become active before the edit ends.
+    const CDocument* m_editedDocument = nullptr;
+    bool m_documentModifiedBefore = false;
     CTextStates m_textStates;
     CTextLocalClip m_localClip;
     CSystemTextClipboard m_systemClipboard;

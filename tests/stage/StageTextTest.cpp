@@ -21,6 +21,8 @@
 #include "model/text/TextField.h"
 #include "model/text/TextFieldPanel.h"
 #include "mordalen/fonts/SystemFontList.h"
+#include "platform/Document.h"
+#include "platform/MessageBox.h"
 #include "stage/DrawView.h"
 #include "stage/StageInput.h"
 #include "stage/StageTextEdit.h"
@@ -107,6 +109,9 @@ protected:
         KESTRAVA_REQUIRE_INSTALLED(CSystemFontList::GetInstance()->FindFont(kFont) != nullptr,
                                    "Liberation Sans is not installed");
         EditingFixture::SetUp();
+        // The movie's document is the active one, as its frame makes it: an
+        // open edit marks it.
+        SetActiveDocument(m_document.get());
         SetTextPanelBridge(&m_panel);
         m_view = std::make_unique<CDrawView>();
         m_view->resize(640, 480);
@@ -275,14 +280,37 @@ TEST_F(StageText, WithoutATextPanelANewBoxTypesInTheDefaultFaceAndSize)
     EXPECT_EQ(glyph->m_size, 12);
 }
 
-// A box clicked or dragged out and left empty, however the edit ends:
-// nothing stored, no step, the document as it was.
+// A box clicked or dragged out and left empty, or emptied again of what was
+// typed, however the edit ends: nothing stored, no step, the document as it
+// was, and closing it asks nothing.
 TEST_F(StageText, AnEmptyStaticBoxStoresNothingAndRecordsNothing)
 {
     struct Case
     {
         const char* name;
-        std::function<void()> end;
+        std::function<void()> act;
+    };
+    const Case empties[] = {
+        {"nothing typed", [] {}},
+        {"\"ab\" and Backspace twice",
+         [this] {
+             Type("ab");
+             QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+             QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+         }},
+        {"\"ab\" and Ctrl+Z twice",
+         [this] {
+             Type("ab");
+             Ctrl(Qt::Key_Z);
+             Ctrl(Qt::Key_Z);
+         }},
+        {"\"ab\" selected whole and Delete",
+         [this] {
+             Type("ab");
+             QTest::keyClick(m_view.get(), Qt::Key_Home);
+             QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ShiftModifier);
+             QTest::keyClick(m_view.get(), Qt::Key_Delete);
+         }},
     };
     const Case ends[] = {
         {"a click elsewhere", [this] { Click(Client(500, 400)); }},
@@ -290,26 +318,34 @@ TEST_F(StageText, AnEmptyStaticBoxStoresNothingAndRecordsNothing)
         {"a command that ends the edit", [this] { EXPECT_TRUE(m_view->EndTextEditing()); }},
     };
     for (const bool clicked : {true, false})
-        for (const Case& c : ends) {
-            SCOPED_TRACE(std::string(c.name) + (clicked ? " after a click" : " after a drag"));
-            TearDown();
-            SetUp();
-            m_journal.clear();
-            m_document->SetModifiedFlag(false);
-            if (clicked) {
-                PickTextTool();
-                Click(Client(150, 150));
+        for (const Case& empty : empties)
+            for (const Case& c : ends) {
+                SCOPED_TRACE(std::string(empty.name) + ", " + c.name + (clicked ? " after a click" : " after a drag"));
+                TearDown();
+                SetUp();
+                m_journal.clear();
+                m_document->SetModifiedFlag(false);
+                if (clicked) {
+                    PickTextTool();
+                    Click(Client(150, 150));
+                    ASSERT_NE(m_view->GetTextEditor(), nullptr);
+                } else {
+                    OpenNewBox();
+                }
+                empty.act();
                 ASSERT_NE(m_view->GetTextEditor(), nullptr);
-            } else {
-                OpenNewBox();
+                EXPECT_EQ(m_view->GetTextEditor()->GetGlyphs(), nullptr) << "the box is empty again";
+                EXPECT_FALSE(m_document->IsModified()) << "an empty box holds nothing to save";
+                c.act();
+                EXPECT_EQ(m_view->GetTextEditor(), nullptr);
+                EXPECT_FALSE(m_view->EndTextEditing()) << "nothing is open any more";
+                EXPECT_TRUE(Elements().empty());
+                EXPECT_EQ(Steps(), 0);
+                EXPECT_FALSE(m_document->IsModified());
+                CMessageBoxCapture boxes(IDCANCEL);
+                EXPECT_TRUE(m_document->SaveModified()) << "closing goes on";
+                EXPECT_TRUE(boxes.Texts().empty()) << "closing asks nothing";
             }
-            c.end();
-            EXPECT_EQ(m_view->GetTextEditor(), nullptr);
-            EXPECT_FALSE(m_view->EndTextEditing()) << "nothing is open any more";
-            EXPECT_TRUE(Elements().empty());
-            EXPECT_EQ(Steps(), 0);
-            EXPECT_FALSE(m_document->IsModified());
-        }
 }
 
 // A right click outside the box and a double click on another text both
@@ -718,8 +754,9 @@ protected:
 };
 
 // A text that two elements share, opened in place and closed without a
-// change, however the user looked into it, stays the one text they share:
-// no copy, no library item, no undo step, the document unmodified.
+// change, however the user looked into it or took back what was typed,
+// stays the one text they share: no copy, no library item, no undo step,
+// the document unmodified.
 TEST_F(SharedStageText, LookingIntoASharedTextChangesNothing)
 {
     const EditChange looks[] = {
@@ -746,6 +783,28 @@ TEST_F(SharedStageText, LookingIntoASharedTextChangesNothing)
              QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ShiftModifier);
              m_view->OnTextCopy();
          }},
+        {"characters typed and taken back with Backspace",
+         [this] {
+             QTest::keyClick(m_view.get(), Qt::Key_End);
+             Type("er");
+             QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+             QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+         }},
+        {"characters typed and undone with Ctrl+Z",
+         [this] {
+             QTest::keyClick(m_view.get(), Qt::Key_End);
+             Type("er");
+             Ctrl(Qt::Key_Z);
+             Ctrl(Qt::Key_Z);
+         }},
+        {"characters typed, selected and deleted",
+         [this] {
+             QTest::keyClick(m_view.get(), Qt::Key_End);
+             Type("er");
+             QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(m_view.get(), Qt::Key_Delete);
+         }},
     };
     for (const SharedBy& way : Ways())
         for (const EditChange& look : looks) {
@@ -766,6 +825,9 @@ TEST_F(SharedStageText, LookingIntoASharedTextChangesNothing)
             EXPECT_EQ(GetCurrentMovie()->GetLibrarySymbols().GetCount(), m_libraryItems);
             EXPECT_EQ(Steps(), 0);
             EXPECT_FALSE(m_document->IsModified());
+            CMessageBoxCapture boxes(IDCANCEL);
+            EXPECT_TRUE(m_document->SaveModified());
+            EXPECT_TRUE(boxes.Texts().empty()) << "closing asks nothing";
         }
 }
 

@@ -34,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -226,10 +227,11 @@ TEST_F(TextFirstUse, UndoWhileTypingTakesBackTheText)
 }
 
 // After a text and a drawing, with the movie just saved: a click with the
-// Text tool and a click away with nothing typed, or a text opened and its
-// characters selected by a drag, is no step. Undo still offers the drawing,
-// the movie is not marked changed, and the first Undo takes the drawing
-// back.
+// Text tool and a click away with nothing typed or with what was typed
+// taken back, or a text opened and its characters selected by a drag, is no
+// step. Undo still offers the drawing, the movie is not marked changed (nor
+// its title, nor does closing ask to save), and the first Undo takes the
+// drawing back.
 TEST_F(TextFirstUse, AnEmptyNewTextOrASelectionDragIsNoStep)
 {
     struct Case
@@ -237,15 +239,36 @@ TEST_F(TextFirstUse, AnEmptyNewTextOrASelectionDragIsNoStep)
         const char* name;
         std::function<void()> act;
     };
+    // A click with the Text tool, the keys, a click away.
+    const auto newText = [this](std::function<void(QWidget*)> keys) {
+        return [this, keys] {
+            Key('T');
+            Click(100, 200);
+            ASSERT_NE(m_stage->GetTextEditor(), nullptr);
+            keys(QApplication::focusWidget());
+            ASSERT_EQ(m_stage->GetTextEditor()->GetGlyphs(), nullptr) << "the box is empty again";
+            Click(450, 150);
+            ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
+        };
+    };
     const Case cases[] = {
-        {"a click with the Text tool, nothing typed, a click away",
-         [this] {
-             Key('T');
-             Click(100, 200);
-             ASSERT_NE(m_stage->GetTextEditor(), nullptr);
-             Click(450, 150);
-             ASSERT_EQ(m_stage->GetTextEditor(), nullptr);
-         }},
+        {"a click with the Text tool, nothing typed, a click away", newText([](QWidget*) {})},
+        {"\"ab\" typed in a new text and Backspace twice", newText([](QWidget* stage) {
+             QTest::keyClicks(stage, "ab");
+             QTest::keyClick(stage, Qt::Key_Backspace);
+             QTest::keyClick(stage, Qt::Key_Backspace);
+         })},
+        {"\"ab\" typed in a new text and Ctrl+Z twice", newText([](QWidget* stage) {
+             QTest::keyClicks(stage, "ab");
+             QTest::keyClick(stage, Qt::Key_Z, Qt::ControlModifier);
+             QTest::keyClick(stage, Qt::Key_Z, Qt::ControlModifier);
+         })},
+        {"\"ab\" typed in a new text, selected whole and deleted", newText([](QWidget* stage) {
+             QTest::keyClicks(stage, "ab");
+             QTest::keyClick(stage, Qt::Key_Home);
+             QTest::keyClick(stage, Qt::Key_End, Qt::ShiftModifier);
+             QTest::keyClick(stage, Qt::Key_Delete);
+         })},
         {"characters of the text selected by a drag",
          [this] {
              Key('V');
@@ -299,6 +322,14 @@ TEST_F(TextFirstUse, AnEmptyNewTextOrASelectionDragIsNoStep)
         EXPECT_EQ(m_frame->CommandAction(ID_EDIT_UNDO_STEP)->text(), drawing);
         EXPECT_FALSE(Document()->IsModified());
         EXPECT_EQ(Document()->GetHistorySerial(), history);
+        WaitForIdleRefresh(m_frame);
+        EXPECT_FALSE(m_movieFrame->isWindowModified()) << "the movie's title shows no change";
+        EXPECT_FALSE(m_frame->isWindowModified()) << "the main window's title shows no change";
+        {
+            CMessageBoxCapture boxes(IDCANCEL);
+            EXPECT_TRUE(Document()->SaveModified()) << "closing goes on";
+            EXPECT_TRUE(boxes.Texts().empty()) << "closing asks nothing";
+        }
 
         ASSERT_TRUE(Run(ID_EDIT_UNDO_STEP));
         EXPECT_EQ(m_stage->GetTextEditor(), nullptr);
