@@ -2,8 +2,9 @@
 
 // A group reached without an element (from the Movie Explorer, a found
 // item, an item's uses, or a path read from a file that recorded no
-// element) is opened through one, as a double-click on it opens it, so
-// that a write inside changes what that element shows alone.
+// element, or one that does not show the group) is opened through one, as
+// a double-click on it opens it, so that a write inside changes what that
+// element shows alone.
 
 #include "model/movie/MovieModel.h"
 

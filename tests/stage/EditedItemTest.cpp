@@ -1586,12 +1586,15 @@ TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
          [&](CMovieModel&) {
              CModelList<CElementInst>& elements = Layer()->GetFrame(1)->GetElements();
              elements.Prepend(elements.Detach(sceneShape()))->m_elementId = 0;
+             // The first of the two groups' elements.
              elements.GetHead()->GetNext()->m_elementId = 0;
          },
          [&](QByteArray& b) { put(b, OpenedElement, 0); }, true},
         {"the current timeline the group, off a path of the scene alone",
          {},
          [&](QByteArray& b) {
+             // A path of one level has no openings: its count, the scene's
+             // id and the current timeline's end the body.
              b.chop(PathCount);
              b.append(12, '\0');
              put(b, 12, 1);
