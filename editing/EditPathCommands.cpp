@@ -84,9 +84,10 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEdi
     }
     // A group reached without an element is opened through one, so that a
     // write inside changes what that element shows alone; a group that no
-    // free id could make that element's own is not opened.
+    // element reaches so, or that no free id could make that element's own,
+    // is not opened.
     path = OpenGroupsThroughElements(*movie, std::move(path));
-    if (!CanOwnEditPath(*movie, path))
+    if (path.back().timeline != timeline || !CanOwnEditPath(*movie, path))
         return nullptr;
     SetCurrentTimeline(timeline);
     movie->SetEditPathLevels(path);

@@ -20,14 +20,27 @@ struct CHolding
     CTimelineModel* timeline;
     const CLayerModel* layer;
     const CFrameModel* frame;
+    const CElementInst* element;
 };
 
+std::vector<const CItemIndex::CFrameItems*> FramesShowing(const CMovieModel& movie, const CTimelineModel& group)
+{
+    return ItemIndexOf(movie).FramesShowing({CItemIndex::Key(CElementRef::Group, group.m_id)});
+}
+
+// The frames with an element that shows the group and that an opening can
+// name, the first such: one that its id finds again in its frame (a
+// damaged file may give two elements of a frame one id).
 std::vector<CHolding> FramesHolding(const CMovieModel& movie, const CTimelineModel& group)
 {
     std::vector<CHolding> holding;
-    for (const CItemIndex::CFrameItems* f :
-         ItemIndexOf(movie).FramesShowing({CItemIndex::Key(CElementRef::Group, group.m_id)}))
-        holding.push_back({f->timeline, f->layer, f->frame});
+    for (const CItemIndex::CFrameItems* f : FramesShowing(movie, group)) {
+        const CElementInst* element = f->frame->GetElements().FindIf([&](const CElementInst& e) {
+            return e.HasRef(CElementRef::Group, group.m_id) && f->frame->FindElement(e.m_elementId) == &e;
+        });
+        if (element)
+            holding.push_back({f->timeline, f->layer, f->frame, element});
+    }
     return holding;
 }
 
@@ -49,13 +62,11 @@ void AppendOpened(Levels& path, CTimelineModel& group, const std::vector<CHoldin
             chosen = &h;
     }
     const int frame = chosen->frame->m_number;
-    const CElementInst* element = chosen->frame->GetElements().FindIf(
-        [&](const CElementInst& e) { return e.HasRef(CElementRef::Group, group.m_id); });
     if (frame != outer.GetCurrentFrame()) {
         outer.SetCurrentFrame(frame);
         outer.SetSelectedFrame(frame);
     }
-    path.push_back({&group, {chosen->layer->m_id, frame, element ? element->m_elementId : 0}});
+    path.push_back({&group, {chosen->layer->m_id, frame, chosen->element->m_elementId}});
 }
 
 bool Reach(CMovieModel& movie, const Levels& before, CTimelineModel& group, std::set<const CTimelineModel*>& visited,
@@ -98,15 +109,32 @@ Levels PathThroughElements(CMovieModel& movie, const Levels& before, CTimelineMo
     return path;
 }
 
+CElementInst* ElementOpenedFrom(const CTimelineModel& outer, const CTimelineModel& group,
+                               const CEditPathOpening& opening)
+{
+    const CLayerModel* layer = outer.FindLayer(opening.layerId);
+    const CFrameModel* frame = layer ? layer->GetFrame(opening.frame) : nullptr;
+    CElementInst* element = frame ? frame->FindElement(opening.elementId) : nullptr;
+    return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
+}
+
 Levels OpenGroupsThroughElements(CMovieModel& movie, Levels path)
 {
     for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i].timeline->m_kind != CTimelineModel::Group || path[i].openedFrom.elementId != 0)
+        CTimelineModel& group = *path[i].timeline;
+        const CTimelineModel* outer = path[i - 1].timeline;
+        if (group.m_kind != CTimelineModel::Group || (outer && ElementOpenedFrom(*outer, group, path[i].openedFrom)))
             continue;
-        Levels reached = PathThroughElements(movie, Levels(path.begin(), path.begin() + static_cast<long>(i)),
-                                             *path[i].timeline);
-        if (reached.empty())
+        Levels reached = PathThroughElements(movie, Levels(path.begin(), path.begin() + static_cast<long>(i)), group);
+        if (reached.empty()) {
+            // Elements show the group, but none that a path from a scene
+            // reaches: a write inside would reach them all.
+            if (!FramesShowing(movie, group).empty()) {
+                path.resize(i);
+                break;
+            }
             continue;
+        }
         const size_t after = path.size() - i - 1;
         reached.insert(reached.end(), path.begin() + static_cast<long>(i) + 1, path.end());
         path = std::move(reached);

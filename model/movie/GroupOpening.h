@@ -2,13 +2,15 @@
 
 // A group reached without an element (from the Movie Explorer, a found
 // item, an item's uses, or a path read from a file that recorded no
-// element) is opened through one, as a double-click on it opens it, so
-// that a write inside changes what that element shows alone.
+// element, or one that does not show the group) is opened through one, as
+// a double-click on it opens it, so that a write inside changes what that
+// element shows alone.
 
 #include "model/movie/MovieModel.h"
 
 #include <vector>
 
+class CElementInst;
 class CTimelineModel;
 
 // The edit path down to the group: the levels of `before` up to the last
@@ -28,7 +30,14 @@ std::vector<CMovieModel::CEditPathLevel> PathThroughElements(CMovieModel& movie,
 // movie is left as it was.
 bool CanOwnEditPath(CMovieModel& movie, const std::vector<CMovieModel::CEditPathLevel>& levels);
 
-// The path with each group level that records no element opened through
-// one as above.
+// The element of the level before the group on the path that the opening
+// names, when it shows the group; null otherwise.
+CElementInst* ElementOpenedFrom(const CTimelineModel& outer, const CTimelineModel& group,
+                               const CEditPathOpening& opening);
+
+// The path with each group level whose opening names no element that shows
+// it opened through one as above. A group that elements show, none of them
+// reachable so, ends the path before it; one that no element shows stays as
+// it is, as a write inside reaches nothing else.
 std::vector<CMovieModel::CEditPathLevel> OpenGroupsThroughElements(CMovieModel& movie,
                                                                    std::vector<CMovieModel::CEditPathLevel> path);

@@ -191,18 +191,6 @@ bool SplitSharedItems(CMovieModel& movie, const std::vector<CItemToEdit>& items,
     return owned;
 }
 
-// The element of the timeline before the group on the edit path that the
-// user opened the group from; null when the group was not opened from an
-// element, or that element no longer shows it.
-CElementInst* OpenedElement(const CTimelineModel& outer, const CTimelineModel& group)
-{
-    const CEditPathOpening& opened = group.GetEditPathOpening();
-    const CLayerModel* layer = outer.FindLayer(opened.layerId);
-    const CFrameModel* frame = layer ? layer->GetFrame(opened.frame) : nullptr;
-    CElementInst* element = frame ? frame->FindElement(opened.elementId) : nullptr;
-    return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
-}
-
 // The groups on the edit path down to the timeline become the opened
 // elements' own, the outermost first; each copy made goes to copies. False
 // when the movie had no free id for a copy: the groups inside it stay as
@@ -223,7 +211,7 @@ bool OwnOpenedGroups(CMovieModel& movie, const CTimelineModel& timeline, std::ve
             continue;
         // A group not opened from an element is written as it is, by
         // every element that shows it.
-        CElementInst* opened = OpenedElement(*path[i - 1], *path[i]);
+        CElementInst* opened = ElementOpenedFrom(*path[i - 1], *path[i], path[i]->GetEditPathOpening());
         if (!opened)
             continue;
         const int count = groups.GetCount();

@@ -8,6 +8,8 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 std::unique_ptr<CTimelineModel> CTimelineModel::Clone() const
@@ -108,7 +110,8 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     if (version >= 7) {
         int32_t shownFrames;
         ar >> shownFrames;
-        m_shownFrames = std::max(shownFrames, -1);
+        // An imported file's header counts frames in 16 bits.
+        m_shownFrames = std::clamp(shownFrames, -1, int32_t(std::numeric_limits<uint16_t>::max()));
         m_keptInitScript.Serialize(ar);
     }
     m_editPathLink = nullptr;

@@ -228,7 +228,8 @@ int32_t TruncatedTwips(double pixels)
 int ShownFrames(const CTimelineModel& timeline)
 {
     const int shown = timeline.m_shownFrames;
-    return shown >= 0 && timeline.GetFrameCount() <= shown + 1 ? shown : -1;
+    // Nothing is added to shown, which may stand at the top of its range.
+    return shown >= 0 && timeline.GetFrameCount() - 1 <= shown ? shown : -1;
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "library/LibraryPane.h"
 #include "library/LibraryStrings.h"
 #include "model/document/ProjectHeader.h"
+#include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
 #include "model/geometry/PointD.h"
@@ -53,14 +54,18 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1512,6 +1517,147 @@ TEST_F(EditedGroup, AProjectSavedInASharedGroupThatNoIdCanSplitReopensOutsideIt)
         EXPECT_EQ(GroupOf(At(m_edited)), group);
         EXPECT_EQ(GroupOf(At(m_other)), group);
         EXPECT_TRUE(SameShown(ShownBy(m_other), shared)) << "the shared group is as it was";
+    }
+}
+
+// A project saved inside a group that a pasted copy shares, its edit path,
+// opening, current timeline or a frames-shown field then damaged, opens
+// with the group open through one of the two elements or not open at all:
+// a rectangle drawn then changes what one of them shows, never both, and
+// the movie exports.
+TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
+{
+    GroupTwoBoxes();
+    SelectEdited();
+    PasteCopyOfSelected();
+    GoTo(1);
+    AddRectangleElement(400, 300, 450, 350, 0);
+    ClearSelection();
+    // Frame 1 alone keeps the files small: they seed the reader's fuzz
+    // target too.
+    for (int frame = Layer()->GetFrameCount(); frame > 1; --frame)
+        Layer()->RemoveFrame(frame);
+    const int sceneId = Scene()->m_id;
+    const auto sceneShape = [] {
+        return Layer()->GetFrame(1)->GetElements().FindIf(
+            [](const CElementInst& e) { return e.GetFirstRef()->m_kind == CElementRef::Shape; });
+    };
+    const int shapeId = sceneShape()->m_elementId;
+    OpenAt(m_edited);
+    ASSERT_FALSE(HasFatalFailure());
+    const CTimelineModel* group = GetCurrentTimeline();
+    const int groupId = group->m_id;
+    const int groupLayerId = group->GetLayers().GetHead()->m_id;
+    const int innerId = FirstElement(group, 1)->m_elementId;
+    const std::string folder = MakeTestFolder();
+    const std::string saved = folder + "/saved.kvp";
+    ASSERT_TRUE(m_document->DoSave(saved.c_str()));
+
+    // The body ends with the path [scene, group], the current timeline and
+    // the group's one opening: layer, frame and element. Each field is
+    // found by its distance from the end.
+    constexpr int PathCount = 32, PathScene = 28, OpenedLayer = 12, OpenedFrame = 8, OpenedElement = 4;
+    const auto put = [](QByteArray& bytes, int fromEnd, int32_t value) {
+        qToLittleEndian<qint32>(value, bytes.data() + bytes.size() - fromEnd);
+    };
+    struct Damage
+    {
+        const char* name;
+        // Applied to the movie before it is saved again, then to the bytes.
+        std::function<void(CMovieModel&)> movie;
+        std::function<void(QByteArray&)> bytes;
+        bool opened;
+    };
+    const Damage damages[] = {
+        {"the scene's id 0", {}, [&](QByteArray& b) { put(b, PathScene, 0); }, true},
+        {"the scene's id unknown", {}, [&](QByteArray& b) { put(b, PathScene, 9999); }, true},
+        {"the group's id for the scene's", {}, [&](QByteArray& b) { put(b, PathScene, groupId); }, true},
+        {"an unknown element", {}, [&](QByteArray& b) { put(b, OpenedElement, 9999); }, true},
+        {"a frame the layer does not have", {}, [&](QByteArray& b) { put(b, OpenedFrame, 50); }, true},
+        {"an element that shows a shape", {}, [&](QByteArray& b) { put(b, OpenedElement, shapeId); }, true},
+        {"an element of the group itself",
+         {},
+         [&](QByteArray& b) {
+             put(b, OpenedLayer, groupLayerId);
+             put(b, OpenedElement, innerId);
+         },
+         true},
+        {"element id 0, which a shape before it has too",
+         [&](CMovieModel&) {
+             CModelList<CElementInst>& elements = Layer()->GetFrame(1)->GetElements();
+             elements.Prepend(elements.Detach(sceneShape()))->m_elementId = 0;
+             // The first of the two groups' elements.
+             elements.GetHead()->GetNext()->m_elementId = 0;
+         },
+         [&](QByteArray& b) { put(b, OpenedElement, 0); }, true},
+        {"the current timeline the group, off a path of the scene alone",
+         {},
+         [&](QByteArray& b) {
+             // A path of one level has no openings: its count, the scene's
+             // id and the current timeline's end the body.
+             b.chop(PathCount);
+             b.append(12, '\0');
+             put(b, 12, 1);
+             put(b, 8, sceneId);
+             put(b, 4, groupId);
+         },
+         false},
+        {"frames shown 2,147,483,647",
+         [](CMovieModel&) { Scene()->m_shownFrames = std::numeric_limits<int32_t>::max(); }, {}, true},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const auto open = [this](const std::string& path) {
+            auto reopened = std::make_unique<CUntitledDoc>();
+            ASSERT_TRUE(reopened->OnOpenDocument(path.c_str()));
+            GetWorkspace().SetCurrentMovie(reopened->GetMovie());
+            m_document = std::move(reopened);
+            Rebuild();
+        };
+        open(saved);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string damaged = folder + "/damaged.kvp";
+        if (damage.movie)
+            damage.movie(*GetCurrentMovie());
+        ASSERT_TRUE(m_document->DoSave(damaged.c_str()));
+        QFile file(QString::fromStdString(damaged));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        if (damage.bytes)
+            damage.bytes(bytes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        open(damaged);
+        ASSERT_FALSE(HasFatalFailure());
+
+        std::vector<CElementInst*> copies;
+        for (CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
+            if (GroupOf(e) != 0)
+                copies.push_back(e);
+        ASSERT_EQ(copies.size(), 2u);
+        ASSERT_EQ(GroupOf(copies[0]), GroupOf(copies[1]));
+        const auto shownBy = [](const CElementInst* e) {
+            Shown shown;
+            Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, GroupOf(e)), shown);
+            return shown;
+        };
+        const Shown before = shownBy(copies[0]);
+        ASSERT_EQ(GetCurrentTimeline()->m_kind, damage.opened ? CTimelineModel::Group : CTimelineModel::Scene);
+        const Edit draw = RectangleDrawn();
+        draw.pick();
+        draw.apply();
+        ASSERT_FALSE(HasFatalFailure());
+        const bool first = SameShown(shownBy(copies[0]), before);
+        const bool second = SameShown(shownBy(copies[1]), before);
+        if (damage.opened)
+            EXPECT_NE(first, second) << "the rectangle is in one of the two groups";
+        else
+            EXPECT_TRUE(first && second) << "the rectangle is in the scene";
+
+        CMessageBoxCapture boxes;
+        EXPECT_TRUE(ExportMovie(GetCurrentMovie(), (folder + "/damaged.swf").c_str(), nullptr, 0, 1));
     }
 }
 
