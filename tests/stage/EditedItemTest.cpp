@@ -1199,6 +1199,36 @@ protected:
     // As a click on the layer's cell at the playhead leaves it: the layer
     // current, the stage's selection kept.
     static void MakeCurrent(const CLayerModel* layer) { ASSERT_NE(SetCurrentLayer(layer->m_id), nullptr); }
+    // A Shift-click adds the element under it to the selection.
+    void ShiftClick(QPoint p)
+    {
+        Send(QEvent::MouseMove, p);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ShiftModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+        }
+    }
+    static int SelectedCount()
+    {
+        int count = 0;
+        for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+            ++count;
+        return count;
+    }
+    // The layer's keyframes, and each frame's elements with their places.
+    static std::string LayerFrames(const CLayerModel& layer)
+    {
+        std::string frames = KeyFramesOf(layer);
+        for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext()) {
+            Shown shown;
+            CollectFrame(*f, "", shown);
+            frames += '\n';
+            for (const std::string& place : shown.places)
+                frames += place + ';';
+        }
+        return frames;
+    }
     // A right-click selects the element under it for the stage's menu.
     void RightClick(QPoint p)
     {
@@ -1751,6 +1781,103 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
         ++m_mark;
         EXPECT_EQ(Layers(), layers) << "undone, the layers as they were";
     }
+}
+
+// The box and a small box below it on the first layer, picked with a click
+// and a Shift-click, wrapped by Convert to Symbol or Group at the keyframe or
+// at the plain frame 5, that layer or the other one current: the instance
+// goes onto the boxes' layer, whose frame at the playhead becomes a
+// keyframe; the frames before keep the boxes as they were, the frames from
+// the playhead show the instance alone, the other layer keeps its frames,
+// and one undo gives the movie back.
+TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThePlayhead)
+{
+    struct Command
+    {
+        const char* name;
+        int kind;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Convert to Symbol", CElementRef::MovieClip,
+         [] {
+             CConvertToSymbolPane pane(nullptr);
+             pane.GetNameEdit()->setText("Boxes");
+             pane.OnOK();
+         }},
+        {"Group", CElementRef::Group, [this] { m_view->OnModifyGroup(); }},
+    };
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    GoTo(1);
+    MakeCurrent(Layer());
+    AddRectangleElement(150, 250, 210, 300, 0);
+    ClearSelection();
+    // The plain frames copy the small box as drawn, outline allowance and
+    // all, as the set-up's box.
+    Rebuild();
+    Layer()->GetFrame(1)->m_dirty = true;
+    Layer()->UpdateTweens();
+    AddHistory(UNDO_CAPTION_DRAW);
+    m_mark = RecordedSteps().size();
+    const auto shownOn = [](const CLayerModel& layer, int frame) {
+        Shown shown;
+        if (const CFrameModel* record = layer.GetFrame(frame))
+            CollectFrame(*record, "", shown);
+        return shown;
+    };
+    for (const Command& command : commands)
+        for (const int playhead : {1, 5})
+            for (const bool otherCurrent : {false, true}) {
+                SCOPED_TRACE(std::string(command.name) + " at frame " + std::to_string(playhead)
+                             + (otherCurrent ? ", the other layer current" : ", the boxes' layer current"));
+                BackToTheBox();
+                GoTo(playhead);
+                MakeCurrent(Layer());
+                const CFrameModel* record = Layer()->GetFrame(playhead);
+                ASSERT_EQ(record->GetElements().GetCount(), 2);
+                const CElementInst* box = record->GetElements().GetAt(0);
+                const CElementInst* small = record->GetElements().GetAt(1);
+                const QPoint onSmall = OnElement(*small);
+                Click(OnElement(*box));
+                ShiftClick(onSmall);
+                ASSERT_EQ(SelectedCount(), 2) << "both boxes picked";
+                if (otherCurrent)
+                    MakeCurrent(Layer2());
+                const Bytes movie = MovieBytes();
+                std::vector<Shown> before;
+                for (int frame = 1; frame < playhead; ++frame)
+                    before.push_back(shownOn(*Layer(), frame));
+                const std::string otherLayer = LayerFrames(*Layer2());
+                const size_t steps = RecordedSteps().size();
+
+                command.run();
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_EQ(RecordedSteps().size(), steps + 1) << "one step";
+                const CElementInst* instance = GetSelectionEntryElement(GetSelectionList());
+                ASSERT_NE(instance, nullptr) << "the instance is selected";
+                EXPECT_EQ(instance->m_layerId, Layer()->m_id) << "on the boxes' layer";
+                EXPECT_EQ(instance->GetKind(), command.kind);
+                // Where the boxes were: (100, 100) to (300, 200) and (150, 250)
+                // to (210, 300).
+                EXPECT_NEAR(instance->m_translateX, 200, 2);
+                EXPECT_NEAR(instance->m_translateY, 200, 2);
+                EXPECT_EQ(KeyFrames(), playhead == 1 ? "K" + std::string(19, '.') : "K...K" + std::string(15, '.'));
+                for (int frame = 1; frame < playhead; ++frame)
+                    EXPECT_TRUE(SameShown(shownOn(*Layer(), frame), before[size_t(frame - 1)]))
+                        << "frame " << frame << " as it was";
+                for (int frame = playhead; frame <= 20; ++frame) {
+                    EXPECT_EQ(Kinds(*Layer(), frame), std::to_string(command.kind) + ' ')
+                        << "frame " << frame << " shows the instance alone";
+                    EXPECT_TRUE(SameShown(shownOn(*Layer(), frame), shownOn(*Layer(), playhead)))
+                        << "frame " << frame << " follows the playhead's";
+                }
+                EXPECT_EQ(LayerFrames(*Layer2()), otherLayer) << "the other layer as it was";
+
+                UndoAndRefresh(m_document.get(), 1);
+                ++m_mark;
+                EXPECT_TRUE(MovieBytes() == movie) << "undone, the movie as it was";
+            }
 }
 
 // Typing into a text of the first layer at frame 5 while the other layer is
