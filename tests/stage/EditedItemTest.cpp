@@ -1813,8 +1813,7 @@ TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThe
     MakeCurrent(Layer());
     AddRectangleElement(150, 250, 210, 300, 0);
     ClearSelection();
-    // The plain frames copy the small box as drawn, outline allowance and
-    // all, as the set-up's box.
+    // The plain frames copy the boxes as drawn, outline allowance and all.
     Rebuild();
     Layer()->GetFrame(1)->m_dirty = true;
     Layer()->UpdateTweens();
@@ -1878,6 +1877,101 @@ TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThe
                 ++m_mark;
                 EXPECT_TRUE(MovieBytes() == movie) << "undone, the movie as it was";
             }
+}
+
+// The box on the first layer and a small box on the second, picked at the
+// plain frame 5 with a click and a Shift-click and wrapped: the instance
+// goes onto the current layer when it holds one of them, else onto the
+// topmost that does; on both layers frame 5 becomes a keyframe and frames 1
+// to 4 keep the boxes, the layer without the instance shows nothing from
+// frame 5 on, a third layer keeps its frames, and one undo gives the movie
+// back.
+TEST_F(StageEditAt, AWrapOfASelectionOnTwoLayersGoesOntoTheCurrentOneOrTheTopmost)
+{
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    GoTo(1);
+    MakeCurrent(Layer2());
+    ASSERT_NE(AddRectangleElement(150, 250, 210, 300, 0), nullptr);
+    // Below the second layer.
+    CLayerModel* third = Scene()->InsertLayer("", 3, true);
+    ASSERT_EQ(third, Scene()->GetLayers().GetAt(2));
+    BuildLayer(*third, "E" + std::string(19, '_'), 0);
+    const int thirdId = third->m_id;
+    ClearSelection();
+    // The plain frames copy the boxes as drawn, outline allowance and all.
+    Rebuild();
+    for (CLayerModel* layer : {Layer(), Layer2()}) {
+        layer->GetFrame(1)->m_dirty = true;
+        layer->UpdateTweens();
+    }
+    AddHistory(UNDO_CAPTION_DRAW);
+    m_mark = RecordedSteps().size();
+    const auto shownOn = [](const CLayerModel& layer, int frame) {
+        Shown shown;
+        if (const CFrameModel* record = layer.GetFrame(frame))
+            CollectFrame(*record, "", shown);
+        return shown;
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool group;
+        int current;   // index of the current layer
+        int receiver;  // index of the layer that takes the instance
+    };
+    const Case cases[] = {
+        {"Group, the first layer current", true, 0, 0},
+        {"Group, the second layer current", true, 1, 1},
+        {"Group, a layer without the selection current", true, 2, 0},
+        {"Convert to Symbol, the second layer current", false, 1, 1},
+        {"Convert to Symbol, a layer without the selection current", false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackToTheBox();
+        GoTo(5);
+        CLayerModel* const layers[3] = {Layer(), Layer2(), Scene()->FindLayer(thirdId)};
+        ASSERT_NE(layers[2], nullptr);
+        const QPoint onBox = OnElement(*Layer()->GetFrame(5)->GetElements().GetHead());
+        Click(OnElement(*Layer2()->GetFrame(5)->GetElements().GetHead()));
+        ShiftClick(onBox);
+        ASSERT_EQ(SelectedCount(), 2) << "both boxes picked";
+        MakeCurrent(layers[c.current]);
+        const Bytes movie = MovieBytes();
+        std::vector<Shown> before[2];
+        for (int i = 0; i < 2; ++i)
+            for (int frame = 1; frame < 5; ++frame)
+                before[i].push_back(shownOn(*layers[i], frame));
+        const std::string thirdFrames = LayerFrames(*layers[2]);
+
+        if (c.group) {
+            m_view->OnModifyGroup();
+        } else {
+            CConvertToSymbolPane pane(nullptr);
+            pane.GetNameEdit()->setText("Boxes");
+            pane.OnOK();
+        }
+        const CElementInst* instance = GetSelectionEntryElement(GetSelectionList());
+        ASSERT_NE(instance, nullptr) << "the instance is selected";
+        EXPECT_EQ(instance->m_layerId, layers[c.receiver]->m_id);
+        const std::string kind = std::to_string(c.group ? CElementRef::Group : CElementRef::MovieClip) + ' ';
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "the first layer" : "the second layer");
+            EXPECT_EQ(KeyFramesOf(*layers[i]), "K...K" + std::string(15, '.'));
+            for (int frame = 1; frame < 5; ++frame)
+                EXPECT_TRUE(SameShown(shownOn(*layers[i], frame), before[i][size_t(frame - 1)]))
+                    << "frame " << frame << " as it was";
+            for (int frame = 5; frame <= 20; ++frame)
+                EXPECT_EQ(Kinds(*layers[i], frame), i == c.receiver ? kind : "") << "frame " << frame;
+        }
+        EXPECT_EQ(LayerFrames(*layers[2]), thirdFrames) << "the third layer as it was";
+
+        UndoAndRefresh(m_document.get(), 1);
+        ++m_mark;
+        EXPECT_TRUE(MovieBytes() == movie) << "undone, the movie as it was";
+    }
 }
 
 // Typing into a text of the first layer at frame 5 while the other layer is
