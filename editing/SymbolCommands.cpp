@@ -257,7 +257,8 @@ int WrapSelectionInSymbol(int elementKind, const CString& name)
         return -1;
     std::vector<int> selectedLayerIds;
     for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
-        if (std::find(selectedLayerIds.begin(), selectedLayerIds.end(), entry->m_layerId) == selectedLayerIds.end())
+        if (GetSelectionEntryElement(entry)
+            && std::find(selectedLayerIds.begin(), selectedLayerIds.end(), entry->m_layerId) == selectedLayerIds.end())
             selectedLayerIds.push_back(entry->m_layerId);
     double x = 0, y = 0;
     const int symbolId = ConvertToSymbol(elementKind, name, &x, &y);

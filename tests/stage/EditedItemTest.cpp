@@ -1072,14 +1072,15 @@ protected:
             add(StoreBytes(*shape, ProjectDataVersion));
         return bytes;
     }
-    // What a frame of the scene's first layer shows.
-    static Shown ShownAt(int frame)
+    // What a frame of a layer, or of the scene's first layer, shows.
+    static Shown ShownOn(const CLayerModel& layer, int frame)
     {
         Shown shown;
-        if (const CFrameModel* record = Layer()->GetFrame(frame))
+        if (const CFrameModel* record = layer.GetFrame(frame))
             CollectFrame(*record, "", shown);
         return shown;
     }
+    static Shown ShownAt(int frame) { return ShownOn(*Layer(), frame); }
     static Shown ShownByScene()
     {
         Shown shown;
@@ -1199,6 +1200,27 @@ protected:
     // As a click on the layer's cell at the playhead leaves it: the layer
     // current, the stage's selection kept.
     static void MakeCurrent(const CLayerModel* layer) { ASSERT_NE(SetCurrentLayer(layer->m_id), nullptr); }
+    // The plain frames of the layers copy their first keyframe as drawn,
+    // outline allowance and all, so that drawing them stores nothing new;
+    // the state that BackToTheBox goes back to.
+    void SettleFirstKeyframes(std::initializer_list<CLayerModel*> layers)
+    {
+        ClearSelection();
+        Rebuild();
+        for (CLayerModel* layer : layers) {
+            layer->GetFrame(1)->m_dirty = true;
+            layer->UpdateTweens();
+        }
+        AddHistory(UNDO_CAPTION_DRAW);
+        m_mark = RecordedSteps().size();
+    }
+    // Convert to Symbol > OK: a movie clip named "Boxes".
+    static void ConvertToSymbolInDialog()
+    {
+        CConvertToSymbolPane pane(nullptr);
+        pane.GetNameEdit()->setText("Boxes");
+        pane.OnOK();
+    }
     // A Shift-click adds the element under it to the selection.
     void ShiftClick(QPoint p)
     {
@@ -1799,32 +1821,15 @@ TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThe
         std::function<void()> run;
     };
     const Command commands[] = {
-        {"Convert to Symbol", CElementRef::MovieClip,
-         [] {
-             CConvertToSymbolPane pane(nullptr);
-             pane.GetNameEdit()->setText("Boxes");
-             pane.OnOK();
-         }},
+        {"Convert to Symbol", CElementRef::MovieClip, ConvertToSymbolInDialog},
         {"Group", CElementRef::Group, [this] { m_view->OnModifyGroup(); }},
     };
     AddSecondLayer();
     ASSERT_FALSE(HasFatalFailure());
     GoTo(1);
     MakeCurrent(Layer());
-    AddRectangleElement(150, 250, 210, 300, 0);
-    ClearSelection();
-    // The plain frames copy the boxes as drawn, outline allowance and all.
-    Rebuild();
-    Layer()->GetFrame(1)->m_dirty = true;
-    Layer()->UpdateTweens();
-    AddHistory(UNDO_CAPTION_DRAW);
-    m_mark = RecordedSteps().size();
-    const auto shownOn = [](const CLayerModel& layer, int frame) {
-        Shown shown;
-        if (const CFrameModel* record = layer.GetFrame(frame))
-            CollectFrame(*record, "", shown);
-        return shown;
-    };
+    ASSERT_NE(AddRectangleElement(150, 250, 210, 300, 0), nullptr);
+    SettleFirstKeyframes({Layer()});
     for (const Command& command : commands)
         for (const int playhead : {1, 5})
             for (const bool otherCurrent : {false, true}) {
@@ -1846,7 +1851,7 @@ TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThe
                 const Bytes movie = MovieBytes();
                 std::vector<Shown> before;
                 for (int frame = 1; frame < playhead; ++frame)
-                    before.push_back(shownOn(*Layer(), frame));
+                    before.push_back(ShownOn(*Layer(), frame));
                 const std::string otherLayer = LayerFrames(*Layer2());
                 const size_t steps = RecordedSteps().size();
 
@@ -1863,12 +1868,12 @@ TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThe
                 EXPECT_NEAR(instance->m_translateY, 200, 2);
                 EXPECT_EQ(KeyFrames(), playhead == 1 ? "K" + std::string(19, '.') : "K...K" + std::string(15, '.'));
                 for (int frame = 1; frame < playhead; ++frame)
-                    EXPECT_TRUE(SameShown(shownOn(*Layer(), frame), before[size_t(frame - 1)]))
+                    EXPECT_TRUE(SameShown(ShownOn(*Layer(), frame), before[size_t(frame - 1)]))
                         << "frame " << frame << " as it was";
                 for (int frame = playhead; frame <= 20; ++frame) {
                     EXPECT_EQ(Kinds(*Layer(), frame), std::to_string(command.kind) + ' ')
                         << "frame " << frame << " shows the instance alone";
-                    EXPECT_TRUE(SameShown(shownOn(*Layer(), frame), shownOn(*Layer(), playhead)))
+                    EXPECT_TRUE(SameShown(ShownOn(*Layer(), frame), ShownOn(*Layer(), playhead)))
                         << "frame " << frame << " follows the playhead's";
                 }
                 EXPECT_EQ(LayerFrames(*Layer2()), otherLayer) << "the other layer as it was";
@@ -1898,21 +1903,7 @@ TEST_F(StageEditAt, AWrapOfASelectionOnTwoLayersGoesOntoTheCurrentOneOrTheTopmos
     ASSERT_EQ(third, Scene()->GetLayers().GetAt(2));
     BuildLayer(*third, "E" + std::string(19, '_'), 0);
     const int thirdId = third->m_id;
-    ClearSelection();
-    // The plain frames copy the boxes as drawn, outline allowance and all.
-    Rebuild();
-    for (CLayerModel* layer : {Layer(), Layer2()}) {
-        layer->GetFrame(1)->m_dirty = true;
-        layer->UpdateTweens();
-    }
-    AddHistory(UNDO_CAPTION_DRAW);
-    m_mark = RecordedSteps().size();
-    const auto shownOn = [](const CLayerModel& layer, int frame) {
-        Shown shown;
-        if (const CFrameModel* record = layer.GetFrame(frame))
-            CollectFrame(*record, "", shown);
-        return shown;
-    };
+    SettleFirstKeyframes({Layer(), Layer2()});
 
     struct Case
     {
@@ -1943,16 +1934,13 @@ TEST_F(StageEditAt, AWrapOfASelectionOnTwoLayersGoesOntoTheCurrentOneOrTheTopmos
         std::vector<Shown> before[2];
         for (int i = 0; i < 2; ++i)
             for (int frame = 1; frame < 5; ++frame)
-                before[i].push_back(shownOn(*layers[i], frame));
+                before[i].push_back(ShownOn(*layers[i], frame));
         const std::string thirdFrames = LayerFrames(*layers[2]);
 
-        if (c.group) {
+        if (c.group)
             m_view->OnModifyGroup();
-        } else {
-            CConvertToSymbolPane pane(nullptr);
-            pane.GetNameEdit()->setText("Boxes");
-            pane.OnOK();
-        }
+        else
+            ConvertToSymbolInDialog();
         const CElementInst* instance = GetSelectionEntryElement(GetSelectionList());
         ASSERT_NE(instance, nullptr) << "the instance is selected";
         EXPECT_EQ(instance->m_layerId, layers[c.receiver]->m_id);
@@ -1961,7 +1949,7 @@ TEST_F(StageEditAt, AWrapOfASelectionOnTwoLayersGoesOntoTheCurrentOneOrTheTopmos
             SCOPED_TRACE(i == 0 ? "the first layer" : "the second layer");
             EXPECT_EQ(KeyFramesOf(*layers[i]), "K...K" + std::string(15, '.'));
             for (int frame = 1; frame < 5; ++frame)
-                EXPECT_TRUE(SameShown(shownOn(*layers[i], frame), before[i][size_t(frame - 1)]))
+                EXPECT_TRUE(SameShown(ShownOn(*layers[i], frame), before[i][size_t(frame - 1)]))
                     << "frame " << frame << " as it was";
             for (int frame = 5; frame <= 20; ++frame)
                 EXPECT_EQ(Kinds(*layers[i], frame), i == c.receiver ? kind : "") << "frame " << frame;
