@@ -3,6 +3,7 @@
 #include "editing/ChangedFrames.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
+#include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
@@ -15,7 +16,8 @@ bool CanCreateEffect()
     const CSelEntry* head = GetSelectionList();
     if (!head || head->GetNext())
         return false;
-    const CFrameModel* frame = GetFrameRecord(true);
+    const CLayerModel* layer = FindSelectionLayer();
+    const CFrameModel* frame = layer ? layer->GetFrame(GetCurrentFrame()) : nullptr;
     const CElementInst* element = GetPrimarySelectedElement();
     if (!frame || !frame->IsKeyFrame() || !element || !element->IsEffectEmpty())
         return false;
@@ -36,9 +38,11 @@ void KeepCreatedEffect(CElementInst& element, int frames)
     element.InvalidateDisplayItem();
     KeepChangedElement(element);
     unsigned refresh = EditRefresh::None;
-    if (CFrameModel* record = GetFrameRecord(true); record && record->GetSpan() < frames) {
-        if (CLayerModel* layer = GetCurrentLayer())
-            layer->InsertFrames(record->m_number + 1, frames - 1);
+    // The element's own layer grows, whichever layer is current.
+    CLayerModel* layer = FindSelectionLayer();
+    if (const CFrameModel* record = layer ? layer->GetFrame(GetCurrentFrame()) : nullptr;
+        record && record->GetSpan() < frames) {
+        layer->InsertFrames(record->m_number + 1, frames - 1);
         refresh |= EditRefresh::Timeline;
     }
     scope.Changed(refresh);

@@ -156,13 +156,12 @@ bool DeleteBitmap(CMovieModel& movie, int bitmapId)
     return true;
 }
 
-// Adds the element to the current layer's frame at the playhead (or the
-// keyframe at or before it) as a keyframe whose tween is rebuilt. Null
-// (the element dropped) when there is no such frame.
-CElementInst* PlaceOnCurrentFrame(std::unique_ptr<CElementInst> made, bool snapToKeyframe)
+// Adds the element to the layer's frame at the playhead (or the keyframe at
+// or before it) as a keyframe whose tween is rebuilt. Null (the element
+// dropped) when there is no such frame.
+CElementInst* PlaceOnLayerFrame(CLayerModel* layer, std::unique_ptr<CElementInst> made, bool snapToKeyframe)
 {
-    CLayerModel* layer = GetCurrentLayer();
-    CFrameModel* record = layer ? GetFrameRecord(true) : nullptr;
+    CFrameModel* record = layer ? layer->GetFrame(GetCurrentFrame()) : nullptr;
     if (!record)
         return nullptr;
     CFrameModel* frame = snapToKeyframe ? FindLayerKeyFrame(layer, record) : record;
@@ -206,7 +205,7 @@ CElementInst* PlaceBitmapShape(CMovieModel& movie, int bitmapId, double x, doubl
     workspace.m_lineOn = lineOn;
     if (shapeId < 0)
         return nullptr;
-    CElementInst* element = PlaceOnCurrentFrame(NewShapeElement(shapeId, x, y, 0, 0), false);
+    CElementInst* element = PlaceOnLayerFrame(GetCurrentLayer(), NewShapeElement(shapeId, x, y, 0, 0), false);
     if (!element) {
         movie.DeleteShape(shapeId);
         return nullptr;
@@ -313,10 +312,11 @@ std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, do
     return element;
 }
 
-CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe)
+CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe, CLayerModel* layer)
 {
     std::unique_ptr<CElementInst> element = NewLibraryItemInstance(libraryId, x, y);
-    return element ? PlaceOnCurrentFrame(std::move(element), snapToKeyframe) : nullptr;
+    return element ? PlaceOnLayerFrame(layer ? layer : GetCurrentLayer(), std::move(element), snapToKeyframe)
+                   : nullptr;
 }
 
 std::unique_ptr<CElementInst> NewLibraryItemInstanceLike(int libraryId, double x, double y, const CElementInst& model)

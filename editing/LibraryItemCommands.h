@@ -8,6 +8,7 @@
 #include <memory>
 
 class CElementInst;
+class CLayerModel;
 class CLibFolder;
 class CMovieModel;
 class CSoundItem;
@@ -27,10 +28,11 @@ int AddSoundToMovie(std::unique_ptr<CSoundItem> sound);
 // A new element (not placed) showing the library entry at (x, y); null for
 // an unknown entry.
 std::unique_ptr<CElementInst> NewLibraryItemInstance(int libraryId, double x, double y);
-// Places an instance on the current layer's frame at the playhead, made a
-// keyframe, or, with snapToKeyframe, on the keyframe at or before it. The
-// element, or null (after telling the user when there is no frame).
-CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe);
+// Places an instance on the layer's frame at the playhead (the current
+// layer's without a layer), made a keyframe, or, with snapToKeyframe, on the
+// keyframe at or before it. The element, or null (after telling the user
+// when there is no keyframe to snap to).
+CElementInst* PlaceLibraryItem(int libraryId, double x, double y, bool snapToKeyframe, CLayerModel* layer = nullptr);
 // A new element (not placed) as NewLibraryItemInstance makes it, with the
 // template's matrix and scales.
 std::unique_ptr<CElementInst> NewLibraryItemInstanceLike(int libraryId, double x, double y, const CElementInst& model);

@@ -12,6 +12,7 @@
 class CDisplayItem;
 class CElementInst;
 class CFrameModel;
+class CLayerModel;
 class CSelEntry;
 class CPointD;
 
@@ -73,6 +74,12 @@ void MoveSelectionPivot(const CSelEntry* entry, double dx, double dy);
 // elements' transforms; entries whose points moved less than 2 pixels stay.
 // Every entry is resolved before anything changes. Whether any changed.
 bool CommitSelectionPointEdits(int handleKind);
+
+// The layer that takes what a command makes of the selected artwork (the
+// instance that stands in for it, an effect's frames): the current layer
+// when it holds part of the selection, else the topmost layer that does;
+// null when no entry resolves.
+CLayerModel* FindSelectionLayer();
 
 // Makes the primary entry's layer current, moves the playhead to its frame
 // and selects that layer's row in the timeline.

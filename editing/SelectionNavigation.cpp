@@ -1,7 +1,9 @@
-// Showing the selection's layer and frame in the timeline.
+// The layer that holds the selection, and showing the selection's layer
+// and frame in the timeline.
 
 #include "editing/SelectionCommands.h"
 
+#include "editing/CommandLayer.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
@@ -34,7 +36,30 @@ void SelectCell(CTimelineModel& timeline, int layerId, int frame)
     layout.m_selectedFrame = frame;
 }
 
+// Some entry of the selection names an element of the layer.
+bool HoldsSelection(const CLayerModel& layer)
+{
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
+        if (entry->m_layerId == layer.m_id && GetSelectionEntryElement(entry))
+            return true;
+    return false;
+}
+
 } // namespace
+
+CLayerModel* FindSelectionLayer()
+{
+    CTimelineModel* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return nullptr;
+    if (CLayerModel* current = timeline->GetCurrentLayer(); current && HoldsSelection(*current))
+        return current;
+    // The layer list runs from the top layer down.
+    for (CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        if (HoldsSelection(*layer))
+            return layer;
+    return nullptr;
+}
 
 void GoToSelection(const CSelEntry* head)
 {

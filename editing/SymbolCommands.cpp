@@ -5,6 +5,7 @@
 #include "editing/EditPathCommands.h"
 #include "editing/EditScope.h"
 #include "editing/EditingStrings.h"
+#include "editing/FrameCommands.h"
 #include "editing/LibraryItemCommands.h"
 #include "editing/LibraryTreeCommands.h"
 #include "editing/SelectionCommands.h"
@@ -251,24 +252,33 @@ void DuplicateSelectedSymbol(int elementKind, const CString& name)
 int WrapSelectionInSymbol(int elementKind, const CString& name)
 {
     CTimelineModel* timeline = GetCurrentTimeline();
-    if (!timeline || !GetSelectionList())
+    CLayerModel* layer = FindSelectionLayer();
+    if (!timeline || !layer)
         return -1;
+    std::vector<int> selectedLayerIds;
+    for (const CSelEntry* entry = GetSelectionList(); entry; entry = entry->GetNext())
+        if (GetSelectionEntryElement(entry)
+            && std::find(selectedLayerIds.begin(), selectedLayerIds.end(), entry->m_layerId) == selectedLayerIds.end())
+            selectedLayerIds.push_back(entry->m_layerId);
     double x = 0, y = 0;
     const int symbolId = ConvertToSymbol(elementKind, name, &x, &y);
     if (symbolId < 0)
         return -1;
-    // On the keyframe that holds the artwork, also when the playhead stands
-    // on an in-between frame: every frame that showed the artwork shows the
-    // instance.
-    CElementInst* instance = PlaceLibraryItem(symbolId, x, y, true);
+    // The instance stands in for the artwork from the playhead's frame on,
+    // which becomes a keyframe of the artwork's layer: the frames before it
+    // keep the artwork.
+    const CElementInst* instance = PlaceLibraryItem(symbolId, x, y, false, layer);
     if (!instance) {
-        // Without a frame at the playhead the placement fails silently.
-        if (!HasFrameAtPlayhead())
-            AfxMessageBox(IDS_NO_CURRENT_FRAME, MB_ICONERROR);
+        AfxMessageBox(IDS_NO_CURRENT_FRAME, MB_ICONERROR);
         return symbolId;
     }
+    const int instanceId = instance->m_elementId;
+    // The artwork leaves the playhead's frame of each of its layers, made a
+    // keyframe first, and no frame before it.
+    for (int layerId : selectedLayerIds)
+        EnsureKeyFrameAtPlayhead(layerId);
     DeleteSelection();
-    SelectElements(instance->m_layerId, timeline->GetCurrentFrame(), &instance->m_elementId, 1);
+    SelectElements(layer->m_id, timeline->GetCurrentFrame(), &instanceId, 1);
     return symbolId;
 }
 

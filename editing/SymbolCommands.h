@@ -26,11 +26,13 @@ int ConvertSelectionToSymbol(int elementKind, const CString& name, const int* la
 // symbol of the kind (3, 4 or 8) with the name.
 void DuplicateSelectedSymbol(int elementKind, const CString& name);
 // Wraps the selection into a new symbol of the kind (ConvertToSymbol) and
-// puts one instance of it where the selection was, on the current layer's
-// keyframe at the playhead, as the only selected element. The selected
-// elements go only once the instance stands in for them: when it cannot be
-// placed (the user is told) they stay, and so does the new symbol. The
-// library id, -1 when nothing was made.
+// puts one instance of it where the selection was, as the only selected
+// element: on the selection's layer (FindSelectionLayer), whose frame at the
+// playhead becomes a keyframe. The selected elements go from the playhead's
+// frame of their layers, each made a keyframe, so that the frames before
+// still show them; they go only once the instance stands in for them: when
+// it cannot be placed (the user is told) they stay, and so does the new
+// symbol. The library id, -1 when nothing was made.
 int WrapSelectionInSymbol(int elementKind, const CString& name);
 // A new empty symbol in the library folder (0: the top level), opened for
 // editing as the only level after the scene; one undo step.

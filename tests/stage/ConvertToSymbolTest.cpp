@@ -337,15 +337,18 @@ TEST_F(ConvertToSymbolDialog, AnEmptyNameAsksWhetherToUseTheDefaultName)
     }
 }
 
-// With no frame at the playhead on the current layer the instance cannot be
-// placed: the user is told, and the selected artwork stays.
+// With no frame at the playhead on the artwork's layer (the playhead past
+// its end, on a longer current layer) the instance cannot be placed: the
+// user is told, and the selected artwork stays.
 TEST_F(ConvertToSymbolDialog, AnInstanceThatCannotBePlacedKeepsTheArtwork)
 {
     CTimelineModel* scene = GetCurrentTimeline();
-    CLayerModel* shortLayer = scene->InsertLayer("", 1, true);
-    ASSERT_EQ(shortLayer->GetFrameCount(), 1);
-    scene->SetCurrentLayer(shortLayer->m_id);
-    scene->SetCurrentFrame(3);
+    CLayerModel* longLayer = scene->InsertLayer("", 1, true);
+    longLayer->InsertFrames(2, 11);
+    ASSERT_EQ(longLayer->GetFrameCount(), 12);
+    ASSERT_EQ(Layer()->GetFrameCount(), 10);
+    scene->SetCurrentLayer(longLayer->m_id);
+    scene->SetCurrentFrame(12);
     Select({m_boxId, m_textId});
     const int elements = Frame()->GetElementCount();
 
@@ -358,7 +361,8 @@ TEST_F(ConvertToSymbolDialog, AnInstanceThatCannotBePlacedKeepsTheArtwork)
     EXPECT_EQ(Frame()->GetElementCount(), elements) << "nothing deleted";
     EXPECT_NE(Element(m_boxId), nullptr);
     EXPECT_NE(Element(m_textId), nullptr);
-    EXPECT_EQ(shortLayer->GetFrame(1)->GetElementCount(), 0);
+    for (const CFrameModel* f = longLayer->GetFrames().GetHead(); f; f = f->GetNext())
+        EXPECT_EQ(f->GetElementCount(), 0) << "nothing on the current layer, frame " << f->m_number;
     EXPECT_NE(LibraryEntry("Pair"), nullptr) << "the symbol is made";
     EXPECT_EQ(Steps(UNDO_CAPTION_CONVERT_TO_SYMBOL), 1);
 }

@@ -65,6 +65,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -1077,14 +1078,15 @@ protected:
             add(StoreBytes(*shape, ProjectDataVersion));
         return bytes;
     }
-    // What a frame of the scene's first layer shows.
-    static Shown ShownAt(int frame)
+    // What a frame of a layer, or of the scene's first layer, shows.
+    static Shown ShownOn(const CLayerModel& layer, int frame)
     {
         Shown shown;
-        if (const CFrameModel* record = Layer()->GetFrame(frame))
+        if (const CFrameModel* record = layer.GetFrame(frame))
             CollectFrame(*record, "", shown);
         return shown;
     }
+    static Shown ShownAt(int frame) { return ShownOn(*Layer(), frame); }
     static Shown ShownByScene()
     {
         Shown shown;
@@ -1204,6 +1206,57 @@ protected:
     // As a click on the layer's cell at the playhead leaves it: the layer
     // current, the stage's selection kept.
     static void MakeCurrent(const CLayerModel* layer) { ASSERT_NE(SetCurrentLayer(layer->m_id), nullptr); }
+    // The plain frames of the layers copy their first keyframe as drawn,
+    // outline allowance and all, so that drawing them stores nothing new;
+    // the state that BackToTheBox goes back to.
+    void SettleFirstKeyframes(std::initializer_list<CLayerModel*> layers)
+    {
+        ClearSelection();
+        Rebuild();
+        for (CLayerModel* layer : layers) {
+            layer->GetFrame(1)->m_dirty = true;
+            layer->UpdateTweens();
+        }
+        AddHistory(UNDO_CAPTION_DRAW);
+        m_mark = RecordedSteps().size();
+    }
+    // Convert to Symbol > OK: a movie clip named "Boxes".
+    static void ConvertToSymbolInDialog()
+    {
+        CConvertToSymbolPane pane(nullptr);
+        pane.GetNameEdit()->setText("Boxes");
+        pane.OnOK();
+    }
+    // A Shift-click adds the element under it to the selection.
+    void ShiftClick(QPoint p)
+    {
+        Send(QEvent::MouseMove, p);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ShiftModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+        }
+    }
+    static int SelectedCount()
+    {
+        int count = 0;
+        for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+            ++count;
+        return count;
+    }
+    // The layer's keyframes, and each frame's elements with their places.
+    static std::string LayerFrames(const CLayerModel& layer)
+    {
+        std::string frames = KeyFramesOf(layer);
+        for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext()) {
+            Shown shown;
+            CollectFrame(*f, "", shown);
+            frames += '\n';
+            for (const std::string& place : shown.places)
+                frames += place + ';';
+        }
+        return frames;
+    }
     // A right-click selects the element under it for the stage's menu.
     void RightClick(QPoint p)
     {
@@ -1896,6 +1949,163 @@ TEST_F(StageEditAt, BreakApartTakesEachElementApartOnItsOwnLayer)
         UndoAndRefresh(m_document.get(), 1);
         ++m_mark;
         EXPECT_EQ(Layers(), layers) << "undone, the layers as they were";
+    }
+}
+
+// The box and a small box below it on the first layer, picked with a click
+// and a Shift-click, wrapped by Convert to Symbol or Group at the keyframe or
+// at the plain frame 5, that layer or the other one current: the instance
+// goes onto the boxes' layer, whose frame at the playhead becomes a
+// keyframe; the frames before keep the boxes as they were, the frames from
+// the playhead show the instance alone, the other layer keeps its frames,
+// and one undo gives the movie back.
+TEST_F(StageEditAt, ConvertToSymbolAndGroupPutTheInstanceOnTheArtworksLayerAtThePlayhead)
+{
+    struct Command
+    {
+        const char* name;
+        int kind;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Convert to Symbol", CElementRef::MovieClip, ConvertToSymbolInDialog},
+        {"Group", CElementRef::Group, [this] { m_view->OnModifyGroup(); }},
+    };
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    GoTo(1);
+    MakeCurrent(Layer());
+    ASSERT_NE(AddRectangleElement(150, 250, 210, 300, 0), nullptr);
+    SettleFirstKeyframes({Layer()});
+    for (const Command& command : commands)
+        for (const int playhead : {1, 5})
+            for (const bool otherCurrent : {false, true}) {
+                SCOPED_TRACE(std::string(command.name) + " at frame " + std::to_string(playhead)
+                             + (otherCurrent ? ", the other layer current" : ", the boxes' layer current"));
+                BackToTheBox();
+                GoTo(playhead);
+                MakeCurrent(Layer());
+                const CFrameModel* record = Layer()->GetFrame(playhead);
+                ASSERT_EQ(record->GetElements().GetCount(), 2);
+                const CElementInst* box = record->GetElements().GetAt(0);
+                const CElementInst* small = record->GetElements().GetAt(1);
+                const QPoint onSmall = OnElement(*small);
+                Click(OnElement(*box));
+                ShiftClick(onSmall);
+                ASSERT_EQ(SelectedCount(), 2) << "both boxes picked";
+                if (otherCurrent)
+                    MakeCurrent(Layer2());
+                const Bytes movie = MovieBytes();
+                std::vector<Shown> before;
+                for (int frame = 1; frame < playhead; ++frame)
+                    before.push_back(ShownOn(*Layer(), frame));
+                const std::string otherLayer = LayerFrames(*Layer2());
+                const size_t steps = RecordedSteps().size();
+
+                command.run();
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_EQ(RecordedSteps().size(), steps + 1) << "one step";
+                const CElementInst* instance = GetSelectionEntryElement(GetSelectionList());
+                ASSERT_NE(instance, nullptr) << "the instance is selected";
+                EXPECT_EQ(instance->m_layerId, Layer()->m_id) << "on the boxes' layer";
+                EXPECT_EQ(instance->GetKind(), command.kind);
+                // Where the boxes were: (100, 100) to (300, 200) and (150, 250)
+                // to (210, 300).
+                EXPECT_NEAR(instance->m_translateX, 200, 2);
+                EXPECT_NEAR(instance->m_translateY, 200, 2);
+                EXPECT_EQ(KeyFrames(), playhead == 1 ? "K" + std::string(19, '.') : "K...K" + std::string(15, '.'));
+                for (int frame = 1; frame < playhead; ++frame)
+                    EXPECT_TRUE(SameShown(ShownOn(*Layer(), frame), before[size_t(frame - 1)]))
+                        << "frame " << frame << " as it was";
+                for (int frame = playhead; frame <= 20; ++frame) {
+                    EXPECT_EQ(Kinds(*Layer(), frame), std::to_string(command.kind) + ' ')
+                        << "frame " << frame << " shows the instance alone";
+                    EXPECT_TRUE(SameShown(ShownOn(*Layer(), frame), ShownOn(*Layer(), playhead)))
+                        << "frame " << frame << " follows the playhead's";
+                }
+                EXPECT_EQ(LayerFrames(*Layer2()), otherLayer) << "the other layer as it was";
+
+                UndoAndRefresh(m_document.get(), 1);
+                ++m_mark;
+                EXPECT_TRUE(MovieBytes() == movie) << "undone, the movie as it was";
+            }
+}
+
+// The box on the first layer and a small box on the second, picked at the
+// plain frame 5 with a click and a Shift-click and wrapped: the instance
+// goes onto the current layer when it holds one of them, else onto the
+// topmost that does; on both layers frame 5 becomes a keyframe and frames 1
+// to 4 keep the boxes, the layer without the instance shows nothing from
+// frame 5 on, a third layer keeps its frames, and one undo gives the movie
+// back.
+TEST_F(StageEditAt, AWrapOfASelectionOnTwoLayersGoesOntoTheCurrentOneOrTheTopmost)
+{
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    GoTo(1);
+    MakeCurrent(Layer2());
+    ASSERT_NE(AddRectangleElement(150, 250, 210, 300, 0), nullptr);
+    // Below the second layer.
+    CLayerModel* third = Scene()->InsertLayer("", 3, true);
+    ASSERT_EQ(third, Scene()->GetLayers().GetAt(2));
+    BuildLayer(*third, "E" + std::string(19, '_'), 0);
+    const int thirdId = third->m_id;
+    SettleFirstKeyframes({Layer(), Layer2()});
+
+    struct Case
+    {
+        const char* name;
+        bool group;
+        int current;   // index of the current layer
+        int receiver;  // index of the layer that takes the instance
+    };
+    const Case cases[] = {
+        {"Group, the first layer current", true, 0, 0},
+        {"Group, the second layer current", true, 1, 1},
+        {"Group, a layer without the selection current", true, 2, 0},
+        {"Convert to Symbol, the second layer current", false, 1, 1},
+        {"Convert to Symbol, a layer without the selection current", false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackToTheBox();
+        GoTo(5);
+        CLayerModel* const layers[3] = {Layer(), Layer2(), Scene()->FindLayer(thirdId)};
+        ASSERT_NE(layers[2], nullptr);
+        const QPoint onBox = OnElement(*Layer()->GetFrame(5)->GetElements().GetHead());
+        Click(OnElement(*Layer2()->GetFrame(5)->GetElements().GetHead()));
+        ShiftClick(onBox);
+        ASSERT_EQ(SelectedCount(), 2) << "both boxes picked";
+        MakeCurrent(layers[c.current]);
+        const Bytes movie = MovieBytes();
+        std::vector<Shown> before[2];
+        for (int i = 0; i < 2; ++i)
+            for (int frame = 1; frame < 5; ++frame)
+                before[i].push_back(ShownOn(*layers[i], frame));
+        const std::string thirdFrames = LayerFrames(*layers[2]);
+
+        if (c.group)
+            m_view->OnModifyGroup();
+        else
+            ConvertToSymbolInDialog();
+        const CElementInst* instance = GetSelectionEntryElement(GetSelectionList());
+        ASSERT_NE(instance, nullptr) << "the instance is selected";
+        EXPECT_EQ(instance->m_layerId, layers[c.receiver]->m_id);
+        const std::string kind = std::to_string(c.group ? CElementRef::Group : CElementRef::MovieClip) + ' ';
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "the first layer" : "the second layer");
+            EXPECT_EQ(KeyFramesOf(*layers[i]), "K...K" + std::string(15, '.'));
+            for (int frame = 1; frame < 5; ++frame)
+                EXPECT_TRUE(SameShown(ShownOn(*layers[i], frame), before[i][size_t(frame - 1)]))
+                    << "frame " << frame << " as it was";
+            for (int frame = 5; frame <= 20; ++frame)
+                EXPECT_EQ(Kinds(*layers[i], frame), i == c.receiver ? kind : "") << "frame " << frame;
+        }
+        EXPECT_EQ(LayerFrames(*layers[2]), thirdFrames) << "the third layer as it was";
+
+        UndoAndRefresh(m_document.get(), 1);
+        ++m_mark;
+        EXPECT_TRUE(MovieBytes() == movie) << "undone, the movie as it was";
     }
 }
 

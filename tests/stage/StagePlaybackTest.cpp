@@ -180,15 +180,17 @@ TEST_F(StageSymbols, GroupPutsOneSelectedInstanceWhereTheSelectionWas)
 
 TEST_F(StageSymbols, AGroupThatCannotBePlacedKeepsTheArtwork)
 {
-    // The playhead stands past the end of the current layer: the instance
-    // has nowhere to go, while the selected boxes still resolve on frame 1.
+    // The playhead stands past the end of the boxes' layer, on a longer
+    // current layer: the instance has nowhere to go on the boxes' layer,
+    // while the selected boxes still resolve on frame 1.
     CTimelineModel* scene = GetCurrentTimeline();
-    SetFrameCount(scene, 3);
-    CLayerModel* shortLayer = scene->InsertLayer("", 1, true);
-    ASSERT_EQ(shortLayer->GetFrameCount(), 1);
+    CLayerModel* longLayer = scene->InsertLayer("", 1, true);
+    longLayer->InsertFrames(2, 2);
+    ASSERT_EQ(longLayer->GetFrameCount(), 3);
+    ASSERT_EQ(m_layer->GetFrameCount(), 1);
     scene->SetCurrentFrame(3);
-    scene->SetCurrentLayer(shortLayer->m_id);
-    ASSERT_EQ(GetCurrentLayer(), shortLayer);
+    scene->SetCurrentLayer(longLayer->m_id);
+    ASSERT_EQ(GetCurrentLayer(), longLayer);
     const int groupsBefore = m_movie->GetTimelineList(CTimelineModel::Group)->GetCount();
 
     CMessageBoxCapture boxes;
@@ -197,7 +199,8 @@ TEST_F(StageSymbols, AGroupThatCannotBePlacedKeepsTheArtwork)
               std::vector<CString>{"There is no current frame to draw into. Please insert a frame or some frames first."});
     ASSERT_GT(m_movie->GetTimelineList(CTimelineModel::Group)->GetCount(), groupsBefore) << "the group was made";
     EXPECT_EQ(ElementCount(), 2) << "the boxes stay";
-    EXPECT_EQ(shortLayer->GetFrame(1)->GetElementCount(), 0);
+    for (int frame = 1; frame <= 3; ++frame)
+        EXPECT_EQ(longLayer->GetFrame(frame)->GetElementCount(), 0) << "nothing on the current layer";
     EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(UNDO_CAPTION_GROUP)) << "the new library entry";
 }
 

@@ -200,6 +200,43 @@ TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
+// With a layer below current whose keyframes are at 1 and 5: Create Effect
+// is offered by the instance's own frame at the playhead, a keyframe at 1
+// and an in-between frame at 5, and its frames go into the instance's
+// layer; the current layer keeps its keyframes and its length.
+TEST_F(StageSymbolCommands, CreateEffectWithAnotherLayerCurrentGrowsTheInstancesLayer)
+{
+    CLayerModel* other = GetCurrentTimeline()->InsertLayer("", 0, true);
+    ASSERT_NE(other, nullptr);
+    BuildLayer(*other, "K...K.....");
+    const int otherId = other->m_id;
+    m_document->ResetHistory();
+    const auto otherLayer = [otherId] { return GetCurrentTimeline()->FindLayer(otherId); };
+    ASSERT_EQ(GetCurrentTimeline()->GetCurrentLayerId(), otherId);
+
+    GetCurrentTimeline()->SetCurrentFrame(5);
+    const CElementInst* copy = Layer()->GetFrame(5)->GetElements().FindIf(
+        [this](const CElementInst& e) { return e.m_sourceElementId == m_instanceId; });
+    ASSERT_NE(copy, nullptr);
+    Select({copy->m_elementId}, 5);
+    EXPECT_FALSE(m_view->OnUpdateCreateEffect()) << "the instance's frame at 5 is an in-between frame";
+
+    GetCurrentTimeline()->SetCurrentFrame(1);
+    Select({m_instanceId});
+    EXPECT_TRUE(m_view->OnUpdateCreateEffect());
+    setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
+    ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_CREATE_EFFECT, nullptr));
+    EXPECT_EQ(Element(m_instanceId)->m_effect.m_kind, 1);
+    EXPECT_EQ(Pattern(*Layer()), "K" + std::string(38, '.')) << "the instance's layer covers the effect";
+    EXPECT_EQ(Pattern(*otherLayer()), "K...K.....") << "the current layer as it was";
+    EXPECT_EQ(Steps(UNDO_CAPTION_CREATE_EFFECT), 1);
+
+    Undo();
+    EXPECT_EQ(Pattern(*Layer()), "K.........");
+    EXPECT_EQ(Pattern(*otherLayer()), "K...K.....");
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
 TEST_F(StageSymbolCommands, TheWizardPreviewsTheElementThroughTheProgramsBuilder)
 {
     const std::string preview = m_folder + "/preview.swf";
