@@ -1,0 +1,94 @@
+// Every command that changes elements or frames, at a keyframe, a plain
+// frame and a tweened frame of an eased tween, with the element's layer
+// current and with another: the layers it does not act on, the frames
+// before the playhead, the tweens, undo, redo and a save keep what they
+// must. Then sequences of commands from fixed seeds (the fuzz target's
+// corpus is replayed by its own test).
+
+#include "CommandTable.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Rows that fail until the commands they name are mended: each is reported
+// when it fails, and again once it passes, so that it leaves this list.
+// "row / place / own|other".
+const std::set<std::string> KnownFailures = {
+};
+
+std::string KeyOf(const Command& command, Place place, bool own)
+{
+    return std::string(command.name) + " / " + NameOf(place) + " / " + (own ? "own" : "other");
+}
+
+class CommandTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string folder = MakeTestFolder();
+        // The effect wizard answers without a window.
+        fs::create_directories(folder + "/program/Effects");
+        fs::create_symlink(KESTRAVA_TEST_WIZARD, folder + "/program/Effects/EffectWizard.so");
+        fs::create_symlink(KESTRAVA_EFFECTS_PLUGIN, folder + "/program/Effects/Effects.so");
+        fs::create_symlink(KESTRAVA_EFFECTS_CONFIG, folder + "/program/Effects/EffectsConfig.xml");
+        setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
+        m_bench = std::make_unique<CommandBench>(folder, folder + "/program");
+        ASSERT_EQ(m_bench->BuildError(), "");
+    }
+    void TearDown() override
+    {
+        m_bench.reset();
+        unsetenv("KESTRAVA_TEST_WIZARD_LOG");
+    }
+
+    std::unique_ptr<CommandBench> m_bench;
+};
+
+} // namespace
+
+TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAndItsUndo)
+{
+    for (const Command& command : Commands())
+        for (const Place place : {Place::Keyframe, Place::PlainFrame, Place::TweenedFrame})
+            for (const bool own : {true, false}) {
+                if (command.offered && !command.offered(place, own))
+                    continue;
+                const std::string failure = RunChecked(*m_bench, command, place, own);
+                const bool known = KnownFailures.count(KeyOf(command, place, own)) != 0;
+                if (!failure.empty() && !known)
+                    ADD_FAILURE() << failure;
+                else if (failure.empty() && known)
+                    ADD_FAILURE() << KeyOf(command, place, own) << " passes now: take it off the known failures";
+                else if (!failure.empty())
+                    std::cout << "known failure: " << failure << '\n';
+            }
+}
+
+// Random sequences of commands, Undo, Redo, playhead and layer changes,
+// clicks and groups opened and left, from fixed seeds.
+TEST_F(CommandTable, SequencesOfCommandsKeepTheTweensAndTheirUndo)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        std::vector<uint8_t> bytes(48);
+        for (uint8_t& b : bytes)
+            b = uint8_t(random());
+        EXPECT_EQ(RunSequence(*m_bench, bytes.data(), bytes.size()), "") << "seed " << seed;
+    }
+}
