@@ -71,23 +71,22 @@ void Describe(std::ostream& out, const CElementInst& e)
 
 std::string DigestOf(const CLayerModel& layer);
 
+size_t HashOf(const Bytes& bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 // What an element shows beyond its refs: each shape's and text's stored
 // bytes, and a group's layers.
 void DescribeContent(std::ostream& out, const CElementInst& e)
 {
     for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext()) {
         if (r->m_kind == CElementRef::Shape) {
-            if (CShapeModel* shape = FindShape(r->m_id)) {
-                const Bytes bytes = StoreBytes(*shape, ProjectDataVersion);
-                out << " shape#" << std::hash<std::string_view>()(std::string_view(
-                                        reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            }
+            if (CShapeModel* shape = FindShape(r->m_id))
+                out << " shape#" << HashOf(StoreBytes(*shape, ProjectDataVersion));
         } else if (r->m_kind == CElementRef::Text) {
-            if (CTextField* text = FindText(r->m_id)) {
-                const Bytes bytes = StoreBytes(*text, ProjectDataVersion);
-                out << " text#" << std::hash<std::string_view>()(std::string_view(
-                                       reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            }
+            if (CTextField* text = FindText(r->m_id))
+                out << " text#" << HashOf(StoreBytes(*text, ProjectDataVersion));
         } else if (r->m_kind == CElementRef::Group) {
             if (const CTimelineModel* group = GetCurrentMovie()->FindTimeline(CTimelineModel::Group, r->m_id))
                 for (const CLayerModel* l = group->GetLayers().GetHead(); l; l = l->GetNext())
@@ -163,11 +162,10 @@ const char* NameOf(Place place)
 
 int FrameOf(int layer, Place place)
 {
-    // Layer 0: the tween's end keyframe, a plain frame after it, a frame
-    // inside it; layer 1: the tween's first keyframe, a plain frame before
-    // it, a frame inside it; layer 2: the first keyframe, a plain frame
-    // after the tween, a frame inside it.
-    static const int frames[3][3] = {{10, 15, 5}, {5, 3, 10}, {1, 16, 6}};
+    // Layers 0 and 2: the tween's end keyframe, a plain frame after it, a
+    // frame inside it; layer 1: the tween's first keyframe, a plain frame
+    // before it, a frame inside it.
+    static const int frames[3][3] = {{10, 15, 5}, {5, 3, 10}, {12, 16, 6}};
     return frames[layer][int(place)];
 }
 
@@ -235,8 +233,8 @@ std::string CommandBench::Build()
     const auto tween = [](int index, int from, int to, int kind, double dx, double dy, int ease) {
         CLayerModel* layer = Layer(index);
         layer->ConvertToKeyFrame(to);
-        CElementInst* moved = layer->GetFrame(to)->GetElements().FindIf(
-            [kind](const CElementInst& e) { return e.GetKind() == kind; });
+        CElementInst* moved =
+            layer->GetFrame(to)->GetElements().FindIf([kind](const CElementInst& e) { return e.GetKind() == kind; });
         if (!moved)
             return false;
         moved->m_translateX += dx;
@@ -370,21 +368,21 @@ void CommandBench::UseTool(int type, int subKind)
     m_view->ReadCurrentTool();
 }
 
-void CommandBench::Mouse(int type, QPoint p, int button)
+void CommandBench::Mouse(int type, QPoint p, int button, bool shift)
 {
     const auto eventType = QEvent::Type(type);
     const Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
     const bool down = eventType == QEvent::MouseButtonPress || eventType == QEvent::MouseButtonDblClick;
     QMouseEvent event(eventType, p, m_view->mapToGlobal(p), eventType == QEvent::MouseMove ? Qt::NoButton : which,
-                      down ? Qt::MouseButtons(which) : Qt::NoButton, Qt::NoModifier);
+                      down ? Qt::MouseButtons(which) : Qt::NoButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
     QApplication::sendEvent(m_view.get(), &event);
 }
 
-void CommandBench::Click(QPoint p)
+void CommandBench::Click(QPoint p, bool shift)
 {
-    Mouse(QEvent::MouseMove, p);
-    Mouse(QEvent::MouseButtonPress, p);
-    Mouse(QEvent::MouseButtonRelease, p);
+    Mouse(QEvent::MouseMove, p, 1, shift);
+    Mouse(QEvent::MouseButtonPress, p, 1, shift);
+    Mouse(QEvent::MouseButtonRelease, p, 1, shift);
 }
 
 void CommandBench::DoubleClick(QPoint p)
@@ -460,6 +458,8 @@ std::string CommandBench::Pick(Target target)
     if (!element)
         return std::string("frame ") + std::to_string(frame) + " shows no " + NameOf(target);
     UseTool(ToolTransform);
+    // A click on an element of a wider selection keeps the selection.
+    m_view->OnEditDeselectAll();
     const QPoint p = OnElement(*element);
     if (p.isNull())
         return std::string(NameOf(target)) + " is not found on the stage at frame " + std::to_string(frame);
@@ -469,6 +469,20 @@ std::string CommandBench::Pick(Target target)
     if (!picked || picked->m_elementId != element->m_elementId || selected->GetNext())
         return std::string("a click on ") + NameOf(target) + " did not select it alone";
     return {};
+}
+
+std::string CommandBench::AddToPick(Target target)
+{
+    const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    const CElementInst* element = ElementAt(target, frame);
+    const QPoint p = element ? OnElement(*element) : QPoint();
+    if (p.isNull())
+        return std::string(NameOf(target)) + " is not found on the stage at frame " + std::to_string(frame);
+    Click(p, true);
+    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+        if (e->m_elementId == element->m_elementId)
+            return {};
+    return std::string("a Shift-click on ") + NameOf(target) + " did not add it to the selection";
 }
 
 void CommandBench::MakeCurrent(int layer)
@@ -577,8 +591,8 @@ std::string CommandBench::CheckTweens()
                 Describe(storedText, *x);
                 Describe(rebuiltText, *y);
                 if (storedText.str() != rebuiltText.str())
-                    return where + " element " + std::to_string(n) + ": stored" + storedText.str() +
-                           "; rebuilt" + rebuiltText.str();
+                    return where + " element " + std::to_string(n) + ": stored" + storedText.str() + "; rebuilt" +
+                           rebuiltText.str();
             }
         }
     }
@@ -590,8 +604,8 @@ std::string CommandBench::CompareShown(const SwfBytes& before, const SwfBytes& a
     const std::vector<std::string> a = ShownSwfFrames(before, last), b = ShownSwfFrames(after, last);
     for (size_t i = 0; i < a.size() || i < b.size(); ++i)
         if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            return "frame " + std::to_string(i + 1) + " shows, before: " +
-                   (i < a.size() ? a[i].substr(0, 400) : "(none)") +
+            return "frame " + std::to_string(i + 1) +
+                   " shows, before: " + (i < a.size() ? a[i].substr(0, 400) : "(none)") +
                    "; after: " + (i < b.size() ? b[i].substr(0, 400) : "(none)");
     return {};
 }

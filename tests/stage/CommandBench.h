@@ -96,8 +96,8 @@ public:
     // The stage's items rebuilt for the current frame.
     void Rebuild();
     void UseTool(int type, int subKind = 0);
-    void Mouse(int type, QPoint p, int button = 1);
-    void Click(QPoint p);
+    void Mouse(int type, QPoint p, int button = 1, bool shift = false);
+    void Click(QPoint p, bool shift = false);
     void DoubleClick(QPoint p);
     void Drag(QPoint from, QPoint to);
     void RightClick(QPoint p);
@@ -113,6 +113,9 @@ public:
     // The target's element at the playhead picked by a click with the arrow
     // tool; empty when it was.
     std::string Pick(Target target);
+    // The target's element at the playhead added to the selection by a
+    // Shift-click.
+    std::string AddToPick(Target target);
     // As a click on the layer's cell at the playhead leaves it.
     static void MakeCurrent(int layer);
     static int CurrentLayer();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct Command
 
 const std::vector<Command>& Commands();
 
+// A command where it runs, as the known failures name it:
+// "name / place / own|other".
+std::string RowKey(const Command& command, Place place, bool ownLayerCurrent);
+// The rows that fail until the commands they name are mended. The table
+// reports each when it fails, and again once it passes, so that it leaves
+// the list; a sequence undoes it and goes on.
+const std::set<std::string>& KnownFailures();
+
 // The movie reset, the playhead at the place on the target's layer, the
 // target picked by a click, another layer made current unless
 // ownLayerCurrent, then the command and its checks: (a) only the layers of
@@ -39,6 +48,12 @@ const std::vector<Command>& Commands();
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent);
 
 // Steps read from the bytes, from the movie as built, each checked for (c)
-// and undo and redo (and (a) and (b) for a command at the scene). Empty, or
-// the first failure with the step.
-std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size);
+// and undo and redo (and (a) and (b) for a command at the scene), up to the
+// first failure that is not a known one: its message with the steps. A
+// command's known failure is undone and listed, and the steps go on.
+struct SequenceResult
+{
+    std::string message;
+    std::vector<std::string> known;
+};
+SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size);

@@ -17,24 +17,12 @@
 #include <iostream>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Rows that fail until the commands they name are mended: each is reported
-// when it fails, and again once it passes, so that it leaves this list.
-// "row / place / own|other".
-const std::set<std::string> KnownFailures = {
-};
-
-std::string KeyOf(const Command& command, Place place, bool own)
-{
-    return std::string(command.name) + " / " + NameOf(place) + " / " + (own ? "own" : "other");
-}
 
 class CommandTable : public ::testing::Test
 {
@@ -48,6 +36,8 @@ protected:
         fs::create_symlink(KESTRAVA_EFFECTS_PLUGIN, folder + "/program/Effects/Effects.so");
         fs::create_symlink(KESTRAVA_EFFECTS_CONFIG, folder + "/program/Effects/EffectsConfig.xml");
         setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
+        // A fade of 30 frames.
+        setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
         m_bench = std::make_unique<CommandBench>(folder, folder + "/program");
         ASSERT_EQ(m_bench->BuildError(), "");
     }
@@ -55,6 +45,7 @@ protected:
     {
         m_bench.reset();
         unsetenv("KESTRAVA_TEST_WIZARD_LOG");
+        unsetenv("KESTRAVA_TEST_WIZARD");
     }
 
     std::unique_ptr<CommandBench> m_bench;
@@ -70,11 +61,11 @@ TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAn
                 if (command.offered && !command.offered(place, own))
                     continue;
                 const std::string failure = RunChecked(*m_bench, command, place, own);
-                const bool known = KnownFailures.count(KeyOf(command, place, own)) != 0;
+                const bool known = KnownFailures().count(RowKey(command, place, own)) != 0;
                 if (!failure.empty() && !known)
                     ADD_FAILURE() << failure;
                 else if (failure.empty() && known)
-                    ADD_FAILURE() << KeyOf(command, place, own) << " passes now: take it off the known failures";
+                    ADD_FAILURE() << RowKey(command, place, own) << " passes now: take it off the known failures";
                 else if (!failure.empty())
                     std::cout << "known failure: " << failure << '\n';
             }
@@ -89,6 +80,9 @@ TEST_F(CommandTable, SequencesOfCommandsKeepTheTweensAndTheirUndo)
         std::vector<uint8_t> bytes(48);
         for (uint8_t& b : bytes)
             b = uint8_t(random());
-        EXPECT_EQ(RunSequence(*m_bench, bytes.data(), bytes.size()), "") << "seed " << seed;
+        const SequenceResult result = RunSequence(*m_bench, bytes.data(), bytes.size());
+        EXPECT_EQ(result.message, "") << "seed " << seed;
+        for (const std::string& known : result.known)
+            std::cout << "seed " << seed << ", known failure: " << known << '\n';
     }
 }

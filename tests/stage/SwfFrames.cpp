@@ -17,14 +17,38 @@ enum TagCode {
     DefineText2 = 33,
     DefineEditText = 37,
     DefineSprite = 39,
+    DefineFont2 = 48,
+    DefineFont3 = 75,
 };
 
 // Tags whose body starts with the character id they define.
 bool Defines(int code)
 {
     switch (code) {
-    case 2: case 6: case 7: case 10: case 11: case 14: case 20: case 21: case 22: case 32: case 33: case 34:
-    case 35: case 36: case 37: case 39: case 46: case 48: case 60: case 75: case 83: case 84: case 87: case 90:
+    case 2:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 14:
+    case 20:
+    case 21:
+    case 22:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 39:
+    case 46:
+    case 48:
+    case 60:
+    case 75:
+    case 83:
+    case 84:
+    case 87:
+    case 90:
         return true;
     default:
         return false;
@@ -102,6 +126,8 @@ public:
         for (const SwfTag& tag : tags) {
             if (last >= 0 && int(frames.size()) >= last)
                 break;
+            if (tag.code == DefineFont2 || tag.code == DefineFont3)
+                m_fonts[U16(tag.body, 0)] = FontName(tag.body);
             if (Defines(tag.code))
                 m_names[U16(tag.body, 0)] = NameOf(std::to_string(tag.code) + ':' + Content(tag));
             else if (tag.code == ShowFrame)
@@ -117,6 +143,19 @@ private:
     {
         std::string character, matrix, color, ratio, name, clip;
     };
+
+    // A text names its font by the font's name: the glyphs that a text
+    // typed elsewhere adds to the font leave what this one shows.
+    std::string Font(int id) const
+    {
+        const auto found = m_fonts.find(id);
+        return found == m_fonts.end() ? "unknown font " + std::to_string(id) : "font " + found->second;
+    }
+    static std::string FontName(std::string_view body)
+    {
+        const size_t length = body.size() > 4 ? uint8_t(body[4]) : 0;
+        return std::string(body.substr(std::min<size_t>(5, body.size()), length));
+    }
 
     std::string Character(int id) const
     {
@@ -145,7 +184,7 @@ private:
             const size_t flags = bits.End();
             if (flags + 2 > body.size() || !(uint8_t(body[flags]) & 0x01))
                 return std::string(body);
-            return std::string(body.substr(0, flags + 2)) + Character(U16(body, flags + 2)) +
+            return std::string(body.substr(0, flags + 2)) + Font(U16(body, flags + 2)) +
                    std::string(body.substr(std::min(body.size(), flags + 4)));
         }
         default:
@@ -174,7 +213,7 @@ private:
             const int count = next < body.size() ? uint8_t(body[next]) : 0;
             next = std::min(body.size(), next + 1 + (size_t(count) * size_t(glyphBits + advanceBits) + 7) / 8);
             if (font)
-                content += Character(U16(body, at + 1)) + Hex(body.substr(at, 1)) +
+                content += Font(U16(body, at + 1)) + Hex(body.substr(at, 1)) +
                            Hex(body.substr(std::min(next, at + 3), next - std::min(next, at + 3)));
             else
                 content += Hex(body.substr(at, next - at));
@@ -255,6 +294,7 @@ public:
 private:
     // Each definition's name: a hash of its kind and content.
     std::map<int, std::string> m_names;
+    std::map<int, std::string> m_fonts;
 };
 
 } // namespace
