@@ -162,10 +162,10 @@ const char* NameOf(Place place)
 
 int FrameOf(int layer, Place place)
 {
-    // Layers 0 and 2: the tween's end keyframe, a plain frame after it, a
-    // frame inside it; layer 1: the tween's first keyframe, a plain frame
-    // before it, a frame inside it.
-    static const int frames[3][3] = {{10, 15, 5}, {5, 3, 10}, {12, 16, 6}};
+    // The tween's end keyframe, a plain frame after it and a frame inside
+    // it: the commands at a tween's first keyframe and at the plain frames
+    // before it are the sequences'.
+    static const int frames[3][3] = {{10, 15, 5}, {15, 17, 10}, {12, 16, 6}};
     return frames[layer][int(place)];
 }
 

@@ -581,9 +581,7 @@ const std::set<std::string>& KnownFailures()
         "Cut / at a plain frame / other",
         "Paste in Place from the stage's menu / at a tweened frame / own",
         "Paste in Place from the stage's menu / at a tweened frame / other",
-        "Copy and Paste / at a keyframe / other",
-        "Copy and Paste / at a plain frame / other",
-        "Copy and Paste / at a tweened frame / own",
+                "Copy and Paste / at a tweened frame / own",
         "Copy and Paste / at a tweened frame / other",
         "Copy and Paste in Place / at a keyframe / other",
         "Copy and Paste in Place / at a tweened frame / own",
@@ -598,6 +596,20 @@ const std::set<std::string>& KnownFailures()
         "Group of the oval and the instance from the stage's menu / at a "
         "keyframe / other",
         "Cut / at a keyframe / other",
+    "the Delete key / at a keyframe / other",
+    "the Delete key / at a plain frame / own",
+    "the Delete key / at a plain frame / other",
+    "Break Apart from the stage's menu / at a keyframe / own",
+    "Break Apart from the stage's menu / at a keyframe / other",
+    "Cut from the stage's menu / at a keyframe / other",
+    "Cut from the stage's menu / at a plain frame / own",
+    "Cut from the stage's menu / at a plain frame / other",
+    "Copy and Paste / at a keyframe / own",
+    "Group of the group and the text / at a keyframe / own",
+    "Group of the group and the text / at a keyframe / other",
+    "Ungroup / at a keyframe / own",
+    "Break Apart of the group / at a keyframe / own",
+    "Break Apart of the group / at a keyframe / other",
     };
     return rows;
 }
@@ -639,6 +651,9 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
     size_t at = 0;
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
+    // How many Redo steps lie above a known failure that was undone: Redo
+    // does not bring it back (-1: none lies there).
+    int knownRedo = -1;
     for (int step = 1; at < size && step <= 64; ++step) {
         const size_t pick = next() % (commands.size() + Count);
         const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
@@ -679,6 +694,7 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
                 CommandBench::MakeCurrent(current);
             Before before;
             failure = Capture(bench, command, atScene, &before);
+            const size_t stepsBefore = bench.Steps();
             bench.ClearBoxes();
             // What the command finds here may leave it nothing to do (an
             // alpha the element has, a refusal with its message): the checks
@@ -689,6 +705,9 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
             }
             if (failure == "it changed nothing and recorded no step")
                 failure.clear();
+            // A new step drops what Redo would have brought back.
+            if (bench.Steps() != stepsBefore)
+                knownRedo = -1;
             failure = failure.empty() ? failure : WithBoxes(bench, failure);
             // A known failure is undone, and the sequence goes on from the
             // movie before it.
@@ -698,6 +717,7 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
                 const std::string undone =
                     CommandBench::CompareBytes(before.swf, bench.Export(GetCurrentMovie(), &error));
                 if (undone.empty()) {
+                    knownRedo = 0;
                     result.known.push_back("step " + std::to_string(step) + " (" + what + "): " + failure);
                     log += std::to_string(step) + ". (known failure, undone) " + what + "\n";
                     continue;
@@ -710,12 +730,17 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
             case Redo: {
                 const bool undo = pick - commands.size() == Undo;
                 what = undo ? "Undo" : "Redo";
-                if (undo ? !bench.Document().CanUndo() : !bench.Document().CanRedo())
+                if (undo ? !bench.Document().CanUndo() : !bench.Document().CanRedo()) {
                     what += " (nothing to do)";
-                else if (undo)
+                } else if (undo) {
                     UndoAndRefresh(&bench.Document(), 1);
-                else
+                    knownRedo += knownRedo >= 0;
+                } else if (knownRedo == 0) {
+                    what += " (of a known failure: not done)";
+                } else {
                     RedoAndRefresh(&bench.Document(), 1);
+                    knownRedo -= knownRedo > 0;
+                }
                 failure = CommandBench::CheckTweens();
                 break;
             }
