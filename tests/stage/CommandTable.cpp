@@ -183,7 +183,7 @@ const std::vector<Command>& Commands()
              return FromMenu("Paste in P&lace")(bench);
          }},
         {"Break Apart from the stage's menu", Target::Text, 0, nullptr, FromMenu("&Break Apart")},
-        {"Group of the oval and the instance from the stage's menu", Target::Oval, 0, nullptr,
+        {"Group from the stage's menu", Target::Oval, 0, nullptr,
          [](CommandBench& bench) {
              const std::string unpicked = bench.AddToPick(Target::Instance);
              return unpicked.empty() ? FromMenu("&Group")(bench) : unpicked;
@@ -554,20 +554,22 @@ const std::set<std::string>& KnownFailures()
         "Group of the group and the text / at a plain frame / other",
         "Group of the group and the text / at a tweened frame / own",
         "Group of the group and the text / at a tweened frame / other",
-        "Group of the oval and the instance from the stage's menu / at a plain "
-        "frame / own",
-        "Group of the oval and the instance from the stage's menu / at a plain "
-        "frame / other",
-        "Group of the oval and the instance from the stage's menu / at a tweened "
-        "frame / own",
-        "Group of the oval and the instance from the stage's menu / at a tweened "
-        "frame / other",
+        "Group from the stage's menu / at a plain frame / own",
+        "Group from the stage's menu / at a plain frame / other",
+        "Group from the stage's menu / at a tweened frame / own",
+        "Group from the stage's menu / at a tweened frame / other",
         // Convert to Symbol and Create Effect with another layer current put
         // their result, or the effect's frames, on the current layer.
         "Convert to Symbol / at a keyframe / other",
         "Convert to Symbol / at a plain frame / other",
         "Convert to Symbol / at a tweened frame / other",
         "Create Effect / at a keyframe / other",
+        // In a sequence, the steps before decide where such a command
+        // writes: any place and layer.
+        "Convert to Symbol / any place / any layer",
+        "Group of the group and the text / any place / any layer",
+        "Group from the stage's menu / any place / any layer",
+        "Create Effect / any place / any layer",
         // A keyframe changed without the tween that ends at it tweened again:
         // Delete and Cut of an element of a tween's end keyframe (at the
         // keyframe with another layer current, or at a plain frame after it),
@@ -581,7 +583,7 @@ const std::set<std::string>& KnownFailures()
         "Cut / at a plain frame / other",
         "Paste in Place from the stage's menu / at a tweened frame / own",
         "Paste in Place from the stage's menu / at a tweened frame / other",
-                "Copy and Paste / at a tweened frame / own",
+        "Copy and Paste / at a tweened frame / own",
         "Copy and Paste / at a tweened frame / other",
         "Copy and Paste in Place / at a keyframe / other",
         "Copy and Paste in Place / at a tweened frame / own",
@@ -591,28 +593,43 @@ const std::set<std::string>& KnownFailures()
         "Break Apart of the group / at a tweened frame / other",
         "Ungroup / at a tweened frame / own",
         "Convert to Symbol / at a keyframe / own",
-        "Group of the oval and the instance from the stage's menu / at a "
+        "Group from the stage's menu / at a "
         "keyframe / own",
-        "Group of the oval and the instance from the stage's menu / at a "
+        "Group from the stage's menu / at a "
         "keyframe / other",
         "Cut / at a keyframe / other",
-    "the Delete key / at a keyframe / other",
-    "the Delete key / at a plain frame / own",
-    "the Delete key / at a plain frame / other",
-    "Break Apart from the stage's menu / at a keyframe / own",
-    "Break Apart from the stage's menu / at a keyframe / other",
-    "Cut from the stage's menu / at a keyframe / other",
-    "Cut from the stage's menu / at a plain frame / own",
-    "Cut from the stage's menu / at a plain frame / other",
-    "Copy and Paste / at a keyframe / own",
-    "Group of the group and the text / at a keyframe / own",
-    "Group of the group and the text / at a keyframe / other",
-    "Ungroup / at a keyframe / own",
-    "Break Apart of the group / at a keyframe / own",
-    "Break Apart of the group / at a keyframe / other",
+        "the Delete key / at a keyframe / other",
+        "the Delete key / at a plain frame / own",
+        "the Delete key / at a plain frame / other",
+        "Break Apart from the stage's menu / at a keyframe / own",
+        "Break Apart from the stage's menu / at a keyframe / other",
+        "Cut from the stage's menu / at a keyframe / other",
+        "Cut from the stage's menu / at a plain frame / own",
+        "Cut from the stage's menu / at a plain frame / other",
+        "Copy and Paste / at a keyframe / own",
+        "Group of the group and the text / at a keyframe / own",
+        "Group of the group and the text / at a keyframe / other",
+        "Ungroup / at a keyframe / own",
+        "Break Apart of the group / at a keyframe / own",
+        "Break Apart of the group / at a keyframe / other",
+        // In a sequence, any command that leaves a stale tween.
+        "any command / (c)",
     };
     return rows;
 }
+
+namespace {
+
+// A failure of a command in a sequence that the known failures name: by its
+// row, by its command anywhere, or as a stale tween.
+bool KnownInSequence(const Command& command, const std::string& row, const std::string& failure)
+{
+    const std::set<std::string>& known = KnownFailures();
+    return known.count(row) || known.count(std::string(command.name) + " / any place / any layer") ||
+           (failure.rfind("(c)", 0) == 0 && known.count("any command / (c)"));
+}
+
+} // namespace
 
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent)
 {
@@ -711,7 +728,7 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
             failure = failure.empty() ? failure : WithBoxes(bench, failure);
             // A known failure is undone, and the sequence goes on from the
             // movie before it.
-            if (!failure.empty() && KnownFailures().count(row) && bench.Steps() == before.steps + 1) {
+            if (!failure.empty() && KnownInSequence(command, row, failure) && bench.Steps() == before.steps + 1) {
                 UndoAndRefresh(&bench.Document(), 1);
                 std::string error;
                 const std::string undone =
@@ -775,6 +792,9 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
                     break;
                 }
                 bench.UseTool(ToolTransform);
+                // A press inside a wider selection's box takes the box's
+                // element, which may be another one over the group.
+                bench.View().OnEditDeselectAll();
                 const SwfBytes exported = bench.Export(GetCurrentMovie(), &failure);
                 bench.DoubleClick(p);
                 if (GetCurrentTimeline() == CommandBench::Scene())

@@ -32,9 +32,11 @@ const std::vector<Command>& Commands();
 // A command where it runs, as the known failures name it:
 // "name / place / own|other".
 std::string RowKey(const Command& command, Place place, bool ownLayerCurrent);
-// The rows that fail until the commands they name are mended. The table
-// reports each when it fails, and again once it passes, so that it leaves
-// the list; a sequence undoes it and goes on.
+// The rows that fail until the commands they name are mended, and for the
+// sequences the commands and checks that fail anywhere ("name / any place /
+// any layer", "any command / (c)"). The table reports each row when it
+// fails, and again once it passes, so that it leaves the list; a sequence
+// undoes a known failure and goes on.
 const std::set<std::string>& KnownFailures();
 
 // The movie reset, the playhead at the place on the target's layer, the
