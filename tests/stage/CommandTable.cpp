@@ -47,16 +47,6 @@ CElementInst* Selected()
     return entry ? GetSelectionEntryElement(entry) : nullptr;
 }
 
-// The command needs the selected element; its point on the stage.
-std::string NeedSelected(CommandBench& bench, QPoint* at)
-{
-    const CElementInst* element = Selected();
-    if (!element)
-        return "nothing is selected";
-    *at = bench.OnElement(*element);
-    return at->isNull() ? "the selected element is not on the stage" : std::string();
-}
-
 // The Insert menu's frame command on the current layer's cell at the
 // playhead, as a click on the cell selects it.
 std::string OnCell(void (*command)(CTimelineLayout*))
@@ -81,14 +71,15 @@ std::string Arrange(unsigned id)
     return RunArrangeCommand(id) ? std::string() : "the arranging command was refused";
 }
 
-// A point of the selected element's box, as fractions of its width and
-// height; empty, or why there is none.
-std::string OnSelected(CommandBench& bench, double fx, double fy, QPoint* at)
+// A point of the selected element: where the stage finds it, or the point
+// of its box at fractions of its width and height; empty, or why there is
+// none.
+std::string OnSelected(CommandBench& bench, QPoint* at, double fx = -1, double fy = -1)
 {
     const CElementInst* element = Selected();
     if (!element)
         return "nothing is selected";
-    *at = bench.OnBox(*element, fx, fy);
+    *at = fx < 0 ? bench.OnElement(*element) : bench.OnBox(*element, fx, fy);
     return at->isNull() ? "the selected element is not on the stage" : std::string();
 }
 
@@ -97,7 +88,7 @@ std::function<std::string(CommandBench&)> DragFrom(double fx, double fy, QPoint 
 {
     return [fx, fy, by](CommandBench& bench) {
         QPoint from;
-        if (std::string why = OnSelected(bench, fx, fy, &from); !why.empty())
+        if (std::string why = OnSelected(bench, &from, fx, fy); !why.empty())
             return why;
         bench.Drag(from, from + by);
         return std::string();
@@ -108,7 +99,7 @@ std::function<std::string(CommandBench&)> FromMenu(const char* entry)
 {
     return [entry](CommandBench& bench) {
         QPoint at;
-        if (std::string why = NeedSelected(bench, &at); !why.empty())
+        if (std::string why = OnSelected(bench, &at); !why.empty())
             return why;
         bench.RightClick(at);
         return PickFromContextMenu(&bench.View(), at, entry) ? std::string()
@@ -126,7 +117,7 @@ std::function<std::string(CommandBench&)> Drawn(int subKind)
     };
 }
 
-// A frame of the layer that is none of keyframe, plain frame, tweened.
+// Where a command is offered.
 bool OnlyOwnLayer(Place, bool own)
 {
     return own;
@@ -264,7 +255,12 @@ const std::vector<Command>& Commands()
          [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
         {"Convert to Blank Keyframe (F7)", Target::Group, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToBlankKeyframes); }},
-        // Only the plain frames before the group's tween have none to make.
+        {"Insert Keyframe", Target::Instance, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertKeyframeAtSelection); }},
+        {"Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
+        // Tried at the plain frame after the group's last keyframe: the
+        // keyframe before a tweened frame has its tween already.
         {"Create Motion Tween", Target::Group, OnCurrentCell, AtPlainFrameOwnLayer,
          [](CommandBench&) { return OnCell(CreateSelectionMotionTweens); }},
         // The Effects menu: offered for one instance without an effect on
@@ -280,7 +276,7 @@ const std::vector<Command>& Commands()
         {"the Paint Bucket", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle;
-             if (std::string why = OnSelected(bench, 0.5, 0.5, &middle); !why.empty())
+             if (std::string why = OnSelected(bench, &middle, 0.5, 0.5); !why.empty())
                  return why;
              // The colour is chosen with nothing selected, which it would
              // recolour.
@@ -293,7 +289,7 @@ const std::vector<Command>& Commands()
         {"the Ink Bottle", Target::Oval, 0, nullptr,
          [](CommandBench& bench) {
              QPoint edge;
-             if (std::string why = OnSelected(bench, 0.5, 0, &edge); !why.empty())
+             if (std::string why = OnSelected(bench, &edge, 0.5, 0); !why.empty())
                  return why;
              bench.View().OnEditDeselectAll();
              SetCurrentLineStyle(true, 6.0f, Red, 100, false);
@@ -304,7 +300,7 @@ const std::vector<Command>& Commands()
         {"a Fill Transform handle drag", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle;
-             if (std::string why = OnSelected(bench, 0.5, 0.5, &middle); !why.empty())
+             if (std::string why = OnSelected(bench, &middle, 0.5, 0.5); !why.empty())
                  return why;
              bench.UseTool(ToolFillTransform);
              bench.Click(middle);
@@ -316,9 +312,9 @@ const std::vector<Command>& Commands()
         {"a Reshape edge bend", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle, edge;
-             if (std::string why = OnSelected(bench, 0.5, 0.5, &middle); !why.empty())
+             if (std::string why = OnSelected(bench, &middle, 0.5, 0.5); !why.empty())
                  return why;
-             OnSelected(bench, 0.3, 0, &edge);
+             OnSelected(bench, &edge, 0.3, 0);
              bench.UseTool(ToolReshape);
              bench.Click(middle);
              bench.Drag(edge, edge + QPoint(0, -30));
@@ -331,7 +327,7 @@ const std::vector<Command>& Commands()
         {"typing into the text", Target::Text, 0, nullptr,
          [](CommandBench& bench) {
              QPoint at;
-             if (std::string why = NeedSelected(bench, &at); !why.empty())
+             if (std::string why = OnSelected(bench, &at); !why.empty())
                  return why;
              bench.DoubleClick(at);
              if (!bench.View().GetTextEditor())
@@ -574,8 +570,9 @@ const std::set<std::string>& KnownFailures()
         // Delete and Cut of an element of a tween's end keyframe (at the
         // keyframe with another layer current, or at a plain frame after it),
         // Paste and Paste in Place at a tweened frame of the layer they paste
-        // onto, Break Apart and Ungroup at a tweened frame, Convert to Symbol
-        // and Group at a tween's end keyframe.
+        // onto, Break Apart, Ungroup and Insert Keyframe at a tweened frame,
+        // and Paste, Break Apart, Ungroup, Group and Convert to Symbol at a
+        // tween's end keyframe.
         "Delete from the stage's menu / at a keyframe / other",
         "Delete from the stage's menu / at a plain frame / own",
         "Delete from the stage's menu / at a plain frame / other",
@@ -598,6 +595,8 @@ const std::set<std::string>& KnownFailures()
         "Group from the stage's menu / at a "
         "keyframe / other",
         "Cut / at a keyframe / other",
+        "Insert Keyframe / at a tweened frame / own",
+        "Insert Keyframe / at a tweened frame / other",
         "the Delete key / at a keyframe / other",
         "the Delete key / at a plain frame / own",
         "the Delete key / at a plain frame / other",
