@@ -640,8 +640,6 @@ int CommandBench::UntouchedUpTo(int layer, int frame)
         return frame - 1;
     if (owner->m_number == frame)
         return previous && previous->IsTweened() ? previous->m_number : frame - 1;
-    bool keyframeAfter = false;
-    for (const CFrameModel* f = record->GetFrame(frame + 1); f; f = f->GetNext())
-        keyframeAfter = keyframeAfter || f->IsKeyFrame();
-    return owner->IsTweened() && keyframeAfter ? owner->m_number : frame - 1;
+    // A tween from the last keyframe ends at a keyframe made at the frame.
+    return owner->IsTweened() ? owner->m_number : frame - 1;
 }

@@ -144,7 +144,7 @@ public:
     static std::string CompareBytes(const SwfBytes& before, const SwfBytes& after);
     // The last frame before the playhead that no change of the layer at the
     // frame may reach: the frame before it, or the start of the tween that
-    // the frame lies in or ends.
+    // the frame lies in or ends (or that a keyframe made there would end).
     static int UntouchedUpTo(int layer, int frame);
 
 private:
