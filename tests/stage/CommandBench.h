@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-class CDisplayItem;
 class CDrawView;
 class CElementInst;
 class CLayerModel;
