@@ -8,12 +8,14 @@
 #include "editing/FrameCommands.h"
 #include "editing/LibraryItemCommands.h"
 #include "editing/PaneCommands.h"
+#include "editing/SelectionCommands.h"
 #include "editing/SceneCommands.h"
 #include "editing/ToolCommands.h"
 #include "editing/TransformValues.h"
 #include "library/ConvertToSymbolPane.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/UntitledDoc.h"
+#include "model/geometry/DisplayItem.h"
 #include "model/geometry/PointD.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
@@ -81,6 +83,16 @@ std::string OnSelected(CommandBench& bench, QPoint* at, double fx = -1, double f
         return "nothing is selected";
     *at = fx < 0 ? bench.OnElement(*element) : bench.OnBox(*element, fx, fy);
     return at->isNull() ? "the selected element is not on the stage" : std::string();
+}
+
+// The same for a paint tool, which works on what lies under the pointer:
+// an element that steps before placed over the point leaves it none.
+std::string UnderPointer(CommandBench& bench, QPoint* at, double fx, double fy)
+{
+    if (std::string why = OnSelected(bench, at, fx, fy); !why.empty())
+        return why;
+    const CDisplayItem* top = HitTestDisplayItem(at->x(), at->y());
+    return top && top->m_elementId != Selected()->m_elementId ? "another element lies over it there" : std::string();
 }
 
 // Drags from a point of the selected element's box by the offset.
@@ -276,7 +288,7 @@ const std::vector<Command>& Commands()
         {"the Paint Bucket", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle;
-             if (std::string why = OnSelected(bench, &middle, 0.5, 0.5); !why.empty())
+             if (std::string why = UnderPointer(bench, &middle, 0.5, 0.5); !why.empty())
                  return why;
              // The colour is chosen with nothing selected, which it would
              // recolour.
@@ -289,7 +301,7 @@ const std::vector<Command>& Commands()
         {"the Ink Bottle", Target::Oval, 0, nullptr,
          [](CommandBench& bench) {
              QPoint edge;
-             if (std::string why = OnSelected(bench, &edge, 0.5, 0); !why.empty())
+             if (std::string why = UnderPointer(bench, &edge, 0.5, 0); !why.empty())
                  return why;
              bench.View().OnEditDeselectAll();
              SetCurrentLineStyle(true, 6.0f, Red, 100, false);
@@ -300,7 +312,7 @@ const std::vector<Command>& Commands()
         {"a Fill Transform handle drag", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle;
-             if (std::string why = OnSelected(bench, &middle, 0.5, 0.5); !why.empty())
+             if (std::string why = UnderPointer(bench, &middle, 0.5, 0.5); !why.empty())
                  return why;
              bench.UseTool(ToolFillTransform);
              bench.Click(middle);
@@ -312,9 +324,9 @@ const std::vector<Command>& Commands()
         {"a Reshape edge bend", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle, edge;
-             if (std::string why = OnSelected(bench, &middle, 0.5, 0.5); !why.empty())
-                 return why;
-             OnSelected(bench, &edge, 0.3, 0);
+             for (const std::string& why : {UnderPointer(bench, &middle, 0.5, 0.5), UnderPointer(bench, &edge, 0.3, 0)})
+                 if (!why.empty())
+                     return why;
              bench.UseTool(ToolReshape);
              bench.Click(middle);
              bench.Drag(edge, edge + QPoint(0, -30));
