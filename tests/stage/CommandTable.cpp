@@ -602,10 +602,8 @@ const std::set<std::string>& KnownFailures()
         "Break Apart of the group / at a tweened frame / other",
         "Ungroup / at a tweened frame / own",
         "Convert to Symbol / at a keyframe / own",
-        "Group from the stage's menu / at a "
-        "keyframe / own",
-        "Group from the stage's menu / at a "
-        "keyframe / other",
+        "Group from the stage's menu / at a keyframe / own",
+        "Group from the stage's menu / at a keyframe / other",
         "Cut / at a keyframe / other",
         "Insert Keyframe / at a tweened frame / own",
         "Insert Keyframe / at a tweened frame / other",
