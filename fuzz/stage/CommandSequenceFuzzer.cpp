@@ -1,0 +1,60 @@
+// libFuzzer target: a sequence of the command table's commands, Undo, Redo,
+// playhead and layer changes, clicks and groups opened and left, read from
+// the input, over the movie of three layers on a real stage. Every step
+// keeps the tweens as a fresh rebuild makes them and its undo and redo give
+// back the exports before and after it; a command's known failure is undone
+// and the steps go on. Any other failure aborts with its steps.
+
+#include "CommandTable.h"
+
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+// Made once for the process's life, and never destroyed: the fuzzer ends
+// the process, and the stage must not outlive the application.
+CommandBench* g_bench = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(Quiet);
+    new QApplication(*argc, *argv);
+    // Messages a command shows (a locked layer, a refused symbol) are
+    // answered at once.
+    SetMessageBoxHandler([](const MessageBoxRequest& request) { return DefaultMessageBoxButton(request.type); });
+    // Its exports and projects go to a folder removed when the process ends.
+    static QTemporaryDir folder(QDir::tempPath() + "/kestrava-command-sequence-XXXXXX");
+    g_bench = new CommandBench(folder.path().toStdString(), "");
+    if (!g_bench->BuildError().empty()) {
+        std::fprintf(stderr, "the movie was not built: %s\n", g_bench->BuildError().c_str());
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const SequenceResult result = RunSequence(*g_bench, data, size);
+    if (!result.message.empty()) {
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::abort();
+    }
+    return 0;
+}

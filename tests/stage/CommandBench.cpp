@@ -1,0 +1,645 @@
+#include "CommandBench.h"
+
+#include "ArchiveBytes.h"
+#include "LayerBuilder.h"
+#include "SwfFrames.h"
+
+#include "editing/CommandLayer.h"
+#include "editing/ElementAdders.h"
+#include "editing/ModifyCommands.h"
+#include "editing/SelectionCommands.h"
+#include "editing/SymbolCommands.h"
+#include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/HistoryRecorder.h"
+#include "model/document/ProjectHeader.h"
+#include "model/document/UntitledDoc.h"
+#include "model/document/Workspace.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FillStyle.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineModel.h"
+#include "model/text/TextField.h"
+#include "mordalen/reader/SwfInflate.h"
+#include "platform/Document.h"
+#include "platform/Event.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "stage/DrawView.h"
+#include "swf/export/ExportMovieWork.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+
+namespace {
+
+constexpr int Frames = 20;
+// Client (22, 22) is stage (100, 100), one pixel a unit.
+QPoint ClientOf(double x, double y)
+{
+    return QPoint(qRound(x - 78), qRound(y - 78));
+}
+
+HistoryRecorder g_previousRecorder;
+
+// One element as a tween or a command leaves it: kind, what it shows,
+// matrix and colour; not its id, which a span's rebuild renews.
+void Describe(std::ostream& out, const CElementInst& e)
+{
+    out << " kind " << e.GetKind() << " refs";
+    for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext())
+        out << ' ' << int(r->m_kind) << ':' << int(r->m_id);
+    out << " matrix " << int(e.m_matrixOn) << ' ' << e.m_scaleX << ' ' << e.m_scaleY << ' ' << e.m_a << ' ' << e.m_b
+        << ' ' << e.m_c << ' ' << e.m_d << ' ' << e.m_translateX << ' ' << e.m_translateY << " colour "
+        << int(e.m_colorEffectOn);
+    for (const int* channel : CColorValues::Channels(e.m_color))
+        out << ' ' << *channel;
+    out << ' ' << e.m_color.effectAmount;
+}
+
+std::string DigestOf(const CLayerModel& layer);
+
+size_t HashOf(const Bytes& bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// What an element shows beyond its refs: each shape's and text's stored
+// bytes, and a group's layers.
+void DescribeContent(std::ostream& out, const CElementInst& e)
+{
+    for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext()) {
+        if (r->m_kind == CElementRef::Shape) {
+            if (CShapeModel* shape = FindShape(r->m_id))
+                out << " shape#" << HashOf(StoreBytes(*shape, ProjectDataVersion));
+        } else if (r->m_kind == CElementRef::Text) {
+            if (CTextField* text = FindText(r->m_id))
+                out << " text#" << HashOf(StoreBytes(*text, ProjectDataVersion));
+        } else if (r->m_kind == CElementRef::Group) {
+            if (const CTimelineModel* group = GetCurrentMovie()->FindTimeline(CTimelineModel::Group, r->m_id))
+                for (const CLayerModel* l = group->GetLayers().GetHead(); l; l = l->GetNext())
+                    out << " {" << DigestOf(*l) << '}';
+        }
+    }
+}
+
+std::string DigestOf(const CLayerModel& layer)
+{
+    std::ostringstream out;
+    out.precision(12);
+    for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext()) {
+        out << "frame " << f->m_number << (f->IsKeyFrame() ? " key" : "") << " tween " << int(f->m_tweenState);
+        if (f->IsKeyFrame())
+            out << " eases " << f->m_moveEase << ' ' << f->m_rotateEase << ' ' << f->m_scaleEase << ' '
+                << f->m_colorEase;
+        for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext()) {
+            Describe(out, *e);
+            DescribeContent(out, *e);
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+} // namespace
+
+int LayerOf(Target target)
+{
+    switch (target) {
+    case Target::Box:
+        return 0;
+    case Target::Group:
+    case Target::Text:
+        return 1;
+    case Target::Oval:
+    case Target::Instance:
+        return 2;
+    }
+    return 0;
+}
+
+const char* NameOf(Target target)
+{
+    switch (target) {
+    case Target::Box:
+        return "the box";
+    case Target::Group:
+        return "the group";
+    case Target::Text:
+        return "the text";
+    case Target::Oval:
+        return "the oval";
+    case Target::Instance:
+        return "the instance";
+    }
+    return "";
+}
+
+const char* NameOf(Place place)
+{
+    switch (place) {
+    case Place::Keyframe:
+        return "at a keyframe";
+    case Place::PlainFrame:
+        return "at a plain frame";
+    case Place::TweenedFrame:
+        return "at a tweened frame";
+    }
+    return "";
+}
+
+int FrameOf(int layer, Place place)
+{
+    // The tween's end keyframe, a plain frame after it and a frame inside
+    // it: the commands at a tween's first keyframe and at the plain frames
+    // before it are the sequences'.
+    static const int frames[3][3] = {{10, 15, 5}, {15, 17, 10}, {12, 16, 6}};
+    return frames[layer][int(place)];
+}
+
+CommandBench::CommandBench(const std::string& folder, const std::string& effectsFolder)
+    : m_folder(folder), m_effectsFolder(effectsFolder)
+{
+    SetProfileFile((folder + "/profile.ini").c_str());
+    SetTempRootForTesting(folder.c_str());
+    g_previousRecorder = SetHistoryRecorder([this](int captionId) {
+        ++m_steps;
+        return AddHistoryToMovieDocument(captionId);
+    });
+    m_document = std::make_unique<CUntitledDoc>();
+    if (!m_document->OnNewDocument()) {
+        m_buildError = "the new document failed";
+        return;
+    }
+    GetWorkspace().SetCurrentMovie(m_document->GetMovie());
+    m_view = std::make_unique<CDrawView>();
+    m_view->resize(640, 480);
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get())) {
+        m_buildError = "the stage was not shown";
+        return;
+    }
+    SetCurrentViews(m_view.get(), &m_timeline, &m_layers);
+    SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+    if (!effectsFolder.empty())
+        m_view->SetProgramFolder(effectsFolder.c_str());
+    m_buildError = Build();
+    if (m_buildError.empty())
+        m_buildError = Reset();
+}
+
+CommandBench::~CommandBench()
+{
+    if (m_view)
+        m_view->StopPlayback();
+    SetCurrentViews(nullptr, nullptr, nullptr);
+    m_view.reset();
+    SetHistoryRecorder(g_previousRecorder);
+    SetActiveDocument(nullptr);
+    GetWorkspace().SetCurrentMovie(nullptr);
+    m_document.reset();
+    SetTempRootForTesting(CString());
+    SetProfileFile(CString());
+}
+
+std::string CommandBench::Build()
+{
+    CTimelineModel* scene = Scene();
+    const std::string empty = "E" + std::string(Frames - 1, '_');
+    BuildLayer(*scene->GetLayers().GetHead(), empty, 0);
+    for (int position = 0; position < 2; ++position) {
+        CLayerModel* layer = scene->InsertLayer("", position, true);
+        if (!layer)
+            return "a layer could not be inserted";
+        BuildLayer(*layer, empty, 0);
+    }
+    if (scene->GetLayers().GetCount() != 3)
+        return "the scene has " + std::to_string(scene->GetLayers().GetCount()) + " layers, not 3";
+    GetWorkspace().SetCurrentLine(true, 2.0f, RGB(0, 0, 128), 100, false);
+    // Moves the layer's element of the kind at the frame, made a keyframe,
+    // and tweens from the keyframe before with the ease.
+    const auto tween = [](int index, int from, int to, int kind, double dx, double dy, int ease) {
+        CLayerModel* layer = Layer(index);
+        layer->ConvertToKeyFrame(to);
+        CElementInst* moved =
+            layer->GetFrame(to)->GetElements().FindIf([kind](const CElementInst& e) { return e.GetKind() == kind; });
+        if (!moved)
+            return false;
+        moved->m_translateX += dx;
+        moved->m_translateY += dy;
+        layer->GetFrame(to)->m_dirty = true;
+        layer->CreateMotionTween(from);
+        layer->GetFrame(from)->m_moveEase = ease;
+        layer->GetFrame(from)->m_dirty = true;
+        layer->UpdateTweens();
+        return true;
+    };
+
+    // The box has a gradient for the Fill Transform tool; the others a
+    // solid fill.
+    const int ratios[2] = {0, 255};
+    const COLORREF colors[2] = {RGB(255, 255, 255) | 0x64000000, RGB(0, 0, 255) | 0x64000000};
+    GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, RGB(0, 0, 255), 100, 2, ratios, colors, 0, false);
+    MakeCurrent(0);
+    GoToFrame(1);
+    if (!AddRectangleElement(100, 100, 200, 160, 0))
+        return "the box was not drawn";
+    GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(0, 128, 0), 100, 0, nullptr, nullptr, 0, false);
+    if (!tween(0, 1, 10, CElementRef::Shape, 150, 0, -100))
+        return "the box's tween was not made";
+
+    MakeCurrent(1);
+    GoToFrame(1);
+    const CElementInst* small = AddRectangleElement(100, 250, 180, 300, 0);
+    if (!small)
+        return "the group's box was not drawn";
+    SelectElements(small->m_layerId, 1, &small->m_elementId, 1);
+    if (!ModifyGroup())
+        return "the group was not made";
+    ClearSelection();
+    UseTool(ToolDrawing, TextToolSubKind);
+    Rebuild();
+    Drag(ClientOf(300, 250), ClientOf(420, 275));
+    if (!m_view->GetTextEditor())
+        return "the Text tool opened no text";
+    QTest::keyClicks(m_view.get(), "ab");
+    m_view->EndTextEditing();
+    if (!ElementAt(Target::Text, 1))
+        return "the text was not typed";
+    Layer(1)->ConvertToKeyFrame(5);
+    if (!tween(1, 5, 15, CElementRef::Group, 100, 0, 50))
+        return "the group's tween was not made";
+
+    MakeCurrent(2);
+    GoToFrame(1);
+    const CElementInst* star = AddRectangleElement(450, 80, 500, 130, 0);
+    if (!star)
+        return "the symbol's box was not drawn";
+    SelectElements(star->m_layerId, 1, &star->m_elementId, 1);
+    m_symbolId = WrapSelectionInSymbol(CElementRef::Graphic, "Star");
+    if (m_symbolId < 0)
+        return "the symbol was not made";
+    ClearSelection();
+    if (!AddOvalElement(350, 330, 420, 380, 0))
+        return "the oval was not drawn";
+    if (!tween(2, 1, 12, CElementRef::Graphic, 0, 60, -50))
+        return "the instance's tween was not made";
+
+    m_project = m_folder + "/built.kvp";
+    if (!m_document->DoSave(m_project.c_str()))
+        return "the built movie was not saved";
+    return {};
+}
+
+std::string CommandBench::Reset()
+{
+    m_view->EndTextEditing();
+    auto reopened = std::make_unique<CUntitledDoc>();
+    if (!reopened->OnOpenDocument(m_project.c_str()))
+        return "the built movie did not open again";
+    GetWorkspace().SetCurrentMovie(reopened->GetMovie());
+    // As the movie frame starts an opened project's undo history.
+    reopened->ResetHistory();
+    m_document = std::move(reopened);
+    SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+    GoTo(1);
+    MakeCurrent(0);
+    UseTool(ToolTransform);
+    Rebuild();
+    m_boxes.Clear();
+    m_journal.clear();
+    return {};
+}
+
+CTimelineModel* CommandBench::Scene()
+{
+    return GetCurrentMovie()->GetTimelineList(CTimelineModel::Scene)->GetHead();
+}
+
+CLayerModel* CommandBench::Layer(int index)
+{
+    return Scene()->GetLayers().GetAt(index);
+}
+
+CElementInst* CommandBench::ElementAt(Target target, int frame)
+{
+    const CLayerModel* layer = Layer(LayerOf(target));
+    const CFrameModel* record = layer ? layer->GetFrame(frame) : nullptr;
+    if (!record)
+        return nullptr;
+    const auto isTarget = [target](const CElementInst& e) {
+        switch (target) {
+        case Target::Box:
+        case Target::Oval:
+            return e.GetKind() == CElementRef::Shape;
+        case Target::Group:
+            return e.GetKind() == CElementRef::Group;
+        case Target::Text:
+            return e.GetKind() == CElementRef::Text;
+        case Target::Instance:
+            return e.GetKind() == CElementRef::Graphic;
+        }
+        return false;
+    };
+    return const_cast<CFrameModel*>(record)->GetElements().FindIf(isTarget);
+}
+
+void CommandBench::Rebuild()
+{
+    m_view->PaintState().m_rebuildDisplay = true;
+    m_view->Redraw();
+}
+
+void CommandBench::UseTool(int type, int subKind)
+{
+    SelectTool(type, subKind, type != ToolTransform, true);
+    m_view->ReadCurrentTool();
+}
+
+void CommandBench::Mouse(int type, QPoint p, int button, bool shift)
+{
+    const auto eventType = QEvent::Type(type);
+    const Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
+    const bool down = eventType == QEvent::MouseButtonPress || eventType == QEvent::MouseButtonDblClick;
+    QMouseEvent event(eventType, p, m_view->mapToGlobal(p), eventType == QEvent::MouseMove ? Qt::NoButton : which,
+                      down ? Qt::MouseButtons(which) : Qt::NoButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(m_view.get(), &event);
+}
+
+void CommandBench::Click(QPoint p, bool shift)
+{
+    Mouse(QEvent::MouseMove, p, 1, shift);
+    Mouse(QEvent::MouseButtonPress, p, 1, shift);
+    Mouse(QEvent::MouseButtonRelease, p, 1, shift);
+}
+
+void CommandBench::DoubleClick(QPoint p)
+{
+    Click(p);
+    Mouse(QEvent::MouseButtonDblClick, p);
+    Mouse(QEvent::MouseButtonRelease, p);
+}
+
+void CommandBench::Drag(QPoint from, QPoint to)
+{
+    Mouse(QEvent::MouseButtonPress, from);
+    Mouse(QEvent::MouseMove, from);
+    for (int i = 1; i <= 6; ++i)
+        Mouse(QEvent::MouseMove, from + (to - from) * i / 6);
+    Mouse(QEvent::MouseButtonRelease, to);
+}
+
+void CommandBench::RightClick(QPoint p)
+{
+    Mouse(QEvent::MouseButtonPress, p, 2);
+    Mouse(QEvent::MouseButtonRelease, p, 2);
+}
+
+QPoint CommandBench::OnBox(const CElementInst& element, double fx, double fy)
+{
+    Rebuild();
+    const CDisplayItem* item =
+        FindDisplayItemById(element.m_layerId, GetCurrentTimeline()->GetCurrentFrame(), element.m_elementId);
+    if (!item)
+        return {};
+    // The handles stand 1.1 pixels outside the outline's middle.
+    const double x0 = item->m_handleX[0] + 1.1, y0 = item->m_handleY[0] + 1.1;
+    const double x1 = item->m_handleX[2] - 1.1, y1 = item->m_handleY[2] - 1.1;
+    return QPoint(qRound(x0 + fx * (x1 - x0)), qRound(y0 + fy * (y1 - y0)));
+}
+
+QPoint CommandBench::Handle(const CElementInst& element, int i)
+{
+    Rebuild();
+    const CDisplayItem* item =
+        FindDisplayItemById(element.m_layerId, GetCurrentTimeline()->GetCurrentFrame(), element.m_elementId);
+    return item ? QPoint(qRound(item->m_handleX[i]), qRound(item->m_handleY[i])) : QPoint();
+}
+
+QPoint CommandBench::OnElement(const CElementInst& element)
+{
+    const QPoint middle = OnBox(element, 0.5, 0.5);
+    if (const CDisplayItem* item = HitTestDisplayItem(middle.x(), middle.y());
+        item && item->m_elementId == element.m_elementId)
+        return middle;
+    for (double fy = 0.1; fy < 1; fy += 0.1)
+        for (double fx = 0.05; fx < 1; fx += 0.05) {
+            const QPoint p = OnBox(element, fx, fy);
+            const CDisplayItem* item = HitTestDisplayItem(p.x(), p.y());
+            if (item && item->m_elementId == element.m_elementId)
+                return p;
+        }
+    return {};
+}
+
+void CommandBench::GoTo(int frame)
+{
+    ClearSelection();
+    GoToFrame(frame);
+    Rebuild();
+}
+
+std::string CommandBench::Pick(Target target)
+{
+    const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    const CElementInst* element = ElementAt(target, frame);
+    if (!element)
+        return std::string("frame ") + std::to_string(frame) + " shows no " + NameOf(target);
+    UseTool(ToolTransform);
+    // A click on an element of a wider selection keeps the selection.
+    m_view->OnEditDeselectAll();
+    const QPoint p = OnElement(*element);
+    if (p.isNull())
+        return std::string(NameOf(target)) + " is not found on the stage at frame " + std::to_string(frame);
+    Click(p);
+    const CSelEntry* selected = GetSelectionList();
+    const CElementInst* picked = selected ? GetSelectionEntryElement(selected) : nullptr;
+    if (!picked || picked->m_elementId != element->m_elementId || selected->GetNext())
+        return std::string("a click on ") + NameOf(target) + " did not select it alone";
+    return {};
+}
+
+std::string CommandBench::AddToPick(Target target)
+{
+    const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    const CElementInst* element = ElementAt(target, frame);
+    const QPoint p = element ? OnElement(*element) : QPoint();
+    if (p.isNull())
+        return std::string(NameOf(target)) + " is not found on the stage at frame " + std::to_string(frame);
+    Click(p, true);
+    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+        if (e->m_elementId == element->m_elementId)
+            return {};
+    return std::string("a Shift-click on ") + NameOf(target) + " did not add it to the selection";
+}
+
+void CommandBench::MakeCurrent(int layer)
+{
+    SetCurrentLayer(Layer(layer)->m_id);
+}
+
+int CommandBench::CurrentLayer()
+{
+    const CLayerModel* current = GetCurrentLayer();
+    for (int i = 0; i < 3; ++i)
+        if (Layer(i) == current)
+            return i;
+    return -1;
+}
+
+std::vector<std::string> CommandBench::BoxTexts() const
+{
+    std::vector<std::string> texts;
+    for (const CString& text : m_boxes.Texts())
+        texts.push_back(text.GetString());
+    return texts;
+}
+
+SwfBytes CommandBench::Export(CMovieModel* movie, std::string* error) const
+{
+    const std::string path = m_folder + "/movie.swf";
+    CEvent start(true);
+    CExportMovieWork work(&start, movie, path.c_str(), 0, 1, nullptr);
+    ExportMovieThreadProc(work);
+    if (!work.m_writeError.IsEmpty()) {
+        *error = std::string("the export failed: ") + work.m_writeError.GetString();
+        return {};
+    }
+    std::ifstream file(path, std::ios::binary);
+    SwfBytes swf{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (swf.size() < 8) {
+        *error = "the export wrote no movie";
+        return {};
+    }
+    if (swf[0] == 'C') {
+        const size_t length = size_t(swf[4]) | size_t(swf[5]) << 8 | size_t(swf[6]) << 16 | size_t(swf[7]) << 24;
+        std::vector<uint8_t> body;
+        if (!InflateSwfBody(swf.data() + 8, swf.size() - 8, length - 8, body)) {
+            *error = "the exported movie does not inflate";
+            return {};
+        }
+        swf.resize(8);
+        swf[0] = 'F';
+        swf.insert(swf.end(), body.begin(), body.end());
+    }
+    return swf;
+}
+
+SwfBytes CommandBench::ExportReopened(std::string* error)
+{
+    const std::string path = m_folder + "/saved.kvp";
+    if (!m_document->DoSave(path.c_str())) {
+        *error = "the movie was not saved";
+        return {};
+    }
+    CUntitledDoc reopened;
+    if (!reopened.OnOpenDocument(path.c_str())) {
+        *error = "the saved movie did not open";
+        return {};
+    }
+    GetWorkspace().SetCurrentMovie(reopened.GetMovie());
+    SwfBytes swf = Export(reopened.GetMovie(), error);
+    GetWorkspace().SetCurrentMovie(m_document->GetMovie());
+    SetActiveDocument(m_document.get());
+    return swf;
+}
+
+std::vector<std::string> CommandBench::LayerDigests()
+{
+    std::vector<std::string> digests;
+    for (const CLayerModel* layer = Scene()->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        digests.push_back(DigestOf(*layer));
+    return digests;
+}
+
+std::string CommandBench::CheckTweens()
+{
+    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    const CLayerModel* stored = Scene()->GetLayers().GetHead();
+    CLayerModel* rebuilt = copy->GetTimelineList(CTimelineModel::Scene)->GetHead()->GetLayers().GetHead();
+    for (int index = 0; stored && rebuilt; stored = stored->GetNext(), rebuilt = rebuilt->GetNext(), ++index) {
+        for (CFrameModel* f = rebuilt->GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame())
+                f->m_dirty = true;
+        rebuilt->UpdateTweens();
+        const CFrameModel* a = stored->GetFrames().GetHead();
+        const CFrameModel* b = rebuilt->GetFrames().GetHead();
+        for (int frame = 1; a || b; a = a ? a->GetNext() : nullptr, b = b ? b->GetNext() : nullptr, ++frame) {
+            const std::string where = "layer " + std::to_string(index) + " frame " + std::to_string(frame);
+            if (!a || !b)
+                return where + ": the rebuild has " + (a ? "fewer" : "more") + " frames";
+            const CElementInst* x = a->GetElements().GetHead();
+            const CElementInst* y = b->GetElements().GetHead();
+            for (int n = 1; x || y; x = x ? x->GetNext() : nullptr, y = y ? y->GetNext() : nullptr, ++n) {
+                if (!x || !y)
+                    return where + ": the rebuild has " + (x ? "fewer" : "more") + " elements";
+                std::ostringstream storedText, rebuiltText;
+                storedText.precision(17);
+                rebuiltText.precision(17);
+                Describe(storedText, *x);
+                Describe(rebuiltText, *y);
+                if (storedText.str() != rebuiltText.str())
+                    return where + " element " + std::to_string(n) + ": stored" + storedText.str() + "; rebuilt" +
+                           rebuiltText.str();
+            }
+        }
+    }
+    return {};
+}
+
+std::string CommandBench::CompareShown(const SwfBytes& before, const SwfBytes& after, int last)
+{
+    const std::vector<std::string> a = ShownSwfFrames(before, last), b = ShownSwfFrames(after, last);
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return "frame " + std::to_string(i + 1) +
+                   " shows, before: " + (i < a.size() ? a[i].substr(0, 400) : "(none)") +
+                   "; after: " + (i < b.size() ? b[i].substr(0, 400) : "(none)");
+    return {};
+}
+
+std::string CommandBench::CompareBytes(const SwfBytes& before, const SwfBytes& after)
+{
+    const std::vector<SwfTag> a = ReadSwfTags(before), b = ReadSwfTags(after);
+    int frame = 1;
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        if (i >= a.size() || i >= b.size())
+            return "frame " + std::to_string(frame) + ": the export " + (i >= a.size() ? "before" : "after") +
+                   " ends at tag " + std::to_string(i);
+        if (a[i].bytes != b[i].bytes)
+            return "frame " + std::to_string(frame) + ": tag " + std::to_string(i) + " differs, before " +
+                   DescribeSwfTag(a[i]) + ", after " + DescribeSwfTag(b[i]);
+        frame += a[i].code == 1;
+    }
+    return before == after ? std::string() : std::string("the headers differ");
+}
+
+int CommandBench::UntouchedUpTo(int layer, int frame)
+{
+    const CLayerModel* record = Layer(layer);
+    const CFrameModel* owner = nullptr;
+    const CFrameModel* previous = nullptr;
+    for (const CFrameModel* f = record->GetFrames().GetHead(); f && f->m_number <= frame; f = f->GetNext())
+        if (f->IsKeyFrame()) {
+            previous = owner;
+            owner = f;
+        }
+    if (!owner)
+        return frame - 1;
+    if (owner->m_number == frame)
+        return previous && previous->IsTweened() ? previous->m_number : frame - 1;
+    // A tween from the last keyframe ends at a keyframe made at the frame.
+    return owner->IsTweened() ? owner->m_number : frame - 1;
+}

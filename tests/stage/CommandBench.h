@@ -1,0 +1,162 @@
+#pragma once
+
+// A movie of three layers, each with its own keyframes and an eased motion
+// tween, on a shown stage over a movie document, with what a command must
+// keep: the layers it does not act on, the frames before the playhead, the
+// tweens as a fresh rebuild makes them, and an undo, a redo and a save that
+// give back the exports before and after it. The command table, the command
+// sequences and their fuzz target share it; it reports what it finds as
+// text, so that each can say where it was.
+//
+// The layers, top first:
+//   0 a box, keyframes 1 and 10 (moved right), tweened 1 -> 10 with ease
+//     -100, shown to 20;
+//   1 a group and a text, keyframes 1, 5 and 15 (the group moved right),
+//     tweened 5 -> 15 with ease +50, shown to 20;
+//   2 an oval and an instance of the graphic symbol "Star", keyframes 1
+//     and 12 (the instance moved down), tweened 1 -> 12 with ease -50, shown
+//     to 20.
+
+#include "CountingViews.h"
+
+#include "platform/MessageBox.h"
+
+#include <QPoint>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDrawView;
+class CElementInst;
+class CLayerModel;
+class CMovieModel;
+class CTimelineModel;
+class CUntitledDoc;
+
+using SwfBytes = std::vector<uint8_t>;
+
+// The elements a command acts on, by the layer that holds them.
+enum class Target { Box, Group, Text, Oval, Instance };
+int LayerOf(Target target);
+const char* NameOf(Target target);
+
+// Where on its layer's timeline the element is when the command runs.
+enum class Place { Keyframe, PlainFrame, TweenedFrame };
+const char* NameOf(Place place);
+// The frame of that kind on the layer.
+int FrameOf(int layer, Place place);
+
+// What a command's checks allow beyond its selection's layers.
+enum CommandFlags : unsigned {
+    // Adds to the current layer (paste, drawing, placing from the Library).
+    AddsToCurrent = 1,
+    // Acts on the current layer's cell at the playhead, not on the selection
+    // (the Insert menu's frame commands).
+    OnCurrentCell = 2,
+    // Writes the span the element's keyframe owns, frames before the
+    // playhead too: Delete and Cut at a plain frame take the element from
+    // the keyframe that owns the span; the colour mixer and the Properties
+    // pane write the whole span.
+    WritesSpan = 4,
+    // Changes the view state only (Copy, Select All): no step, no change.
+    ChangesNothing = 8,
+};
+
+class CommandBench
+{
+public:
+    // The movie built in a new document on a stage of its own; the folder
+    // takes the exports and the saved projects. effectsFolder, when not
+    // empty, is a program folder whose effect wizard answers without a
+    // window.
+    CommandBench(const std::string& folder, const std::string& effectsFolder);
+    ~CommandBench();
+    CommandBench(const CommandBench&) = delete;
+    CommandBench& operator=(const CommandBench&) = delete;
+
+    // Why the movie could not be built; empty when it was.
+    const std::string& BuildError() const { return m_buildError; }
+    bool HasEffects() const { return !m_effectsFolder.empty(); }
+    // Back to the movie as built, its project opened again (no undo steps,
+    // the playhead at 1, the first layer current, nothing selected).
+    std::string Reset();
+
+    CDrawView& View() const { return *m_view; }
+    CUntitledDoc& Document() const { return *m_document; }
+    static CTimelineModel* Scene();
+    static CLayerModel* Layer(int index);
+    // The target's element at the frame; null when the frame shows none.
+    static CElementInst* ElementAt(Target target, int frame);
+    // The symbol in the library.
+    int SymbolId() const { return m_symbolId; }
+
+    // The stage's items rebuilt for the current frame.
+    void Rebuild();
+    void UseTool(int type, int subKind = 0);
+    void Mouse(int type, QPoint p, int button = 1, bool shift = false);
+    void Click(QPoint p, bool shift = false);
+    void DoubleClick(QPoint p);
+    void Drag(QPoint from, QPoint to);
+    void RightClick(QPoint p);
+    // A point of the element's outline box, as fractions of its width and
+    // height, in client pixels; and its handle i (corners from the top
+    // left, clockwise).
+    QPoint OnBox(const CElementInst& element, double fx, double fy);
+    QPoint Handle(const CElementInst& element, int i);
+    // A point where the stage finds the element; null point when none.
+    QPoint OnElement(const CElementInst& element);
+    // The playhead moved, the selection cleared.
+    void GoTo(int frame);
+    // The target's element at the playhead picked by a click with the arrow
+    // tool; empty when it was.
+    std::string Pick(Target target);
+    // The target's element at the playhead added to the selection by a
+    // Shift-click.
+    std::string AddToPick(Target target);
+    // As a click on the layer's cell at the playhead leaves it.
+    static void MakeCurrent(int layer);
+    static int CurrentLayer();
+    // The undo steps recorded since the bench was made.
+    size_t Steps() const { return m_steps; }
+    std::vector<std::string> BoxTexts() const;
+    void ClearBoxes() { m_boxes.Clear(); }
+
+    // The movie exported as an SWF file, read back; empty with the reason
+    // in error.
+    SwfBytes Export(CMovieModel* movie, std::string* error) const;
+    // The movie saved and opened again, then exported.
+    SwfBytes ExportReopened(std::string* error);
+
+    // Per layer of the scene, what it shows frame by frame: keyframes,
+    // tweens, each element's kind, refs, matrix and colour, and the shapes
+    // and groups it shows.
+    static std::vector<std::string> LayerDigests();
+    // Every layer's stored in-between frames against a fresh rebuild of its
+    // tweens; empty when they agree, else the first difference.
+    static std::string CheckTweens();
+    // What frames 1 to last of two exports show; empty when they agree.
+    static std::string CompareShown(const SwfBytes& before, const SwfBytes& after, int last);
+    // Two exports byte for byte; empty when they agree, else the first
+    // tag that differs.
+    static std::string CompareBytes(const SwfBytes& before, const SwfBytes& after);
+    // The last frame before the playhead that no change of the layer at the
+    // frame may reach: the frame before it, or the start of the tween that
+    // the frame lies in or ends (or that a keyframe made there would end).
+    static int UntouchedUpTo(int layer, int frame);
+
+private:
+    std::string Build();
+
+    std::string m_folder, m_effectsFolder, m_buildError;
+    Journal m_journal;
+    FakeTimeline m_timeline{m_journal};
+    FakeLayers m_layers{m_journal};
+    std::unique_ptr<CUntitledDoc> m_document;
+    std::unique_ptr<CDrawView> m_view;
+    CMessageBoxCapture m_boxes;
+    size_t m_steps = 0;
+    int m_symbolId = 0;
+    std::string m_project;
+};

@@ -1,0 +1,831 @@
+#include "CommandTable.h"
+
+#include "support/ContextMenuPick.h"
+
+#include "editing/ArrangeCommands.h"
+#include "editing/CommandLayer.h"
+#include "editing/CurrentStyles.h"
+#include "editing/FrameCommands.h"
+#include "editing/LibraryItemCommands.h"
+#include "editing/PaneCommands.h"
+#include "editing/SelectionCommands.h"
+#include "editing/SceneCommands.h"
+#include "editing/ToolCommands.h"
+#include "editing/TransformValues.h"
+#include "library/ConvertToSymbolPane.h"
+#include "model/document/CurrentMovie.h"
+#include "model/document/UntitledDoc.h"
+#include "model/geometry/DisplayItem.h"
+#include "model/geometry/PointD.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FillStyle.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
+#include "model/movie/TimelineModel.h"
+#include "resources/AppCommands.h"
+#include "stage/DrawView.h"
+#include "stage/PaintTool.h"
+#include "stage/tools/DrawingCommit.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr COLORREF Red = RGB(255, 0, 0);
+
+CElementInst* Selected()
+{
+    const CSelEntry* entry = GetSelectionList();
+    return entry ? GetSelectionEntryElement(entry) : nullptr;
+}
+
+// The Insert menu's frame command on the current layer's cell at the
+// playhead, as a click on the cell selects it.
+std::string OnCell(void (*command)(CTimelineLayout*))
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    layout->Rebuild(GetCurrentTimeline());
+    int row = -1;
+    for (int r = 1; r <= int(layout->GetRows().size()); ++r)
+        if (layout->GetRowLayerId(r) == GetCurrentLayer()->m_id)
+            row = r;
+    if (row < 0)
+        return "the current layer has no row";
+    const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    layout->ClearFrameSelection();
+    layout->AddFrameRange(0, row, row, frame, frame);
+    command(layout);
+    return {};
+}
+
+std::string Arrange(unsigned id)
+{
+    return RunArrangeCommand(id) ? std::string() : "the arranging command was refused";
+}
+
+// A point of the selected element: where the stage finds it, or the point
+// of its box at fractions of its width and height; empty, or why there is
+// none.
+std::string OnSelected(CommandBench& bench, QPoint* at, double fx = -1, double fy = -1)
+{
+    const CElementInst* element = Selected();
+    if (!element)
+        return "nothing is selected";
+    *at = fx < 0 ? bench.OnElement(*element) : bench.OnBox(*element, fx, fy);
+    return at->isNull() ? "the selected element is not on the stage" : std::string();
+}
+
+// The same for a paint tool, which works on what lies under the pointer:
+// an element that steps before placed over the point leaves it none.
+std::string UnderPointer(CommandBench& bench, QPoint* at, double fx, double fy)
+{
+    if (std::string why = OnSelected(bench, at, fx, fy); !why.empty())
+        return why;
+    const CDisplayItem* top = HitTestDisplayItem(at->x(), at->y());
+    return top && top->m_elementId != Selected()->m_elementId ? "another element lies over it there" : std::string();
+}
+
+// Drags from a point of the selected element's box by the offset.
+std::function<std::string(CommandBench&)> DragFrom(double fx, double fy, QPoint by)
+{
+    return [fx, fy, by](CommandBench& bench) {
+        QPoint from;
+        if (std::string why = OnSelected(bench, &from, fx, fy); !why.empty())
+            return why;
+        bench.Drag(from, from + by);
+        return std::string();
+    };
+}
+
+std::function<std::string(CommandBench&)> FromMenu(const char* entry)
+{
+    return [entry](CommandBench& bench) {
+        QPoint at;
+        if (std::string why = OnSelected(bench, &at); !why.empty())
+            return why;
+        bench.RightClick(at);
+        return PickFromContextMenu(&bench.View(), at, entry) ? std::string()
+                                                             : std::string("the stage's menu offers no ") + entry;
+    };
+}
+
+std::function<std::string(CommandBench&)> Drawn(int subKind)
+{
+    return [subKind](CommandBench& bench) {
+        bench.UseTool(ToolDrawing, subKind);
+        // An empty corner of the stage, right of the text.
+        bench.Drag(QPoint(540, 360), QPoint(590, 400));
+        return std::string();
+    };
+}
+
+// Where a command is offered.
+bool OnlyOwnLayer(Place, bool own)
+{
+    return own;
+}
+bool AtKeyframe(Place place, bool)
+{
+    return place == Place::Keyframe;
+}
+bool AtPlainFrameOwnLayer(Place place, bool own)
+{
+    return own && place == Place::PlainFrame;
+}
+
+} // namespace
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        // The stage's mouse and keys.
+        {"a move drag", Target::Box, 0, nullptr, DragFrom(0.5, 0.5, QPoint(30, 20))},
+        {"a scale handle drag", Target::Instance, 0, nullptr,
+         [](CommandBench& bench) {
+             const CElementInst* selected = Selected();
+             if (!selected)
+                 return std::string("nothing is selected");
+             const QPoint handle = bench.Handle(*selected, 2);
+             bench.Drag(handle, handle + QPoint(30, 20));
+             return std::string();
+         }},
+        {"a rotation drag", Target::Group, 0, nullptr,
+         [](CommandBench& bench) {
+             const CElementInst* selected = Selected();
+             if (!selected)
+                 return std::string("nothing is selected");
+             const QPoint handle = bench.Handle(*selected, 2);
+             bench.Drag(handle + QPoint(5, 5), handle + QPoint(-20, 40));
+             return std::string();
+         }},
+        {"an arrow key", Target::Oval, 0, nullptr,
+         [](CommandBench& bench) {
+             QTest::keyClick(&bench.View(), Qt::Key_Right);
+             return std::string();
+         }},
+        {"the Delete key", Target::Group, WritesSpan, nullptr,
+         [](CommandBench& bench) {
+             QTest::keyClick(&bench.View(), Qt::Key_Delete);
+             return std::string();
+         }},
+        // The stage's menu.
+        {"Delete from the stage's menu", Target::Box, WritesSpan, nullptr, FromMenu("&Delete")},
+        {"Paste in Place from the stage's menu", Target::Oval, AddsToCurrent, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnEditCopy();
+             return FromMenu("Paste in P&lace")(bench);
+         }},
+        {"Break Apart from the stage's menu", Target::Text, 0, nullptr, FromMenu("&Break Apart")},
+        {"Group from the stage's menu", Target::Oval, 0, nullptr,
+         [](CommandBench& bench) {
+             const std::string unpicked = bench.AddToPick(Target::Instance);
+             return unpicked.empty() ? FromMenu("&Group")(bench) : unpicked;
+         }},
+        {"Cut from the stage's menu", Target::Text, WritesSpan, nullptr, FromMenu("Cu&t")},
+        // The Edit menu.
+        {"Cut", Target::Instance, WritesSpan, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnEditCut();
+             return std::string();
+         }},
+        {"Copy", Target::Box, ChangesNothing, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnEditCopy();
+             return std::string();
+         }},
+        {"Copy and Paste", Target::Group, AddsToCurrent, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnEditCopy();
+             bench.View().OnEditPaste();
+             return std::string();
+         }},
+        {"Copy and Paste in Place", Target::Box, AddsToCurrent, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnEditCopy();
+             bench.View().OnEditPasteInPlace();
+             return std::string();
+         }},
+        {"Select All", Target::Box, ChangesNothing, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnEditSelectAll();
+             return std::string();
+         }},
+        // The Modify menu.
+        {"Group of the group and the text", Target::Group, 0, nullptr,
+         [](CommandBench& bench) {
+             const std::string unpicked = bench.AddToPick(Target::Text);
+             if (unpicked.empty())
+                 bench.View().OnModifyGroup();
+             return unpicked;
+         }},
+        // Ungroup looks at the current layer: with another layer current
+        // it finds nothing to take apart.
+        {"Ungroup", Target::Group, 0, OnlyOwnLayer,
+         [](CommandBench& bench) {
+             bench.View().OnModifyUngroup();
+             return std::string();
+         }},
+        {"Break Apart of the group", Target::Group, 0, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnModifyBreakApart();
+             return std::string();
+         }},
+        {"Convert to Symbol", Target::Box, 0, nullptr,
+         [](CommandBench& bench) {
+             bool accepted = false;
+             QTimer::singleShot(0, [&accepted] {
+                 if (auto* pane = dynamic_cast<CConvertToSymbolPane*>(QApplication::activeModalWidget())) {
+                     pane->GetGraphics()->click();
+                     pane->GetOkButton()->click();
+                     accepted = true;
+                 }
+             });
+             bench.View().OnConvertToSymbol();
+             return accepted ? std::string() : std::string("the Convert to Symbol dialog did not open");
+         }},
+        {"Send to Back", Target::Oval, 0, nullptr, [](CommandBench&) { return Arrange(ID_SEND_TO_BACK); }},
+        {"Bring Forward", Target::Instance, 0, nullptr, [](CommandBench&) { return Arrange(ID_BRING_FORWARD); }},
+        {"Align Left of the group and the text", Target::Group, 0, nullptr,
+         [](CommandBench& bench) {
+             const std::string unpicked = bench.AddToPick(Target::Text);
+             return unpicked.empty() ? Arrange(ID_ALIGN_LEFT) : unpicked;
+         }},
+        // The Insert menu on the current layer's cell at the playhead.
+        {"Insert Frame (F5)", Target::Box, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
+        {"Convert to Keyframe (F6)", Target::Box, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
+        {"Convert to Blank Keyframe (F7)", Target::Group, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(ConvertSelectionToBlankKeyframes); }},
+        {"Insert Keyframe", Target::Instance, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertKeyframeAtSelection); }},
+        {"Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
+        // Tried at the plain frame after the group's last keyframe: the
+        // keyframe before a tweened frame has its tween already.
+        {"Create Motion Tween", Target::Group, OnCurrentCell, AtPlainFrameOwnLayer,
+         [](CommandBench&) { return OnCell(CreateSelectionMotionTweens); }},
+        // The Effects menu: offered for one instance without an effect on
+        // a keyframe.
+        {"Create Effect", Target::Instance, 0, AtKeyframe,
+         [](CommandBench& bench) {
+             if (!bench.HasEffects())
+                 return std::string("no effect wizard");
+             bench.View().OnCreateEffect();
+             return std::string();
+         }},
+        // The paint tools.
+        {"the Paint Bucket", Target::Box, 0, nullptr,
+         [](CommandBench& bench) {
+             QPoint middle;
+             if (std::string why = UnderPointer(bench, &middle, 0.5, 0.5); !why.empty())
+                 return why;
+             // The colour is chosen with nothing selected, which it would
+             // recolour.
+             bench.View().OnEditDeselectAll();
+             SetCurrentFillStyle(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, false);
+             bench.UseTool(ToolPaintBucket);
+             bench.Click(middle);
+             return std::string();
+         }},
+        {"the Ink Bottle", Target::Oval, 0, nullptr,
+         [](CommandBench& bench) {
+             QPoint edge;
+             if (std::string why = UnderPointer(bench, &edge, 0.5, 0); !why.empty())
+                 return why;
+             bench.View().OnEditDeselectAll();
+             SetCurrentLineStyle(true, 6.0f, Red, 100, false);
+             bench.UseTool(ToolInkBottle);
+             bench.Click(edge);
+             return std::string();
+         }},
+        {"a Fill Transform handle drag", Target::Box, 0, nullptr,
+         [](CommandBench& bench) {
+             QPoint middle;
+             if (std::string why = UnderPointer(bench, &middle, 0.5, 0.5); !why.empty())
+                 return why;
+             bench.UseTool(ToolFillTransform);
+             bench.Click(middle);
+             const CPointD p = bench.View().GetPaintTool().GetFillHandles().Slot(0);
+             const QPoint handle(qRound(p.x), qRound(p.y));
+             bench.Drag(handle, handle + QPoint(20, 10));
+             return std::string();
+         }},
+        {"a Reshape edge bend", Target::Box, 0, nullptr,
+         [](CommandBench& bench) {
+             QPoint middle, edge;
+             for (const std::string& why : {UnderPointer(bench, &middle, 0.5, 0.5), UnderPointer(bench, &edge, 0.3, 0)})
+                 if (!why.empty())
+                     return why;
+             bench.UseTool(ToolReshape);
+             bench.Click(middle);
+             bench.Drag(edge, edge + QPoint(0, -30));
+             return std::string();
+         }},
+        // Drawing goes onto the current layer.
+        {"a rectangle drawn", Target::Box, AddsToCurrent, nullptr, Drawn(RectangleToolSubKind)},
+        {"an oval drawn", Target::Oval, AddsToCurrent, nullptr, Drawn(DrawOval)},
+        {"a line drawn", Target::Group, AddsToCurrent, nullptr, Drawn(DrawLine)},
+        {"typing into the text", Target::Text, 0, nullptr,
+         [](CommandBench& bench) {
+             QPoint at;
+             if (std::string why = OnSelected(bench, &at); !why.empty())
+                 return why;
+             bench.DoubleClick(at);
+             if (!bench.View().GetTextEditor())
+                 return std::string("a double-click on the text opened no editing");
+             QTest::keyClick(&bench.View(), Qt::Key_End);
+             QTest::keyClicks(&bench.View(), "c");
+             bench.View().EndTextEditing();
+             return std::string();
+         }},
+        // The panes.
+        {"X in the Transform pane", Target::Instance, 0, nullptr,
+         [](CommandBench&) {
+             CTransformRequest request;
+             if (!MeasureSelection(GetSelectionList(), &request.values))
+                 return std::string("the selection does not measure");
+             request.values.x += 30;
+             return ApplyTransformValues(request) ? std::string() : std::string("the pane's X changed nothing");
+         }},
+        {"alpha in the Transform pane", Target::Group, 0, nullptr,
+         [](CommandBench&) {
+             CTransformRequest request;
+             if (!MeasureSelection(GetSelectionList(), &request.values))
+                 return std::string("the selection does not measure");
+             request.colorMode = CTransformRequest::ColorAlpha;
+             request.alphaMultiplier = 40;
+             return ApplyTransformValues(request) ? std::string() : std::string("the pane's alpha changed nothing");
+         }},
+        {"Align Bottom of the oval and the instance in the Align pane", Target::Oval, 0, nullptr,
+         [](CommandBench& bench) {
+             const std::string unpicked = bench.AddToPick(Target::Instance);
+             return unpicked.empty() ? Arrange(ID_ALIGN_BOTTOM) : unpicked;
+         }},
+        {"the instance name in the Properties pane", Target::Instance, WritesSpan, nullptr,
+         [](CommandBench&) {
+             return SetElementInstanceName("star") ? std::string() : std::string("the name was refused");
+         }},
+        {"the mixer's fill", Target::Box, WritesSpan, nullptr,
+         [](CommandBench&) {
+             return SetCurrentFillStyle(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true)
+                        ? std::string()
+                        : std::string("the fill changed nothing");
+         }},
+        {"the mixer's line", Target::Oval, WritesSpan, nullptr,
+         [](CommandBench&) {
+             return SetCurrentLineStyle(true, 5.0f, Red, 100, true) ? std::string()
+                                                                    : std::string("the line changed nothing");
+         }},
+        // The Library's placing goes onto the current layer.
+        {"the symbol placed from the Library", Target::Oval, AddsToCurrent, nullptr,
+         [](CommandBench& bench) {
+             return PlaceLibraryItemOnStage(bench.SymbolId(), CElementRef::Graphic, 560, 120)
+                        ? std::string()
+                        : std::string("the symbol was not placed");
+         }},
+    };
+    return commands;
+}
+
+namespace {
+
+// What the checks compare against, taken before the command.
+struct Before
+{
+    SwfBytes swf;
+    std::vector<std::string> digests;
+    size_t steps = 0;
+    std::vector<int> allowed;
+    // Frames 1 to untouched export as before; 0 for no such check.
+    int untouched = 0;
+};
+
+int IndexOfLayer(int layerId)
+{
+    for (int i = 0; CommandBench::Layer(i); ++i)
+        if (CommandBench::Layer(i)->m_id == layerId)
+            return i;
+    return -1;
+}
+
+std::string Capture(CommandBench& bench, const Command& command, bool atScene, Before* before)
+{
+    std::string error;
+    before->swf = bench.Export(GetCurrentMovie(), &error);
+    if (!error.empty())
+        return error;
+    before->steps = bench.Steps();
+    if (!atScene)
+        return {};
+    before->digests = CommandBench::LayerDigests();
+    std::vector<int>& allowed = before->allowed;
+    if (!(command.flags & OnCurrentCell))
+        for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+            allowed.push_back(IndexOfLayer(e->m_layerId));
+    if (command.flags & (AddsToCurrent | OnCurrentCell))
+        allowed.push_back(CommandBench::CurrentLayer());
+    const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    const CFrameModel* record = CommandBench::Layer(LayerOf(command.target))->GetFrame(frame);
+    if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
+        return {};
+    before->untouched = frame - 1;
+    for (const int layer : allowed)
+        if (layer >= 0)
+            before->untouched = std::min(before->untouched, CommandBench::UntouchedUpTo(layer, frame));
+    return {};
+}
+
+// The first line where two digests differ.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string lineA, lineB;
+    while (true) {
+        const bool moreA = bool(std::getline(x, lineA)), moreB = bool(std::getline(y, lineB));
+        if (!moreA && !moreB)
+            return {};
+        if (!moreA || !moreB || lineA != lineB)
+            return "before: " + (moreA ? lineA.substr(0, 300) : "(none)") +
+                   "; after: " + (moreB ? lineB.substr(0, 300) : "(none)");
+    }
+}
+
+// Where the layers differ from the digests, for a failure's message.
+std::string ModelDifference(const std::vector<std::string>& before)
+{
+    const std::vector<std::string> now = CommandBench::LayerDigests();
+    for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+        if (now[i] != before[i])
+            return "; layer " + std::to_string(i) + " " + FirstDifference(before[i], now[i]);
+    return before.empty() ? std::string() : "; the layers agree";
+}
+
+std::string CheckAfter(CommandBench& bench, const Command& command, const Before& before, bool atScene, bool reopen)
+{
+    std::string error;
+    const SwfBytes after = bench.Export(GetCurrentMovie(), &error);
+    if (!error.empty())
+        return error;
+    const size_t steps = bench.Steps() - before.steps;
+    const std::string changed = CommandBench::CompareBytes(before.swf, after);
+    if (command.flags & ChangesNothing) {
+        if (steps)
+            return "(d) it recorded " + std::to_string(steps) + " undo steps";
+        return changed.empty() ? std::string() : "(a) it changed the export: " + changed;
+    }
+    if (steps == 0)
+        return changed.empty() ? "it changed nothing and recorded no step"
+                               : "(d) it changed the export without an undo step: " + changed;
+    if (steps > 1)
+        return "(d) it recorded " + std::to_string(steps) + " undo steps";
+    const std::vector<std::string> digests = atScene ? CommandBench::LayerDigests() : std::vector<std::string>();
+    if (atScene) {
+        for (size_t i = 0; i < digests.size() && i < before.digests.size(); ++i)
+            if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) == before.allowed.end() &&
+                digests[i] != before.digests[i])
+                return "(a) layer " + std::to_string(i) +
+                       ", which holds no selection, changed: " + FirstDifference(before.digests[i], digests[i]);
+        if (before.untouched > 0)
+            if (std::string diff = CommandBench::CompareShown(before.swf, after, before.untouched); !diff.empty())
+                return "(b) frames 1 to " + std::to_string(before.untouched) + " export otherwise: " + diff;
+    }
+    if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
+        return "(c) the stored tween differs from a rebuild at " + tweens;
+    UndoAndRefresh(&bench.Document(), 1);
+    SwfBytes undone = bench.Export(GetCurrentMovie(), &error);
+    std::string undoFailure;
+    if (std::string diff = CommandBench::CompareBytes(before.swf, undone); !diff.empty())
+        undoFailure = "(d) after Undo the export differs from before: " + diff + ModelDifference(before.digests);
+    else if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
+        undoFailure = "(c) after Undo the stored tween differs from a rebuild at " + tweens;
+    // Redone in any case: a failure leaves the command's result.
+    RedoAndRefresh(&bench.Document(), 1);
+    if (!undoFailure.empty())
+        return undoFailure;
+    SwfBytes redone = bench.Export(GetCurrentMovie(), &error);
+    if (std::string diff = CommandBench::CompareBytes(after, redone); !diff.empty())
+        return "(d) after Redo the export differs from the command's: " + diff + ModelDifference(digests);
+    if (reopen) {
+        SwfBytes reopened = bench.ExportReopened(&error);
+        if (!error.empty())
+            return "(d) " + error;
+        if (std::string diff = CommandBench::CompareBytes(after, reopened); !diff.empty())
+            return "(d) saved and reopened, the export differs from the command's: " + diff + ModelDifference(digests);
+    }
+    return {};
+}
+
+Place PlaceAt(int layer, int frame)
+{
+    const CLayerModel* record = CommandBench::Layer(layer);
+    const CFrameModel* f = record->GetFrame(frame);
+    if (f && f->IsKeyFrame())
+        return Place::Keyframe;
+    return CommandBench::UntouchedUpTo(layer, frame) < frame - 1 ? Place::TweenedFrame : Place::PlainFrame;
+}
+
+std::string WithBoxes(CommandBench& bench, std::string failure)
+{
+    for (const std::string& text : bench.BoxTexts())
+        failure += " [message: " + text + "]";
+    return failure;
+}
+
+} // namespace
+
+std::string RowKey(const Command& command, Place place, bool ownLayerCurrent)
+{
+    return std::string(command.name) + " / " + NameOf(place) + " / " + (ownLayerCurrent ? "own" : "other");
+}
+
+const std::set<std::string>& KnownFailures()
+{
+    static const std::set<std::string> rows = {
+        // Convert to Symbol and Group at a plain or tweened frame leave the
+        // artwork in the frames before the playhead beside the new instance or
+        // group (WrapSelectionInSymbol places it on the keyframe that owns the
+        // span).
+        "Convert to Symbol / at a plain frame / own",
+        "Convert to Symbol / at a tweened frame / own",
+        "Group of the group and the text / at a plain frame / own",
+        "Group of the group and the text / at a plain frame / other",
+        "Group of the group and the text / at a tweened frame / own",
+        "Group of the group and the text / at a tweened frame / other",
+        "Group from the stage's menu / at a plain frame / own",
+        "Group from the stage's menu / at a plain frame / other",
+        "Group from the stage's menu / at a tweened frame / own",
+        "Group from the stage's menu / at a tweened frame / other",
+        // Convert to Symbol and Create Effect with another layer current put
+        // their result, or the effect's frames, on the current layer.
+        "Convert to Symbol / at a keyframe / other",
+        "Convert to Symbol / at a plain frame / other",
+        "Convert to Symbol / at a tweened frame / other",
+        "Create Effect / at a keyframe / other",
+        // In a sequence, the steps before decide where such a command
+        // writes: any place and layer.
+        "Convert to Symbol / any place / any layer",
+        "Group of the group and the text / any place / any layer",
+        "Group from the stage's menu / any place / any layer",
+        "Create Effect / any place / any layer",
+        // A keyframe changed without the tween that ends at it tweened again:
+        // Delete and Cut of an element of a tween's end keyframe (at the
+        // keyframe with another layer current, or at a plain frame after it),
+        // Paste and Paste in Place at a tweened frame of the layer they paste
+        // onto, Break Apart, Ungroup and Insert Keyframe at a tweened frame,
+        // and Paste, Break Apart, Ungroup, Group and Convert to Symbol at a
+        // tween's end keyframe.
+        "Delete from the stage's menu / at a keyframe / other",
+        "Delete from the stage's menu / at a plain frame / own",
+        "Delete from the stage's menu / at a plain frame / other",
+        "Cut / at a plain frame / own",
+        "Cut / at a plain frame / other",
+        "Paste in Place from the stage's menu / at a tweened frame / own",
+        "Paste in Place from the stage's menu / at a tweened frame / other",
+        "Copy and Paste / at a tweened frame / own",
+        "Copy and Paste / at a tweened frame / other",
+        "Copy and Paste in Place / at a keyframe / other",
+        "Copy and Paste in Place / at a tweened frame / own",
+        "Break Apart from the stage's menu / at a tweened frame / own",
+        "Break Apart from the stage's menu / at a tweened frame / other",
+        "Break Apart of the group / at a tweened frame / own",
+        "Break Apart of the group / at a tweened frame / other",
+        "Ungroup / at a tweened frame / own",
+        "Convert to Symbol / at a keyframe / own",
+        "Group from the stage's menu / at a keyframe / own",
+        "Group from the stage's menu / at a keyframe / other",
+        "Cut / at a keyframe / other",
+        "Insert Keyframe / at a tweened frame / own",
+        "Insert Keyframe / at a tweened frame / other",
+        "the Delete key / at a keyframe / other",
+        "the Delete key / at a plain frame / own",
+        "the Delete key / at a plain frame / other",
+        "Break Apart from the stage's menu / at a keyframe / own",
+        "Break Apart from the stage's menu / at a keyframe / other",
+        "Cut from the stage's menu / at a keyframe / other",
+        "Cut from the stage's menu / at a plain frame / own",
+        "Cut from the stage's menu / at a plain frame / other",
+        "Copy and Paste / at a keyframe / own",
+        "Group of the group and the text / at a keyframe / own",
+        "Group of the group and the text / at a keyframe / other",
+        "Ungroup / at a keyframe / own",
+        "Break Apart of the group / at a keyframe / own",
+        "Break Apart of the group / at a keyframe / other",
+        // In a sequence, any command that leaves a stale tween.
+        "any command / (c)",
+    };
+    return rows;
+}
+
+namespace {
+
+// A failure of a command in a sequence that the known failures name: by its
+// row, by its command anywhere, or as a stale tween.
+bool KnownInSequence(const Command& command, const std::string& row, const std::string& failure)
+{
+    const std::set<std::string>& known = KnownFailures();
+    return known.count(row) || known.count(std::string(command.name) + " / any place / any layer") ||
+           (failure.rfind("(c)", 0) == 0 && known.count("any command / (c)"));
+}
+
+} // namespace
+
+std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent)
+{
+    const int layer = LayerOf(command.target);
+    const int current = ownLayerCurrent ? layer : (layer + 1) % 3;
+    const std::string where = std::string(command.name) + " on " + NameOf(command.target) + " of layer " +
+                              std::to_string(layer) + " " + NameOf(place) + " (frame " +
+                              std::to_string(FrameOf(layer, place)) + "), layer " + std::to_string(current) +
+                              " current: ";
+    if (std::string why = bench.Reset(); !why.empty())
+        return where + why;
+    bench.GoTo(FrameOf(layer, place));
+    if (std::string why = bench.Pick(command.target); !why.empty())
+        return where + why;
+    CommandBench::MakeCurrent(current);
+    Before before;
+    if (std::string why = Capture(bench, command, true, &before); !why.empty())
+        return where + why;
+    bench.ClearBoxes();
+    if (std::string why = command.give(bench); !why.empty())
+        return WithBoxes(bench, where + why);
+    if (std::string failure = CheckAfter(bench, command, before, true, true); !failure.empty())
+        return WithBoxes(bench, where + failure);
+    return {};
+}
+
+SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
+{
+    SequenceResult result;
+    if (std::string why = bench.Reset(); !why.empty()) {
+        result.message = why;
+        return result;
+    }
+    const std::vector<Command>& commands = Commands();
+    enum Other { Undo, Redo, Playhead, CurrentLayer, SelectElement, OpenGroup, LeaveGroup, Count };
+    size_t at = 0;
+    const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
+    std::string log;
+    // How many Redo steps lie above a known failure that was undone: Redo
+    // does not bring it back (-1: none lies there).
+    int knownRedo = -1;
+    for (int step = 1; at < size && step <= 64; ++step) {
+        const size_t pick = next() % (commands.size() + Count);
+        const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
+        const int frame = GetCurrentTimeline()->GetCurrentFrame();
+        std::string what, row;
+        std::string failure;
+        if (pick < commands.size()) {
+            const Command& command = commands[pick];
+            const int layer = LayerOf(command.target);
+            const int current = next() % 3;
+            what = std::string(command.name) + " with layer " + std::to_string(current) + " current";
+            // At the scene the command acts on its own element; inside a
+            // group, on what a click on the group's first element picks.
+            std::string unpicked;
+            if (atScene) {
+                const Place place = PlaceAt(layer, frame);
+                row = RowKey(command, place, layer == current);
+                what += " [" + row + "]";
+                if (!command.offered || command.offered(place, layer == current))
+                    unpicked = bench.Pick(command.target);
+                else
+                    unpicked = "not offered";
+            } else {
+                const CLayerModel* inner = GetCurrentTimeline()->GetLayers().GetHead();
+                const CFrameModel* record = inner ? inner->GetFrame(frame) : nullptr;
+                const CElementInst* first = record ? record->GetElements().GetHead() : nullptr;
+                const QPoint p = first ? bench.OnElement(*first) : QPoint();
+                if (p.isNull() || command.offered || (command.flags & OnCurrentCell))
+                    unpicked = "nothing to pick in the group";
+                else
+                    bench.Click(p);
+            }
+            if (!unpicked.empty()) {
+                log += std::to_string(step) + ". (skipped) " + what + "\n";
+                continue;
+            }
+            if (atScene)
+                CommandBench::MakeCurrent(current);
+            Before before;
+            failure = Capture(bench, command, atScene, &before);
+            const size_t stepsBefore = bench.Steps();
+            bench.ClearBoxes();
+            // What the command finds here may leave it nothing to do (an
+            // alpha the element has, a refusal with its message): the checks
+            // hold it to changing nothing then.
+            if (failure.empty()) {
+                command.give(bench);
+                failure = CheckAfter(bench, command, before, atScene, false);
+            }
+            if (failure == "it changed nothing and recorded no step")
+                failure.clear();
+            // A new step drops what Redo would have brought back.
+            if (bench.Steps() != stepsBefore)
+                knownRedo = -1;
+            failure = failure.empty() ? failure : WithBoxes(bench, failure);
+            // A known failure is undone, and the sequence goes on from the
+            // movie before it.
+            if (!failure.empty() && KnownInSequence(command, row, failure) && bench.Steps() == before.steps + 1) {
+                UndoAndRefresh(&bench.Document(), 1);
+                std::string error;
+                const std::string undone =
+                    CommandBench::CompareBytes(before.swf, bench.Export(GetCurrentMovie(), &error));
+                if (undone.empty()) {
+                    knownRedo = 0;
+                    result.known.push_back("step " + std::to_string(step) + " (" + what + "): " + failure);
+                    log += std::to_string(step) + ". (known failure, undone) " + what + "\n";
+                    continue;
+                }
+                failure += "; undone, the export differs from before: " + undone;
+            }
+        } else {
+            switch (pick - commands.size()) {
+            case Undo:
+            case Redo: {
+                const bool undo = pick - commands.size() == Undo;
+                what = undo ? "Undo" : "Redo";
+                if (undo ? !bench.Document().CanUndo() : !bench.Document().CanRedo()) {
+                    what += " (nothing to do)";
+                } else if (undo) {
+                    UndoAndRefresh(&bench.Document(), 1);
+                    knownRedo += knownRedo >= 0;
+                } else if (knownRedo == 0) {
+                    what += " (of a known failure: not done)";
+                } else {
+                    RedoAndRefresh(&bench.Document(), 1);
+                    knownRedo -= knownRedo > 0;
+                }
+                failure = CommandBench::CheckTweens();
+                break;
+            }
+            case Playhead: {
+                const int to = 1 + next() % 20;
+                what = "the playhead to frame " + std::to_string(to);
+                bench.GoTo(to);
+                break;
+            }
+            case CurrentLayer: {
+                const int layer = next() % 3;
+                what = "layer " + std::to_string(layer) + " made current";
+                if (atScene)
+                    CommandBench::MakeCurrent(layer);
+                break;
+            }
+            case SelectElement: {
+                const auto target = Target(next() % 5);
+                what = std::string("a click on ") + NameOf(target);
+                // What the steps before covered or took apart is not
+                // picked.
+                if (atScene && CommandBench::ElementAt(target, frame) && !bench.Pick(target).empty())
+                    what += " (not picked)";
+                break;
+            }
+            case OpenGroup: {
+                what = "the group opened by a double-click";
+                const CElementInst* group = atScene ? CommandBench::ElementAt(Target::Group, frame) : nullptr;
+                const QPoint p = group ? bench.OnElement(*group) : QPoint();
+                if (p.isNull()) {
+                    what += " (no group here)";
+                    break;
+                }
+                bench.UseTool(ToolTransform);
+                // A press inside a wider selection's box takes the box's
+                // element, which may be another one over the group.
+                bench.View().OnEditDeselectAll();
+                const SwfBytes exported = bench.Export(GetCurrentMovie(), &failure);
+                bench.DoubleClick(p);
+                if (GetCurrentTimeline() == CommandBench::Scene())
+                    failure = "the double-click did not open the group";
+                else
+                    failure = CommandBench::CompareBytes(exported, bench.Export(GetCurrentMovie(), &failure));
+                break;
+            }
+            case LeaveGroup:
+                what = "back to the scene by the path bar";
+                GoToEditPathLevelNamed(CommandBench::Scene()->m_name);
+                bench.Rebuild();
+                break;
+            }
+            if (failure.empty())
+                failure = CommandBench::CheckTweens();
+        }
+        log += std::to_string(step) + ". " + what + " at frame " + std::to_string(frame) + "\n";
+        if (!failure.empty()) {
+            result.message = "step " + std::to_string(step) + " (" + what + "): " + failure + "\nthe steps:\n" + log;
+            return result;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,88 @@
+// Every command that changes elements or frames, at a keyframe, a plain
+// frame and a tweened frame of an eased tween, with the element's layer
+// current and with another: the layers it does not act on, the frames
+// before the playhead, the tweens, undo, redo and a save keep what they
+// must. Then sequences of commands from fixed seeds (the fuzz target's
+// corpus is replayed by its own test).
+
+#include "CommandTable.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string folder = MakeTestFolder();
+        // The effect wizard answers without a window.
+        fs::create_directories(folder + "/program/Effects");
+        fs::create_symlink(KESTRAVA_TEST_WIZARD, folder + "/program/Effects/EffectWizard.so");
+        fs::create_symlink(KESTRAVA_EFFECTS_PLUGIN, folder + "/program/Effects/Effects.so");
+        fs::create_symlink(KESTRAVA_EFFECTS_CONFIG, folder + "/program/Effects/EffectsConfig.xml");
+        setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
+        // A fade of 30 frames.
+        setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
+        m_bench = std::make_unique<CommandBench>(folder, folder + "/program");
+        ASSERT_EQ(m_bench->BuildError(), "");
+    }
+    void TearDown() override
+    {
+        m_bench.reset();
+        unsetenv("KESTRAVA_TEST_WIZARD_LOG");
+        unsetenv("KESTRAVA_TEST_WIZARD");
+    }
+
+    std::unique_ptr<CommandBench> m_bench;
+};
+
+} // namespace
+
+TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAndItsUndo)
+{
+    for (const Command& command : Commands())
+        for (const Place place : {Place::Keyframe, Place::PlainFrame, Place::TweenedFrame})
+            for (const bool own : {true, false}) {
+                if (command.offered && !command.offered(place, own))
+                    continue;
+                const std::string failure = RunChecked(*m_bench, command, place, own);
+                const bool known = KnownFailures().count(RowKey(command, place, own)) != 0;
+                if (!failure.empty() && !known)
+                    ADD_FAILURE() << failure;
+                else if (failure.empty() && known)
+                    ADD_FAILURE() << RowKey(command, place, own) << " passes now: take it off the known failures";
+                else if (!failure.empty())
+                    std::cout << "known failure: " << failure << '\n';
+            }
+}
+
+// Random sequences of commands, Undo, Redo, playhead and layer changes,
+// clicks and groups opened and left, from fixed seeds.
+TEST_F(CommandTable, SequencesOfCommandsKeepTheTweensAndTheirUndo)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        std::vector<uint8_t> bytes(48);
+        for (uint8_t& b : bytes)
+            b = uint8_t(random());
+        const SequenceResult result = RunSequence(*m_bench, bytes.data(), bytes.size());
+        EXPECT_EQ(result.message, "") << "seed " << seed;
+        for (const std::string& known : result.known)
+            std::cout << "seed " << seed << ", known failure: " << known << '\n';
+    }
+}

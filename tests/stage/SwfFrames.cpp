@@ -1,0 +1,321 @@
+#include "SwfFrames.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+enum TagCode {
+    ShowFrame = 1,
+    PlaceObject = 4,
+    RemoveObject = 5,
+    DefineText = 11,
+    PlaceObject2 = 26,
+    RemoveObject2 = 28,
+    DefineText2 = 33,
+    DefineEditText = 37,
+    DefineSprite = 39,
+    DefineFont2 = 48,
+    DefineFont3 = 75,
+};
+
+// Tags whose body starts with the character id they define.
+bool Defines(int code)
+{
+    switch (code) {
+    case 2:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 14:
+    case 20:
+    case 21:
+    case 22:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 39:
+    case 46:
+    case 48:
+    case 60:
+    case 75:
+    case 83:
+    case 84:
+    case 87:
+    case 90:
+        return true;
+    default:
+        return false;
+    }
+}
+
+uint16_t U16(std::string_view s, size_t at)
+{
+    return at + 2 <= s.size() ? uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8) : 0;
+}
+
+// Reads bit fields most significant bit first.
+struct Bits
+{
+    std::string_view s;
+    size_t bit = 0;
+    uint32_t Read(int n)
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < n; ++i, ++bit) {
+            const size_t at = bit / 8;
+            value = value << 1 | (at < s.size() ? (uint8_t(s[at]) >> (7 - bit % 8)) & 1 : 0);
+        }
+        return value;
+    }
+    // The byte after the last field read.
+    size_t End() const { return (bit + 7) / 8; }
+};
+
+size_t MatrixBytes(std::string_view s)
+{
+    Bits bits{s};
+    for (int part = 0; part < 2; ++part)
+        if (bits.Read(1))
+            bits.Read(2 * int(bits.Read(5)));
+    bits.Read(2 * int(bits.Read(5)));
+    return bits.End();
+}
+
+size_t ColorTransformBytes(std::string_view s, bool alpha)
+{
+    Bits bits{s};
+    const bool add = bits.Read(1), mult = bits.Read(1);
+    const int n = int(bits.Read(4));
+    bits.Read((add + mult) * (alpha ? 4 : 3) * n);
+    return bits.End();
+}
+
+std::string Hex(std::string_view s)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : s) {
+        out += digits[uint8_t(c) >> 4];
+        out += digits[uint8_t(c) & 15];
+    }
+    return out;
+}
+
+std::string NameOf(const std::string& content)
+{
+    std::ostringstream out;
+    out << std::hex << std::hash<std::string>()(content);
+    return out.str();
+}
+
+class Reader
+{
+public:
+    // What the tags' frames show, up to last (every frame for -1).
+    std::vector<std::string> Frames(const std::vector<SwfTag>& tags, int last)
+    {
+        std::vector<std::string> frames;
+        std::map<int, Entry> shown;
+        for (const SwfTag& tag : tags) {
+            if (last >= 0 && int(frames.size()) >= last)
+                break;
+            if (tag.code == DefineFont2 || tag.code == DefineFont3)
+                m_fonts[U16(tag.body, 0)] = FontName(tag.body);
+            if (Defines(tag.code))
+                m_names[U16(tag.body, 0)] = NameOf(std::to_string(tag.code) + ':' + Content(tag));
+            else if (tag.code == ShowFrame)
+                frames.push_back(Describe(shown));
+            else
+                Place(tag, shown);
+        }
+        return frames;
+    }
+
+private:
+    struct Entry
+    {
+        std::string character, matrix, color, ratio, name, clip;
+    };
+
+    // A text names its font by the font's name: the glyphs that a text
+    // typed elsewhere adds to the font leave what this one shows.
+    std::string Font(int id) const
+    {
+        const auto found = m_fonts.find(id);
+        return found == m_fonts.end() ? "unknown font " + std::to_string(id) : "font " + found->second;
+    }
+    static std::string FontName(std::string_view body)
+    {
+        const size_t length = body.size() > 4 ? uint8_t(body[4]) : 0;
+        return std::string(body.substr(std::min<size_t>(5, body.size()), length));
+    }
+
+    std::string Character(int id) const
+    {
+        const auto found = m_names.find(id);
+        return found == m_names.end() ? "unknown " + std::to_string(id) : found->second;
+    }
+
+    // A definition's bytes after its id, with the ids it refers to named.
+    std::string Content(const SwfTag& tag)
+    {
+        const std::string_view body = tag.body.substr(std::min<size_t>(2, tag.body.size()));
+        switch (tag.code) {
+        case DefineSprite: {
+            std::vector<uint8_t> inner(body.begin() + std::min<size_t>(2, body.size()), body.end());
+            std::string content;
+            for (const std::string& frame : Frames(ReadTagsFrom(inner, 0), -1))
+                content += frame + '\n';
+            return content;
+        }
+        case DefineText:
+        case DefineText2:
+            return TextContent(body, tag.code == DefineText2);
+        case DefineEditText: {
+            Bits bits{body};
+            bits.Read(4 * int(bits.Read(5)));
+            const size_t flags = bits.End();
+            if (flags + 2 > body.size() || !(uint8_t(body[flags]) & 0x01))
+                return std::string(body);
+            return std::string(body.substr(0, flags + 2)) + Font(U16(body, flags + 2)) +
+                   std::string(body.substr(std::min(body.size(), flags + 4)));
+        }
+        default:
+            return std::string(body);
+        }
+    }
+
+    // A static text with its records' fonts named.
+    std::string TextContent(std::string_view body, bool alpha)
+    {
+        Bits bits{body};
+        bits.Read(4 * int(bits.Read(5)));
+        size_t at = bits.End();
+        at += MatrixBytes(body.substr(std::min(at, body.size())));
+        const int glyphBits = at < body.size() ? uint8_t(body[at]) : 0;
+        const int advanceBits = at + 1 < body.size() ? uint8_t(body[at + 1]) : 0;
+        at += 2;
+        std::string content(body.substr(0, std::min(at, body.size())));
+        while (at < body.size() && body[at]) {
+            // Style flags, then the font id, colour, offsets and height
+            // each when its flag is set, then the glyphs.
+            const uint8_t flags = uint8_t(body[at]);
+            const bool font = flags & 0x08;
+            size_t next = at + 1 + (font ? 4 : 0) + (flags & 0x04 ? (alpha ? 4 : 3) : 0) + (flags & 0x01 ? 2 : 0) +
+                          (flags & 0x02 ? 2 : 0);
+            const int count = next < body.size() ? uint8_t(body[next]) : 0;
+            next = std::min(body.size(), next + 1 + (size_t(count) * size_t(glyphBits + advanceBits) + 7) / 8);
+            if (font)
+                content += Font(U16(body, at + 1)) + Hex(body.substr(at, 1)) +
+                           Hex(body.substr(std::min(next, at + 3), next - std::min(next, at + 3)));
+            else
+                content += Hex(body.substr(at, next - at));
+            at = next;
+        }
+        return content;
+    }
+
+    void Place(const SwfTag& tag, std::map<int, Entry>& shown)
+    {
+        const std::string_view body = tag.body;
+        if (tag.code == RemoveObject2) {
+            shown.erase(U16(body, 0));
+        } else if (tag.code == RemoveObject) {
+            shown.erase(U16(body, 2));
+        } else if (tag.code == PlaceObject) {
+            Entry& entry = shown[U16(body, 2)];
+            entry = {Character(U16(body, 0))};
+            const std::string_view rest = body.substr(std::min<size_t>(4, body.size()));
+            const size_t matrix = MatrixBytes(rest);
+            entry.matrix = Hex(rest.substr(0, matrix));
+            entry.color = Hex(rest.substr(std::min(matrix, rest.size())));
+        } else if (tag.code == PlaceObject2 && !body.empty()) {
+            const uint8_t flags = uint8_t(body[0]);
+            size_t at = 3;
+            Entry& entry = shown[U16(body, 1)];
+            if (flags & 0x02) {
+                entry.character = Character(U16(body, at));
+                at += 2;
+            }
+            const auto field = [&](bool present, std::string& into, size_t length) {
+                if (!present || at > body.size())
+                    return;
+                into = Hex(body.substr(at, length));
+                at += length;
+            };
+            const auto rest = [&] { return body.substr(std::min(at, body.size())); };
+            field(flags & 0x04, entry.matrix, MatrixBytes(rest()));
+            field(flags & 0x08, entry.color, ColorTransformBytes(rest(), true));
+            field(flags & 0x10, entry.ratio, 2);
+            field(flags & 0x20, entry.name, rest().find('\0') + 1);
+            field(flags & 0x40, entry.clip, 2);
+        }
+    }
+
+    static std::string Describe(const std::map<int, Entry>& shown)
+    {
+        std::string frame;
+        for (const auto& [depth, e] : shown)
+            frame += e.character + " matrix " + e.matrix + " colour " + e.color + " ratio " + e.ratio + " name " +
+                     e.name + " clip " + e.clip + "; ";
+        return frame;
+    }
+
+public:
+    static std::vector<SwfTag> ReadTagsFrom(const std::vector<uint8_t>& bytes, size_t at)
+    {
+        std::vector<SwfTag> tags;
+        const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        while (at + 2 <= all.size()) {
+            const size_t start = at;
+            const int codeAndLength = U16(all, at);
+            at += 2;
+            size_t length = size_t(codeAndLength & 0x3f);
+            if (length == 0x3f) {
+                if (at + 4 > all.size())
+                    break;
+                length = size_t(U16(all, at)) | size_t(U16(all, at + 2)) << 16;
+                at += 4;
+            }
+            const size_t body = at;
+            at = std::min(all.size(), at + length);
+            tags.push_back({codeAndLength >> 6, all.substr(start, at - start), all.substr(body, at - body)});
+        }
+        return tags;
+    }
+
+private:
+    // Each definition's name: a hash of its kind and content.
+    std::map<int, std::string> m_names;
+    std::map<int, std::string> m_fonts;
+};
+
+} // namespace
+
+std::vector<SwfTag> ReadSwfTags(const std::vector<uint8_t>& swf)
+{
+    if (swf.size() < 9)
+        return {};
+    const size_t rectBits = 5 + 4 * size_t(swf[8] >> 3);
+    return Reader::ReadTagsFrom(swf, 8 + (rectBits + 7) / 8 + 4);
+}
+
+std::string DescribeSwfTag(const SwfTag& tag)
+{
+    return "code " + std::to_string(tag.code) + " [" + Hex(tag.bytes.substr(0, 24)) +
+           (tag.bytes.size() > 24 ? " ...]" : "]");
+}
+
+std::vector<std::string> ShownSwfFrames(const std::vector<uint8_t>& swf, int last)
+{
+    // The tags are views into swf, which outlives the reader.
+    const std::vector<SwfTag> tags = ReadSwfTags(swf);
+    return Reader().Frames(tags, last);
+}
