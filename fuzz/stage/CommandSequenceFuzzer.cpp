@@ -2,8 +2,7 @@
 // playhead and layer changes, clicks and groups opened and left, read from
 // the input, over the movie of three layers on a real stage. Every step
 // keeps the tweens as a fresh rebuild makes them and its undo and redo give
-// back the exports before and after it; a command's known failure is undone
-// and the steps go on. Any other failure aborts with its steps.
+// back the exports before and after it. A failure aborts with its steps.
 
 #include "CommandTable.h"
 
@@ -18,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const SequenceResult result = RunSequence(*g_bench, data, size);
-    if (!result.message.empty()) {
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+    if (const std::string failure = RunSequence(*g_bench, data, size); !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
         std::abort();
     }
     return 0;

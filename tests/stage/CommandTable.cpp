@@ -36,7 +36,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -549,94 +548,7 @@ std::string RowKey(const Command& command, Place place, bool ownLayerCurrent)
     return std::string(command.name) + " / " + NameOf(place) + " / " + (ownLayerCurrent ? "own" : "other");
 }
 
-const std::set<std::string>& KnownFailures()
-{
-    static const std::set<std::string> rows = {
-        // Convert to Symbol and Group at a plain or tweened frame leave the
-        // artwork in the frames before the playhead beside the new instance or
-        // group (WrapSelectionInSymbol places it on the keyframe that owns the
-        // span).
-        "Convert to Symbol / at a plain frame / own",
-        "Convert to Symbol / at a tweened frame / own",
-        "Group of the group and the text / at a plain frame / own",
-        "Group of the group and the text / at a plain frame / other",
-        "Group of the group and the text / at a tweened frame / own",
-        "Group of the group and the text / at a tweened frame / other",
-        "Group from the stage's menu / at a plain frame / own",
-        "Group from the stage's menu / at a plain frame / other",
-        "Group from the stage's menu / at a tweened frame / own",
-        "Group from the stage's menu / at a tweened frame / other",
-        // Convert to Symbol and Create Effect with another layer current put
-        // their result, or the effect's frames, on the current layer.
-        "Convert to Symbol / at a keyframe / other",
-        "Convert to Symbol / at a plain frame / other",
-        "Convert to Symbol / at a tweened frame / other",
-        "Create Effect / at a keyframe / other",
-        // In a sequence, the steps before decide where such a command
-        // writes: any place and layer.
-        "Convert to Symbol / any place / any layer",
-        "Group of the group and the text / any place / any layer",
-        "Group from the stage's menu / any place / any layer",
-        "Create Effect / any place / any layer",
-        // A keyframe changed without the tween that ends at it tweened again:
-        // Delete and Cut of an element of a tween's end keyframe (at the
-        // keyframe with another layer current, or at a plain frame after it),
-        // Paste and Paste in Place at a tweened frame of the layer they paste
-        // onto, Break Apart, Ungroup and Insert Keyframe at a tweened frame,
-        // and Paste, Break Apart, Ungroup, Group and Convert to Symbol at a
-        // tween's end keyframe.
-        "Delete from the stage's menu / at a keyframe / other",
-        "Delete from the stage's menu / at a plain frame / own",
-        "Delete from the stage's menu / at a plain frame / other",
-        "Cut / at a plain frame / own",
-        "Cut / at a plain frame / other",
-        "Paste in Place from the stage's menu / at a tweened frame / own",
-        "Paste in Place from the stage's menu / at a tweened frame / other",
-        "Copy and Paste / at a tweened frame / own",
-        "Copy and Paste / at a tweened frame / other",
-        "Copy and Paste in Place / at a keyframe / other",
-        "Copy and Paste in Place / at a tweened frame / own",
-        "Break Apart from the stage's menu / at a tweened frame / own",
-        "Break Apart from the stage's menu / at a tweened frame / other",
-        "Break Apart of the group / at a tweened frame / own",
-        "Break Apart of the group / at a tweened frame / other",
-        "Ungroup / at a tweened frame / own",
-        "Convert to Symbol / at a keyframe / own",
-        "Group from the stage's menu / at a keyframe / own",
-        "Group from the stage's menu / at a keyframe / other",
-        "Cut / at a keyframe / other",
-        "Insert Keyframe / at a tweened frame / own",
-        "Insert Keyframe / at a tweened frame / other",
-        "the Delete key / at a keyframe / other",
-        "the Delete key / at a plain frame / own",
-        "the Delete key / at a plain frame / other",
-        "Break Apart from the stage's menu / at a keyframe / own",
-        "Break Apart from the stage's menu / at a keyframe / other",
-        "Cut from the stage's menu / at a keyframe / other",
-        "Cut from the stage's menu / at a plain frame / own",
-        "Cut from the stage's menu / at a plain frame / other",
-        "Copy and Paste / at a keyframe / own",
-        "Group of the group and the text / at a keyframe / own",
-        "Group of the group and the text / at a keyframe / other",
-        "Ungroup / at a keyframe / own",
-        "Break Apart of the group / at a keyframe / own",
-        "Break Apart of the group / at a keyframe / other",
-        // In a sequence, any command that leaves a stale tween.
-        "any command / (c)",
-    };
-    return rows;
-}
-
 namespace {
-
-// A failure of a command in a sequence that the known failures name: by its
-// row, by its command anywhere, or as a stale tween.
-bool KnownInSequence(const Command& command, const std::string& row, const std::string& failure)
-{
-    const std::set<std::string>& known = KnownFailures();
-    return known.count(row) || known.count(std::string(command.name) + " / any place / any layer") ||
-           (failure.rfind("(c)", 0) == 0 && known.count("any command / (c)"));
-}
 
 } // namespace
 
@@ -665,26 +577,20 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     return {};
 }
 
-SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
+std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
 {
-    SequenceResult result;
-    if (std::string why = bench.Reset(); !why.empty()) {
-        result.message = why;
-        return result;
-    }
+    if (std::string why = bench.Reset(); !why.empty())
+        return why;
     const std::vector<Command>& commands = Commands();
     enum Other { Undo, Redo, Playhead, CurrentLayer, SelectElement, OpenGroup, LeaveGroup, Count };
     size_t at = 0;
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
-    // How many Redo steps lie above a known failure that was undone: Redo
-    // does not bring it back (-1: none lies there).
-    int knownRedo = -1;
     for (int step = 1; at < size && step <= 64; ++step) {
         const size_t pick = next() % (commands.size() + Count);
         const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
         const int frame = GetCurrentTimeline()->GetCurrentFrame();
-        std::string what, row;
+        std::string what;
         std::string failure;
         if (pick < commands.size()) {
             const Command& command = commands[pick];
@@ -696,8 +602,7 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
             std::string unpicked;
             if (atScene) {
                 const Place place = PlaceAt(layer, frame);
-                row = RowKey(command, place, layer == current);
-                what += " [" + row + "]";
+                what += " [" + RowKey(command, place, layer == current) + "]";
                 if (!command.offered || command.offered(place, layer == current))
                     unpicked = bench.Pick(command.target);
                 else
@@ -720,7 +625,6 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
                 CommandBench::MakeCurrent(current);
             Before before;
             failure = Capture(bench, command, atScene, &before);
-            const size_t stepsBefore = bench.Steps();
             bench.ClearBoxes();
             // What the command finds here may leave it nothing to do (an
             // alpha the element has, a refusal with its message): the checks
@@ -731,25 +635,7 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
             }
             if (failure == "it changed nothing and recorded no step")
                 failure.clear();
-            // A new step drops what Redo would have brought back.
-            if (bench.Steps() != stepsBefore)
-                knownRedo = -1;
             failure = failure.empty() ? failure : WithBoxes(bench, failure);
-            // A known failure is undone, and the sequence goes on from the
-            // movie before it.
-            if (!failure.empty() && KnownInSequence(command, row, failure) && bench.Steps() == before.steps + 1) {
-                UndoAndRefresh(&bench.Document(), 1);
-                std::string error;
-                const std::string undone =
-                    CommandBench::CompareBytes(before.swf, bench.Export(GetCurrentMovie(), &error));
-                if (undone.empty()) {
-                    knownRedo = 0;
-                    result.known.push_back("step " + std::to_string(step) + " (" + what + "): " + failure);
-                    log += std::to_string(step) + ". (known failure, undone) " + what + "\n";
-                    continue;
-                }
-                failure += "; undone, the export differs from before: " + undone;
-            }
         } else {
             switch (pick - commands.size()) {
             case Undo:
@@ -760,12 +646,8 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
                     what += " (nothing to do)";
                 } else if (undo) {
                     UndoAndRefresh(&bench.Document(), 1);
-                    knownRedo += knownRedo >= 0;
-                } else if (knownRedo == 0) {
-                    what += " (of a known failure: not done)";
                 } else {
                     RedoAndRefresh(&bench.Document(), 1);
-                    knownRedo -= knownRedo > 0;
                 }
                 failure = CommandBench::CheckTweens();
                 break;
@@ -822,10 +704,8 @@ SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size
                 failure = CommandBench::CheckTweens();
         }
         log += std::to_string(step) + ". " + what + " at frame " + std::to_string(frame) + "\n";
-        if (!failure.empty()) {
-            result.message = "step " + std::to_string(step) + " (" + what + "): " + failure + "\nthe steps:\n" + log;
-            return result;
-        }
+        if (!failure.empty())
+            return "step " + std::to_string(step) + " (" + what + "): " + failure + "\nthe steps:\n" + log;
     }
-    return result;
+    return {};
 }

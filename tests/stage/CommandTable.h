@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,15 +28,8 @@ struct Command
 
 const std::vector<Command>& Commands();
 
-// A command where it runs, as the known failures name it:
-// "name / place / own|other".
+// A command where it runs, for messages: "name / place / own|other".
 std::string RowKey(const Command& command, Place place, bool ownLayerCurrent);
-// The rows that fail until the commands they name are mended, and for the
-// sequences the commands and checks that fail anywhere ("name / any place /
-// any layer", "any command / (c)"). The table reports each row when it
-// fails, and again once it passes, so that it leaves the list; a sequence
-// undoes a known failure and goes on.
-const std::set<std::string>& KnownFailures();
 
 // The movie reset, the playhead at the place on the target's layer, the
 // target picked by a click, another layer made current unless
@@ -50,12 +42,6 @@ const std::set<std::string>& KnownFailures();
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent);
 
 // Steps read from the bytes, from the movie as built, each checked for (c)
-// and undo and redo (and (a) and (b) for a command at the scene), up to the
-// first failure that is not a known one: its message with the steps. A
-// command's known failure is undone and listed, and the steps go on.
-struct SequenceResult
-{
-    std::string message;
-    std::vector<std::string> known;
-};
-SequenceResult RunSequence(CommandBench& bench, const uint8_t* data, size_t size);
+// and undo and redo (and (a) and (b) for a command at the scene): empty, or
+// the first failure with the steps.
+std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size);

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -60,14 +59,8 @@ TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAn
             for (const bool own : {true, false}) {
                 if (command.offered && !command.offered(place, own))
                     continue;
-                const std::string failure = RunChecked(*m_bench, command, place, own);
-                const bool known = KnownFailures().count(RowKey(command, place, own)) != 0;
-                if (!failure.empty() && !known)
+                if (const std::string failure = RunChecked(*m_bench, command, place, own); !failure.empty())
                     ADD_FAILURE() << failure;
-                else if (failure.empty() && known)
-                    ADD_FAILURE() << RowKey(command, place, own) << " passes now: take it off the known failures";
-                else if (!failure.empty())
-                    std::cout << "known failure: " << failure << '\n';
             }
 }
 
@@ -80,9 +73,6 @@ TEST_F(CommandTable, SequencesOfCommandsKeepTheTweensAndTheirUndo)
         std::vector<uint8_t> bytes(48);
         for (uint8_t& b : bytes)
             b = uint8_t(random());
-        const SequenceResult result = RunSequence(*m_bench, bytes.data(), bytes.size());
-        EXPECT_EQ(result.message, "") << "seed " << seed;
-        for (const std::string& known : result.known)
-            std::cout << "seed " << seed << ", known failure: " << known << '\n';
+        EXPECT_EQ(RunSequence(*m_bench, bytes.data(), bytes.size()), "") << "seed " << seed;
     }
 }

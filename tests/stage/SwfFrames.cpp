@@ -231,7 +231,8 @@ private:
             shown.erase(U16(body, 2));
         } else if (tag.code == PlaceObject) {
             Entry& entry = shown[U16(body, 2)];
-            entry = {Character(U16(body, 0))};
+            entry = Entry();
+            entry.character = Character(U16(body, 0));
             const std::string_view rest = body.substr(std::min<size_t>(4, body.size()));
             const size_t matrix = MatrixBytes(rest);
             entry.matrix = Hex(rest.substr(0, matrix));
