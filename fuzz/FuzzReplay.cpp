@@ -1,13 +1,21 @@
 // Runs a fuzz target's entry point once over every file of the folders (or
 // files) given on the command line, without libFuzzer: the sanitizer build
 // replays the seed corpora with the compiler it builds everything else with.
+// A target that the fuzzing build leaves out runs longer on random inputs:
+// -runs=N inputs of random bytes after the files, each at most -max_len=L
+// bytes long (128), from -seed=S (1). Each is written to the file
+// random-input in the working folder before it runs, so that the input a
+// failure stopped on can be replayed.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +51,31 @@ bool CollectInputs(const char* argument, std::vector<std::filesystem::path>& inp
     return true;
 }
 
+// The value of an option "-name=value" given as the argument; false when the
+// argument is something else. A value that is no whole number ends the run.
+bool ReadOption(const char* argument, const char* name, unsigned long* value)
+{
+    const std::string prefix = std::string("-") + name + "=";
+    if (std::string(argument).rfind(prefix, 0) != 0)
+        return false;
+    const char* digits = argument + prefix.size();
+    char* end = nullptr;
+    *value = std::strtoul(digits, &end, 10);
+    if (*digits < '0' || *digits > '9' || *end != '\0') {
+        std::fprintf(stderr, "%s: the value is not a whole number\n", argument);
+        std::exit(1);
+    }
+    return true;
+}
+
+// Runs the target on the input after writing it where a failure leaves it.
+void RunRandomInput(const std::vector<uint8_t>& bytes)
+{
+    std::ofstream("random-input", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,10 +83,12 @@ int main(int argc, char** argv)
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> inputs;
+    unsigned long runs = 0, maxLength = 128, seed = 1;
     for (int i = 1; i < argc; ++i)
-        if (!CollectInputs(argv[i], inputs))
+        if (!ReadOption(argv[i], "runs", &runs) && !ReadOption(argv[i], "max_len", &maxLength)
+            && !ReadOption(argv[i], "seed", &seed) && !CollectInputs(argv[i], inputs))
             return 1;
-    if (inputs.empty()) {
+    if (inputs.empty() && runs == 0) {
         std::fprintf(stderr, "no inputs to replay\n");
         return 1;
     }
@@ -66,6 +101,13 @@ int main(int argc, char** argv)
         }
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
-    std::printf("replayed %zu inputs\n", inputs.size());
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    for (unsigned long run = 0; run < runs; ++run) {
+        std::vector<uint8_t> bytes(random() % (maxLength + 1));
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+        RunRandomInput(bytes);
+    }
+    std::printf("replayed %zu inputs and ran %lu random ones\n", inputs.size(), runs);
     return 0;
 }
