@@ -38,11 +38,12 @@ void KeepCreatedEffect(CElementInst& element, int frames)
     element.InvalidateDisplayItem();
     KeepChangedElement(element);
     unsigned refresh = EditRefresh::None;
-    // The element's own layer grows, whichever layer is current.
+    // The element's own layer grows, whichever layer is current, until the
+    // keyframe's span is the effect's length, so that its clip plays once.
     CLayerModel* layer = FindSelectionLayer();
     if (const CFrameModel* record = layer ? layer->GetFrame(GetCurrentFrame()) : nullptr;
         record && record->GetSpan() < frames) {
-        layer->InsertFrames(record->m_number + 1, frames - 1);
+        layer->InsertFrames(record->m_number + 1, frames - record->GetSpan());
         refresh |= EditRefresh::Timeline;
     }
     scope.Changed(refresh);

@@ -402,8 +402,8 @@ public:
     bool OnUpdateModifyUngroup() const;
     void OnModifyBreakApart();
     bool OnUpdateModifyBreakApart() const;
-    // Opens the symbol the double-clicked item shows.
-    void EditSymbolOfItem(CDisplayItem* item);
+    // Opens the symbol the double-clicked element shows.
+    void EditSymbolOfElement(const CPressedElement& pressed);
     // Shows the timeline that became current; nothing for null.
     void ShowTimeline(CTimelineModel* timeline);
     // Runs the Convert to Symbol dialog on the selection.

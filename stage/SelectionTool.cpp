@@ -50,7 +50,7 @@ void CSelectionTool::Press(const CToolPoint& point)
     CSelEntry* entry = HitSelectionHandle(x, y, &code);
     bool startsNothing = false;
     if (entry) {
-        v.Gesture().m_pressedItem = entry->m_displayItem;
+        v.Gesture().m_pressed = CPressedElement::Of(entry->m_displayItem);
         if (point.shift && code != HitHandle && code != HitPath && code != HitPivotPoint) {
             DeselectEntry(entry);
             entry = nullptr;
@@ -62,8 +62,8 @@ void CSelectionTool::Press(const CToolPoint& point)
         // The selection was made anew: the drag's outlines walk it from its
         // new head, not from an entry it deleted.
         v.Gesture().m_selection = timeline->GetSelection().GetHead();
-        v.Gesture().m_pressedItem = hit->m_displayItem;
-        if (v.Gesture().m_toolType == ToolReshape && v.Gesture().m_pressedItem && v.Gesture().m_pressedItem->m_kind != 0) {
+        v.Gesture().m_pressed = CPressedElement::Of(hit->m_displayItem);
+        if (v.Gesture().m_toolType == ToolReshape && hit->m_displayItem && hit->m_displayItem->m_kind != 0) {
             PruneSelection();
             startsNothing = true;
         } else {

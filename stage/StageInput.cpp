@@ -49,6 +49,11 @@ void RunEditKey(CDrawView& view, int key)
 
 } // namespace
 
+CPressedElement CPressedElement::Of(const CDisplayItem* item)
+{
+    return item ? CPressedElement{true, item->m_layerId, item->m_frame, item->m_elementId} : CPressedElement{};
+}
+
 void CDrawView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
@@ -136,6 +141,8 @@ void CDrawView::OnLButtonDown(int x, int y, bool shift)
 {
     m_stageActive = true;
     if (m_gesture.m_dragState == DragIdle && !m_gesture.m_dragging && HitRulerMarks(x, y) != 0) {
+        // A double-click that follows acts on nothing a press before found.
+        m_gesture.m_pressed = {};
         m_tips.Hide();
         return;
     }
@@ -184,14 +191,14 @@ void CDrawView::OnLButtonDblClk(int x, int y)
 {
     if (IsDrawingTool(m_gesture.m_toolType) && m_gesture.m_dragging && m_gesture.m_toolSubKind == DrawPen) {
         m_drawingTool->EndDrawing();
-    } else if (m_gesture.m_toolType == ToolTransform && m_gesture.m_pressedItem) {
-        const CElementInst* element
-            = FindElementOnFrame(m_gesture.m_pressedItem->m_layerId, m_gesture.m_pressedItem->m_frame, m_gesture.m_pressedItem->m_elementId);
+    } else if (m_gesture.m_toolType == ToolTransform && m_gesture.m_pressed.IsSet()) {
+        const CPressedElement pressed = m_gesture.m_pressed;
+        const CElementInst* element = FindElementOnFrame(pressed.layerId, pressed.frame, pressed.elementId);
         const CElementRef* ref = element ? element->GetFirstRef() : nullptr;
         if (ref && ref->m_kind == CElementRef::Text)
             EditTextAt(x, y);
         else
-            EditSymbolOfItem(m_gesture.m_pressedItem);
+            EditSymbolOfElement(pressed);
     }
     SetActionContext(ActionContextKind::Stage);
 }

@@ -6,6 +6,17 @@
 class CDisplayItem;
 class CSelEntry;
 
+// An element a press found, by where it stands.
+struct CPressedElement
+{
+    bool set = false;
+    int layerId = 0;
+    int frame = 0;
+    int elementId = 0;
+    bool IsSet() const { return set; }
+    static CPressedElement Of(const CDisplayItem* item);
+};
+
 enum DragState {
     DragIdle = 0,
     DragGrab = 1,
@@ -75,7 +86,9 @@ struct CStageGesture
     // constrained form while Shift is held during a drawing drag.
     int m_toolType = 0;
     int m_toolSubKind = 0;
-    CDisplayItem* m_pressedItem = nullptr;
+    // The element the last press found, by where it stands: display items
+    // are rebuilt by any edit between a press and a double-click.
+    CPressedElement m_pressed;
     // The selection's head as the view last read it.
     CSelEntry* m_selection = nullptr;
     int m_cursorId = CursorArrow;

@@ -37,16 +37,16 @@ void CDrawView::OnEditSymbol()
     SetActionContext(ActionContextKind::Stage);
 }
 
-void CDrawView::EditSymbolOfItem(CDisplayItem* item)
+void CDrawView::EditSymbolOfElement(const CPressedElement& pressed)
 {
     CMovieModel* movie = GetCurrentMovie();
     CTimelineModel* timeline = CurrentTimeline();
-    if (!item || !movie || !timeline)
+    if (!movie || !timeline)
         return;
-    CLayerModel* layer = timeline->FindLayer(item->m_layerId);
-    CFrameModel* frame = layer ? layer->GetFrame(item->m_frame) : nullptr;
-    const CItemRef ref(movie, timeline, layer, frame, FindElementOnFrame(item->m_layerId, item->m_frame, item->m_elementId));
-    m_gesture.m_pressedItem = nullptr;
+    CLayerModel* layer = timeline->FindLayer(pressed.layerId);
+    CFrameModel* frame = layer ? layer->GetFrame(pressed.frame) : nullptr;
+    const CItemRef ref(movie, timeline, layer, frame, FindElementOnFrame(pressed.layerId, pressed.frame, pressed.elementId));
+    m_gesture.m_pressed = {};
     ShowTimeline(EditItemRefSymbol(&ref));
 }
 

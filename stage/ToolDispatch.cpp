@@ -90,7 +90,7 @@ void CDrawView::OnToolButtonDown(int x, int y, bool shift)
     CToolPoint point = MakeToolPoint(x, y, shift);
     point.pressState = m_gesture.m_dragState;
     m_gesture.m_dragState = DragIdle;
-    m_gesture.m_pressedItem = nullptr;
+    m_gesture.m_pressed = {};
     if (m_textEditor) {
         m_textSession.PressInEditor(x, y);
         return;

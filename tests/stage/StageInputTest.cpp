@@ -5,6 +5,7 @@
 #include "editing/EditingFixture.h"
 
 #include "editing/CommandLayer.h"
+#include "editing/FrameCommands.h"
 #include "editing/ToolCommands.h"
 #include "model/geometry/PackedEdges.h"
 #include "model/geometry/ShapeModel.h"
@@ -13,6 +14,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
 #include "stage/DrawView.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -779,5 +782,63 @@ TEST_F(StageInput, ZoomClicksAndTheHandMoveTheView)
     EXPECT_FALSE(m_view->Gesture().m_dragging);
     EXPECT_EQ(DrawSteps(), 0);
 }
+
+// A group pressed, then an edit that rebuilds the stage's items (Break
+// Apart, F6 on the frame), then a double-click on a ruler: the rulers take
+// the press, so the double-click acts on nothing and reads nothing of the
+// items the edit freed (the sanitizers see any such read).
+struct RulerDoubleClick
+{
+    const char* name;
+    void (*edit)(CDrawView&);
+    QPoint ruler;
+};
+
+void BreakApart(CDrawView& view)
+{
+    view.OnModifyBreakApart();
+}
+
+void ConvertThirdFrameToKeyframe(CDrawView&)
+{
+    CTimelineLayout* layout = GetTimelineLayout();
+    layout->Rebuild(GetCurrentTimeline());
+    layout->ClearFrameSelection();
+    layout->AddFrameRange(0, 1, 1, 3, 3);
+    ConvertSelectionToKeyframes(layout);
+}
+
+class StageRulerDoubleClick : public StageInput, public ::testing::WithParamInterface<RulerDoubleClick>
+{
+};
+
+TEST_P(StageRulerDoubleClick, ActsOnNothingAPressBeforeFound)
+{
+    CLayerModel* layer = GetCurrentTimeline()->GetCurrentLayer();
+    PickTool('R');
+    Drag(Client(150, 150), Client(200, 200));
+    Drag(Client(250, 150), Client(300, 200));
+    m_view->OnEditSelectAll();
+    m_view->OnModifyGroup();
+    layer->InsertFrames(2, 4);
+    GetCurrentTimeline()->SetCurrentFrame(3);
+    m_view->PaintState().m_rebuildDisplay = true;
+    m_view->Redraw();
+    PickTool('V');
+    Click(Client(175, 175));
+    ASSERT_TRUE(GetSelectionList()) << "the group is pressed";
+    GetParam().edit(*m_view);
+    m_view->Redraw();
+    const CTimelineModel* scene = GetCurrentTimeline();
+    DoubleClick(GetParam().ruler);
+    EXPECT_EQ(GetCurrentTimeline(), scene) << "no group opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(, StageRulerDoubleClick,
+                         ::testing::Values(RulerDoubleClick{"BreakApartLeftRuler", BreakApart, QPoint(5, 200)},
+                                           RulerDoubleClick{"BreakApartTopRuler", BreakApart, QPoint(200, 5)},
+                                           RulerDoubleClick{"F6LeftRuler", ConvertThirdFrameToKeyframe, QPoint(5, 200)},
+                                           RulerDoubleClick{"F6TopRuler", ConvertThirdFrameToKeyframe, QPoint(200, 5)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -154,8 +154,8 @@ TEST_F(StageSymbolCommands, CreateEffectIsOfferedForOneInstanceWithoutEffectOnAK
 }
 
 // The wizard's choice is stored on the element, and on its copies on the
-// plain frames after it, and the layer grows by the frames the effect needs
-// less one when its span is too short.
+// plain frames after it, and the layer grows until the keyframe's span is
+// the effect's length when it was shorter, so that the effect plays once.
 TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
 {
     struct Case
@@ -165,7 +165,8 @@ TEST_F(StageSymbolCommands, CreateEffectStoresTheChoiceAndMakesRoomForItsFrames)
         std::string pattern;
     };
     const Case cases[] = {
-        {"1 30", 1, 30, "K" + std::string(38, '.')},
+        {"1 30", 1, 30, "K" + std::string(29, '.')},
+        {"1 11", 1, 11, "K.........."},
         {"1 10", 1, 10, "K........."},
         {"2 1", 2, 1, "K........."},
         {"0 30", 0, 0, "K........."},
@@ -227,7 +228,7 @@ TEST_F(StageSymbolCommands, CreateEffectWithAnotherLayerCurrentGrowsTheInstances
     setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
     ASSERT_TRUE(m_view->OnCmdMsg(ID_STAGE_CREATE_EFFECT, nullptr));
     EXPECT_EQ(Element(m_instanceId)->m_effect.m_kind, 1);
-    EXPECT_EQ(Pattern(*Layer()), "K" + std::string(38, '.')) << "the instance's layer covers the effect";
+    EXPECT_EQ(Pattern(*Layer()), "K" + std::string(29, '.')) << "the instance's layer covers the effect";
     EXPECT_EQ(Pattern(*otherLayer()), "K...K.....") << "the current layer as it was";
     EXPECT_EQ(Steps(UNDO_CAPTION_CREATE_EFFECT), 1);
 
