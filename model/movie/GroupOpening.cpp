@@ -143,7 +143,7 @@ Levels OpenGroupsThroughElements(CMovieModel& movie, const Levels& levels)
         if (!reached.empty())
             path = std::move(reached);
         else if (FramesShowing(movie, *timeline).empty())
-            path.push_back({timeline, {}});
+            path.push_back(level);
         else
             // Elements show the group, but none that a path from a scene
             // reaches: a write inside would reach them all.

@@ -40,6 +40,7 @@ CElementInst* ElementOpenedFrom(const CTimelineModel& outer, const CTimelineMode
 // before it that shows it. A group whose opening names no such element (an
 // older file records none) is opened through one as above; one that
 // elements show, none of them reachable so, ends the path before it; one
-// that no element shows stays, as a write inside reaches nothing else.
+// that no element shows stays as it was opened, as a write inside reaches
+// nothing else.
 std::vector<CMovieModel::CEditPathLevel> OpenGroupsThroughElements(CMovieModel& movie,
                                                                    const std::vector<CMovieModel::CEditPathLevel>& levels);
