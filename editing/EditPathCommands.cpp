@@ -2,6 +2,7 @@
 
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
+#include "editing/EditingStrings.h"
 #include "editing/SelectionCommands.h"
 #include "model/document/CurrentMovie.h"
 #include "model/movie/ElementInst.h"
@@ -13,6 +14,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/Messages.h"
 #include "platform/String.h"
 #include "veltharn/UndoCaptionIds.h"
 
@@ -86,8 +88,12 @@ CTimelineModel* OpenTimeline(int timelineId, bool append, bool reset, const CEdi
     // write inside changes what that element shows alone; a group that no
     // element reaches so, or that no free id could make that element's own,
     // is not opened.
-    path = OpenGroupsThroughElements(*movie, std::move(path));
-    if (path.back().timeline != timeline || !CanOwnEditPath(*movie, path))
+    path = OpenGroupsThroughElements(*movie, path);
+    if (path.empty() || path.back().timeline != timeline) {
+        AfxMessageBox(IDS_GROUP_REACHED_BY_NO_SCENE, MB_ICONERROR);
+        return nullptr;
+    }
+    if (!CanOwnEditPath(*movie, path))
         return nullptr;
     SetCurrentTimeline(timeline);
     movie->SetEditPathLevels(path);

@@ -7,7 +7,7 @@
 // The Play item's texts, then the messages of the frame, scene and
 // library-item commands, then those of the name, linkage and folder checks
 // (LibraryNameChecks.h), then the export, preview and publish commands'
-// dialog titles, filters and messages.
+// dialog titles, filters and messages, then that of a group no scene reaches.
 #define EDITING_STRINGS(X) \
     X(IDS_MOVIE_PLAY, 142, "&Play\nPlay") \
     X(IDS_MOVIE_STOP, 143, "&Stop\nStop") \
@@ -38,6 +38,7 @@
     X(IDS_PROGRAM_NOT_STARTED, 20856, "\"%s\" could not be started to open \"%s\".") \
     X(IDS_NO_BROWSER, 20859, "No browser was found for the preview page \"%s\".\nDo you want to choose one now?") \
     X(IDS_FAILED_TO_CREATE_IMAGE, 20871, "Failed to create image!") \
+    X(IDS_GROUP_REACHED_BY_NO_SCENE, 20872, "The group can not be opened: no scene shows it, only groups that no scene shows.") \
     X(IDS_UNDO_STEP, 20857, "&Undo %s") \
     X(IDS_REDO_STEP, 20858, "&Redo %s")
 

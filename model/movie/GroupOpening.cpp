@@ -23,6 +23,12 @@ struct CHolding
     const CElementInst* element;
 };
 
+bool IsOnPath(const Levels& path, const CTimelineModel& timeline)
+{
+    return std::any_of(path.begin(), path.end(),
+                       [&](const CMovieModel::CEditPathLevel& level) { return level.timeline == &timeline; });
+}
+
 std::vector<const CItemIndex::CFrameItems*> FramesShowing(const CMovieModel& movie, const CTimelineModel& group)
 {
     return ItemIndexOf(movie).FramesShowing({CItemIndex::Key(CElementRef::Group, group.m_id)});
@@ -118,27 +124,30 @@ CElementInst* ElementOpenedFrom(const CTimelineModel& outer, const CTimelineMode
     return element && element->HasRef(CElementRef::Group, group.m_id) ? element : nullptr;
 }
 
-Levels OpenGroupsThroughElements(CMovieModel& movie, Levels path)
+Levels OpenGroupsThroughElements(CMovieModel& movie, const Levels& levels)
 {
-    for (size_t i = 1; i < path.size(); ++i) {
-        CTimelineModel& group = *path[i].timeline;
-        const CTimelineModel* outer = path[i - 1].timeline;
-        if (group.m_kind != CTimelineModel::Group || (outer && ElementOpenedFrom(*outer, group, path[i].openedFrom)))
+    Levels path;
+    for (const CMovieModel::CEditPathLevel& level : levels) {
+        CTimelineModel* timeline = level.timeline;
+        // Each timeline once, and a scene only at the head: a level named
+        // again, or a timeline that is none, is passed over, and the level
+        // after it answers to the one before on the path.
+        if (!timeline || IsOnPath(path, *timeline) || (!path.empty() && timeline->m_kind == CTimelineModel::Scene))
             continue;
-        Levels reached = PathThroughElements(movie, Levels(path.begin(), path.begin() + static_cast<long>(i)), group);
-        if (reached.empty()) {
-            // Elements show the group, but none that a path from a scene
-            // reaches: a write inside would reach them all.
-            if (!FramesShowing(movie, group).empty()) {
-                path.resize(i);
-                break;
-            }
+        if (path.empty() || timeline->m_kind != CTimelineModel::Group
+            || ElementOpenedFrom(*path.back().timeline, *timeline, level.openedFrom)) {
+            path.push_back({timeline, path.empty() ? CEditPathOpening{} : level.openedFrom});
             continue;
         }
-        const size_t after = path.size() - i - 1;
-        reached.insert(reached.end(), path.begin() + static_cast<long>(i) + 1, path.end());
-        path = std::move(reached);
-        i = path.size() - after - 1;
+        Levels reached = PathThroughElements(movie, path, *timeline);
+        if (!reached.empty())
+            path = std::move(reached);
+        else if (FramesShowing(movie, *timeline).empty())
+            path.push_back(level);
+        else
+            // Elements show the group, but none that a path from a scene
+            // reaches: a write inside would reach them all.
+            break;
     }
     return path;
 }

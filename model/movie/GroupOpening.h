@@ -35,9 +35,12 @@ bool CanOwnEditPath(CMovieModel& movie, const std::vector<CMovieModel::CEditPath
 CElementInst* ElementOpenedFrom(const CTimelineModel& outer, const CTimelineModel& group,
                                const CEditPathOpening& opening);
 
-// The path with each group level whose opening names no element that shows
-// it opened through one as above. A group that elements show, none of them
-// reachable so, ends the path before it; one that no element shows stays as
-// it is, as a write inside reaches nothing else.
+// The path walked from its head, a scene: each timeline once, a scene at
+// the head alone, and each group opened through an element of the level
+// before it that shows it. A group whose opening names no such element (an
+// older file records none) is opened through one as above; one that
+// elements show, none of them reachable so, ends the path before it; one
+// that no element shows stays as it was opened, as a write inside reaches
+// nothing else.
 std::vector<CMovieModel::CEditPathLevel> OpenGroupsThroughElements(CMovieModel& movie,
-                                                                   std::vector<CMovieModel::CEditPathLevel> path);
+                                                                   const std::vector<CMovieModel::CEditPathLevel>& levels);

@@ -6,7 +6,6 @@
 #include "model/movie/TimelineModel.h"
 #include "platform/Archive.h"
 
-#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -27,12 +26,6 @@ void ReadList(CArchive& ar, CModelList<T>& list, int version, uint32_t minRecord
     const int32_t count = ar.ReadListCount(minRecordBytes);
     for (int32_t i = 0; i < count; ++i)
         list.Append(std::make_unique<T>())->Serialize(ar, version);
-}
-
-bool IsOnPath(const std::vector<CMovieModel::CEditPathLevel>& path, const CTimelineModel& timeline)
-{
-    return std::any_of(path.begin(), path.end(),
-                       [&](const CMovieModel::CEditPathLevel& level) { return level.timeline == &timeline; });
 }
 
 } // namespace
@@ -201,44 +194,33 @@ void CMovieModel::ReadEditPath(CArchive& ar)
                 openings[static_cast<size_t>(i) + 1] = {layerId, frame, elementId};
         }
     }
+    // The ids that name no timeline are passed over as the walk below
+    // passes over a level it cannot take.
     std::vector<CEditPathLevel> path;
-    bool previousFound = true;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        CTimelineModel* timeline = FindTimelineById(ids[i]);
-        // A timeline named twice keeps its first place.
-        if (timeline && IsOnPath(path, *timeline))
-            timeline = nullptr;
-        // An opening names an element of the level before, which must be
-        // the one read before it.
-        if (timeline)
-            path.push_back({timeline, previousFound ? openings[i] : CEditPathOpening{}});
-        previousFound = timeline != nullptr;
-    }
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (CTimelineModel* timeline = FindTimelineById(ids[i]))
+            path.push_back({timeline, openings[i]});
     // A path whose scene did not resolve starts at the current scene, else
-    // at the first, and its first level was opened from no element, as in
-    // an older file.
+    // at the first.
     CTimelineModel* current = FindTimelineById(currentId);
     if (!path.empty() && path.front().timeline->m_kind != CTimelineModel::Scene) {
         CTimelineModel* scene = current && current->m_kind == CTimelineModel::Scene ? current
                                                                                      : m_timelines[SceneList].GetHead();
-        path.front().openedFrom = {};
         if (scene)
             path.insert(path.begin(), {scene, {}});
         else
             path.clear();
     }
-    // Nothing resolves: the path of an old file, the first scene. A group
-    // whose opening names no element that shows it (an older file records
-    // none) opens through one, as a group reached without one does.
-    if (path.empty())
+    // Nothing resolves: the path of an old file, the first scene. What is
+    // edited is the end of the path, so that a write goes where the path
+    // opened.
+    path = OpenGroupsThroughElements(*this, path);
+    if (path.empty()) {
         UseFirstSceneAsPath();
-    else
-        SetEditPathLevels(OpenGroupsThroughElements(*this, std::move(path)));
-    m_currentTimelineId = currentId;
-    m_currentTimeline = current;
-    // A group off the path would be written by every element that shows it.
-    if (current && current->m_kind == CTimelineModel::Group && !IsOnPath(GetEditPathLevels(), *current))
-        SetCurrentTimeline(m_editPathTail);
+        return;
+    }
+    SetEditPathLevels(path);
+    SetCurrentTimeline(m_editPathTail);
 }
 
 void CMovieModel::UseFirstSceneAsPath()

@@ -82,6 +82,10 @@ void CTimelineModel::Serialize(CArchive& ar, int version)
     const int32_t layerCount = ar.ReadListCount(CLayerModel::MinRecordBytes);
     for (int32_t i = 0; i < layerCount; ++i)
         AddLayer(m_layers.GetTail(), std::make_unique<CLayerModel>())->Serialize(ar, version);
+    // A frame's number is its place: a damaged one would name another frame,
+    // or none, to whatever finds frames by their number.
+    for (CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())
+        layer->RenumberFrames();
     // A counter below the layers read would give a new layer the id of one
     // in use.
     for (const CLayerModel* layer = m_layers.GetHead(); layer; layer = layer->GetNext())

@@ -673,14 +673,14 @@ TEST(ModelMovieBody, EditPathThatResolvesNothingFallsBackToTheFirstScene)
     LoadBytes(reloaded, bytes);
     EXPECT_EQ(reloaded.GetEditPathHead()->m_id, first->m_id);
     EXPECT_EQ(reloaded.GetEditPathTail()->m_id, first->m_id);
-    EXPECT_EQ(reloaded.GetCurrentTimeline()->m_id, 2);
-
-    // A current timeline id that names nothing leaves no current timeline.
+    // What is edited is the path's end, whatever the current timeline id
+    // names: another scene, or nothing.
+    EXPECT_EQ(reloaded.GetCurrentTimeline(), reloaded.GetEditPathTail());
     bytes[path + 8] = 77;
     CMovieModel noCurrent;
     LoadBytes(noCurrent, bytes);
-    EXPECT_EQ(noCurrent.GetCurrentTimeline(), nullptr);
-    EXPECT_EQ(noCurrent.GetCurrentTimelineId(), 77);
+    EXPECT_EQ(noCurrent.GetCurrentTimeline(), noCurrent.GetEditPathTail());
+    EXPECT_EQ(noCurrent.GetCurrentTimelineId(), first->m_id);
 }
 
 TEST(ModelMovieBody, RepeatedEditPathIdsCannotCloseALoop)

@@ -12,6 +12,7 @@
 #include "editing/ArrangeCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
+#include "editing/EditingStrings.h"
 #include "editing/ElementAdders.h"
 #include "editing/ElementEditCommands.h"
 #include "editing/ItemNavigation.h"
@@ -43,6 +44,7 @@
 #include "mordalen/Mordalen.h"
 #include "mordalen/MovieDesc.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "resources/AppCommands.h"
 #include "stage/DrawView.h"
 #include "stage/PaintTool.h"
@@ -1574,10 +1576,10 @@ TEST_F(EditedGroup, AProjectSavedInASharedGroupThatNoIdCanSplitReopensOutsideIt)
 }
 
 // A project saved inside a group that a pasted copy shares, its edit path,
-// opening, current timeline or a frames-shown field then damaged, opens
-// with the group open through one of the two elements or not open at all:
-// a rectangle drawn then changes what one of them shows, never both, and
-// the movie exports.
+// opening, current timeline, a frame's number or a frames-shown field then
+// damaged, opens with the group open through one of the two elements or not
+// open at all, at the end of a path from the scene: a rectangle drawn then
+// changes what one of them shows, never both, and the movie exports.
 TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
 {
     GroupTwoBoxes();
@@ -1602,14 +1604,31 @@ TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
     const int groupId = group->m_id;
     const int groupLayerId = group->GetLayers().GetHead()->m_id;
     const int innerId = FirstElement(group, 1)->m_elementId;
+    const CEditPathOpening opened = GetCurrentMovie()->GetEditPathLevels().back().openedFrom;
     const std::string folder = MakeTestFolder();
     const std::string saved = folder + "/saved.kvp";
     ASSERT_TRUE(m_document->DoSave(saved.c_str()));
+    // The scene's rectangle grouped at the scene: another group that the
+    // scene shows.
+    const auto groupTheShape = [&](CMovieModel& movie) {
+        movie.SetEditPath(Scene());
+        movie.SetCurrentTimeline(Scene());
+        const int shape = sceneShape()->m_elementId;
+        SelectElements(Layer()->m_id, 1, &shape, 1);
+        Rebuild();
+        m_view->OnModifyGroup();
+        Rebuild();
+        const CElementInst* grouped = Layer()->GetFrame(1)->GetElements().FindIf(
+            [&](const CElementInst& e) { return GroupOf(&e) != 0 && GroupOf(&e) != groupId; });
+        return grouped ? movie.FindTimeline(CTimelineModel::Group, GroupOf(grouped)) : nullptr;
+    };
+    const auto newScene = [](CMovieModel& movie) { return movie.NewTimeline(CTimelineModel::Scene, "Scene 2"); };
 
     // The body ends with the path [scene, group], the current timeline and
     // the group's one opening: layer, frame and element. Each field is
     // found by its distance from the end.
-    constexpr int PathCount = 32, PathScene = 28, OpenedLayer = 12, OpenedFrame = 8, OpenedElement = 4;
+    constexpr int PathCount = 32, PathScene = 28, CurrentTimeline = 20, OpenedLayer = 12, OpenedFrame = 8,
+                  OpenedElement = 4;
     const auto put = [](QByteArray& bytes, int fromEnd, int32_t value) {
         qToLittleEndian<qint32>(value, bytes.data() + bytes.size() - fromEnd);
     };
@@ -1657,6 +1676,38 @@ TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
          false},
         {"frames shown 2,147,483,647",
          [](CMovieModel&) { Scene()->m_shownFrames = std::numeric_limits<int32_t>::max(); }, {}, true},
+        // The scene put before a path that starts with a group is named
+        // again before the shared group, opened from it.
+        {"the path another group, the scene, the group",
+         [&](CMovieModel& movie) {
+             CTimelineModel* other = groupTheShape(movie);
+             movie.SetEditPathLevels({{other, {}}, {Scene(), {}}, {movie.FindTimelineById(groupId), opened}});
+             movie.SetCurrentTimeline(movie.FindTimelineById(groupId));
+         },
+         {}, true},
+        // The scene that opens the second level is named again before the
+        // shared group, opened from it.
+        {"the path another scene, a group of the first, the first scene, the group",
+         [&](CMovieModel& movie) {
+             CTimelineModel* other = groupTheShape(movie);
+             movie.SetEditPathLevels(
+                 {{newScene(movie), {}}, {other, {}}, {Scene(), {}}, {movie.FindTimelineById(groupId), opened}});
+             movie.SetCurrentTimeline(movie.FindTimelineById(groupId));
+         },
+         {}, true},
+        // The one byte that makes frame 1's number 8,781,825, read with an
+        // opening that names no element.
+        {"frame 1 numbered 8,781,825, the element unknown",
+         [](CMovieModel&) { Layer()->GetFrame(1)->m_number = 8'781'825; },
+         [&](QByteArray& b) { put(b, OpenedElement, 9999); }, true},
+        // What is edited is the end of the path, whatever the file names.
+        {"the current timeline another scene, off the path",
+         [&](CMovieModel& movie) { movie.SetCurrentTimeline(newScene(movie)); }, {}, true},
+        {"the current timeline a symbol, off the path",
+         [](CMovieModel& movie) { movie.SetCurrentTimeline(movie.NewTimeline(CTimelineModel::Graphic, "Ball")); },
+         {}, true},
+        {"the current timeline the scene, under the group on the path", {},
+         [&](QByteArray& b) { put(b, CurrentTimeline, sceneId); }, true},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -1687,10 +1738,14 @@ TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
 
         std::vector<CElementInst*> copies;
         for (CElementInst* e = Layer()->GetFrame(1)->GetElements().GetHead(); e; e = e->GetNext())
-            if (GroupOf(e) != 0)
+            if (GroupOf(e) == groupId)
                 copies.push_back(e);
         ASSERT_EQ(copies.size(), 2u);
-        ASSERT_EQ(GroupOf(copies[0]), GroupOf(copies[1]));
+        const std::vector<CMovieModel::CEditPathLevel> path = GetCurrentMovie()->GetEditPathLevels();
+        EXPECT_EQ(path.front().timeline, Scene());
+        EXPECT_EQ(GetCurrentTimeline(), path.back().timeline) << "the path's end is edited";
+        EXPECT_EQ(Scene()->GetCurrentFrame(), 1) << "the scene's playhead on its one frame";
+        EXPECT_EQ(Layer()->GetFrame(1)->m_number, 1);
         const auto shownBy = [](const CElementInst* e) {
             Shown shown;
             Collect(GetCurrentMovie()->FindTimeline(CTimelineModel::Group, GroupOf(e)), shown);
@@ -1711,6 +1766,38 @@ TEST_F(EditedGroup, ADamagedProjectOpensASharedGroupThroughOneElementOrNotAtAll)
 
         CMessageBoxCapture boxes;
         EXPECT_TRUE(ExportMovie(GetCurrentMovie(), (folder + "/damaged.swf").c_str(), nullptr, 0, 1));
+    }
+}
+
+// A group that only its own element shows, as a damaged file may nest it,
+// is reached by no scene: each road that opens a group without an element
+// says so and leaves the scene open.
+TEST_F(EditedGroup, AGroupThatNoSceneReachesIsNotOpenedAndTheUserIsTold)
+{
+    GroupTwoBoxes();
+    for (int frame = Layer()->GetFrameCount(); frame > 1; --frame)
+        Layer()->RemoveFrame(frame);
+    CElementInst* element = FirstElement(Scene(), 1);
+    const int group = GroupOf(element);
+    CTimelineModel* timeline = GetCurrentMovie()->FindTimeline(CTimelineModel::Group, group);
+    ASSERT_NE(timeline, nullptr);
+    timeline->GetLayers().GetHead()->GetFrame(1)->GetElements().Append(
+        Layer()->GetFrame(1)->GetElements().Detach(element));
+    Rebuild();
+    const std::vector<std::pair<const char*, std::function<void()>>> roads{
+        {"the Movie Explorer", [group] { GoToExplorerNode(group, 0, 0, 0); }},
+        {"an item's uses or Find", [group] { EXPECT_EQ(GoToItemRef(CTimelineModel::Group, group, 0, 1, 0), 0); }},
+    };
+    for (const auto& [road, open] : roads) {
+        SCOPED_TRACE(road);
+        const size_t steps = RecordedSteps().size();
+        CMessageBoxCapture boxes;
+        open();
+        EXPECT_EQ(GetCurrentTimeline(), Scene());
+        EXPECT_EQ(GetCurrentMovie()->GetEditPathLevels().size(), 1u);
+        EXPECT_EQ(RecordedSteps().size(), steps);
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(IDS_GROUP_REACHED_BY_NO_SCENE));
     }
 }
 
