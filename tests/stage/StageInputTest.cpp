@@ -7,6 +7,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/FrameCommands.h"
 #include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
 #include "model/geometry/PackedEdges.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
@@ -906,6 +907,12 @@ const EditDuringDrag kEditsDuringDrag[] = {
     {"BreakApart", [](CDrawView& v, CUntitledDoc&) { v.OnModifyBreakApart(); }},
     {"Group", [](CDrawView& v, CUntitledDoc&) { v.OnModifyGroup(); }},
     {"DeselectAll", [](CDrawView& v, CUntitledDoc&) { v.OnEditDeselectAll(); }},
+    {"Playhead",
+     [](CDrawView&, CUntitledDoc&) {
+         GetCurrentTimeline()->GetCurrentLayer()->InsertFrames(2, 4);
+         GoToFrame(3);
+         RedrawStage(true);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(, StageEditDuringDrag,
