@@ -101,6 +101,16 @@ void CSelectionTool::KeepSelectionPointers()
         m_primaryEntry = nullptr;
 }
 
+void CSelectionTool::TakeSelectionAnew()
+{
+    if (CTimelineModel* timeline = GetCurrentTimeline())
+        timeline->ResolveSelection();
+    KeepSelectionPointers();
+    const CDisplayItem* item = m_primaryEntry ? m_primaryEntry->m_displayItem : nullptr;
+    if (!item || item->m_serial != m_hit.m_itemSerial)
+        m_hit = CReshapeHit();
+}
+
 void CSelectionTool::MoveSelectionByDrag()
 {
     CDrawView& v = m_view;

@@ -134,6 +134,7 @@ CSelEntry* CSelectionTool::HitPathPoint(int x, int y)
         m_hit.m_hitPoint = segment;
         m_hit.m_hitNextPoint = next;
         m_hit.m_hitPointKind = part;
+        m_hit.m_itemSerial = item->m_serial;
         m_view.Gesture().m_cursorId = cursor;
         return e;
     }

@@ -103,6 +103,7 @@ void CSelectionTool::Press(const CToolPoint& point)
 void CSelectionTool::Drag(const CToolPoint& point)
 {
     CDrawView& v = m_view;
+    TakeSelectionAnew();
     int x = point.x, y = point.y;
     switch (v.Gesture().m_dragState) {
     case DragRubberBand:
@@ -185,6 +186,7 @@ bool CSelectionTool::Release(const CToolPoint& point)
     CDrawView& v = m_view;
     if (!v.Gesture().m_dragging)
         return true;
+    TakeSelectionAnew();
     int x = point.x, y = point.y;
     switch (v.Gesture().m_dragState) {
     case DragRubberBand:
@@ -257,6 +259,7 @@ void CSelectionTool::Cancel()
     // Moved drags end through their finisher with nothing applied; a press
     // or a band not moved yet just ends.
     CDrawView& v = m_view;
+    TakeSelectionAnew();
     const int state = v.Gesture().m_dragState;
     v.Gesture().m_dragState = DragIdle;
     if (state == DragMoving)
@@ -283,6 +286,7 @@ void CSelectionTool::Shift(bool)
 {
     if (!ShiftChangesDrag())
         return;
+    TakeSelectionAnew();
     DrawTransformFeedback(false);
     DrawTransformFeedback(true);
 }

@@ -107,6 +107,12 @@ public:
     bool IsGuideSnapped() const { return m_guideSnapped; }
 
 private:
+    // Every event of a drag starts here: a key, a command, a pane or an undo
+    // between two events may have freed the entries and display items the
+    // drag read. The selection is looked up again in the display, the
+    // pointers into it are taken anew, and the Reshape grab goes with the
+    // item it was found on.
+    void TakeSelectionAnew();
     // The dragged boxes of a handle drag, stored in the entries.
     void ComputeDraggedBoxes(bool proportional);
     // Shift turns a corner handle's drag proportional and back.

@@ -8,6 +8,8 @@
 
 #include "model/geometry/PointD.h"
 
+#include <cstdint>
+
 class CDisplayItem;
 class CPathContour;
 class CPathSegment;
@@ -35,6 +37,9 @@ struct CReshapeHit
     int m_hitPointKind = HitControlPoint;
     CPathContour* m_hitContour = nullptr;
     double m_hitParam = 0.0;
+    // The serial of the display item whose segments these are: they go
+    // with it.
+    uint64_t m_itemSerial = 0;
 };
 
 // The parameter on the hit display segment of the drag point (client

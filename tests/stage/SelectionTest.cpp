@@ -689,6 +689,7 @@ protected:
         hit.m_hitPoint = const_cast<CPathSegment*>(&segment);
         hit.m_hitContour = item.GetFirstContour();
         hit.m_hitPointKind = HitSegmentBody;
+        hit.m_itemSerial = item.m_serial;
         m_view->GetSelectionTool().SetReshapeHit(hit);
         m_view->Gesture().m_dragStartX = m_view->Gesture().m_dragX = x;
         m_view->Gesture().m_dragStartY = m_view->Gesture().m_dragY = y;

@@ -7,6 +7,7 @@
 #include "editing/CommandLayer.h"
 #include "editing/FrameCommands.h"
 #include "editing/ToolCommands.h"
+#include "model/document/CurrentMovie.h"
 #include "model/geometry/PackedEdges.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -840,5 +842,83 @@ INSTANTIATE_TEST_SUITE_P(, StageRulerDoubleClick,
                                            RulerDoubleClick{"F6LeftRuler", ConvertThirdFrameToKeyframe, QPoint(5, 200)},
                                            RulerDoubleClick{"F6TopRuler", ConvertThirdFrameToKeyframe, QPoint(200, 5)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Two rectangles drawn and selected, one pressed with a selection tool and
+// dragged; mid-drag a key or command changes the selection or the elements
+// (freeing the entries and display items the press found), then the drag
+// goes on and ends. The drag reads only what the edit left: the sanitizers
+// see any read of what it freed.
+struct SelectionDrag
+{
+    const char* name;
+    char tool;
+    QPoint press;
+    int moving;
+};
+
+struct EditDuringDrag
+{
+    const char* name;
+    void (*edit)(CDrawView&, CUntitledDoc&);
+};
+
+class StageEditDuringDrag : public StageInput,
+                            public ::testing::WithParamInterface<std::tuple<SelectionDrag, EditDuringDrag>>
+{
+};
+
+TEST_P(StageEditDuringDrag, TheDragReadsOnlyWhatTheEditLeft)
+{
+    const auto& [drag, edit] = GetParam();
+    PickTool('R');
+    Drag(Client(150, 150), Client(200, 200));
+    Drag(Client(250, 150), Client(300, 200));
+    PickTool(drag.tool);
+    m_view->OnEditSelectAll();
+    m_view->Redraw();
+    Press(drag.press);
+    Move(drag.press + QPoint(3, 4));
+    Move(drag.press + QPoint(6, 8));
+    ASSERT_EQ(m_view->Gesture().m_dragState, drag.moving) << "the press starts the drag named";
+    edit.edit(*m_view, *m_document);
+    Move(drag.press + QPoint(9, 12));
+    Move(drag.press + QPoint(12, 16));
+    Release(drag.press + QPoint(12, 16));
+    EXPECT_FALSE(m_view->Gesture().m_dragging);
+    m_view->Redraw();
+}
+
+const SelectionDrag kSelectionDrags[] = {
+    {"Move", 'V', QPoint(82, 107), DragMoving},
+    {"Pivot", 'V', QPoint(97, 97), DragPivot},
+    {"Corner", 'V', QPoint(72, 72), DragTransforming},
+    {"Reshape", 'A', QPoint(97, 72), DragPathPointMoving},
+};
+
+const EditDuringDrag kEditsDuringDrag[] = {
+    {"DeleteKey", [](CDrawView& v, CUntitledDoc&) { QTest::keyClick(&v, Qt::Key_Delete); }},
+    {"CutKey", [](CDrawView& v, CUntitledDoc&) { QTest::keyClick(&v, Qt::Key_X, Qt::ControlModifier); }},
+    {"ArrowKey", [](CDrawView& v, CUntitledDoc&) { QTest::keyClick(&v, Qt::Key_Right); }},
+    {"Undo", [](CDrawView&, CUntitledDoc& d) { UndoAndRefresh(&d, 1); }},
+    {"BreakApart", [](CDrawView& v, CUntitledDoc&) { v.OnModifyBreakApart(); }},
+    {"Group", [](CDrawView& v, CUntitledDoc&) { v.OnModifyGroup(); }},
+    {"DeselectAll", [](CDrawView& v, CUntitledDoc&) { v.OnEditDeselectAll(); }},
+    {"Playhead",
+     [](CDrawView&, CUntitledDoc&) {
+         GetCurrentTimeline()->GetCurrentLayer()->InsertFrames(2, 4);
+         GoToFrame(3);
+         RedrawStage(true);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(, StageEditDuringDrag,
+                         ::testing::Combine(::testing::ValuesIn(kSelectionDrags), ::testing::ValuesIn(kEditsDuringDrag)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 } // namespace
