@@ -4,7 +4,7 @@
 // takes the edit, the other shows its shape as it was, and the whole is one
 // undo step.
 
-#include "StageViewFixture.h"
+#include "StageMouseFixture.h"
 
 #include "ArchiveBytes.h"
 #include "LayerBuilder.h"
@@ -114,14 +114,12 @@ struct Edit
     std::function<void()> apply;
 };
 
-// Client (22, 22) is stage (100, 100), one pixel a unit.
-class EditedItem : public StageViewFixture
+class EditedItem : public StageMouseFixture
 {
 protected:
     void SetUp() override
     {
-        StageViewFixture::SetUp();
-        SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+        StageMouseFixture::SetUp();
         // A 200 x 100 box with a linear gradient and a thin outline at
         // frame 1, its keyframe 20 frames long.
         const int ratios[2] = {0, 255};
@@ -141,43 +139,6 @@ protected:
     // the movie's objects).
     static CTimelineModel* Scene() { return GetCurrentMovie()->GetTimelineList(CTimelineModel::Scene)->GetHead(); }
     static CLayerModel* Layer() { return Scene()->GetLayers().GetHead(); }
-    void Rebuild()
-    {
-        m_view->PaintState().m_rebuildDisplay = true;
-        m_view->Redraw();
-    }
-    void Send(QEvent::Type type, QPoint p)
-    {
-        const Qt::MouseButtons buttons =
-            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(m_view.get(), &event);
-    }
-    void Click(QPoint p)
-    {
-        Send(QEvent::MouseMove, p);
-        Send(QEvent::MouseButtonPress, p);
-        Send(QEvent::MouseButtonRelease, p);
-    }
-    void DoubleClick(QPoint p)
-    {
-        Click(p);
-        Send(QEvent::MouseButtonDblClick, p);
-        Send(QEvent::MouseButtonRelease, p);
-    }
-    void DragTo(QPoint from, QPoint to)
-    {
-        Send(QEvent::MouseButtonPress, from);
-        Send(QEvent::MouseMove, from);
-        for (int i = 1; i <= 6; ++i)
-            Send(QEvent::MouseMove, from + (to - from) * i / 6);
-        Send(QEvent::MouseButtonRelease, to);
-    }
-    void UseTool(int type)
-    {
-        SelectTool(type, 0, false, true);
-        m_view->ReadCurrentTool();
-    }
     // The element to edit: the first at the current timeline's playhead.
     static CElementInst* Edited()
     {
