@@ -3,6 +3,7 @@
 #include "model/movie/LayerModel.h"
 
 #include "model/movie/TimelineModel.h"
+#include "model/movie/TweenPairing.h"
 
 #include <algorithm>
 #include <map>
@@ -305,8 +306,15 @@ void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
     if (!k || k == e || k->GetNext() == e)
         return;
     k->m_dirty = false;
-    if (k->IsTweened() && (!e || e->IsEmpty() || k->IsEmpty()))
-        k->m_tweenState = 1;
+    if (k->IsTweened()) {
+        // The end keyframe's own span copied the origin ids it had: rebuild it.
+        if (e && PairByPosition(k->GetElements(), e->GetElements()))
+            e->m_dirty = true;
+        // A tween whose end holds no partner of its elements is broken,
+        // whichever command took the partners away.
+        if (!e || !HasTweenPartner(k->GetElements(), e->GetElements()))
+            k->m_tweenState = 1;
+    }
     for (CFrameModel* p = k->GetNext(); p && p != e; p = p->GetNext()) {
         p->m_tweenState = k->m_tweenState;
         p->m_dirty = false;

@@ -39,6 +39,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
 #include "mordalen/Mordalen.h"
@@ -2357,6 +2358,54 @@ TEST_F(StageEditAt, ACommandThatChangesATweensKeyframeTweensItAgainOnAnyLayer)
             UndoAndRefresh(m_document.get(), 1);
             RedoAndRefresh(m_document.get(), 1);
             EXPECT_EQ(places(*Scene()), after) << "undone and redone";
+        }
+}
+
+// Break Apart, Ungroup and Delete at the end keyframe of a tweened group
+// leave the tween no partner to move to: its frames stay still and carry
+// the broken tween's state, which the frame grid draws, with the group's
+// layer or the other one current.
+TEST_F(StageEditAt, ATweenLeftWithoutAPartnerIsMarkedBroken)
+{
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto clickBoxAt = [&](int frame) {
+        GoTo(frame);
+        Click(OnElement(*FirstElement(Scene(), frame)));
+        ASSERT_NE(GetSelectionList(), nullptr);
+    };
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Break Apart", [&] { m_view->OnModifyBreakApart(); }},
+        {"Ungroup", [&] { m_view->OnModifyUngroup(); }},
+        {"Delete", [&] { m_view->OnEditDelete(); }},
+    };
+    for (const auto& [name, apply] : commands)
+        for (const bool otherCurrent : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (otherCurrent ? ", the other layer current" : ""));
+            BackToTheBox();
+            Layer()->ConvertToKeyFrame(10);
+            FirstElement(Scene(), 10)->m_translateX += 200;
+            Layer()->GetFrame(10)->m_dirty = true;
+            Layer()->UpdateTweens();
+            clickBoxAt(10);
+            m_view->OnModifyGroup();
+            clickBoxAt(1);
+            m_view->OnModifyGroup();
+            // As Create Motion Tween leaves it: the grid marks the span whole.
+            Layer()->CreateMotionTween(1);
+            CTimelineLayout::MarkTweenSpans(Layer());
+            ASSERT_EQ(Layer()->GetFrame(1)->m_tweenState, 2);
+            const double startX = FirstElement(Scene(), 1)->m_translateX;
+            clickBoxAt(10);
+            MakeCurrent(otherCurrent ? Layer2() : Layer());
+            apply();
+            std::string states, still;
+            for (int frame = 1; frame < 10; ++frame) {
+                states += char('0' + Layer()->GetFrame(frame)->m_tweenState);
+                still += FirstElement(Scene(), frame)->m_translateX == startX ? 'S' : 'M';
+            }
+            EXPECT_EQ(states, "111111111") << "the tween states of frames 1 to 9";
+            EXPECT_EQ(still, "SSSSSSSSS") << "frames 1 to 9 stand still";
         }
 }
 
