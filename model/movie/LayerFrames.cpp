@@ -151,6 +151,10 @@ void CLayerModel::RemoveFrame(int n)
             record->CopyKeyFrameSettingsTo(*next);
             next->m_sound = record->m_sound;
             next->m_dirty = true;
+        } else if (next) {
+            // The frames after it moved up a number: flagged, the rebuild
+            // takes the layers a guide guides to them too.
+            next->m_dirty = true;
         }
         m_frames.Detach(record);
     } else if (record->IsKeyFrame() && next && !next->IsKeyFrame()) {
@@ -283,9 +287,11 @@ void CLayerModel::UpdateTweens()
     // it. The keyframe before is built once, before or after its end.
     CFrameModel* before = nullptr;
     bool beforeBuilt = false;
+    bool rebuilt = false;
     while (keyframe) {
         CFrameModel* next = keyframe->GetNextKeyFrame();
         const bool changed = keyframe->m_dirty;
+        rebuilt = rebuilt || changed;
         if (changed) {
             if (before && !beforeBuilt && before->IsTweened())
                 BuildTween(before, keyframe);
@@ -298,6 +304,25 @@ void CLayerModel::UpdateTweens()
         before = keyframe;
         beforeBuilt = changed;
         keyframe = next;
+    }
+    // The layers this guide guides walk its paths: a change of its frames
+    // or elements moves their in-between frames too, whichever layer the
+    // command acted on.
+    if (rebuilt && m_type == Guide)
+        RetweenGuidedLayers();
+}
+
+void CLayerModel::RetweenGuidedLayers()
+{
+    if (!m_timeline)
+        return;
+    for (CLayerModel* layer = m_timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->m_type != Guided || layer->m_guideId != m_id)
+            continue;
+        for (CFrameModel* f = layer->m_frames.GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame())
+                f->m_dirty = true;
+        layer->UpdateTweens();
     }
 }
 
