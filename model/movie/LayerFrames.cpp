@@ -312,18 +312,21 @@ void CLayerModel::UpdateTweens()
         RetweenGuidedLayers();
 }
 
+void CLayerModel::RebuildTweens()
+{
+    for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext())
+        if (f->IsKeyFrame())
+            f->m_dirty = true;
+    UpdateTweens();
+}
+
 void CLayerModel::RetweenGuidedLayers()
 {
     if (!m_timeline)
         return;
-    for (CLayerModel* layer = m_timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-        if (layer->m_type != Guided || layer->m_guideId != m_id)
-            continue;
-        for (CFrameModel* f = layer->m_frames.GetHead(); f; f = f->GetNext())
-            if (f->IsKeyFrame())
-                f->m_dirty = true;
-        layer->UpdateTweens();
-    }
+    for (CLayerModel* layer = m_timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        if (layer->m_type == Guided && layer->m_guideId == m_id)
+            layer->RebuildTweens();
 }
 
 void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
