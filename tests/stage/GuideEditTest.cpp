@@ -179,6 +179,15 @@ TEST_F(GuideEdit, AnEditOfTheGuideTweensTheLayersItGuidesAgain)
          [] { RemoveSelectedFrames(&Scene()->GetLayout()); }},
         {"Remove Frames at the guide's frame 1", [] { SelectGuideCells(1, 1); },
          [] { RemoveSelectedFrames(&Scene()->GetLayout()); }},
+        {"Remove Frames at the guide's frame 1, a keyframe after it showing the path moved",
+         [] {
+             Guide()->ConvertToKeyFrame(2);
+             Guide()->GetFrame(2)->GetElements().GetHead()->m_translateY += 20;
+             Guide()->GetFrame(2)->m_dirty = true;
+             Guide()->UpdateTweens();
+             SelectGuideCells(1, 1);
+         },
+         [] { RemoveSelectedFrames(&Scene()->GetLayout()); }},
         {"Insert Frame at the guide's frame 3", [] { SelectGuideCells(3, 3); },
          [] { InsertFrameAtSelection(&Scene()->GetLayout()); }},
         {"the path moved down in the Transform pane", [this] { SelectPath(); },
