@@ -95,15 +95,6 @@ void RemoveRecords(CLayerModel& layer, int from, int to)
     }
 }
 
-// Every span of the layer is built again from its keyframe.
-void RebuildTweens(CLayerModel& layer)
-{
-    for (CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
-        if (f->IsKeyFrame())
-            f->m_dirty = true;
-    layer.UpdateTweens();
-}
-
 bool BothOrNeitherHaveElements(const CFrameModel* a, const CFrameModel* b)
 {
     return a && b && a->IsEmpty() == b->IsEmpty();
@@ -218,7 +209,7 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
         }
         RemoveRecords(*layer, position, v);
         layer->RenumberFrames();
-        RebuildTweens(*layer);
+        layer->RebuildTweens();
         pasted = true;
     }
     if (pasted)
@@ -297,7 +288,7 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
         }
         // The frames the moved keyframes showed show the keyframe before
         // them now, also where the paste lands on another layer.
-        RebuildTweens(*layer);
+        layer->RebuildTweens();
     }
     return PasteFrames(layout, blocks, firstIsKey, true, rowOffset, frameOffset);
 }

@@ -87,6 +87,8 @@ public:
     CFrameModel* InsertFrameAt(int n);
     CFrameModel* InsertFrameRecords(int n, int count, bool plain);
     void UpdateTweens();
+    // Every span of the layer built again from its keyframe.
+    void RebuildTweens();
     void BuildTween(CFrameModel* keyframe, CFrameModel* nextKeyframe);
     // Moves the copies on the plain frames between the keyframes into their
     // in-between states; n counts the frames from k to e, both included.
@@ -182,6 +184,8 @@ private:
     // Elements of the guided layers attached to this guide follow its
     // renumbered frames (old number to new).
     void RemapGuideFrames(const std::map<int, int>& moved);
+    // The layers this guide guides have every span built again.
+    void RetweenGuidedLayers();
     // Clears the selection of the layer's own timeline.
     void ClearTimelineSelection();
     // Renumbers, rebuilds the dirty spans and forgets the display list,
