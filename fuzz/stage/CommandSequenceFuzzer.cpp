@@ -1,6 +1,6 @@
 // libFuzzer target: a sequence of the command table's commands, Undo, Redo,
 // playhead and layer changes, clicks and groups opened and left, read from
-// the input, over the movie of three layers on a real stage. Every step
+// the input, over the command bench's movie on a real stage. Every step
 // keeps the tweens as a fresh rebuild makes them and its undo and redo give
 // back the exports before and after it. A failure aborts with its steps.
 

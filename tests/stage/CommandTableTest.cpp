@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,10 @@ TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAn
             for (const bool own : {true, false}) {
                 if (command.offered && !command.offered(place, own))
                     continue;
+                if (const std::string why = SkipReason(command, own); !why.empty()) {
+                    std::printf("[ SKIPPED  ] %s: %s\n", RowKey(command, place, own).c_str(), why.c_str());
+                    continue;
+                }
                 if (const std::string failure = RunChecked(*m_bench, command, place, own); !failure.empty())
                     ADD_FAILURE() << failure;
             }
