@@ -37,6 +37,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -180,6 +182,27 @@ int FrameOf(int layer, Place place)
     // before it are the sequences'.
     static const int frames[LayerCount][3] = {{8, 16, 4}, {10, 15, 5}, {15, 17, 10}, {12, 16, 6}, {12, 16, 6}};
     return frames[layer][int(place)];
+}
+
+std::string MakeEffectsProgramFolder(const std::string& folder, std::string* error)
+{
+    namespace fs = std::filesystem;
+    const std::string program = folder + "/program", effects = program + "/Effects";
+    std::error_code failed;
+    fs::create_directories(effects, failed);
+    const std::pair<const char*, const char*> links[] = {{KESTRAVA_TEST_WIZARD, "/EffectWizard.so"},
+                                                         {KESTRAVA_EFFECTS_PLUGIN, "/Effects.so"},
+                                                         {KESTRAVA_EFFECTS_CONFIG, "/EffectsConfig.xml"}};
+    for (const auto& [target, name] : links)
+        if (!failed)
+            fs::create_symlink(target, effects + name, failed);
+    if (failed) {
+        *error = "the effects folder " + effects + " was not made: " + failed.message();
+        return {};
+    }
+    setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
+    setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
+    return program;
 }
 
 CommandBench::CommandBench(const std::string& folder, const std::string& effectsFolder)

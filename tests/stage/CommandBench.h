@@ -63,6 +63,11 @@ const char* NameOf(Place place);
 // lead tweens.
 int FrameOf(int layer, Place place);
 
+// Makes a program folder in the folder whose effect wizard answers without
+// a window with a fade of 30 frames, as the environment set here tells it;
+// its path, or empty with why in error.
+std::string MakeEffectsProgramFolder(const std::string& folder, std::string* error);
+
 // What a command's checks allow beyond its selection's layers.
 enum CommandFlags : unsigned {
     // Adds to the current layer (paste, drawing, placing from the Library).

@@ -401,6 +401,13 @@ const std::vector<Command>& Commands()
              return SetCurrentLineStyle(true, 5.0f, Red, 100, true) ? std::string()
                                                                     : std::string("the line changed nothing");
          }},
+        // The Library's placing goes onto the current layer.
+        {"the symbol placed from the Library", Target::Oval, AddsToCurrent, nullptr,
+         [](CommandBench& bench) {
+             return PlaceLibraryItemOnStage(bench.SymbolId(), CElementRef::Graphic, 560, 120)
+                        ? std::string()
+                        : std::string("the symbol was not placed");
+         }},
         // The motion guide's path: the layer it guides follows it.
         {"a move drag of the path", Target::Path, 0, nullptr, DragOnElement},
         {"an arrow key on the path", Target::Path, 0, nullptr, ArrowKey},
@@ -409,13 +416,6 @@ const std::vector<Command>& Commands()
         {"Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
          [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
         {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
-        // The Library's placing goes onto the current layer.
-        {"the symbol placed from the Library", Target::Oval, AddsToCurrent, nullptr,
-         [](CommandBench& bench) {
-             return PlaceLibraryItemOnStage(bench.SymbolId(), CElementRef::Graphic, 560, 120)
-                        ? std::string()
-                        : std::string("the symbol was not placed");
-         }},
     };
     return commands;
 }
@@ -689,7 +689,10 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
     for (int step = 1; at < size && step <= 64; ++step) {
-        const size_t pick = next() % (commands.size() + Count);
+        // The steps other than commands come first, so that rows added at the
+        // table's end leave what the bytes of a saved input mean.
+        const size_t read = next() % (Count + commands.size());
+        const size_t pick = read < Count ? commands.size() + read : read - Count;
         const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
         const int frame = GetCurrentTimeline()->GetCurrentFrame();
         std::string what;

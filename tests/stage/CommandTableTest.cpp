@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -22,23 +21,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class CommandTable : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         const std::string folder = MakeTestFolder();
-        // The effect wizard answers without a window.
-        fs::create_directories(folder + "/program/Effects");
-        fs::create_symlink(KESTRAVA_TEST_WIZARD, folder + "/program/Effects/EffectWizard.so");
-        fs::create_symlink(KESTRAVA_EFFECTS_PLUGIN, folder + "/program/Effects/Effects.so");
-        fs::create_symlink(KESTRAVA_EFFECTS_CONFIG, folder + "/program/Effects/EffectsConfig.xml");
-        setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
-        // A fade of 30 frames.
-        setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
-        m_bench = std::make_unique<CommandBench>(folder, folder + "/program");
+        std::string error;
+        const std::string program = MakeEffectsProgramFolder(folder, &error);
+        ASSERT_EQ(error, "");
+        m_bench = std::make_unique<CommandBench>(folder, program);
         ASSERT_EQ(m_bench->BuildError(), "");
     }
     void TearDown() override
