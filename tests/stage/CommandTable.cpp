@@ -415,6 +415,10 @@ const std::vector<Command>& Commands()
         {"the Delete key on the path", Target::Path, WritesSpan, nullptr, DeleteKey},
         {"Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
          [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
+        {"Insert Frame (F5) on the guide", Target::Path, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
+        {"Convert to Keyframe (F6) on the guide", Target::Path, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
         {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
     };
     return commands;
