@@ -477,6 +477,9 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
     std::sort(allowed.begin(), allowed.end());
     allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
+    // Check (e) on the layers the command may change: (a) holds the others
+    // to what they stored. A guide exports nothing of its own; the layers
+    // it guides are among these.
     for (const int layer : allowed) {
         const CFrameModel* next = CommandBench::Layer(std::max(layer, 0))->GetFrame(frame + 1);
         while (next && !next->IsKeyFrame())
@@ -671,9 +674,11 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     bench.ClearBoxes();
     if (std::string why = command.give(bench); !why.empty())
         return WithBoxes(bench, where + why);
-    if (bench.Steps() > before.steps && bench.StepLayer() != current)
-        return WithBoxes(bench, where + "the command ran with layer " + std::to_string(bench.StepLayer()) +
-                                    " current, not layer " + std::to_string(current));
+    // A click of the row's own that made the element's layer current would
+    // repeat the first half (a command may make a layer it adds current).
+    if (bench.Steps() > before.steps && current != layer && bench.StepLayer() == layer)
+        return WithBoxes(bench, where + "the command ran with the element's layer current, not layer " +
+                                    std::to_string(current));
     if (std::string failure = CheckAfter(bench, command, before, true, true); !failure.empty())
         return WithBoxes(bench, where + failure);
     return {};
