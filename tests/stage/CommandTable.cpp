@@ -830,7 +830,9 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
         failure = CommandBench::CheckTweens();
     if (!failure.empty())
         return "Undo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
-    while (bench.Document().CanRedo())
+    // As many as were undone: what the sequence itself undid last stays
+    // undone.
+    for (int redone = 0; redone < undone; ++redone)
         RedoAndRefresh(&bench.Document(), 1);
     failure = CommandBench::CompareBytes(end, bench.Export(GetCurrentMovie(), &error));
     if (failure.empty())
