@@ -293,8 +293,9 @@ const std::vector<Command>& Commands()
         {"Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
         // Tried at the plain frame after the group's last keyframe: the
-        // keyframe before a tweened frame has its tween already.
-        {"Create Motion Tween", Target::Group, OnCurrentCell, AtPlainFrameOwnLayer,
+        // keyframe before a tweened frame has its tween already. A sequence
+        // may give it inside a span that a keyframe ends, which it tweens.
+        {"Create Motion Tween", Target::Group, OnCurrentCell | WritesSpan, AtPlainFrameOwnLayer,
          [](CommandBench&) { return OnCell(CreateSelectionMotionTweens); }},
         // The Effects menu: offered for one instance without an effect on
         // a keyframe.
@@ -481,10 +482,10 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     // to what they stored. A guide exports nothing of its own; the layers
     // it guides are among these.
     for (const int layer : allowed) {
-        const CFrameModel* next = CommandBench::Layer(std::max(layer, 0))->GetFrame(frame + 1);
+        const CFrameModel* next = layer >= 0 ? CommandBench::Layer(layer)->GetFrame(frame + 1) : nullptr;
         while (next && !next->IsKeyFrame())
             next = next->GetNext();
-        if (layer < 0 || !next)
+        if (!next)
             continue;
         std::string error;
         const SwfBytes alone = bench.ExportLayerAlone(layer, &error);
