@@ -480,11 +480,25 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
     // Check (e) on the layers the command may change: (a) holds the others
     // to what they stored. A guide exports nothing of its own; the layers
-    // it guides are among these.
+    // it guides are among these, from their first keyframe at or after the
+    // guide's next one: a tween that starts in the guide's edited span
+    // follows its path to the tween's end.
+    const auto keyframeFrom = [](int layer, int from) {
+        const CFrameModel* f = from > 0 ? CommandBench::Layer(layer)->GetFrame(from) : nullptr;
+        while (f && !f->IsKeyFrame())
+            f = f->GetNext();
+        return f ? f->m_number : 0;
+    };
     for (const int layer : allowed) {
-        const CFrameModel* next = layer >= 0 ? CommandBench::Layer(layer)->GetFrame(frame + 1) : nullptr;
-        while (next && !next->IsKeyFrame())
-            next = next->GetNext();
+        if (layer < 0)
+            continue;
+        int from = frame + 1;
+        for (const int guide : allowed)
+            if (guide >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(guide)->m_id) {
+                const int guideNext = keyframeFrom(guide, frame + 1);
+                from = from && guideNext ? std::max(from, guideNext) : 0;
+            }
+        const int next = keyframeFrom(layer, from);
         if (!next)
             continue;
         std::string error;
@@ -492,7 +506,7 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
         if (!error.empty())
             return error;
         const int count = CommandBench::Layer(layer)->GetFrameCount();
-        before->later.push_back({layer, next->m_number, count, ShownSwfFrames(alone, count)});
+        before->later.push_back({layer, next, count, ShownSwfFrames(alone, count)});
     }
     const CFrameModel* record = CommandBench::Layer(LayerOf(command.target))->GetFrame(frame);
     if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
