@@ -1,5 +1,7 @@
 #include "CommandTable.h"
 
+#include "SwfFrames.h"
+
 #include "support/ContextMenuPick.h"
 
 #include "editing/ArrangeCommands.h"
@@ -106,6 +108,38 @@ std::function<std::string(CommandBench&)> DragFrom(double fx, double fy, QPoint 
     };
 }
 
+std::string ArrowKey(CommandBench& bench)
+{
+    QTest::keyClick(&bench.View(), Qt::Key_Right);
+    return {};
+}
+
+std::string DeleteKey(CommandBench& bench)
+{
+    QTest::keyClick(&bench.View(), Qt::Key_Delete);
+    return {};
+}
+
+std::string TransformX(CommandBench&)
+{
+    CTransformRequest request;
+    if (!MeasureSelection(GetSelectionList(), &request.values))
+        return "the selection does not measure";
+    request.values.x += 30;
+    return ApplyTransformValues(request) ? std::string() : std::string("the pane's X changed nothing");
+}
+
+// Drags the selected element from where the stage finds it: a thin path
+// has nothing at its box's middle.
+std::string DragOnElement(CommandBench& bench)
+{
+    QPoint from;
+    if (std::string why = OnSelected(bench, &from); !why.empty())
+        return why;
+    bench.Drag(from, from + QPoint(30, 20));
+    return {};
+}
+
 std::function<std::string(CommandBench&)> FromMenu(const char* entry)
 {
     return [entry](CommandBench& bench) {
@@ -137,6 +171,10 @@ bool AtKeyframe(Place place, bool)
 {
     return place == Place::Keyframe;
 }
+bool AtKeyframeOwnLayer(Place place, bool own)
+{
+    return own && place == Place::Keyframe;
+}
 bool AtPlainFrameOwnLayer(Place place, bool own)
 {
     return own && place == Place::PlainFrame;
@@ -167,16 +205,8 @@ const std::vector<Command>& Commands()
              bench.Drag(handle + QPoint(5, 5), handle + QPoint(-20, 40));
              return std::string();
          }},
-        {"an arrow key", Target::Oval, 0, nullptr,
-         [](CommandBench& bench) {
-             QTest::keyClick(&bench.View(), Qt::Key_Right);
-             return std::string();
-         }},
-        {"the Delete key", Target::Group, WritesSpan, nullptr,
-         [](CommandBench& bench) {
-             QTest::keyClick(&bench.View(), Qt::Key_Delete);
-             return std::string();
-         }},
+        {"an arrow key", Target::Oval, 0, nullptr, ArrowKey},
+        {"the Delete key", Target::Group, WritesSpan, nullptr, DeleteKey},
         // The stage's menu.
         {"Delete from the stage's menu", Target::Box, WritesSpan, nullptr, FromMenu("&Delete")},
         {"Paste in Place from the stage's menu", Target::Oval, AddsToCurrent, nullptr,
@@ -185,11 +215,7 @@ const std::vector<Command>& Commands()
              return FromMenu("Paste in P&lace")(bench);
          }},
         {"Break Apart from the stage's menu", Target::Text, 0, nullptr, FromMenu("&Break Apart")},
-        {"Group from the stage's menu", Target::Oval, 0, nullptr,
-         [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Instance);
-             return unpicked.empty() ? FromMenu("&Group")(bench) : unpicked;
-         }},
+        {"Group from the stage's menu", Target::Oval, 0, nullptr, FromMenu("&Group"), {Target::Instance}},
         {"Cut from the stage's menu", Target::Text, WritesSpan, nullptr, FromMenu("Cu&t")},
         // The Edit menu.
         {"Cut", Target::Instance, WritesSpan, nullptr,
@@ -222,11 +248,10 @@ const std::vector<Command>& Commands()
         // The Modify menu.
         {"Group of the group and the text", Target::Group, 0, nullptr,
          [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Text);
-             if (unpicked.empty())
-                 bench.View().OnModifyGroup();
-             return unpicked;
-         }},
+             bench.View().OnModifyGroup();
+             return std::string();
+         },
+         {Target::Text}},
         // Ungroup looks at the current layer: with another layer current
         // it finds nothing to take apart.
         {"Ungroup", Target::Group, 0, OnlyOwnLayer,
@@ -255,10 +280,7 @@ const std::vector<Command>& Commands()
         {"Send to Back", Target::Oval, 0, nullptr, [](CommandBench&) { return Arrange(ID_SEND_TO_BACK); }},
         {"Bring Forward", Target::Instance, 0, nullptr, [](CommandBench&) { return Arrange(ID_BRING_FORWARD); }},
         {"Align Left of the group and the text", Target::Group, 0, nullptr,
-         [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Text);
-             return unpicked.empty() ? Arrange(ID_ALIGN_LEFT) : unpicked;
-         }},
+         [](CommandBench&) { return Arrange(ID_ALIGN_LEFT); }, {Target::Text}},
         // The Insert menu on the current layer's cell at the playhead.
         {"Insert Frame (F5)", Target::Box, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
@@ -271,8 +293,9 @@ const std::vector<Command>& Commands()
         {"Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
         // Tried at the plain frame after the group's last keyframe: the
-        // keyframe before a tweened frame has its tween already.
-        {"Create Motion Tween", Target::Group, OnCurrentCell, AtPlainFrameOwnLayer,
+        // keyframe before a tweened frame has its tween already. A sequence
+        // may give it inside a span that a keyframe ends, which it tweens.
+        {"Create Motion Tween", Target::Group, OnCurrentCell | WritesSpan, AtPlainFrameOwnLayer,
          [](CommandBench&) { return OnCell(CreateSelectionMotionTweens); }},
         // The Effects menu: offered for one instance without an effect on
         // a keyframe.
@@ -323,12 +346,13 @@ const std::vector<Command>& Commands()
         {"a Reshape edge bend", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle, edge;
-             for (const std::string& why : {UnderPointer(bench, &middle, 0.5, 0.5), UnderPointer(bench, &edge, 0.3, 0)})
+             // The bottom edge: the mask lies over the top one.
+             for (const std::string& why : {UnderPointer(bench, &middle, 0.5, 0.5), UnderPointer(bench, &edge, 0.3, 1)})
                  if (!why.empty())
                      return why;
              bench.UseTool(ToolReshape);
              bench.Click(middle);
-             bench.Drag(edge, edge + QPoint(0, -30));
+             bench.Drag(edge, edge + QPoint(0, 30));
              return std::string();
          }},
         // Drawing goes onto the current layer.
@@ -347,16 +371,11 @@ const std::vector<Command>& Commands()
              QTest::keyClicks(&bench.View(), "c");
              bench.View().EndTextEditing();
              return std::string();
-         }},
+         },
+         {},
+         "the double-click that opens the text for typing makes its layer current"},
         // The panes.
-        {"X in the Transform pane", Target::Instance, 0, nullptr,
-         [](CommandBench&) {
-             CTransformRequest request;
-             if (!MeasureSelection(GetSelectionList(), &request.values))
-                 return std::string("the selection does not measure");
-             request.values.x += 30;
-             return ApplyTransformValues(request) ? std::string() : std::string("the pane's X changed nothing");
-         }},
+        {"X in the Transform pane", Target::Instance, 0, nullptr, TransformX},
         {"alpha in the Transform pane", Target::Group, 0, nullptr,
          [](CommandBench&) {
              CTransformRequest request;
@@ -367,10 +386,7 @@ const std::vector<Command>& Commands()
              return ApplyTransformValues(request) ? std::string() : std::string("the pane's alpha changed nothing");
          }},
         {"Align Bottom of the oval and the instance in the Align pane", Target::Oval, 0, nullptr,
-         [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Instance);
-             return unpicked.empty() ? Arrange(ID_ALIGN_BOTTOM) : unpicked;
-         }},
+         [](CommandBench&) { return Arrange(ID_ALIGN_BOTTOM); }, {Target::Instance}},
         {"the instance name in the Properties pane", Target::Instance, WritesSpan, nullptr,
          [](CommandBench&) {
              return SetElementInstanceName("star") ? std::string() : std::string("the name was refused");
@@ -393,6 +409,18 @@ const std::vector<Command>& Commands()
                         ? std::string()
                         : std::string("the symbol was not placed");
          }},
+        // The motion guide's path: the layer it guides follows it.
+        {"a move drag of the path", Target::Path, 0, nullptr, DragOnElement},
+        {"an arrow key on the path", Target::Path, 0, nullptr, ArrowKey},
+        {"X in the Transform pane on the path", Target::Path, 0, nullptr, TransformX},
+        {"the Delete key on the path", Target::Path, WritesSpan, nullptr, DeleteKey},
+        {"Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
+         [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
+        {"Insert Frame (F5) on the guide", Target::Path, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
+        {"Convert to Keyframe (F6) on the guide", Target::Path, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
+        {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
     };
     return commands;
 }
@@ -408,6 +436,14 @@ struct Before
     std::vector<int> allowed;
     // Frames 1 to untouched export as before; 0 for no such check.
     int untouched = 0;
+    // An allowed layer's frames from its next keyframe after the playhead
+    // on, as it exports alone.
+    struct Later
+    {
+        int layer, from, count;
+        std::vector<std::string> shown;
+    };
+    std::vector<Later> later;
 };
 
 int IndexOfLayer(int layerId)
@@ -434,7 +470,44 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             allowed.push_back(IndexOfLayer(e->m_layerId));
     if (command.flags & (AddsToCurrent | OnCurrentCell))
         allowed.push_back(CommandBench::CurrentLayer());
+    // A guide's edit moves what the layers it guides tween along it.
+    for (size_t i = 0, leaders = allowed.size(); i < leaders; ++i)
+        for (int layer = 0; layer < LayerCount; ++layer)
+            if (allowed[i] >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(allowed[i])->m_id)
+                allowed.push_back(layer);
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    std::sort(allowed.begin(), allowed.end());
+    allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
+    // Check (e) on the layers the command may change: (a) holds the others
+    // to what they stored. A guide exports nothing of its own; the layers
+    // it guides are among these, from their first keyframe at or after the
+    // guide's next one: a tween that starts in the guide's edited span
+    // follows its path to the tween's end.
+    const auto keyframeFrom = [](int layer, int from) {
+        const CFrameModel* f = from > 0 ? CommandBench::Layer(layer)->GetFrame(from) : nullptr;
+        while (f && !f->IsKeyFrame())
+            f = f->GetNext();
+        return f ? f->m_number : 0;
+    };
+    for (const int layer : allowed) {
+        if (layer < 0)
+            continue;
+        int from = frame + 1;
+        for (const int guide : allowed)
+            if (guide >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(guide)->m_id) {
+                const int guideNext = keyframeFrom(guide, frame + 1);
+                from = from && guideNext ? std::max(from, guideNext) : 0;
+            }
+        const int next = keyframeFrom(layer, from);
+        if (!next)
+            continue;
+        std::string error;
+        const SwfBytes alone = bench.ExportLayerAlone(layer, &error);
+        if (!error.empty())
+            return error;
+        const int count = CommandBench::Layer(layer)->GetFrameCount();
+        before->later.push_back({layer, next, count, ShownSwfFrames(alone, count)});
+    }
     const CFrameModel* record = CommandBench::Layer(LayerOf(command.target))->GetFrame(frame);
     if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
         return {};
@@ -470,6 +543,34 @@ std::string ModelDifference(const std::vector<std::string>& before)
     return before.empty() ? std::string() : "; the layers agree";
 }
 
+// Check (e): each layer's frames after the span the command edited, shifted
+// by the frames it added to the layer or took from it.
+std::string CheckLaterFrames(CommandBench& bench, const Before& before)
+{
+    for (const Before::Later& later : before.later) {
+        std::string error;
+        const SwfBytes alone = bench.ExportLayerAlone(later.layer, &error);
+        if (!error.empty())
+            return "(e) " + error;
+        const int count = CommandBench::Layer(later.layer)->GetFrameCount();
+        const int shift = count - later.count;
+        const std::vector<std::string> shown = ShownSwfFrames(alone, count);
+        const auto at = [](const std::vector<std::string>& frames, int frame) {
+            return frame >= 1 && frame <= int(frames.size()) ? frames[size_t(frame - 1)] : std::string("(none)");
+        };
+        for (int frame = later.from; frame <= later.count; ++frame) {
+            const int now = frame + shift;
+            const std::string was = at(later.shown, frame), is = at(shown, now);
+            if (was != is)
+                return "(e) layer " + std::to_string(later.layer) + "'s frame " + std::to_string(frame) +
+                       ", after its keyframe " + std::to_string(later.from) + " that follows the playhead, exports " +
+                       "otherwise at frame " + std::to_string(now) + ": before " + was.substr(0, 300) + "; after " +
+                       is.substr(0, 300);
+        }
+    }
+    return {};
+}
+
 std::string CheckAfter(CommandBench& bench, const Command& command, const Before& before, bool atScene, bool reopen)
 {
     std::string error;
@@ -498,6 +599,8 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
         if (before.untouched > 0)
             if (std::string diff = CommandBench::CompareShown(before.swf, after, before.untouched); !diff.empty())
                 return "(b) frames 1 to " + std::to_string(before.untouched) + " export otherwise: " + diff;
+        if (std::string later = CheckLaterFrames(bench, before); !later.empty())
+            return later;
     }
     if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         return "(c) the stored tween differs from a rebuild at " + tweens;
@@ -534,6 +637,18 @@ Place PlaceAt(int layer, int frame)
     return CommandBench::UntouchedUpTo(layer, frame) < frame - 1 ? Place::TweenedFrame : Place::PlainFrame;
 }
 
+// The target picked by a click and the row's other elements added by
+// Shift-clicks; empty, or why they were not.
+std::string Select(CommandBench& bench, const Command& command)
+{
+    if (std::string why = bench.Pick(command.target); !why.empty())
+        return why;
+    for (const Target also : command.alsoPicked)
+        if (std::string why = bench.AddToPick(also); !why.empty())
+            return why;
+    return {};
+}
+
 std::string WithBoxes(CommandBench& bench, std::string failure)
 {
     for (const std::string& text : bench.BoxTexts())
@@ -548,14 +663,15 @@ std::string RowKey(const Command& command, Place place, bool ownLayerCurrent)
     return std::string(command.name) + " / " + NameOf(place) + " / " + (ownLayerCurrent ? "own" : "other");
 }
 
-namespace {
-
-} // namespace
+std::string SkipReason(const Command& command, bool ownLayerCurrent)
+{
+    return !ownLayerCurrent && command.ownClick ? command.ownClick : "";
+}
 
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent)
 {
     const int layer = LayerOf(command.target);
-    const int current = ownLayerCurrent ? layer : (layer + 1) % 3;
+    const int current = ownLayerCurrent ? layer : OtherLayerThan(layer);
     const std::string where = std::string(command.name) + " on " + NameOf(command.target) + " of layer " +
                               std::to_string(layer) + " " + NameOf(place) + " (frame " +
                               std::to_string(FrameOf(layer, place)) + "), layer " + std::to_string(current) +
@@ -563,8 +679,9 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     if (std::string why = bench.Reset(); !why.empty())
         return where + why;
     bench.GoTo(FrameOf(layer, place));
-    if (std::string why = bench.Pick(command.target); !why.empty())
+    if (std::string why = Select(bench, command); !why.empty())
         return where + why;
+    // As a click on the layer's cell leaves it: the selection stays.
     CommandBench::MakeCurrent(current);
     Before before;
     if (std::string why = Capture(bench, command, true, &before); !why.empty())
@@ -572,6 +689,11 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     bench.ClearBoxes();
     if (std::string why = command.give(bench); !why.empty())
         return WithBoxes(bench, where + why);
+    // A click of the row's own that made the element's layer current would
+    // repeat the first half (a command may make a layer it adds current).
+    if (bench.Steps() > before.steps && current != layer && bench.StepLayer() == layer)
+        return WithBoxes(bench, where + "the command ran with the element's layer current, not layer " +
+                                    std::to_string(current));
     if (std::string failure = CheckAfter(bench, command, before, true, true); !failure.empty())
         return WithBoxes(bench, where + failure);
     return {};
@@ -581,13 +703,20 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
 {
     if (std::string why = bench.Reset(); !why.empty())
         return why;
+    std::string error;
+    const SwfBytes built = bench.Export(GetCurrentMovie(), &error);
+    if (!error.empty())
+        return "the movie as built: " + error;
     const std::vector<Command>& commands = Commands();
     enum Other { Undo, Redo, Playhead, CurrentLayer, SelectElement, OpenGroup, LeaveGroup, Count };
     size_t at = 0;
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
     for (int step = 1; at < size && step <= 64; ++step) {
-        const size_t pick = next() % (commands.size() + Count);
+        // The steps other than commands come first, so that rows added at the
+        // table's end leave what the bytes of a saved input mean.
+        const size_t read = next() % (Count + commands.size());
+        const size_t pick = read < Count ? commands.size() + read : read - Count;
         const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
         const int frame = GetCurrentTimeline()->GetCurrentFrame();
         std::string what;
@@ -595,7 +724,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
         if (pick < commands.size()) {
             const Command& command = commands[pick];
             const int layer = LayerOf(command.target);
-            const int current = next() % 3;
+            const int current = next() % LayerCount;
             what = std::string(command.name) + " with layer " + std::to_string(current) + " current";
             // At the scene the command acts on its own element; inside a
             // group, on what a click on the group's first element picks.
@@ -604,7 +733,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 const Place place = PlaceAt(layer, frame);
                 what += " [" + RowKey(command, place, layer == current) + "]";
                 if (!command.offered || command.offered(place, layer == current))
-                    unpicked = bench.Pick(command.target);
+                    unpicked = Select(bench, command);
                 else
                     unpicked = "not offered";
             } else {
@@ -659,14 +788,14 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 break;
             }
             case CurrentLayer: {
-                const int layer = next() % 3;
+                const int layer = next() % LayerCount;
                 what = "layer " + std::to_string(layer) + " made current";
                 if (atScene)
                     CommandBench::MakeCurrent(layer);
                 break;
             }
             case SelectElement: {
-                const auto target = Target(next() % 5);
+                const auto target = Target(next() % TargetCount);
                 what = std::string("a click on ") + NameOf(target);
                 // What the steps before covered or took apart is not
                 // picked.
@@ -707,5 +836,23 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
         if (!failure.empty())
             return "step " + std::to_string(step) + " (" + what + "): " + failure + "\nthe steps:\n" + log;
     }
-    return {};
+    const SwfBytes end = bench.Export(GetCurrentMovie(), &error);
+    int undone = 0;
+    for (; bench.Document().CanUndo(); ++undone)
+        UndoAndRefresh(&bench.Document(), 1);
+    std::string failure = CommandBench::CompareBytes(built, bench.Export(GetCurrentMovie(), &error));
+    if (failure.empty())
+        failure = CommandBench::CheckTweens();
+    if (!failure.empty())
+        return "Undo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
+    // As many as were undone: what the sequence itself undid last stays
+    // undone.
+    for (int redone = 0; redone < undone; ++redone)
+        RedoAndRefresh(&bench.Document(), 1);
+    failure = CommandBench::CompareBytes(end, bench.Export(GetCurrentMovie(), &error));
+    if (failure.empty())
+        failure = CommandBench::CheckTweens();
+    if (!failure.empty())
+        return "Redo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
+    return error;
 }
