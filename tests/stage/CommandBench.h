@@ -62,6 +62,10 @@ enum CommandFlags : unsigned {
     WritesSpan = 4,
     // Changes the view state only (Copy, Select All): no step, no change.
     ChangesNothing = 8,
+    // Acts on the current layer as a whole (the layer list's commands):
+    // every frame of it may change, and the other layers, matched by id,
+    // keep what they show.
+    OnWholeLayer = 16,
 };
 
 class CommandBench

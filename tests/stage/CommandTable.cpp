@@ -1,5 +1,7 @@
 #include "CommandTable.h"
 
+#include "CommandPlaces.h"
+
 #include "support/ContextMenuPick.h"
 
 #include "editing/ArrangeCommands.h"
@@ -129,10 +131,6 @@ std::function<std::string(CommandBench&)> Drawn(int subKind)
 }
 
 // Where a command is offered.
-bool OnlyOwnLayer(Place, bool own)
-{
-    return own;
-}
 bool AtKeyframe(Place place, bool)
 {
     return place == Place::Keyframe;
@@ -142,11 +140,19 @@ bool AtPlainFrameOwnLayer(Place place, bool own)
     return own && place == Place::PlainFrame;
 }
 
+std::vector<Command> Joined(std::vector<Command> rows, const std::vector<Command>& more,
+                            const std::vector<Command>& yetMore)
+{
+    rows.insert(rows.end(), more.begin(), more.end());
+    rows.insert(rows.end(), yetMore.begin(), yetMore.end());
+    return rows;
+}
+
 } // namespace
 
 const std::vector<Command>& Commands()
 {
-    static const std::vector<Command> commands = {
+    static const std::vector<Command> commands = Joined({
         // The stage's mouse and keys.
         {"a move drag", Target::Box, 0, nullptr, DragFrom(0.5, 0.5, QPoint(30, 20))},
         {"a scale handle drag", Target::Instance, 0, nullptr,
@@ -393,7 +399,7 @@ const std::vector<Command>& Commands()
                         ? std::string()
                         : std::string("the symbol was not placed");
          }},
-    };
+    }, TimelineRows(), PaneRows());
     return commands;
 }
 
@@ -404,6 +410,8 @@ struct Before
 {
     SwfBytes swf;
     std::vector<std::string> digests;
+    // The ids of the layers the digests are of.
+    std::vector<int> ids;
     size_t steps = 0;
     std::vector<int> allowed;
     // Frames 1 to untouched export as before; 0 for no such check.
@@ -418,6 +426,14 @@ int IndexOfLayer(int layerId)
     return -1;
 }
 
+std::vector<int> LayerIds()
+{
+    std::vector<int> ids;
+    for (int i = 0; CommandBench::Layer(i); ++i)
+        ids.push_back(CommandBench::Layer(i)->m_id);
+    return ids;
+}
+
 std::string Capture(CommandBench& bench, const Command& command, bool atScene, Before* before)
 {
     std::string error;
@@ -428,12 +444,15 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     if (!atScene)
         return {};
     before->digests = CommandBench::LayerDigests();
+    before->ids = LayerIds();
     std::vector<int>& allowed = before->allowed;
-    if (!(command.flags & OnCurrentCell))
+    if (!(command.flags & (OnCurrentCell | OnWholeLayer)))
         for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
             allowed.push_back(IndexOfLayer(e->m_layerId));
-    if (command.flags & (AddsToCurrent | OnCurrentCell))
+    if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
+    if (command.flags & OnWholeLayer)
+        return {};
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
     const CFrameModel* record = CommandBench::Layer(LayerOf(command.target))->GetFrame(frame);
     if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
@@ -490,11 +509,18 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
         return "(d) it recorded " + std::to_string(steps) + " undo steps";
     const std::vector<std::string> digests = atScene ? CommandBench::LayerDigests() : std::vector<std::string>();
     if (atScene) {
-        for (size_t i = 0; i < digests.size() && i < before.digests.size(); ++i)
-            if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) == before.allowed.end() &&
-                digests[i] != before.digests[i])
+        // Layers are matched by id: a command of the layer list moves them.
+        const std::vector<int> ids = LayerIds();
+        for (size_t i = 0; i < before.digests.size(); ++i) {
+            if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) != before.allowed.end())
+                continue;
+            const size_t now = std::find(ids.begin(), ids.end(), before.ids[i]) - ids.begin();
+            if (now == ids.size())
+                return "(a) layer " + std::to_string(i) + ", which holds no selection, is gone";
+            if (digests[now] != before.digests[i])
                 return "(a) layer " + std::to_string(i) +
-                       ", which holds no selection, changed: " + FirstDifference(before.digests[i], digests[i]);
+                       ", which holds no selection, changed: " + FirstDifference(before.digests[i], digests[now]);
+        }
         if (before.untouched > 0)
             if (std::string diff = CommandBench::CompareShown(before.swf, after, before.untouched); !diff.empty())
                 return "(b) frames 1 to " + std::to_string(before.untouched) + " export otherwise: " + diff;
@@ -562,6 +588,9 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
                               " current: ";
     if (std::string why = bench.Reset(); !why.empty())
         return where + why;
+    if (command.prepare)
+        if (std::string why = command.prepare(bench); !why.empty())
+            return where + why;
     bench.GoTo(FrameOf(layer, place));
     if (std::string why = bench.Pick(command.target); !why.empty())
         return where + why;

@@ -24,9 +24,18 @@ struct Command
     // Gives the command on the selection; empty, or why it could not be
     // given.
     std::function<std::string(CommandBench&)> give;
+    // What the command needs in the movie before the element is picked (a
+    // second scene, a guide layer above); the checks start from what it
+    // leaves. Null: nothing.
+    std::function<std::string(CommandBench&)> prepare = nullptr;
 };
 
 const std::vector<Command>& Commands();
+// The rows of the frame grid, the layer list and the scenes
+// (CommandTableFrames.cpp); and of the panes, the dialogs and the
+// selections on two layers (CommandTablePanes.cpp).
+std::vector<Command> TimelineRows();
+std::vector<Command> PaneRows();
 
 // A command where it runs, for messages: "name / place / own|other".
 std::string RowKey(const Command& command, Place place, bool ownLayerCurrent);
