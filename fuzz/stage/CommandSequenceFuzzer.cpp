@@ -1,8 +1,10 @@
 // libFuzzer target: a sequence of the command table's commands, Undo, Redo,
 // playhead and layer changes, clicks and groups opened and left, read from
-// the input, over the movie of three layers on a real stage. Every step
+// the input, over the command bench's movie on a real stage. Every step
 // keeps the tweens as a fresh rebuild makes them and its undo and redo give
-// back the exports before and after it. A failure aborts with its steps.
+// back the exports before and after it; Undo all the way gives back the
+// movie as built and Redo all the way the sequence's end. A failure aborts
+// with its steps.
 
 #include "CommandTable.h"
 
@@ -39,9 +41,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Messages a command shows (a locked layer, a refused symbol) are
     // answered at once.
     SetMessageBoxHandler([](const MessageBoxRequest& request) { return DefaultMessageBoxButton(request.type); });
-    // Its exports and projects go to a folder removed when the process ends.
+    // Its exports, projects and the effect wizard's program folder go to a
+    // folder removed when the process ends.
     static QTemporaryDir folder(QDir::tempPath() + "/kestrava-command-sequence-XXXXXX");
-    g_bench = new CommandBench(folder.path().toStdString(), "");
+    std::string error;
+    const std::string program = MakeEffectsProgramFolder(folder.path().toStdString(), &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
+    }
+    g_bench = new CommandBench(folder.path().toStdString(), program);
     if (!g_bench->BuildError().empty()) {
         std::fprintf(stderr, "the movie was not built: %s\n", g_bench->BuildError().c_str());
         std::abort();

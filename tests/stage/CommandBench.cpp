@@ -37,6 +37,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -118,16 +120,25 @@ std::string DigestOf(const CLayerModel& layer)
 int LayerOf(Target target)
 {
     switch (target) {
-    case Target::Box:
+    case Target::MaskShape:
         return 0;
+    case Target::Box:
+        return 1;
     case Target::Group:
     case Target::Text:
-        return 1;
+        return 2;
+    case Target::Path:
+        return 3;
     case Target::Oval:
     case Target::Instance:
-        return 2;
+        return 4;
     }
     return 0;
+}
+
+int OtherLayerThan(int layer)
+{
+    return layer == LayerOf(Target::Group) ? LayerOf(Target::Box) : LayerOf(Target::Group);
 }
 
 const char* NameOf(Target target)
@@ -143,6 +154,10 @@ const char* NameOf(Target target)
         return "the oval";
     case Target::Instance:
         return "the instance";
+    case Target::Path:
+        return "the guide's path";
+    case Target::MaskShape:
+        return "the mask's shape";
     }
     return "";
 }
@@ -165,8 +180,29 @@ int FrameOf(int layer, Place place)
     // The tween's end keyframe, a plain frame after it and a frame inside
     // it: the commands at a tween's first keyframe and at the plain frames
     // before it are the sequences'.
-    static const int frames[3][3] = {{10, 15, 5}, {15, 17, 10}, {12, 16, 6}};
+    static const int frames[LayerCount][3] = {{8, 16, 4}, {10, 15, 5}, {15, 17, 10}, {12, 16, 6}, {12, 16, 6}};
     return frames[layer][int(place)];
+}
+
+std::string MakeEffectsProgramFolder(const std::string& folder, std::string* error)
+{
+    namespace fs = std::filesystem;
+    const std::string program = folder + "/program", effects = program + "/Effects";
+    std::error_code failed;
+    fs::create_directories(effects, failed);
+    const std::pair<const char*, const char*> links[] = {{KESTRAVA_TEST_WIZARD, "/EffectWizard.so"},
+                                                         {KESTRAVA_EFFECTS_PLUGIN, "/Effects.so"},
+                                                         {KESTRAVA_EFFECTS_CONFIG, "/EffectsConfig.xml"}};
+    for (const auto& [target, name] : links)
+        if (!failed)
+            fs::create_symlink(target, effects + name, failed);
+    if (failed) {
+        *error = "the effects folder " + effects + " was not made: " + failed.message();
+        return {};
+    }
+    setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
+    setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
+    return program;
 }
 
 CommandBench::CommandBench(const std::string& folder, const std::string& effectsFolder)
@@ -176,6 +212,7 @@ CommandBench::CommandBench(const std::string& folder, const std::string& effects
     SetTempRootForTesting(folder.c_str());
     g_previousRecorder = SetHistoryRecorder([this](int captionId) {
         ++m_steps;
+        m_stepLayer = CurrentLayer();
         return AddHistoryToMovieDocument(captionId);
     });
     m_document = std::make_unique<CUntitledDoc>();
@@ -219,14 +256,15 @@ std::string CommandBench::Build()
     CTimelineModel* scene = Scene();
     const std::string empty = "E" + std::string(Frames - 1, '_');
     BuildLayer(*scene->GetLayers().GetHead(), empty, 0);
-    for (int position = 0; position < 2; ++position) {
-        CLayerModel* layer = scene->InsertLayer("", position, true);
+    for (int position = 1; position < LayerCount; ++position) {
+        CLayerModel* layer = scene->InsertLayer("", 0, true);
         if (!layer)
             return "a layer could not be inserted";
         BuildLayer(*layer, empty, 0);
     }
-    if (scene->GetLayers().GetCount() != 3)
-        return "the scene has " + std::to_string(scene->GetLayers().GetCount()) + " layers, not 3";
+    if (scene->GetLayers().GetCount() != LayerCount)
+        return "the scene has " + std::to_string(scene->GetLayers().GetCount()) + " layers, not " +
+               std::to_string(LayerCount);
     GetWorkspace().SetCurrentLine(true, 2.0f, RGB(0, 0, 128), 100, false);
     // Moves the layer's element of the kind at the frame, made a keyframe,
     // and tweens from the keyframe before with the ease.
@@ -252,15 +290,15 @@ std::string CommandBench::Build()
     const int ratios[2] = {0, 255};
     const COLORREF colors[2] = {RGB(255, 255, 255) | 0x64000000, RGB(0, 0, 255) | 0x64000000};
     GetWorkspace().SetCurrentFill(CFillStyle::LinearGradient, RGB(0, 0, 255), 100, 2, ratios, colors, 0, false);
-    MakeCurrent(0);
+    MakeCurrent(LayerOf(Target::Box));
     GoToFrame(1);
     if (!AddRectangleElement(100, 100, 200, 160, 0))
         return "the box was not drawn";
     GetWorkspace().SetCurrentFill(CFillStyle::Solid, RGB(0, 128, 0), 100, 0, nullptr, nullptr, 0, false);
-    if (!tween(0, 1, 10, CElementRef::Shape, 150, 0, -100))
+    if (!tween(LayerOf(Target::Box), 1, 10, CElementRef::Shape, 150, 0, -100))
         return "the box's tween was not made";
 
-    MakeCurrent(1);
+    MakeCurrent(LayerOf(Target::Group));
     GoToFrame(1);
     const CElementInst* small = AddRectangleElement(100, 250, 180, 300, 0);
     if (!small)
@@ -278,11 +316,11 @@ std::string CommandBench::Build()
     m_view->EndTextEditing();
     if (!ElementAt(Target::Text, 1))
         return "the text was not typed";
-    Layer(1)->ConvertToKeyFrame(5);
-    if (!tween(1, 5, 15, CElementRef::Group, 100, 0, 50))
+    Layer(LayerOf(Target::Group))->ConvertToKeyFrame(5);
+    if (!tween(LayerOf(Target::Group), 5, 15, CElementRef::Group, 100, 0, 50))
         return "the group's tween was not made";
 
-    MakeCurrent(2);
+    MakeCurrent(LayerOf(Target::Instance));
     GoToFrame(1);
     const CElementInst* star = AddRectangleElement(450, 80, 500, 130, 0);
     if (!star)
@@ -294,12 +332,74 @@ std::string CommandBench::Build()
     ClearSelection();
     if (!AddOvalElement(350, 330, 420, 380, 0))
         return "the oval was not drawn";
-    if (!tween(2, 1, 12, CElementRef::Graphic, 0, 60, -50))
+    if (!tween(LayerOf(Target::Instance), 1, 12, CElementRef::Graphic, 0, 60, -50))
         return "the instance's tween was not made";
+
+    if (std::string why = BuildMask(); !why.empty())
+        return why;
+    if (std::string why = BuildGuide(); !why.empty())
+        return why;
 
     m_project = m_folder + "/built.kvp";
     if (!m_document->DoSave(m_project.c_str()))
         return "the built movie was not saved";
+    return {};
+}
+
+std::string CommandBench::BuildMask()
+{
+    CTimelineModel* scene = Scene();
+    const int mask = LayerOf(Target::MaskShape), masked = LayerOf(Target::Box);
+    MakeCurrent(mask);
+    GoToFrame(1);
+    // Over the top of the box on its whole way, clear of its middle.
+    if (!AddRectangleElement(60, 60, 420, 125, 0))
+        return "the mask's rectangle was not drawn";
+    Layer(mask)->ConvertToKeyFrame(8);
+    if (!scene->MakeCurrentLayerMask())
+        return "layer " + std::to_string(mask) + " was not made a mask";
+    MakeCurrent(masked);
+    if (!scene->MakeCurrentLayerMasked())
+        return "layer " + std::to_string(masked) + " was not masked";
+    // As a click on the lock column unlocks them.
+    Layer(mask)->m_flags |= CLayerModel::Editable;
+    Layer(masked)->m_flags |= CLayerModel::Editable;
+    return {};
+}
+
+std::string CommandBench::BuildGuide()
+{
+    CTimelineModel* scene = Scene();
+    const int guide = LayerOf(Target::Path), guided = LayerOf(Target::Instance);
+    MakeCurrent(guide);
+    GoToFrame(1);
+    // From the instance's centre at frame 1 to its centre at frame 12,
+    // bending right.
+    const CPointD curve[3] = {{475, 105}, {575, 135}, {475, 165}};
+    if (!AddPathElement(3, curve, false, 0))
+        return "the guide's path was not drawn";
+    Layer(guide)->ConvertToKeyFrame(12);
+    if (!scene->MakeCurrentLayerGuide())
+        return "layer " + std::to_string(guide) + " was not made a guide";
+    MakeCurrent(guided);
+    if (!scene->MakeCurrentLayerGuided())
+        return "layer " + std::to_string(guided) + " was not guided";
+    // The instance dragged a little at each keyframe of its tween: the drag
+    // snaps its centre to the path.
+    for (const int frame : {1, 12}) {
+        GoTo(frame);
+        if (std::string why = Pick(Target::Instance); !why.empty())
+            return why;
+        const QPoint from = OnElement(*ElementAt(Target::Instance, frame));
+        Drag(from, from + QPoint(3, 0));
+        if (!ElementAt(Target::Instance, frame)->IsGuideAttached())
+            return "the instance was not snapped to the path at frame " + std::to_string(frame);
+    }
+    ClearSelection();
+    // Halfway, the straight way would pass x = 478.
+    const CElementInst* halfway = ElementAt(Target::Instance, 6);
+    if (!halfway || halfway->m_translateX < 490)
+        return "the instance's tween does not follow the path";
     return {};
 }
 
@@ -343,6 +443,8 @@ CElementInst* CommandBench::ElementAt(Target target, int frame)
         switch (target) {
         case Target::Box:
         case Target::Oval:
+        case Target::Path:
+        case Target::MaskShape:
             return e.GetKind() == CElementRef::Shape;
         case Target::Group:
             return e.GetKind() == CElementRef::Group;
@@ -430,17 +532,18 @@ QPoint CommandBench::Handle(const CElementInst& element, int i)
 
 QPoint CommandBench::OnElement(const CElementInst& element)
 {
-    const QPoint middle = OnBox(element, 0.5, 0.5);
-    if (const CDisplayItem* item = HitTestDisplayItem(middle.x(), middle.y());
-        item && item->m_elementId == element.m_elementId)
+    // The rulers take a press before the stage does.
+    const int rulers = m_view->GetRulerWidth();
+    const auto finds = [&](QPoint p) {
+        const CDisplayItem* item = HitTestDisplayItem(p.x(), p.y());
+        return p.x() >= rulers && p.y() >= rulers && item && item->m_elementId == element.m_elementId;
+    };
+    if (const QPoint middle = OnBox(element, 0.5, 0.5); finds(middle))
         return middle;
     for (double fy = 0.1; fy < 1; fy += 0.1)
-        for (double fx = 0.05; fx < 1; fx += 0.05) {
-            const QPoint p = OnBox(element, fx, fy);
-            const CDisplayItem* item = HitTestDisplayItem(p.x(), p.y());
-            if (item && item->m_elementId == element.m_elementId)
+        for (double fx = 0.05; fx < 1; fx += 0.05)
+            if (const QPoint p = OnBox(element, fx, fy); finds(p))
                 return p;
-        }
     return {};
 }
 
@@ -493,7 +596,7 @@ void CommandBench::MakeCurrent(int layer)
 int CommandBench::CurrentLayer()
 {
     const CLayerModel* current = GetCurrentLayer();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < LayerCount; ++i)
         if (Layer(i) == current)
             return i;
     return -1;
@@ -534,6 +637,20 @@ SwfBytes CommandBench::Export(CMovieModel* movie, std::string* error) const
         swf[0] = 'F';
         swf.insert(swf.end(), body.begin(), body.end());
     }
+    return swf;
+}
+
+SwfBytes CommandBench::ExportLayerAlone(int layer, std::string* error) const
+{
+    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    int index = 0;
+    for (CLayerModel* l = copy->GetTimelineList(CTimelineModel::Scene)->GetHead()->GetLayers().GetHead(); l;
+         l = l->GetNext(), ++index)
+        if (index != layer)
+            l->m_type = CLayerModel::Guide;
+    GetWorkspace().SetCurrentMovie(copy.get());
+    SwfBytes swf = Export(copy.get(), error);
+    GetWorkspace().SetCurrentMovie(m_document->GetMovie());
     return swf;
 }
 

@@ -1,21 +1,29 @@
 #pragma once
 
-// A movie of three layers, each with its own keyframes and an eased motion
-// tween, on a shown stage over a movie document, with what a command must
-// keep: the layers it does not act on, the frames before the playhead, the
-// tweens as a fresh rebuild makes them, and an undo, a redo and a save that
-// give back the exports before and after it. The command table, the command
-// sequences and their fuzz target share it; it reports what it finds as
-// text, so that each can say where it was.
+// A movie of five layers, three of them with their own keyframes and an
+// eased motion tween, one masked and one following a motion guide, on a
+// shown stage over a movie document, with what a command must keep: the
+// layers it does not act on, the frames before the playhead and after the
+// edited span, the tweens as a fresh rebuild makes them, and an undo, a redo
+// and a save that give back the exports before and after it. The command
+// table, the command sequences and their fuzz target share it; it reports
+// what it finds as text, so that each can say where it was.
 //
 // The layers, top first:
-//   0 a box, keyframes 1 and 10 (moved right), tweened 1 -> 10 with ease
+//   0 a mask over layer 1: a rectangle over the top of the box's way,
+//     keyframes 1 and 8, shown to 20;
+//   1 a box, keyframes 1 and 10 (moved right), tweened 1 -> 10 with ease
 //     -100, shown to 20;
-//   1 a group and a text, keyframes 1, 5 and 15 (the group moved right),
+//   2 a group and a text, keyframes 1, 5 and 15 (the group moved right),
 //     tweened 5 -> 15 with ease +50, shown to 20;
-//   2 an oval and an instance of the graphic symbol "Star", keyframes 1
+//   3 a motion guide for layer 4: a curved path, keyframes 1 and 12, shown
+//     to 20;
+//   4 an oval and an instance of the graphic symbol "Star", keyframes 1
 //     and 12 (the instance moved down), tweened 1 -> 12 with ease -50, shown
-//     to 20.
+//     to 20, the instance snapped to the path at both keyframes, so that its
+//     in-betweens follow the curve.
+// The mask and its masked layer are unlocked, so that the stage picks what
+// they show.
 
 #include "CountingViews.h"
 
@@ -38,15 +46,27 @@ class CUntitledDoc;
 using SwfBytes = std::vector<uint8_t>;
 
 // The elements a command acts on, by the layer that holds them.
-enum class Target { Box, Group, Text, Oval, Instance };
+enum class Target { Box, Group, Text, Oval, Instance, Path, MaskShape };
+constexpr int TargetCount = 7;
+constexpr int LayerCount = 5;
 int LayerOf(Target target);
+// The layer made current for a command's other-layer half: the group's, or
+// for the group's own the box's.
+int OtherLayerThan(int layer);
 const char* NameOf(Target target);
 
 // Where on its layer's timeline the element is when the command runs.
 enum class Place { Keyframe, PlainFrame, TweenedFrame };
 const char* NameOf(Place place);
-// The frame of that kind on the layer.
+// The frame of that kind on the layer; on the guide and the mask, which
+// have no tween, the tweened frame is a plain frame where the layer they
+// lead tweens.
 int FrameOf(int layer, Place place);
+
+// Makes a program folder in the folder whose effect wizard answers without
+// a window with a fade of 30 frames, as the environment set here tells it;
+// its path, or empty with why in error.
+std::string MakeEffectsProgramFolder(const std::string& folder, std::string* error);
 
 // What a command's checks allow beyond its selection's layers.
 enum CommandFlags : unsigned {
@@ -124,12 +144,17 @@ public:
     static int CurrentLayer();
     // The undo steps recorded since the bench was made.
     size_t Steps() const { return m_steps; }
+    // The layer current when the last of them was recorded (-1 for none).
+    int StepLayer() const { return m_stepLayer; }
     std::vector<std::string> BoxTexts() const;
     void ClearBoxes() { m_boxes.Clear(); }
 
     // The movie exported as an SWF file, read back; empty with the reason
     // in error.
     SwfBytes Export(CMovieModel* movie, std::string* error) const;
+    // The current movie's scene exported with the layer alone: every other
+    // layer left out as a guide is.
+    SwfBytes ExportLayerAlone(int layer, std::string* error) const;
     // The movie saved and opened again, then exported.
     SwfBytes ExportReopened(std::string* error);
 
@@ -152,6 +177,8 @@ public:
 
 private:
     std::string Build();
+    std::string BuildMask();
+    std::string BuildGuide();
 
     std::string m_folder, m_effectsFolder, m_buildError;
     Journal m_journal;
@@ -161,6 +188,7 @@ private:
     std::unique_ptr<CDrawView> m_view;
     CMessageBoxCapture m_boxes;
     size_t m_steps = 0;
+    int m_stepLayer = -1;
     int m_symbolId = 0;
     std::string m_project;
 };

@@ -4,16 +4,22 @@
 
 #include "CommandBench.h"
 
-// Where the program's own click makes the element's layer current.
+// Why a row runs with the element's layer current only.
+constexpr const char* CellClick = "a click on the layer's cell in the frame grid makes it current";
+
 inline bool OnlyOwnLayer(Place, bool own)
 {
     return own;
 }
+inline bool AtKeyframe(Place place, bool)
+{
+    return place == Place::Keyframe;
+}
+inline bool AtTweenedFrame(Place place, bool)
+{
+    return place == Place::TweenedFrame;
+}
 inline bool AtKeyframeOwnLayer(Place place, bool own)
 {
     return own && place == Place::Keyframe;
-}
-inline bool AtTweenedFrameOwnLayer(Place place, bool own)
-{
-    return own && place == Place::TweenedFrame;
 }

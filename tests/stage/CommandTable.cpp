@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "CommandPlaces.h"
+#include "SwfFrames.h"
 
 #include "support/ContextMenuPick.h"
 
@@ -108,6 +109,53 @@ std::function<std::string(CommandBench&)> DragFrom(double fx, double fy, QPoint 
     };
 }
 
+std::string ArrowKey(CommandBench& bench)
+{
+    QTest::keyClick(&bench.View(), Qt::Key_Right);
+    return {};
+}
+
+std::string DeleteKey(CommandBench& bench)
+{
+    QTest::keyClick(&bench.View(), Qt::Key_Delete);
+    return {};
+}
+
+std::string TransformX(CommandBench&)
+{
+    CTransformRequest request;
+    if (!MeasureSelection(GetSelectionList(), &request.values))
+        return "the selection does not measure";
+    request.values.x += 30;
+    return ApplyTransformValues(request) ? std::string() : std::string("the pane's X changed nothing");
+}
+
+// The selection wrapped in a new graphic symbol through the dialog.
+std::string ConvertToGraphic(CommandBench& bench)
+{
+    bool accepted = false;
+    QTimer::singleShot(0, [&accepted] {
+        if (auto* pane = dynamic_cast<CConvertToSymbolPane*>(QApplication::activeModalWidget())) {
+            pane->GetGraphics()->click();
+            pane->GetOkButton()->click();
+            accepted = true;
+        }
+    });
+    bench.View().OnConvertToSymbol();
+    return accepted ? std::string() : std::string("the Convert to Symbol dialog did not open");
+}
+
+// Drags the selected element from where the stage finds it: a thin path
+// has nothing at its box's middle.
+std::string DragOnElement(CommandBench& bench)
+{
+    QPoint from;
+    if (std::string why = OnSelected(bench, &from); !why.empty())
+        return why;
+    bench.Drag(from, from + QPoint(30, 20));
+    return {};
+}
+
 std::function<std::string(CommandBench&)> FromMenu(const char* entry)
 {
     return [entry](CommandBench& bench) {
@@ -131,10 +179,6 @@ std::function<std::string(CommandBench&)> Drawn(int subKind)
 }
 
 // Where a command is offered.
-bool AtKeyframe(Place place, bool)
-{
-    return place == Place::Keyframe;
-}
 bool AtPlainFrameOwnLayer(Place place, bool own)
 {
     return own && place == Place::PlainFrame;
@@ -173,16 +217,8 @@ const std::vector<Command>& Commands()
              bench.Drag(handle + QPoint(5, 5), handle + QPoint(-20, 40));
              return std::string();
          }},
-        {"an arrow key", Target::Oval, 0, nullptr,
-         [](CommandBench& bench) {
-             QTest::keyClick(&bench.View(), Qt::Key_Right);
-             return std::string();
-         }},
-        {"the Delete key", Target::Group, WritesSpan, nullptr,
-         [](CommandBench& bench) {
-             QTest::keyClick(&bench.View(), Qt::Key_Delete);
-             return std::string();
-         }},
+        {"an arrow key", Target::Oval, 0, nullptr, ArrowKey},
+        {"the Delete key", Target::Group, WritesSpan, nullptr, DeleteKey},
         // The stage's menu.
         {"Delete from the stage's menu", Target::Box, WritesSpan, nullptr, FromMenu("&Delete")},
         {"Paste in Place from the stage's menu", Target::Oval, AddsToCurrent, nullptr,
@@ -191,11 +227,7 @@ const std::vector<Command>& Commands()
              return FromMenu("Paste in P&lace")(bench);
          }},
         {"Break Apart from the stage's menu", Target::Text, 0, nullptr, FromMenu("&Break Apart")},
-        {"Group from the stage's menu", Target::Oval, 0, nullptr,
-         [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Instance);
-             return unpicked.empty() ? FromMenu("&Group")(bench) : unpicked;
-         }},
+        {"Group from the stage's menu", Target::Oval, 0, nullptr, FromMenu("&Group"), {Target::Instance}},
         {"Cut from the stage's menu", Target::Text, WritesSpan, nullptr, FromMenu("Cu&t")},
         // The Edit menu.
         {"Cut", Target::Instance, WritesSpan, nullptr,
@@ -228,11 +260,10 @@ const std::vector<Command>& Commands()
         // The Modify menu.
         {"Group of the group and the text", Target::Group, 0, nullptr,
          [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Text);
-             if (unpicked.empty())
-                 bench.View().OnModifyGroup();
-             return unpicked;
-         }},
+             bench.View().OnModifyGroup();
+             return std::string();
+         },
+         {Target::Text}},
         // Ungroup looks at the current layer: with another layer current
         // it finds nothing to take apart.
         {"Ungroup", Target::Group, 0, OnlyOwnLayer,
@@ -245,26 +276,11 @@ const std::vector<Command>& Commands()
              bench.View().OnModifyBreakApart();
              return std::string();
          }},
-        {"Convert to Symbol", Target::Box, 0, nullptr,
-         [](CommandBench& bench) {
-             bool accepted = false;
-             QTimer::singleShot(0, [&accepted] {
-                 if (auto* pane = dynamic_cast<CConvertToSymbolPane*>(QApplication::activeModalWidget())) {
-                     pane->GetGraphics()->click();
-                     pane->GetOkButton()->click();
-                     accepted = true;
-                 }
-             });
-             bench.View().OnConvertToSymbol();
-             return accepted ? std::string() : std::string("the Convert to Symbol dialog did not open");
-         }},
+        {"Convert to Symbol", Target::Box, 0, nullptr, ConvertToGraphic},
         {"Send to Back", Target::Oval, 0, nullptr, [](CommandBench&) { return Arrange(ID_SEND_TO_BACK); }},
         {"Bring Forward", Target::Instance, 0, nullptr, [](CommandBench&) { return Arrange(ID_BRING_FORWARD); }},
         {"Align Left of the group and the text", Target::Group, 0, nullptr,
-         [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Text);
-             return unpicked.empty() ? Arrange(ID_ALIGN_LEFT) : unpicked;
-         }},
+         [](CommandBench&) { return Arrange(ID_ALIGN_LEFT); }, {Target::Text}},
         // The Insert menu on the current layer's cell at the playhead.
         {"Insert Frame (F5)", Target::Box, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
@@ -329,12 +345,13 @@ const std::vector<Command>& Commands()
         {"a Reshape edge bend", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle, edge;
-             for (const std::string& why : {UnderPointer(bench, &middle, 0.5, 0.5), UnderPointer(bench, &edge, 0.3, 0)})
+             // The bottom edge: the mask lies over the top one.
+             for (const std::string& why : {UnderPointer(bench, &middle, 0.5, 0.5), UnderPointer(bench, &edge, 0.3, 1)})
                  if (!why.empty())
                      return why;
              bench.UseTool(ToolReshape);
              bench.Click(middle);
-             bench.Drag(edge, edge + QPoint(0, -30));
+             bench.Drag(edge, edge + QPoint(0, 30));
              return std::string();
          }},
         // Drawing goes onto the current layer.
@@ -353,16 +370,11 @@ const std::vector<Command>& Commands()
              QTest::keyClicks(&bench.View(), "c");
              bench.View().EndTextEditing();
              return std::string();
-         }},
+         },
+         {},
+         "the double-click that opens the text for typing makes its layer current"},
         // The panes.
-        {"X in the Transform pane", Target::Instance, 0, nullptr,
-         [](CommandBench&) {
-             CTransformRequest request;
-             if (!MeasureSelection(GetSelectionList(), &request.values))
-                 return std::string("the selection does not measure");
-             request.values.x += 30;
-             return ApplyTransformValues(request) ? std::string() : std::string("the pane's X changed nothing");
-         }},
+        {"X in the Transform pane", Target::Instance, 0, nullptr, TransformX},
         {"alpha in the Transform pane", Target::Group, 0, nullptr,
          [](CommandBench&) {
              CTransformRequest request;
@@ -373,10 +385,7 @@ const std::vector<Command>& Commands()
              return ApplyTransformValues(request) ? std::string() : std::string("the pane's alpha changed nothing");
          }},
         {"Align Bottom of the oval and the instance in the Align pane", Target::Oval, 0, nullptr,
-         [](CommandBench& bench) {
-             const std::string unpicked = bench.AddToPick(Target::Instance);
-             return unpicked.empty() ? Arrange(ID_ALIGN_BOTTOM) : unpicked;
-         }},
+         [](CommandBench&) { return Arrange(ID_ALIGN_BOTTOM); }, {Target::Instance}},
         {"the instance name in the Properties pane", Target::Instance, WritesSpan, nullptr,
          [](CommandBench&) {
              return SetElementInstanceName("star") ? std::string() : std::string("the name was refused");
@@ -399,6 +408,31 @@ const std::vector<Command>& Commands()
                         ? std::string()
                         : std::string("the symbol was not placed");
          }},
+        // The motion guide's path: the layer it guides follows it.
+        {"a move drag of the path", Target::Path, 0, nullptr, DragOnElement},
+        {"an arrow key on the path", Target::Path, 0, nullptr, ArrowKey},
+        {"X in the Transform pane on the path", Target::Path, 0, nullptr, TransformX},
+        {"the Delete key on the path", Target::Path, WritesSpan, nullptr, DeleteKey},
+        {"Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
+         [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
+        {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
+        // Selections on two layers: both may change.
+        {"a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
+        {"an arrow key on the oval and the text", Target::Oval, 0, nullptr, ArrowKey, {Target::Text}},
+        {"the Delete key on the group and the instance", Target::Group, WritesSpan, nullptr, DeleteKey,
+         {Target::Instance}},
+        {"Group of the box and the oval", Target::Box, 0, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnModifyGroup();
+             return std::string();
+         },
+         {Target::Oval}},
+        {"Convert to Symbol of the text and the instance", Target::Text, 0, nullptr, ConvertToGraphic,
+         {Target::Instance}},
+        {"Align Left of the box and the instance", Target::Box, 0, nullptr,
+         [](CommandBench&) { return Arrange(ID_ALIGN_LEFT); }, {Target::Instance}},
+        {"X in the Transform pane of the group and the oval", Target::Group, 0, nullptr, TransformX,
+         {Target::Oval}},
     }, TimelineRows(), PaneRows());
     return commands;
 }
@@ -416,6 +450,14 @@ struct Before
     std::vector<int> allowed;
     // Frames 1 to untouched export as before; 0 for no such check.
     int untouched = 0;
+    // An allowed layer's frames from its next keyframe after the playhead
+    // on, as it exports alone.
+    struct Later
+    {
+        int layer, from, count;
+        std::vector<std::string> shown;
+    };
+    std::vector<Later> later;
 };
 
 int IndexOfLayer(int layerId)
@@ -451,12 +493,36 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             allowed.push_back(IndexOfLayer(e->m_layerId));
     if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
+    // A guide's edit moves what the layers it guides tween along it.
+    for (size_t i = 0, leaders = allowed.size(); i < leaders; ++i)
+        for (int layer = 0; layer < LayerCount; ++layer)
+            if (allowed[i] >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(allowed[i])->m_id)
+                allowed.push_back(layer);
     if (command.flags & OnWholeLayer)
         return {};
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
-    const CFrameModel* record = CommandBench::Layer(LayerOf(command.target))->GetFrame(frame);
-    if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
-        return {};
+    std::sort(allowed.begin(), allowed.end());
+    allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
+    for (const int layer : allowed) {
+        const CFrameModel* next = CommandBench::Layer(std::max(layer, 0))->GetFrame(frame + 1);
+        while (next && !next->IsKeyFrame())
+            next = next->GetNext();
+        if (layer < 0 || !next)
+            continue;
+        std::string error;
+        const SwfBytes alone = bench.ExportLayerAlone(layer, &error);
+        if (!error.empty())
+            return error;
+        const int count = CommandBench::Layer(layer)->GetFrameCount();
+        before->later.push_back({layer, next->m_number, count, ShownSwfFrames(alone, count)});
+    }
+    // A span written from a keyframe before the playhead, on any layer of
+    // the selection, leaves no frame before it to compare.
+    for (const int layer : allowed) {
+        const CFrameModel* record = layer >= 0 ? CommandBench::Layer(layer)->GetFrame(frame) : nullptr;
+        if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
+            return {};
+    }
     before->untouched = frame - 1;
     for (const int layer : allowed)
         if (layer >= 0)
@@ -487,6 +553,34 @@ std::string ModelDifference(const std::vector<std::string>& before)
         if (now[i] != before[i])
             return "; layer " + std::to_string(i) + " " + FirstDifference(before[i], now[i]);
     return before.empty() ? std::string() : "; the layers agree";
+}
+
+// Check (e): each layer's frames after the span the command edited, shifted
+// by the frames it added to the layer or took from it.
+std::string CheckLaterFrames(CommandBench& bench, const Before& before)
+{
+    for (const Before::Later& later : before.later) {
+        std::string error;
+        const SwfBytes alone = bench.ExportLayerAlone(later.layer, &error);
+        if (!error.empty())
+            return "(e) " + error;
+        const int count = CommandBench::Layer(later.layer)->GetFrameCount();
+        const int shift = count - later.count;
+        const std::vector<std::string> shown = ShownSwfFrames(alone, count);
+        const auto at = [](const std::vector<std::string>& frames, int frame) {
+            return frame >= 1 && frame <= int(frames.size()) ? frames[size_t(frame - 1)] : std::string("(none)");
+        };
+        for (int frame = later.from; frame <= later.count; ++frame) {
+            const int now = frame + shift;
+            const std::string was = at(later.shown, frame), is = at(shown, now);
+            if (was != is)
+                return "(e) layer " + std::to_string(later.layer) + "'s frame " + std::to_string(frame) +
+                       ", after its keyframe " + std::to_string(later.from) + " that follows the playhead, exports " +
+                       "otherwise at frame " + std::to_string(now) + ": before " + was.substr(0, 300) + "; after " +
+                       is.substr(0, 300);
+        }
+    }
+    return {};
 }
 
 std::string CheckAfter(CommandBench& bench, const Command& command, const Before& before, bool atScene, bool reopen)
@@ -524,6 +618,8 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
         if (before.untouched > 0)
             if (std::string diff = CommandBench::CompareShown(before.swf, after, before.untouched); !diff.empty())
                 return "(b) frames 1 to " + std::to_string(before.untouched) + " export otherwise: " + diff;
+        if (std::string later = CheckLaterFrames(bench, before); !later.empty())
+            return later;
     }
     if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         return "(c) the stored tween differs from a rebuild at " + tweens;
@@ -560,6 +656,18 @@ Place PlaceAt(int layer, int frame)
     return CommandBench::UntouchedUpTo(layer, frame) < frame - 1 ? Place::TweenedFrame : Place::PlainFrame;
 }
 
+// The target picked by a click and the row's other elements added by
+// Shift-clicks; empty, or why they were not.
+std::string Select(CommandBench& bench, const Command& command)
+{
+    if (std::string why = bench.Pick(command.target); !why.empty())
+        return why;
+    for (const Target also : command.alsoPicked)
+        if (std::string why = bench.AddToPick(also); !why.empty())
+            return why;
+    return {};
+}
+
 std::string WithBoxes(CommandBench& bench, std::string failure)
 {
     for (const std::string& text : bench.BoxTexts())
@@ -574,14 +682,15 @@ std::string RowKey(const Command& command, Place place, bool ownLayerCurrent)
     return std::string(command.name) + " / " + NameOf(place) + " / " + (ownLayerCurrent ? "own" : "other");
 }
 
-namespace {
-
-} // namespace
+std::string SkipReason(const Command& command, bool ownLayerCurrent)
+{
+    return !ownLayerCurrent && command.ownClick ? command.ownClick : "";
+}
 
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent)
 {
     const int layer = LayerOf(command.target);
-    const int current = ownLayerCurrent ? layer : (layer + 1) % 3;
+    const int current = ownLayerCurrent ? layer : OtherLayerThan(layer);
     const std::string where = std::string(command.name) + " on " + NameOf(command.target) + " of layer " +
                               std::to_string(layer) + " " + NameOf(place) + " (frame " +
                               std::to_string(FrameOf(layer, place)) + "), layer " + std::to_string(current) +
@@ -592,8 +701,9 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
         if (std::string why = command.prepare(bench); !why.empty())
             return where + why;
     bench.GoTo(FrameOf(layer, place));
-    if (std::string why = bench.Pick(command.target); !why.empty())
+    if (std::string why = Select(bench, command); !why.empty())
         return where + why;
+    // As a click on the layer's cell leaves it: the selection stays.
     CommandBench::MakeCurrent(current);
     Before before;
     if (std::string why = Capture(bench, command, true, &before); !why.empty())
@@ -601,6 +711,11 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     bench.ClearBoxes();
     if (std::string why = command.give(bench); !why.empty())
         return WithBoxes(bench, where + why);
+    // The element's own layer current, a command may make another current
+    // (a layer deleted, a folder or scene added).
+    if (!ownLayerCurrent && bench.Steps() > before.steps && bench.StepLayer() != current)
+        return WithBoxes(bench, where + "the command ran with layer " + std::to_string(bench.StepLayer()) +
+                                    " current, not layer " + std::to_string(current));
     if (std::string failure = CheckAfter(bench, command, before, true, true); !failure.empty())
         return WithBoxes(bench, where + failure);
     return {};
@@ -610,13 +725,20 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
 {
     if (std::string why = bench.Reset(); !why.empty())
         return why;
+    std::string error;
+    const SwfBytes built = bench.Export(GetCurrentMovie(), &error);
+    if (!error.empty())
+        return "the movie as built: " + error;
     const std::vector<Command>& commands = Commands();
     enum Other { Undo, Redo, Playhead, CurrentLayer, SelectElement, OpenGroup, LeaveGroup, Count };
     size_t at = 0;
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
     for (int step = 1; at < size && step <= 64; ++step) {
-        const size_t pick = next() % (commands.size() + Count);
+        // The steps other than commands come first, so that rows added at the
+        // table's end leave what the bytes of a saved input mean.
+        const size_t read = next() % (Count + commands.size());
+        const size_t pick = read < Count ? commands.size() + read : read - Count;
         const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
         const int frame = GetCurrentTimeline()->GetCurrentFrame();
         std::string what;
@@ -624,7 +746,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
         if (pick < commands.size()) {
             const Command& command = commands[pick];
             const int layer = LayerOf(command.target);
-            const int current = next() % 3;
+            const int current = next() % LayerCount;
             what = std::string(command.name) + " with layer " + std::to_string(current) + " current";
             // At the scene the command acts on its own element; inside a
             // group, on what a click on the group's first element picks.
@@ -633,7 +755,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 const Place place = PlaceAt(layer, frame);
                 what += " [" + RowKey(command, place, layer == current) + "]";
                 if (!command.offered || command.offered(place, layer == current))
-                    unpicked = bench.Pick(command.target);
+                    unpicked = Select(bench, command);
                 else
                     unpicked = "not offered";
             } else {
@@ -688,14 +810,14 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 break;
             }
             case CurrentLayer: {
-                const int layer = next() % 3;
+                const int layer = next() % LayerCount;
                 what = "layer " + std::to_string(layer) + " made current";
                 if (atScene)
                     CommandBench::MakeCurrent(layer);
                 break;
             }
             case SelectElement: {
-                const auto target = Target(next() % 5);
+                const auto target = Target(next() % TargetCount);
                 what = std::string("a click on ") + NameOf(target);
                 // What the steps before covered or took apart is not
                 // picked.
@@ -736,5 +858,21 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
         if (!failure.empty())
             return "step " + std::to_string(step) + " (" + what + "): " + failure + "\nthe steps:\n" + log;
     }
-    return {};
+    const SwfBytes end = bench.Export(GetCurrentMovie(), &error);
+    int undone = 0;
+    for (; bench.Document().CanUndo(); ++undone)
+        UndoAndRefresh(&bench.Document(), 1);
+    std::string failure = CommandBench::CompareBytes(built, bench.Export(GetCurrentMovie(), &error));
+    if (failure.empty())
+        failure = CommandBench::CheckTweens();
+    if (!failure.empty())
+        return "Undo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
+    while (bench.Document().CanRedo())
+        RedoAndRefresh(&bench.Document(), 1);
+    failure = CommandBench::CompareBytes(end, bench.Export(GetCurrentMovie(), &error));
+    if (failure.empty())
+        failure = CommandBench::CheckTweens();
+    if (!failure.empty())
+        return "Redo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
+    return error;
 }

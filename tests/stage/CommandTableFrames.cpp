@@ -1,7 +1,6 @@
 // The command table's rows of the frame grid, the layer list and the
 // scenes: each clicks the real frame grid and layer list, whose own click
-// makes the clicked layer current, so they run with the element's layer
-// current only.
+// makes the clicked layer current.
 
 #include "CommandPlaces.h"
 #include "CommandTable.h"
@@ -65,7 +64,7 @@ std::string DropLayerBelow(int layer, int target)
     return {};
 }
 
-int LayerCount()
+int LayersNow()
 {
     return int(CommandBench::Scene()->GetLayers().GetCount());
 }
@@ -85,81 +84,107 @@ int SceneAt(int index)
     return scene ? scene->m_id : 0;
 }
 
+constexpr const char* RowClick = "a click on the layer's row in the layer list makes it current";
+constexpr const char* SceneCurrent = "a scene command makes its scene current";
+
 } // namespace
 
 std::vector<Command> TimelineRows()
 {
     return {
         // The frame grid's menu on the cell at the playhead.
-        {"Insert Frame from the frame grid", Target::Box, OnCurrentCell, OnlyOwnLayer, CellMenu("Insert &Frame")},
-        {"Remove Frames from the frame grid", Target::Group, OnCurrentCell, OnlyOwnLayer, CellMenu("&Remove Frames")},
-        {"Clear Keyframe from the frame grid", Target::Instance, OnCurrentCell, AtKeyframeOwnLayer,
-         CellMenu("C&lear Keyframe")},
+        {"Insert Frame from the frame grid", Target::Box, OnCurrentCell, nullptr, CellMenu("Insert &Frame"), {}, CellClick},
+        {"Remove Frames from the frame grid", Target::Group, OnCurrentCell, nullptr, CellMenu("&Remove Frames"), {}, CellClick},
+        {"Clear Keyframe from the frame grid", Target::Instance, OnCurrentCell, AtKeyframe, CellMenu("C&lear Keyframe"),
+         {}, CellClick},
         // Clear Keyframe on a block of frames from the playhead on.
-        {"Clear Keyframe of a block of frames", Target::Box, OnCurrentCell, AtKeyframeOwnLayer,
+        {"Clear Keyframe of a block of frames", Target::Box, OnCurrentCell, AtKeyframe,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
              widgets.ClickCell(layer, frame);
              widgets.ClickCell(layer, frame + 3, true);
              return widgets.CellMenu(layer, frame + 1, "C&lear Keyframe");
-         }},
-        {"Remove Motion Tween from the frame grid", Target::Box, OnCurrentCell, AtTweenedFrameOwnLayer,
-         CellMenu("Remove Motion Tw&een")},
-        {"Cut Frames from the frame grid", Target::Oval, OnCurrentCell, OnlyOwnLayer, CellMenu("C&ut Frames")},
-        {"Copy Frames from the frame grid", Target::Group, ChangesNothing, OnlyOwnLayer, CellMenu("&Copy Frames")},
-        {"Copy Frames and Paste Frames two frames on", Target::Instance, OnCurrentCell, OnlyOwnLayer,
+         },
+         {},
+         CellClick},
+        {"Remove Motion Tween from the frame grid", Target::Box, OnCurrentCell, AtTweenedFrame,
+         CellMenu("Remove Motion Tw&een"), {}, CellClick},
+        {"Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {}, CellClick},
+        {"Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {}, CellClick},
+        {"Copy Frames and Paste Frames two frames on", Target::Instance, OnCurrentCell, nullptr,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
              if (std::string why = widgets.CellMenu(layer, frame, "&Copy Frames"); !why.empty())
                  return why;
              return widgets.CellMenu(layer, frame + 2, "&Paste Frames");
-         }},
+         },
+         {},
+         CellClick},
         // A keyframe selected by a click, then dragged two frames on.
-        {"a keyframe dragged in the frame grid", Target::Group, OnCurrentCell, AtKeyframeOwnLayer,
+        {"a keyframe dragged in the frame grid", Target::Group, OnCurrentCell, AtKeyframe,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
              widgets.ClickCell(layer, frame);
              widgets.DragCell(layer, frame, frame + 2);
              return std::string();
-         }},
+         },
+         {},
+         CellClick},
         // The layer list on the element's layer.
-        {"Delete Layer from the layer list", Target::Group, OnWholeLayer, OnlyOwnLayer, LayerMenu("&Delete Layer")},
-        {"a layer dragged below the others", Target::Box, OnWholeLayer, OnlyOwnLayer,
-         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayerCount() - 1); }},
-        {"Guide from the layer list", Target::Oval, OnWholeLayer, OnlyOwnLayer, LayerMenu("&Guide")},
-        // Guided under a guide layer made of the layer above.
-        {"Guided from the layer list", Target::Group, OnWholeLayer, OnlyOwnLayer, LayerMenu("G&uided"),
-         [](CommandBench&) { return RunOnLayer(LayerOf(Target::Group) - 1, ID_LAYER_GUIDE); }},
-        {"Insert Folder from the layer list", Target::Instance, OnWholeLayer, OnlyOwnLayer,
-         LayerMenu("Insert &Folder")},
-        // Into a folder made above the bottom layer, which keeps the layers
-        // above where the bench finds them.
-        {"a layer dragged into a folder", Target::Group, OnWholeLayer, OnlyOwnLayer,
-         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayerCount() - 2); },
-         [](CommandBench&) { return RunOnLayer(LayerCount() - 1, ID_LAYER_INSERT_FOLDER); }},
+        {"Delete Layer from the layer list", Target::Group, OnWholeLayer, nullptr, LayerMenu("&Delete Layer"), {},
+         RowClick},
+        {"a layer dragged below the others", Target::Box, OnWholeLayer, nullptr,
+         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayersNow() - 1); }, {}, RowClick},
+        {"Guide from the layer list", Target::Oval, OnWholeLayer, nullptr, LayerMenu("&Guide"), {}, RowClick},
+        // The oval's layer guided again by the guide above it, after it was
+        // released.
+        {"Guided from the layer list", Target::Oval, OnWholeLayer, nullptr, LayerMenu("G&uided"), {}, RowClick,
+         [](CommandBench&) { return RunOnLayer(LayerOf(Target::Oval), ID_LAYER_GUIDED); }},
+        {"Insert Folder from the layer list", Target::Group, OnWholeLayer, nullptr,
+         LayerMenu("Insert &Folder"), {}, RowClick},
+        // Into a folder made above the group's layer and dragged below the
+        // others, which leaves the layers where the bench finds them.
+        {"a layer dragged into a folder", Target::Group, OnWholeLayer, nullptr,
+         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayersNow() - 1); }, {}, RowClick,
+         [](CommandBench&) {
+             const int layer = LayerOf(Target::Group);
+             if (std::string why = RunOnLayer(layer, ID_LAYER_INSERT_FOLDER); !why.empty())
+                 return why;
+             if (!CommandBench::Layer(layer)->IsFolder())
+                 return std::string("no folder was made");
+             return DropLayerBelow(layer, LayersNow() - 1);
+         }},
         // The Scene pane's commands, which name their scene: where the
-        // element is plays no part, so they run once.
-        {"a scene added", Target::Box, 0, AtKeyframeOwnLayer,
+        // element is plays no part, so they run at one place.
+        {"a scene added", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return InsertScene() ? std::string() : std::string("no scene was added");
-         }},
-        {"the scene duplicated", Target::Box, 0, AtKeyframeOwnLayer,
+         },
+         {},
+         SceneCurrent},
+        {"the scene duplicated", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return DuplicateSceneById(CommandBench::Scene()->m_id) ? std::string() : std::string("no copy was made");
-         }},
-        {"the second scene deleted", Target::Box, 0, AtKeyframeOwnLayer,
+         },
+         {},
+         SceneCurrent},
+        {"the second scene deleted", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return RemoveCurrentScene(SceneAt(1)) ? std::string() : std::string("the scene was not removed");
          },
+         {},
+         SceneCurrent,
          [](CommandBench&) { return SecondScene() ? std::string() : std::string("the scene was not copied"); }},
         // A new scene between the first and its copy.
-        {"the last scene moved to second", Target::Box, 0, AtKeyframeOwnLayer,
+        {"the last scene moved to second", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return MoveScene(SceneAt(2), 1) ? std::string() : std::string("the scene did not move");
          },
+         {},
+         SceneCurrent,
          [](CommandBench&) {
              const bool made = SecondScene() && InsertScene(-1);
              SwitchToScene(CommandBench::Scene()->m_id, false);

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,23 +21,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class CommandTable : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         const std::string folder = MakeTestFolder();
-        // The effect wizard answers without a window.
-        fs::create_directories(folder + "/program/Effects");
-        fs::create_symlink(KESTRAVA_TEST_WIZARD, folder + "/program/Effects/EffectWizard.so");
-        fs::create_symlink(KESTRAVA_EFFECTS_PLUGIN, folder + "/program/Effects/Effects.so");
-        fs::create_symlink(KESTRAVA_EFFECTS_CONFIG, folder + "/program/Effects/EffectsConfig.xml");
-        setenv("KESTRAVA_TEST_WIZARD_LOG", (folder + "/wizard.log").c_str(), 1);
-        // A fade of 30 frames.
-        setenv("KESTRAVA_TEST_WIZARD", "1 30", 1);
-        m_bench = std::make_unique<CommandBench>(folder, folder + "/program");
+        std::string error;
+        const std::string program = MakeEffectsProgramFolder(folder, &error);
+        ASSERT_EQ(error, "");
+        m_bench = std::make_unique<CommandBench>(folder, program);
         ASSERT_EQ(m_bench->BuildError(), "");
     }
     void TearDown() override
@@ -59,6 +52,10 @@ TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAn
             for (const bool own : {true, false}) {
                 if (command.offered && !command.offered(place, own))
                     continue;
+                if (const std::string why = SkipReason(command, own); !why.empty()) {
+                    std::printf("[ SKIPPED  ] %s: %s\n", RowKey(command, place, own).c_str(), why.c_str());
+                    continue;
+                }
                 if (const std::string failure = RunChecked(*m_bench, command, place, own); !failure.empty())
                     ADD_FAILURE() << failure;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -97,6 +98,23 @@ size_t ColorTransformBytes(std::string_view s, bool alpha)
     return bits.End();
 }
 
+// Whether the colour transform leaves colours as they are: no terms, or
+// multipliers of 1 (256) and additions of 0. A move that ends a colour tween
+// writes one where the frame before it wrote none.
+bool IsIdentityColorTransform(std::string_view s)
+{
+    Bits bits{s};
+    const bool add = bits.Read(1), mult = bits.Read(1);
+    const int n = int(bits.Read(4));
+    for (int i = 0; mult && i < 4; ++i)
+        if (bits.Read(n) != 256)
+            return false;
+    for (int i = 0; add && i < 4; ++i)
+        if (bits.Read(n) != 0)
+            return false;
+    return true;
+}
+
 std::string Hex(std::string_view s)
 {
     static const char digits[] = "0123456789abcdef";
@@ -141,7 +159,9 @@ public:
 private:
     struct Entry
     {
-        std::string character, matrix, color, ratio, name, clip;
+        std::string character, matrix, color, ratio, name;
+        // The last depth a mask clips; 0 for none.
+        int clipDepth = 0;
     };
 
     // A text names its font by the font's name: the glyphs that a text
@@ -253,19 +273,29 @@ private:
             };
             const auto rest = [&] { return body.substr(std::min(at, body.size())); };
             field(flags & 0x04, entry.matrix, MatrixBytes(rest()));
+            const bool identity = flags & 0x08 && IsIdentityColorTransform(rest());
             field(flags & 0x08, entry.color, ColorTransformBytes(rest(), true));
+            if (identity)
+                entry.color.clear();
             field(flags & 0x10, entry.ratio, 2);
             field(flags & 0x20, entry.name, rest().find('\0') + 1);
-            field(flags & 0x40, entry.clip, 2);
+            if (flags & 0x40 && at + 2 <= body.size())
+                entry.clipDepth = U16(body, at);
         }
     }
 
     static std::string Describe(const std::map<int, Entry>& shown)
     {
         std::string frame;
-        for (const auto& [depth, e] : shown)
+        for (const auto& [depth, e] : shown) {
+            // A mask by the places it clips, which keep their count when
+            // the depths are renumbered.
+            const std::string clip = e.clipDepth <= depth ? std::string(e.clipDepth ? "0" : "")
+                                                          : std::to_string(std::distance(shown.upper_bound(depth),
+                                                                                         shown.upper_bound(e.clipDepth)));
             frame += e.character + " matrix " + e.matrix + " colour " + e.color + " ratio " + e.ratio + " name " +
-                     e.name + " clip " + e.clip + "; ";
+                     e.name + " clip " + clip + "; ";
+        }
         return frame;
     }
 

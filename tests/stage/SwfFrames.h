@@ -2,8 +2,9 @@
 
 // An exported SWF file read tag by tag, and what each of its frames shows:
 // the display list in depth order, each entry as its character's content
-// and its place's matrix, colour transform, ratio, name and clip depth.
-// Character ids and depths are left out: a definition or an element added
+// and its place's matrix, colour transform, ratio, name and, for a mask,
+// how many of the places it clips. Character ids and depths are left out
+// (a mask's clip depth among them): a definition or an element added
 // anywhere in the movie renumbers them without changing what a frame shows,
 // so ids inside definitions (a sprite's places, a text's fonts) are named by
 // the content they refer to.
