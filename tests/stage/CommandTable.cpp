@@ -609,6 +609,10 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
             if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) != before.allowed.end())
                 continue;
             const size_t now = std::find(ids.begin(), ids.end(), before.ids[i]) - ids.begin();
+            // A layer the layer list's command leaves current has its tween
+            // spans marked anew, as making any layer current does.
+            if ((command.flags & OnWholeLayer) && now < ids.size() && int(now) == CommandBench::CurrentLayer())
+                continue;
             if (now == ids.size())
                 return "(a) layer " + std::to_string(i) + ", which holds no selection, is gone";
             if (digests[now] != before.digests[i])
