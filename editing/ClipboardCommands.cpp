@@ -56,23 +56,6 @@ CElementInst* FindOwnedElement(const CFrameModel& keyframe, int elementId, const
         [link](const CElementInst& e) { return e.m_elementId == link || e.m_sourceElementId == link; });
 }
 
-void RetweenGuidedLayers(const CTimelineModel& timeline, const CLayerModel& guide)
-{
-    bool after = false;
-    for (CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext()) {
-        if (layer == &guide) {
-            after = true;
-            continue;
-        }
-        if (!after || layer->m_guideId != guide.m_id)
-            continue;
-        for (CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
-            if (f->IsKeyFrame())
-                f->m_dirty = true;
-        layer->UpdateTweens();
-    }
-}
-
 } // namespace
 
 bool CopySelectionToClipboard()
@@ -192,11 +175,8 @@ int DeleteSelection()
         if (std::find(layers.begin(), layers.end(), layer) == layers.end())
             layers.push_back(layer);
     }
-    for (CLayerModel* layer : layers) {
+    for (CLayerModel* layer : layers)
         layer->UpdateTweens();
-        if (layer->m_type == CLayerModel::Guide)
-            RetweenGuidedLayers(*timeline, *layer);
-    }
     ClearSelection();
     timeline->ClearDisplayLists();
     DeleteUnusedShapes();

@@ -1,5 +1,6 @@
 #include "editing/FrameCommands.h"
 
+#include "editing/ChangedFrames.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditScope.h"
@@ -221,8 +222,14 @@ CFrameModel* EnsureKeyFrameAtPlayhead(int layerId)
 
 void OwnShapeAtPlayhead(const CDisplayItem& item, int shapeId)
 {
-    EnsureKeyFrameAtPlayhead(item.m_layerId);
+    CFrameModel* record = EnsureKeyFrameAtPlayhead(item.m_layerId);
     OwnShapeOfItem(item, shapeId);
+    // A guide's shape is a path that its guided layers walk: the keyframe
+    // is kept as changed, and the scope builds them again once the edit
+    // wrote it.
+    CLayerModel* layer = FindLayer(item.m_layerId);
+    if (record && layer && layer->m_type == CLayerModel::Guide)
+        KeepChangedFrames({{layer, record->m_number}});
 }
 
 CFrameModel* MarkCurrentTweenDirty()
@@ -279,6 +286,12 @@ bool SnapToMotionGuide(double x, double y, double* outX, double* outY, int* laye
     *layerId = hit->m_layerId;
     *frameNumber = hit->m_frame;
     *elementId = hit->m_elementId;
+    // A plain frame's copy gets a new id each time its span is built again;
+    // the id it was copied from names it for good.
+    const CFrameModel* frame = guide->GetFrame(hit->m_frame);
+    const CElementInst* path = frame ? frame->FindElement(hit->m_elementId) : nullptr;
+    if (path && !frame->IsKeyFrame() && path->m_sourceElementId != 0)
+        *elementId = path->m_sourceElementId;
     return true;
 }
 

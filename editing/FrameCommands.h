@@ -22,7 +22,8 @@ void MakeKeyFrameAt(int layerId, int frameNumber);
 CFrameModel* EnsureKeyFrameAtPlayhead(int layerId);
 // Before a stage edit writes the shape that a display item at the playhead
 // shows: the item's frame becomes a keyframe, then the shape the element's
-// own.
+// own; on a guide layer the keyframe is kept as changed (KeepChangedFrames),
+// so that the layers it guides follow the new path.
 void OwnShapeAtPlayhead(const CDisplayItem& item, int shapeId);
 // After elements were deleted at the playhead: the tween that holds the
 // record is rebuilt. The record, or null.

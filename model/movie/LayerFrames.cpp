@@ -3,6 +3,7 @@
 #include "model/movie/LayerModel.h"
 
 #include "model/movie/TimelineModel.h"
+#include "model/movie/TweenPairing.h"
 
 #include <algorithm>
 #include <map>
@@ -150,6 +151,10 @@ void CLayerModel::RemoveFrame(int n)
             record->CopyKeyFrameSettingsTo(*next);
             next->m_sound = record->m_sound;
             next->m_dirty = true;
+        } else if (next) {
+            // The frames after it moved up a number: flagged, the rebuild
+            // takes the layers a guide guides to them too.
+            next->m_dirty = true;
         }
         m_frames.Detach(record);
     } else if (record->IsKeyFrame() && next && !next->IsKeyFrame()) {
@@ -282,9 +287,11 @@ void CLayerModel::UpdateTweens()
     // it. The keyframe before is built once, before or after its end.
     CFrameModel* before = nullptr;
     bool beforeBuilt = false;
+    bool rebuilt = false;
     while (keyframe) {
         CFrameModel* next = keyframe->GetNextKeyFrame();
         const bool changed = keyframe->m_dirty;
+        rebuilt = rebuilt || changed;
         if (changed) {
             if (before && !beforeBuilt && before->IsTweened())
                 BuildTween(before, keyframe);
@@ -298,6 +305,25 @@ void CLayerModel::UpdateTweens()
         beforeBuilt = changed;
         keyframe = next;
     }
+    // The layers this guide guides walk its paths: a change of its frames
+    // or elements moves their in-between frames too, whichever layer the
+    // command acted on.
+    if (rebuilt && m_type == Guide)
+        RetweenGuidedLayers();
+}
+
+void CLayerModel::RetweenGuidedLayers()
+{
+    if (!m_timeline)
+        return;
+    for (CLayerModel* layer = m_timeline->GetLayers().GetHead(); layer; layer = layer->GetNext()) {
+        if (layer->m_type != Guided || layer->m_guideId != m_id)
+            continue;
+        for (CFrameModel* f = layer->m_frames.GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame())
+                f->m_dirty = true;
+        layer->UpdateTweens();
+    }
 }
 
 void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
@@ -305,8 +331,15 @@ void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
     if (!k || k == e || k->GetNext() == e)
         return;
     k->m_dirty = false;
-    if (k->IsTweened() && (!e || e->IsEmpty() || k->IsEmpty()))
-        k->m_tweenState = 1;
+    if (k->IsTweened()) {
+        // The end keyframe's own span copied the origin ids it had: rebuild it.
+        if (e && PairByPosition(k->GetElements(), e->GetElements()))
+            e->m_dirty = true;
+        // A tween whose end holds no partner of its elements is broken,
+        // whichever command took the partners away.
+        if (!e || !HasTweenPartner(k->GetElements(), e->GetElements()))
+            k->m_tweenState = 1;
+    }
     for (CFrameModel* p = k->GetNext(); p && p != e; p = p->GetNext()) {
         p->m_tweenState = k->m_tweenState;
         p->m_dirty = false;

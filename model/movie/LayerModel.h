@@ -182,6 +182,8 @@ private:
     // Elements of the guided layers attached to this guide follow its
     // renumbered frames (old number to new).
     void RemapGuideFrames(const std::map<int, int>& moved);
+    // Every span of the layers this guide guides is built again.
+    void RetweenGuidedLayers();
     // Clears the selection of the layer's own timeline.
     void ClearTimelineSelection();
     // Renumbers, rebuilds the dirty spans and forgets the display list,

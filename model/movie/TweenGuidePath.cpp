@@ -98,6 +98,17 @@ private:
     bool m_closed = false;
 };
 
+// The path an attachment names on a frame of the guide: the element of that
+// id, else (a plain frame, whose copies a rebuild renews) the copy of it.
+CElementInst* FindGuideElement(const CFrameModel* frame, int elementId)
+{
+    if (!frame)
+        return nullptr;
+    if (CElementInst* own = frame->FindElement(elementId))
+        return own;
+    return frame->GetElements().FindIf([elementId](const CElementInst& e) { return e.m_sourceElementId == elementId; });
+}
+
 } // namespace
 
 bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const
@@ -106,10 +117,10 @@ bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, 
         return false;
     // The guide lies on this layer's own timeline, whichever one is current.
     const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(s.m_guideLayerId) : nullptr;
-    const CFrameModel* startFrame = guide ? guide->GetFrame(s.m_guideFrame) : nullptr;
-    const CFrameModel* endFrame = guide ? guide->GetFrame(t.m_guideFrame) : nullptr;
-    CElementInst* startPath = startFrame ? startFrame->FindElement(s.m_guideElementId) : nullptr;
-    const CElementInst* endPath = endFrame ? endFrame->FindElement(t.m_guideElementId) : nullptr;
+    if (!guide)
+        return false;
+    CElementInst* startPath = FindGuideElement(guide->GetFrame(s.m_guideFrame), s.m_guideElementId);
+    const CElementInst* endPath = FindGuideElement(guide->GetFrame(t.m_guideFrame), t.m_guideElementId);
     if (!startPath || !endPath || !IsTweenPartner(*startPath, *endPath))
         return false;
 

@@ -111,9 +111,6 @@ void CLayerModel::InterpolateTween(CFrameModel* k, CFrameModel* e, int n)
         ShowStringMessage(MB_ICONERROR, IDS_TWEEN_OUT_OF_MEMORY);
         return;
     }
-    // The end keyframe's own span copied the origin ids it had: rebuild it.
-    if (PairByPosition(k->GetElements(), e->GetElements()))
-        e->m_dirty = true;
     // The plain frames hold the copies of k's elements made just before, in
     // k's order: the copy of s is the one at s's position, and each frame's
     // cursor moves on with s. (The partner rule would give two start

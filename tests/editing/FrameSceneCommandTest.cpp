@@ -187,6 +187,16 @@ TEST_F(FrameSceneCommands, SnapToMotionGuideFindsTheFootWithinElevenPixels)
     EXPECT_EQ(frame, 1);
     EXPECT_EQ(elementId, path->m_elementId);
 
+    // On a plain frame of the guide the foot lies on a copy of the path,
+    // which the next rebuild of the span replaces: the snap names the path
+    // the copy was made from.
+    guide->InsertFrames(2, 2);
+    Scene()->SetCurrentFrame(3);
+    Scene()->BuildDisplayLists(3, false);
+    ASSERT_TRUE(SnapToMotionGuide(107, 93, &x, &y, &layerId, &frame, &elementId));
+    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(elementId, path->m_elementId);
+
     // Without a guide layer there is nothing to snap to.
     guided->m_guideId = 0;
     EXPECT_FALSE(SnapToMotionGuide(100, 100, &x, &y, &layerId, &frame, &elementId));

@@ -69,6 +69,16 @@ protected:
         EXPECT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
         return shown;
     }
+    // The polyline (0, 0) -> (100, 0) -> (100, 60).
+    static std::unique_ptr<CShapeModel> Corner()
+    {
+        auto polyline = std::make_unique<CShapeModel>();
+        CShapePart* part = polyline->AddPart(std::make_unique<CShapePart>());
+        part->m_start = CPointD(0, 0);
+        part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
+        part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
+        return polyline;
+    }
     // Snaps the element at (x, y) to the path on the guide's frame.
     void AttachToGuide(CElementInst* e, int frame, double x, double y) const
     {
@@ -297,14 +307,9 @@ TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
 
 TEST_F(Tweens, AnOpenGuideIsWalkedBackwardsOrLeftForAStraightLine)
 {
-    // A polyline (0, 0) → (100, 0) → (100, 60): walking from its far end to
-    // its start goes round the corner, 160 pixels in four steps.
-    auto polyline = std::make_unique<CShapeModel>();
-    CShapePart* part = polyline->AddPart(std::make_unique<CShapePart>());
-    part->m_start = CPointD(0, 0);
-    part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
-    part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
-    MakeGuide(std::move(polyline));
+    // Walked from its far end to its start, the corner is 160 pixels in
+    // four steps.
+    MakeGuide(Corner());
     MakeTween(5);
     AttachToGuide(Start(), 1, 100, 60);
     AttachToGuide(End(), 5, 0, 0);
@@ -322,4 +327,27 @@ TEST_F(Tweens, AnOpenGuideIsWalkedBackwardsOrLeftForAStraightLine)
     m_layer->UpdateTweens();
     EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
     EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
+}
+
+TEST_F(Tweens, AnAttachmentToAPlainFrameOfTheGuideOutlivesTheGuidesRebuild)
+{
+    const CElementInst* path = MakeGuide(Corner());
+    MakeTween(5);
+    AttachToGuide(Start(), 1, 0, 0);
+    // Snapped on the guide's plain frame 3, the end names the path its copy
+    // there was made from.
+    AttachToGuide(End(), 3, 100, 60);
+    End()->m_guideElementId = path->m_elementId;
+    Tween();
+    EXPECT_NEAR(At(3)->m_translateX, 80, 1e-9);
+    EXPECT_NEAR(At(3)->m_translateY, 0, 1e-9);
+
+    // The guide's span built again gives its copies new ids; the guided
+    // layer is tweened again along the same path.
+    const int copyId = m_top->GetFrame(3)->GetElements().GetHead()->m_elementId;
+    m_top->GetFrame(1)->m_dirty = true;
+    m_top->UpdateTweens();
+    ASSERT_NE(m_top->GetFrame(3)->GetElements().GetHead()->m_elementId, copyId);
+    EXPECT_NEAR(At(3)->m_translateX, 80, 1e-9);
+    EXPECT_NEAR(At(3)->m_translateY, 0, 1e-9);
 }

@@ -78,8 +78,9 @@ enum CommandFlags : unsigned {
     // Writes the span the element's keyframe owns, frames before the
     // playhead too: Delete and Cut at a plain frame take the element from
     // the keyframe that owns the span; the colour mixer and the Properties
-    // pane (its text panel too) write the whole span, and Convert to
-    // Symbol's conversion of the symbol itself the keyframe that owns it.
+    // pane (its text panel too) write the whole span; Create Motion Tween
+    // tweens the span its cell lies in; Convert to Symbol's conversion of
+    // the symbol itself writes the keyframe that owns it.
     WritesSpan = 4,
     // Changes the view state only (Copy, Select All): no step, no change.
     ChangesNothing = 8,

@@ -293,8 +293,9 @@ const std::vector<Command>& Commands()
         {"Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
         // Tried at the plain frame after the group's last keyframe: the
-        // keyframe before a tweened frame has its tween already.
-        {"Create Motion Tween", Target::Group, OnCurrentCell, AtPlainFrameOwnLayer,
+        // keyframe before a tweened frame has its tween already. A sequence
+        // may give it inside a span that a keyframe ends, which it tweens.
+        {"Create Motion Tween", Target::Group, OnCurrentCell | WritesSpan, AtPlainFrameOwnLayer,
          [](CommandBench&) { return OnCell(CreateSelectionMotionTweens); }},
         // The Effects menu: offered for one instance without an effect on
         // a keyframe.
@@ -415,6 +416,10 @@ const std::vector<Command>& Commands()
         {"the Delete key on the path", Target::Path, WritesSpan, nullptr, DeleteKey},
         {"Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
          [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
+        {"Insert Frame (F5) on the guide", Target::Path, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
+        {"Convert to Keyframe (F6) on the guide", Target::Path, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
         {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
         // Selections on two layers: both may change.
         {"a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
@@ -495,7 +500,7 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
         allowed.push_back(CommandBench::CurrentLayer());
     // A guide's edit moves what the layers it guides tween along it.
     for (size_t i = 0, leaders = allowed.size(); i < leaders; ++i)
-        for (int layer = 0; layer < LayerCount; ++layer)
+        for (int layer = 0; CommandBench::Layer(layer); ++layer)
             if (allowed[i] >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(allowed[i])->m_id)
                 allowed.push_back(layer);
     if (command.flags & OnWholeLayer)
@@ -503,18 +508,35 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
     std::sort(allowed.begin(), allowed.end());
     allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
+    // Check (e) on the layers the command may change: (a) holds the others
+    // to what they stored. A guide exports nothing of its own; the layers
+    // it guides are among these, from their first keyframe at or after the
+    // guide's next one: a tween that starts in the guide's edited span
+    // follows its path to the tween's end.
+    const auto keyframeFrom = [](int layer, int from) {
+        const CFrameModel* f = from > 0 ? CommandBench::Layer(layer)->GetFrame(from) : nullptr;
+        while (f && !f->IsKeyFrame())
+            f = f->GetNext();
+        return f ? f->m_number : 0;
+    };
     for (const int layer : allowed) {
-        const CFrameModel* next = CommandBench::Layer(std::max(layer, 0))->GetFrame(frame + 1);
-        while (next && !next->IsKeyFrame())
-            next = next->GetNext();
-        if (layer < 0 || !next)
+        if (layer < 0)
+            continue;
+        int from = frame + 1;
+        for (const int guide : allowed)
+            if (guide >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(guide)->m_id) {
+                const int guideNext = keyframeFrom(guide, frame + 1);
+                from = from && guideNext ? std::max(from, guideNext) : 0;
+            }
+        const int next = keyframeFrom(layer, from);
+        if (!next)
             continue;
         std::string error;
         const SwfBytes alone = bench.ExportLayerAlone(layer, &error);
         if (!error.empty())
             return error;
         const int count = CommandBench::Layer(layer)->GetFrameCount();
-        before->later.push_back({layer, next->m_number, count, ShownSwfFrames(alone, count)});
+        before->later.push_back({layer, next, count, ShownSwfFrames(alone, count)});
     }
     // A span written from a keyframe before the playhead, on any layer of
     // the selection, leaves no frame before it to compare.
@@ -715,11 +737,11 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     bench.ClearBoxes();
     if (std::string why = command.give(bench); !why.empty())
         return WithBoxes(bench, where + why);
-    // The element's own layer current, a command may make another current
-    // (a layer deleted, a folder or scene added).
-    if (!ownLayerCurrent && bench.Steps() > before.steps && bench.StepLayer() != current)
-        return WithBoxes(bench, where + "the command ran with layer " + std::to_string(bench.StepLayer()) +
-                                    " current, not layer " + std::to_string(current));
+    // A click of the row's own that made the element's layer current would
+    // repeat the first half (a command may make a layer it adds current).
+    if (bench.Steps() > before.steps && current != layer && bench.StepLayer() == layer)
+        return WithBoxes(bench, where + "the command ran with the element's layer current, not layer " +
+                                    std::to_string(current));
     if (std::string failure = CheckAfter(bench, command, before, true, true); !failure.empty())
         return WithBoxes(bench, where + failure);
     return {};
@@ -755,7 +777,10 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
             // At the scene the command acts on its own element; inside a
             // group, on what a click on the group's first element picks.
             std::string unpicked;
-            if (atScene) {
+            if (atScene && !CommandBench::Layer(layer)) {
+                // The layer list's commands took it.
+                unpicked = "the layer is gone";
+            } else if (atScene) {
                 const Place place = PlaceAt(layer, frame);
                 what += " [" + RowKey(command, place, layer == current) + "]";
                 if (!command.offered || command.offered(place, layer == current))
@@ -871,7 +896,9 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
         failure = CommandBench::CheckTweens();
     if (!failure.empty())
         return "Undo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
-    while (bench.Document().CanRedo())
+    // As many as were undone: what the sequence itself undid last stays
+    // undone.
+    for (int redone = 0; redone < undone; ++redone)
         RedoAndRefresh(&bench.Document(), 1);
     failure = CommandBench::CompareBytes(end, bench.Export(GetCurrentMovie(), &error));
     if (failure.empty())

@@ -54,16 +54,17 @@ std::string SkipReason(const Command& command, bool ownLayerCurrent);
 
 // The movie reset, the playhead at the place on the target's layer, the
 // target and the elements picked with it picked by clicks, another layer
-// made current unless ownLayerCurrent, which must stay current as the
-// command runs, then the command and its checks: (a) only the layers of
-// the selection change, and the current layer for a command that adds to
-// it, and the layers a changed guide guides; (b) the frames before the
-// playhead export as before; (c) the stored in-between frames equal a fresh
-// rebuild of the tweens; (d) Undo gives the export back, Redo and a save
-// and reopen the export after the command; (e) each of those layers, alone,
-// exports its frames from its next keyframe after the playhead on as
-// before, shifted by the frames the command added to it or took from it.
-// Empty, or the first failure with where.
+// made current unless ownLayerCurrent (the command's own clicks must not
+// make the element's layer current again), then the command and its
+// checks: (a) only the layers of the selection change, and the current
+// layer for a command that adds to it, and the layers a changed guide
+// guides; (b) the frames before the playhead export as before; (c) the
+// stored in-between frames equal a fresh rebuild of the tweens; (d) Undo
+// gives the export back, Redo and a save and reopen the export after the
+// command; (e) each of those layers, alone, exports its frames from its
+// next keyframe after the playhead on as before, shifted by the frames the
+// command added to it or took from it. Empty, or the first failure with
+// where.
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent);
 
 // Steps read from the bytes, from the movie as built, each checked for (c)

@@ -4,7 +4,7 @@
 // takes the edit, the other shows its shape as it was, and the whole is one
 // undo step.
 
-#include "StageViewFixture.h"
+#include "StageMouseFixture.h"
 
 #include "ArchiveBytes.h"
 #include "LayerBuilder.h"
@@ -39,6 +39,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
 #include "mordalen/Mordalen.h"
@@ -114,14 +115,12 @@ struct Edit
     std::function<void()> apply;
 };
 
-// Client (22, 22) is stage (100, 100), one pixel a unit.
-class EditedItem : public StageViewFixture
+class EditedItem : public StageMouseFixture
 {
 protected:
     void SetUp() override
     {
-        StageViewFixture::SetUp();
-        SetCurrentViewport(0, 0, 100, 100, 1.0, 22);
+        StageMouseFixture::SetUp();
         // A 200 x 100 box with a linear gradient and a thin outline at
         // frame 1, its keyframe 20 frames long.
         const int ratios[2] = {0, 255};
@@ -141,43 +140,6 @@ protected:
     // the movie's objects).
     static CTimelineModel* Scene() { return GetCurrentMovie()->GetTimelineList(CTimelineModel::Scene)->GetHead(); }
     static CLayerModel* Layer() { return Scene()->GetLayers().GetHead(); }
-    void Rebuild()
-    {
-        m_view->PaintState().m_rebuildDisplay = true;
-        m_view->Redraw();
-    }
-    void Send(QEvent::Type type, QPoint p)
-    {
-        const Qt::MouseButtons buttons =
-            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, p, m_view->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(m_view.get(), &event);
-    }
-    void Click(QPoint p)
-    {
-        Send(QEvent::MouseMove, p);
-        Send(QEvent::MouseButtonPress, p);
-        Send(QEvent::MouseButtonRelease, p);
-    }
-    void DoubleClick(QPoint p)
-    {
-        Click(p);
-        Send(QEvent::MouseButtonDblClick, p);
-        Send(QEvent::MouseButtonRelease, p);
-    }
-    void DragTo(QPoint from, QPoint to)
-    {
-        Send(QEvent::MouseButtonPress, from);
-        Send(QEvent::MouseMove, from);
-        for (int i = 1; i <= 6; ++i)
-            Send(QEvent::MouseMove, from + (to - from) * i / 6);
-        Send(QEvent::MouseButtonRelease, to);
-    }
-    void UseTool(int type)
-    {
-        SelectTool(type, 0, false, true);
-        m_view->ReadCurrentTool();
-    }
     // The element to edit: the first at the current timeline's playhead.
     static CElementInst* Edited()
     {
@@ -2396,6 +2358,54 @@ TEST_F(StageEditAt, ACommandThatChangesATweensKeyframeTweensItAgainOnAnyLayer)
             UndoAndRefresh(m_document.get(), 1);
             RedoAndRefresh(m_document.get(), 1);
             EXPECT_EQ(places(*Scene()), after) << "undone and redone";
+        }
+}
+
+// Break Apart, Ungroup and Delete at the end keyframe of a tweened group
+// leave the tween no partner to move to: its frames stay still and carry
+// the broken tween's state, which the frame grid draws, with the group's
+// layer or the other one current.
+TEST_F(StageEditAt, ATweenLeftWithoutAPartnerIsMarkedBroken)
+{
+    AddSecondLayer();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto clickBoxAt = [&](int frame) {
+        GoTo(frame);
+        Click(OnElement(*FirstElement(Scene(), frame)));
+        ASSERT_NE(GetSelectionList(), nullptr);
+    };
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Break Apart", [&] { m_view->OnModifyBreakApart(); }},
+        {"Ungroup", [&] { m_view->OnModifyUngroup(); }},
+        {"Delete", [&] { m_view->OnEditDelete(); }},
+    };
+    for (const auto& [name, apply] : commands)
+        for (const bool otherCurrent : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (otherCurrent ? ", the other layer current" : ""));
+            BackToTheBox();
+            Layer()->ConvertToKeyFrame(10);
+            FirstElement(Scene(), 10)->m_translateX += 200;
+            Layer()->GetFrame(10)->m_dirty = true;
+            Layer()->UpdateTweens();
+            clickBoxAt(10);
+            m_view->OnModifyGroup();
+            clickBoxAt(1);
+            m_view->OnModifyGroup();
+            // As Create Motion Tween leaves it: the grid marks the span whole.
+            Layer()->CreateMotionTween(1);
+            CTimelineLayout::MarkTweenSpans(Layer());
+            ASSERT_EQ(Layer()->GetFrame(1)->m_tweenState, 2);
+            const double startX = FirstElement(Scene(), 1)->m_translateX;
+            clickBoxAt(10);
+            MakeCurrent(otherCurrent ? Layer2() : Layer());
+            apply();
+            std::string states, still;
+            for (int frame = 1; frame < 10; ++frame) {
+                states += char('0' + Layer()->GetFrame(frame)->m_tweenState);
+                still += FirstElement(Scene(), frame)->m_translateX == startX ? 'S' : 'M';
+            }
+            EXPECT_EQ(states, "111111111") << "the tween states of frames 1 to 9";
+            EXPECT_EQ(still, "SSSSSSSSS") << "frames 1 to 9 stand still";
         }
 }
 
