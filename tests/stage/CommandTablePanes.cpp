@@ -139,7 +139,9 @@ std::vector<Command> PaneRows()
         {"the frame panel's ease", Target::Box, OnCurrentCell, AtTweenedFrame,
          InFramePanel([](CProperties2& panel) { Enter(panel.GetEdit(CProperties2::kEditMoveEase), "40"); }), {},
          CellClick},
-        {"the frame panel's tween box", Target::Group, OnCurrentCell, nullptr,
+        // The box tweens the span the cell lies in, as Create Motion Tween
+        // does.
+        {"the frame panel's tween box", Target::Group, OnCurrentCell | WritesSpan, nullptr,
          InFramePanel([](CProperties2& panel) { QTest::mouseClick(panel.GetTweenBox(), Qt::LeftButton); }), {},
          CellClick},
         // The text panel follows the selected text and, as the rest of the
