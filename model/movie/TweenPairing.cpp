@@ -25,7 +25,11 @@ bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementIn
     bool changed = false;
     CElementInst* e = end.GetHead();
     for (const CElementInst* s = start.GetHead(); s && e && s->IsSameReference(*e); s = s->GetNext(), e = e->GetNext()) {
-        changed = changed || e->m_sourceElementId != s->m_elementId;
+        // A partner keeps its origin id, which may pair it with the keyframe
+        // after it as well.
+        if (IsTweenPartner(*s, *e))
+            continue;
+        changed = true;
         e->m_sourceElementId = s->m_elementId;
     }
     return changed;
