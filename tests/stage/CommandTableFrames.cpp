@@ -112,13 +112,15 @@ std::vector<Command> TimelineRows()
          CellMenu("Remove Motion Tw&een"), {}, CellClick},
         {"Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {}, CellClick},
         {"Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {}, CellClick},
-        {"Copy Frames and Paste Frames two frames on", Target::Instance, OnCurrentCell, nullptr,
+        // Pasted over the cell it was copied from: the paste replaces the
+        // cell, and a later one would reach the keyframes after it.
+        {"Copy Frames and Paste Frames on the cell", Target::Instance, OnCurrentCell, nullptr,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
              if (std::string why = widgets.CellMenu(layer, frame, "&Copy Frames"); !why.empty())
                  return why;
-             return widgets.CellMenu(layer, frame + 2, "&Paste Frames");
+             return widgets.CellMenu(layer, frame, "&Paste Frames");
          },
          {},
          CellClick},
