@@ -10,6 +10,7 @@
 #include "editing/MovieCommandIds.h"
 #include "editing/SceneCommands.h"
 #include "model/document/CurrentMovie.h"
+#include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
@@ -102,9 +103,15 @@ std::vector<Command> TimelineRows()
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
+             // The block ends before the layer's next keyframe, which the
+             // checks of the later frames hold.
+             int last = frame;
+             for (const CFrameModel* f = CommandBench::Layer(layer)->GetFrame(frame + 1);
+                  f && !f->IsKeyFrame() && last < frame + 3; f = f->GetNext())
+                 ++last;
              widgets.ClickCell(layer, frame);
-             widgets.ClickCell(layer, frame + 3, true);
-             return widgets.CellMenu(layer, frame + 1, "C&lear Keyframe");
+             widgets.ClickCell(layer, last, true);
+             return widgets.CellMenu(layer, frame, "C&lear Keyframe");
          },
          {},
          CellClick},
