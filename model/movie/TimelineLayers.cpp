@@ -255,6 +255,9 @@ CLayerModel* CTimelineModel::MakeCurrentLayerLeader(const LayerRelation& relatio
     if (layer->m_type == relation.follower)
         for (CLayerModel* p = layer->GetNext(); p && p->m_type == relation.follower; p = p->GetNext())
             p->*relation.leaderId = layer->m_id;
+    // A guided layer that becomes a guide lets go of the path it followed:
+    // its elements and in-betweens follow it no more.
+    layer->ReleaseFromGuide();
     layer->m_type = relation.leader;
     layer->*relation.leaderId = 0;
     if (relation.locks)

@@ -351,3 +351,24 @@ TEST_F(Tweens, AnAttachmentToAPlainFrameOfTheGuideOutlivesTheGuidesRebuild)
     EXPECT_NEAR(At(3)->m_translateX, 80, 1e-9);
     EXPECT_NEAR(At(3)->m_translateY, 0, 1e-9);
 }
+
+TEST_F(Tweens, AGuidedLayerMadeAGuideLetsGoOfItsPath)
+{
+    MakeGuide(Corner());
+    MakeTween(5);
+    AttachToGuide(Start(), 1, 100, 60);
+    AttachToGuide(End(), 5, 0, 0);
+    Tween();
+    ASSERT_NEAR(At(3)->m_translateX, 80, 1e-9);
+
+    // Its tween runs straight again, and an edit of the old guide leaves it
+    // so.
+    m_scene->SetCurrentLayer(m_bottom->m_id);
+    ASSERT_EQ(m_scene->MakeCurrentLayerGuide(), m_bottom);
+    for (int frame = 1; frame <= 5; ++frame)
+        EXPECT_FALSE(At(frame)->IsGuideAttached()) << frame;
+    m_top->GetFrame(1)->m_dirty = true;
+    m_top->UpdateTweens();
+    EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
+    EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
+}

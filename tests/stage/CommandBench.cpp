@@ -590,7 +590,9 @@ std::string CommandBench::AddToPick(Target target)
 
 void CommandBench::MakeCurrent(int layer)
 {
-    SetCurrentLayer(Layer(layer)->m_id);
+    // A sequence's layer may be gone: the layer list's commands take layers.
+    if (const CLayerModel* record = Layer(layer))
+        SetCurrentLayer(record->m_id);
 }
 
 int CommandBench::CurrentLayer()

@@ -78,11 +78,16 @@ enum CommandFlags : unsigned {
     // Writes the span the element's keyframe owns, frames before the
     // playhead too: Delete and Cut at a plain frame take the element from
     // the keyframe that owns the span; the colour mixer and the Properties
-    // pane write the whole span; Create Motion Tween tweens the span its
-    // cell lies in.
+    // pane (its text panel too) write the whole span; Create Motion Tween
+    // tweens the span its cell lies in; Convert to Symbol's conversion of
+    // the symbol itself writes the keyframe that owns it.
     WritesSpan = 4,
     // Changes the view state only (Copy, Select All): no step, no change.
     ChangesNothing = 8,
+    // Acts on the current layer as a whole (the layer list's commands):
+    // every frame of it may change, and the other layers, matched by id,
+    // keep what they show.
+    OnWholeLayer = 16,
 };
 
 class CommandBench

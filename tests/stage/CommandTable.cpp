@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include "CommandPlaces.h"
 #include "SwfFrames.h"
 
 #include "support/ContextMenuPick.h"
@@ -129,6 +130,21 @@ std::string TransformX(CommandBench&)
     return ApplyTransformValues(request) ? std::string() : std::string("the pane's X changed nothing");
 }
 
+// The selection wrapped in a new graphic symbol through the dialog.
+std::string ConvertToGraphic(CommandBench& bench)
+{
+    bool accepted = false;
+    QTimer::singleShot(0, [&accepted] {
+        if (auto* pane = dynamic_cast<CConvertToSymbolPane*>(QApplication::activeModalWidget())) {
+            pane->GetGraphics()->click();
+            pane->GetOkButton()->click();
+            accepted = true;
+        }
+    });
+    bench.View().OnConvertToSymbol();
+    return accepted ? std::string() : std::string("the Convert to Symbol dialog did not open");
+}
+
 // Drags the selected element from where the stage finds it: a thin path
 // has nothing at its box's middle.
 std::string DragOnElement(CommandBench& bench)
@@ -163,28 +179,24 @@ std::function<std::string(CommandBench&)> Drawn(int subKind)
 }
 
 // Where a command is offered.
-bool OnlyOwnLayer(Place, bool own)
-{
-    return own;
-}
-bool AtKeyframe(Place place, bool)
-{
-    return place == Place::Keyframe;
-}
-bool AtKeyframeOwnLayer(Place place, bool own)
-{
-    return own && place == Place::Keyframe;
-}
 bool AtPlainFrameOwnLayer(Place place, bool own)
 {
     return own && place == Place::PlainFrame;
+}
+
+std::vector<Command> Joined(std::vector<Command> rows, const std::vector<Command>& more,
+                            const std::vector<Command>& yetMore)
+{
+    rows.insert(rows.end(), more.begin(), more.end());
+    rows.insert(rows.end(), yetMore.begin(), yetMore.end());
+    return rows;
 }
 
 } // namespace
 
 const std::vector<Command>& Commands()
 {
-    static const std::vector<Command> commands = {
+    static const std::vector<Command> commands = Joined({
         // The stage's mouse and keys.
         {"a move drag", Target::Box, 0, nullptr, DragFrom(0.5, 0.5, QPoint(30, 20))},
         {"a scale handle drag", Target::Instance, 0, nullptr,
@@ -264,19 +276,7 @@ const std::vector<Command>& Commands()
              bench.View().OnModifyBreakApart();
              return std::string();
          }},
-        {"Convert to Symbol", Target::Box, 0, nullptr,
-         [](CommandBench& bench) {
-             bool accepted = false;
-             QTimer::singleShot(0, [&accepted] {
-                 if (auto* pane = dynamic_cast<CConvertToSymbolPane*>(QApplication::activeModalWidget())) {
-                     pane->GetGraphics()->click();
-                     pane->GetOkButton()->click();
-                     accepted = true;
-                 }
-             });
-             bench.View().OnConvertToSymbol();
-             return accepted ? std::string() : std::string("the Convert to Symbol dialog did not open");
-         }},
+        {"Convert to Symbol", Target::Box, 0, nullptr, ConvertToGraphic},
         {"Send to Back", Target::Oval, 0, nullptr, [](CommandBench&) { return Arrange(ID_SEND_TO_BACK); }},
         {"Bring Forward", Target::Instance, 0, nullptr, [](CommandBench&) { return Arrange(ID_BRING_FORWARD); }},
         {"Align Left of the group and the text", Target::Group, 0, nullptr,
@@ -421,7 +421,24 @@ const std::vector<Command>& Commands()
         {"Convert to Keyframe (F6) on the guide", Target::Path, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
         {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
-    };
+        // Selections on two layers: both may change.
+        {"a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
+        {"an arrow key on the oval and the text", Target::Oval, 0, nullptr, ArrowKey, {Target::Text}},
+        {"the Delete key on the group and the instance", Target::Group, WritesSpan, nullptr, DeleteKey,
+         {Target::Instance}},
+        {"Group of the box and the oval", Target::Box, 0, nullptr,
+         [](CommandBench& bench) {
+             bench.View().OnModifyGroup();
+             return std::string();
+         },
+         {Target::Oval}},
+        {"Convert to Symbol of the text and the instance", Target::Text, 0, nullptr, ConvertToGraphic,
+         {Target::Instance}},
+        {"Align Left of the box and the instance", Target::Box, 0, nullptr,
+         [](CommandBench&) { return Arrange(ID_ALIGN_LEFT); }, {Target::Instance}},
+        {"X in the Transform pane of the group and the oval", Target::Group, 0, nullptr, TransformX,
+         {Target::Oval}},
+    }, TimelineRows(), PaneRows());
     return commands;
 }
 
@@ -432,6 +449,8 @@ struct Before
 {
     SwfBytes swf;
     std::vector<std::string> digests;
+    // The ids of the layers the digests are of.
+    std::vector<int> ids;
     size_t steps = 0;
     std::vector<int> allowed;
     // Frames 1 to untouched export as before; 0 for no such check.
@@ -454,6 +473,14 @@ int IndexOfLayer(int layerId)
     return -1;
 }
 
+std::vector<int> LayerIds()
+{
+    std::vector<int> ids;
+    for (int i = 0; CommandBench::Layer(i); ++i)
+        ids.push_back(CommandBench::Layer(i)->m_id);
+    return ids;
+}
+
 std::string Capture(CommandBench& bench, const Command& command, bool atScene, Before* before)
 {
     std::string error;
@@ -464,17 +491,20 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     if (!atScene)
         return {};
     before->digests = CommandBench::LayerDigests();
+    before->ids = LayerIds();
     std::vector<int>& allowed = before->allowed;
-    if (!(command.flags & OnCurrentCell))
+    if (!(command.flags & (OnCurrentCell | OnWholeLayer)))
         for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
             allowed.push_back(IndexOfLayer(e->m_layerId));
-    if (command.flags & (AddsToCurrent | OnCurrentCell))
+    if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
     // A guide's edit moves what the layers it guides tween along it.
     for (size_t i = 0, leaders = allowed.size(); i < leaders; ++i)
-        for (int layer = 0; layer < LayerCount; ++layer)
+        for (int layer = 0; CommandBench::Layer(layer); ++layer)
             if (allowed[i] >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(allowed[i])->m_id)
                 allowed.push_back(layer);
+    if (command.flags & OnWholeLayer)
+        return {};
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
     std::sort(allowed.begin(), allowed.end());
     allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
@@ -508,9 +538,13 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
         const int count = CommandBench::Layer(layer)->GetFrameCount();
         before->later.push_back({layer, next, count, ShownSwfFrames(alone, count)});
     }
-    const CFrameModel* record = CommandBench::Layer(LayerOf(command.target))->GetFrame(frame);
-    if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
-        return {};
+    // A span written from a keyframe before the playhead, on any layer of
+    // the selection, leaves no frame before it to compare.
+    for (const int layer : allowed) {
+        const CFrameModel* record = layer >= 0 ? CommandBench::Layer(layer)->GetFrame(frame) : nullptr;
+        if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
+            return {};
+    }
     before->untouched = frame - 1;
     for (const int layer : allowed)
         if (layer >= 0)
@@ -591,11 +625,22 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
         return "(d) it recorded " + std::to_string(steps) + " undo steps";
     const std::vector<std::string> digests = atScene ? CommandBench::LayerDigests() : std::vector<std::string>();
     if (atScene) {
-        for (size_t i = 0; i < digests.size() && i < before.digests.size(); ++i)
-            if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) == before.allowed.end() &&
-                digests[i] != before.digests[i])
+        // Layers are matched by id: a command of the layer list moves them.
+        const std::vector<int> ids = LayerIds();
+        for (size_t i = 0; i < before.digests.size(); ++i) {
+            if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) != before.allowed.end())
+                continue;
+            const size_t now = std::find(ids.begin(), ids.end(), before.ids[i]) - ids.begin();
+            // A layer the layer list's command leaves current has its tween
+            // spans marked anew, as making any layer current does.
+            if ((command.flags & OnWholeLayer) && now < ids.size() && int(now) == CommandBench::CurrentLayer())
+                continue;
+            if (now == ids.size())
+                return "(a) layer " + std::to_string(i) + ", which holds no selection, is gone";
+            if (digests[now] != before.digests[i])
                 return "(a) layer " + std::to_string(i) +
-                       ", which holds no selection, changed: " + FirstDifference(before.digests[i], digests[i]);
+                       ", which holds no selection, changed: " + FirstDifference(before.digests[i], digests[now]);
+        }
         if (before.untouched > 0)
             if (std::string diff = CommandBench::CompareShown(before.swf, after, before.untouched); !diff.empty())
                 return "(b) frames 1 to " + std::to_string(before.untouched) + " export otherwise: " + diff;
@@ -678,6 +723,9 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
                               " current: ";
     if (std::string why = bench.Reset(); !why.empty())
         return where + why;
+    if (command.prepare)
+        if (std::string why = command.prepare(bench); !why.empty())
+            return where + why;
     bench.GoTo(FrameOf(layer, place));
     if (std::string why = Select(bench, command); !why.empty())
         return where + why;
@@ -729,7 +777,10 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
             // At the scene the command acts on its own element; inside a
             // group, on what a click on the group's first element picks.
             std::string unpicked;
-            if (atScene) {
+            if (atScene && !CommandBench::Layer(layer)) {
+                // The layer list's commands took it.
+                unpicked = "the layer is gone";
+            } else if (atScene) {
                 const Place place = PlaceAt(layer, frame);
                 what += " [" + RowKey(command, place, layer == current) + "]";
                 if (!command.offered || command.offered(place, layer == current))

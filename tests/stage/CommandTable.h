@@ -32,9 +32,18 @@ struct Command
     // own (a right-click for the stage's menu, a paint tool's click) makes
     // the element's layer current. Null when another layer stays current.
     const char* ownClick = nullptr;
+    // What the command needs in the movie before the element is picked (a
+    // second scene, a guide layer above); the checks start from what it
+    // leaves. Null: nothing.
+    std::function<std::string(CommandBench&)> prepare = nullptr;
 };
 
 const std::vector<Command>& Commands();
+// The rows of the frame grid, the layer list and the scenes
+// (CommandTableFrames.cpp); and of the panes, the dialogs and the
+// selections on two layers (CommandTablePanes.cpp).
+std::vector<Command> TimelineRows();
+std::vector<Command> PaneRows();
 
 // A command where it runs, for messages: "name / place / own|other".
 std::string RowKey(const Command& command, Place place, bool ownLayerCurrent);
