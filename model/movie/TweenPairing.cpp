@@ -25,11 +25,12 @@ bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementIn
     bool changed = false;
     CElementInst* e = end.GetHead();
     for (const CElementInst* s = start.GetHead(); s && e && s->IsSameReference(*e); s = s->GetNext(), e = e->GetNext()) {
-        // A partner keeps its origin id, which may pair it with the keyframe
-        // after it as well.
-        if (IsTweenPartner(*s, *e))
+        // An end element that already continues a start element keeps its
+        // origin id: the tween after the end keyframe pairs through it too,
+        // and an element placed at the start must not take it over.
+        if (start.FindIf([e](const CElementInst& x) { return IsTweenPartner(x, *e); }))
             continue;
-        changed = true;
+        changed = changed || e->m_sourceElementId != s->m_elementId;
         e->m_sourceElementId = s->m_elementId;
     }
     return changed;

@@ -16,8 +16,7 @@ CElementInst* FindTweenPartner(const CElementInst& start, const CModelList<CElem
 // Some element of the start list has a partner in the end list.
 bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CElementInst>& end);
 // Walks both lists from their heads while the elements at the same position
-// show the same item (kind and id); each such end element that is not the
-// start element's partner already takes its id as its origin id (a partner
-// keeps the origin id that may pair it with the keyframe after it). True
-// when some origin id changed.
+// show the same item (kind and id); each such end element that continues no
+// start element yet takes the start element's id as its origin id. True when
+// some origin id changed.
 bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementInst>& end);

@@ -260,6 +260,29 @@ TEST_F(Tweens, PartnersAreCopiesOrTheSameItemAtTheSamePosition)
     }
 }
 
+TEST_F(Tweens, ASameItemPlacedAtTheStartTakesNoPartnerFromATweenedElement)
+{
+    // One shape tweened 1 -> 5 -> 9, from x 0 to 100 to 200.
+    const CElementInst* moving = MakeTween(5);
+    End()->m_translateX = 100;
+    Tween();
+    m_layer->InsertFrames(6, 4);
+    m_layer->ConvertToKeyFrame(9);
+    At(9)->m_translateX = 200;
+    m_layer->CreateMotionTween(5);
+    ASSERT_DOUBLE_EQ(At(7)->m_translateX, 150);
+
+    // The same shape placed elsewhere at the start, below the tweened one:
+    // it stands where it is, and both tweens still move the first.
+    PlaceShape(*m_layer->GetFrame(1), 7)->m_translateX = -50;
+    m_layer->UpdateTweens();
+    const CElementInst* copy = m_layer->GetFrame(3)->GetElements().FindIf(
+        [&](const CElementInst& e) { return e.m_sourceElementId == moving->m_elementId; });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->m_translateX, 50);
+    EXPECT_DOUBLE_EQ(At(7)->m_translateX, 150);
+}
+
 TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
 {
     // A circle of radius 100 about (200, 200) on the guide layer, starting

@@ -481,6 +481,29 @@ std::vector<int> LayerIds()
     return ids;
 }
 
+// The end of the guided layer's last tween whose start or end elements
+// follow a path on the guide frames of the span that holds the playhead and
+// ends before the guide's keyframe `guideNext`, or 0.
+int PastTweensOnSpan(int layer, int guide, int playhead, int guideNext)
+{
+    const CLayerModel* guideLayer = CommandBench::Layer(guide);
+    const CFrameModel* start = guideLayer->GetPrevKeyFrame(guideLayer->GetFrame(playhead + 1));
+    const int first = start ? start->m_number : 1;
+    const auto onSpan = [&](const CFrameModel& f) {
+        return f.GetElements().FindIf([&](const CElementInst& e) {
+            return e.IsGuideAttached() && e.m_guideLayerId == guideLayer->m_id && e.m_guideFrame >= first &&
+                   e.m_guideFrame < guideNext;
+        }) != nullptr;
+    };
+    int past = 0;
+    for (const CFrameModel* k = CommandBench::Layer(layer)->GetFrames().GetHead(); k; k = k->GetNext()) {
+        const CFrameModel* end = k->IsKeyFrame() && k->IsTweened() ? k->GetNextKeyFrame() : nullptr;
+        if (end && (onSpan(*k) || onSpan(*end)))
+            past = end->m_number;
+    }
+    return past;
+}
+
 std::string Capture(CommandBench& bench, const Command& command, bool atScene, Before* before)
 {
     std::string error;
@@ -511,8 +534,9 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
     // Check (e) on the layers the command may change: (a) holds the others
     // to what they stored. A guide exports nothing of its own; the layers
     // it guides are among these, from their first keyframe at or after the
-    // guide's next one: a tween that starts in the guide's edited span
-    // follows its path to the tween's end.
+    // guide's next one, and past the end of every tween whose elements name
+    // a guide frame of the edited span: such a tween follows its path
+    // wherever the guided layer's own frames moved it.
     const auto keyframeFrom = [](int layer, int from) {
         const CFrameModel* f = from > 0 ? CommandBench::Layer(layer)->GetFrame(from) : nullptr;
         while (f && !f->IsKeyFrame())
@@ -527,6 +551,8 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             if (guide >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(guide)->m_id) {
                 const int guideNext = keyframeFrom(guide, frame + 1);
                 from = from && guideNext ? std::max(from, guideNext) : 0;
+                if (from)
+                    from = std::max(from, PastTweensOnSpan(layer, guide, frame, guideNext));
             }
         const int next = keyframeFrom(layer, from);
         if (!next)
