@@ -645,8 +645,16 @@ SwfBytes CommandBench::Export(CMovieModel* movie, std::string* error) const
 SwfBytes CommandBench::ExportLayerAlone(int layer, std::string* error) const
 {
     const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    // The bench's scene alone: a scene added or duplicated after it would
+    // show its frames after the scene's end. Nothing is left pointing at
+    // the scenes taken away.
+    CModelList<CTimelineModel>* scenes = copy->GetTimelineList(CTimelineModel::Scene);
+    CTimelineModel* scene = scenes->GetHead();
+    copy->SetEditPath(scene);
+    copy->SetCurrentTimeline(scene);
+    scenes->DeleteAfter(scene);
     int index = 0;
-    for (CLayerModel* l = copy->GetTimelineList(CTimelineModel::Scene)->GetHead()->GetLayers().GetHead(); l;
+    for (CLayerModel* l = scene->GetLayers().GetHead(); l;
          l = l->GetNext(), ++index)
         if (index != layer)
             l->m_type = CLayerModel::Guide;

@@ -154,8 +154,8 @@ public:
     // The movie exported as an SWF file, read back; empty with the reason
     // in error.
     SwfBytes Export(CMovieModel* movie, std::string* error) const;
-    // The current movie's scene exported with the layer alone: every other
-    // layer left out as a guide is.
+    // The bench's scene exported alone with the layer alone: every other
+    // layer left out as a guide is, every other scene left out.
     SwfBytes ExportLayerAlone(int layer, std::string* error) const;
     // The movie saved and opened again, then exported.
     SwfBytes ExportReopened(std::string* error);
