@@ -136,6 +136,12 @@ std::vector<Command> TimelineRows()
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
+             // A drag within the keyframe's span: one onto or past the next
+             // keyframe is another command, which writes the frames after it.
+             const CFrameModel* record = CommandBench::Layer(layer)->GetFrame(frame);
+             const CFrameModel* next = record ? record->GetNextKeyFrame() : nullptr;
+             if (next && next->m_number <= frame + 2)
+                 return std::string("no room for the drag before the next keyframe");
              widgets.ClickCell(layer, frame);
              widgets.DragCell(layer, frame, frame + 2);
              return std::string();
