@@ -544,7 +544,9 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
         return f ? f->m_number : 0;
     };
     for (const int layer : allowed) {
-        if (layer < 0)
+        // A guide exports nothing of its own: its edits are checked through
+        // the layers it guides.
+        if (layer < 0 || CommandBench::Layer(layer)->m_type == CLayerModel::Guide)
             continue;
         int from = frame + 1;
         for (const int guide : allowed)
