@@ -379,14 +379,11 @@ void CLayerModel::ReleaseFromGuide()
     const int guideId = m_guideId;
     m_type = Normal;
     m_guideId = 0;
-    for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext()) {
-        if (f->IsKeyFrame())
-            f->m_dirty = true;
+    for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext())
         for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
             if (e->IsGuideAttached() && e->m_guideLayerId == guideId)
                 e->DetachGuide();
-    }
-    UpdateTweens();
+    RebuildTweens();
     ClearDisplayList();
 }
 
