@@ -42,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -56,13 +57,24 @@ QPoint ClientOf(double x, double y)
 
 HistoryRecorder g_previousRecorder;
 
+// A shape, text or group is told by its content (DescribeContent), not by
+// its id: an edit of an item that another layer shows too gives one side a
+// copy, equal to it but under a new id.
+bool ToldByContent(const CElementRef& r)
+{
+    return r.m_kind == CElementRef::Shape || r.m_kind == CElementRef::Text || r.m_kind == CElementRef::Group;
+}
+
 // One element as a tween or a command leaves it: kind, what it shows,
 // matrix and colour; not its id, which a span's rebuild renews.
 void Describe(std::ostream& out, const CElementInst& e)
 {
     out << " kind " << e.GetKind() << " refs";
-    for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext())
-        out << ' ' << int(r->m_kind) << ':' << int(r->m_id);
+    for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext()) {
+        out << ' ' << int(r->m_kind);
+        if (!ToldByContent(*r))
+            out << ':' << int(r->m_id);
+    }
     out << " matrix " << int(e.m_matrixOn) << ' ' << e.m_scaleX << ' ' << e.m_scaleY << ' ' << e.m_a << ' ' << e.m_b
         << ' ' << e.m_c << ' ' << e.m_d << ' ' << e.m_translateX << ' ' << e.m_translateY << " colour "
         << int(e.m_colorEffectOn);
@@ -84,11 +96,17 @@ void DescribeContent(std::ostream& out, const CElementInst& e)
 {
     for (const CElementRef* r = e.GetRefs().GetHead(); r; r = r->GetNext()) {
         if (r->m_kind == CElementRef::Shape) {
-            if (CShapeModel* shape = FindShape(r->m_id))
-                out << " shape#" << HashOf(StoreBytes(*shape, ProjectDataVersion));
+            if (const CShapeModel* shape = FindShape(r->m_id)) {
+                std::unique_ptr<CShapeModel> content = shape->Clone();
+                content->m_id = 0;
+                out << " shape#" << HashOf(StoreBytes(*content, ProjectDataVersion));
+            }
         } else if (r->m_kind == CElementRef::Text) {
-            if (CTextField* text = FindText(r->m_id))
-                out << " text#" << HashOf(StoreBytes(*text, ProjectDataVersion));
+            if (const CTextField* text = FindText(r->m_id)) {
+                std::unique_ptr<CTextField> content = text->Clone();
+                content->m_id = 0;
+                out << " text#" << HashOf(StoreBytes(*content, ProjectDataVersion));
+            }
         } else if (r->m_kind == CElementRef::Group) {
             if (const CTimelineModel* group = GetCurrentMovie()->FindTimeline(CTimelineModel::Group, r->m_id))
                 for (const CLayerModel* l = group->GetLayers().GetHead(); l; l = l->GetNext())
