@@ -69,7 +69,7 @@ void LeaveGuideUnlessKept(CLayerModel& moved, const CLayerModel* neighbour)
 
 // A normal, guided or masked layer takes its kind from the layer it now
 // follows, and that layer's folder.
-void FollowNeighbour(CLayerModel& moved, const CLayerModel& neighbour)
+void TakeNeighboursKind(CLayerModel& moved, const CLayerModel& neighbour)
 {
     LeaveGuideUnlessKept(moved, &neighbour);
     moved.m_guideId = 0;
@@ -104,6 +104,15 @@ void FollowNeighbour(CLayerModel& moved, const CLayerModel& neighbour)
     default:
         break;
     }
+}
+
+void FollowNeighbour(CLayerModel& moved, const CLayerModel& neighbour)
+{
+    const int guideBefore = moved.m_guideId;
+    TakeNeighboursKind(moved, neighbour);
+    // A layer that follows another guide now walks only that guide's paths.
+    if (moved.m_guideId != 0 && moved.m_guideId != guideBefore)
+        moved.RebuildTweens();
 }
 
 // A guide, mask or folder block goes into a folder (folderId, 0 for none)

@@ -191,9 +191,10 @@ void CTimelineModel::DeleteLayer(int id)
         // A first-row folder holding every other layer: its last layer stays.
         CLayerModel* survivor = last;
         after = survivor;
-        if (survivor->m_type == CLayerModel::Guided || survivor->m_type == CLayerModel::Masked) {
+        // Its guide goes with the folder: its tweens let go of the paths.
+        survivor->ReleaseFromGuide();
+        if (survivor->m_type == CLayerModel::Masked) {
             survivor->m_type = CLayerModel::Normal;
-            survivor->m_guideId = 0;
             survivor->m_maskId = 0;
         }
     }
@@ -253,8 +254,12 @@ CLayerModel* CTimelineModel::MakeCurrentLayerLeader(const LayerRelation& relatio
     if (!layer || (layer->m_type != CLayerModel::Normal && layer->m_type != relation.follower))
         return nullptr;
     if (layer->m_type == relation.follower)
-        for (CLayerModel* p = layer->GetNext(); p && p->m_type == relation.follower; p = p->GetNext())
+        for (CLayerModel* p = layer->GetNext(); p && p->m_type == relation.follower; p = p->GetNext()) {
             p->*relation.leaderId = layer->m_id;
+            // A layer given another guide walks none of the old one's paths.
+            if (p->m_type == CLayerModel::Guided)
+                p->RebuildTweens();
+        }
     // A guided layer that becomes a guide lets go of the path it followed:
     // its elements and in-betweens follow it no more.
     layer->ReleaseFromGuide();
@@ -280,6 +285,9 @@ CLayerModel* CTimelineModel::MakeCurrentLayerFollower(const LayerRelation& relat
     layer->m_type = relation.follower;
     if (relation.locks)
         Lock(*layer);
+    // Its elements snapped to this guide's paths walk them again.
+    if (layer->m_type == CLayerModel::Guided)
+        layer->RebuildTweens();
     return layer;
 }
 

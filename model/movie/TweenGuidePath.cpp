@@ -113,7 +113,10 @@ CElementInst* FindGuideElement(const CFrameModel* frame, int elementId)
 
 bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const
 {
-    if (!t.IsGuideAttached() || s.m_guideLayerId != t.m_guideLayerId || s.m_guideFrame == t.m_guideFrame || n < 2)
+    // Only the layer's own guide leads it: an attachment to a guide it no
+    // longer follows is let go, as a rebuild after the change finds it.
+    if (!t.IsGuideAttached() || s.m_guideLayerId != m_guideId || s.m_guideLayerId != t.m_guideLayerId
+        || s.m_guideFrame == t.m_guideFrame || n < 2)
         return false;
     // The guide lies on this layer's own timeline, whichever one is current.
     const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(s.m_guideLayerId) : nullptr;

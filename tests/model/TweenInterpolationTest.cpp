@@ -6,6 +6,7 @@
 #include "model/geometry/ShapeEdge.h"
 #include "model/geometry/ShapePart.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,10 @@ protected:
         m_layer->CreateMotionTween(1);
     }
 
-    // The top layer made the guide of the bottom one, showing the path on
-    // frames 1 to 5 (keyframes 1 and 5); returns the path on frame 1.
-    CElementInst* MakeGuide(std::unique_ptr<CShapeModel> path)
+    // The top layer made a guide showing the path on frames 1 to 5
+    // (keyframes 1 and 5), and the guide of the bottom one unless not
+    // `guided`; returns the path on frame 1.
+    CElementInst* MakeGuide(std::unique_ptr<CShapeModel> path, bool guided = true)
     {
         path->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
         CElementInst* shown = PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(std::move(path)));
@@ -66,7 +68,8 @@ protected:
         m_scene->SetCurrentLayer(m_top->m_id);
         m_scene->MakeCurrentLayerGuide();
         m_scene->SetCurrentLayer(m_bottom->m_id);
-        EXPECT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
+        if (guided)
+            EXPECT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
         return shown;
     }
     // The polyline (0, 0) -> (100, 0) -> (100, 60).
@@ -394,4 +397,85 @@ TEST_F(Tweens, AGuidedLayerMadeAGuideLetsGoOfItsPath)
     m_top->UpdateTweens();
     EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
     EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
+}
+
+// The roads that change which guide a layer follows, other than a release
+// from it (which lets go of the snaps): the layer walks only its own
+// guide's paths, in its stored frames as in a rebuild.
+TEST_F(Tweens, ALayerWalksOnlyTheGuideItFollowsNow)
+{
+    CMessageBoxCapture boxes;
+    struct Road
+    {
+        const char* name;
+        bool startsGuided;
+        std::function<void()> apply;
+        double x, y;
+    };
+    const Road roads[] = {
+        {"a guided layer added above it made a guide, which it follows now", true,
+         [this] {
+             m_scene->SetCurrentLayer(m_bottom->m_id);
+             CLayerModel* middle = m_scene->InsertLayer("", 0, false);
+             m_scene->SetCurrentLayer(middle->m_id);
+             ASSERT_EQ(m_scene->MakeCurrentLayerGuide(), middle);
+             ASSERT_EQ(m_bottom->m_guideId, middle->m_id);
+         },
+         50, 30},
+        {"the first-row folder holding it and its guide deleted", true,
+         [this] {
+             m_scene->SetCurrentLayer(m_top->m_id);
+             CLayerModel* folder = m_scene->NewLayerFolder("");
+             for (CLayerModel* l = folder->GetNext(); l; l = l->GetNext())
+                 l->m_parentId = folder->m_id, l->m_depth = 1;
+             m_scene->DeleteLayer(folder->m_id);
+             ASSERT_EQ(m_scene->GetLayers().GetHead(), m_bottom);
+         },
+         50, 30},
+        {"a layer snapped to the guide's path made guided", false,
+         [this] {
+             m_scene->SetCurrentLayer(m_bottom->m_id);
+             ASSERT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
+         },
+         80, 0},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Fresh();
+        MakeGuide(Corner(), road.startsGuided);
+        MakeTween(5);
+        AttachToGuide(Start(), 1, 0, 0);
+        AttachToGuide(End(), 5, 100, 60);
+        Tween();
+        // A layer that follows no guide tweens straight.
+        ASSERT_NEAR(At(3)->m_translateX, road.startsGuided ? 80 : 50, 1e-9);
+        road.apply();
+        EXPECT_NEAR(At(3)->m_translateX, road.x, 1e-9);
+        EXPECT_NEAR(At(3)->m_translateY, road.y, 1e-9);
+        m_bottom->RebuildTweens();
+        EXPECT_NEAR(At(3)->m_translateX, road.x, 1e-9);
+        EXPECT_NEAR(At(3)->m_translateY, road.y, 1e-9);
+    }
+}
+
+TEST_F(Tweens, AnEditOfAGuideMovesNoLayerThatFollowsAnotherOne)
+{
+    CElementInst* path = MakeGuide(Corner());
+    MakeTween(5);
+    AttachToGuide(Start(), 1, 0, 0);
+    AttachToGuide(End(), 5, 100, 60);
+    Tween();
+    m_scene->SetCurrentLayer(m_bottom->m_id);
+    CLayerModel* middle = m_scene->InsertLayer("", 0, false);
+    m_scene->SetCurrentLayer(middle->m_id);
+    ASSERT_EQ(m_scene->MakeCurrentLayerGuide(), middle);
+
+    path->m_translateY += 20;
+    path->InvalidateDisplayItem();
+    m_top->GetFrame(1)->m_dirty = true;
+    m_top->UpdateTweens();
+    const double x = At(3)->m_translateX, y = At(3)->m_translateY;
+    m_bottom->RebuildTweens();
+    EXPECT_NEAR(At(3)->m_translateX, x, 1e-9);
+    EXPECT_NEAR(At(3)->m_translateY, y, 1e-9);
 }
