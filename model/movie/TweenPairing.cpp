@@ -25,10 +25,13 @@ bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementIn
     bool changed = false;
     CElementInst* e = end.GetHead();
     for (const CElementInst* s = start.GetHead(); s && e && s->IsSameReference(*e); s = s->GetNext(), e = e->GetNext()) {
-        // An end element that already continues a start element keeps its
-        // origin id: the tween after the end keyframe pairs through it too,
-        // and an element placed at the start must not take it over.
-        if (start.FindIf([e](const CElementInst& x) { return IsTweenPartner(x, *e); }))
+        // Only elements that have no partner yet are paired here. An end
+        // element that already continues a start element keeps its origin
+        // id: the tween after the end keyframe pairs through it too, and an
+        // element placed at the start must not take it over. A start
+        // element that already goes on at the end keeps its partner: an
+        // element taken from before it must not give it the taken one's.
+        if (FindTweenPartner(*s, end) || start.FindIf([e](const CElementInst& x) { return IsTweenPartner(x, *e); }))
             continue;
         changed = changed || e->m_sourceElementId != s->m_elementId;
         e->m_sourceElementId = s->m_elementId;

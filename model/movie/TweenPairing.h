@@ -17,6 +17,7 @@ CElementInst* FindTweenPartner(const CElementInst& start, const CModelList<CElem
 bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CElementInst>& end);
 // Walks both lists from their heads while the elements at the same position
 // show the same item (kind and id); each such end element that continues no
-// start element yet takes the start element's id as its origin id. True when
-// some origin id changed.
+// start element yet, at the place of a start element that goes on in no end
+// element yet, takes the start element's id as its origin id. True when some
+// origin id changed.
 bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementInst>& end);

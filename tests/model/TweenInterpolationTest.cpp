@@ -286,6 +286,37 @@ TEST_F(Tweens, ASameItemPlacedAtTheStartTakesNoPartnerFromATweenedElement)
     EXPECT_DOUBLE_EQ(At(7)->m_translateX, 150);
 }
 
+TEST_F(Tweens, AnElementTakenFromAnInBetweenLeavesTheTweensAfterItsNextKeyframe)
+{
+    // Two elements of one shape: the first tweened 1 -> 5 -> 9, from x 0 to
+    // 100 to 200, the second standing at y 50.
+    m_layer = m_bottom;
+    PlaceShape(*m_layer->GetFrame(1), 7);
+    PlaceShape(*m_layer->GetFrame(1), 7);
+    At(1)->GetNext()->m_translateY = 50;
+    m_layer->InsertFrames(2, 8);
+    m_layer->ConvertToKeyFrame(5);
+    m_layer->ConvertToKeyFrame(9);
+    At(5)->m_translateX = 100;
+    At(9)->m_translateX = 200;
+    m_layer->CreateMotionTween(1);
+    m_layer->CreateMotionTween(5);
+    ASSERT_DOUBLE_EQ(At(7)->m_translateX, 150);
+
+    // The first taken from frame 3, made a keyframe: the second, now first
+    // there, does not take over its place in the tweens after frame 5.
+    m_layer->ConvertToKeyFrame(3);
+    CFrameModel* three = m_layer->GetFrame(3);
+    three->GetElements().Detach(three->GetElements().GetHead());
+    three->m_dirty = true;
+    m_layer->UpdateTweens();
+    EXPECT_DOUBLE_EQ(At(7)->m_translateX, 150);
+    EXPECT_DOUBLE_EQ(At(7)->GetNext()->m_translateY, 50);
+    // The second goes on standing from frame 3 to 5.
+    EXPECT_DOUBLE_EQ(At(4)->m_translateY, 50);
+    EXPECT_DOUBLE_EQ(At(4)->m_translateX, 0);
+}
+
 TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
 {
     // A circle of radius 100 about (200, 200) on the guide layer, starting
