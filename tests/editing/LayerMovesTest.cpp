@@ -5,6 +5,10 @@
 #include "editing/LayerMoves.h"
 
 #include "LayerBuilder.h"
+#include "TestMovie.h"
+#include "model/geometry/ShapeEdge.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/geometry/ShapePart.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 
@@ -197,6 +201,51 @@ TEST_F(LayerMoves, TheDropCheckAnswersAsTheDropDoesAndChangesNothing)
         EXPECT_TRUE(onPath->IsGuideAttached());
         EXPECT_EQ(DropLayers(m_timeline, ids, target, c.above), c.changes);
     }
+}
+
+// A layer dropped under a guide walks the guide's paths that its elements
+// are snapped to, as a rebuild of its tweens does.
+using LayerMovedUnderAGuide = ModelTwoLayerScene;
+
+TEST_F(LayerMovedUnderAGuide, WalksThePathItsElementsAreSnappedTo)
+{
+    // The top layer a guide showing (0, 0) -> (100, 0) -> (100, 60) on
+    // keyframes 1 and 5; a normal layer between it and the bottom one.
+    auto corner = std::make_unique<CShapeModel>();
+    CShapePart* part = corner->AddPart(std::make_unique<CShapePart>());
+    part->AddEdge(CShapeEdge::NewLine(0, 0, 100, 0));
+    part->AddEdge(CShapeEdge::NewLine(100, 0, 100, 60));
+    corner->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
+    PlaceShape(*m_top->GetFrame(1), m_movie->AddShape(std::move(corner)));
+    m_top->InsertFrames(2, 4);
+    m_top->ConvertToKeyFrame(5);
+    m_scene->SetCurrentLayer(m_top->m_id);
+    ASSERT_EQ(m_scene->MakeCurrentLayerGuide(), m_top);
+    m_scene->SetCurrentLayer(m_bottom->m_id);
+    m_scene->InsertLayer("", 0, false);
+
+    // The bottom layer tweens a shape 1 -> 5 whose ends are snapped to the
+    // path (as frames pasted from a guided layer are): straight while it
+    // follows no guide.
+    PlaceShape(*m_bottom->GetFrame(1), 7);
+    m_bottom->InsertFrames(2, 4);
+    m_bottom->ConvertToKeyFrame(5);
+    const double ends[2][3] = {{1, 0, 0}, {5, 100, 60}};
+    for (const auto& [frame, x, y] : ends) {
+        CElementInst* e = m_bottom->GetFrame(int(frame))->GetElements().GetHead();
+        e->m_guideAttached = 1, e->m_guideLayerId = m_top->m_id, e->m_guideFrame = int(frame);
+        e->m_guideElementId = m_top->GetFrame(int(frame))->GetElements().GetHead()->m_elementId;
+        e->m_guidePointX = x, e->m_guidePointY = y;
+        e->m_translateX = x, e->m_translateY = y;
+    }
+    m_bottom->CreateMotionTween(1);
+    const auto third = [this] { return m_bottom->GetFrame(3)->GetElements().GetHead(); };
+    ASSERT_NEAR(third()->m_translateX, 50, 1e-9);
+
+    ASSERT_TRUE(MoveLayer(*m_scene, m_bottom, m_top, false));
+    ASSERT_EQ(m_bottom->m_guideId, m_top->m_id);
+    EXPECT_NEAR(third()->m_translateX, 80, 1e-9);
+    EXPECT_NEAR(third()->m_translateY, 0, 1e-9);
 }
 
 } // namespace
