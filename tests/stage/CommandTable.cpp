@@ -521,6 +521,13 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             allowed.push_back(IndexOfLayer(e->m_layerId));
     if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
+    if (command.flags & LeadsLayersBelow) {
+        const int current = CommandBench::CurrentLayer();
+        if (current >= 0 && CommandBench::Layer(current)->m_type == CLayerModel::Guided)
+            for (int below = current + 1;
+                 CommandBench::Layer(below) && CommandBench::Layer(below)->m_type == CLayerModel::Guided; ++below)
+                allowed.push_back(below);
+    }
     // A guide's edit moves what the layers it guides tween along it.
     for (size_t i = 0, leaders = allowed.size(); i < leaders; ++i)
         for (int layer = 0; CommandBench::Layer(layer); ++layer)

@@ -153,7 +153,8 @@ std::vector<Command> TimelineRows()
          RowClick},
         {"a layer dragged below the others", Target::Box, OnWholeLayer, nullptr,
          [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayersNow() - 1); }, {}, RowClick},
-        {"Guide from the layer list", Target::Oval, OnWholeLayer, nullptr, LayerMenu("&Guide"), {}, RowClick},
+        {"Guide from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow, nullptr, LayerMenu("&Guide"), {},
+         RowClick},
         // The oval's layer guided again by the guide above it, after it was
         // released.
         {"Guided from the layer list", Target::Oval, OnWholeLayer, nullptr, LayerMenu("G&uided"), {}, RowClick,
