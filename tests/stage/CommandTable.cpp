@@ -580,10 +580,14 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
         if ((command.flags & WritesSpan) && !(record && record->IsKeyFrame()))
             return {};
     }
+    // A command at a frame past a layer's end extends the layer's last span
+    // up to it: the frames after the layer's old end show that span from
+    // then on.
     before->untouched = frame - 1;
     for (const int layer : allowed)
         if (layer >= 0)
-            before->untouched = std::min(before->untouched, CommandBench::UntouchedUpTo(layer, frame));
+            before->untouched = std::min({before->untouched, CommandBench::UntouchedUpTo(layer, frame),
+                                          CommandBench::Layer(layer)->GetFrameCount()});
     return {};
 }
 
