@@ -85,8 +85,12 @@ void KeepChangedTargets(const std::vector<ArrangeTarget>& targets)
 {
     std::vector<std::pair<CLayerModel*, int>> frames;
     for (const ArrangeTarget& target : targets)
-        if (PlacementOf(*target.element) != target.placed)
+        if (PlacementOf(*target.element) != target.placed) {
+            // Drawn anew where it stands now, before the tweens are built:
+            // a moved guide path is walked where it is.
+            target.element->InvalidateDisplayItem();
             frames.emplace_back(target.layer, target.entry->m_frame);
+        }
     KeepChangedFrames(frames);
 }
 

@@ -10,6 +10,7 @@
 #include "LayerBuilder.h"
 #include "ShapeBuilder.h"
 
+#include "editing/ArrangeCommands.h"
 #include "editing/FrameCommands.h"
 #include "editing/ModifyCommands.h"
 #include "editing/SelectionCommands.h"
@@ -21,12 +22,16 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
+#include "model/movie/SelEntry.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "platform/MessageBox.h"
+#include "resources/AppCommands.h"
 #include "support/TestData.h"
 #include "swf/ui/ExportMovie.h"
 #include "veltharn/UndoCaptionIds.h"
+
+#include <QTest>
 
 #include <fstream>
 #include <functional>
@@ -201,6 +206,23 @@ TEST_F(GuideEdit, AnEditOfTheGuideTweensTheLayersItGuidesAgain)
          [this] { DragTo(Client(150, 100), Client(150, 120)); }},
         {"the path nudged down by the arrow keys", [this] { SelectPath(); },
          [] { EXPECT_TRUE(NudgeSelectedElements(0, 20)); }},
+        // The path Shift-clicked after the box; the box made the one
+        // aligned to.
+        {"the path aligned left with the box in the Align pane",
+         [this] {
+             GoToFrame(1);
+             SelectElements(Guided()->m_id, 1, &Guided()->GetFrame(1)->GetElements().GetHead()->m_elementId, 1);
+             Rebuild();
+             QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::ShiftModifier, Client(150, 100));
+             int selected = 0;
+             for (CSelEntry* e = GetSelectionList(); e; e = e->GetNext(), ++selected)
+                 e->m_primary = e->m_layerId == Guided()->m_id;
+             ASSERT_EQ(selected, 2);
+         },
+         [] {
+             EXPECT_TRUE(RunArrangeCommand(ID_ALIGN_LEFT));
+             EXPECT_LT(Path()->m_translateX, 0) << "the path moved";
+         }},
         {"the path's corner dragged with the Reshape tool",
          [this] {
              UseTool(ToolReshape);
