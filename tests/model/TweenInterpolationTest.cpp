@@ -68,8 +68,9 @@ protected:
         m_scene->SetCurrentLayer(m_top->m_id);
         m_scene->MakeCurrentLayerGuide();
         m_scene->SetCurrentLayer(m_bottom->m_id);
-        if (guided)
+        if (guided) {
             EXPECT_EQ(m_scene->MakeCurrentLayerGuided(), m_bottom);
+        }
         return shown;
     }
     // The polyline (0, 0) -> (100, 0) -> (100, 60).
