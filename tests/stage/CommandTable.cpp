@@ -481,10 +481,17 @@ std::vector<int> LayerIds()
     return ids;
 }
 
-// The end of the guided layer's last tween whose start or end elements
-// follow a path on the guide frames of the span that holds the playhead and
-// ends before the guide's keyframe `guideNext`, or 0.
-int PastTweensOnSpan(int layer, int guide, int playhead, int guideNext)
+// The guided layer's tweens whose start or end elements follow a path on
+// the guide frames of the span that holds the playhead, up to the guide's
+// next keyframe `guideNext` (0: to the guide's end): the first one's start
+// keyframe and the last one's end keyframe, 0 for none. An edit of those
+// paths moves such a tween wherever the guided layer's own frames put it.
+struct TweenBounds {
+    int firstStart = 0;
+    int lastEnd = 0;
+};
+
+TweenBounds TweensOnSpan(int layer, int guide, int playhead, int guideNext)
 {
     const CLayerModel* guideLayer = CommandBench::Layer(guide);
     const CFrameModel* start = guideLayer->GetPrevKeyFrame(guideLayer->GetFrame(playhead + 1));
@@ -492,16 +499,19 @@ int PastTweensOnSpan(int layer, int guide, int playhead, int guideNext)
     const auto onSpan = [&](const CFrameModel& f) {
         return f.GetElements().FindIf([&](const CElementInst& e) {
             return e.IsGuideAttached() && e.m_guideLayerId == guideLayer->m_id && e.m_guideFrame >= first &&
-                   e.m_guideFrame < guideNext;
+                   (!guideNext || e.m_guideFrame < guideNext);
         }) != nullptr;
     };
-    int past = 0;
+    TweenBounds bounds;
     for (const CFrameModel* k = CommandBench::Layer(layer)->GetFrames().GetHead(); k; k = k->GetNext()) {
         const CFrameModel* end = k->IsKeyFrame() && k->IsTweened() ? k->GetNextKeyFrame() : nullptr;
-        if (end && (onSpan(*k) || onSpan(*end)))
-            past = end->m_number;
+        if (end && (onSpan(*k) || onSpan(*end))) {
+            if (!bounds.firstStart)
+                bounds.firstStart = k->m_number;
+            bounds.lastEnd = end->m_number;
+        }
     }
-    return past;
+    return bounds;
 }
 
 std::string Capture(CommandBench& bench, const Command& command, bool atScene, Before* before)
@@ -561,7 +571,7 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
                 const int guideNext = keyframeFrom(guide, frame + 1);
                 from = from && guideNext ? std::max(from, guideNext) : 0;
                 if (from)
-                    from = std::max(from, PastTweensOnSpan(layer, guide, frame, guideNext));
+                    from = std::max(from, TweensOnSpan(layer, guide, frame, guideNext).lastEnd);
             }
         const int next = keyframeFrom(layer, from);
         if (!next)
@@ -588,6 +598,13 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
         if (layer >= 0)
             before->untouched = std::min({before->untouched, CommandBench::UntouchedUpTo(layer, frame),
                                           CommandBench::Layer(layer)->GetFrameCount()});
+    // A guide's edit moves the guided tweens that walk the paths of its
+    // edited span wherever they lie, before the playhead too.
+    for (const int guide : allowed)
+        for (const int layer : allowed)
+            if (guide >= 0 && layer >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(guide)->m_id)
+                if (const int start = TweensOnSpan(layer, guide, frame, keyframeFrom(guide, frame + 1)).firstStart)
+                    before->untouched = std::min(before->untouched, start);
     return {};
 }
 
