@@ -34,8 +34,12 @@ CLayerModel* RowLayer(const CTimelineLayout& layout, int row)
 }
 
 // Replaces the target's elements and sound by the source's, pointed at the
-// merged library items, with new element ids.
-void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger)
+// merged library items, with new element ids. Pasted into the movie they
+// were copied from, they are copies of the copied elements, as a keyframe's
+// copies are: their origin pairs them with the copied element's tween
+// partners, so a frame pasted over itself leaves the tweens on both sides.
+// Another movie's ids name nothing here.
+void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger, bool sameMovie)
 {
     target.DeleteElements();
     target.m_dirty = true;
@@ -49,6 +53,8 @@ void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& 
         elements.push_back(e);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         std::unique_ptr<CElementInst> copy = (*it)->Clone();
+        if (sameMovie)
+            copy->m_sourceElementId = (*it)->OriginForCopies();
         if (CElementRef* ref = copy->GetFirstRef())
             ref->m_id = merger.PasteElement(*copy);
         target.AddElement(std::move(copy));
@@ -67,12 +73,12 @@ void PasteLabel(CFrameModel& target, const CString& label, const CTimelineModel&
 // The target becomes the source's keyframe, whole: settings, script, label
 // and content. A plain source brings no script: it held its keyframe's copy.
 void WriteKeyFrame(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger,
-                   const CTimelineModel& timeline, bool fromMove)
+                   const CTimelineModel& timeline, bool fromMove, bool sameMovie)
 {
     target.MakeKeyFrame();
     source.CopyKeyFrameSettingsTo(target);
     PasteLabel(target, source.GetLabel(), timeline, fromMove);
-    WriteContent(target, source, merger);
+    WriteContent(target, source, merger, sameMovie);
 }
 
 // Records from..to (those that exist) leave the layer. A plain frame after
@@ -165,6 +171,7 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
     if (!movie || !timeline || !clip || !clip->m_bundle || !CanMoveFramesTo(layout, blocks, rowOffset, frameOffset))
         return false;
     CPasteMerger merger(movie, clip->m_bundle.get());
+    const bool sameMovie = clip->m_bundle->m_sourceMovie == movie->m_movieNumber;
     std::vector<const CModelList<CElementInst>*> pastedElements;
     for (const CLayerFramesClip* l = clip->GetLayers().GetHead(); l; l = l->GetNext())
         for (const CFrameModel* f = l->GetFrames().GetHead(); f; f = f->GetNext())
@@ -203,7 +210,7 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
             // Written content must be a keyframe's, or the next tween
             // rebuild replaces it.
             if (key)
-                WriteKeyFrame(*target, *w, merger, *timeline, fromMove);
+                WriteKeyFrame(*target, *w, merger, *timeline, fromMove, sameMovie);
             previous = target;
             layer->RenumberFrames();
         }

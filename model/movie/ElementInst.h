@@ -117,6 +117,9 @@ public:
     bool IsEffectEmpty() const { return m_effect.IsEmpty(); }
     void ClearEffect() { m_effect.Reset(); }
     bool IsGuideAttached() const { return m_guideAttached != 0; }
+    // The origin id its copies carry: its own origin, or its id when it is
+    // no copy.
+    int OriginForCopies() const { return m_sourceElementId != 0 ? m_sourceElementId : m_elementId; }
     // Leaves the guide: no attachment, no guide point, display stale.
     void DetachGuide();
 

@@ -213,7 +213,7 @@ void CFrameModel::CopyElementsFrom(const CModelList<CElementInst>& elements, boo
         copy->m_layerId = m_layerId;
         copy->m_frameNumber = m_number;
         copy->m_elementId = static_cast<int>(NewSymbolId());
-        copy->m_sourceElementId = source->m_sourceElementId != 0 ? source->m_sourceElementId : source->m_elementId;
+        copy->m_sourceElementId = source->OriginForCopies();
     }
     if (clear)
         m_elements.DeleteAfter(last);

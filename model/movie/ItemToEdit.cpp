@@ -31,12 +31,6 @@ struct CShowing
     CElementInst* element;
 };
 
-// The origin a keyframe element's plain-frame copies name.
-int OriginOf(const CElementInst& keyframeElement)
-{
-    return keyframeElement.m_sourceElementId != 0 ? keyframeElement.m_sourceElementId : keyframeElement.m_elementId;
-}
-
 // The keyframe element that an element of a plain frame copies: a span
 // rebuild copies the keyframe's list in order, so the one at its place
 // while both lists are as long, else the one whose origin it names. One
@@ -53,7 +47,7 @@ const CElementInst* FollowedElement(const CFrameModel& keyframe, const CFrameMod
                 return k;
     }
     const CElementInst* followed = keyframe.GetElements().FindIf(
-        [&](const CElementInst& k) { return OriginOf(k) == copy.m_sourceElementId; });
+        [&](const CElementInst& k) { return k.OriginForCopies() == copy.m_sourceElementId; });
     return followed ? followed : &copy;
 }
 

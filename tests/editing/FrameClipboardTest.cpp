@@ -191,6 +191,43 @@ TEST_F(FrameClipboard, PastedElementsTakeNewIds)
     EXPECT_EQ(int(ids.size()), count);
 }
 
+// An element tweened 1 -> 5 -> 9, its keyframes' elements copies of
+// frame 1's: a paste of frame 1 over itself, or onto another layer's
+// frame 1 and back, leaves both tweens moving. The pasted element is a
+// copy of the copied one; as a new element of its own, it took frame 5's
+// element for its partner by position and cut it off from frame 9's.
+TEST_F(FrameClipboard, AFramePastedOverItselfLeavesTheTweensOnBothSidesOfTheNextKeyframe)
+{
+    const auto middle = [this](int frame) { return m_source->GetFrame(frame)->GetElements().GetHead()->m_translateX; };
+    const std::pair<const char*, std::function<void()>> pastes[] = {
+        {"frame 1 pasted over itself", [this] { ASSERT_TRUE(Copy(m_source, 1, 1)); ASSERT_TRUE(Paste(m_source, 1, 1)); }},
+        {"frame 1 pasted onto another layer and that copy pasted back",
+         [this] {
+             ASSERT_TRUE(Copy(m_source, 1, 1));
+             ASSERT_TRUE(Paste(m_target, 1, 1));
+             ASSERT_TRUE(Copy(m_target, 1, 1));
+             ASSERT_TRUE(Paste(m_source, 1, 1));
+         }},
+    };
+    for (const auto& [name, paste] : pastes) {
+        SCOPED_TRACE(name);
+        Reset("K........", "K");
+        m_source->ConvertToKeyFrame(5);
+        m_source->ConvertToKeyFrame(9);
+        for (const auto& [frame, x] : {std::pair(1, 0.0), std::pair(5, 40.0), std::pair(9, 120.0)}) {
+            m_source->GetFrame(frame)->GetElements().GetHead()->m_translateX = x;
+            m_source->GetFrame(frame)->m_dirty = true;
+        }
+        m_source->CreateMotionTween(1);
+        m_source->CreateMotionTween(5);
+        ASSERT_NEAR(middle(3), 20.0, 1e-9);
+        ASSERT_NEAR(middle(7), 80.0, 1e-9);
+        paste();
+        EXPECT_NEAR(middle(3), 20.0, 1e-9);
+        EXPECT_NEAR(middle(7), 80.0, 1e-9);
+    }
+}
+
 TEST_F(FrameClipboard, CutLeavesTheRangeAsAnEmptyKeyframeAndInBetweenFrames)
 {
     BuildLayer(*m_source, "K.......");
