@@ -286,6 +286,7 @@ void CLayerModel::UpdateTweens()
     // changes the in-between frames before it too, whichever road flagged
     // it. The keyframe before is built once, before or after its end.
     CFrameModel* before = nullptr;
+    const CFrameModel* prior = nullptr;
     bool beforeBuilt = false;
     bool rebuilt = false;
     while (keyframe) {
@@ -294,13 +295,14 @@ void CLayerModel::UpdateTweens()
         rebuilt = rebuilt || changed;
         if (changed) {
             if (before && !beforeBuilt && before->IsTweened())
-                BuildTween(before, keyframe);
-            BuildTween(keyframe, next);
+                BuildTween(before, keyframe, prior);
+            BuildTween(keyframe, next, before);
             // A keyframe followed by another has no span to build; its
             // flag is spent all the same, so no later update builds the
             // tween before it again.
             keyframe->m_dirty = false;
         }
+        prior = before;
         before = keyframe;
         beforeBuilt = changed;
         keyframe = next;
@@ -329,14 +331,16 @@ void CLayerModel::RetweenGuidedLayers()
             layer->RebuildTweens();
 }
 
-void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e)
+void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e, const CFrameModel* prior)
 {
     if (!k || k == e || k->GetNext() == e)
         return;
     k->m_dirty = false;
     if (k->IsTweened()) {
         // The end keyframe's own span copied the origin ids it had: rebuild it.
-        if (e && PairByPosition(k->GetElements(), e->GetElements()))
+        const CFrameModel* after = e ? e->GetNextKeyFrame() : nullptr;
+        if (e && PairByPosition(prior ? &prior->GetElements() : nullptr, k->GetElements(), e->GetElements(),
+                                after ? &after->GetElements() : nullptr))
             e->m_dirty = true;
         // A tween whose end holds no partner of its elements is broken,
         // whichever command took the partners away.

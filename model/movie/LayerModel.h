@@ -89,7 +89,8 @@ public:
     void UpdateTweens();
     // Every span of the layer built again from its keyframe.
     void RebuildTweens();
-    void BuildTween(CFrameModel* keyframe, CFrameModel* nextKeyframe);
+    // `priorKeyframe` is the keyframe before `keyframe`, or null.
+    void BuildTween(CFrameModel* keyframe, CFrameModel* nextKeyframe, const CFrameModel* priorKeyframe);
     // Moves the copies on the plain frames between the keyframes into their
     // in-between states; n counts the frames from k to e, both included.
     void InterpolateTween(CFrameModel* k, CFrameModel* e, int n);

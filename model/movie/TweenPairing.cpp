@@ -1,9 +1,13 @@
 #include "model/movie/TweenPairing.h"
 
+bool IsTweenPartner(int startId, int startOrigin, int id, int origin)
+{
+    return origin == startId || id == startOrigin || (startOrigin != 0 && startOrigin == origin);
+}
+
 bool IsTweenPartner(const CElementInst& start, const CElementInst& x)
 {
-    return x.m_sourceElementId == start.m_elementId || x.m_elementId == start.m_sourceElementId
-        || (start.m_sourceElementId != 0 && start.m_sourceElementId == x.m_sourceElementId);
+    return IsTweenPartner(start.m_elementId, start.m_sourceElementId, x.m_elementId, x.m_sourceElementId);
 }
 
 CElementInst* FindTweenPartner(const CElementInst& start, const CModelList<CElementInst>& list)
@@ -19,12 +23,44 @@ bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CEl
     return false;
 }
 
-bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementInst>& end)
+namespace {
+
+// Whether the start element s pairs with the end element e by taking e's
+// origin, rather than e taking s's id as its origin: e keeps an origin that
+// pairs it with an element of the keyframe after, which s's id would not;
+// s, a copy of nothing, takes it where that pairs s with e first and with
+// nothing of the keyframe before that it did not pair with already.
+bool TakesEndsOrigin(const CElementInst& s, const CElementInst& e, const CModelList<CElementInst>& end,
+                     const CModelList<CElementInst>* before, const CModelList<CElementInst>* after)
+{
+    const int origin = e.m_sourceElementId;
+    if (origin == 0 || s.m_sourceElementId != 0 || !after)
+        return false;
+    const bool cutOff = after->FindIf([&](const CElementInst& x) {
+        return IsTweenPartner(e, x)
+            && !IsTweenPartner(e.m_elementId, s.m_elementId, x.m_elementId, x.m_sourceElementId);
+    });
+    if (!cutOff)
+        return false;
+    const auto continuesS = [&](const CElementInst& x) {
+        return IsTweenPartner(s.m_elementId, origin, x.m_elementId, x.m_sourceElementId);
+    };
+    if (end.FindIf(continuesS) != &e)
+        return false;
+    return !before || !before->FindIf([&](const CElementInst& p) {
+        return !IsTweenPartner(p, s) && IsTweenPartner(p.m_elementId, p.m_sourceElementId, s.m_elementId, origin);
+    });
+}
+
+} // namespace
+
+bool PairByPosition(const CModelList<CElementInst>* before, CModelList<CElementInst>& start,
+                    CModelList<CElementInst>& end, const CModelList<CElementInst>* after)
 {
     // Kinds count too: shape 5 and symbol 5 are different items.
     bool changed = false;
     CElementInst* e = end.GetHead();
-    for (const CElementInst* s = start.GetHead(); s && e && s->IsSameReference(*e); s = s->GetNext(), e = e->GetNext()) {
+    for (CElementInst* s = start.GetHead(); s && e && s->IsSameReference(*e); s = s->GetNext(), e = e->GetNext()) {
         // Only elements that have no partner yet are paired here. An end
         // element that already continues a start element keeps its origin
         // id: the tween after the end keyframe pairs through it too, and an
@@ -33,6 +69,10 @@ bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementIn
         // element taken from before it must not give it the taken one's.
         if (FindTweenPartner(*s, end) || start.FindIf([e](const CElementInst& x) { return IsTweenPartner(x, *e); }))
             continue;
+        if (TakesEndsOrigin(*s, *e, end, before, after)) {
+            s->m_sourceElementId = e->m_sourceElementId;
+            continue;
+        }
         changed = changed || e->m_sourceElementId != s->m_elementId;
         e->m_sourceElementId = s->m_elementId;
     }

@@ -11,6 +11,8 @@
 // x continues start: its origin id is the start's id, or its id is the
 // start's origin id, or both were copied from the same element.
 bool IsTweenPartner(const CElementInst& start, const CElementInst& x);
+// The same, for elements with these ids and origin ids.
+bool IsTweenPartner(int startId, int startOrigin, int id, int origin);
 // The first element of the list that is a partner of the start element.
 CElementInst* FindTweenPartner(const CElementInst& start, const CModelList<CElementInst>& list);
 // Some element of the start list has a partner in the end list.
@@ -19,5 +21,9 @@ bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CEl
 // show the same item (kind and id); each such end element that continues no
 // start element yet, at the place of a start element that goes on in no end
 // element yet, takes the start element's id as its origin id. True when some
-// origin id changed.
-bool PairByPosition(const CModelList<CElementInst>& start, CModelList<CElementInst>& end);
+// end element's origin id changed. An end element whose origin pairs it with
+// an element of the keyframe after (`after`) keeps it where the start
+// element, a copy of nothing, can take that origin without pairing with an
+// element of the keyframe before (`before`): it takes it instead.
+bool PairByPosition(const CModelList<CElementInst>* before, CModelList<CElementInst>& start,
+                    CModelList<CElementInst>& end, const CModelList<CElementInst>* after);

@@ -200,7 +200,11 @@ TEST_F(FrameClipboard, AFramePastedOverItselfLeavesTheTweensOnBothSidesOfTheNext
 {
     const auto middle = [this](int frame) { return m_source->GetFrame(frame)->GetElements().GetHead()->m_translateX; };
     const std::pair<const char*, std::function<void()>> pastes[] = {
-        {"frame 1 pasted over itself", [this] { ASSERT_TRUE(Copy(m_source, 1, 1)); ASSERT_TRUE(Paste(m_source, 1, 1)); }},
+        {"frame 1 pasted over itself",
+         [this] {
+             ASSERT_TRUE(Copy(m_source, 1, 1));
+             ASSERT_TRUE(Paste(m_source, 1, 1));
+         }},
         {"frame 1 pasted onto another layer and that copy pasted back",
          [this] {
              ASSERT_TRUE(Copy(m_source, 1, 1));

@@ -318,6 +318,34 @@ TEST_F(Tweens, AnElementTakenFromAnInBetweenLeavesTheTweensAfterItsNextKeyframe)
     EXPECT_DOUBLE_EQ(At(4)->m_translateX, 0);
 }
 
+TEST_F(Tweens, ANewElementInPlaceOfATweenedOneLeavesTheTweenAfterTheNextKeyframe)
+{
+    // One shape tweened 1 -> 5 -> 9, from x 0 to 100 to 200; keyframe 9
+    // also holds another shape in front, so that pairing by position cannot
+    // pair frame 5's element with frame 9's again.
+    m_layer = m_bottom;
+    PlaceShape(*m_layer->GetFrame(1), 7);
+    m_layer->InsertFrames(2, 8);
+    m_layer->ConvertToKeyFrame(5);
+    m_layer->ConvertToKeyFrame(9);
+    At(5)->m_translateX = 100;
+    At(9)->m_translateX = 200;
+    PlaceShape(*m_layer->GetFrame(9), 8);
+    m_layer->CreateMotionTween(1);
+    m_layer->CreateMotionTween(5);
+    ASSERT_DOUBLE_EQ(At(7)->m_translateX, 150);
+
+    // Frame 1's element replaced by a new one of the same shape: the new one
+    // tweens to frame 5, and frame 5's still tweens to frame 9.
+    CFrameModel* one = m_layer->GetFrame(1);
+    one->GetElements().Detach(one->GetElements().GetHead());
+    PlaceShape(*one, 7);
+    one->m_dirty = true;
+    m_layer->UpdateTweens();
+    EXPECT_DOUBLE_EQ(At(3)->m_translateX, 50);
+    EXPECT_DOUBLE_EQ(At(7)->m_translateX, 150);
+}
+
 TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
 {
     // A circle of radius 100 about (200, 200) on the guide layer, starting
