@@ -190,8 +190,13 @@ void CLayerModel::InsertKeyFrame(int n, int mode)
     }
     FinishEdit();
     // The update filled an inserted record with its owner's elements as they
-    // stand at that frame; the new keyframe keeps them.
-    affected->MakeKeyFrame();
+    // stand at that frame; the new keyframe keeps them, and the tween before
+    // it now ends on it.
+    if (!affected->IsKeyFrame()) {
+        affected->MakeKeyFrame();
+        affected->m_dirty = true;
+        UpdateTweens();
+    }
 }
 
 void CLayerModel::InsertBlankKeyFrame(int n, int mode)

@@ -346,6 +346,21 @@ TEST_F(Tweens, ANewElementInPlaceOfATweenedOneLeavesTheTweenAfterTheNextKeyframe
     EXPECT_DOUBLE_EQ(At(7)->m_translateX, 150);
 }
 
+TEST_F(Tweens, AKeyframeInsertedPastTheLayersEndEndsTheTweenBeforeIt)
+{
+    // One full turn clockwise set on the layer's last keyframe, a tween
+    // with nothing after it yet; a keyframe inserted past the layer's end
+    // gives it an end: frame 3 is half way round.
+    m_layer = m_bottom;
+    PlaceShape(*m_layer->GetFrame(1), 7);
+    m_layer->GetFrame(1)->m_rotateMode = 2;
+    m_layer->GetFrame(1)->m_rotations = 1;
+    m_layer->CreateMotionTween(1);
+    m_layer->InsertKeyFrame(5, 0);
+    ASSERT_EQ(Pattern(*m_layer), "K...K");
+    EXPECT_NEAR(At(3)->m_scaleX, -1, 1e-9);
+}
+
 TEST_F(Tweens, ElementsFollowAClosedGuideTheShortWayRound)
 {
     // A circle of radius 100 about (200, 200) on the guide layer, starting
