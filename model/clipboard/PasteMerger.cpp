@@ -4,6 +4,7 @@
 #include "model/movie/ElementIds.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineKinds.h"
+#include "model/movie/TimelineModel.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -73,10 +74,20 @@ const CTimelineModel* CPasteMerger::FindSameSymbol(int elementKind, int timeline
         if (!IsSameElementContent(*e, *bundleElement))
             continue;
         const CTimelineModel* own = m_movie->FindTimeline(timelineKind, e->GetFirstRef()->m_id);
-        if (own && IsSameTimeline(*own, *bundleTimeline))
+        if (own && IsSameTimeline(*own, *bundleTimeline) && !HoldsPasteTarget(*own))
             return own;
     }
     return nullptr;
+}
+
+// A group is drawn, exported and walked as a tree: one pasted into itself,
+// or into a group it holds, becomes a copy of its content rather than the
+// group itself, which would then hold itself.
+bool CPasteMerger::HoldsPasteTarget(const CTimelineModel& own) const
+{
+    const CTimelineModel* into = m_movie->GetCurrentTimeline();
+    const int intoKind = into ? TimelineKindToElementKind(into->m_kind) : 0;
+    return own.m_kind == CTimelineModel::Group && intoKind != 0 && own.ContainsSymbol(intoKind, into->m_id, *m_movie);
 }
 
 int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)

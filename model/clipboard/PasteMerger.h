@@ -63,6 +63,8 @@ private:
     void RewriteLayers(CModelList<CLayerModel>& layers);
     // The movie's symbol that a bundle symbol merges into, or null.
     const CTimelineModel* FindSameSymbol(int elementKind, int timelineKind, int id);
+    // Whether the movie's group is or holds the timeline pasted into.
+    bool HoldsPasteTarget(const CTimelineModel& own) const;
     // A copy of the bundle's library element, showing the new item.
     void AddLibraryElement(const CElementInst& bundleElement, int newId);
     bool IsSameFrames(const CLayerModel& target, const CLayerModel& bundle);

@@ -10,6 +10,7 @@
 #include "LayerBuilder.h"
 
 #include "editing/ArrangeCommands.h"
+#include "editing/BreakApartCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/EditPathCommands.h"
 #include "editing/EditingStrings.h"
@@ -39,6 +40,7 @@
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
+#include "model/movie/TimelineKinds.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 #include "model/text/TextField.h"
@@ -707,6 +709,61 @@ TEST_F(EditedGroup, AWriteInsideANestedGroupLeavesTheOuterGroupsOtherCopyAsItWas
         ShareByF6AndOpen();
         ASSERT_FALSE(HasFatalFailure());
         ExpectOnlyTheEditedSideChanges(edit);
+    }
+}
+
+// A group copied at the scene and pasted into itself once opened, or into a
+// group it holds: the paste shows a new group with what the copied one
+// showed, never a group that holds the timeline pasted into.
+TEST_F(EditedGroup, AGroupPastedIntoItselfIsACopyOfIt)
+{
+    const struct
+    {
+        const char* name;
+        bool nested;
+        void (CDrawView::*paste)();
+    } roads[] = {
+        {"Paste into the opened group", false, &CDrawView::OnEditPaste},
+        {"Paste in Place into the opened group", false, &CDrawView::OnEditPasteInPlace},
+        {"Paste into the group the opened one holds", true, &CDrawView::OnEditPaste},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        BackToTheBox();
+        GoTo(1);
+        if (road.nested) {
+            SelectEdited();
+            m_view->OnModifyGroup();
+        }
+        GroupTwoBoxes();
+        m_edited = {1, FirstElement(Scene(), 1)->m_elementId};
+        // Opened once, a group keeps the view it was opened with, so a copy
+        // taken after that equals it, and a paste reuses it.
+        const auto open = [&] {
+            OpenAt(m_edited);
+            if (road.nested)
+                OpenInnerGroup();
+        };
+        open();
+        GoToEditPathLevelNamed(Scene()->m_name);
+        Rebuild();
+        const Shown before = ShownBy(m_edited);
+        SelectEdited();
+        m_view->OnEditCopy();
+        open();
+        ASSERT_FALSE(HasFatalFailure());
+
+        (m_view.get()->*road.paste)();
+        Rebuild();
+        const CTimelineModel* into = GetCurrentTimeline();
+        const CElementInst* pasted = GetSelectionEntryElement(GetSelectionList());
+        const CTimelineModel* group = pasted ? FindGroupTimeline(*pasted) : nullptr;
+        ASSERT_NE(group, nullptr) << "the paste shows a group";
+        ASSERT_FALSE(group->ContainsSymbol(TimelineKindToElementKind(into->m_kind), into->m_id, *GetCurrentMovie()))
+            << "the pasted group holds the timeline it was pasted into";
+        Shown shown;
+        Collect(group, shown);
+        EXPECT_TRUE(SameShown(shown, before)) << "the pasted group shows what the copied one showed";
     }
 }
 
