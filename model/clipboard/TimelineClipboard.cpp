@@ -136,5 +136,8 @@ bool CTimelineModel::PasteLayer()
     RenumberLayers();
     SetCurrentLayer(layer->m_id);
     GiveNewElementIds(*layer, *movie);
+    // The copy's in-between frames walked the paths its elements were
+    // snapped to; let go of them, its tweens run as a rebuild makes them.
+    layer->RebuildTweens();
     return true;
 }

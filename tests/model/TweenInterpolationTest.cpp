@@ -92,6 +92,19 @@ protected:
         e->m_translateX = x, e->m_translateY = y;
     }
 
+    // The tween of MakeTween(5) snapped to the corner's start and end, on a
+    // layer guided by it unless not `guided`: frame 3 lies at (80, 0) on the
+    // path, (50, 30) on the straight line. Returns the path.
+    CElementInst* TweenAlongTheCorner(bool guided = true)
+    {
+        CElementInst* path = MakeGuide(Corner(), guided);
+        MakeTween(5);
+        AttachToGuide(Start(), 1, 0, 0);
+        AttachToGuide(End(), 5, 100, 60);
+        Tween();
+        return path;
+    }
+
     // A new movie and scene for the next case of a table.
     void Fresh()
     {
@@ -517,11 +530,7 @@ TEST_F(Tweens, ALayerWalksOnlyTheGuideItFollowsNow)
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Fresh();
-        MakeGuide(Corner(), road.startsGuided);
-        MakeTween(5);
-        AttachToGuide(Start(), 1, 0, 0);
-        AttachToGuide(End(), 5, 100, 60);
-        Tween();
+        TweenAlongTheCorner(road.startsGuided);
         // A layer that follows no guide tweens straight.
         ASSERT_NEAR(At(3)->m_translateX, road.startsGuided ? 80 : 50, 1e-9);
         road.apply();
@@ -535,11 +544,7 @@ TEST_F(Tweens, ALayerWalksOnlyTheGuideItFollowsNow)
 
 TEST_F(Tweens, AnEditOfAGuideMovesNoLayerThatFollowsAnotherOne)
 {
-    CElementInst* path = MakeGuide(Corner());
-    MakeTween(5);
-    AttachToGuide(Start(), 1, 0, 0);
-    AttachToGuide(End(), 5, 100, 60);
-    Tween();
+    CElementInst* path = TweenAlongTheCorner();
     m_scene->SetCurrentLayer(m_bottom->m_id);
     CLayerModel* middle = m_scene->InsertLayer("", 0, false);
     m_scene->SetCurrentLayer(middle->m_id);
@@ -553,4 +558,38 @@ TEST_F(Tweens, AnEditOfAGuideMovesNoLayerThatFollowsAnotherOne)
     m_bottom->RebuildTweens();
     EXPECT_NEAR(At(3)->m_translateX, x, 1e-9);
     EXPECT_NEAR(At(3)->m_translateY, y, 1e-9);
+}
+
+// A pasted layer's elements follow no guide: its tweens run straight in its
+// stored frames as in a rebuild, wherever it lands.
+TEST_F(Tweens, APastedGuidedLayerTweensAsItsRebuildDoes)
+{
+    struct Place
+    {
+        const char* name;
+        bool belowTheGuide;
+        int type;
+    };
+    const Place places[] = {
+        {"below the guide", true, CLayerModel::Guided},
+        {"above the guide", false, CLayerModel::Normal},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        Fresh();
+        TweenAlongTheCorner();
+        ASSERT_NEAR(At(3)->m_translateX, 80, 1e-9);
+        m_scene->SetCurrentLayer(m_bottom->m_id);
+        ASSERT_EQ(m_scene->CopyCurrentLayer(), 1);
+        m_scene->SetCurrentLayer(place.belowTheGuide ? m_bottom->m_id : m_top->m_id);
+        ASSERT_TRUE(m_scene->PasteLayer());
+        m_layer = m_scene->GetCurrentLayer();
+        ASSERT_EQ(m_layer->m_type, place.type);
+        EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
+        EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
+        m_layer->RebuildTweens();
+        EXPECT_NEAR(At(3)->m_translateX, 50, 1e-9);
+        EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
+        GetWorkspace().ClearLayerClip();
+    }
 }

@@ -159,6 +159,18 @@ std::vector<Command> TimelineRows()
         // released.
         {"Guided from the layer list", Target::Oval, OnWholeLayer, nullptr, LayerMenu("G&uided"), {}, RowClick,
          [](CommandBench&) { return RunOnLayer(LayerOf(Target::Oval), ID_LAYER_GUIDED); }},
+        // A copy of the guided layer pasted above it, under the same guide:
+        // its elements follow no path.
+        {"Copy Layer and Paste Layer from the layer list", Target::Instance, OnWholeLayer, nullptr,
+         [](CommandBench&) {
+             TimelineWidgets widgets;
+             const int layer = CommandBench::CurrentLayer();
+             if (std::string why = widgets.LayerMenu(layer, "&Copy Layer"); !why.empty())
+                 return why;
+             return widgets.LayerMenu(layer, "&Paste Layer");
+         },
+         {},
+         RowClick},
         {"Insert Folder from the layer list", Target::Group, OnWholeLayer, nullptr,
          LayerMenu("Insert &Folder"), {}, RowClick},
         // Into a folder made above the group's layer and dragged below the
