@@ -88,9 +88,9 @@ enum CommandFlags : unsigned {
     // every frame of it may change, and the other layers, matched by id,
     // keep what they show.
     OnWholeLayer = 16,
-    // Makes the current layer a guide: the guided layers below a guided
-    // current layer follow it from then on, and walk none of the old
-    // guide's paths.
+    // Changes what the guided layers below a guided current layer follow:
+    // Guide makes them follow it from then on, walking none of the old
+    // guide's paths; Guided releases them with it.
     LeadsLayersBelow = 32,
 };
 

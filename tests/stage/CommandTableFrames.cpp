@@ -157,7 +157,8 @@ std::vector<Command> TimelineRows()
          RowClick},
         // The oval's layer guided again by the guide above it, after it was
         // released.
-        {"Guided from the layer list", Target::Oval, OnWholeLayer, nullptr, LayerMenu("G&uided"), {}, RowClick,
+        {"Guided from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow, nullptr, LayerMenu("G&uided"),
+         {}, RowClick,
          [](CommandBench&) { return RunOnLayer(LayerOf(Target::Oval), ID_LAYER_GUIDED); }},
         // A copy of the guided layer pasted above it, under the same guide:
         // its elements follow no path.
