@@ -16,9 +16,6 @@
 
 namespace {
 
-// The same unit as the packed edges of the parts.
-constexpr double kTwip = kPackedEdgeUnit;
-
 // A description colour as the model keeps it: alpha as a percentage in the
 // top byte over a COLORREF.
 int ModelColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The same unit as the packed edges of the parts.
-constexpr double kTwip = kPackedEdgeUnit;
-
 // Room for the walk of a shape: its paths hold each segment about twice (the
 // line and a fill), holes are copied into their outlines, and arrays grow.
 constexpr size_t kWalkBytesPerPoint = 128;

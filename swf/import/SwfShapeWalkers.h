@@ -32,6 +32,9 @@ struct CPreparedGroup
     std::vector<std::unique_ptr<CShapePart>> parts;
 };
 
+// A twip of the SWF shapes: the same unit as the packed edges of the parts.
+constexpr double kTwip = kPackedEdgeUnit;
+
 // Fill groups first, then line groups, as the walk gives them.
 using CPreparedShape = std::vector<CPreparedGroup>;
 
