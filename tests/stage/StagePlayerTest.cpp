@@ -12,13 +12,10 @@
 #include "model/text/TextEditor.h"
 #include "model/text/TextGlyph.h"
 #include "platform/MessageBox.h"
-#include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
 
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,16 +117,7 @@ TEST_F(StageAgainstPlayer, EveryFillKindMaskAndTextShowTheSameColours)
     const SwfPlayResult played = PlaySwf(QString::fromStdString(path));
     ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
 
-    // The stage at 100 % with the movie's origin at the drawing area's
-    // top-left: stage pixel (x, y) is client pixel (22 + x, 22 + y).
-    m_scene->SetViewTransform(0, 0, 0, 0, 1.0, 22);
-    CDrawView view;
-    view.resize(460, 380);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.PaintState().m_fitted; }, 10000));
-    view.Redraw();
-    const QImage stage = view.GetSurface().copy(22, 22, 400, 300);
+    const QImage stage = DrawStage();
 
     const struct
     {

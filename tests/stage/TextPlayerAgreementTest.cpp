@@ -14,13 +14,10 @@
 #include "model/text/TextGlyph.h"
 #include "mordalen/fonts/SystemFontList.h"
 #include "platform/MessageBox.h"
-#include "stage/DrawView.h"
 #include "swf/ui/ExportMovie.h"
 
 #include "support/SwfPlayer.h"
 #include "support/TestData.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +31,6 @@ namespace {
 
 constexpr int kStageWidth = 1000;
 constexpr int kCellGap = 40;
-constexpr int kRuler = 22;
 // Without descenders, so that the ink of one line never touches the next.
 constexpr const char* kWrappedText = "The brown fox can leave the old mate alone at last";
 constexpr const char* kOneLineText = "Wide hawk lands";
@@ -182,19 +178,6 @@ protected:
         }
         m_movie->m_stageWidth = kStageWidth;
         m_movie->m_stageHeight = at.y() + rowHeight + kCellGap;
-    }
-
-    // The stage's picture of the movie at 100 %, stage pixel for pixel.
-    QImage DrawStage()
-    {
-        m_scene->SetViewTransform(0, 0, 0, 0, 1.0, kRuler);
-        CDrawView view;
-        view.resize(m_movie->m_stageWidth + 2 * kRuler + 20, m_movie->m_stageHeight + 2 * kRuler + 20);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.PaintState().m_fitted; }, 10000));
-        view.Redraw();
-        return view.GetSurface().copy(kRuler, kRuler, m_movie->m_stageWidth, m_movie->m_stageHeight);
     }
 
     QImage Play()
