@@ -62,7 +62,7 @@ void CMovieBuilder::AddButtonFrame(CElementInst* element, int frameNumber, uint8
     used = 1;
     const int kind = element->GetKind();
     std::pmr::vector<CPlaceDesc> shapes;
-    if (PlaceGraphicShapes(*element, false, shapes)) {
+    if (PlaceGraphicShapes(*element, shapes)) {
         // The shapes come top first.
         int depth = relativeDepth;
         for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {

@@ -10,3 +10,5 @@ class CTimelineModel;
 bool IsExportedLayer(const CLayerModel& layer);
 // The longest of the layers that are written.
 int CountExportedFrames(const CTimelineModel& timeline);
+// The longest of the written layers that the mask layer masks.
+int MaskedFrameCount(const CTimelineModel& timeline, const CLayerModel& mask);

@@ -317,6 +317,8 @@ std::unique_ptr<CLayerDesc> CMovieBuilder::BuildLayer(CLayerModel* layer, int sh
                 record->m_frames.push_back(std::move(*frameRecord));
             SetStatus(IDS_CREATE_FRAME_DONE, ++index);
         }
+        if (layer->m_type == CLayerModel::Mask)
+            JoinMaskFrames(*record, MaskedFrameCount(*m_timelines.back(), *layer));
     }
     m_layers.pop_back();
     return record;
@@ -377,7 +379,7 @@ std::optional<CFrameDesc> CMovieBuilder::BuildFrame(CFrameModel* record, int sha
     int index = 0;
     for (CElementInst* element = record->GetElements().GetHead(); element; element = element->GetNext()) {
         const size_t placed = frame->m_places.size();
-        if (!PlaceGraphicShapes(*element, m_layers.back()->m_type == CLayerModel::Mask, frame->m_places))
+        if (!PlaceGraphicShapes(*element, frame->m_places))
             frame->m_places.push_back(BuildPlacement(element, output));
         // What a file said of the element's placement goes with it while it
         // is one placement still.
@@ -445,8 +447,7 @@ CPlaceDesc CMovieBuilder::BuildPlacement(CElementInst* element, CEffectOutput* o
     return place;
 }
 
-bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
-                                      std::pmr::vector<CPlaceDesc>& places)
+bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, std::pmr::vector<CPlaceDesc>& places)
 {
     // A graphic that a file placed (it had a depth there) is a shape the
     // file placed: it goes out as that shape with the file's name, which
@@ -465,12 +466,6 @@ bool CMovieBuilder::PlaceGraphicShapes(const CElementInst& element, bool mask,
     const std::optional<CColorXformDesc> xform = BuildColorXform(element);
     m_timelines.push_back(timeline);
     const int joined = frame->GetElementCount() > 1 ? DefineJoinedShapes(graphicId, *frame) : 0;
-    // Masks of their own would clip one inside the other: a mask shows the
-    // shapes of a graphic together only as one shape or one sprite.
-    if (joined == 0 && mask && frame->GetElementCount() > 1) {
-        m_timelines.pop_back();
-        return false;
-    }
     const auto place = [&](int characterId, const CElementInst& shape) {
         CPlaceDesc& added = places.emplace_back();
         added.m_characterId = characterId;

@@ -104,10 +104,20 @@ public:
     // first: as a sprite it would be an instance to players, taking an
     // automatic instanceN name and showing in a for-in over its parent.
     // Shapes that one character draws alike go in as that one, taking one
-    // depth as the shape they were imported from did. In a mask layer
-    // (mask set) only a graphic of one shape or one such character goes
-    // in so. Returns whether the element went in so.
-    bool PlaceGraphicShapes(const CElementInst& element, bool mask, std::pmr::vector<CPlaceDesc>& places);
+    // depth as the shape they were imported from did. Returns whether the
+    // element went in so.
+    bool PlaceGraphicShapes(const CElementInst& element, std::pmr::vector<CPlaceDesc>& places);
+    // A mask layer's record as players clip with it: each frame that shows
+    // other than one object shows one clipping object of what it shows, as
+    // objects that each clip clip one another and the masked layers would
+    // show only where all of them cover, and a frame that shows nothing
+    // still clips, as the stage then hides the masked layers. Where the
+    // masked layers (maskedFrames long) go on past the mask, it shows
+    // nothing from there.
+    void JoinMaskFrames(CLayerDesc& mask, int maskedFrames);
+    // The sprite that shows the placements, lowest first, in one frame, or
+    // a shape of no outline for none; the placements go into a new sprite.
+    int DefineMaskClip(std::pmr::vector<CPlaceDesc>& places);
     // The character that draws the shapes of the graphic's still frame as
     // one; 0 when one cannot draw them alike.
     int DefineJoinedShapes(int graphicId, const CFrameModel& frame);
@@ -244,6 +254,8 @@ private:
     std::vector<int> m_shapeLineIds;
     // Graphics whose shapes no one character draws alike.
     std::unordered_set<int> m_unjoinedGraphics;
+    // The sprites of mask frames, by what they show (ClipKey).
+    std::map<std::string, int> m_maskClips;
     bool m_indexed = false;
     CFlatIndex<int64_t, const CElementInst*> m_symbolIndex;
     CFlatIndex<int, CShapeModel*> m_shapeIndex;

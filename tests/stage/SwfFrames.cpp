@@ -1,15 +1,27 @@
 #include "SwfFrames.h"
 
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/MovieModel.h"
+#include "model/movie/TimelineModel.h"
+#include "swf/export/ExportedLayers.h"
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
 enum TagCode {
     ShowFrame = 1,
+    DefineShape = 2,
+    DefineShape2 = 22,
+    DefineShape3 = 32,
+    DefineShape4 = 83,
     PlaceObject = 4,
     RemoveObject = 5,
     DefineText = 11,
@@ -136,27 +148,6 @@ std::string NameOf(const std::string& content)
 class Reader
 {
 public:
-    // What the tags' frames show, up to last (every frame for -1).
-    std::vector<std::string> Frames(const std::vector<SwfTag>& tags, int last)
-    {
-        std::vector<std::string> frames;
-        std::map<int, Entry> shown;
-        for (const SwfTag& tag : tags) {
-            if (last >= 0 && int(frames.size()) >= last)
-                break;
-            if (tag.code == DefineFont2 || tag.code == DefineFont3)
-                m_fonts[U16(tag.body, 0)] = FontName(tag.body);
-            if (Defines(tag.code))
-                m_names[U16(tag.body, 0)] = NameOf(std::to_string(tag.code) + ':' + Content(tag));
-            else if (tag.code == ShowFrame)
-                frames.push_back(Describe(shown));
-            else
-                Place(tag, shown);
-        }
-        return frames;
-    }
-
-private:
     struct Entry
     {
         std::string character, matrix, color, ratio, name;
@@ -164,6 +155,43 @@ private:
         int clipDepth = 0;
     };
 
+    // Calls shown(display list by depth) at each of the tags' frames up to
+    // last (every frame for -1).
+    template <class Shown>
+    void Walk(const std::vector<SwfTag>& tags, int last, Shown shown)
+    {
+        std::map<int, Entry> list;
+        int frames = 0;
+        for (const SwfTag& tag : tags) {
+            if (last >= 0 && frames >= last)
+                break;
+            if (tag.code == DefineFont2 || tag.code == DefineFont3)
+                m_fonts[U16(tag.body, 0)] = FontName(tag.body);
+            if (Defines(tag.code)) {
+                m_names[U16(tag.body, 0)] = NameOf(std::to_string(tag.code) + ':' + Content(tag));
+                if (DrawsNothing(tag.code, tag.body))
+                    m_hidingAll.insert(m_names[U16(tag.body, 0)]);
+            } else if (tag.code == ShowFrame) {
+                ++frames;
+                shown(std::as_const(list));
+            } else {
+                Place(tag, list);
+            }
+        }
+    }
+
+    // What the tags' frames show, up to last (every frame for -1).
+    std::vector<std::string> Frames(const std::vector<SwfTag>& tags, int last)
+    {
+        std::vector<std::string> frames;
+        Walk(tags, last, [&](const std::map<int, Entry>& shown) { frames.push_back(Describe(shown)); });
+        return frames;
+    }
+
+    // Whether the character is a mask that hides all it masks.
+    bool HidesAll(const std::string& character) const { return m_hidingAll.count(character) > 0; }
+
+private:
     // A text names its font by the font's name: the glyphs that a text
     // typed elsewhere adds to the font leave what this one shows.
     std::string Font(int id) const
@@ -210,6 +238,26 @@ private:
         default:
             return std::string(body);
         }
+    }
+
+    // A shape of no styles. Not an empty sprite: players take one for no
+    // mask at all.
+    static bool DrawsNothing(int code, std::string_view body)
+    {
+        if (code != DefineShape && code != DefineShape2 && code != DefineShape3 && code != DefineShape4)
+            return false;
+        // The id, the bounds (and a shape 4's edge bounds and flags), then
+        // the fill and the line styles, each array led by its count.
+        const std::string_view shape = body.substr(std::min<size_t>(2, body.size()));
+        Bits bits{shape};
+        bits.Read(4 * int(bits.Read(5)));
+        size_t at = bits.End();
+        if (code == DefineShape4) {
+            Bits edges{shape.substr(std::min(at, shape.size()))};
+            edges.Read(4 * int(edges.Read(5)));
+            at += edges.End() + 1;
+        }
+        return at + 2 <= shape.size() && shape[at] == 0 && shape[at + 1] == 0;
     }
 
     // A static text with its records' fonts named.
@@ -326,6 +374,8 @@ private:
     // Each definition's name: a hash of its kind and content.
     std::map<int, std::string> m_names;
     std::map<int, std::string> m_fonts;
+    // The characters that, as masks, hide all they mask.
+    std::set<std::string> m_hidingAll;
 };
 
 } // namespace
@@ -349,4 +399,81 @@ std::vector<std::string> ShownSwfFrames(const std::vector<uint8_t>& swf, int las
     // The tags are views into swf, which outlives the reader.
     const std::vector<SwfTag> tags = ReadSwfTags(swf);
     return Reader().Frames(tags, last);
+}
+
+std::vector<std::vector<StageMask>> StageMasks(const CMovieModel& movie)
+{
+    std::vector<std::vector<StageMask>> frames;
+    const CModelList<CTimelineModel>* scenes = movie.GetTimelineList(CTimelineModel::Scene);
+    for (const CTimelineModel* scene = scenes->GetHead(); scene; scene = scene->GetNext()) {
+        const CModelList<CLayerModel>& layers = scene->GetLayers();
+        for (int f = 1; f <= CountExportedFrames(*scene); ++f) {
+            std::vector<StageMask>& masks = frames.emplace_back();
+            // Layers come top first, masks go lowest first.
+            for (const CLayerModel* mask = layers.GetHead(); mask; mask = mask->GetNext()) {
+                if (mask->m_type != CLayerModel::Mask || !IsExportedLayer(*mask))
+                    continue;
+                const CFrameModel* own = mask->GetFrame(f);
+                StageMask shown;
+                shown.empty = !own || own->GetElementCount() == 0;
+                bool masking = own != nullptr;
+                for (const CLayerModel* layer = layers.GetHead(); layer; layer = layer->GetNext()) {
+                    if (layer->m_type != CLayerModel::Masked || layer->m_maskId != mask->m_id ||
+                        !IsExportedLayer(*layer))
+                        continue;
+                    if (const CFrameModel* frame = layer->GetFrame(f)) {
+                        shown.maskedObjects += frame->GetElementCount();
+                        masking = true;
+                    }
+                }
+                if (masking)
+                    masks.insert(masks.begin(), shown);
+            }
+        }
+    }
+    return frames;
+}
+
+std::vector<std::string> SwfMaskFaults(const std::vector<uint8_t>& swf,
+                                       const std::vector<std::vector<StageMask>>& masks)
+{
+    std::vector<std::string> faults;
+    const std::vector<SwfTag> tags = ReadSwfTags(swf);
+    Reader reader;
+    size_t frame = 0;
+    reader.Walk(tags, int(masks.size()), [&](const std::map<int, Reader::Entry>& shown) {
+        const std::vector<StageMask>& expected = masks[frame++];
+        const std::string at = "frame " + std::to_string(frame) + ": ";
+        size_t clips = 0;
+        for (auto it = shown.begin(); it != shown.end(); ++it) {
+            const auto& [depth, entry] = *it;
+            if (entry.clipDepth == 0)
+                continue;
+            const size_t index = clips++;
+            int clipped = 0;
+            for (auto above = std::next(it); above != shown.end() && above->first <= entry.clipDepth; ++above) {
+                if (above->second.clipDepth != 0)
+                    faults.push_back(at + "the clipping object at depth " + std::to_string(depth) +
+                                     " clips the one at depth " + std::to_string(above->first));
+                else
+                    ++clipped;
+            }
+            if (index >= expected.size())
+                continue;
+            if (clipped != expected[index].maskedObjects)
+                faults.push_back(at + "the clipping object at depth " + std::to_string(depth) + " clips " +
+                                 std::to_string(clipped) + " objects where its masked layers show " +
+                                 std::to_string(expected[index].maskedObjects));
+            if (expected[index].empty && !reader.HidesAll(entry.character))
+                faults.push_back(at + "the clipping object at depth " + std::to_string(depth) +
+                                 " shows what it masks where its mask shows nothing");
+        }
+        if (clips != expected.size())
+            faults.push_back(at + std::to_string(clips) + " clipping objects where the stage has " +
+                             std::to_string(expected.size()) + " masks");
+    });
+    if (frame < masks.size())
+        faults.push_back("the movie has " + std::to_string(frame) + " frames where the stage has " +
+                         std::to_string(masks.size()));
+    return faults;
 }
