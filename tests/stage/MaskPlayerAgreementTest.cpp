@@ -1,8 +1,8 @@
 // A mask on the stage against an independent player: a spotlight of two
-// circles apart over a filled rectangle, then a blank keyframe on the mask,
-// then the frames after the mask's end. At each the player shows the
-// rectangle through either circle where the stage does, and hides it where
-// the stage does.
+// circles apart (and of one) over a filled rectangle, then a blank keyframe
+// on the mask, then the frames after the mask's end. At each the player
+// shows the rectangle through either circle where the stage does, and hides
+// it where the stage does.
 
 #include "StagePlayerFixture.h"
 
@@ -49,24 +49,6 @@ protected:
 
 TEST_F(MaskAgainstPlayer, ASpotlightOfTwoCirclesShowsAndHidesAsOnTheStage)
 {
-    m_scene->GetLayers().DeleteAll();
-    // Mask and masked locked (flags without Editable), so that the stage
-    // masks as the export does.
-    CLayerModel& mask = AddLayer(*m_scene, "spotlight", CLayerModel::Mask);
-    CLayerModel& masked = AddLayer(*m_scene, "picture", CLayerModel::Masked);
-    masked.m_maskId = mask.m_id;
-    mask.m_flags = masked.m_flags = CLayerModel::Visible;
-    Place(*mask.GetFrame(1), CElementRef::Shape, Circle(100, 150, 50));
-    Place(*mask.GetFrame(1), CElementRef::Shape, Circle(300, 150, 50));
-    Place(*masked.GetFrame(1), CElementRef::Shape, Rect(20, 20, 380, 280, SolidFill(0x64FF0000)));
-    mask.InsertFrames(2, 5);        // 6 frames
-    mask.ConvertToBlankKeyFrame(4);
-    masked.InsertFrames(2, 7);      // 8 frames
-
-    const std::string path = MakeTestFolder() + "/spotlight.swf";
-    CMessageBoxCapture boxes;
-    ASSERT_TRUE(ExportMovie(m_movie.get(), path.c_str(), nullptr, 0, 0));
-
     const struct
     {
         const char* what;
@@ -81,18 +63,43 @@ TEST_F(MaskAgainstPlayer, ASpotlightOfTwoCirclesShowsAndHidesAsOnTheStage)
         const char* what;
         bool circlesShow;
     } frames[] = {{1, "the spotlight", true}, {5, "a blank keyframe on the mask", false}, {7, "past the mask's end", false}};
-    for (const auto& f : frames) {
-        SwfPlayOptions options;
-        options.frames = f.frame;
-        const SwfPlayResult played = PlaySwf(QString::fromStdString(path), options);
-        ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
-        m_scene->SetCurrentFrame(f.frame);
-        InvalidateCurrentTimeline();
-        const QImage stage = DrawStage();
-        // The stage itself shows the rectangle through the circles only
-        // where the mask has them.
-        EXPECT_EQ(bool(ColorNear(stage, 100, 150, qRgb(0, 0, 255))), f.circlesShow) << f.what;
-        for (const auto& s : samples)
-            EXPECT_TRUE(ColorNear(played.screenshot, s.at.x(), s.at.y(), stage.pixel(s.at))) << f.what << ", " << s.what;
+    // Two circles, and one: a mask of one element is its own clipping
+    // object, which a blank keyframe replaces in place.
+    for (const int circles : {2, 1}) {
+        TearDown();
+        SetUp();
+        m_scene->GetLayers().DeleteAll();
+        // Mask and masked locked (flags without Editable), so that the
+        // stage masks as the export does.
+        CLayerModel& mask = AddLayer(*m_scene, "spotlight", CLayerModel::Mask);
+        CLayerModel& masked = AddLayer(*m_scene, "picture", CLayerModel::Masked);
+        masked.m_maskId = mask.m_id;
+        mask.m_flags = masked.m_flags = CLayerModel::Visible;
+        Place(*mask.GetFrame(1), CElementRef::Shape, Circle(100, 150, 50));
+        if (circles == 2)
+            Place(*mask.GetFrame(1), CElementRef::Shape, Circle(300, 150, 50));
+        Place(*masked.GetFrame(1), CElementRef::Shape, Rect(20, 20, 380, 280, SolidFill(0x64FF0000)));
+        mask.InsertFrames(2, 5);        // 6 frames
+        mask.ConvertToBlankKeyFrame(4);
+        masked.InsertFrames(2, 7);      // 8 frames
+
+        const std::string path = MakeTestFolder() + "/spotlight.swf";
+        CMessageBoxCapture boxes;
+        ASSERT_TRUE(ExportMovie(m_movie.get(), path.c_str(), nullptr, 0, 0));
+        for (const auto& f : frames) {
+            const std::string what = std::to_string(circles) + " circles, " + f.what;
+            SwfPlayOptions options;
+            options.frames = f.frame;
+            const SwfPlayResult played = PlaySwf(QString::fromStdString(path), options);
+            ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+            m_scene->SetCurrentFrame(f.frame);
+            InvalidateCurrentTimeline();
+            const QImage stage = DrawStage();
+            // The stage itself shows the rectangle through the circles
+            // only where the mask has them.
+            EXPECT_EQ(bool(ColorNear(stage, 100, 150, qRgb(0, 0, 255))), f.circlesShow) << what;
+            for (const auto& s : samples)
+                EXPECT_TRUE(ColorNear(played.screenshot, s.at.x(), s.at.y(), stage.pixel(s.at))) << what << ", " << s.what;
+        }
     }
 }
