@@ -1,6 +1,7 @@
 #include "editing/FrameClipboard.h"
 
 #include "editing/ClipboardCommands.h"
+#include "editing/LayerClipWrite.h"
 #include "model/clipboard/ClipContents.h"
 #include "model/clipboard/ClipExporter.h"
 #include "model/clipboard/PasteMerger.h"
@@ -10,6 +11,7 @@
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/ShownFrame.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
 
@@ -33,77 +35,72 @@ CLayerModel* RowLayer(const CTimelineLayout& layout, int row)
     return layer && !layer->IsFolder() ? layer : nullptr;
 }
 
-// Replaces the target's elements and sound by the source's, pointed at the
-// merged library items, with new element ids. Pasted into the movie they
-// were copied from, they are copies of the copied elements, as a keyframe's
-// copies are: their origin pairs them with the copied element's tween
-// partners, so a frame pasted over itself leaves the tweens on both sides.
-// Another movie's ids name nothing here.
-void WriteContent(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger, bool sameMovie)
-{
-    target.DeleteElements();
-    target.m_dirty = true;
-    if (const CFrameSound& sound = source.GetSound(); !sound.IsEmpty()) {
-        target.m_sound = sound;
-        target.m_sound.m_soundId = merger.MapSoundId(sound.m_soundId);
-    }
-    // AddElement places on top, so the source's list is walked bottom up.
-    std::vector<const CElementInst*> elements;
-    for (const CElementInst* e = source.GetElements().GetHead(); e; e = e->GetNext())
-        elements.push_back(e);
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        std::unique_ptr<CElementInst> copy = (*it)->Clone();
-        if (sameMovie)
-            copy->m_sourceElementId = (*it)->OriginForCopies();
-        if (CElementRef* ref = copy->GetFirstRef())
-            ref->m_id = merger.PasteElement(*copy);
-        target.AddElement(std::move(copy));
-    }
-}
-
-// A label names one frame of its timeline: a pasted copy of a label that
-// another record holds comes without it. Moved frames bring their own.
-void PasteLabel(CFrameModel& target, const CString& label, const CTimelineModel& timeline, bool fromMove)
-{
-    target.m_label.Empty();
-    if (!label.IsEmpty() && (fromMove || timeline.FindFrameByLabel(label) == 0))
-        target.m_label = label;
-}
-
-// The target becomes the source's keyframe, whole: settings, script, label
-// and content. A plain source brings no script: it held its keyframe's copy.
-void WriteKeyFrame(CFrameModel& target, const CFrameModel& source, CPasteMerger& merger,
-                   const CTimelineModel& timeline, bool fromMove, bool sameMovie)
-{
-    target.MakeKeyFrame();
-    source.CopyKeyFrameSettingsTo(target);
-    PasteLabel(target, source.GetLabel(), timeline, fromMove);
-    WriteContent(target, source, merger, sameMovie);
-}
-
-// Records from..to (those that exist) leave the layer. A plain frame after
-// them whose keyframe left with them becomes a keyframe, so that it keeps
-// what it shows. (RemoveFrame would keep a keyframe of the range and take
-// a frame after it instead.)
-void RemoveRecords(CLayerModel& layer, int from, int to)
-{
-    CFrameModel* record = layer.GetFrame(from);
-    bool keyFrameLeft = false;
-    for (int n = from; n <= to && record; ++n) {
-        CFrameModel* next = record->GetNext();
-        keyFrameLeft = keyFrameLeft || record->IsKeyFrame();
-        layer.GetFrames().Detach(record);
-        record = next;
-    }
-    if (record && keyFrameLeft && !record->IsKeyFrame()) {
-        record->MakeKeyFrame();
-        record->m_dirty = true;
-    }
-}
-
 bool BothOrNeitherHaveElements(const CFrameModel* a, const CFrameModel* b)
 {
     return a && b && a->IsEmpty() == b->IsEmpty();
+}
+
+// A layer clip and the frames it replaces, on a layer or, where the rows
+// ran out, on a new layer below them (null until it is made).
+struct CClipTarget
+{
+    const CLayerFramesClip* clip = nullptr;
+    CLayerModel* layer = nullptr;
+    int first = 0, last = 0;
+};
+
+// The layer clips in order, one on each block's row moved by the offsets (a
+// folder's row gave none and takes none), and those beyond the blocks on the
+// rows below the last one, at the same frames: each on the next layer shown
+// (a folder takes no frames; the layers of a collapsed one are not shown),
+// or on a new layer where the rows ran out. Nothing of the clip is dropped.
+std::vector<CClipTarget> ClipTargets(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks,
+                                     const CFramesClip& clip, int rowOffset, int frameOffset)
+{
+    std::vector<CClipTarget> targets;
+    const CLayerFramesClip* layerClip = clip.GetLayers().GetHead();
+    int row = 0;
+    for (const CFrameBlock& block : ByRow(blocks)) {
+        if (!layerClip)
+            break;
+        if (!RowLayer(layout, block.row))
+            continue;
+        row = block.row + rowOffset;
+        targets.push_back({layerClip, RowLayer(layout, row), std::min(block.firstFrame, block.lastFrame) + frameOffset,
+                           std::max(block.firstFrame, block.lastFrame) + frameOffset});
+        layerClip = layerClip->GetNext();
+    }
+    if (targets.empty())
+        return targets;
+    const int rows = static_cast<int>(layout.GetRows().size());
+    for (; layerClip; layerClip = layerClip->GetNext()) {
+        CLayerModel* below = nullptr;
+        while (!below && ++row <= rows)
+            if (CLayerModel* layer = RowLayer(layout, row); layer && !layer->m_hidden)
+                below = layer;
+        targets.push_back({layerClip, below, targets.back().first, targets.back().last});
+    }
+    return targets;
+}
+
+// The layers the rows below lacked, each made at the end of the list as
+// Insert Layer makes one there. False, with none of them left, when the
+// timeline takes no more layers (the user was told).
+bool MakeMissingLayers(CTimelineModel& timeline, std::vector<CClipTarget>& targets)
+{
+    std::vector<int> made;
+    for (CClipTarget& target : targets) {
+        if (target.layer)
+            continue;
+        target.layer = timeline.MakeLayer(CString(), timeline.GetLayers().GetCount() + 1, false);
+        if (!target.layer) {
+            for (int id : made)
+                timeline.DeleteLayer(id);
+            return false;
+        }
+        made.push_back(target.layer->m_id);
+    }
+    return true;
 }
 
 } // namespace
@@ -165,63 +162,28 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
 {
     CMovieModel* movie = GetCurrentMovie();
     const CFramesClip* clip = fromMove ? GetWorkspace().GetMoveFramesClip() : GetWorkspace().GetFramesClip();
-    const CTimelineModel* timeline = GetCurrentTimeline();
+    CTimelineModel* timeline = GetCurrentTimeline();
     if (!fromMove)
         rowOffset = 0;
     if (!movie || !timeline || !clip || !clip->m_bundle || !CanMoveFramesTo(layout, blocks, rowOffset, frameOffset))
         return false;
     CPasteMerger merger(movie, clip->m_bundle.get());
-    const bool sameMovie = clip->m_bundle->m_sourceMovie == movie->m_movieNumber;
     std::vector<const CModelList<CElementInst>*> pastedElements;
     for (const CLayerFramesClip* l = clip->GetLayers().GetHead(); l; l = l->GetNext())
         for (const CFrameModel* f = l->GetFrames().GetHead(); f; f = f->GetNext())
             pastedElements.push_back(&f->GetElements());
     if (!merger.HasTimelineIdsFor(pastedElements))
         return false;
+    std::vector<CClipTarget> targets = ClipTargets(layout, blocks, *clip, rowOffset, frameOffset);
+    if (targets.empty() || !MakeMissingLayers(*timeline, targets))
+        return false;
     ClearSelection();
-    bool pasted = false;
-    const CLayerFramesClip* layerClip = clip->GetLayers().GetHead();
-    for (const CFrameBlock& block : ByRow(blocks)) {
-        // A block on a folder's row gave no layer clip, and takes none.
-        if (!RowLayer(layout, block.row))
-            continue;
-        if (!layerClip)
-            break;
-        const CLayerFramesClip& source = *layerClip;
-        layerClip = layerClip->GetNext();
-        CLayerModel* layer = RowLayer(layout, block.row + rowOffset);
-        const int u = std::min(block.firstFrame, block.lastFrame) + frameOffset;
-        const int v = std::max(block.firstFrame, block.lastFrame) + frameOffset;
-        while (layer->GetFrameCount() < u - 1)
-            layer->InsertFrame(layer->GetFrameCount() + 1);
-        CFrameModel* previous = layer->GetFrame(u - 1);
-        int position = u;
-        for (const CFrameModel* w = source.GetFrames().GetHead(); w; w = w->GetNext(), ++position) {
-            // The clipboard's own records stay as copied.
-            const bool key = w->IsKeyFrame() || (firstIsKey && w == source.GetFrames().GetHead());
-            CFrameModel* target = position <= v ? layer->GetFrame(position) : nullptr;
-            if (!target) {
-                std::unique_ptr<CFrameModel> copy = w->Clone();
-                copy->m_layerId = layer->m_id;
-                copy->DeleteElements();
-                target = layer->GetFrames().InsertAfter(previous, std::move(copy));
-                PasteLabel(*target, w->GetLabel(), *timeline, fromMove);
-            }
-            // Written content must be a keyframe's, or the next tween
-            // rebuild replaces it.
-            if (key)
-                WriteKeyFrame(*target, *w, merger, *timeline, fromMove, sameMovie);
-            previous = target;
-            layer->RenumberFrames();
-        }
-        RemoveRecords(*layer, position, v);
-        layer->RenumberFrames();
-        layer->RebuildTweens();
-        pasted = true;
-    }
-    if (pasted)
-        InvalidateCurrentTimeline();
-    return pasted;
+    const CClipWrite write{*movie, merger, *timeline, fromMove, clip->m_bundle->m_sourceMovie == movie->m_movieNumber,
+                           firstIsKey};
+    for (const CClipTarget& target : targets)
+        WriteLayerClip(*target.layer, *target.clip, target.first, target.last, write);
+    InvalidateCurrentTimeline();
+    return true;
 }
 
 bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks)
@@ -237,6 +199,7 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
         CFrameModel* first = layer ? layer->GetFrame(c) : nullptr;
         if (!first)
             continue;
+        CShownFrame after(*layer, e + 1);
         if (c > 1 && BothOrNeitherHaveElements(layer->GetFrame(c - 1), first))
             first->MakeKeyFrame();
         first->m_tweenState = 0;
@@ -247,11 +210,6 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
                 record->m_keyframe = 0;
                 cutKeyFrames.push_back(record);
             }
-        CFrameModel* after = layer->GetFrame(e + 1);
-        if (after && BothOrNeitherHaveElements(layer->GetFrame(e), after)) {
-            after->MakeKeyFrame();
-            after->m_dirty = true;
-        }
         // What the cut keyframes held went to the clipboard: no script,
         // sound or label stays behind to run twice or to keep a paste from
         // its label.
@@ -259,6 +217,7 @@ bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& bl
             record->ClearKeyFrameContent();
         layer->RenumberFrames();
         layer->UpdateTweens();
+        after.Keep(*layer, *GetCurrentMovie());
         cut = true;
     }
     if (cut)
@@ -283,6 +242,7 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
         if (!layer)
             continue;
         const int last = std::max(block.firstFrame, block.lastFrame);
+        CShownFrame after(*layer, last + 1);
         for (int n = std::min(block.firstFrame, block.lastFrame); n <= last; ++n) {
             CFrameModel* record = layer->GetFrame(n);
             if (!record || !record->IsKeyFrame())
@@ -294,8 +254,10 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
                 record->m_keyframe = 0;
         }
         // The frames the moved keyframes showed show the keyframe before
-        // them now, also where the paste lands on another layer.
+        // them now, also where the paste lands on another layer; the frame
+        // after them shows what it showed.
         layer->RebuildTweens();
+        after.Keep(*layer, *GetCurrentMovie());
     }
     return PasteFrames(layout, blocks, firstIsKey, true, rowOffset, frameOffset);
 }

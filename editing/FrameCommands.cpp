@@ -324,8 +324,16 @@ void PasteOverSelectedFrames(CTimelineLayout* layout)
     const std::vector<CFrameBlock> blocks = layout->GetFrameSelection();
     CEditScope scope(UNDO_CAPTION_PASTE_FRAMES);
     SetCurrentFrame(blocks.front().lastFrame);
+    CTimelineModel* timeline = GetCurrentTimeline();
+    const int layers = timeline ? timeline->GetLayers().GetCount() : 0;
     if (!PasteFrames(*layout, blocks, true, false, 0, 0))
         return;
+    // Layers added below for the clip's rows: the rows and the bars follow.
+    if (timeline->GetLayers().GetCount() != layers) {
+        layout->Rebuild(timeline);
+        if (CTimelineViewBase* view = GetCurrentTimelineView())
+            view->UpdateScrollBars();
+    }
     FinishFrameCommand(scope, EditRefresh::Explorer | EditRefresh::Library | EditRefresh::MoviesBar);
 }
 

@@ -209,6 +209,18 @@ bool CElementInst::IsEqual(const CElementInst& o) const
         && m_boundsBottomRight.IsEqual(o.m_boundsBottomRight);
 }
 
+bool CElementInst::ShowsTheSameAs(const CElementInst& o, const CMovieModel& movie) const
+{
+    if (!IsEqual(o) || !NearlyEqual(m_translateX, o.m_translateX) || !NearlyEqual(m_translateY, o.m_translateY)
+        || m_instanceName != o.m_instanceName)
+        return false;
+    if (IsSameReference(o))
+        return true;
+    const CShapeModel* mine = IsShape() ? movie.FindShape(GetFirstRef()->m_id) : nullptr;
+    const CShapeModel* theirs = o.IsShape() ? movie.FindShape(o.GetFirstRef()->m_id) : nullptr;
+    return mine && theirs && mine->IsEqual(*theirs);
+}
+
 CSwfMatrix CElementInst::GetSwfMatrix(double originX, double originY) const
 {
     return {m_a * m_scaleX, m_d * m_scaleY, m_b * m_scaleX, -(m_c * m_scaleY), m_translateX - originX,

@@ -101,6 +101,10 @@ public:
     bool UsesSymbol(int kind, int id, const CMovieModel& movie) const;
     // Equal look: kind, transform without translation, colour, bounds.
     bool IsEqual(const CElementInst& other) const;
+    // An equal look, standing where the other stands and named as it is,
+    // showing the same item of the movie or, for shapes, which a paste
+    // copies, an equal one: the two show the same, whatever their ids.
+    bool ShowsTheSameAs(const CElementInst& other, const CMovieModel& movie) const;
 
     CSwfMatrix GetSwfMatrix(double originX, double originY) const;
     // A local point through the scales and, when on, the matrix.

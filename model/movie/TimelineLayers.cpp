@@ -65,6 +65,16 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
 {
     if (position == 0 && !m_currentLayer)
         GetOrMakeCurrentLayer();
+    CLayerModel* layer = MakeLayer(requested, position, firstFrameOnly);
+    if (!layer)
+        return nullptr;
+    SetCurrentLayer(layer->m_id);
+    m_layout.SelectSingleRow(position);
+    return layer;
+}
+
+CLayerModel* CTimelineModel::MakeLayer(const CString& requested, int position, bool firstFrameOnly)
+{
     CString name = requested;
     if (!name.IsEmpty() && HasLayerNamedExactly(name)) {
         AfxMessageBox(IDS_LAYER_NAME_EXISTS, MB_ICONERROR);
@@ -105,8 +115,6 @@ CLayerModel* CTimelineModel::InsertLayer(const CString& requested, int position,
         after = m_layers.GetTail();
     AddLayer(after, std::move(owned));
     RenumberLayers();
-    SetCurrentLayer(layer->m_id);
-    m_layout.SelectSingleRow(position);
     return layer;
 }
 

@@ -82,6 +82,8 @@ public:
     // A normal layer at a 1-based row (0: below the first layer); null when
     // the name is taken or layer ids ran out.
     CLayerModel* InsertLayer(const CString& name, int position, bool firstFrameOnly);
+    // The same layer, made without making it current or selecting its row.
+    CLayerModel* MakeLayer(const CString& name, int position, bool firstFrameOnly);
     // A folder above the current layer; null when refused.
     CLayerModel* NewLayerFolder(const CString& name);
     // Takes the layer into the list after `after` (first when null); code

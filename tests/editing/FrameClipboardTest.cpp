@@ -4,6 +4,7 @@
 #include "ArchiveBytes.h"
 #include "EditingFixture.h"
 #include "LayerBuilder.h"
+#include "ShapeBuilder.h"
 
 #include "editing/EditScope.h"
 #include "editing/FrameClipboard.h"
@@ -80,6 +81,15 @@ protected:
         BuildLayer(*m_source, source);
         BuildLayer(*m_target, target);
     }
+    // Each keyframe's element shows a shape of the movie, of a size of its
+    // own; a paste copies such a shape.
+    static void GiveShapes(CLayerModel& layer)
+    {
+        for (CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
+            if (CElementInst* e = f->IsKeyFrame() ? f->GetElements().GetHead() : nullptr)
+                e->GetFirstRef()->m_id = GetCurrentMovie()->AddShape(MakeRectShape(0, 0, f->m_number, layer.m_id, 0));
+        layer.RebuildTweens();
+    }
     const CFrameModel* ClipRecord(int index) const
     {
         return GetWorkspace().GetFramesClip()->GetLayers().GetHead()->GetFrames().GetAt(index);
@@ -118,8 +128,9 @@ TEST_F(FrameClipboard, PasteReplacesTheTargetRangeWithTheClip)
         const char* result;
     };
     // A clip of three (key, plain, key) into five frames removes the two
-    // left over; into two it overwrites two and inserts the third.
-    for (const Case& c : {Case{2, 6, "KK.K.."}, Case{2, 3, "KK.K....."}}) {
+    // left over; into two it overwrites two and inserts the third. The frame
+    // after the block, which showed frame 1, becomes a keyframe holding it.
+    for (const Case& c : {Case{2, 6, "KK.KK."}, Case{2, 3, "KK.KK...."}}) {
         SCOPED_TRACE(c.result);
         BuildLayer(*m_source, "K.K");
         m_target->GetFrames().DeleteAll();
@@ -155,7 +166,7 @@ TEST_F(FrameClipboard, KeyframeContentPastedOverAnInBetweenFrameStaysAsAKeyframe
     BuildLayer(*m_target, "K...");
     ASSERT_TRUE(Copy(m_source, 2, 2));
     ASSERT_TRUE(Paste(m_target, 3, 3, false));
-    EXPECT_EQ(Pattern(*m_target), "K.K.");
+    EXPECT_EQ(Pattern(*m_target), "K.KK") << "frame 4 shows frame 1's content still";
     EXPECT_EQ(m_target->GetFrame(3)->GetElementCount(), 1) << "the tween rebuild kept the pasted content";
 }
 
@@ -168,9 +179,9 @@ TEST_F(FrameClipboard, PastingWithTheFirstAsKeyLeavesTheClipboardAsCopied)
     EXPECT_EQ(Pattern(*m_target), "K.K.");
     EXPECT_FALSE(ClipRecord(0)->IsKeyFrame());
     // Again the first record is written as a keyframe; the in-between
-    // record leaves the keyframe at frame 3 as it was.
+    // record after it shows its content in place of keyframe 3.
     ASSERT_TRUE(Paste(m_target, 2, 3));
-    EXPECT_EQ(Pattern(*m_target), "KKK.");
+    EXPECT_EQ(Pattern(*m_target), "KK..");
     EXPECT_FALSE(ClipRecord(0)->IsKeyFrame());
 }
 
@@ -272,17 +283,17 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
         return MoveFrames(m_layout, {{frame, frame, RowOf(m_source)}}, rows, frames);
     };
     const Road roads[] = {
-        {"dragged 5 frames left", 10, [&] { return move(10, 0, -5); }, m_source, 5, true, 1, "K...K..........",
+        {"dragged 5 frames left", 10, [&] { return move(10, 0, -5); }, m_source, 5, true, 1, "K...KK....K....",
          "K.............."},
         {"dragged onto the other layer", 10, [&] { return move(10, RowOf(m_target) - RowOf(m_source), 0); },
-         m_target, 10, true, 1, "K..............", "K........K....."},
+         m_target, 10, true, 1, "K.........K....", "K........KK...."},
         {"frame 1 dragged 2 frames right", 1, [&] { return move(1, 0, 2); }, m_source, 3, true, 1,
-         "E_K......K.....", "K.............."},
+         "EKK......K.....", "K.............."},
         {"cut with the frames around it, pasted over another layer", 10,
          [this] { return CutFrames(m_layout, {{9, 11, RowOf(m_source)}}) && Paste(m_target, 3, 5); }, m_target, 4,
-         true, 1, "K.......E__K...", "K.KK..........."},
+         true, 1, "K.......E__K...", "K.KKKK........."},
         {"copied, pasted over another layer", 10, [this] { return Copy(m_source, 10, 10) && Paste(m_target, 5, 5); },
-         m_target, 5, false, 2, "K........K.....", "K...K.........."},
+         m_target, 5, false, 2, "K........K.....", "K...KK........."},
         {"copied, pasted over itself", 10, [this] { return Copy(m_source, 10, 10) && Paste(m_source, 10, 10); },
          m_source, 10, true, 1, "K........K.....", "K.............."},
     };
@@ -297,6 +308,8 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
         }
         BuildLayer(*m_source, "K........K.....");
         BuildLayer(*m_target, "K..............");
+        GiveShapes(*m_source);
+        GiveShapes(*m_target);
         CFrameModel& key = *m_source->GetFrame(road.keyframe);
         key.m_actions = "play();";
         key.m_keptActions = {"play();", {0x06, 0x00}};
@@ -354,13 +367,13 @@ TEST_F(FrameClipboard, AFrameThatBecomesAKeyframeBringsNoCopyOfItsKeyframesScrip
     const auto row = [this](const CLayerModel* layer) { return RowOf(layer); };
     const Road roads[] = {
         {"frames 4-6 copied, pasted over another layer's",
-         [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 4, 6)); }, "K.........", "K..K......", 1},
+         [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 4, 6)); }, "K.........", "K..K..K...", 1},
         {"the same pasted past the other layer's end",
          [&] { ASSERT_TRUE(Copy(m_source, 4, 6) && Paste(m_target, 14, 16)); }, "K.........", "K............K..",
          1},
         {"frames 4-6 dragged onto another layer",
          [&] { ASSERT_TRUE(MoveFrames(m_layout, {{4, 6, row(m_source)}}, row(m_target) - row(m_source), 0)); },
-         "K.........", "K..K......", 1},
+         "K.........", "K..K..K...", 1},
         {"cut, which leaves the frame after the cut a keyframe",
          [&] { ASSERT_TRUE(CutFrames(m_layout, {{4, 6, row(m_source)}})); }, "K..E__K...", "K.........", 1},
         {"insert keyframe past the layer's end", [this] { m_source->InsertKeyFrame(20, 0); },
@@ -379,7 +392,7 @@ TEST_F(FrameClipboard, AFrameThatBecomesAKeyframeBringsNoCopyOfItsKeyframesScrip
         {"frame 1 removed: the script stays with the frames it showed", [this] { m_source->RemoveFrame(1); },
          "K........", "K.........", 1},
         {"the keyframe copied with its frames", [&] { ASSERT_TRUE(Copy(m_source, 1, 3) && Paste(m_target, 4, 6)); },
-         "K.........", "K..K......", 2},
+         "K.........", "K..K..K...", 2},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -529,7 +542,8 @@ TEST_F(FrameClipboard, APastedLabelIsRefusedOnlyForAKeyframesLabel)
 // element of its own. After each road every one of them stands in exactly
 // one keyframe, unless the road copied it (a pasted label comes without the
 // label that another frame holds), cut it, pasted over it, or left it shown
-// by the frames after a cut; one Undo gives the layers back byte for byte.
+// by the frame after the frames it was given, which shows what it showed;
+// one Undo gives the layers back byte for byte.
 TEST_F(FrameClipboard, EveryFrameRoadLandsWholeOrChangesNothingAndIsOneUndoStep)
 {
     CTimelineModel* scene = GetCurrentTimeline();
@@ -631,14 +645,15 @@ TEST_F(FrameClipboard, EveryFrameRoadLandsWholeOrChangesNothingAndIsOneUndoStep)
     const std::function<void()> none = [] {};
     const Road roads[] = {
         {"moved within a row", none, [&] { move({{5, 6, A}}, 0, 1); }, false, "K....K.K..", "K....K....", ""},
-        {"moved to the row below", none, [&] { move({{5, 5, A}}, 1, 0); }, false, "K......K..", "K...KK....", ""},
+        {"moved to the row below", none, [&] { move({{5, 5, A}}, 1, 0); }, false, "K....K.K..", "K...KK....",
+         "A5:1/1/2"},
         {"moved with the folder row above, 5 frames left", none, [&] { move({{8, 9, F}, {8, 9, A}}, 0, -5); },
-         false, "K.K.K.....", "K....K....", ""},
-        {"moved past the layer's end", none, [&] { move({{8, 9, A}}, 0, 10); }, false, "K...K............K.",
-         "K....K....", ""},
+         false, "K.K.K....K", "K....K....", "A8:1/1/2"},
+        {"moved past the layer's end", none, [&] { move({{8, 9, A}}, 0, 10); }, false, "K...K....K.......K.",
+         "K....K....", "A8:1/1/2"},
         {"moved into a tweened span on the row above", none, [&] { move({{6, 6, B}}, -1, -3); }, false,
-         "K.K.K..K..", "K.........", ""},
-        {"frame 1 moved into its own span", none, [&] { move({{1, 2, A}}, 0, 1); }, false, "EK..K..K..",
+         "K.KKK..K..", "K.....K...", "B6:1/1/2"},
+        {"frame 1 moved into its own span", none, [&] { move({{1, 2, A}}, 0, 1); }, false, "EKKKK..K..",
          "K....K....", ""},
         {"two rows moved below the last row", none, [&] { move({{5, 6, A}, {5, 6, B}}, 1, 0); }, true,
          "K...K..K..", "K....K....", ""},
@@ -648,13 +663,13 @@ TEST_F(FrameClipboard, EveryFrameRoadLandsWholeOrChangesNothingAndIsOneUndoStep)
          "K....K....", "A5:0/0/1"},
         {"cut inside a tweened span", none, [&] { cut(A, A, 2, 3); }, false, "KE_KK..K..", "K....K....", ""},
         {"cut, pasted on the row below", [&] { cut(A, A, 5, 6); }, [&] { paste(B, B, 2, 3); }, false, "K...E_KK..",
-         "KK...K....", "A5:1/1/2"},
+         "KK.K.K....", "A5:1/1/2 B1:1/1/2"},
         {"copied, pasted over a keyframe", [&] { copy(A, A, 5, 6); }, [&] { paste(B, B, 6, 7); }, false,
-         "K...K..K..", "K....K....", "A5:2/1/2 B6:0/0/0"},
+         "K...K..K..", "K....K.K..", "A5:2/1/2 B6:0/0/1"},
         {"copied, pasted past the end", [&] { copy(B, B, 6, 7); }, [&] { paste(A, A, 13, 14); }, false,
          "K...K..K....K.", "K....K....", "B6:2/1/2"},
         {"copied with the folder row, pasted over both", [&] { copy(F, A, 8, 8); }, [&] { paste(F, A, 3, 3); },
-         false, "K.K.K..K..", "K....K....", "A8:2/1/2"},
+         false, "K.KKK..K..", "K....K....", "A8:2/1/2"},
         {"copied, pasted over a longer tweened range", [&] { copy(B, B, 6, 6); }, [&] { paste(A, A, 2, 4); },
          false, "KKK..K..", "K....K....", "B6:2/1/2"},
     };

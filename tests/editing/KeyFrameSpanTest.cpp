@@ -383,8 +383,10 @@ TEST_F(KeyFrameSpan, ATextEditedAtAKeyframeMadeFromAnotherLeavesTheOtherAsItWas)
          [this] {
              m_top->GetFrames().DeleteAll();
              BuildLayer(*m_top, "E....", 0);
-             EXPECT_TRUE(CopyFrames(m_layout, {{1, 1, RowOf(m_bottom)}}, false));
-             EXPECT_TRUE(PasteFrames(m_layout, {{1, 1, RowOf(m_top)}}, true, false, 0, 0));
+             // With a plain frame of the span: the frames after the pasted
+             // ones show nothing still.
+             EXPECT_TRUE(CopyFrames(m_layout, {{1, 2, RowOf(m_bottom)}}, false));
+             EXPECT_TRUE(PasteFrames(m_layout, {{1, 2, RowOf(m_top)}}, true, false, 0, 0));
              return std::pair(m_top, 1);
          }},
     };

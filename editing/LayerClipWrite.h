@@ -1,0 +1,39 @@
+#pragma once
+
+// The one place where a layer clip of the frames clipboard is written onto a
+// layer: the clip replaces the target frames record for record, and the
+// frames after them show what they showed.
+
+class CLayerFramesClip;
+class CLayerModel;
+class CMovieModel;
+class CPasteMerger;
+class CTimelineModel;
+
+// How the frames of a paste are written.
+struct CClipWrite
+{
+    // The movie pasted into.
+    const CMovieModel& movie;
+    // Brings the clip's items into the movie.
+    CPasteMerger& merger;
+    // The timeline pasted into, whose labels a pasted label may not repeat.
+    const CTimelineModel& timeline;
+    // Moved frames bring their labels.
+    bool fromMove = false;
+    // The clip was copied from this movie: its elements' origins name
+    // elements here.
+    bool sameMovie = false;
+    // The clip's first record is written as a keyframe.
+    bool firstIsKey = true;
+};
+
+// Frames first..last of the layer (those it has; it grows to first - 1 when
+// shorter) are replaced by the clip's records: the clip's keyframes arrive
+// whole, its in-between frames follow them, the first pasted frame is a
+// keyframe with firstIsKey (the layer's first always is) and so is the last
+// where the clip ends on a tween's in-between frame, each holding what it
+// showed, so that the pasted frames move as the copied ones did. The frame
+// after the range, where the paste changed what it shows, becomes a
+// keyframe holding what it showed. The layer's spans are built again.
+void WriteLayerClip(CLayerModel& layer, const CLayerFramesClip& clip, int first, int last, const CClipWrite& write);
