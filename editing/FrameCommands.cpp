@@ -286,12 +286,9 @@ bool SnapToMotionGuide(double x, double y, double* outX, double* outY, int* laye
     *layerId = hit->m_layerId;
     *frameNumber = hit->m_frame;
     *elementId = hit->m_elementId;
-    // A plain frame's copy gets a new id each time its span is built again;
-    // the id it was copied from names it for good.
     const CFrameModel* frame = guide->GetFrame(hit->m_frame);
-    const CElementInst* path = frame ? frame->FindElement(hit->m_elementId) : nullptr;
-    if (path && !frame->IsKeyFrame() && path->m_sourceElementId != 0)
-        *elementId = path->m_sourceElementId;
+    if (const CElementInst* path = frame ? frame->FindElement(hit->m_elementId) : nullptr)
+        *elementId = GuidePathName(*frame, *path);
     return true;
 }
 

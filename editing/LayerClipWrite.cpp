@@ -93,12 +93,8 @@ void WriteLayerClip(CLayerModel& layer, const CLayerFramesClip& clip, int first,
     for (const CFrameModel* w = clip.GetFrames().GetHead(); w; w = w->GetNext()) {
         // The clipboard's own records stay as copied.
         std::unique_ptr<CFrameModel> copy = w->Clone();
-        copy->m_layerId = layer.m_id;
-        // A new record: no frame of the layer, nor what names one, moved to
-        // it.
-        copy->m_number = 0;
         copy->DeleteElements();
-        CFrameModel* target = layer.GetFrames().InsertAfter(previous, std::move(copy));
+        CFrameModel* target = layer.InsertRecord(previous, std::move(copy));
         if (WrittenAsKeyFrame(*w, clip, !previous, write))
             WriteKeyFrame(*target, *w, write);
         else

@@ -55,7 +55,8 @@ CLayerModel* LayerBefore(const CTimelineModel& timeline, const CLayerModel* laye
 }
 
 // A guided layer that no longer follows its guide from its new place
-// (null: the top of the list) leaves it as the Guided command releases it.
+// (null: the top of the list) leaves it as the Guided command releases it:
+// dropped under it again, it walks its paths again.
 void LeaveGuideUnlessKept(CLayerModel& moved, const CLayerModel* neighbour)
 {
     int guideId = 0;
@@ -64,7 +65,7 @@ void LeaveGuideUnlessKept(CLayerModel& moved, const CLayerModel* neighbour)
                   : neighbour->m_type == CLayerModel::Guided ? neighbour->m_guideId
                                                              : 0;
     if (moved.m_type == CLayerModel::Guided && moved.m_guideId != guideId)
-        moved.ReleaseFromGuide();
+        moved.LeaveGuide();
 }
 
 // A normal, guided or masked layer takes its kind from the layer it now

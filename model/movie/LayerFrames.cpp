@@ -43,7 +43,9 @@ std::unique_ptr<CFrameModel> CLayerModel::NewRecord(bool keyframe)
 {
     auto record = std::make_unique<CFrameModel>();
     record->m_keyframe = keyframe ? 1 : 0;
-    record->m_number = m_frameSerial++;
+    // Numbered 0 until RenumberFrames numbers it: a new record is taken for
+    // no frame that moved, whose guide attachments would follow it.
+    ++m_frameSerial;
     record->m_layerId = m_id;
     return record;
 }
@@ -100,12 +102,18 @@ CFrameModel* CLayerModel::InsertFrameRecords(int n, int count, bool plain)
     for (int i = 0; i < count; ++i) {
         auto record = std::make_unique<CFrameModel>();
         record->m_keyframe = plain ? 0 : 1;
-        record->m_layerId = m_id;
-        after = m_frames.InsertAfter(after, std::move(record));
+        after = InsertRecord(after, std::move(record));
         if (!first)
             first = after;
     }
     return first;
+}
+
+CFrameModel* CLayerModel::InsertRecord(CFrameModel* after, std::unique_ptr<CFrameModel> record)
+{
+    record->m_layerId = m_id;
+    record->m_number = 0;
+    return m_frames.InsertAfter(after, std::move(record));
 }
 
 CFrameModel* CLayerModel::InsertFrame(int n)
@@ -381,19 +389,26 @@ void CLayerModel::RenumberFrames()
         RemapGuideFrames(moved);
 }
 
+void CLayerModel::LeaveGuide()
+{
+    if (m_type != Guided)
+        return;
+    m_type = Normal;
+    m_guideId = 0;
+    RebuildTweens();
+    ClearDisplayList();
+}
+
 void CLayerModel::ReleaseFromGuide()
 {
     if (m_type != Guided)
         return;
     const int guideId = m_guideId;
-    m_type = Normal;
-    m_guideId = 0;
     for (CFrameModel* f = m_frames.GetHead(); f; f = f->GetNext())
         for (CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
             if (e->IsGuideAttached() && e->m_guideLayerId == guideId)
                 e->DetachGuide();
-    RebuildTweens();
-    ClearDisplayList();
+    LeaveGuide();
 }
 
 void CLayerModel::RemapGuideFrames(const std::map<int, int>& moved)

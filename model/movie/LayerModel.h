@@ -86,6 +86,10 @@ public:
     // List primitives; numbers stay provisional until RenumberFrames.
     CFrameModel* InsertFrameAt(int n);
     CFrameModel* InsertFrameRecords(int n, int count, bool plain);
+    // Links a record made elsewhere (a pasted one) after `after` (first when
+    // null): it joins the layer as a new record, numbered by the next
+    // RenumberFrames, which moves no guide attachment to it.
+    CFrameModel* InsertRecord(CFrameModel* after, std::unique_ptr<CFrameModel> record);
     void UpdateTweens();
     // Every span of the layer built again from its keyframe.
     void RebuildTweens();
@@ -100,11 +104,20 @@ public:
                             int scaleMode, int scaleEase, int rotateMode, int rotateEase, int rotations, int moveMode,
                             int moveEase) const;
     // n positions (element translations) along the guide path from s's snap
-    // point to t's; false when the guide cannot be followed.
+    // point to t's; false when the guide cannot be followed. Each end stands
+    // on the path its attachment names at its guide frame or, where that
+    // path is gone, on a path shown there that its snap point lies on.
     bool FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const;
-    // A guided layer leaves its guide and becomes a normal layer: its
-    // elements let go of the guide's path and its tweens are made again
-    // without it.
+    // The element's attachment names the frame of its guide and the path
+    // shown there that its snap point lies on (the path it named, or that
+    // path's copy, first); false, the attachment as it was, where none does.
+    bool AttachToGuideFrame(CElementInst& e, int frameNumber) const;
+    // A guided layer leaves its guide and becomes a normal layer, its tweens
+    // made again without it. Its elements stay snapped to the guide's
+    // paths: guided by that guide again, they walk them again.
+    void LeaveGuide();
+    // The same, and its elements let go of the guide's paths: the guide is
+    // gone, or no longer a guide.
     void ReleaseFromGuide();
     void RenumberFrames();
 
@@ -204,3 +217,8 @@ private:
     int m_builtFrame = 0;
     std::vector<size_t> m_builtGroups;
 };
+
+// The id by which an attachment names a path on a frame of its guide: its
+// own, or on a plain frame the id its copy was made from, which outlives the
+// span's rebuilds.
+int GuidePathName(const CFrameModel& frame, const CElementInst& path);

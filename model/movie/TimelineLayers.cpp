@@ -305,7 +305,9 @@ CLayerModel* CTimelineModel::ReleaseFollowers(const LayerRelation& relation)
     if (!layer || layer->m_type != relation.follower)
         return nullptr;
     for (CLayerModel* p = layer; p && p->m_type == relation.follower; p = p->GetNext()) {
-        p->ReleaseFromGuide();
+        // A guided layer's elements stay snapped: guided by the same guide
+        // again, it walks its paths again.
+        p->LeaveGuide();
         p->m_type = CLayerModel::Normal;
         p->*relation.leaderId = 0;
         if (relation.locks)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -109,6 +110,39 @@ CElementInst* FindGuideElement(const CFrameModel* frame, int elementId)
     return frame->GetElements().FindIf([elementId](const CElementInst& e) { return e.m_sourceElementId == elementId; });
 }
 
+GuidePolyline PathOf(CElementInst& path)
+{
+    return GuidePolyline(path.GetDisplayItem()->GetFirstContour());
+}
+
+bool LiesOn(CElementInst& path, const CPointD& point)
+{
+    double distance;
+    return PathOf(path).Locate(point, &distance);
+}
+
+CPointD SnapPoint(const CElementInst& e)
+{
+    return CPointD(e.m_guidePointX, e.m_guidePointY);
+}
+
+// The paths the element may stand on at a frame of its guide: the path its
+// attachment names (or that path's copy there); where that is gone, each
+// path shown there that its snap point lies on, in stacking order.
+std::vector<CElementInst*> AttachedPaths(const CLayerModel& guide, int frameNumber, const CElementInst& e)
+{
+    const CFrameModel* frame = guide.GetFrame(frameNumber);
+    if (!frame)
+        return {};
+    if (CElementInst* named = FindGuideElement(frame, e.m_guideElementId))
+        return {named};
+    std::vector<CElementInst*> found;
+    for (CElementInst* path = frame->GetElements().GetHead(); path; path = path->GetNext())
+        if (LiesOn(*path, SnapPoint(e)))
+            found.push_back(path);
+    return found;
+}
+
 } // namespace
 
 bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, int n, double* xs, double* ys) const
@@ -122,15 +156,23 @@ bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, 
     const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(s.m_guideLayerId) : nullptr;
     if (!guide)
         return false;
-    CElementInst* startPath = FindGuideElement(guide->GetFrame(s.m_guideFrame), s.m_guideElementId);
-    const CElementInst* endPath = FindGuideElement(guide->GetFrame(t.m_guideFrame), t.m_guideElementId);
-    if (!startPath || !endPath || !IsTweenPartner(*startPath, *endPath))
-        return false;
-
-    const GuidePolyline path(startPath->GetDisplayItem()->GetFirstContour());
-    double ds, dt;
-    if (path.IsEmpty() || !path.Locate(CPointD(s.m_guidePointX, s.m_guidePointY), &ds)
-        || !path.Locate(CPointD(t.m_guidePointX, t.m_guidePointY), &dt))
+    // The first paths of the two ends that are copies of one another and
+    // hold both snap points: the start's is walked.
+    std::optional<GuidePolyline> path;
+    double ds = 0, dt = 0;
+    for (CElementInst* startPath : AttachedPaths(*guide, s.m_guideFrame, s)) {
+        for (const CElementInst* endPath : AttachedPaths(*guide, t.m_guideFrame, t)) {
+            if (!IsTweenPartner(*startPath, *endPath))
+                continue;
+            path.emplace(PathOf(*startPath));
+            if (!path->IsEmpty() && path->Locate(SnapPoint(s), &ds) && path->Locate(SnapPoint(t), &dt))
+                break;
+            path.reset();
+        }
+        if (path)
+            break;
+    }
+    if (!path)
         return false;
 
     // Always walk forward along the path, from whichever snap point comes
@@ -140,18 +182,18 @@ bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, 
     if (ds > dt) {
         from = dt, run = ds - dt, fromEnd = true;
     }
-    if (path.IsClosed() && path.Length() - run < run) {
+    if (path->IsClosed() && path->Length() - run < run) {
         // The way through the path's end is shorter: it starts at the other
         // point and wraps.
         from += run;
-        run = path.Length() - run;
+        run = path->Length() - run;
         fromEnd = !fromEnd;
     }
     // Equal distances give a run of 0: every sample is the snap point, and
     // the element stays there.
     const double step = run / (n - 1);
     for (int i = 0; i < n; ++i) {
-        const CPointD p = path.PointAt(from + i * step);
+        const CPointD p = path->PointAt(from + i * step);
         xs[i] = p.x - s.m_transformPointX;
         ys[i] = p.y - s.m_transformPointY;
     }
@@ -160,4 +202,31 @@ bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, 
         std::reverse(ys, ys + n);
     }
     return true;
+}
+
+bool CLayerModel::AttachToGuideFrame(CElementInst& e, int frameNumber) const
+{
+    const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(e.m_guideLayerId) : nullptr;
+    const CFrameModel* frame = guide ? guide->GetFrame(frameNumber) : nullptr;
+    if (!frame)
+        return false;
+    // The path the attachment names comes first where the point lies on it.
+    CElementInst* found = FindGuideElement(frame, e.m_guideElementId);
+    if (found && !LiesOn(*found, SnapPoint(e)))
+        found = nullptr;
+    for (CElementInst* path = frame->GetElements().GetHead(); path && !found; path = path->GetNext())
+        if (LiesOn(*path, SnapPoint(e)))
+            found = path;
+    if (!found)
+        return false;
+    e.m_guideFrame = frameNumber;
+    e.m_guideElementId = GuidePathName(*frame, *found);
+    return true;
+}
+
+int GuidePathName(const CFrameModel& frame, const CElementInst& path)
+{
+    // A plain frame's copy gets a new id each time its span is built again;
+    // the id it was copied from names it for good.
+    return !frame.IsKeyFrame() && path.m_sourceElementId != 0 ? path.m_sourceElementId : path.m_elementId;
 }

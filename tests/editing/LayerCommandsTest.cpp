@@ -137,13 +137,13 @@ TEST_F(LayerCommands, EachCommandIsOfferedAndCheckedByTheCurrentLayer)
     EXPECT_TRUE(RecordedSteps().empty()) << "copying records nothing";
 }
 
-TEST_F(LayerCommands, AGuidedLayerLeavingItsGuideLetsGoOfItsPathAsTheGuidedCommandDoes)
+TEST_F(LayerCommands, AGuidedLayerLeavingItsGuideWalksItsPathsAgainOnceBackUnderIt)
 {
     // Layer 1; guide G, whose path runs (0, 0) to (100, 0) to (100, 60),
     // with the guided layer g tweened from the path's far end to its start
     // over five frames; guide H.
-    enum How { GuidedCommand, DraggedToTheTop, DraggedUnderAnotherGuide };
-    for (How how : {GuidedCommand, DraggedToTheTop, DraggedUnderAnotherGuide}) {
+    enum How { GuidedCommand, DraggedToTheTop, DraggedUnderAnotherGuide, GuideTurnedOff };
+    for (How how : {GuidedCommand, DraggedToTheTop, DraggedUnderAnotherGuide, GuideTurnedOff}) {
         SCOPED_TRACE(how);
         TearDown();
         SetUp();
@@ -181,15 +181,34 @@ TEST_F(LayerCommands, AGuidedLayerLeavingItsGuideLetsGoOfItsPathAsTheGuidedComma
             RunLayerCommand(ID_LAYER_GUIDED);
         } else if (how == DraggedToTheTop) {
             DropSelectedLayers({guided->m_id}, guided->m_id, Named("Layer 1")->m_id, true);
-        } else {
+        } else if (how == DraggedUnderAnotherGuide) {
             DropSelectedLayers({guided->m_id}, guided->m_id, otherGuide, false);
+        } else {
+            SetCurrentLayer(guide->m_id);
+            RunLayerCommand(ID_LAYER_GUIDE);
         }
         EXPECT_EQ(guided->m_type, how == DraggedUnderAnotherGuide ? CLayerModel::Guided : CLayerModel::Normal);
         EXPECT_EQ(guided->m_guideId, how == DraggedUnderAnotherGuide ? otherGuide : 0);
+        // Only the guide turned off lets go of its paths.
         for (const CFrameModel* f = guided->GetFrames().GetHead(); f; f = f->GetNext())
-            EXPECT_FALSE(f->GetElements().GetHead()->IsGuideAttached()) << f->m_number;
+            EXPECT_EQ(f->GetElements().GetHead()->IsGuideAttached(), how != GuideTurnedOff) << f->m_number;
         EXPECT_NEAR(middle()->m_translateX, 50, 1e-6) << "the tween runs straight";
         EXPECT_NEAR(middle()->m_translateY, 30, 1e-6);
+
+        // Under its guide again.
+        if (how == GuidedCommand) {
+            RunLayerCommand(ID_LAYER_GUIDED);
+        } else if (how == GuideTurnedOff) {
+            RunLayerCommand(ID_LAYER_GUIDE);
+            SetCurrentLayer(guided->m_id);
+            RunLayerCommand(ID_LAYER_GUIDED);
+        } else {
+            DropSelectedLayers({guided->m_id}, guided->m_id, guide->m_id, false);
+        }
+        ASSERT_EQ(guided->m_type, CLayerModel::Guided);
+        ASSERT_EQ(guided->m_guideId, guide->m_id);
+        EXPECT_NEAR(middle()->m_translateX, how == GuideTurnedOff ? 50 : 80, 1e-6);
+        EXPECT_NEAR(middle()->m_translateY, how == GuideTurnedOff ? 30 : 0, 1e-6);
     }
 }
 

@@ -270,6 +270,15 @@ TEST_F(ModelTimelineLayers, GuidedElementsKeepTheirGuideFramesWhenTheGuideIsRenu
     guide->RemoveFrame(2);
     EXPECT_EQ(onThree->m_guideFrame, 4);
     EXPECT_EQ(onFive->m_guideFrame, 6);
+
+    // Frames added after them and past the guide's end move none of them:
+    // a new frame takes the place of no frame that moved.
+    CElementInst* onOne = attach(guide->m_id, 1);
+    guide->InsertFrame(5);
+    guide->InsertFrame(12);
+    EXPECT_EQ(onOne->m_guideFrame, 1);
+    EXPECT_EQ(onThree->m_guideFrame, 4);
+    EXPECT_EQ(onFive->m_guideFrame, 7);
 }
 
 // Layer types: the two rows are the layer above and the current layer.

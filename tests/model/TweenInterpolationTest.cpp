@@ -105,6 +105,17 @@ protected:
         return path;
     }
 
+    // Frame 3 of the bottom layer stands at (x, y), in its stored frames as
+    // in a rebuild of its tweens.
+    void ExpectThirdFrameAt(double x, double y)
+    {
+        EXPECT_NEAR(At(3)->m_translateX, x, 1e-9);
+        EXPECT_NEAR(At(3)->m_translateY, y, 1e-9);
+        m_bottom->RebuildTweens();
+        EXPECT_NEAR(At(3)->m_translateX, x, 1e-9);
+        EXPECT_NEAR(At(3)->m_translateY, y, 1e-9);
+    }
+
     // A new movie and scene for the next case of a table.
     void Fresh()
     {
@@ -487,6 +498,51 @@ TEST_F(Tweens, AGuidedLayerMadeAGuideLetsGoOfItsPath)
     EXPECT_NEAR(At(3)->m_translateY, 30, 1e-9);
 }
 
+// The end snapped to the guide's keyframe 5, which shows the path where
+// keyframe 1 does: where that keyframe's path is gone, the end stands on the
+// path shown at frame 5 that its snap point lies on, and walks straight only
+// where none does.
+TEST_F(Tweens, AnEndWhosePathIsGoneStandsOnThePathShownAtItsGuideFrame)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> apply;
+        double x, y;
+    };
+    const Road roads[] = {
+        {"the guide's keyframe 5 cleared", [this] { m_top->ClearKeyFrame(5); }, 80, 0},
+        {"the guide's keyframe 5 showing a copy of the path in its place",
+         [this] {
+             CFrameModel* five = m_top->GetFrame(5);
+             std::unique_ptr<CElementInst> copy = five->GetElements().GetHead()->Clone();
+             five->DeleteElements();
+             five->AddElement(std::move(copy));
+             m_top->UpdateTweens();
+         },
+         80, 0},
+        {"the guide's keyframe 5 made blank", [this] { m_top->ConvertToBlankKeyFrame(5); }, 50, 30},
+        // The start's path is there, moved off its snap point.
+        {"the guide's keyframe 1 showing the path moved off the start's snap point",
+         [this] {
+             CElementInst* path = m_top->GetFrame(1)->GetElements().GetHead();
+             path->m_translateY += 20;
+             path->InvalidateDisplayItem();
+             m_top->GetFrame(1)->m_dirty = true;
+             m_top->UpdateTweens();
+         },
+         50, 30},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Fresh();
+        TweenAlongTheCorner();
+        ASSERT_NEAR(At(3)->m_translateX, 80, 1e-9);
+        road.apply();
+        ExpectThirdFrameAt(road.x, road.y);
+    }
+}
+
 // The roads that change which guide a layer follows, other than a release
 // from it (which lets go of the snaps): the layer walks only its own
 // guide's paths, in its stored frames as in a rebuild.
@@ -534,11 +590,7 @@ TEST_F(Tweens, ALayerWalksOnlyTheGuideItFollowsNow)
         // A layer that follows no guide tweens straight.
         ASSERT_NEAR(At(3)->m_translateX, road.startsGuided ? 80 : 50, 1e-9);
         road.apply();
-        EXPECT_NEAR(At(3)->m_translateX, road.x, 1e-9);
-        EXPECT_NEAR(At(3)->m_translateY, road.y, 1e-9);
-        m_bottom->RebuildTweens();
-        EXPECT_NEAR(At(3)->m_translateX, road.x, 1e-9);
-        EXPECT_NEAR(At(3)->m_translateY, road.y, 1e-9);
+        ExpectThirdFrameAt(road.x, road.y);
     }
 }
 

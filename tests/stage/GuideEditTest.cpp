@@ -187,7 +187,11 @@ TEST_F(GuideEdit, AnEditOfTheGuideTweensTheLayersItGuidesAgain)
         {"Remove Frames at the guide's frame 1, a keyframe after it showing the path moved",
          [] {
              Guide()->ConvertToKeyFrame(2);
-             Guide()->GetFrame(2)->GetElements().GetHead()->m_translateY += 20;
+             // Moved as the program's writers move it: its display is
+             // built again.
+             CElementInst* moved = Guide()->GetFrame(2)->GetElements().GetHead();
+             moved->m_translateY += 20;
+             moved->InvalidateDisplayItem();
              Guide()->GetFrame(2)->m_dirty = true;
              Guide()->UpdateTweens();
              SelectGuideCells(1, 1);
