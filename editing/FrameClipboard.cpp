@@ -4,6 +4,7 @@
 #include "editing/LayerClipWrite.h"
 #include "model/clipboard/ClipContents.h"
 #include "model/clipboard/ClipExporter.h"
+#include "model/clipboard/PastedGuideFrames.h"
 #include "model/clipboard/PasteMerger.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/Workspace.h"
@@ -180,8 +181,12 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
     ClearSelection();
     const CClipWrite write{*movie, merger, *timeline, fromMove, clip->m_bundle->m_sourceMovie == movie->m_movieNumber,
                            firstIsKey};
-    for (const CClipTarget& target : targets)
+    std::vector<CPastedFrames> placed;
+    for (const CClipTarget& target : targets) {
         WriteLayerClip(*target.layer, *target.clip, target.first, target.last, write);
+        placed.push_back({target.clip, target.layer, target.first});
+    }
+    CarryGuideAttachments(placed);
     InvalidateCurrentTimeline();
     return true;
 }

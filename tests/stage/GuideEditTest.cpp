@@ -11,11 +11,17 @@
 #include "ShapeBuilder.h"
 
 #include "editing/ArrangeCommands.h"
+#include "editing/EditScope.h"
+#include "editing/FrameClipboard.h"
 #include "editing/FrameCommands.h"
+#include "editing/LayerCommands.h"
 #include "editing/ModifyCommands.h"
+#include "editing/MovieCommandIds.h"
 #include "editing/SelectionCommands.h"
 #include "editing/ToolCommands.h"
 #include "editing/TransformValues.h"
+#include "model/document/UntitledDoc.h"
+#include "model/document/Workspace.h"
 #include "model/geometry/ShapeEdge.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/geometry/ShapePart.h"
@@ -25,6 +31,7 @@
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/Document.h"
 #include "platform/MessageBox.h"
 #include "resources/AppCommands.h"
 #include "support/TestData.h"
@@ -38,6 +45,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,12 +133,36 @@ protected:
         Rebuild();
     }
     // The guide's cells first to last selected in the frame grid.
-    static void SelectGuideCells(int first, int last)
+    static void SelectGuideCells(int first, int last) { SelectCells(Guide(), Guide(), first, last); }
+    // Cells first to last of the rows from one layer to another.
+    static void SelectCells(const CLayerModel* top, const CLayerModel* bottom, int first, int last)
     {
         CTimelineLayout& layout = Scene()->GetLayout();
         layout.Rebuild(Scene());
         layout.ClearFrameSelection();
-        layout.AddFrameRange(0, Guide()->m_row, Guide()->m_row, first, last);
+        layout.AddFrameRange(0, top->m_row, bottom->m_row, first, last);
+    }
+    // The selected cells dragged by frames in the frame grid.
+    static void DragSelectedFrames(int frameOffset)
+    {
+        CTimelineLayout& layout = Scene()->GetLayout();
+        CEditScope scope(UNDO_CAPTION_MOVE_FRAMES);
+        ASSERT_TRUE(MoveFrames(layout, layout.GetFrameSelection(), 0, frameOffset));
+        scope.Changed();
+    }
+    // The places of the movie saved and opened again.
+    std::string ReopenedPlaces()
+    {
+        const std::string path = MakeTestFolder() + "/guide.kvp";
+        EXPECT_TRUE(m_document->DoSave(path.c_str()));
+        CUntitledDoc reopened;
+        EXPECT_TRUE(reopened.OnOpenDocument(path.c_str()));
+        const std::string places =
+            reopened.GetMovie() ? Places(*reopened.GetMovie()->GetTimelineList(CTimelineModel::Scene)->GetHead())
+                                : std::string();
+        GetWorkspace().SetCurrentMovie(m_document->GetMovie());
+        SetActiveDocument(m_document.get());
+        return places;
     }
 
     // Where the guided layer's box stands on each frame.
@@ -275,4 +307,152 @@ TEST_F(GuideEdit, AnEditOfTheGuideTweensTheLayersItGuidesAgain)
             RetweenAll(*Scene());
             EXPECT_TRUE(Export() == after) << "the export shows the tweens as a rebuild makes them";
         }
+}
+
+// Commands that keep the path and the box where they stand: the tween walks
+// the path after them, and so does each copy of it they make, in the stored
+// frames as in a rebuild, through Undo, Redo and a save.
+TEST_F(GuideEdit, AGuidedTweenWalksOnThroughTheCommandsThatKeepItsPath)
+{
+    struct Place
+    {
+        int frame;
+        double x, y;
+    };
+    struct WalkingRoad
+    {
+        const char* name;
+        std::function<void()> apply;
+        // Where the box stands on frames the straight way would not take it.
+        std::vector<Place> places;
+        // Keyframes and the guide frames their attachments name.
+        std::vector<std::pair<int, int>> names = {{1, 1}, {5, 5}};
+    };
+    const auto bothLayers = [](int first, int last) { SelectCells(Guide(), Guided(), first, last); };
+    const auto guidedCell = [](int frame) { SelectCells(Guided(), Guided(), frame, frame); };
+    const std::vector<Place> walked = {{2, 140, 100}, {3, 180, 100}, {4, 200, 120}};
+    // A keyframe at 4: the tween 1 to 4 walks 120 pixels of the path.
+    const std::vector<Place> toFour = {{2, 140, 100}, {3, 180, 100}};
+    const WalkingRoad roads[] = {
+        {"frames 1 to 5 of both layers copied and pasted at frame 11",
+         [&] {
+             bothLayers(1, 5);
+             CopySelectedFrames(&Scene()->GetLayout());
+             bothLayers(11, 11);
+             PasteOverSelectedFrames(&Scene()->GetLayout());
+         },
+         {{3, 180, 100}, {12, 140, 100}, {13, 180, 100}, {14, 200, 120}},
+         {{1, 1}, {5, 5}, {11, 11}, {15, 15}}},
+        {"keyframe 5 of both layers dragged to frame 7",
+         [&] {
+             bothLayers(5, 5);
+             DragSelectedFrames(2);
+         },
+         {{4, 180, 100}, {6, 200, 100 + 100 / 3.0}},
+         {{1, 1}, {7, 7}}},
+        {"Guided turned off and on", [] {
+             SetCurrentLayer(Guided()->m_id);
+             RunLayerCommand(ID_LAYER_GUIDED);
+             EXPECT_EQ(Guided()->m_type, CLayerModel::Normal);
+             RunLayerCommand(ID_LAYER_GUIDED);
+         },
+         walked},
+        {"the guided layer dragged above its guide and back",
+         [] {
+             const int id = Guided()->m_id, guide = Guide()->m_id;
+             DropSelectedLayers({id}, id, guide, true);
+             ASSERT_EQ(Scene()->GetLayers().GetHead()->m_id, id);
+             DropSelectedLayers({id}, id, guide, false);
+         },
+         walked},
+        {"Insert Keyframe at frame 4",
+         [&] {
+             guidedCell(4);
+             InsertKeyframeAtSelection(&Scene()->GetLayout());
+         },
+         toFour, {{1, 1}, {4, 4}, {5, 5}}},
+        {"Convert to Keyframe at frame 4",
+         [&] {
+             guidedCell(4);
+             ConvertSelectionToKeyframes(&Scene()->GetLayout());
+         },
+         toFour, {{1, 1}, {4, 4}, {5, 5}}},
+        {"the alpha of the box at frame 4 set in the Transform pane",
+         [] {
+             GoToFrame(4);
+             SetCurrentLayer(Guided()->m_id);
+             SelectElements(Guided()->m_id, 4, &Guided()->GetFrame(4)->GetElements().GetHead()->m_elementId, 1);
+             CTransformRequest request;
+             ASSERT_TRUE(MeasureSelection(GetSelectionList(), &request.values));
+             request.colorMode = CTransformRequest::ColorAlpha;
+             request.alphaMultiplier = 50;
+             EXPECT_TRUE(ApplyTransformValues(request));
+         },
+         toFour, {{1, 1}, {4, 4}, {5, 5}}},
+        // The guide's keyframe 5 showed the path where keyframe 1 does.
+        {"Clear Keyframe on the guide's keyframe 5",
+         [] {
+             SelectGuideCells(5, 5);
+             ClearSelectedKeyframes(&Scene()->GetLayout());
+         },
+         walked},
+        {"the guide's keyframe 5 copied and pasted on itself",
+         [] {
+             SelectGuideCells(5, 5);
+             CopySelectedFrames(&Scene()->GetLayout());
+             PasteOverSelectedFrames(&Scene()->GetLayout());
+         },
+         walked},
+        {"the guide's frames 1 to 5 copied and pasted on themselves",
+         [] {
+             SelectGuideCells(1, 5);
+             CopySelectedFrames(&Scene()->GetLayout());
+             PasteOverSelectedFrames(&Scene()->GetLayout());
+         },
+         walked},
+        {"the guide's keyframe 5 dragged to frame 7",
+         [] {
+             SelectGuideCells(5, 5);
+             DragSelectedFrames(2);
+         },
+         walked},
+        {"the guide's keyframe 5 dragged to frame 4",
+         [] {
+             SelectGuideCells(5, 5);
+             DragSelectedFrames(-1);
+         },
+         walked},
+    };
+    for (const WalkingRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        const ExportedFile before = Export();
+        road.apply();
+        ASSERT_FALSE(HasFatalFailure());
+        const int steps = int(RecordedSteps().size() - m_mark);
+        ASSERT_GT(steps, 0);
+
+        for (const Place& place : road.places) {
+            const CFrameModel* frame = Guided()->GetFrame(place.frame);
+            ASSERT_TRUE(frame && frame->GetElements().GetHead()) << place.frame;
+            EXPECT_NEAR(frame->GetElements().GetHead()->m_translateX, place.x, 1e-6) << place.frame;
+            EXPECT_NEAR(frame->GetElements().GetHead()->m_translateY, place.y, 1e-6) << place.frame;
+        }
+        for (const auto& [number, guideFrame] : road.names) {
+            const CFrameModel* keyframe = Guided()->GetFrame(number);
+            ASSERT_TRUE(keyframe && keyframe->IsKeyFrame()) << number;
+            EXPECT_EQ(keyframe->GetElements().GetHead()->m_guideFrame, guideFrame) << number;
+        }
+        const std::string places = Places(*Scene());
+        EXPECT_EQ(places, RebuiltPlaces());
+        const ExportedFile after = Export();
+        UndoAndRefresh(m_document.get(), steps);
+        EXPECT_TRUE(Export() == before) << "undone";
+        RedoAndRefresh(m_document.get(), steps);
+        EXPECT_EQ(Places(*Scene()), places) << "redone";
+        EXPECT_TRUE(Export() == after) << "redone";
+        EXPECT_EQ(ReopenedPlaces(), places) << "saved and opened again";
+    }
 }
