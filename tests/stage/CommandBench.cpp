@@ -16,6 +16,8 @@
 #include "model/document/UntitledDoc.h"
 #include "model/document/Workspace.h"
 #include "model/geometry/DisplayItem.h"
+#include "model/geometry/PathSegment.h"
+#include "model/geometry/PlaneGeometry.h"
 #include "model/geometry/ShapeModel.h"
 #include "model/movie/ElementInst.h"
 #include "model/movie/FillStyle.h"
@@ -24,6 +26,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/SelEntry.h"
 #include "model/movie/TimelineModel.h"
+#include "model/movie/TweenPairing.h"
 #include "model/text/TextField.h"
 #include "mordalen/reader/SwfInflate.h"
 #include "platform/Document.h"
@@ -37,6 +40,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +125,9 @@ std::string DigestOf(const CLayerModel& layer)
     std::ostringstream out;
     out.precision(12);
     for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext()) {
-        out << "frame " << f->m_number << (f->IsKeyFrame() ? " key" : "") << " tween " << int(f->m_tweenState);
+        // Whether the frame is tweened, not how the frame grid marks the span
+        // (a click on a layer's cell marks its spans anew).
+        out << "frame " << f->m_number << (f->IsKeyFrame() ? " key" : "") << " tween " << f->IsTweened();
         if (f->IsKeyFrame())
             out << " eases " << f->m_moveEase << ' ' << f->m_rotateEase << ' ' << f->m_scaleEase << ' '
                 << f->m_colorEase;
@@ -131,6 +138,102 @@ std::string DigestOf(const CLayerModel& layer)
         out << '\n';
     }
     return out.str();
+}
+
+
+// Every timeline of the movie: scenes, groups and symbols.
+template <class Visit>
+void ForEachTimeline(CMovieModel& movie, Visit visit)
+{
+    for (const int kind : CMovieModel::TimelineKinds)
+        if (CModelList<CTimelineModel>* list = movie.GetTimelineList(kind))
+            for (CTimelineModel* timeline = list->GetHead(); timeline; timeline = timeline->GetNext())
+                visit(*timeline);
+}
+
+// Every element that starts a tween with a partner at the tween's end, in
+// every timeline, with its position in the start keyframe (the in-betweens
+// hold its copies there).
+struct TweenedElement
+{
+    const CTimelineModel& timeline;
+    int layerIndex;
+    const CLayerModel& layer;
+    const CFrameModel &start, &end;
+    int position;
+    const CElementInst &s, &t;
+};
+
+template <class Visit>
+void ForEachTweenedElement(CMovieModel& movie, Visit visit)
+{
+    ForEachTimeline(movie, [&](CTimelineModel& timeline) {
+        int index = 0;
+        for (const CLayerModel* layer = timeline.GetLayers().GetHead(); layer; layer = layer->GetNext(), ++index)
+            for (const CFrameModel* k = layer->GetFrames().GetHead(); k; k = k->GetNext()) {
+                const CFrameModel* e = k->IsKeyFrame() && k->IsTweened() ? k->GetNextKeyFrame() : nullptr;
+                int position = 0;
+                for (const CElementInst* s = e ? k->GetElements().GetHead() : nullptr; s; s = s->GetNext(), ++position)
+                    if (const CElementInst* t = FindTweenPartner(*s, e->GetElements()))
+                        visit(TweenedElement{timeline, index, *layer, *k, *e, position, *s, *t});
+            }
+    });
+}
+
+// How far the point lies from the nearest path the guide frame shows.
+double DistanceToPaths(const CFrameModel* guideFrame, const CPointD& p)
+{
+    double nearest = INFINITY;
+    const auto piece = [&](const CPointD& a, const CPointD& b) {
+        nearest = std::min(nearest, DistanceToSegment(a.x, a.y, b.x, b.y, p.x, p.y));
+    };
+    for (CElementInst* e = guideFrame ? guideFrame->GetElements().GetHead() : nullptr; e; e = e->GetNext())
+        for (const CPathContour* c = e->GetDisplayItem()->GetFirstContour(); c; c = c->GetNext())
+            for (const CPathSegment* s = c->m_segments.GetHead(); s; s = s->GetNext()) {
+                const CSegmentPoints& points = s->m_model;
+                if (s->IsStraight() || points.points.size() < 2)
+                    piece(points.start, points.end);
+                else
+                    for (size_t i = 1; i < points.points.size(); ++i)
+                        piece(points.points[i - 1], points.points[i]);
+            }
+    return nearest;
+}
+
+// Why the tweened element does not walk its layer's guide; empty when it
+// does. A tween without in-betweens walks nothing.
+std::string WhyNotWalking(const TweenedElement& tween)
+{
+    const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
+    if (!guide)
+        return "its layer follows no guide";
+    for (const CElementInst* end : {&tween.s, &tween.t})
+        if (!end->IsGuideAttached() || end->m_guideLayerId != guide->m_id)
+            return std::string(end == &tween.s ? "its start" : "its end") + " is not attached to the layer's guide";
+    for (const CFrameModel* p = tween.start.GetNext(); p && p != &tween.end; p = p->GetNext()) {
+        const CElementInst* copy = p->GetElements().GetHead();
+        for (int i = 0; copy && i < tween.position; ++i)
+            copy = copy->GetNext();
+        if (!copy)
+            return "frame " + std::to_string(p->m_number) + " holds no copy of its element";
+        const CPointD at = copy->MapPoint(copy->m_transformPointX, copy->m_transformPointY);
+        // Past the guide's end the walk goes on along the path it started on.
+        const CFrameModel* shown = guide->GetFrame(p->m_number);
+        const double off = DistanceToPaths(shown ? shown : guide->GetFrame(tween.s.m_guideFrame), at);
+        // The straight way passes the bench's curve 12 pixels inside it.
+        if (off > 1.5) {
+            std::ostringstream why;
+            why << "at frame " << p->m_number << " it stands at (" << at.x << ", " << at.y << "), " << off
+                << " pixels off the guide's path";
+            return why.str();
+        }
+    }
+    return {};
+}
+
+bool Near(double x0, double y0, double x1, double y1)
+{
+    return std::fabs(x0 - x1) < 0.01 && std::fabs(y0 - y1) < 0.01;
 }
 
 } // namespace
@@ -189,6 +292,8 @@ const char* NameOf(Place place)
         return "at a plain frame";
     case Place::TweenedFrame:
         return "at a tweened frame";
+    case Place::WalkedGuideFrame:
+        return "at the guide frame the tween walks";
     }
     return "";
 }
@@ -198,7 +303,8 @@ int FrameOf(int layer, Place place)
     // The tween's end keyframe, a plain frame after it and a frame inside
     // it: the commands at a tween's first keyframe and at the plain frames
     // before it are the sequences'.
-    static const int frames[LayerCount][3] = {{8, 16, 4}, {10, 15, 5}, {15, 17, 10}, {12, 16, 6}, {12, 16, 6}};
+    static const int frames[LayerCount][4] = {{8, 16, 4, 1}, {10, 15, 5, 1}, {15, 17, 10, 5}, {12, 16, 6, 1},
+                                              {12, 16, 6, 1}};
     return frames[layer][int(place)];
 }
 
@@ -662,6 +768,11 @@ SwfBytes CommandBench::Export(CMovieModel* movie, std::string* error) const
 
 SwfBytes CommandBench::ExportLayerAlone(int layer, std::string* error) const
 {
+    return ExportLayersAlone({layer}, error);
+}
+
+SwfBytes CommandBench::ExportLayersAlone(const std::vector<int>& layers, std::string* error) const
+{
     const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
     // The bench's scene alone: a scene added or duplicated after it would
     // show its frames after the scene's end. Nothing is left pointing at
@@ -674,7 +785,7 @@ SwfBytes CommandBench::ExportLayerAlone(int layer, std::string* error) const
     int index = 0;
     for (CLayerModel* l = scene->GetLayers().GetHead(); l;
          l = l->GetNext(), ++index)
-        if (index != layer)
+        if (std::find(layers.begin(), layers.end(), index) == layers.end())
             l->m_type = CLayerModel::Guide;
     GetWorkspace().SetCurrentMovie(copy.get());
     SwfBytes swf = Export(copy.get(), error);
@@ -712,36 +823,142 @@ std::vector<std::string> CommandBench::LayerDigests()
 std::string CommandBench::CheckTweens()
 {
     const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
-    const CLayerModel* stored = Scene()->GetLayers().GetHead();
-    CLayerModel* rebuilt = copy->GetTimelineList(CTimelineModel::Scene)->GetHead()->GetLayers().GetHead();
-    for (int index = 0; stored && rebuilt; stored = stored->GetNext(), rebuilt = rebuilt->GetNext(), ++index) {
-        for (CFrameModel* f = rebuilt->GetFrames().GetHead(); f; f = f->GetNext())
-            if (f->IsKeyFrame())
-                f->m_dirty = true;
-        rebuilt->UpdateTweens();
-        const CFrameModel* a = stored->GetFrames().GetHead();
-        const CFrameModel* b = rebuilt->GetFrames().GetHead();
-        for (int frame = 1; a || b; a = a ? a->GetNext() : nullptr, b = b ? b->GetNext() : nullptr, ++frame) {
-            const std::string where = "layer " + std::to_string(index) + " frame " + std::to_string(frame);
-            if (!a || !b)
-                return where + ": the rebuild has " + (a ? "fewer" : "more") + " frames";
-            const CElementInst* x = a->GetElements().GetHead();
-            const CElementInst* y = b->GetElements().GetHead();
-            for (int n = 1; x || y; x = x ? x->GetNext() : nullptr, y = y ? y->GetNext() : nullptr, ++n) {
-                if (!x || !y)
-                    return where + ": the rebuild has " + (x ? "fewer" : "more") + " elements";
-                std::ostringstream storedText, rebuiltText;
-                storedText.precision(17);
-                rebuiltText.precision(17);
-                Describe(storedText, *x);
-                Describe(rebuiltText, *y);
-                if (storedText.str() != rebuiltText.str())
-                    return where + " element " + std::to_string(n) + ": stored" + storedText.str() + "; rebuilt" +
-                           rebuiltText.str();
+    std::vector<CTimelineModel*> stored, rebuilt;
+    ForEachTimeline(*GetCurrentMovie(), [&](CTimelineModel& timeline) { stored.push_back(&timeline); });
+    ForEachTimeline(*copy, [&](CTimelineModel& timeline) { rebuilt.push_back(&timeline); });
+    if (stored.size() != rebuilt.size())
+        return "the movie's copy has " + std::to_string(rebuilt.size()) + " timelines, not " +
+               std::to_string(stored.size());
+    for (size_t timeline = 0; timeline < stored.size(); ++timeline) {
+        const CLayerModel* a0 = stored[timeline]->GetLayers().GetHead();
+        CLayerModel* b0 = rebuilt[timeline]->GetLayers().GetHead();
+        for (int index = 0; a0 && b0; a0 = a0->GetNext(), b0 = b0->GetNext(), ++index) {
+            for (CFrameModel* f = b0->GetFrames().GetHead(); f; f = f->GetNext())
+                if (f->IsKeyFrame())
+                    f->m_dirty = true;
+            b0->UpdateTweens();
+            const CFrameModel* a = a0->GetFrames().GetHead();
+            const CFrameModel* b = b0->GetFrames().GetHead();
+            for (int frame = 1; a || b; a = a ? a->GetNext() : nullptr, b = b ? b->GetNext() : nullptr, ++frame) {
+                const std::string where = (timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "") +
+                                          "layer " + std::to_string(index) + " frame " + std::to_string(frame);
+                if (!a || !b)
+                    return where + ": the rebuild has " + (a ? "fewer" : "more") + " frames";
+                const CElementInst* x = a->GetElements().GetHead();
+                const CElementInst* y = b->GetElements().GetHead();
+                for (int n = 1; x || y; x = x ? x->GetNext() : nullptr, y = y ? y->GetNext() : nullptr, ++n) {
+                    if (!x || !y)
+                        return where + ": the rebuild has " + (x ? "fewer" : "more") + " elements";
+                    std::ostringstream storedText, rebuiltText;
+                    storedText.precision(17);
+                    rebuiltText.precision(17);
+                    Describe(storedText, *x);
+                    Describe(rebuiltText, *y);
+                    if (storedText.str() != rebuiltText.str())
+                        return where + " element " + std::to_string(n) + ": stored" + storedText.str() +
+                               "; rebuilt" + rebuiltText.str();
+                }
             }
         }
     }
     return {};
+}
+
+std::string CommandBench::CheckMaskClips() const
+{
+    std::vector<const CLayerModel*> layers;
+    for (const CLayerModel* l = Scene()->GetLayers().GetHead(); l; l = l->GetNext())
+        layers.push_back(l);
+    for (size_t mask = 0; mask < layers.size(); ++mask) {
+        if (layers[mask]->m_type != CLayerModel::Mask)
+            continue;
+        std::vector<int> group{int(mask)};
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i]->m_type == CLayerModel::Masked && layers[i]->m_maskId == layers[mask]->m_id)
+                group.push_back(int(i));
+        if (group.size() == 1)
+            continue;
+        std::string error;
+        const std::vector<std::string> frames = ShownSwfFrames(ExportLayersAlone(group, &error), -1);
+        if (!error.empty())
+            return error;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            // Each place is "... clip N; ", N empty for a place that clips
+            // nothing, else how many places it clips.
+            std::vector<std::string> clips;
+            size_t places = 0;
+            for (size_t at = 0, end; (end = frames[f].find("; ", at)) != std::string::npos; at = end + 2, ++places)
+                clips.push_back(frames[f].substr(frames[f].rfind(" clip ", end) + 6, end - frames[f].rfind(" clip ", end) - 6));
+            const CFrameModel* shown = layers[mask]->GetFrame(int(f) + 1);
+            const std::string where = "frame " + std::to_string(f + 1) + " of mask layer " + std::to_string(mask) + ": ";
+            const size_t clipping = size_t(std::count_if(clips.begin(), clips.end(), [](const std::string& c) { return !c.empty(); }));
+            if (!shown || !shown->GetElements().GetHead()) {
+                if (places)
+                    return where + "the mask's frame is empty, and the export shows " + std::to_string(places) +
+                           " places: " + frames[f].substr(0, 300);
+            } else if (places > clipping && (clipping != 1 || clips.front() != std::to_string(places - 1))) {
+                return where + "the export shows " + std::to_string(places) + " places with " +
+                       std::to_string(clipping) + " clipping ones, not one clipping all the others first: " +
+                       frames[f].substr(0, 400);
+            }
+        }
+    }
+    return {};
+}
+
+std::string CommandBench::CheckLayerLinks()
+{
+    std::string failure;
+    ForEachTimeline(*GetCurrentMovie(), [&](CTimelineModel& timeline) {
+        int index = 0;
+        for (const CLayerModel* l = timeline.GetLayers().GetHead(); l && failure.empty(); l = l->GetNext(), ++index) {
+            const int kind = l->m_type == CLayerModel::Guided ? CLayerModel::Guide
+                             : l->m_type == CLayerModel::Masked ? CLayerModel::Mask : -1;
+            const int leader = kind == CLayerModel::Guide ? l->m_guideId : l->m_maskId;
+            const CLayerModel* found = kind < 0 ? nullptr : timeline.FindLayer(leader);
+            if (kind >= 0 && (!found || found->m_type != kind))
+                failure = std::string(timeline.m_name.GetString()) + " layer " + std::to_string(index) + " is " +
+                          (kind == CLayerModel::Guide ? "guided by layer id " : "masked by layer id ") +
+                          std::to_string(leader) + ", which is " + (found ? "of another kind" : "not in its timeline");
+        }
+    });
+    return failure;
+}
+
+std::vector<WalkedTween> CommandBench::WalkedTweens()
+{
+    // A copy: the paths' display items are built for the measure.
+    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    std::vector<WalkedTween> walked;
+    ForEachTweenedElement(*copy, [&](const TweenedElement& tween) {
+        if (tween.end.m_number - tween.start.m_number >= 2 && WhyNotWalking(tween).empty())
+            walked.push_back({tween.s.OriginForCopies(), tween.t.OriginForCopies(), tween.s.m_translateX,
+                              tween.s.m_translateY, tween.t.m_translateX, tween.t.m_translateY});
+    });
+    return walked;
+}
+
+std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, bool unguidedPassed)
+{
+    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    std::string failure;
+    ForEachTweenedElement(*copy, [&](const TweenedElement& tween) {
+        const CElementInst &s = tween.s, &t = tween.t;
+        if (!failure.empty() || tween.end.m_number - tween.start.m_number < 2 ||
+            Near(s.m_translateX, s.m_translateY, t.m_translateX, t.m_translateY))
+            return;
+        const bool walkedBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
+            return (s.OriginForCopies() == w.startOrigin && Near(s.m_translateX, s.m_translateY, w.startX, w.startY)) ||
+                   (t.OriginForCopies() == w.endOrigin && Near(t.m_translateX, t.m_translateY, w.endX, w.endY));
+        });
+        if (!walkedBefore || (unguidedPassed && !tween.layer.m_guideId))
+            return;
+        if (const std::string why = WhyNotWalking(tween); !why.empty())
+            failure = std::string(tween.timeline.m_name.GetString()) + " layer " + std::to_string(tween.layerIndex) +
+                      ", the tween from frame " + std::to_string(tween.start.m_number) + " to " +
+                      std::to_string(tween.end.m_number) + ": " + why;
+    });
+    return failure;
 }
 
 std::string CommandBench::CompareShown(const SwfBytes& before, const SwfBytes& after, int last)

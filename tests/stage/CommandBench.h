@@ -55,13 +55,24 @@ int LayerOf(Target target);
 int OtherLayerThan(int layer);
 const char* NameOf(Target target);
 
-// Where on its layer's timeline the element is when the command runs.
-enum class Place { Keyframe, PlainFrame, TweenedFrame };
+// Where on its layer's timeline the element is when the command runs; the
+// walked guide frame is the first keyframe of the tween the layer leads or
+// has, on the guide the frame whose path the guided tween walks.
+enum class Place { Keyframe, PlainFrame, TweenedFrame, WalkedGuideFrame };
 const char* NameOf(Place place);
 // The frame of that kind on the layer; on the guide and the mask, which
 // have no tween, the tweened frame is a plain frame where the layer they
 // lead tweens.
 int FrameOf(int layer, Place place);
+
+// A guided tween that walks its path, by its ends: each end's element by
+// the origin its copies carry and by where it stands. A tween cut from it
+// or copied from it has one of these ends.
+struct WalkedTween
+{
+    int startOrigin, endOrigin;
+    double startX, startY, endX, endY;
+};
 
 // Makes a program folder in the folder whose effect wizard answers without
 // a window with a fade of 30 frames, as the environment set here tells it;
@@ -92,7 +103,19 @@ enum CommandFlags : unsigned {
     // Guide makes them follow it from then on, walking none of the old
     // guide's paths; Guided releases them with it.
     LeadsLayersBelow = 32,
+    // Moves, reshapes or removes a guide's path or the guide's frames: a
+    // tween that walked it may walk straight from then on.
+    MovesGuidePath = 64,
+    // Moves a guided tween's snapped end off the path.
+    MovesSnappedEnd = 128,
+    // Takes a guided layer off its guide, or makes a copy of it that
+    // follows no path (Paste Layer).
+    TakesOffGuide = 256,
+    // Also runs at the guide frame that the guided tween walks.
+    AtWalkedGuideFrame = 512,
 };
+// The flags that let a command stop a guided tween walking its path.
+constexpr unsigned StopsWalking = MovesGuidePath | MovesSnappedEnd | TakesOffGuide;
 
 class CommandBench
 {
@@ -161,6 +184,8 @@ public:
     // The bench's scene exported alone with the layer alone: every other
     // layer left out as a guide is, every other scene left out.
     SwfBytes ExportLayerAlone(int layer, std::string* error) const;
+    // The same with the layers given alone.
+    SwfBytes ExportLayersAlone(const std::vector<int>& layers, std::string* error) const;
     // The movie saved and opened again, then exported.
     SwfBytes ExportReopened(std::string* error);
 
@@ -168,9 +193,30 @@ public:
     // tweens, each element's kind, refs, matrix and colour, and the shapes
     // and groups it shows.
     static std::vector<std::string> LayerDigests();
-    // Every layer's stored in-between frames against a fresh rebuild of its
-    // tweens; empty when they agree, else the first difference.
+    // Every layer's stored in-between frames, in every scene and symbol,
+    // against a fresh rebuild of its tweens; empty when they agree, else the
+    // first difference.
     static std::string CheckTweens();
+    // The guided tweens, in every scene and symbol, that walk their paths:
+    // both ends attached to the layer's guide, and each in-between's
+    // transformation point within a pixel and a half of a path the guide
+    // shows at that frame (past the guide's end, the start's guide frame).
+    static std::vector<WalkedTween> WalkedTweens();
+    // Every tween that starts or ends as one of these did (the same tween,
+    // a part of it cut by a keyframe, or a copy) walks its path, unless its
+    // ends stand at one point, or unguidedPassed and its layer follows no
+    // guide; empty, or the first that does not, with why.
+    static std::string CheckWalking(const std::vector<WalkedTween>& walked, bool unguidedPassed);
+    // Each mask of the scene with its masked layers exported alone: each
+    // frame clips them as the stage does, with one clipping object for the
+    // mask's frame covering every place of its masked layers, and shows
+    // nothing where the mask's frame is empty or past the mask's end; empty,
+    // or the first frame that does not.
+    std::string CheckMaskClips() const;
+    // Every guided layer, in every scene and symbol, names a guide of its
+    // timeline, and every masked layer a mask; empty, or the first that
+    // does not.
+    static std::string CheckLayerLinks();
     // What frames 1 to last of two exports show; empty when they agree.
     static std::string CompareShown(const SwfBytes& before, const SwfBytes& after, int last);
     // Two exports byte for byte; empty when they agree, else the first

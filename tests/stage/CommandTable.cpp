@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -198,8 +199,8 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = Joined({
         // The stage's mouse and keys.
-        {"a move drag", Target::Box, 0, nullptr, DragFrom(0.5, 0.5, QPoint(30, 20))},
-        {"a scale handle drag", Target::Instance, 0, nullptr,
+        {0, "a move drag", Target::Box, 0, nullptr, DragFrom(0.5, 0.5, QPoint(30, 20))},
+        {1, "a scale handle drag", Target::Instance, MovesSnappedEnd, nullptr,
          [](CommandBench& bench) {
              const CElementInst* selected = Selected();
              if (!selected)
@@ -208,7 +209,7 @@ const std::vector<Command>& Commands()
              bench.Drag(handle, handle + QPoint(30, 20));
              return std::string();
          }},
-        {"a rotation drag", Target::Group, 0, nullptr,
+        {2, "a rotation drag", Target::Group, 0, nullptr,
          [](CommandBench& bench) {
              const CElementInst* selected = Selected();
              if (!selected)
@@ -217,48 +218,48 @@ const std::vector<Command>& Commands()
              bench.Drag(handle + QPoint(5, 5), handle + QPoint(-20, 40));
              return std::string();
          }},
-        {"an arrow key", Target::Oval, 0, nullptr, ArrowKey},
-        {"the Delete key", Target::Group, WritesSpan, nullptr, DeleteKey},
+        {3, "an arrow key", Target::Oval, 0, nullptr, ArrowKey},
+        {4, "the Delete key", Target::Group, WritesSpan, nullptr, DeleteKey},
         // The stage's menu.
-        {"Delete from the stage's menu", Target::Box, WritesSpan, nullptr, FromMenu("&Delete")},
-        {"Paste in Place from the stage's menu", Target::Oval, AddsToCurrent, nullptr,
+        {5, "Delete from the stage's menu", Target::Box, WritesSpan, nullptr, FromMenu("&Delete")},
+        {6, "Paste in Place from the stage's menu", Target::Oval, AddsToCurrent, nullptr,
          [](CommandBench& bench) {
              bench.View().OnEditCopy();
              return FromMenu("Paste in P&lace")(bench);
          }},
-        {"Break Apart from the stage's menu", Target::Text, 0, nullptr, FromMenu("&Break Apart")},
-        {"Group from the stage's menu", Target::Oval, 0, nullptr, FromMenu("&Group"), {Target::Instance}},
-        {"Cut from the stage's menu", Target::Text, WritesSpan, nullptr, FromMenu("Cu&t")},
+        {7, "Break Apart from the stage's menu", Target::Text, 0, nullptr, FromMenu("&Break Apart")},
+        {8, "Group from the stage's menu", Target::Oval, 0, nullptr, FromMenu("&Group"), {Target::Instance}},
+        {9, "Cut from the stage's menu", Target::Text, WritesSpan, nullptr, FromMenu("Cu&t")},
         // The Edit menu.
-        {"Cut", Target::Instance, WritesSpan, nullptr,
+        {10, "Cut", Target::Instance, WritesSpan, nullptr,
          [](CommandBench& bench) {
              bench.View().OnEditCut();
              return std::string();
          }},
-        {"Copy", Target::Box, ChangesNothing, nullptr,
+        {11, "Copy", Target::Box, ChangesNothing, nullptr,
          [](CommandBench& bench) {
              bench.View().OnEditCopy();
              return std::string();
          }},
-        {"Copy and Paste", Target::Group, AddsToCurrent, nullptr,
+        {12, "Copy and Paste", Target::Group, AddsToCurrent, nullptr,
          [](CommandBench& bench) {
              bench.View().OnEditCopy();
              bench.View().OnEditPaste();
              return std::string();
          }},
-        {"Copy and Paste in Place", Target::Box, AddsToCurrent, nullptr,
+        {13, "Copy and Paste in Place", Target::Box, AddsToCurrent, nullptr,
          [](CommandBench& bench) {
              bench.View().OnEditCopy();
              bench.View().OnEditPasteInPlace();
              return std::string();
          }},
-        {"Select All", Target::Box, ChangesNothing, nullptr,
+        {14, "Select All", Target::Box, ChangesNothing, nullptr,
          [](CommandBench& bench) {
              bench.View().OnEditSelectAll();
              return std::string();
          }},
         // The Modify menu.
-        {"Group of the group and the text", Target::Group, 0, nullptr,
+        {15, "Group of the group and the text", Target::Group, 0, nullptr,
          [](CommandBench& bench) {
              bench.View().OnModifyGroup();
              return std::string();
@@ -266,40 +267,40 @@ const std::vector<Command>& Commands()
          {Target::Text}},
         // Ungroup looks at the current layer: with another layer current
         // it finds nothing to take apart.
-        {"Ungroup", Target::Group, 0, OnlyOwnLayer,
+        {16, "Ungroup", Target::Group, 0, OnlyOwnLayer,
          [](CommandBench& bench) {
              bench.View().OnModifyUngroup();
              return std::string();
          }},
-        {"Break Apart of the group", Target::Group, 0, nullptr,
+        {17, "Break Apart of the group", Target::Group, 0, nullptr,
          [](CommandBench& bench) {
              bench.View().OnModifyBreakApart();
              return std::string();
          }},
-        {"Convert to Symbol", Target::Box, 0, nullptr, ConvertToGraphic},
-        {"Send to Back", Target::Oval, 0, nullptr, [](CommandBench&) { return Arrange(ID_SEND_TO_BACK); }},
-        {"Bring Forward", Target::Instance, 0, nullptr, [](CommandBench&) { return Arrange(ID_BRING_FORWARD); }},
-        {"Align Left of the group and the text", Target::Group, 0, nullptr,
+        {18, "Convert to Symbol", Target::Box, 0, nullptr, ConvertToGraphic},
+        {19, "Send to Back", Target::Oval, 0, nullptr, [](CommandBench&) { return Arrange(ID_SEND_TO_BACK); }},
+        {20, "Bring Forward", Target::Instance, 0, nullptr, [](CommandBench&) { return Arrange(ID_BRING_FORWARD); }},
+        {21, "Align Left of the group and the text", Target::Group, 0, nullptr,
          [](CommandBench&) { return Arrange(ID_ALIGN_LEFT); }, {Target::Text}},
         // The Insert menu on the current layer's cell at the playhead.
-        {"Insert Frame (F5)", Target::Box, OnCurrentCell, nullptr,
+        {22, "Insert Frame (F5)", Target::Box, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
-        {"Convert to Keyframe (F6)", Target::Box, OnCurrentCell, nullptr,
+        {23, "Convert to Keyframe (F6)", Target::Box, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
-        {"Convert to Blank Keyframe (F7)", Target::Group, OnCurrentCell, nullptr,
+        {24, "Convert to Blank Keyframe (F7)", Target::Group, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToBlankKeyframes); }},
-        {"Insert Keyframe", Target::Instance, OnCurrentCell, nullptr,
+        {25, "Insert Keyframe", Target::Instance, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertKeyframeAtSelection); }},
-        {"Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
+        {26, "Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
         // Tried at the plain frame after the group's last keyframe: the
         // keyframe before a tweened frame has its tween already. A sequence
         // may give it inside a span that a keyframe ends, which it tweens.
-        {"Create Motion Tween", Target::Group, OnCurrentCell | WritesSpan, AtPlainFrameOwnLayer,
+        {27, "Create Motion Tween", Target::Group, OnCurrentCell | WritesSpan, AtPlainFrameOwnLayer,
          [](CommandBench&) { return OnCell(CreateSelectionMotionTweens); }},
         // The Effects menu: offered for one instance without an effect on
         // a keyframe.
-        {"Create Effect", Target::Instance, 0, AtKeyframe,
+        {28, "Create Effect", Target::Instance, 0, AtKeyframe,
          [](CommandBench& bench) {
              if (!bench.HasEffects())
                  return std::string("no effect wizard");
@@ -307,7 +308,7 @@ const std::vector<Command>& Commands()
              return std::string();
          }},
         // The paint tools.
-        {"the Paint Bucket", Target::Box, 0, nullptr,
+        {29, "the Paint Bucket", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle;
              if (std::string why = UnderPointer(bench, &middle, 0.5, 0.5); !why.empty())
@@ -320,7 +321,7 @@ const std::vector<Command>& Commands()
              bench.Click(middle);
              return std::string();
          }},
-        {"the Ink Bottle", Target::Oval, 0, nullptr,
+        {30, "the Ink Bottle", Target::Oval, 0, nullptr,
          [](CommandBench& bench) {
              QPoint edge;
              if (std::string why = UnderPointer(bench, &edge, 0.5, 0); !why.empty())
@@ -331,7 +332,7 @@ const std::vector<Command>& Commands()
              bench.Click(edge);
              return std::string();
          }},
-        {"a Fill Transform handle drag", Target::Box, 0, nullptr,
+        {31, "a Fill Transform handle drag", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle;
              if (std::string why = UnderPointer(bench, &middle, 0.5, 0.5); !why.empty())
@@ -343,7 +344,7 @@ const std::vector<Command>& Commands()
              bench.Drag(handle, handle + QPoint(20, 10));
              return std::string();
          }},
-        {"a Reshape edge bend", Target::Box, 0, nullptr,
+        {32, "a Reshape edge bend", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              QPoint middle, edge;
              // The bottom edge: the mask lies over the top one.
@@ -356,10 +357,10 @@ const std::vector<Command>& Commands()
              return std::string();
          }},
         // Drawing goes onto the current layer.
-        {"a rectangle drawn", Target::Box, AddsToCurrent, nullptr, Drawn(RectangleToolSubKind)},
-        {"an oval drawn", Target::Oval, AddsToCurrent, nullptr, Drawn(DrawOval)},
-        {"a line drawn", Target::Group, AddsToCurrent, nullptr, Drawn(DrawLine)},
-        {"typing into the text", Target::Text, 0, nullptr,
+        {33, "a rectangle drawn", Target::Box, AddsToCurrent, nullptr, Drawn(RectangleToolSubKind)},
+        {34, "an oval drawn", Target::Oval, AddsToCurrent, nullptr, Drawn(DrawOval)},
+        {35, "a line drawn", Target::Group, AddsToCurrent, nullptr, Drawn(DrawLine)},
+        {36, "typing into the text", Target::Text, 0, nullptr,
          [](CommandBench& bench) {
              QPoint at;
              if (std::string why = OnSelected(bench, &at); !why.empty())
@@ -375,8 +376,8 @@ const std::vector<Command>& Commands()
          {},
          "the double-click that opens the text for typing makes its layer current"},
         // The panes.
-        {"X in the Transform pane", Target::Instance, 0, nullptr, TransformX},
-        {"alpha in the Transform pane", Target::Group, 0, nullptr,
+        {37, "X in the Transform pane", Target::Instance, MovesSnappedEnd, nullptr, TransformX},
+        {38, "alpha in the Transform pane", Target::Group, 0, nullptr,
          [](CommandBench&) {
              CTransformRequest request;
              if (!MeasureSelection(GetSelectionList(), &request.values))
@@ -385,58 +386,63 @@ const std::vector<Command>& Commands()
              request.alphaMultiplier = 40;
              return ApplyTransformValues(request) ? std::string() : std::string("the pane's alpha changed nothing");
          }},
-        {"Align Bottom of the oval and the instance in the Align pane", Target::Oval, 0, nullptr,
+        {39, "Align Bottom of the oval and the instance in the Align pane", Target::Oval, MovesSnappedEnd, nullptr,
          [](CommandBench&) { return Arrange(ID_ALIGN_BOTTOM); }, {Target::Instance}},
-        {"the instance name in the Properties pane", Target::Instance, WritesSpan, nullptr,
+        {40, "the instance name in the Properties pane", Target::Instance, WritesSpan, nullptr,
          [](CommandBench&) {
              return SetElementInstanceName("star") ? std::string() : std::string("the name was refused");
          }},
-        {"the mixer's fill", Target::Box, WritesSpan, nullptr,
+        {41, "the mixer's fill", Target::Box, WritesSpan, nullptr,
          [](CommandBench&) {
              return SetCurrentFillStyle(CFillStyle::Solid, Red, 100, 0, nullptr, nullptr, 0, true)
                         ? std::string()
                         : std::string("the fill changed nothing");
          }},
-        {"the mixer's line", Target::Oval, WritesSpan, nullptr,
+        {42, "the mixer's line", Target::Oval, WritesSpan, nullptr,
          [](CommandBench&) {
              return SetCurrentLineStyle(true, 5.0f, Red, 100, true) ? std::string()
                                                                     : std::string("the line changed nothing");
          }},
         // The Library's placing goes onto the current layer.
-        {"the symbol placed from the Library", Target::Oval, AddsToCurrent, nullptr,
+        {43, "the symbol placed from the Library", Target::Oval, AddsToCurrent, nullptr,
          [](CommandBench& bench) {
              return PlaceLibraryItemOnStage(bench.SymbolId(), CElementRef::Graphic, 560, 120)
                         ? std::string()
                         : std::string("the symbol was not placed");
          }},
         // The motion guide's path: the layer it guides follows it.
-        {"a move drag of the path", Target::Path, 0, nullptr, DragOnElement},
-        {"an arrow key on the path", Target::Path, 0, nullptr, ArrowKey},
-        {"X in the Transform pane on the path", Target::Path, 0, nullptr, TransformX},
-        {"the Delete key on the path", Target::Path, WritesSpan, nullptr, DeleteKey},
-        {"Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
+        {44, "a move drag of the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr, DragOnElement},
+        {45, "an arrow key on the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr, ArrowKey},
+        {46, "X in the Transform pane on the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr, TransformX},
+        {47, "the Delete key on the path", Target::Path, WritesSpan | MovesGuidePath, nullptr, DeleteKey},
+        {48, "Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
          [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
-        {"Insert Frame (F5) on the guide", Target::Path, OnCurrentCell, nullptr,
+        {49, "Insert Frame (F5) on the guide", Target::Path, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(InsertFrameAtSelection); }},
-        {"Convert to Keyframe (F6) on the guide", Target::Path, OnCurrentCell, nullptr,
+        {50, "Convert to Keyframe (F6) on the guide", Target::Path, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
-        {"an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
+        {51, "an arrow key on the mask's shape", Target::MaskShape, 0, nullptr, ArrowKey},
+        // Two shapes on the mask's frame clip as one; a blank one hides what
+        // it masks.
+        {110, "an oval drawn on the mask", Target::MaskShape, AddsToCurrent, nullptr, Drawn(DrawOval)},
+        {111, "Convert to Blank Keyframe (F7) on the mask", Target::MaskShape, OnCurrentCell, nullptr,
+         [](CommandBench&) { return OnCell(ConvertSelectionToBlankKeyframes); }},
         // Selections on two layers: both may change.
-        {"a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
-        {"an arrow key on the oval and the text", Target::Oval, 0, nullptr, ArrowKey, {Target::Text}},
-        {"the Delete key on the group and the instance", Target::Group, WritesSpan, nullptr, DeleteKey,
+        {52, "a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
+        {53, "an arrow key on the oval and the text", Target::Oval, 0, nullptr, ArrowKey, {Target::Text}},
+        {54, "the Delete key on the group and the instance", Target::Group, WritesSpan, nullptr, DeleteKey,
          {Target::Instance}},
-        {"Group of the box and the oval", Target::Box, 0, nullptr,
+        {55, "Group of the box and the oval", Target::Box, 0, nullptr,
          [](CommandBench& bench) {
              bench.View().OnModifyGroup();
              return std::string();
          },
          {Target::Oval}},
-        {"Convert to Symbol of the text and the instance", Target::Text, 0, nullptr, ConvertToGraphic,
+        {56, "Convert to Symbol of the text and the instance", Target::Text, 0, nullptr, ConvertToGraphic,
          {Target::Instance}},
-        {"Align Left of the box and the instance", Target::Box, 0, nullptr,
+        {57, "Align Left of the box and the instance", Target::Box, MovesSnappedEnd, nullptr,
          [](CommandBench&) { return Arrange(ID_ALIGN_LEFT); }, {Target::Instance}},
-        {"X in the Transform pane of the group and the oval", Target::Group, 0, nullptr, TransformX,
+        {58, "X in the Transform pane of the group and the oval", Target::Group, 0, nullptr, TransformX,
          {Target::Oval}},
     }, TimelineRows(), PaneRows());
     return commands;
@@ -463,6 +469,12 @@ struct Before
         std::vector<std::string> shown;
     };
     std::vector<Later> later;
+    // The guided tweens that walk their paths, for check (f).
+    std::vector<WalkedTween> walked;
+    // A frame-grid row's frames held to others, and what the layers they
+    // are held to showed, each exported alone, by layer.
+    std::vector<ShownAs> shownAs;
+    std::map<int, std::vector<std::string>> alone;
 };
 
 int IndexOfLayer(int layerId)
@@ -514,7 +526,9 @@ TweenBounds TweensOnSpan(int layer, int guide, int playhead, int guideNext)
     return bounds;
 }
 
-std::string Capture(CommandBench& bench, const Command& command, bool atScene, Before* before)
+// What the checks compare against; a frame-grid row's blocks are held on
+// the movie as built only.
+std::string Capture(CommandBench& bench, const Command& command, bool atScene, bool asBuilt, Before* before)
 {
     std::string error;
     before->swf = bench.Export(GetCurrentMovie(), &error);
@@ -531,6 +545,7 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             allowed.push_back(IndexOfLayer(e->m_layerId));
     if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
+    allowed.insert(allowed.end(), command.blocks.layers.begin(), command.blocks.layers.end());
     if (command.flags & LeadsLayersBelow) {
         const int current = CommandBench::CurrentLayer();
         if (current >= 0 && CommandBench::Layer(current)->m_type == CLayerModel::Guided)
@@ -544,6 +559,10 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             if (allowed[i] >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(allowed[i])->m_id)
                 allowed.push_back(layer);
     if (command.flags & OnWholeLayer)
+        return {};
+    // Elsewhere than on the movie as built a row's blocks lie anywhere
+    // about the playhead.
+    if (command.blocks.playhead && !asBuilt)
         return {};
     const int frame = GetCurrentTimeline()->GetCurrentFrame();
     std::sort(allowed.begin(), allowed.end());
@@ -560,7 +579,16 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, B
             f = f->GetNext();
         return f ? f->m_number : 0;
     };
-    for (const int layer : allowed) {
+    before->shownAs = command.blocks.shown;
+    for (const ShownAs& shown : before->shownAs)
+        if (!before->alone.count(shown.asLayer)) {
+            const SwfBytes alone = bench.ExportLayerAlone(shown.asLayer, &error);
+            if (!error.empty())
+                return error;
+            before->alone[shown.asLayer] = ShownSwfFrames(alone, -1);
+        }
+    // A frame-grid row on blocks says which later frames it keeps.
+    for (const int layer : command.blocks.playhead ? std::vector<int>() : allowed) {
         // A guide exports nothing of its own: its edits are checked through
         // the layers it guides.
         if (layer < 0 || CommandBench::Layer(layer)->m_type == CLayerModel::Guide)
@@ -633,6 +661,51 @@ std::string ModelDifference(const std::vector<std::string>& before)
     return before.empty() ? std::string() : "; the layers agree";
 }
 
+// What a frame shows among frames exported, "(none)" past them.
+std::string ShownAt(const std::vector<std::string>& frames, int frame)
+{
+    return frame >= 1 && frame <= int(frames.size()) ? frames[size_t(frame - 1)] : std::string("(none)");
+}
+
+// A frame's places without what each clips: frames moved from a mask to
+// another layer clip nothing there.
+std::string WithoutClips(std::string frame)
+{
+    for (size_t at = frame.find(" clip "); at != std::string::npos; at = frame.find(" clip ", at))
+        frame.erase(at, frame.find(';', at) - at);
+    return frame;
+}
+
+// Check (e) of a frame-grid row on blocks: the frames it keeps or shows as
+// others.
+std::string CheckShownAs(CommandBench& bench, const Before& before)
+{
+    std::map<int, std::vector<std::string>> after;
+    for (const ShownAs& shown : before.shownAs) {
+        if (!after.count(shown.layer)) {
+            std::string error;
+            const SwfBytes alone = bench.ExportLayerAlone(shown.layer, &error);
+            if (!error.empty())
+                return "(e) " + error;
+            after[shown.layer] = ShownSwfFrames(alone, -1);
+        }
+        for (int frame = shown.from; frame <= shown.to; ++frame) {
+            const int as = shown.asFrom + frame - shown.from;
+            std::string was = ShownAt(before.alone.at(shown.asLayer), as), is = ShownAt(after[shown.layer], frame);
+            if (shown.layer != shown.asLayer) {
+                was = WithoutClips(was);
+                is = WithoutClips(is);
+            }
+            if (was != is)
+                return "(e) layer " + std::to_string(shown.layer) + "'s frame " + std::to_string(frame) +
+                       " exports otherwise than layer " + std::to_string(shown.asLayer) + "'s frame " +
+                       std::to_string(as) + " did before: before " + was.substr(0, 300) + "; after " +
+                       is.substr(0, 300);
+        }
+    }
+    return {};
+}
+
 // Check (e): each layer's frames after the span the command edited, shifted
 // by the frames it added to the layer or took from it.
 std::string CheckLaterFrames(CommandBench& bench, const Before& before)
@@ -645,12 +718,9 @@ std::string CheckLaterFrames(CommandBench& bench, const Before& before)
         const int count = CommandBench::Layer(later.layer)->GetFrameCount();
         const int shift = count - later.count;
         const std::vector<std::string> shown = ShownSwfFrames(alone, count);
-        const auto at = [](const std::vector<std::string>& frames, int frame) {
-            return frame >= 1 && frame <= int(frames.size()) ? frames[size_t(frame - 1)] : std::string("(none)");
-        };
         for (int frame = later.from; frame <= later.count; ++frame) {
             const int now = frame + shift;
-            const std::string was = at(later.shown, frame), is = at(shown, now);
+            const std::string was = ShownAt(later.shown, frame), is = ShownAt(shown, now);
             if (was != is)
                 return "(e) layer " + std::to_string(later.layer) + "'s frame " + std::to_string(frame) +
                        ", after its keyframe " + std::to_string(later.from) + " that follows the playhead, exports " +
@@ -702,9 +772,21 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
                 return "(b) frames 1 to " + std::to_string(before.untouched) + " export otherwise: " + diff;
         if (std::string later = CheckLaterFrames(bench, before); !later.empty())
             return later;
+        if (std::string shown = CheckShownAs(bench, before); !shown.empty())
+            return shown;
+        if (std::string masks = bench.CheckMaskClips(); !masks.empty())
+            return "(g) " + masks;
     }
     if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         return "(c) the stored tween differs from a rebuild at " + tweens;
+    if (!(command.flags & StopsWalking))
+        // Guide and Guided, which turn a layer's guide on and off, may leave
+        // it without one.
+        if (std::string walk = CommandBench::CheckWalking(before.walked, command.flags & LeadsLayersBelow);
+            !walk.empty())
+            return "(f) a guided tween that walked its path no longer does: " + walk;
+    if (std::string links = CommandBench::CheckLayerLinks(); !links.empty())
+        return "(h) " + links;
     UndoAndRefresh(&bench.Document(), 1);
     SwfBytes undone = bench.Export(GetCurrentMovie(), &error);
     std::string undoFailure;
@@ -764,6 +846,13 @@ std::string RowKey(const Command& command, Place place, bool ownLayerCurrent)
     return std::string(command.name) + " / " + NameOf(place) + " / " + (ownLayerCurrent ? "own" : "other");
 }
 
+bool Offered(const Command& command, Place place, bool ownLayerCurrent)
+{
+    if (place == Place::WalkedGuideFrame)
+        return command.flags & AtWalkedGuideFrame;
+    return !command.offered || command.offered(place, ownLayerCurrent);
+}
+
 std::string SkipReason(const Command& command, bool ownLayerCurrent)
 {
     return !ownLayerCurrent && command.ownClick ? command.ownClick : "";
@@ -779,16 +868,22 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
                               " current: ";
     if (std::string why = bench.Reset(); !why.empty())
         return where + why;
+    // Taken before what the row prepares: a layer released there walks
+    // again once the row guides it again.
+    const std::vector<WalkedTween> walked = CommandBench::WalkedTweens();
     if (command.prepare)
         if (std::string why = command.prepare(bench); !why.empty())
             return where + why;
-    bench.GoTo(FrameOf(layer, place));
-    if (std::string why = Select(bench, command); !why.empty())
-        return where + why;
+    bench.GoTo(command.blocks.playhead ? command.blocks.playhead : FrameOf(layer, place));
+    // A frame-grid row on blocks picks its frames, not an element.
+    if (!command.blocks.playhead)
+        if (std::string why = Select(bench, command); !why.empty())
+            return where + why;
     // As a click on the layer's cell leaves it: the selection stays.
     CommandBench::MakeCurrent(current);
     Before before;
-    if (std::string why = Capture(bench, command, true, &before); !why.empty())
+    before.walked = walked;
+    if (std::string why = Capture(bench, command, true, true, &before); !why.empty())
         return where + why;
     bench.ClearBoxes();
     if (std::string why = command.give(bench); !why.empty())
@@ -803,30 +898,103 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
     return {};
 }
 
+namespace {
+
+// The steps of a sequence other than the rows, by their codes.
+enum OtherStep { UndoStep, RedoStep, PlayheadStep, LayerStep, ClickStep, OpenGroupStep, LeaveGroupStep };
+
+// The rows by their codes; empty, or why the codes name no row alone.
+std::string RowsByCode(std::vector<const Command*>* rows)
+{
+    rows->assign(256 - FirstRowCode, nullptr);
+    for (const Command& command : Commands()) {
+        const std::string row = std::string("the row \"") + command.name + "\" has code " +
+                                std::to_string(command.code);
+        if (command.code >= rows->size())
+            return row + ", past the last one";
+        const Command*& slot = (*rows)[command.code];
+        if (slot)
+            return row + ", as \"" + slot->name + "\" has";
+        slot = &command;
+    }
+    return {};
+}
+
+// The exports after the steps that Undo and Redo move between, by the
+// number of steps that lie undoable before each, the movie as built first;
+// an empty one is not known (a step that recorded several undo steps).
+struct History
+{
+    std::vector<SwfBytes> exports;
+    size_t depth = 0;
+
+    // After a step of the sequence that recorded steps undo steps.
+    void Recorded(CommandBench& bench, size_t steps, std::string* error)
+    {
+        if (!steps)
+            return;
+        exports.resize(depth + 1);
+        exports.resize(depth + steps);
+        exports.push_back(bench.Export(GetCurrentMovie(), error));
+        depth += steps;
+    }
+
+    // Undo or Redo, its export against the one recorded after the step it
+    // returns to; empty, or the failure.
+    std::string Move(CommandBench& bench, bool undo)
+    {
+        if (undo ? depth == 0 : depth + 1 >= exports.size())
+            return std::string(undo ? "Undo" : "Redo") + " went past the " + std::to_string(exports.size() - 1) +
+                   " undo steps the sequence recorded";
+        if (undo)
+            UndoAndRefresh(&bench.Document(), 1);
+        else
+            RedoAndRefresh(&bench.Document(), 1);
+        depth = undo ? depth - 1 : depth + 1;
+        if (!exports[depth].empty()) {
+            std::string error;
+            const SwfBytes now = bench.Export(GetCurrentMovie(), &error);
+            if (!error.empty())
+                return error;
+            if (std::string diff = CommandBench::CompareBytes(exports[depth], now); !diff.empty())
+                return "the export differs from the one after the step it returns to, " + std::to_string(depth) +
+                       " steps in: " + diff;
+        }
+        return CommandBench::CheckTweens();
+    }
+};
+
+} // namespace
+
 std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
 {
+    std::vector<const Command*> rows;
+    if (std::string why = RowsByCode(&rows); !why.empty())
+        return why;
     if (std::string why = bench.Reset(); !why.empty())
         return why;
     std::string error;
-    const SwfBytes built = bench.Export(GetCurrentMovie(), &error);
+    History history;
+    history.exports.push_back(bench.Export(GetCurrentMovie(), &error));
     if (!error.empty())
         return "the movie as built: " + error;
-    const std::vector<Command>& commands = Commands();
-    enum Other { Undo, Redo, Playhead, CurrentLayer, SelectElement, OpenGroup, LeaveGroup, Count };
     size_t at = 0;
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
     for (int step = 1; at < size && step <= 64; ++step) {
-        // The steps other than commands come first, so that rows added at the
-        // table's end leave what the bytes of a saved input mean.
-        const size_t read = next() % (Count + commands.size());
-        const size_t pick = read < Count ? commands.size() + read : read - Count;
+        const uint8_t code = next();
+        const Command* row = code >= FirstRowCode ? rows[code - FirstRowCode] : nullptr;
+        if (code > LeaveGroupStep && !row) {
+            log += std::to_string(step) + ". (no step has code " + std::to_string(code) + ")\n";
+            continue;
+        }
         const bool atScene = GetCurrentTimeline() == CommandBench::Scene();
         const int frame = GetCurrentTimeline()->GetCurrentFrame();
+        const size_t stepsBefore = bench.Steps();
         std::string what;
         std::string failure;
-        if (pick < commands.size()) {
-            const Command& command = commands[pick];
+        if (row) {
+            const Command& command = *row;
             const int layer = LayerOf(command.target);
             const int current = next() % LayerCount;
             what = std::string(command.name) + " with layer " + std::to_string(current) + " current";
@@ -839,7 +1007,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
             } else if (atScene) {
                 const Place place = PlaceAt(layer, frame);
                 what += " [" + RowKey(command, place, layer == current) + "]";
-                if (!command.offered || command.offered(place, layer == current))
+                if (Offered(command, place, layer == current))
                     unpicked = Select(bench, command);
                 else
                     unpicked = "not offered";
@@ -860,7 +1028,8 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
             if (atScene)
                 CommandBench::MakeCurrent(current);
             Before before;
-            failure = Capture(bench, command, atScene, &before);
+            before.walked = CommandBench::WalkedTweens();
+            failure = Capture(bench, command, atScene, false, &before);
             bench.ClearBoxes();
             // What the command finds here may leave it nothing to do (an
             // alpha the element has, a refusal with its message): the checks
@@ -873,35 +1042,31 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 failure.clear();
             failure = failure.empty() ? failure : WithBoxes(bench, failure);
         } else {
-            switch (pick - commands.size()) {
-            case Undo:
-            case Redo: {
-                const bool undo = pick - commands.size() == Undo;
+            switch (code) {
+            case UndoStep:
+            case RedoStep: {
+                const bool undo = code == UndoStep;
                 what = undo ? "Undo" : "Redo";
-                if (undo ? !bench.Document().CanUndo() : !bench.Document().CanRedo()) {
+                if (undo ? !bench.Document().CanUndo() : !bench.Document().CanRedo())
                     what += " (nothing to do)";
-                } else if (undo) {
-                    UndoAndRefresh(&bench.Document(), 1);
-                } else {
-                    RedoAndRefresh(&bench.Document(), 1);
-                }
-                failure = CommandBench::CheckTweens();
+                else
+                    failure = history.Move(bench, undo);
                 break;
             }
-            case Playhead: {
+            case PlayheadStep: {
                 const int to = 1 + next() % 20;
                 what = "the playhead to frame " + std::to_string(to);
                 bench.GoTo(to);
                 break;
             }
-            case CurrentLayer: {
+            case LayerStep: {
                 const int layer = next() % LayerCount;
                 what = "layer " + std::to_string(layer) + " made current";
                 if (atScene)
                     CommandBench::MakeCurrent(layer);
                 break;
             }
-            case SelectElement: {
+            case ClickStep: {
                 const auto target = Target(next() % TargetCount);
                 what = std::string("a click on ") + NameOf(target);
                 // What the steps before covered or took apart is not
@@ -910,7 +1075,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                     what += " (not picked)";
                 break;
             }
-            case OpenGroup: {
+            case OpenGroupStep: {
                 what = "the group opened by a double-click";
                 const CElementInst* group = atScene ? CommandBench::ElementAt(Target::Group, frame) : nullptr;
                 const QPoint p = group ? bench.OnElement(*group) : QPoint();
@@ -930,7 +1095,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                     failure = CommandBench::CompareBytes(exported, bench.Export(GetCurrentMovie(), &failure));
                 break;
             }
-            case LeaveGroup:
+            case LeaveGroupStep:
                 what = "back to the scene by the path bar";
                 GoToEditPathLevelNamed(CommandBench::Scene()->m_name);
                 bench.Rebuild();
@@ -939,27 +1104,24 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
             if (failure.empty())
                 failure = CommandBench::CheckTweens();
         }
+        if (failure.empty() && code != UndoStep && code != RedoStep)
+            history.Recorded(bench, bench.Steps() - stepsBefore, &failure);
         log += std::to_string(step) + ". " + what + " at frame " + std::to_string(frame) + "\n";
         if (!failure.empty())
             return "step " + std::to_string(step) + " (" + what + "): " + failure + "\nthe steps:\n" + log;
     }
-    const SwfBytes end = bench.Export(GetCurrentMovie(), &error);
     int undone = 0;
     for (; bench.Document().CanUndo(); ++undone)
-        UndoAndRefresh(&bench.Document(), 1);
-    std::string failure = CommandBench::CompareBytes(built, bench.Export(GetCurrentMovie(), &error));
-    if (failure.empty())
-        failure = CommandBench::CheckTweens();
-    if (!failure.empty())
-        return "Undo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
+        if (std::string failure = history.Move(bench, true); !failure.empty())
+            return "Undo " + std::to_string(undone + 1) + " of all the steps: " + failure + "\nthe steps:\n" + log;
+    if (history.depth != 0)
+        return "Undo of all " + std::to_string(undone) + " steps stopped " + std::to_string(history.depth) +
+               " steps short of the movie as built\nthe steps:\n" + log;
     // As many as were undone: what the sequence itself undid last stays
     // undone.
     for (int redone = 0; redone < undone; ++redone)
-        RedoAndRefresh(&bench.Document(), 1);
-    failure = CommandBench::CompareBytes(end, bench.Export(GetCurrentMovie(), &error));
-    if (failure.empty())
-        failure = CommandBench::CheckTweens();
-    if (!failure.empty())
-        return "Redo of all " + std::to_string(undone) + " steps: " + failure + "\nthe steps:\n" + log;
+        if (std::string failure = history.Move(bench, false); !failure.empty())
+            return "Redo " + std::to_string(redone + 1) + " of all " + std::to_string(undone) + " steps: " + failure +
+                   "\nthe steps:\n" + log;
     return error;
 }

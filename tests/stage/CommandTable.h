@@ -15,12 +15,37 @@
 #include <string>
 #include <vector>
 
+// Frames from to to of a layer that a frame-grid row on blocks holds to
+// what frames of a layer showed before it, from asFrom on, each layer
+// exported alone: the frames outside the blocks it writes, shifted by what
+// it inserts or removes, and pasted frames as the copied ones.
+struct ShownAs
+{
+    int layer, from, to;
+    int asLayer, asFrom;
+};
+
+// A frame-grid row on blocks of one or more layers: the frame the playhead
+// stands at, the first it writes (0 for a row on the cell at the playhead);
+// the layers it writes beyond the current one; and the frames it must keep
+// or show as others, held on the movie as built only.
+struct FrameBlocks
+{
+    int playhead = 0;
+    std::vector<int> layers = {};
+    std::vector<ShownAs> shown = {};
+};
+
 struct Command
 {
+    // The row's code in a sequence's bytes: given once, never reused or
+    // changed, so that a saved sequence keeps naming the same rows.
+    uint8_t code;
     const char* name;
     Target target;
     unsigned flags;
-    // Whether the command is offered there; null: everywhere.
+    // Whether the command is offered there; null: at every place but the
+    // walked guide frame (see Offered).
     bool (*offered)(Place place, bool ownLayerCurrent);
     // Gives the command on the selection; empty, or why it could not be
     // given.
@@ -36,6 +61,7 @@ struct Command
     // second scene, a guide layer above); the checks start from what it
     // leaves. Null: nothing.
     std::function<std::string(CommandBench&)> prepare = nullptr;
+    FrameBlocks blocks = {};
 };
 
 const std::vector<Command>& Commands();
@@ -48,6 +74,10 @@ std::vector<Command> PaneRows();
 // A command where it runs, for messages: "name / place / own|other".
 std::string RowKey(const Command& command, Place place, bool ownLayerCurrent);
 
+// Whether the row is given at the place: where its offered says, and at the
+// walked guide frame only when its flags ask for it.
+bool Offered(const Command& command, Place place, bool ownLayerCurrent);
+
 // Why the row is not run there with the layer current as asked; empty when
 // it is.
 std::string SkipReason(const Command& command, bool ownLayerCurrent);
@@ -59,16 +89,35 @@ std::string SkipReason(const Command& command, bool ownLayerCurrent);
 // checks: (a) only the layers of the selection change, and the current
 // layer for a command that adds to it, and the layers a changed guide
 // guides; (b) the frames before the playhead export as before; (c) the
-// stored in-between frames equal a fresh rebuild of the tweens; (d) Undo
+// stored in-between frames, in every scene and symbol, equal a fresh
+// rebuild of the tweens; (d) Undo
 // gives the export back, Redo and a save and reopen the export after the
 // command; (e) each of those layers, alone, exports its frames from its
 // next keyframe after the playhead on as before, shifted by the frames the
-// command added to it or took from it. Empty, or the first failure with
-// where.
+// command added to it or took from it; (f) each guided tween that walked
+// its path before the command (before what the row prepares) walks it
+// after, and so does each part or copy of it, unless the row's flags say it
+// moves the path or a snapped end or takes the layer off its guide; (g) each
+// mask's frames clip its masked layers in the export as the stage does; (h)
+// every guided and masked layer names a guide or mask of its timeline. A
+// frame-grid row on blocks runs with the playhead at the first frame it
+// writes, and (e) holds the frames its blocks name. Empty, or the first
+// failure with where.
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent);
 
-// Steps read from the bytes, from the movie as built, each checked for (c)
-// and undo and redo (and (a), (b) and (e) for a command at the scene), then
-// Undo all the way back to the movie as built and Redo all the way to the
-// end, each export checked: empty, or the first failure with the steps.
+// Steps read from the bytes, from the movie as built, each checked for (c),
+// (f) and undo and redo (and (a), (b) and (e) for a command at the scene),
+// each Undo and Redo of the sequence against the export recorded after the
+// step it returns to, then Undo all the way back to the movie as built and
+// Redo all the way to the end, each export checked likewise: empty, or the
+// first failure with the steps.
+//
+// Each step is a byte, its code, and the byte after it for a step that takes
+// one: 0 Undo, 1 Redo, 2 the playhead (to 1 + byte % 20), 3 the current
+// layer (byte % LayerCount), 4 a click on an element (Target(byte %
+// TargetCount)), 5 the group opened, 6 back to the scene; 7 to 15 are kept
+// for other such steps; FirstRowCode + a row's code runs that row with
+// layer byte % LayerCount current. A byte that names no step is passed over,
+// so that rows added or removed leave what the bytes of a saved input mean.
+constexpr int FirstRowCode = 16;
 std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size);

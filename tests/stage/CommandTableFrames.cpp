@@ -15,6 +15,7 @@
 #include "model/movie/MovieModel.h"
 #include "model/movie/TimelineModel.h"
 #include "timeline/LayerView.h"
+#include "timeline/TimeLineView.h"
 
 #include <QTest>
 
@@ -41,6 +42,16 @@ std::function<std::string(CommandBench&)> LayerMenu(const char* entry)
         TimelineWidgets widgets;
         return widgets.LayerMenu(CommandBench::CurrentLayer(), entry);
     };
+}
+
+// The current layer copied and pasted from the layer list.
+std::string CopyAndPasteLayer(CommandBench&)
+{
+    TimelineWidgets widgets;
+    const int layer = CommandBench::CurrentLayer();
+    if (std::string why = widgets.LayerMenu(layer, "&Copy Layer"); !why.empty())
+        return why;
+    return widgets.LayerMenu(layer, "&Paste Layer");
 }
 
 // A layer command run on the layer as current, to prepare a row.
@@ -70,6 +81,24 @@ int LayersNow()
     return int(CommandBench::Scene()->GetLayers().GetCount());
 }
 
+// The current layer dragged below the others.
+std::string CurrentBelowTheOthers(CommandBench&)
+{
+    return DropLayerBelow(CommandBench::CurrentLayer(), LayersNow() - 1);
+}
+
+// A folder made above the group's layer and dragged below the others, which
+// leaves the layers where the bench finds them.
+std::string FolderBelowTheOthers(CommandBench&)
+{
+    const int layer = LayerOf(Target::Group);
+    if (std::string why = RunOnLayer(layer, ID_LAYER_INSERT_FOLDER); !why.empty())
+        return why;
+    if (!CommandBench::Layer(layer)->IsFolder())
+        return "no folder was made";
+    return DropLayerBelow(layer, LayersNow() - 1);
+}
+
 // A copy of the first scene at the end of the list, the first scene
 // current again; the copy's id, 0 when none was made.
 int SecondScene()
@@ -85,6 +114,58 @@ int SceneAt(int index)
     return scene ? scene->m_id : 0;
 }
 
+// Frames first to last of the layers top to bottom selected in the frame
+// grid by a click and a Shift-click.
+void SelectBlock(TimelineWidgets& widgets, int top, int bottom, int first, int last)
+{
+    widgets.ClickCell(top, first);
+    widgets.ClickCell(bottom, last, true);
+}
+
+// A block given the frame grid's menu entry on its first cell.
+std::function<std::string(CommandBench&)> OnBlock(int top, int bottom, int first, int last, const char* entry)
+{
+    return [=](CommandBench&) {
+        TimelineWidgets widgets;
+        SelectBlock(widgets, top, bottom, first, last);
+        return widgets.CellMenu(top, first, entry);
+    };
+}
+
+// A block copied, then pasted on the frame of the rows toTop to toBottom (on
+// one cell when they are one).
+std::function<std::string(CommandBench&)> BlockPasted(int top, int bottom, int first, int last, int toTop,
+                                                       int toBottom, int toFrame)
+{
+    return [=](CommandBench&) {
+        TimelineWidgets widgets;
+        SelectBlock(widgets, top, bottom, first, last);
+        if (std::string why = widgets.CellMenu(top, first, "&Copy Frames"); !why.empty())
+            return why;
+        SelectBlock(widgets, toTop, toBottom, toFrame, toFrame);
+        return widgets.CellMenu(toTop, toFrame, "&Paste Frames");
+    };
+}
+
+// A block selected, then pressed at its first cell and dropped on another
+// row and frame.
+std::function<std::string(CommandBench&)> BlockDragged(int top, int bottom, int first, int last, int toTop,
+                                                        int toFirst)
+{
+    return [=](CommandBench&) {
+        TimelineWidgets widgets;
+        SelectBlock(widgets, top, bottom, first, last);
+        const QPoint from = widgets.Cell(top, first), to = widgets.Cell(toTop, toFirst);
+        if (from.isNull() || to.isNull())
+            return std::string("a layer has no row in the frame grid");
+        QTest::mousePress(&widgets.Grid(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&widgets.Grid(), (from + to) / 2);
+        QTest::mouseMove(&widgets.Grid(), to);
+        QTest::mouseRelease(&widgets.Grid(), Qt::LeftButton, {}, to);
+        return std::string();
+    };
+}
+
 constexpr const char* RowClick = "a click on the layer's row in the layer list makes it current";
 constexpr const char* SceneCurrent = "a scene command makes its scene current";
 
@@ -94,12 +175,12 @@ std::vector<Command> TimelineRows()
 {
     return {
         // The frame grid's menu on the cell at the playhead.
-        {"Insert Frame from the frame grid", Target::Box, OnCurrentCell, nullptr, CellMenu("Insert &Frame"), {}, CellClick},
-        {"Remove Frames from the frame grid", Target::Group, OnCurrentCell, nullptr, CellMenu("&Remove Frames"), {}, CellClick},
-        {"Clear Keyframe from the frame grid", Target::Instance, OnCurrentCell, AtKeyframe, CellMenu("C&lear Keyframe"),
+        {59, "Insert Frame from the frame grid", Target::Box, OnCurrentCell, nullptr, CellMenu("Insert &Frame"), {}, CellClick},
+        {60, "Remove Frames from the frame grid", Target::Group, OnCurrentCell, nullptr, CellMenu("&Remove Frames"), {}, CellClick},
+        {61, "Clear Keyframe from the frame grid", Target::Instance, OnCurrentCell, AtKeyframe, CellMenu("C&lear Keyframe"),
          {}, CellClick},
         // Clear Keyframe on a block of frames from the playhead on.
-        {"Clear Keyframe of a block of frames", Target::Box, OnCurrentCell, AtKeyframe,
+        {62, "Clear Keyframe of a block of frames", Target::Box, OnCurrentCell, AtKeyframe,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
@@ -115,13 +196,13 @@ std::vector<Command> TimelineRows()
          },
          {},
          CellClick},
-        {"Remove Motion Tween from the frame grid", Target::Box, OnCurrentCell, AtTweenedFrame,
+        {63, "Remove Motion Tween from the frame grid", Target::Box, OnCurrentCell, AtTweenedFrame,
          CellMenu("Remove Motion Tw&een"), {}, CellClick},
-        {"Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {}, CellClick},
-        {"Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {}, CellClick},
+        {64, "Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {}, CellClick},
+        {65, "Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {}, CellClick},
         // Pasted over the cell it was copied from: the paste replaces the
         // cell, and a later one would reach the keyframes after it.
-        {"Copy Frames and Paste Frames on the cell", Target::Instance, OnCurrentCell, nullptr,
+        {66, "Copy Frames and Paste Frames on the cell", Target::Instance, OnCurrentCell, nullptr,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
@@ -132,7 +213,7 @@ std::vector<Command> TimelineRows()
          {},
          CellClick},
         // A keyframe selected by a click, then dragged two frames on.
-        {"a keyframe dragged in the frame grid", Target::Group, OnCurrentCell, AtKeyframe,
+        {67, "a keyframe dragged in the frame grid", Target::Group, OnCurrentCell, AtKeyframe,
          [](CommandBench&) {
              TimelineWidgets widgets;
              const int layer = CommandBench::CurrentLayer(), frame = Playhead();
@@ -149,58 +230,166 @@ std::vector<Command> TimelineRows()
          {},
          CellClick},
         // The layer list on the element's layer.
-        {"Delete Layer from the layer list", Target::Group, OnWholeLayer, nullptr, LayerMenu("&Delete Layer"), {},
+        {68, "Delete Layer from the layer list", Target::Group, OnWholeLayer, nullptr, LayerMenu("&Delete Layer"), {},
          RowClick},
-        {"a layer dragged below the others", Target::Box, OnWholeLayer, nullptr,
-         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayersNow() - 1); }, {}, RowClick},
-        {"Guide from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow, nullptr, LayerMenu("&Guide"), {},
+        {69, "a layer dragged below the others", Target::Box, OnWholeLayer, nullptr,
+         CurrentBelowTheOthers, {}, RowClick},
+        {70, "Guide from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow | TakesOffGuide, nullptr, LayerMenu("&Guide"), {},
          RowClick},
         // The oval's layer guided again by the guide above it, after it was
         // released.
-        {"Guided from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow, nullptr, LayerMenu("G&uided"),
+        {71, "Guided from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow, nullptr, LayerMenu("G&uided"),
          {}, RowClick,
          [](CommandBench&) { return RunOnLayer(LayerOf(Target::Oval), ID_LAYER_GUIDED); }},
         // A copy of the guided layer pasted above it, under the same guide:
         // its elements follow no path.
-        {"Copy Layer and Paste Layer from the layer list", Target::Instance, OnWholeLayer, nullptr,
-         [](CommandBench&) {
-             TimelineWidgets widgets;
-             const int layer = CommandBench::CurrentLayer();
-             if (std::string why = widgets.LayerMenu(layer, "&Copy Layer"); !why.empty())
-                 return why;
-             return widgets.LayerMenu(layer, "&Paste Layer");
-         },
-         {},
-         RowClick},
-        {"Insert Folder from the layer list", Target::Group, OnWholeLayer, nullptr,
+        {72, "Copy Layer and Paste Layer from the layer list", Target::Instance, OnWholeLayer | TakesOffGuide, nullptr,
+         CopyAndPasteLayer, {}, RowClick},
+        {73, "Insert Folder from the layer list", Target::Group, OnWholeLayer, nullptr,
          LayerMenu("Insert &Folder"), {}, RowClick},
         // Into a folder made above the group's layer and dragged below the
         // others, which leaves the layers where the bench finds them.
-        {"a layer dragged into a folder", Target::Group, OnWholeLayer, nullptr,
-         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayersNow() - 1); }, {}, RowClick,
+        {74, "a layer dragged into a folder", Target::Group, OnWholeLayer, nullptr,
+         CurrentBelowTheOthers, {}, RowClick,
+         FolderBelowTheOthers},
+        // Blocks of frames over one to three layers, each at one place, its
+        // frames held on the movie as built. The layers: 0 the mask, 1 the
+        // box it masks, 2 the group, 3 the guide, 4 the layer it guides.
+        {84, "Copy Frames and Paste Frames of the guide and its guided layer, 1 to 12 at 21", Target::Instance,
+         OnCurrentCell, AtKeyframeOwnLayer, BlockPasted(3, 4, 1, 12, 3, 4, 21), {}, CellClick, nullptr,
+         {21, {3, 4}, {{4, 13, 20, 4, 13}, {4, 21, 32, 4, 1}}}},
+        {85, "keyframe 12 of the guide and its guided layer dragged to frame 14", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockDragged(3, 4, 12, 12, 3, 14), {}, CellClick, nullptr,
+         {12, {3, 4}, {{4, 13, 13, 4, 13}, {4, 14, 14, 4, 12}, {4, 15, 20, 4, 15}}}},
+        // Onto a block that holds the group's keyframe 15.
+        {86, "Copy Frames of the group's 1 to 4 and Paste Frames on its block 13 to 16", Target::Group, OnCurrentCell,
+         AtKeyframeOwnLayer,
          [](CommandBench&) {
-             const int layer = LayerOf(Target::Group);
-             if (std::string why = RunOnLayer(layer, ID_LAYER_INSERT_FOLDER); !why.empty())
+             TimelineWidgets widgets;
+             SelectBlock(widgets, 2, 2, 1, 4);
+             if (std::string why = widgets.CellMenu(2, 1, "&Copy Frames"); !why.empty())
                  return why;
-             if (!CommandBench::Layer(layer)->IsFolder())
-                 return std::string("no folder was made");
-             return DropLayerBelow(layer, LayersNow() - 1);
-         }},
+             SelectBlock(widgets, 2, 2, 13, 16);
+             return widgets.CellMenu(2, 13, "&Paste Frames");
+         },
+         {}, CellClick, nullptr, {13, {2}, {{2, 13, 16, 2, 1}, {2, 17, 20, 2, 17}}}},
+        // The mask's keyframe 8 and the box's 10 have spans that run past
+        // the block; the group's block is cut from its tween, whose pasted
+        // in-betweens take the pasted ends.
+        {87, "frames 5 to 12 of the mask, the box and the group dragged to 25 to 32", Target::Box, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockDragged(0, 2, 5, 12, 0, 25), {}, CellClick, nullptr,
+         {5,
+          {0, 1, 2},
+          {{0, 13, 20, 0, 13}, {0, 25, 32, 0, 5}, {1, 13, 20, 1, 13}, {1, 25, 25, 1, 5}, {1, 30, 32, 1, 10},
+           {2, 13, 13, 2, 13}, {2, 15, 20, 2, 15}, {2, 25, 25, 2, 5}, {2, 32, 32, 2, 12}}}},
+        {88, "frames 5 to 12 of the mask and the box dragged one row down", Target::Box, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockDragged(0, 1, 5, 12, 1, 5), {}, CellClick, nullptr,
+         {5,
+          {0, 1, 2},
+          {{0, 13, 20, 0, 13}, {1, 5, 12, 0, 5}, {1, 13, 20, 1, 13}, {2, 5, 5, 1, 5}, {2, 10, 12, 1, 10},
+           {2, 13, 13, 2, 13}, {2, 15, 20, 2, 15}}}},
+        // In-betweens of the box's tween: the pasted frames move from where
+        // the first copied one stood to where the last did.
+        {89, "Copy Frames of the box's tween 3 to 7 and Paste Frames at 25", Target::Box, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockPasted(1, 1, 3, 7, 1, 1, 25), {}, CellClick, nullptr,
+         {25, {1}, {{1, 25, 25, 1, 3}, {1, 29, 29, 1, 7}}}},
+        {90, "Cut Frames of the box's tween 3 to 7", Target::Box, OnCurrentCell, AtKeyframeOwnLayer,
+         OnBlock(1, 1, 3, 7, "C&ut Frames"), {}, CellClick, nullptr, {3, {1}, {{1, 8, 8, 1, 8}, {1, 10, 20, 1, 10}}}},
+        {91, "Cut Frames of the guide and its guided layer, 5 to 8", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, OnBlock(3, 4, 5, 8, "C&ut Frames"), {}, CellClick, nullptr,
+         {5, {3, 4}, {{4, 9, 9, 4, 9}, {4, 12, 20, 4, 12}}}},
+        {92, "Insert Frame on a block of the guide and its guided layer, 5 to 7", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, OnBlock(3, 4, 5, 7, "Insert &Frame"), {}, CellClick, nullptr,
+         {5, {3, 4}, {{4, 15, 23, 4, 12}}}},
+        {93, "Remove Frames on a block of the guide and its guided layer, 5 to 7", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, OnBlock(3, 4, 5, 7, "&Remove Frames"), {}, CellClick, nullptr,
+         {5, {3, 4}, {{4, 9, 17, 4, 12}}}},
+        {94, "Insert Keyframe on a block of the guide and its guided layer at 6", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, OnBlock(3, 4, 6, 6, "Insert &Keyframe"), {}, CellClick, nullptr,
+         {6, {3, 4}, {{4, 12, 20, 4, 12}}}},
+        {95, "Clear Keyframe on a block of the mask and its masked layer, 8 to 10", Target::Box, OnCurrentCell,
+         AtKeyframeOwnLayer, OnBlock(0, 1, 8, 10, "C&lear Keyframe"), {}, CellClick, nullptr,
+         {8, {0, 1}, {{0, 11, 20, 0, 11}}}},
+        {96, "Create Motion Tween on a block of the box's and the group's layers, 2 to 4", Target::Box,
+         OnCurrentCell, AtKeyframeOwnLayer, OnBlock(1, 2, 2, 4, "Create &Motion Tween"), {}, CellClick, nullptr,
+         {2, {1, 2}, {{1, 5, 20, 1, 5}, {2, 5, 20, 2, 5}}}},
+        {97, "Remove Motion Tween on a block of the box's and the group's layers, 6 to 8", Target::Box,
+         OnCurrentCell, AtKeyframeOwnLayer, OnBlock(1, 2, 6, 8, "Remove Motion Tw&een"), {}, CellClick, nullptr,
+         {6, {1, 2}, {{1, 10, 20, 1, 10}, {2, 15, 20, 2, 15}}}},
+        // A clip of several layers pasted on one cell: each layer's frames on
+        // a row of its own, new rows added below the last.
+        {98, "Copy Frames of the mask, the box and the group, 1 to 4, and Paste Frames on one cell at 21",
+         Target::MaskShape, OnCurrentCell, AtKeyframeOwnLayer, BlockPasted(0, 2, 1, 4, 0, 0, 21), {}, CellClick,
+         nullptr,
+         {21, {0, 1, 2}, {{0, 21, 24, 0, 1}, {1, 21, 21, 1, 1}, {1, 24, 24, 1, 4}, {2, 21, 24, 2, 1}}}},
+        {99, "Copy Frames of the box and the group, 1 to 4, and Paste Frames on one cell of the last layer at 21",
+         Target::Instance, OnCurrentCell, AtKeyframeOwnLayer, BlockPasted(1, 2, 1, 4, 4, 4, 21), {}, CellClick,
+         nullptr, {21, {4}, {{4, 21, 21, 1, 1}, {4, 24, 24, 1, 4}, {5, 21, 24, 2, 1}}}},
+        // The layer list on the guide and the mask themselves.
+        {100, "Delete Layer on the guide from the layer list", Target::Path,
+         OnWholeLayer | MovesGuidePath | TakesOffGuide, nullptr, LayerMenu("&Delete Layer"), {}, RowClick},
+        {101, "Cut Layer on the guide from the layer list", Target::Path, OnWholeLayer | MovesGuidePath | TakesOffGuide,
+         nullptr, LayerMenu("Cu&t Layer"), {}, RowClick},
+        {102, "Copy Layer and Paste Layer on the guide from the layer list", Target::Path, OnWholeLayer, nullptr,
+         CopyAndPasteLayer, {}, RowClick},
+        {103, "the guide dragged below the others", Target::Path, OnWholeLayer | TakesOffGuide, nullptr,
+         CurrentBelowTheOthers, {}, RowClick},
+        {104, "Guide turned off on the guide from the layer list", Target::Path, OnWholeLayer | TakesOffGuide, nullptr,
+         LayerMenu("&Guide"), {}, RowClick},
+        {113, "Delete Layer on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
+         LayerMenu("&Delete Layer"), {}, RowClick},
+        {114, "Cut Layer on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
+         LayerMenu("Cu&t Layer"), {}, RowClick},
+        {115, "Copy Layer and Paste Layer on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
+         CopyAndPasteLayer, {}, RowClick},
+        {116, "the mask dragged below the others", Target::MaskShape, OnWholeLayer, nullptr,
+         CurrentBelowTheOthers, {}, RowClick},
+        {105, "Mask turned off on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
+         LayerMenu("&Mask"), {}, RowClick},
+        {106, "Masked turned off from the layer list", Target::Box, OnWholeLayer, nullptr, LayerMenu("M&asked"), {},
+         RowClick},
+        {107, "Masked turned on again from the layer list", Target::Box, OnWholeLayer, nullptr, LayerMenu("M&asked"),
+         {}, RowClick, [](CommandBench&) { return RunOnLayer(LayerOf(Target::Box), ID_LAYER_MASKED); }},
+        // The guided layer dragged above its guide first: the layers are then
+        // the mask, the box, the group, the guided one (at the guide's index,
+        // whose shape the row picks is the oval) and the guide.
+        {108, "the guided layer dragged back under its guide", Target::Path, OnWholeLayer, nullptr,
+         CurrentBelowTheOthers, {}, RowClick,
+         [](CommandBench&) { return DropLayerBelow(LayerOf(Target::Instance), LayerOf(Target::Group)); }},
+        // The folder dragged below the others and the group's layer into it:
+        // the layers are then the mask, the box, the guide, the guided one,
+        // the folder and the group's.
+        {112, "Delete Folder from the layer list, the folder holding the group's layer", Target::Box, OnWholeLayer,
+         AtKeyframe,
+         [](CommandBench&) {
+             TimelineWidgets widgets;
+             return widgets.LayerMenu(LayersNow() - 2, "Delete Folde&r");
+         },
+         {}, RowClick,
+         [](CommandBench& bench) {
+             if (std::string why = FolderBelowTheOthers(bench); !why.empty())
+                 return why;
+             return DropLayerBelow(LayerOf(Target::Group), LayersNow() - 1);
+         },
+         {0, {LayerCount - 1, LayerCount}}},
+        // Its masked layer's last frames outlast the mask.
+        {109, "Remove Frames of the mask's frames 10 to 20", Target::MaskShape, OnCurrentCell, AtKeyframeOwnLayer,
+         OnBlock(0, 0, 10, 20, "&Remove Frames"), {}, CellClick, nullptr, {10, {0}, {}}},
         // The Scene pane's commands, which name their scene: where the
         // element is plays no part, so they run at one place.
-        {"a scene added", Target::Box, 0, AtKeyframe,
+        {75, "a scene added", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return InsertScene() ? std::string() : std::string("no scene was added");
          },
          {},
          SceneCurrent},
-        {"the scene duplicated", Target::Box, 0, AtKeyframe,
+        {76, "the scene duplicated", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return DuplicateSceneById(CommandBench::Scene()->m_id) ? std::string() : std::string("no copy was made");
          },
          {},
          SceneCurrent},
-        {"the second scene deleted", Target::Box, 0, AtKeyframe,
+        {77, "the second scene deleted", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return RemoveCurrentScene(SceneAt(1)) ? std::string() : std::string("the scene was not removed");
          },
@@ -208,7 +397,7 @@ std::vector<Command> TimelineRows()
          SceneCurrent,
          [](CommandBench&) { return SecondScene() ? std::string() : std::string("the scene was not copied"); }},
         // A new scene between the first and its copy.
-        {"the last scene moved to second", Target::Box, 0, AtKeyframe,
+        {78, "the last scene moved to second", Target::Box, 0, AtKeyframe,
          [](CommandBench&) {
              return MoveScene(SceneAt(2), 1) ? std::string() : std::string("the scene did not move");
          },

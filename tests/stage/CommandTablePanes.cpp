@@ -93,7 +93,7 @@ std::vector<Command> PaneRows()
 {
     return {
         // The symbol dialogs on the instance.
-        {"Replace Symbol with another", Target::Instance, 0, nullptr,
+        {79, "Replace Symbol with another", Target::Instance, 0, nullptr,
          [](CommandBench& bench) {
              const bool replaced = Answering<CReplaceSymbolPane>(
                  [](CReplaceSymbolPane& pane) {
@@ -121,7 +121,7 @@ std::vector<Command> PaneRows()
          }},
         // The instance's symbol copied as a movie clip: the keyframe that
         // owns the span shows the copy.
-        {"Convert to Symbol, this symbol itself", Target::Instance, WritesSpan, nullptr,
+        {80, "Convert to Symbol, this symbol itself", Target::Instance, WritesSpan, nullptr,
          [](CommandBench& bench) {
              bool itself = false;
              const bool converted = Answering<CConvertToSymbolPane>(
@@ -136,17 +136,17 @@ std::vector<Command> PaneRows()
              return itself ? std::string() : std::string("the dialog did not offer to convert the symbol itself");
          }},
         // The Properties pane's frame panel on the cell at the playhead.
-        {"the frame panel's ease", Target::Box, OnCurrentCell, AtTweenedFrame,
+        {81, "the frame panel's ease", Target::Box, OnCurrentCell, AtTweenedFrame,
          InFramePanel([](CProperties2& panel) { Enter(panel.GetEdit(CProperties2::kEditMoveEase), "40"); }), {},
          CellClick},
         // The box tweens the span the cell lies in, as Create Motion Tween
         // does.
-        {"the frame panel's tween box", Target::Group, OnCurrentCell | WritesSpan, nullptr,
+        {82, "the frame panel's tween box", Target::Group, OnCurrentCell | WritesSpan, nullptr,
          InFramePanel([](CProperties2& panel) { QTest::mouseClick(panel.GetTweenBox(), Qt::LeftButton); }), {},
          CellClick},
         // The text panel follows the selected text and, as the rest of the
         // Properties pane, writes it where the keyframe shows it: the span.
-        {"the text panel's size", Target::Text, WritesSpan, nullptr,
+        {83, "the text panel's size", Target::Text, WritesSpan, nullptr,
          [](CommandBench&) {
              CProperties3 panel;
              CEditingPanes panes = GetEditingPanes();

@@ -48,9 +48,9 @@ protected:
 TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAndItsUndo)
 {
     for (const Command& command : Commands())
-        for (const Place place : {Place::Keyframe, Place::PlainFrame, Place::TweenedFrame})
+        for (const Place place : {Place::Keyframe, Place::PlainFrame, Place::TweenedFrame, Place::WalkedGuideFrame})
             for (const bool own : {true, false}) {
-                if (command.offered && !command.offered(place, own))
+                if (!Offered(command, place, own))
                     continue;
                 if (const std::string why = SkipReason(command, own); !why.empty()) {
                     std::printf("[ SKIPPED  ] %s: %s\n", RowKey(command, place, own).c_str(), why.c_str());
