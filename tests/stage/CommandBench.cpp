@@ -140,7 +140,6 @@ std::string DigestOf(const CLayerModel& layer)
     return out.str();
 }
 
-
 // Every timeline of the movie: scenes, groups and symbols.
 template <class Visit>
 void ForEachTimeline(CMovieModel& movie, Visit visit)
@@ -226,6 +225,38 @@ std::string WhyNotWalking(const TweenedElement& tween)
             why << "at frame " << p->m_number << " it stands at (" << at.x << ", " << at.y << "), " << off
                 << " pixels off the guide's path";
             return why.str();
+        }
+    }
+    return {};
+}
+
+// The layer's stored in-between frames against its copy's, the copy's tweens
+// built again; empty when they agree, else the first frame that differs.
+std::string TweenDifference(const CLayerModel& stored, CLayerModel& rebuilt)
+{
+    for (CFrameModel* f = rebuilt.GetFrames().GetHead(); f; f = f->GetNext())
+        if (f->IsKeyFrame())
+            f->m_dirty = true;
+    rebuilt.UpdateTweens();
+    const CFrameModel* a = stored.GetFrames().GetHead();
+    const CFrameModel* b = rebuilt.GetFrames().GetHead();
+    for (int frame = 1; a || b; a = a ? a->GetNext() : nullptr, b = b ? b->GetNext() : nullptr, ++frame) {
+        const std::string where = "frame " + std::to_string(frame);
+        if (!a || !b)
+            return where + ": the rebuild has " + (a ? "fewer" : "more") + " frames";
+        const CElementInst* x = a->GetElements().GetHead();
+        const CElementInst* y = b->GetElements().GetHead();
+        for (int n = 1; x || y; x = x ? x->GetNext() : nullptr, y = y ? y->GetNext() : nullptr, ++n) {
+            if (!x || !y)
+                return where + ": the rebuild has " + (x ? "fewer" : "more") + " elements";
+            std::ostringstream storedText, rebuiltText;
+            storedText.precision(17);
+            rebuiltText.precision(17);
+            Describe(storedText, *x);
+            Describe(rebuiltText, *y);
+            if (storedText.str() != rebuiltText.str())
+                return where + " element " + std::to_string(n) + ": stored" + storedText.str() + "; rebuilt" +
+                       rebuiltText.str();
         }
     }
     return {};
@@ -830,36 +861,13 @@ std::string CommandBench::CheckTweens()
         return "the movie's copy has " + std::to_string(rebuilt.size()) + " timelines, not " +
                std::to_string(stored.size());
     for (size_t timeline = 0; timeline < stored.size(); ++timeline) {
-        const CLayerModel* a0 = stored[timeline]->GetLayers().GetHead();
-        CLayerModel* b0 = rebuilt[timeline]->GetLayers().GetHead();
-        for (int index = 0; a0 && b0; a0 = a0->GetNext(), b0 = b0->GetNext(), ++index) {
-            for (CFrameModel* f = b0->GetFrames().GetHead(); f; f = f->GetNext())
-                if (f->IsKeyFrame())
-                    f->m_dirty = true;
-            b0->UpdateTweens();
-            const CFrameModel* a = a0->GetFrames().GetHead();
-            const CFrameModel* b = b0->GetFrames().GetHead();
-            for (int frame = 1; a || b; a = a ? a->GetNext() : nullptr, b = b ? b->GetNext() : nullptr, ++frame) {
-                const std::string where = (timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "") +
-                                          "layer " + std::to_string(index) + " frame " + std::to_string(frame);
-                if (!a || !b)
-                    return where + ": the rebuild has " + (a ? "fewer" : "more") + " frames";
-                const CElementInst* x = a->GetElements().GetHead();
-                const CElementInst* y = b->GetElements().GetHead();
-                for (int n = 1; x || y; x = x ? x->GetNext() : nullptr, y = y ? y->GetNext() : nullptr, ++n) {
-                    if (!x || !y)
-                        return where + ": the rebuild has " + (x ? "fewer" : "more") + " elements";
-                    std::ostringstream storedText, rebuiltText;
-                    storedText.precision(17);
-                    rebuiltText.precision(17);
-                    Describe(storedText, *x);
-                    Describe(rebuiltText, *y);
-                    if (storedText.str() != rebuiltText.str())
-                        return where + " element " + std::to_string(n) + ": stored" + storedText.str() +
-                               "; rebuilt" + rebuiltText.str();
-                }
-            }
-        }
+        // The bench's scene by its layers alone.
+        const std::string name = timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "";
+        const CLayerModel* a = stored[timeline]->GetLayers().GetHead();
+        CLayerModel* b = rebuilt[timeline]->GetLayers().GetHead();
+        for (int index = 0; a && b; a = a->GetNext(), b = b->GetNext(), ++index)
+            if (std::string difference = TweenDifference(*a, *b); !difference.empty())
+                return name + "layer " + std::to_string(index) + " " + difference;
     }
     return {};
 }
@@ -887,11 +895,15 @@ std::string CommandBench::CheckMaskClips() const
             // nothing, else how many places it clips.
             std::vector<std::string> clips;
             size_t places = 0;
-            for (size_t at = 0, end; (end = frames[f].find("; ", at)) != std::string::npos; at = end + 2, ++places)
-                clips.push_back(frames[f].substr(frames[f].rfind(" clip ", end) + 6, end - frames[f].rfind(" clip ", end) - 6));
+            for (size_t at = 0, end; (end = frames[f].find("; ", at)) != std::string::npos; at = end + 2, ++places) {
+                const size_t clip = frames[f].rfind(" clip ", end) + 6;
+                clips.push_back(frames[f].substr(clip, end - clip));
+            }
             const CFrameModel* shown = layers[mask]->GetFrame(int(f) + 1);
-            const std::string where = "frame " + std::to_string(f + 1) + " of mask layer " + std::to_string(mask) + ": ";
-            const size_t clipping = size_t(std::count_if(clips.begin(), clips.end(), [](const std::string& c) { return !c.empty(); }));
+            const std::string where =
+                "frame " + std::to_string(f + 1) + " of mask layer " + std::to_string(mask) + ": ";
+            const size_t clipping =
+                size_t(std::count_if(clips.begin(), clips.end(), [](const std::string& c) { return !c.empty(); }));
             if (!shown || !shown->GetElements().GetHead()) {
                 if (places)
                     return where + "the mask's frame is empty, and the export shows " + std::to_string(places) +
@@ -931,9 +943,11 @@ std::vector<WalkedTween> CommandBench::WalkedTweens()
     const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
     std::vector<WalkedTween> walked;
     ForEachTweenedElement(*copy, [&](const TweenedElement& tween) {
-        if (tween.end.m_number - tween.start.m_number >= 2 && WhyNotWalking(tween).empty())
-            walked.push_back({tween.s.OriginForCopies(), tween.t.OriginForCopies(), tween.s.m_translateX,
-                              tween.s.m_translateY, tween.t.m_translateX, tween.t.m_translateY});
+        const CElementInst &s = tween.s, &t = tween.t;
+        if (tween.end.m_number - tween.start.m_number >= 2 &&
+            !Near(s.m_translateX, s.m_translateY, t.m_translateX, t.m_translateY))
+            walked.push_back({tween.layer.m_id, s.OriginForCopies(), t.OriginForCopies(), s.m_translateX,
+                              s.m_translateY, t.m_translateX, t.m_translateY, WhyNotWalking(tween).empty()});
     });
     return walked;
 }
@@ -947,11 +961,19 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         if (!failure.empty() || tween.end.m_number - tween.start.m_number < 2 ||
             Near(s.m_translateX, s.m_translateY, t.m_translateX, t.m_translateY))
             return;
+        const auto startsAs = [&](const WalkedTween& w) {
+            return s.OriginForCopies() == w.startOrigin && Near(s.m_translateX, s.m_translateY, w.startX, w.startY);
+        };
+        const auto endsAs = [&](const WalkedTween& w) {
+            return t.OriginForCopies() == w.endOrigin && Near(t.m_translateX, t.m_translateY, w.endX, w.endY);
+        };
         const bool walkedBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
-            return (s.OriginForCopies() == w.startOrigin && Near(s.m_translateX, s.m_translateY, w.startX, w.startY)) ||
-                   (t.OriginForCopies() == w.endOrigin && Near(t.m_translateX, t.m_translateY, w.endX, w.endY));
+            return w.walks && (startsAs(w) || endsAs(w));
         });
-        if (!walkedBefore || (unguidedPassed && !tween.layer.m_guideId))
+        const bool stoodBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
+            return !w.walks && w.layerId == tween.layer.m_id && startsAs(w) && endsAs(w);
+        });
+        if (!walkedBefore || stoodBefore || (unguidedPassed && !tween.layer.m_guideId))
             return;
         if (const std::string why = WhyNotWalking(tween); !why.empty())
             failure = std::string(tween.timeline.m_name.GetString()) + " layer " + std::to_string(tween.layerIndex) +

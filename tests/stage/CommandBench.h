@@ -65,13 +65,15 @@ const char* NameOf(Place place);
 // lead tweens.
 int FrameOf(int layer, Place place);
 
-// A guided tween that walks its path, by its ends: each end's element by
-// the origin its copies carry and by where it stands. A tween cut from it
-// or copied from it has one of these ends.
+// A tween, by its layer and its ends: each end's element by the origin its
+// copies carry and by where it stands (a tween cut from it or copied from it
+// has one of these ends); and whether it walks its layer's guide.
 struct WalkedTween
 {
+    int layerId;
     int startOrigin, endOrigin;
     double startX, startY, endX, endY;
+    bool walks;
 };
 
 // Makes a program folder in the folder whose effect wizard answers without
@@ -197,15 +199,17 @@ public:
     // against a fresh rebuild of its tweens; empty when they agree, else the
     // first difference.
     static std::string CheckTweens();
-    // The guided tweens, in every scene and symbol, that walk their paths:
-    // both ends attached to the layer's guide, and each in-between's
-    // transformation point within a pixel and a half of a path the guide
-    // shows at that frame (past the guide's end, the start's guide frame).
+    // The tweens, in every scene and symbol, whose ends stand apart, each
+    // with whether it walks its path: both ends attached to the layer's
+    // guide, and each in-between's transformation point within a pixel and a
+    // half of a path the guide shows at that frame (past the guide's end, at
+    // the start's guide frame).
     static std::vector<WalkedTween> WalkedTweens();
-    // Every tween that starts or ends as one of these did (the same tween,
-    // a part of it cut by a keyframe, or a copy) walks its path, unless its
-    // ends stand at one point, or unguidedPassed and its layer follows no
-    // guide; empty, or the first that does not, with why.
+    // Every tween that starts or ends as one of those that walked did (the
+    // same tween, a part of it cut by a keyframe, or a copy) walks its path,
+    // unless its ends stand at one point, it is one that did not walk (a
+    // copy released from its guide before), or unguidedPassed and its layer
+    // follows no guide; empty, or the first that does not, with why.
     static std::string CheckWalking(const std::vector<WalkedTween>& walked, bool unguidedPassed);
     // Each mask of the scene with its masked layers exported alone: each
     // frame clips them as the stage does, with one clipping object for the

@@ -413,7 +413,8 @@ const std::vector<Command>& Commands()
         // The motion guide's path: the layer it guides follows it.
         {44, "a move drag of the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr, DragOnElement},
         {45, "an arrow key on the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr, ArrowKey},
-        {46, "X in the Transform pane on the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr, TransformX},
+        {46, "X in the Transform pane on the path", Target::Path, MovesGuidePath | AtWalkedGuideFrame, nullptr,
+         TransformX},
         {47, "the Delete key on the path", Target::Path, WritesSpan | MovesGuidePath, nullptr, DeleteKey},
         {48, "Clear Keyframe on the guide", Target::Path, OnCurrentCell, AtKeyframeOwnLayer,
          [](CommandBench&) { return OnCell(ClearSelectedKeyframes); }},
@@ -469,8 +470,11 @@ struct Before
         std::vector<std::string> shown;
     };
     std::vector<Later> later;
-    // The guided tweens that walk their paths, for check (f).
+    // The tweens and whether they walk their paths, for check (f); whether
+    // a command of a sequence may change a guide, which check (f) then
+    // passes over: a row's own flags say it for the movie as built.
     std::vector<WalkedTween> walked;
+    bool editsGuide = false;
     // A frame-grid row's frames held to others, and what the layers they
     // are held to showed, each exported alone, by layer.
     std::vector<ShownAs> shownAs;
@@ -545,7 +549,10 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
             allowed.push_back(IndexOfLayer(e->m_layerId));
     if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
-    allowed.insert(allowed.end(), command.blocks.layers.begin(), command.blocks.layers.end());
+    // A sequence's layers may be gone: the layer list's commands take them.
+    for (const int layer : command.blocks.layers)
+        if (CommandBench::Layer(layer))
+            allowed.push_back(layer);
     if (command.flags & LeadsLayersBelow) {
         const int current = CommandBench::CurrentLayer();
         if (current >= 0 && CommandBench::Layer(current)->m_type == CLayerModel::Guided)
@@ -558,6 +565,11 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
         for (int layer = 0; CommandBench::Layer(layer); ++layer)
             if (allowed[i] >= 0 && CommandBench::Layer(layer)->m_guideId == CommandBench::Layer(allowed[i])->m_id)
                 allowed.push_back(layer);
+    // Elsewhere, a row may find a guide where the bench has another layer.
+    if (!asBuilt)
+        for (const int layer : allowed)
+            before->editsGuide = before->editsGuide ||
+                                 (layer >= 0 && CommandBench::Layer(layer)->m_type == CLayerModel::Guide);
     if (command.flags & OnWholeLayer)
         return {};
     // Elsewhere than on the movie as built a row's blocks lie anywhere
@@ -779,10 +791,11 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
     }
     if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         return "(c) the stored tween differs from a rebuild at " + tweens;
-    if (!(command.flags & StopsWalking))
-        // Guide and Guided, which turn a layer's guide on and off, may leave
-        // it without one.
-        if (std::string walk = CommandBench::CheckWalking(before.walked, command.flags & LeadsLayersBelow);
+    if (!(command.flags & StopsWalking) && !before.editsGuide)
+        // The layer list's commands, which move layers and turn their guides
+        // on and off, may leave a layer without one.
+        if (std::string walk =
+                CommandBench::CheckWalking(before.walked, command.flags & (OnWholeLayer | LeadsLayersBelow));
             !walk.empty())
             return "(f) a guided tween that walked its path no longer does: " + walk;
     if (std::string links = CommandBench::CheckLayerLinks(); !links.empty())

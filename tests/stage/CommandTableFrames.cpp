@@ -175,9 +175,12 @@ std::vector<Command> TimelineRows()
 {
     return {
         // The frame grid's menu on the cell at the playhead.
-        {59, "Insert Frame from the frame grid", Target::Box, OnCurrentCell, nullptr, CellMenu("Insert &Frame"), {}, CellClick},
-        {60, "Remove Frames from the frame grid", Target::Group, OnCurrentCell, nullptr, CellMenu("&Remove Frames"), {}, CellClick},
-        {61, "Clear Keyframe from the frame grid", Target::Instance, OnCurrentCell, AtKeyframe, CellMenu("C&lear Keyframe"),
+        {59, "Insert Frame from the frame grid", Target::Box, OnCurrentCell, nullptr, CellMenu("Insert &Frame"), {},
+         CellClick},
+        {60, "Remove Frames from the frame grid", Target::Group, OnCurrentCell, nullptr, CellMenu("&Remove Frames"), {},
+         CellClick},
+        {61, "Clear Keyframe from the frame grid", Target::Instance, OnCurrentCell, AtKeyframe,
+         CellMenu("C&lear Keyframe"),
          {}, CellClick},
         // Clear Keyframe on a block of frames from the playhead on.
         {62, "Clear Keyframe of a block of frames", Target::Box, OnCurrentCell, AtKeyframe,
@@ -198,8 +201,10 @@ std::vector<Command> TimelineRows()
          CellClick},
         {63, "Remove Motion Tween from the frame grid", Target::Box, OnCurrentCell, AtTweenedFrame,
          CellMenu("Remove Motion Tw&een"), {}, CellClick},
-        {64, "Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {}, CellClick},
-        {65, "Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {}, CellClick},
+        {64, "Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {},
+         CellClick},
+        {65, "Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {},
+         CellClick},
         // Pasted over the cell it was copied from: the paste replaces the
         // cell, and a later one would reach the keyframes after it.
         {66, "Copy Frames and Paste Frames on the cell", Target::Instance, OnCurrentCell, nullptr,
@@ -234,7 +239,8 @@ std::vector<Command> TimelineRows()
          RowClick},
         {69, "a layer dragged below the others", Target::Box, OnWholeLayer, nullptr,
          CurrentBelowTheOthers, {}, RowClick},
-        {70, "Guide from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow | TakesOffGuide, nullptr, LayerMenu("&Guide"), {},
+        {70, "Guide from the layer list", Target::Oval, OnWholeLayer | LeadsLayersBelow | TakesOffGuide, nullptr,
+         LayerMenu("&Guide"), {},
          RowClick},
         // The oval's layer guided again by the guide above it, after it was
         // released.
@@ -330,17 +336,21 @@ std::vector<Command> TimelineRows()
          OnWholeLayer | MovesGuidePath | TakesOffGuide, nullptr, LayerMenu("&Delete Layer"), {}, RowClick},
         {101, "Cut Layer on the guide from the layer list", Target::Path, OnWholeLayer | MovesGuidePath | TakesOffGuide,
          nullptr, LayerMenu("Cu&t Layer"), {}, RowClick},
-        {102, "Copy Layer and Paste Layer on the guide from the layer list", Target::Path, OnWholeLayer, nullptr,
+        {102, "Copy Layer and Paste Layer on the guide from the layer list", Target::Path,
+         OnWholeLayer | TakesOffGuide, nullptr,
          CopyAndPasteLayer, {}, RowClick},
-        {103, "the guide dragged below the others", Target::Path, OnWholeLayer | TakesOffGuide, nullptr,
-         CurrentBelowTheOthers, {}, RowClick},
+        // The guide moves with the layer it guides.
+        {103, "the guide dragged below the box's layer", Target::Path, OnWholeLayer, nullptr,
+         [](CommandBench&) { return DropLayerBelow(CommandBench::CurrentLayer(), LayerOf(Target::Box)); }, {},
+         RowClick},
         {104, "Guide turned off on the guide from the layer list", Target::Path, OnWholeLayer | TakesOffGuide, nullptr,
          LayerMenu("&Guide"), {}, RowClick},
         {113, "Delete Layer on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
          LayerMenu("&Delete Layer"), {}, RowClick},
         {114, "Cut Layer on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
          LayerMenu("Cu&t Layer"), {}, RowClick},
-        {115, "Copy Layer and Paste Layer on the mask from the layer list", Target::MaskShape, OnWholeLayer, nullptr,
+        {115, "Copy Layer and Paste Layer on the mask from the layer list", Target::MaskShape,
+         OnWholeLayer | TakesOffGuide, nullptr,
          CopyAndPasteLayer, {}, RowClick},
         {116, "the mask dragged below the others", Target::MaskShape, OnWholeLayer, nullptr,
          CurrentBelowTheOthers, {}, RowClick},

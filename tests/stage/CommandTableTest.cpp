@@ -1,9 +1,10 @@
 // Every command that changes elements or frames, at a keyframe, a plain
-// frame and a tweened frame of an eased tween, with the element's layer
-// current and with another: the layers it does not act on, the frames
-// before the playhead, the tweens, undo, redo and a save keep what they
-// must. Then sequences of commands from fixed seeds (the fuzz target's
-// corpus is replayed by its own test).
+// frame and a tweened frame of an eased tween (and the guide's path at the
+// guide frame its tween walks), with the element's layer current and with
+// another: the layers it does not act on, the frames before the playhead,
+// the tweens and the paths they walk, the masks' clips, undo, redo and a
+// save keep what they must. Then sequences of commands from fixed seeds (the
+// fuzz target's corpus is replayed by its own test).
 
 #include "CommandTable.h"
 
