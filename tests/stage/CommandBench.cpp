@@ -874,48 +874,13 @@ std::string CommandBench::CheckTweens()
 
 std::string CommandBench::CheckMaskClips() const
 {
-    std::vector<const CLayerModel*> layers;
-    for (const CLayerModel* l = Scene()->GetLayers().GetHead(); l; l = l->GetNext())
-        layers.push_back(l);
-    for (size_t mask = 0; mask < layers.size(); ++mask) {
-        if (layers[mask]->m_type != CLayerModel::Mask)
-            continue;
-        std::vector<int> group{int(mask)};
-        for (size_t i = 0; i < layers.size(); ++i)
-            if (layers[i]->m_type == CLayerModel::Masked && layers[i]->m_maskId == layers[mask]->m_id)
-                group.push_back(int(i));
-        if (group.size() == 1)
-            continue;
-        std::string error;
-        const std::vector<std::string> frames = ShownSwfFrames(ExportLayersAlone(group, &error), -1);
-        if (!error.empty())
-            return error;
-        for (size_t f = 0; f < frames.size(); ++f) {
-            // Each place is "... clip N; ", N empty for a place that clips
-            // nothing, else how many places it clips.
-            std::vector<std::string> clips;
-            size_t places = 0;
-            for (size_t at = 0, end; (end = frames[f].find("; ", at)) != std::string::npos; at = end + 2, ++places) {
-                const size_t clip = frames[f].rfind(" clip ", end) + 6;
-                clips.push_back(frames[f].substr(clip, end - clip));
-            }
-            const CFrameModel* shown = layers[mask]->GetFrame(int(f) + 1);
-            const std::string where =
-                "frame " + std::to_string(f + 1) + " of mask layer " + std::to_string(mask) + ": ";
-            const size_t clipping =
-                size_t(std::count_if(clips.begin(), clips.end(), [](const std::string& c) { return !c.empty(); }));
-            if (!shown || !shown->GetElements().GetHead()) {
-                if (places)
-                    return where + "the mask's frame is empty, and the export shows " + std::to_string(places) +
-                           " places: " + frames[f].substr(0, 300);
-            } else if (places > clipping && (clipping != 1 || clips.front() != std::to_string(places - 1))) {
-                return where + "the export shows " + std::to_string(places) + " places with " +
-                       std::to_string(clipping) + " clipping ones, not one clipping all the others first: " +
-                       frames[f].substr(0, 400);
-            }
-        }
-    }
-    return {};
+    std::string error;
+    CMovieModel* movie = GetCurrentMovie();
+    const SwfBytes swf = Export(movie, &error);
+    if (!error.empty())
+        return error;
+    const std::vector<std::string> faults = SwfMaskFaults(swf, StageMasks(*movie));
+    return faults.empty() ? std::string() : faults.front();
 }
 
 std::string CommandBench::CheckLayerLinks()

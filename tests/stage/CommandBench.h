@@ -211,11 +211,10 @@ public:
     // copy released from its guide before), or unguidedPassed and its layer
     // follows no guide; empty, or the first that does not, with why.
     static std::string CheckWalking(const std::vector<WalkedTween>& walked, bool unguidedPassed);
-    // Each mask of the scene with its masked layers exported alone: each
-    // frame clips them as the stage does, with one clipping object for the
-    // mask's frame covering every place of its masked layers, and shows
-    // nothing where the mask's frame is empty or past the mask's end; empty,
-    // or the first frame that does not.
+    // The movie's export clips each masked layer as the stage masks it, in
+    // every scene: one clipping object per mask frame covering exactly its
+    // masked layers, one of no outline where the mask shows nothing or has
+    // ended; empty, or the first frame that does not.
     std::string CheckMaskClips() const;
     // Every guided layer, in every scene and symbol, names a guide of its
     // timeline, and every masked layer a mask; empty, or the first that
