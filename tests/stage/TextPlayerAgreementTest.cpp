@@ -250,8 +250,9 @@ TEST_F(TextPlayerAgreement, StaticLinesBreakSitAndSpanAlikeOnStageAndInPlayer)
             const QImage player = Play();
             ASSERT_FALSE(player.isNull());
             const int worst = CompareCases(cases, stage, player);
-            if (kind == CTextField::Static)
+            if (kind == CTextField::Static) {
                 EXPECT_LE(worst, kInkEdgeTolerance);
+            }
         }
 }
 

@@ -145,10 +145,12 @@ TEST_F(FrameGrid, InsertConvertAndTweenCommandsChangeTheSelectedFramesAsOneUndoS
         EXPECT_EQ(Pattern(*Row(1)), c.pattern);
         ASSERT_FALSE(m_journal.empty());
         EXPECT_EQ(m_journal.back(), "AddHistory" + std::to_string(c.caption));
-        if (c.command != ID_MOVIE_CREATE_MOTION_TWEEN)
+        if (c.command != ID_MOVIE_CREATE_MOTION_TWEEN) {
             EXPECT_EQ(GetCurrentFrame(), c.last);
-        if (c.tweenedKeyframe)
+        }
+        if (c.tweenedKeyframe) {
             EXPECT_NE(Row(1)->GetFrame(c.tweenedKeyframe)->m_tweenState, 0);
+        }
         UndoLastStep();
         EXPECT_EQ(Pattern(*Row(1)), "K.K.");
         EXPECT_EQ(Row(1)->GetFrame(1)->m_tweenState, 0);
