@@ -111,7 +111,9 @@ public:
     // The element's attachment names the frame of its guide and the path
     // shown there that its snap point lies on (the path it named, or that
     // path's copy, first); false, the attachment as it was, where none does.
-    bool AttachToGuideFrame(CElementInst& e, int frameNumber) const;
+    // With samePath, only a copy of the path it names now will do: an
+    // element walking a path stays on it where the guide shows another.
+    bool AttachToGuideFrame(CElementInst& e, int frameNumber, bool samePath = false) const;
     // A guided layer leaves its guide and becomes a normal layer, its tweens
     // made again without it. Its elements stay snapped to the guide's
     // paths: guided by that guide again, they walk them again.

@@ -204,18 +204,27 @@ bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, 
     return true;
 }
 
-bool CLayerModel::AttachToGuideFrame(CElementInst& e, int frameNumber) const
+bool CLayerModel::AttachToGuideFrame(CElementInst& e, int frameNumber, bool samePath) const
 {
     const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(e.m_guideLayerId) : nullptr;
     const CFrameModel* frame = guide ? guide->GetFrame(frameNumber) : nullptr;
     if (!frame)
         return false;
+    const std::vector<CElementInst*> named =
+        samePath ? AttachedPaths(*guide, e.m_guideFrame, e) : std::vector<CElementInst*>();
+    const auto copies = [&](const CElementInst& path) {
+        return std::any_of(named.begin(), named.end(),
+                           [&](const CElementInst* n) { return n == &path || IsTweenPartner(*n, path); });
+    };
+    const auto takes = [&](CElementInst& path) {
+        return LiesOn(path, SnapPoint(e)) && (!samePath || copies(path));
+    };
     // The path the attachment names comes first where the point lies on it.
     CElementInst* found = FindGuideElement(frame, e.m_guideElementId);
-    if (found && !LiesOn(*found, SnapPoint(e)))
+    if (found && !takes(*found))
         found = nullptr;
     for (CElementInst* path = frame->GetElements().GetHead(); path && !found; path = path->GetNext())
-        if (LiesOn(*path, SnapPoint(e)))
+        if (takes(*path))
             found = path;
     if (!found)
         return false;

@@ -131,9 +131,10 @@ void CLayerModel::InterpolateTween(CFrameModel* k, CFrameModel* e, int n)
             const int i = int(frame) + 1;
             MoveCopy(*k, *s, *t, *c, i, n, onGuide ? xs.data() : nullptr, ys.data());
             // A keyframe made of the in-between walks on from the guide
-            // frame it stands on, as one dropped there does.
+            // frame it stands on, as one dropped there does, where that
+            // frame shows the path walked.
             if (onGuide && k->m_moveMode != 0)
-                AttachToGuideFrame(*c, c->m_frameNumber);
+                AttachToGuideFrame(*c, c->m_frameNumber, true);
             InterpolateElement(*s, *t, *c, i, n, k->m_scaleMode, k->m_scaleEase, k->m_rotateMode, k->m_rotateEase,
                                k->m_rotations, k->m_moveMode, k->m_moveEase);
             BlendColor(*k, *s, *t, *c, i, n);

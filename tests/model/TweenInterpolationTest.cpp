@@ -543,6 +543,30 @@ TEST_F(Tweens, AnEndWhosePathIsGoneStandsOnThePathShownAtItsGuideFrame)
     }
 }
 
+// A keyframe made of an in-between where an edit left the guide another
+// path, one that is no copy of the path walked, stays on the path walked:
+// the tween after it walks on to the end's copy of that path.
+TEST_F(Tweens, AKeyframeMadeWhereTheGuideShowsAnotherPathWalksOnAfterIt)
+{
+    TweenAlongTheCorner();
+    m_top->ConvertToKeyFrame(3);
+    CFrameModel* three = m_top->GetFrame(3);
+    three->DeleteElements();
+    std::unique_ptr<CShapeModel> other = Corner();
+    other->m_lineStyleId = m_movie->GetLineStyles().FindOrAdd(1.0f, 0, 100);
+    PlaceShape(*three, m_movie->AddShape(std::move(other)));
+    three->m_dirty = true;
+    m_top->UpdateTweens();
+    ASSERT_NEAR(At(3)->m_translateX, 80, 1e-9);
+    m_bottom->ConvertToKeyFrame(3);
+    EXPECT_EQ(At(3)->m_guideFrame, 1);
+    // Halfway from (80, 0) to (100, 60) along the corner; (90, 30) straight.
+    EXPECT_NEAR(At(4)->m_translateX, 100, 1e-9);
+    EXPECT_NEAR(At(4)->m_translateY, 20, 1e-9);
+    m_bottom->RebuildTweens();
+    EXPECT_NEAR(At(4)->m_translateY, 20, 1e-9);
+}
+
 // The roads that change which guide a layer follows, other than a release
 // from it (which lets go of the snaps): the layer walks only its own
 // guide's paths, in its stored frames as in a rebuild.

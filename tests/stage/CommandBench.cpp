@@ -230,6 +230,24 @@ std::string WhyNotWalking(const TweenedElement& tween)
     return {};
 }
 
+// Whether the guide shows one path, or copies of it, at the frames the
+// tween starts and ends on: a keyframe made where an earlier edit left the
+// guide another path stands on no copy of the path walked, and the tween up
+// to it walks straight.
+bool GuideShowsOnePath(const TweenedElement& tween)
+{
+    const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
+    if (!guide || guide->GetFrameCount() < 1)
+        return true;
+    const auto shown = [&](int frame) { return guide->GetFrame(std::min(frame, guide->GetFrameCount())); };
+    const CFrameModel *a = shown(tween.start.m_number), *b = shown(tween.end.m_number);
+    for (const CElementInst* x = a->GetElements().GetHead(); x; x = x->GetNext())
+        for (const CElementInst* y = b->GetElements().GetHead(); y; y = y->GetNext())
+            if (x->OriginForCopies() == y->OriginForCopies() || IsTweenPartner(*x, *y))
+                return true;
+    return false;
+}
+
 // The layer's stored in-between frames against its copy's, the copy's tweens
 // built again; empty when they agree, else the first frame that differs.
 std::string TweenDifference(const CLayerModel& stored, CLayerModel& rebuilt)
@@ -938,7 +956,7 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         const bool stoodBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
             return !w.walks && w.layerId == tween.layer.m_id && startsAs(w) && endsAs(w);
         });
-        if (!walkedBefore || stoodBefore || (unguidedPassed && !tween.layer.m_guideId))
+        if (!walkedBefore || stoodBefore || (unguidedPassed && !tween.layer.m_guideId) || !GuideShowsOnePath(tween))
             return;
         if (const std::string why = WhyNotWalking(tween); !why.empty())
             failure = std::string(tween.timeline.m_name.GetString()) + " layer " + std::to_string(tween.layerIndex) +

@@ -550,9 +550,14 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
     if (command.flags & (AddsToCurrent | OnCurrentCell | OnWholeLayer))
         allowed.push_back(CommandBench::CurrentLayer());
     // A sequence's layers may be gone: the layer list's commands take them.
+    // A clip pasted on one cell goes on the rows below it too, which the
+    // layers it shows name.
     for (const int layer : command.blocks.layers)
         if (CommandBench::Layer(layer))
             allowed.push_back(layer);
+    for (const ShownAs& shown : command.blocks.shown)
+        if (CommandBench::Layer(shown.layer))
+            allowed.push_back(shown.layer);
     if (command.flags & LeadsLayersBelow) {
         const int current = CommandBench::CurrentLayer();
         if (current >= 0 && CommandBench::Layer(current)->m_type == CLayerModel::Guided)
@@ -1094,6 +1099,13 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 const QPoint p = group ? bench.OnElement(*group) : QPoint();
                 if (p.isNull()) {
                     what += " (no group here)";
+                    break;
+                }
+                // A mask, a masked layer made so again, or a lock leaves the
+                // group's layer locked: a click there picks nothing.
+                if (const CLayerModel* layer = CommandBench::Scene()->FindLayer(group->m_layerId);
+                    !layer->IsEditable() || !layer->IsVisible()) {
+                    what += " (its layer is locked or hidden)";
                     break;
                 }
                 bench.UseTool(ToolTransform);
