@@ -230,10 +230,15 @@ std::string WhyNotWalking(const TweenedElement& tween)
     return {};
 }
 
-// Whether the guide shows one path, or copies of it, at the frames the
-// tween starts and ends on: a keyframe made where an earlier edit left the
-// guide another path stands on no copy of the path walked, and the tween up
-// to it walks straight.
+bool Near(double x0, double y0, double x1, double y1)
+{
+    return std::fabs(x0 - x1) < 0.01 && std::fabs(y0 - y1) < 0.01;
+}
+
+// Whether the guide shows one path, or copies of it in the same place, at
+// the frames the tween starts and ends on: a keyframe made where an earlier
+// edit left the guide another path, or moved the path there, stands on no
+// copy of the path walked, and the tween up to it walks straight.
 bool GuideShowsOnePath(const TweenedElement& tween)
 {
     const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
@@ -243,7 +248,8 @@ bool GuideShowsOnePath(const TweenedElement& tween)
     const CFrameModel *a = shown(tween.start.m_number), *b = shown(tween.end.m_number);
     for (const CElementInst* x = a->GetElements().GetHead(); x; x = x->GetNext())
         for (const CElementInst* y = b->GetElements().GetHead(); y; y = y->GetNext())
-            if (x->OriginForCopies() == y->OriginForCopies() || IsTweenPartner(*x, *y))
+            if ((x->OriginForCopies() == y->OriginForCopies() || IsTweenPartner(*x, *y)) &&
+                Near(x->m_translateX, x->m_translateY, y->m_translateX, y->m_translateY))
                 return true;
     return false;
 }
@@ -278,11 +284,6 @@ std::string TweenDifference(const CLayerModel& stored, CLayerModel& rebuilt)
         }
     }
     return {};
-}
-
-bool Near(double x0, double y0, double x1, double y1)
-{
-    return std::fabs(x0 - x1) < 0.01 && std::fabs(y0 - y1) < 0.01;
 }
 
 } // namespace
