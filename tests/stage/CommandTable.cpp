@@ -471,10 +471,11 @@ struct Before
     };
     std::vector<Later> later;
     // The tweens and whether they walk their paths, for check (f); whether
-    // a command of a sequence may change a guide, which check (f) then
-    // passes over: a row's own flags say it for the movie as built.
+    // a command of a sequence may change a guide or move a guided element,
+    // which check (f) then passes over: a row's own flags say it for the
+    // movie as built.
     std::vector<WalkedTween> walked;
-    bool editsGuide = false;
+    bool mayStopWalking = false;
     // A frame-grid row's frames held to others, and what the layers they
     // are held to showed, each exported alone, by layer.
     std::vector<ShownAs> shownAs;
@@ -495,6 +496,17 @@ std::vector<int> LayerIds()
     for (int i = 0; CommandBench::Layer(i); ++i)
         ids.push_back(CommandBench::Layer(i)->m_id);
     return ids;
+}
+
+// Whether the selection holds an element of a guide or of a layer it
+// guides, in the current timeline.
+bool SelectionOnGuideLayers()
+{
+    for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
+        if (const CLayerModel* layer = GetCurrentTimeline()->FindLayer(e->m_layerId);
+            layer && (layer->m_type == CLayerModel::Guide || layer->m_type == CLayerModel::Guided))
+            return true;
+    return false;
 }
 
 // The guided layer's tweens whose start or end elements follow a path on
@@ -539,8 +551,12 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
     if (!error.empty())
         return error;
     before->steps = bench.Steps();
-    if (!atScene)
+    if (!atScene) {
+        // There a row acts on what the selection holds (a click keeps a
+        // selection it lands in), not on the targets its flags are about.
+        before->mayStopWalking = SelectionOnGuideLayers();
         return {};
+    }
     before->digests = CommandBench::LayerDigests();
     before->ids = LayerIds();
     std::vector<int>& allowed = before->allowed;
@@ -573,8 +589,8 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
     // Elsewhere, a row may find a guide where the bench has another layer.
     if (!asBuilt)
         for (const int layer : allowed)
-            before->editsGuide = before->editsGuide ||
-                                 (layer >= 0 && CommandBench::Layer(layer)->m_type == CLayerModel::Guide);
+            before->mayStopWalking = before->mayStopWalking ||
+                                     (layer >= 0 && CommandBench::Layer(layer)->m_type == CLayerModel::Guide);
     if (command.flags & OnWholeLayer)
         return {};
     // Elsewhere than on the movie as built a row's blocks lie anywhere
@@ -796,7 +812,7 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
     }
     if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         return "(c) the stored tween differs from a rebuild at " + tweens;
-    if (!(command.flags & StopsWalking) && !before.editsGuide)
+    if (!(command.flags & StopsWalking) && !before.mayStopWalking)
         // The layer list's commands, which move layers and turn their guides
         // on and off, may leave a layer without one.
         if (std::string walk =
