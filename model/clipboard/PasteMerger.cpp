@@ -66,10 +66,20 @@ int CPasteMerger::PasteElement(const CElementInst& element)
     }
 }
 
+bool CPasteMerger::CanMergeSymbol(int elementKind, int id) const
+{
+    // A group copied for the elements that an edit inside the group left as
+    // they were has no library element: it merges by its timeline alone.
+    return m_bundle->FindTimeline(id)
+           && (elementKind == CElementRef::Group || m_bundle->FindElement(elementKind, id));
+}
+
 const CTimelineModel* CPasteMerger::FindSameSymbol(int elementKind, int timelineKind, int id)
 {
     const CElementInst* bundleElement = m_bundle->FindElement(elementKind, id);
     const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(id);
+    if (!bundleElement)
+        return nullptr;
     for (const CElementInst* e = m_movie->GetLibrarySymbols().GetHead(); e; e = e->GetNext()) {
         if (!IsSameElementContent(*e, *bundleElement))
             continue;
@@ -95,7 +105,7 @@ int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)
     IdMap& map = *GetMap(elementKind);
     const CElementInst* bundleElement = m_bundle->FindElement(elementKind, id);
     const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(id);
-    if (!bundleElement || !bundleTimeline)
+    if (!CanMergeSymbol(elementKind, id))
         return map[id] = 0;
     if (const CTimelineModel* own = FindSameSymbol(elementKind, timelineKind, id))
         return map[id] = own->m_id;
@@ -113,7 +123,8 @@ int CPasteMerger::MergeSymbol(int elementKind, int timelineKind, int id)
     RewriteLayers(layers);
     copy->GetLayers().AppendList(layers);
     GiveNewElementIds(*copy, *m_movie);
-    AddLibraryElement(*bundleElement, copy->m_id);
+    if (bundleElement)
+        AddLibraryElement(*bundleElement, copy->m_id);
     return copy->m_id;
 }
 
@@ -132,10 +143,10 @@ bool CPasteMerger::HasTimelineIdsFor(const std::vector<const CModelList<CElement
                 continue;
             // As MergeSymbol goes: a copy, with its content, of a symbol
             // that no symbol of the movie equals.
-            const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(ref->m_id);
-            if (!bundleTimeline || !m_bundle->FindElement(ref->m_kind, ref->m_id)
+            if (!CanMergeSymbol(ref->m_kind, ref->m_id)
                 || FindSameSymbol(ref->m_kind, ElementKindToTimelineKind(ref->m_kind), ref->m_id))
                 continue;
+            const CTimelineModel* bundleTimeline = m_bundle->FindTimeline(ref->m_id);
             ++copies;
             for (const CLayerModel* layer = bundleTimeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
                 for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())

@@ -61,7 +61,10 @@ private:
     // Points the frame sounds and elements of a copy's layers at merged
     // items.
     void RewriteLayers(CModelList<CLayerModel>& layers);
-    // The movie's symbol that a bundle symbol merges into, or null.
+    // Whether the bundle holds what a merge of the symbol needs.
+    bool CanMergeSymbol(int elementKind, int id) const;
+    // The movie's symbol that a bundle symbol merges into, or null (always
+    // for a group without its library element).
     const CTimelineModel* FindSameSymbol(int elementKind, int timelineKind, int id);
     // Whether the movie's group is or holds the timeline pasted into.
     bool HoldsPasteTarget(const CTimelineModel& own) const;

@@ -237,6 +237,24 @@ TEST_F(PasteMerge, SymbolWithoutItsLibraryElementPastesAsZero)
     EXPECT_EQ(merger.PasteElement(*Showing(CElementRef::Graphic, m_ids.graphic)), 0);
 }
 
+// An edit inside a group that other elements show too gives those a copy
+// of the group with no library element; copied and pasted, such a copy is a
+// new group showing the movie's own items, with no library element either.
+TEST_F(PasteMerge, AGroupWithoutALibraryElementPastesAsACopyOfItsTimeline)
+{
+    const CTimelineModel* group = m_movie->NewTimeline(CTimelineModel::Group, CString());
+    PlaceItem(FirstFrame(*group), CElementRef::Graphic, m_ids.graphic);
+    const auto bundle = Copy(CElementRef::Group, group->m_id);
+    const int symbols = m_movie->GetLibrarySymbols().GetCount();
+    CPasteMerger merger(m_movie, bundle.get());
+    const int pasted = merger.PasteElement(*Showing(CElementRef::Group, group->m_id));
+    const CTimelineModel* copy = m_movie->FindTimeline(CTimelineModel::Group, pasted);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(pasted, group->m_id);
+    EXPECT_EQ(FirstElement(*copy)->GetFirstRef()->m_id, m_ids.graphic);
+    EXPECT_EQ(m_movie->GetLibrarySymbols().GetCount(), symbols);
+}
+
 TEST_F(PasteMerge, SelfContainingSymbolsEndTheMergeAndTheComparison)
 {
     PlaceItem(FirstFrame(*Graphic()), CElementRef::Graphic, m_ids.graphic);
