@@ -278,10 +278,11 @@ TEST_F(FrameBlocks, BlocksOfSeveralLayersLandWholeAndChangeNoFrameOutsideTheBloc
             const bool source = row <= 3, target = row - road.rows >= 1 && row - road.rows <= 3;
             for (int frame = 1; frame <= 40; ++frame) {
                 const int from = frame - road.frames;
-                if (target && from >= 5 && from <= 12)
+                if (target && from >= 5 && from <= 12) {
                     EXPECT_EQ(after[row - 1][frame - 1], before[row - road.rows - 1][from - 1]) << "frame " << frame;
-                else if (!(source && road.sourceEmptied && frame >= 5 && frame <= 12))
+                } else if (!(source && road.sourceEmptied && frame >= 5 && frame <= 12)) {
                     EXPECT_EQ(after[row - 1][frame - 1], before[row - 1][frame - 1]) << "frame " << frame;
+                }
             }
         }
         // The middle of the tween lands between keyframes of its own.
