@@ -31,6 +31,7 @@
 #include "stage/DrawView.h"
 #include "stage/PaintTool.h"
 #include "stage/tools/DrawingCommit.h"
+#include "swf/export/ExportedLayers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -654,7 +655,10 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
     // A command at a frame past a layer's end extends the layer's last span
     // up to it: the frames after the layer's old end show that span from
     // then on.
-    before->untouched = frame - 1;
+    // The export's frames past the scene's written layers are the next
+    // scene's (a guide past them writes nothing), which a scene added after
+    // it moves.
+    before->untouched = std::min(frame - 1, CountExportedFrames(*CommandBench::Scene()));
     for (const int layer : allowed)
         if (layer >= 0)
             before->untouched = std::min({before->untouched, CommandBench::UntouchedUpTo(layer, frame),
