@@ -113,6 +113,8 @@ public:
     // path's copy, first); false, the attachment as it was, where none does.
     // With samePath, only a copy of the path it names now will do: an
     // element walking a path stays on it where the guide shows another.
+    // Past the guide's end the element stands on the guide's last frame,
+    // whose path it walks on there.
     bool AttachToGuideFrame(CElementInst& e, int frameNumber, bool samePath = false) const;
     // A guided layer leaves its guide and becomes a normal layer, its tweens
     // made again without it. Its elements stay snapped to the guide's

@@ -207,6 +207,8 @@ bool CLayerModel::FollowGuidePath(const CElementInst& s, const CElementInst& t, 
 bool CLayerModel::AttachToGuideFrame(CElementInst& e, int frameNumber, bool samePath) const
 {
     const CLayerModel* guide = m_timeline ? m_timeline->FindLayer(e.m_guideLayerId) : nullptr;
+    if (guide)
+        frameNumber = std::min(frameNumber, guide->GetFrameCount());
     const CFrameModel* frame = guide ? guide->GetFrame(frameNumber) : nullptr;
     if (!frame)
         return false;

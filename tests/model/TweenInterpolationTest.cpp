@@ -567,6 +567,33 @@ TEST_F(Tweens, AKeyframeMadeWhereTheGuideShowsAnotherPathWalksOnAfterIt)
     EXPECT_NEAR(At(4)->m_translateY, 20, 1e-9);
 }
 
+// A keyframe made of an in-between past the guide's end stands on the
+// guide's last frame, so the tweens on both sides of it walk on as the
+// one tween did.
+TEST_F(Tweens, AKeyframeMadePastTheGuidesEndWalksOnBothSides)
+{
+    MakeGuide(Corner());
+    MakeTween(9);
+    AttachToGuide(Start(), 1, 0, 0);
+    AttachToGuide(End(), 5, 100, 60);
+    Tween();
+    // 20 pixels along the corner a frame.
+    ASSERT_NEAR(At(7)->m_translateX, 100, 1e-9);
+    ASSERT_NEAR(At(7)->m_translateY, 20, 1e-9);
+    m_bottom->ConvertToKeyFrame(7);
+    EXPECT_EQ(At(7)->m_guideFrame, 5);
+    for (const bool rebuilt : {false, true}) {
+        SCOPED_TRACE(rebuilt ? "rebuilt" : "stored");
+        if (rebuilt)
+            m_bottom->RebuildTweens();
+        // (50, 10) on the straight way.
+        EXPECT_NEAR(At(4)->m_translateX, 60, 1e-9);
+        EXPECT_NEAR(At(4)->m_translateY, 0, 1e-9);
+        EXPECT_NEAR(At(8)->m_translateX, 100, 1e-9);
+        EXPECT_NEAR(At(8)->m_translateY, 40, 1e-9);
+    }
+}
+
 // The roads that change which guide a layer follows, other than a release
 // from it (which lets go of the snaps): the layer walks only its own
 // guide's paths, in its stored frames as in a rebuild.

@@ -936,7 +936,7 @@ std::vector<WalkedTween> CommandBench::WalkedTweens()
     return walked;
 }
 
-std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, bool unguidedPassed)
+std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, bool leftGuidePassed)
 {
     const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
     std::string failure;
@@ -957,7 +957,8 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         const bool stoodBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
             return !w.walks && w.layerId == tween.layer.m_id && startsAs(w) && endsAs(w);
         });
-        if (!walkedBefore || stoodBefore || (unguidedPassed && !tween.layer.m_guideId) || !GuideShowsOnePath(tween))
+        const bool leftGuide = !tween.layer.m_guideId || s.m_guideLayerId != tween.layer.m_guideId;
+        if (!walkedBefore || stoodBefore || (leftGuidePassed && leftGuide) || !GuideShowsOnePath(tween))
             return;
         if (const std::string why = WhyNotWalking(tween); !why.empty())
             failure = std::string(tween.timeline.m_name.GetString()) + " layer " + std::to_string(tween.layerIndex) +

@@ -208,9 +208,11 @@ public:
     // Every tween that starts or ends as one of those that walked did (the
     // same tween, a part of it cut by a keyframe, or a copy) walks its path,
     // unless its ends stand at one point, it is one that did not walk (a
-    // copy released from its guide before), or unguidedPassed and its layer
-    // follows no guide; empty, or the first that does not, with why.
-    static std::string CheckWalking(const std::vector<WalkedTween>& walked, bool unguidedPassed);
+    // copy released from its guide before), or leftGuidePassed and its layer
+    // follows no guide or another than the one its start names (a layer
+    // walks only the guide it follows now); empty, or the first that does
+    // not, with why.
+    static std::string CheckWalking(const std::vector<WalkedTween>& walked, bool leftGuidePassed);
     // The movie's export clips each masked layer as the stage masks it, in
     // every scene: one clipping object per mask frame covering exactly its
     // masked layers, one of no outline where the mask shows nothing or has

@@ -790,10 +790,23 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
     if (atScene) {
         // Layers are matched by id: a command of the layer list moves them.
         const std::vector<int> ids = LayerIds();
+        std::vector<int> allowedIds;
+        for (const int layer : before.allowed)
+            if (layer >= 0 && size_t(layer) < before.ids.size())
+                allowedIds.push_back(before.ids[layer]);
+        const auto isAllowed = [&](int id) {
+            return std::find(allowedIds.begin(), allowedIds.end(), id) != allowedIds.end();
+        };
         for (size_t i = 0; i < before.digests.size(); ++i) {
-            if (std::find(before.allowed.begin(), before.allowed.end(), int(i)) != before.allowed.end())
+            if (isAllowed(before.ids[i]))
                 continue;
             const size_t now = std::find(ids.begin(), ids.end(), before.ids[i]) - ids.begin();
+            // A guided layer made a guide takes the guided layers below it,
+            // and a masked one made a mask the masked ones: they follow a
+            // changed layer now.
+            if (const CLayerModel* layer = now < ids.size() ? CommandBench::Layer(int(now)) : nullptr;
+                layer && (isAllowed(layer->m_guideId) || isAllowed(layer->m_maskId)))
+                continue;
             // A layer the layer list's command leaves current has its tween
             // spans marked anew, as making any layer current does.
             if ((command.flags & OnWholeLayer) && now < ids.size() && int(now) == CommandBench::CurrentLayer())
