@@ -930,7 +930,7 @@ std::vector<WalkedTween> CommandBench::WalkedTweens()
         const CElementInst &s = tween.s, &t = tween.t;
         if (tween.end.m_number - tween.start.m_number >= 2 &&
             !Near(s.m_translateX, s.m_translateY, t.m_translateX, t.m_translateY))
-            walked.push_back({tween.layer.m_id, s.OriginForCopies(), t.OriginForCopies(), s.m_translateX,
+            walked.push_back({tween.timeline.m_kind, tween.timeline.m_id, tween.layer.m_id, s.OriginForCopies(), t.OriginForCopies(), s.m_translateX,
                               s.m_translateY, t.m_translateX, t.m_translateY, WhyNotWalking(tween).empty()});
     });
     return walked;
@@ -951,11 +951,19 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         const auto endsAs = [&](const WalkedTween& w) {
             return t.OriginForCopies() == w.endOrigin && Near(t.m_translateX, t.m_translateY, w.endX, w.endY);
         };
+        // A tween's own layer says first whether it walked: a part of a tween
+        // that stood there stands on, whatever its copies elsewhere do.
+        const auto onLayer = [&](const WalkedTween& w) {
+            return w.timelineKind == tween.timeline.m_kind && w.timelineId == tween.timeline.m_id &&
+                   w.layerId == tween.layer.m_id;
+        };
+        const auto ownLayer = [&](const WalkedTween& w) { return onLayer(w) && (startsAs(w) || endsAs(w)); };
+        const bool hadOwn = std::any_of(walked.begin(), walked.end(), ownLayer);
         const bool walkedBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
-            return w.walks && (startsAs(w) || endsAs(w));
+            return w.walks && (hadOwn ? ownLayer(w) : startsAs(w) || endsAs(w));
         });
         const bool stoodBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
-            return !w.walks && w.layerId == tween.layer.m_id && startsAs(w) && endsAs(w);
+            return !w.walks && onLayer(w) && startsAs(w) && endsAs(w);
         });
         const bool leftGuide = !tween.layer.m_guideId || s.m_guideLayerId != tween.layer.m_guideId;
         if (!walkedBefore || stoodBefore || (leftGuidePassed && leftGuide) || !GuideShowsOnePath(tween))

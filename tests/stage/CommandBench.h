@@ -65,12 +65,12 @@ const char* NameOf(Place place);
 // lead tweens.
 int FrameOf(int layer, Place place);
 
-// A tween, by its layer and its ends: each end's element by the origin its
+// A tween, by its timeline, its layer and its ends: each end's element by the origin its
 // copies carry and by where it stands (a tween cut from it or copied from it
 // has one of these ends); and whether it walks its layer's guide.
 struct WalkedTween
 {
-    int layerId;
+    int timelineKind, timelineId, layerId;
     int startOrigin, endOrigin;
     double startX, startY, endX, endY;
     bool walks;
@@ -206,7 +206,8 @@ public:
     // the start's guide frame).
     static std::vector<WalkedTween> WalkedTweens();
     // Every tween that starts or ends as one of those that walked did (the
-    // same tween, a part of it cut by a keyframe, or a copy) walks its path,
+    // same tween, a part of it cut by a keyframe, or a copy; on its own
+    // layer, where one started or ended so there) walks its path,
     // unless its ends stand at one point, it is one that did not walk (a
     // copy released from its guide before), or leftGuidePassed and its layer
     // follows no guide or another than the one its start names (a layer
