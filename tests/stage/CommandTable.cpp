@@ -340,6 +340,9 @@ const std::vector<Command>& Commands()
                  return why;
              bench.UseTool(ToolFillTransform);
              bench.Click(middle);
+             // Without a target the handles are those of an earlier one.
+             if (!bench.View().GetPaintTool().GetFillTarget())
+                 return std::string("the click found no fill to transform");
              const CPointD p = bench.View().GetPaintTool().GetFillHandles().Slot(0);
              const QPoint handle(qRound(p.x), qRound(p.y));
              bench.Drag(handle, handle + QPoint(20, 10));
@@ -582,6 +585,13 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
                  CommandBench::Layer(below) && CommandBench::Layer(below)->m_type == CLayerModel::Guided; ++below)
                 allowed.push_back(below);
     }
+    // Elsewhere than on the movie as built, a layer-list row on a folder
+    // (its row found by where the folder lies as built) may act on any
+    // folder: Delete Folder takes it and the layers nested in it.
+    if ((command.flags & OnWholeLayer) && !asBuilt)
+        for (int layer = 0; CommandBench::Layer(layer); ++layer)
+            if (CommandBench::Layer(layer)->IsFolder() || CommandBench::Layer(layer)->m_parentId > 0)
+                allowed.push_back(layer);
     // A guide's edit moves what the layers it guides tween along it.
     for (size_t i = 0, leaders = allowed.size(); i < leaders; ++i)
         for (int layer = 0; CommandBench::Layer(layer); ++layer)
