@@ -216,9 +216,11 @@ std::string WhyNotWalking(const TweenedElement& tween)
         if (!copy)
             return "frame " + std::to_string(p->m_number) + " holds no copy of its element";
         const CPointD at = copy->MapPoint(copy->m_transformPointX, copy->m_transformPointY);
-        // Past the guide's end the walk goes on along the path it started on.
-        const CFrameModel* shown = guide->GetFrame(p->m_number);
-        const double off = DistanceToPaths(shown ? shown : guide->GetFrame(tween.s.m_guideFrame), at);
+        // The walk follows the path its start stands on, also past the
+        // guide's end and where a keyframe of the guide between the ends
+        // shows the path elsewhere.
+        const double off = std::min(DistanceToPaths(guide->GetFrame(p->m_number), at),
+                                    DistanceToPaths(guide->GetFrame(tween.s.m_guideFrame), at));
         // The straight way passes the bench's curve 12 pixels inside it.
         if (off > 1.5) {
             std::ostringstream why;
