@@ -237,23 +237,40 @@ bool Near(double x0, double y0, double x1, double y1)
     return std::fabs(x0 - x1) < 0.01 && std::fabs(y0 - y1) < 0.01;
 }
 
-// Whether the guide shows one path, or copies of it in the same place, at
-// the frames the tween starts and ends on: a keyframe made where an earlier
-// edit left the guide another path, or moved the path there, stands on no
-// copy of the path walked, and the tween up to it walks straight.
+// Whether two frames of a guide show one path, or copies of it in the same
+// place.
+bool ShowOnePath(const CFrameModel* a, const CFrameModel* b)
+{
+    for (const CElementInst* x = a ? a->GetElements().GetHead() : nullptr; x; x = x->GetNext())
+        for (const CElementInst* y = b ? b->GetElements().GetHead() : nullptr; y; y = y->GetNext())
+            if ((x->OriginForCopies() == y->OriginForCopies() || IsTweenPartner(*x, *y)) &&
+                Near(x->m_translateX, x->m_translateY, y->m_translateX, y->m_translateY))
+                return true;
+    return false;
+}
+
+// Whether the guide shows the path the tween's start walks, or a copy of it
+// in the same place, at the frames the tween starts and ends on: a keyframe
+// made where an earlier edit left the guide another path, or moved the path
+// there, stands on no copy of the path walked, and the tween up to it walks
+// straight.
 bool GuideShowsOnePath(const TweenedElement& tween)
 {
     const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
     if (!guide || guide->GetFrameCount() < 1)
         return true;
     const auto shown = [&](int frame) { return guide->GetFrame(std::min(frame, guide->GetFrameCount())); };
-    const CFrameModel *a = shown(tween.start.m_number), *b = shown(tween.end.m_number);
-    for (const CElementInst* x = a->GetElements().GetHead(); x; x = x->GetNext())
-        for (const CElementInst* y = b->GetElements().GetHead(); y; y = y->GetNext())
-            if ((x->OriginForCopies() == y->OriginForCopies() || IsTweenPartner(*x, *y)) &&
-                Near(x->m_translateX, x->m_translateY, y->m_translateX, y->m_translateY))
-                return true;
-    return false;
+    const CFrameModel* end = shown(tween.end.m_number);
+    const CFrameModel* walked = guide->GetFrame(tween.s.m_guideFrame);
+    return ShowOnePath(shown(tween.start.m_number), end) && (!walked || ShowOnePath(walked, end));
+}
+
+// The guide frame an element at the frame stands on: past the guide's end,
+// its last.
+int StandsOn(const TweenedElement& tween, int frame)
+{
+    const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
+    return guide ? std::min(frame, guide->GetFrameCount()) : frame;
 }
 
 // The layer's stored in-between frames against its copy's, the copy's tweens
@@ -968,7 +985,18 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
             return !w.walks && onLayer(w) && startsAs(w) && endsAs(w);
         });
         const bool leftGuide = !tween.layer.m_guideId || s.m_guideLayerId != tween.layer.m_guideId;
-        if (!walkedBefore || stoodBefore || (leftGuidePassed && leftGuide) || !GuideShowsOnePath(tween))
+        // A keyframe made of an in-between names the guide frame it stands
+        // on; where the tween's other end, from before the command, names
+        // that frame while it stands elsewhere (moved there by frame
+        // commands), both ends name one guide frame and the tween goes
+        // straight.
+        const bool endsNameOneFrame =
+            s.m_guideFrame == t.m_guideFrame &&
+            ((t.m_guideFrame != StandsOn(tween, tween.end.m_number) && std::any_of(walked.begin(), walked.end(), endsAs)) ||
+             (s.m_guideFrame != StandsOn(tween, tween.start.m_number) &&
+              std::any_of(walked.begin(), walked.end(), startsAs)));
+        if (!walkedBefore || stoodBefore || (leftGuidePassed && leftGuide) || !GuideShowsOnePath(tween) ||
+            endsNameOneFrame)
             return;
         if (const std::string why = WhyNotWalking(tween); !why.empty())
             failure = std::string(tween.timeline.m_name.GetString()) + " layer " + std::to_string(tween.layerIndex) +
