@@ -92,13 +92,14 @@ protected:
         e->m_translateX = x, e->m_translateY = y;
     }
 
-    // The tween of MakeTween(5) snapped to the corner's start and end, on a
-    // layer guided by it unless not `guided`: frame 3 lies at (80, 0) on the
-    // path, (50, 30) on the straight line. Returns the path.
-    CElementInst* TweenAlongTheCorner(bool guided = true)
+    // The tween of MakeTween(frames) snapped to the corner's start and end
+    // (on the guide's frames 1 and 5), on a layer guided by it unless not
+    // `guided`: with 5 frames, frame 3 lies at (80, 0) on the path, (50, 30)
+    // on the straight line. Returns the path.
+    CElementInst* TweenAlongTheCorner(bool guided = true, int frames = 5)
     {
         CElementInst* path = MakeGuide(Corner(), guided);
-        MakeTween(5);
+        MakeTween(frames);
         AttachToGuide(Start(), 1, 0, 0);
         AttachToGuide(End(), 5, 100, 60);
         Tween();
@@ -572,11 +573,7 @@ TEST_F(Tweens, AKeyframeMadeWhereTheGuideShowsAnotherPathWalksOnAfterIt)
 // one tween did.
 TEST_F(Tweens, AKeyframeMadePastTheGuidesEndWalksOnBothSides)
 {
-    MakeGuide(Corner());
-    MakeTween(9);
-    AttachToGuide(Start(), 1, 0, 0);
-    AttachToGuide(End(), 5, 100, 60);
-    Tween();
+    TweenAlongTheCorner(true, 9);
     // 20 pixels along the corner a frame.
     ASSERT_NEAR(At(7)->m_translateX, 100, 1e-9);
     ASSERT_NEAR(At(7)->m_translateY, 20, 1e-9);

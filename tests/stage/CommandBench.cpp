@@ -199,11 +199,17 @@ double DistanceToPaths(const CFrameModel* guideFrame, const CPointD& p)
     return nearest;
 }
 
+// The guide the tween's layer follows, or null.
+const CLayerModel* GuideOf(const TweenedElement& tween)
+{
+    return tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
+}
+
 // Why the tweened element does not walk its layer's guide; empty when it
 // does. A tween without in-betweens walks nothing.
 std::string WhyNotWalking(const TweenedElement& tween)
 {
-    const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
+    const CLayerModel* guide = GuideOf(tween);
     if (!guide)
         return "its layer follows no guide";
     for (const CElementInst* end : {&tween.s, &tween.t})
@@ -249,6 +255,14 @@ bool ShowOnePath(const CFrameModel* a, const CFrameModel* b)
     return false;
 }
 
+// The guide frame an element at the frame stands on: past the guide's end,
+// its last.
+int StandsOn(const TweenedElement& tween, int frame)
+{
+    const CLayerModel* guide = GuideOf(tween);
+    return guide ? std::min(frame, guide->GetFrameCount()) : frame;
+}
+
 // Whether the guide shows the path the tween's start walks, or a copy of it
 // in the same place, at the frames the tween starts and ends on: a keyframe
 // made where an earlier edit left the guide another path, or moved the path
@@ -256,21 +270,13 @@ bool ShowOnePath(const CFrameModel* a, const CFrameModel* b)
 // straight.
 bool GuideShowsOnePath(const TweenedElement& tween)
 {
-    const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
+    const CLayerModel* guide = GuideOf(tween);
     if (!guide || guide->GetFrameCount() < 1)
         return true;
-    const auto shown = [&](int frame) { return guide->GetFrame(std::min(frame, guide->GetFrameCount())); };
-    const CFrameModel* end = shown(tween.end.m_number);
+    const CFrameModel* end = guide->GetFrame(StandsOn(tween, tween.end.m_number));
     const CFrameModel* walked = guide->GetFrame(tween.s.m_guideFrame);
-    return ShowOnePath(shown(tween.start.m_number), end) && (!walked || ShowOnePath(walked, end));
-}
-
-// The guide frame an element at the frame stands on: past the guide's end,
-// its last.
-int StandsOn(const TweenedElement& tween, int frame)
-{
-    const CLayerModel* guide = tween.layer.m_guideId ? tween.timeline.FindLayer(tween.layer.m_guideId) : nullptr;
-    return guide ? std::min(frame, guide->GetFrameCount()) : frame;
+    return ShowOnePath(guide->GetFrame(StandsOn(tween, tween.start.m_number)), end) &&
+           (!walked || ShowOnePath(walked, end));
 }
 
 // The layer's stored in-between frames against its copy's, the copy's tweens
@@ -949,8 +955,9 @@ std::vector<WalkedTween> CommandBench::WalkedTweens()
         const CElementInst &s = tween.s, &t = tween.t;
         if (tween.end.m_number - tween.start.m_number >= 2 &&
             !Near(s.m_translateX, s.m_translateY, t.m_translateX, t.m_translateY))
-            walked.push_back({tween.timeline.m_kind, tween.timeline.m_id, tween.layer.m_id, s.OriginForCopies(), t.OriginForCopies(), s.m_translateX,
-                              s.m_translateY, t.m_translateX, t.m_translateY, WhyNotWalking(tween).empty()});
+            walked.push_back({tween.timeline.m_kind, tween.timeline.m_id, tween.layer.m_id, s.OriginForCopies(),
+                              t.OriginForCopies(), s.m_translateX, s.m_translateY, t.m_translateX, t.m_translateY,
+                              WhyNotWalking(tween).empty()});
     });
     return walked;
 }
@@ -992,7 +999,8 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         // straight.
         const bool endsNameOneFrame =
             s.m_guideFrame == t.m_guideFrame &&
-            ((t.m_guideFrame != StandsOn(tween, tween.end.m_number) && std::any_of(walked.begin(), walked.end(), endsAs)) ||
+            ((t.m_guideFrame != StandsOn(tween, tween.end.m_number) &&
+              std::any_of(walked.begin(), walked.end(), endsAs)) ||
              (s.m_guideFrame != StandsOn(tween, tween.start.m_number) &&
               std::any_of(walked.begin(), walked.end(), startsAs)));
         if (!walkedBefore || stoodBefore || (leftGuidePassed && leftGuide) || !GuideShowsOnePath(tween) ||

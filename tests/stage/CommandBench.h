@@ -65,9 +65,10 @@ const char* NameOf(Place place);
 // lead tweens.
 int FrameOf(int layer, Place place);
 
-// A tween, by its timeline, its layer and its ends: each end's element by the origin its
-// copies carry and by where it stands (a tween cut from it or copied from it
-// has one of these ends); and whether it walks its layer's guide.
+// A tween, by its timeline, its layer and its ends: each end's element by
+// the origin its copies carry and by where it stands (a tween cut from it or
+// copied from it has one of these ends); and whether it walks its layer's
+// guide.
 struct WalkedTween
 {
     int timelineKind, timelineId, layerId;
