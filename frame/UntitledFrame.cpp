@@ -386,7 +386,7 @@ void CUntitledFrame::AddCommandHandlers()
                                                             {ID_MOVIE_STEP_FORWARD, StepForward},
                                                             {ID_MOVIE_STEP_BACKWARD, StepBackward}};
     for (const auto& [id, move] : playheadCommands) {
-        OnCommand(id, [move] { RunPlayheadCommand(move); });
+        OnCommand(id, [step = move] { RunPlayheadCommand(step); });
         OnUpdateCommand(id, [](CCmdUI& ui) {
             CTimelineModel* timeline = GetCurrentTimeline();
             ui.Enable(!timeline || timeline->GetFrameCount() > 1);

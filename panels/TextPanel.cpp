@@ -159,8 +159,8 @@ CProperties3::CProperties3(QWidget* parent) : CPropertyPanel(parent)
         connect(static_cast<QToolButton*>(m_controls[id]), &QToolButton::clicked, this,
                 &CProperties3::ApplyTextProperties);
     for (auto [id, flag] : {std::pair{kToggleBold, kMixedBold}, std::pair{kToggleItalic, kMixedItalic}})
-        connect(static_cast<QToolButton*>(m_controls[id]), &QToolButton::clicked, this, [this, flag] {
-            m_mixed &= ~flag;
+        connect(static_cast<QToolButton*>(m_controls[id]), &QToolButton::clicked, this, [this, mixed = flag] {
+            m_mixed &= ~mixed;
             ApplyTextProperties();
         });
     connect(static_cast<QToolButton*>(m_controls[kToggleEditable]), &QToolButton::clicked, this,

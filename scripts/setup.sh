@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git lld
+  build-essential clang cmake ninja-build ccache pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libdeflate-dev

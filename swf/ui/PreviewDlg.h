@@ -68,8 +68,6 @@ private:
     CString m_path;
     QRect m_savedRect;
     CShockwaveflash* m_player;
-    // Set while the window closes itself, so that no test file is deleted.
-    bool m_stopping = false;
 };
 
 // The one preview window; made on the first ShowPreview.

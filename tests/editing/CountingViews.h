@@ -5,6 +5,7 @@
 // refresh reached which view and when the undo step was recorded.
 
 #include "editing/CommandLayer.h"
+#include "platform/String.h"
 
 #include <string>
 #include <utility>

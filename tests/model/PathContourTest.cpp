@@ -171,7 +171,7 @@ TEST(ScanRegions, OddEvenInsideAtPixelCentres)
     EXPECT_TRUE(ring.Contains(19, 4));
     EXPECT_FALSE(ring.Contains(5, 6));
     EXPECT_EQ(ring.ToQRegion().boundingRect(), QRect(0, 0, 20, 10));
-    EXPECT_TRUE(CScanRegion::FromPolygons({QPolygonF({{0, 0}, {10, 0}})}).IsEmpty());
+    EXPECT_TRUE(CScanRegion::FromPolygons({QPolygonF(QList<QPointF>{{0, 0}, {10, 0}})}).IsEmpty());
 
     // Absurd coordinates are cut, not allocated.
     const CScanRegion huge = CScanRegion::FromPolygons({QPolygonF({{0, -1e15}, {10, -1e15}, {10, 1e15}, {0, 1e15}})});
