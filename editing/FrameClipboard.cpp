@@ -253,10 +253,13 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
             if (!record || !record->IsKeyFrame())
                 continue;
             // The keyframe moves whole: what stayed would run, sound or
-            // hold its label twice.
+            // hold its label twice, and frame 1, which stays a keyframe,
+            // would show a broken tween over empty frames.
             record->ClearKeyFrameContent();
             if (n != 1)
                 record->m_keyframe = 0;
+            else
+                record->m_tweenState = 0;
         }
         // The frames the moved keyframes showed show the keyframe before
         // them now, also where the paste lands on another layer; the frame

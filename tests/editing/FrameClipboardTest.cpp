@@ -261,7 +261,7 @@ TEST_F(FrameClipboard, MovingFramesEmptiesTheSourceAndKeepsFrameOneAKeyframe)
 
 // A keyframe written over frames that exist arrives whole: script with its
 // kept bytes, tween settings, label and sound. What moved or was cut leaves
-// none of it behind, the frames it showed show the keyframe before them, and
+// none of it behind (no tween either), the frames it showed show the keyframe before them, and
 // a scene holds a label once.
 TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
 {
@@ -336,16 +336,18 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
         EXPECT_EQ(arrived->m_scaleMode, 0);
         EXPECT_EQ(arrived->m_label, road.labelArrives ? "Loop" : "");
         EXPECT_EQ(arrived->m_sound.m_soundId, soundId);
-        int scripts = 0, sounds = 0, labels = 0;
+        int scripts = 0, sounds = 0, labels = 0, emptyTweens = 0;
         for (const CLayerModel* layer : {m_source, m_target})
             for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext()) {
                 scripts += f->IsKeyFrame() && f->m_actions == "play();";
                 sounds += f->m_sound.m_soundId == soundId;
                 labels += f->m_label == "Loop";
+                emptyTweens += f->IsKeyFrame() && !f->HasContent() && f->IsTweened();
             }
         EXPECT_EQ(scripts, road.holders);
         EXPECT_EQ(sounds, road.holders);
         EXPECT_EQ(labels, 1);
+        EXPECT_EQ(emptyTweens, 0) << "a keyframe emptied by the command keeps no tween";
     }
 }
 
