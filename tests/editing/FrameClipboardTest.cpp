@@ -261,8 +261,8 @@ TEST_F(FrameClipboard, MovingFramesEmptiesTheSourceAndKeepsFrameOneAKeyframe)
 
 // A keyframe written over frames that exist arrives whole: script with its
 // kept bytes, tween settings, label and sound. What moved or was cut leaves
-// none of it behind (no tween either), the frames it showed show the keyframe before them, and
-// a scene holds a label once.
+// none of it behind (no tween either), the frames it showed show the
+// keyframe before them, and a scene holds a label once.
 TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
 {
     struct Road
