@@ -158,8 +158,10 @@ bool CanMoveFramesTo(const CTimelineLayout& layout, const std::vector<CFrameBloc
     return true;
 }
 
-bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
-                 bool fromMove, int rowOffset, int frameOffset)
+namespace {
+
+bool PasteClip(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey, bool fromMove,
+               int rowOffset, int frameOffset, const CReleasedFrames* released)
 {
     CMovieModel* movie = GetCurrentMovie();
     const CFramesClip* clip = fromMove ? GetWorkspace().GetMoveFramesClip() : GetWorkspace().GetFramesClip();
@@ -180,7 +182,7 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
         return false;
     ClearSelection();
     const CClipWrite write{*movie, merger, *timeline, fromMove, clip->m_bundle->m_sourceMovie == movie->m_movieNumber,
-                           firstIsKey};
+                           firstIsKey, released};
     std::vector<CPastedFrames> placed;
     for (const CClipTarget& target : targets) {
         WriteLayerClip(*target.layer, *target.clip, target.first, target.last, write);
@@ -189,6 +191,45 @@ bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& 
     CarryGuideAttachments(placed);
     InvalidateCurrentTimeline();
     return true;
+}
+
+// The frames a drag of the blocks along their own rows lets go on each
+// layer: those between where a block was and where it lands, and those the
+// spans of its keyframes covered. The action they showed moved with the
+// keyframes, so they belong to the keyframe before them now; no other
+// frame becomes a keyframe to keep what it showed. A drag to other rows
+// releases nothing: the rows left behind keep their pictures.
+CReleasedFrames ReleasedByDrag(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, int rowOffset,
+                               int frameOffset)
+{
+    CReleasedFrames released;
+    if (rowOffset != 0)
+        return released;
+    for (const CFrameBlock& block : blocks) {
+        const CLayerModel* layer = RowLayer(layout, block.row);
+        if (!layer)
+            continue;
+        const int first = std::min(block.firstFrame, block.lastFrame);
+        const int last = std::max(block.firstFrame, block.lastFrame);
+        if (frameOffset > 0)
+            released.Add(layer->m_id, last + 1, first + frameOffset - 1);
+        else
+            released.Add(layer->m_id, last + frameOffset + 1, first - 1);
+        for (int n = first; n <= last; ++n)
+            if (const CFrameModel* record = layer->GetFrame(n); record && record->IsKeyFrame()) {
+                const CFrameModel* next = record->GetNextKeyFrame();
+                released.Add(layer->m_id, n + 1, next ? next->m_number - 1 : layer->GetFrameCount());
+            }
+    }
+    return released;
+}
+
+} // namespace
+
+bool PasteFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks, bool firstIsKey,
+                 bool fromMove, int rowOffset, int frameOffset)
+{
+    return PasteClip(layout, blocks, firstIsKey, fromMove, rowOffset, frameOffset, nullptr);
 }
 
 bool CutFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& blocks)
@@ -242,6 +283,7 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
         if (const CLayerModel* layer = RowLayer(layout, block.row);
             layer && layer->GetFrame(std::min(block.firstFrame, block.lastFrame)))
             firstIsKey = true;
+    const CReleasedFrames released = ReleasedByDrag(layout, blocks, rowOffset, frameOffset);
     for (const CFrameBlock& block : blocks) {
         CLayerModel* layer = RowLayer(layout, block.row);
         if (!layer)
@@ -263,9 +305,10 @@ bool MoveFrames(const CTimelineLayout& layout, const std::vector<CFrameBlock>& b
         }
         // The frames the moved keyframes showed show the keyframe before
         // them now, also where the paste lands on another layer; the frame
-        // after them shows what it showed.
+        // after them shows what it showed unless the drag released it.
         layer->RebuildTweens();
-        after.Keep(*layer, *GetCurrentMovie());
+        if (!released.Holds(layer->m_id, last + 1))
+            after.Keep(*layer, *GetCurrentMovie());
     }
-    return PasteFrames(layout, blocks, firstIsKey, true, rowOffset, frameOffset);
+    return PasteClip(layout, blocks, firstIsKey, true, rowOffset, frameOffset, &released);
 }

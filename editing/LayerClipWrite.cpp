@@ -8,6 +8,7 @@
 #include "model/movie/ShownFrame.h"
 #include "model/movie/TimelineModel.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,19 @@ void RemoveRecords(CLayerModel& layer, int from, int to)
 
 } // namespace
 
+void CReleasedFrames::Add(int layerId, int first, int last)
+{
+    if (first <= last)
+        m_ranges.push_back({layerId, first, last});
+}
+
+bool CReleasedFrames::Holds(int layerId, int frame) const
+{
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [&](const CRange& r) {
+        return r.layerId == layerId && r.first <= frame && frame <= r.last;
+    });
+}
+
 void WriteLayerClip(CLayerModel& layer, const CLayerFramesClip& clip, int first, int last, const CClipWrite& write)
 {
     while (layer.GetFrameCount() < first - 1)
@@ -103,5 +117,6 @@ void WriteLayerClip(CLayerModel& layer, const CLayerFramesClip& clip, int first,
     }
     layer.RenumberFrames();
     layer.RebuildTweens();
-    after.Keep(layer, write.movie);
+    if (!write.released || !write.released->Holds(layer.m_id, last + 1))
+        after.Keep(layer, write.movie);
 }

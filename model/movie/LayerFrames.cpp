@@ -356,9 +356,10 @@ void CLayerModel::BuildTween(CFrameModel* k, CFrameModel* e, const CFrameModel* 
                                 after ? &after->GetElements() : nullptr))
             e->m_dirty = true;
         // A tween whose end holds no partner of its elements is broken,
-        // whichever command took the partners away.
-        if (!e || !HasTweenPartner(k->GetElements(), e->GetElements()))
-            k->m_tweenState = 1;
+        // whichever command took the partners away, and works again where
+        // a command gave it one: its frames say which on every layer
+        // rebuilt, not only where the frame grid last marked them.
+        k->m_tweenState = TweenSpanState(*k, e);
     }
     for (CFrameModel* p = k->GetNext(); p && p != e; p = p->GetNext()) {
         p->m_tweenState = k->m_tweenState;

@@ -66,7 +66,7 @@ void CTimelineLayout::MarkTweenSpans(CLayerModel* layer)
     while (keyframe) {
         CFrameModel* next = keyframe->GetNextKeyFrame();
         if (keyframe->IsTweened()) {
-            const uint8_t state = next && HasTweenPartner(keyframe->GetElements(), next->GetElements()) ? 2 : 1;
+            const uint8_t state = TweenSpanState(*keyframe, next);
             for (CFrameModel* f = keyframe; f != next; f = f->GetNext())
                 f->m_tweenState = state;
         }

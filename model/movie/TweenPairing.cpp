@@ -1,5 +1,7 @@
 #include "model/movie/TweenPairing.h"
 
+#include "model/movie/FrameModel.h"
+
 bool IsTweenPartner(int startId, int startOrigin, int id, int origin)
 {
     return origin == startId || id == startOrigin || (startOrigin != 0 && startOrigin == origin);
@@ -21,6 +23,11 @@ bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CEl
         if (FindTweenPartner(*s, end))
             return true;
     return false;
+}
+
+uint8_t TweenSpanState(const CFrameModel& start, const CFrameModel* end)
+{
+    return end && HasTweenPartner(start.GetElements(), end->GetElements()) ? 2 : 1;
 }
 
 namespace {

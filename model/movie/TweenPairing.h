@@ -8,6 +8,10 @@
 #include "model/movie/ElementInst.h"
 #include "model/movie/ModelList.h"
 
+#include <cstdint>
+
+class CFrameModel;
+
 // x continues start: its origin id is the start's id, or its id is the
 // start's origin id, or both were copied from the same element.
 bool IsTweenPartner(const CElementInst& start, const CElementInst& x);
@@ -17,6 +21,11 @@ bool IsTweenPartner(int startId, int startOrigin, int id, int origin);
 CElementInst* FindTweenPartner(const CElementInst& start, const CModelList<CElementInst>& list);
 // Some element of the start list has a partner in the end list.
 bool HasTweenPartner(const CModelList<CElementInst>& start, const CModelList<CElementInst>& end);
+// The state of a tween from the keyframe to the next one (null where none
+// follows), which its frames carry and the frame grid draws: 2 where some
+// element goes on in the end keyframe, so the in-betweens move, else 1, a
+// broken tween.
+uint8_t TweenSpanState(const CFrameModel& start, const CFrameModel* end);
 // Walks both lists from their heads while the elements at the same position
 // show the same item (kind and id); each such end element that continues no
 // start element yet, at the place of a start element that goes on in no end

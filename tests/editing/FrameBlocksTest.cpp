@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -217,8 +219,9 @@ TEST_F(FrameBlocks, APastedClipReplacesItsBlockFrameByFrameAndTheFramesAfterItSh
 // down, or both: each target frame shows what its source frame showed, the
 // tweened frames moving as they did (the clip's first and last frames
 // become keyframes where they were in-between frames), and every frame
-// outside the source and the target shows what it showed. Each is one
-// step.
+// outside the source and the target shows what it showed, but for those a
+// drag along the rows releases: the frames it passes over and those after
+// a moved keyframe show the keyframe before the block. Each is one step.
 TEST_F(FrameBlocks, BlocksOfSeveralLayersLandWholeAndChangeNoFrameOutsideTheBlocks)
 {
     const auto dragged = [](int rows, int frames) {
@@ -251,8 +254,10 @@ TEST_F(FrameBlocks, BlocksOfSeveralLayersLandWholeAndChangeNoFrameOutsideTheBloc
         int rows, frames;
         // The source frames show what the road leaves there, unchecked.
         bool sourceEmptied;
+        // Frames {row, first, last} that show what frame 4 showed.
+        std::vector<std::array<int, 3>> released = {};
     } roads[] = {
-        {"dragged 20 frames on", none, dragged(0, 20), 0, 20, true},
+        {"dragged 20 frames on", none, dragged(0, 20), 0, 20, true, {{1, 13, 24}, {2, 13, 13}}},
         {"dragged a row down", none, dragged(1, 0), 1, 0, true},
         {"dragged a row down and 20 frames on", none, dragged(1, 20), 1, 20, true},
         {"dragged 3 frames on, over its own frames", none, dragged(0, 3), 0, 3, true},
@@ -278,7 +283,12 @@ TEST_F(FrameBlocks, BlocksOfSeveralLayersLandWholeAndChangeNoFrameOutsideTheBloc
             const bool source = row <= 3, target = row - road.rows >= 1 && row - road.rows <= 3;
             for (int frame = 1; frame <= 40; ++frame) {
                 const int from = frame - road.frames;
-                if (target && from >= 5 && from <= 12) {
+                const bool released = std::any_of(road.released.begin(), road.released.end(), [&](const auto& r) {
+                    return r[0] == row && r[1] <= frame && frame <= r[2];
+                });
+                if (released) {
+                    EXPECT_EQ(after[row - 1][frame - 1], before[row - 1][3]) << "frame " << frame;
+                } else if (target && from >= 5 && from <= 12) {
                     EXPECT_EQ(after[row - 1][frame - 1], before[row - road.rows - 1][from - 1]) << "frame " << frame;
                 } else if (!(source && road.sourceEmptied && frame >= 5 && frame <= 12)) {
                     EXPECT_EQ(after[row - 1][frame - 1], before[row - 1][frame - 1]) << "frame " << frame;

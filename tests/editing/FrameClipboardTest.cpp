@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -259,6 +260,67 @@ TEST_F(FrameClipboard, MovingFramesEmptiesTheSourceAndKeepsFrameOneAKeyframe)
     EXPECT_EQ(GetWorkspace().GetFramesClip(), nullptr) << "the frames clipboard is not touched";
 }
 
+// A keyframe dragged along its own row, the animator's way to slow a tween
+// down or speed it up: the tween stretches or shrinks to meet it, the frames
+// it passes over and those that followed it belong to the keyframe before
+// them, no other frame becomes a keyframe, and the tween is marked working
+// (the drag breaks it for a moment).
+TEST_F(FrameClipboard, AKeyframeDraggedAlongItsRowRetimesItsTweenAndMakesNoOtherKeyframe)
+{
+    const struct
+    {
+        const char* pattern;
+        int from, to;
+        // Each keyframe, "t" after a working tween's start, "b" after a
+        // broken one's.
+        const char* keyframes;
+        // The frame the box reaches its end at, and stays at after.
+        int end;
+    } drags[] = {
+        {"K.........__________", 10, 8, "1t 8", 8},         {"K.........__________", 10, 12, "1t 12", 12},
+        {"K.........__________", 10, 25, "1t 25", 25},      {"K.........__________", 1, 3, "1 3t 10", 10},
+        {"K.........", 10, 14, "1t 14", 14},                {"K.........__________", 10, 5, "1t 5", 5},
+        {"K.........____K.....", 10, 12, "1t 12 15", 12},
+    };
+    const auto marks = [](const CLayerModel& layer) {
+        std::string text;
+        for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
+            if (f->IsKeyFrame())
+                text += (text.empty() ? "" : " ") + std::to_string(f->m_number) +
+                        (f->m_tweenState == 2 ? "t" : f->m_tweenState == 1 ? "b" : "");
+        return text;
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(std::string(drag.pattern) + " " + std::to_string(drag.from) + " to " + std::to_string(drag.to));
+        Reset(drag.pattern, "K");
+        // Keyframe 10 holds the box of keyframe 1 moved 300 pixels right.
+        CFrameModel* end = m_source->MakeKeyFrameAt(10);
+        end->CopyElementsFrom(m_source->GetFrame(1)->GetElements(), true);
+        end->GetElements().GetHead()->m_translateX += 300;
+        end->m_dirty = true;
+        m_source->CreateMotionTween(1);
+        const double startX = m_source->GetFrame(1)->GetElements().GetHead()->m_translateX;
+        ASSERT_TRUE(MoveFrames(m_layout, {{drag.from, drag.from, RowOf(m_source)}}, 0, drag.to - drag.from));
+        EXPECT_EQ(marks(*m_source), drag.keyframes);
+        double last = -1e9;
+        for (int n = drag.to == 3 ? 3 : 1; n <= std::min(m_source->GetFrameCount(), 20); ++n) {
+            const CFrameModel* f = m_source->GetFrame(n);
+            if (n > drag.end && f->IsKeyFrame())
+                break;
+            const CElementInst* box = f->GetElements().GetHead();
+            ASSERT_NE(box, nullptr) << "frame " << n;
+            EXPECT_GE(box->m_translateX, last) << "frame " << n << " steps back";
+            if (n >= drag.end)
+                EXPECT_DOUBLE_EQ(box->m_translateX, startX + 300) << "frame " << n;
+            last = box->m_translateX;
+        }
+        if (drag.to == 3)
+            EXPECT_TRUE(m_source->GetFrame(1)->IsKeyFrame() && !m_source->GetFrame(1)->HasContent() &&
+                        !m_source->GetFrame(2)->HasContent())
+                << "frame 1 is left an empty keyframe, and frame 2 empty";
+    }
+}
+
 // A keyframe written over frames that exist arrives whole: script with its
 // kept bytes, tween settings, label and sound. What moved or was cut leaves
 // none of it behind (no tween either), the frames it showed show the
@@ -283,12 +345,12 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
         return MoveFrames(m_layout, {{frame, frame, RowOf(m_source)}}, rows, frames);
     };
     const Road roads[] = {
-        {"dragged 5 frames left", 10, [&] { return move(10, 0, -5); }, m_source, 5, true, 1, "K...KK....K....",
+        {"dragged 5 frames left", 10, [&] { return move(10, 0, -5); }, m_source, 5, true, 1, "K...K..........",
          "K.............."},
         {"dragged onto the other layer", 10, [&] { return move(10, RowOf(m_target) - RowOf(m_source), 0); },
          m_target, 10, true, 1, "K.........K....", "K........KK...."},
         {"frame 1 dragged 2 frames right", 1, [&] { return move(1, 0, 2); }, m_source, 3, true, 1,
-         "EKK......K.....", "K.............."},
+         "E_K......K.....", "K.............."},
         {"cut with the frames around it, pasted over another layer", 10,
          [this] { return CutFrames(m_layout, {{9, 11, RowOf(m_source)}}) && Paste(m_target, 3, 5); }, m_target, 4,
          true, 1, "K.......E__K...", "K.KKKK........."},
@@ -650,12 +712,12 @@ TEST_F(FrameClipboard, EveryFrameRoadLandsWholeOrChangesNothingAndIsOneUndoStep)
         {"moved to the row below", none, [&] { move({{5, 5, A}}, 1, 0); }, false, "K....K.K..", "K...KK....",
          "A5:1/1/2"},
         {"moved with the folder row above, 5 frames left", none, [&] { move({{8, 9, F}, {8, 9, A}}, 0, -5); },
-         false, "K.K.K....K", "K....K....", "A8:1/1/2"},
-        {"moved past the layer's end", none, [&] { move({{8, 9, A}}, 0, 10); }, false, "K...K....K.......K.",
-         "K....K....", "A8:1/1/2"},
+         false, "K.K.K.....", "K....K....", ""},
+        {"moved past the layer's end", none, [&] { move({{8, 9, A}}, 0, 10); }, false, "K...K............K.",
+         "K....K....", ""},
         {"moved into a tweened span on the row above", none, [&] { move({{6, 6, B}}, -1, -3); }, false,
          "K.KKK..K..", "K.....K...", "B6:1/1/2"},
-        {"frame 1 moved into its own span", none, [&] { move({{1, 2, A}}, 0, 1); }, false, "EKKKK..K..",
+        {"frame 1 moved into its own span", none, [&] { move({{1, 2, A}}, 0, 1); }, false, "EKK.K..K..",
          "K....K....", ""},
         {"two rows moved below the last row", none, [&] { move({{5, 6, A}, {5, 6, B}}, 1, 0); }, true,
          "K...K..K..", "K....K....", ""},
