@@ -916,6 +916,39 @@ std::string CommandBench::CheckTweens()
     return {};
 }
 
+std::string CommandBench::CheckTweenStates()
+{
+    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    std::vector<CTimelineModel*> stored, rebuilt;
+    ForEachTimeline(*GetCurrentMovie(), [&](CTimelineModel& timeline) { stored.push_back(&timeline); });
+    ForEachTimeline(*copy, [&](CTimelineModel& timeline) { rebuilt.push_back(&timeline); });
+    for (size_t timeline = 0; timeline < stored.size() && timeline < rebuilt.size(); ++timeline) {
+        const std::string name = timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "";
+        const CLayerModel* a = stored[timeline]->GetLayers().GetHead();
+        CLayerModel* b = rebuilt[timeline]->GetLayers().GetHead();
+        for (int index = 0; a && b; a = a->GetNext(), b = b->GetNext(), ++index) {
+            b->RebuildTweens();
+            int expected = 0;
+            const CFrameModel* f = a->GetFrames().GetHead();
+            for (const CFrameModel* r = b->GetFrames().GetHead(); f && r; f = f->GetNext(), r = r->GetNext()) {
+                if (r->IsKeyFrame()) {
+                    const CFrameModel* end = r->GetNextKeyFrame();
+                    expected = !r->IsTweened() ? 0 : end && HasTweenPartner(r->GetElements(), end->GetElements()) ? 2 : 1;
+                    // A tween without in-between frames draws no span.
+                    if (!r->GetNext() || r->GetNext()->IsKeyFrame())
+                        continue;
+                }
+                if (f->m_tweenState != expected)
+                    return name + "layer " + std::to_string(index) + " frame " + std::to_string(f->m_number) +
+                           " is marked " + std::to_string(int(f->m_tweenState)) + " where its tween " +
+                           (expected == 2 ? "moves to its end (2)" : expected == 1 ? "has no end to move to (1)"
+                                                                                   : "is not tweened (0)");
+            }
+        }
+    }
+    return {};
+}
+
 std::string CommandBench::CheckMaskClips() const
 {
     std::string error;
@@ -991,7 +1024,10 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         const bool stoodBefore = std::any_of(walked.begin(), walked.end(), [&](const WalkedTween& w) {
             return !w.walks && onLayer(w) && startsAs(w) && endsAs(w);
         });
-        const bool leftGuide = !tween.layer.m_guideId || s.m_guideLayerId != tween.layer.m_guideId;
+        // Only a start that names another guide than the layer's follows it:
+        // one that names none was let go of, which leaving a guide keeps.
+        const bool leftGuide =
+            !tween.layer.m_guideId || (s.m_guideLayerId != 0 && s.m_guideLayerId != tween.layer.m_guideId);
         // A keyframe made of an in-between names the guide frame it stands
         // on; where the tween's other end, from before the command, names
         // that frame while it stands elsewhere (moved there by frame

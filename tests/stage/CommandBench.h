@@ -116,6 +116,14 @@ enum CommandFlags : unsigned {
     TakesOffGuide = 256,
     // Also runs at the guide frame that the guided tween walks.
     AtWalkedGuideFrame = 512,
+    // May make the frame after the playhead a keyframe: Insert Keyframe and
+    // Insert Blank Keyframe at a keyframe make it one, and Cut Frames makes
+    // it one holding what it showed.
+    MakesKeyframeAfter = 1024,
+    // Opens the element at the playhead by a double-click, edits inside it
+    // and goes back to the scene: three undo steps, which Undo and Redo
+    // take together.
+    EditsInsideGroup = 2048,
 };
 // The flags that let a command stop a guided tween walking its path.
 constexpr unsigned StopsWalking = MovesGuidePath | MovesSnappedEnd | TakesOffGuide;
@@ -200,6 +208,12 @@ public:
     // against a fresh rebuild of its tweens; empty when they agree, else the
     // first difference.
     static std::string CheckTweens();
+    // Every layer's tween marks, in every scene and symbol, as stored (and
+    // saved) and as the frame grid draws them: a tween's frames say working
+    // where a fresh rebuild's end keyframe holds a partner its in-betweens
+    // move to, and broken where it holds none; a span that is not tweened
+    // carries no mark. Empty, or the first frame whose mark says otherwise.
+    static std::string CheckTweenStates();
     // The tweens, in every scene and symbol, whose ends stand apart, each
     // with whether it walks its path: both ends attached to the layer's
     // guide, and each in-between's transformation point within a pixel and a
@@ -212,8 +226,8 @@ public:
     // unless its ends stand at one point, it is one that did not walk (a
     // copy released from its guide before), or leftGuidePassed and its layer
     // follows no guide or another than the one its start names (a layer
-    // walks only the guide it follows now); empty, or the first that does
-    // not, with why.
+    // walks only the guide it follows now; a start that names none was let
+    // go of, and walks); empty, or the first that does not, with why.
     static std::string CheckWalking(const std::vector<WalkedTween>& walked, bool leftGuidePassed);
     // The movie's export clips each masked layer as the stage masks it, in
     // every scene: one clipping object per mask frame covering exactly its

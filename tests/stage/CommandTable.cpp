@@ -10,9 +10,11 @@
 #include "editing/CurrentStyles.h"
 #include "editing/FrameCommands.h"
 #include "editing/LibraryItemCommands.h"
+#include "editing/ModifyCommands.h"
 #include "editing/PaneCommands.h"
 #include "editing/SelectionCommands.h"
 #include "editing/SceneCommands.h"
+#include "editing/SymbolCommands.h"
 #include "editing/ToolCommands.h"
 #include "editing/TransformValues.h"
 #include "library/ConvertToSymbolPane.h"
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -156,6 +159,43 @@ std::string DragOnElement(CommandBench& bench)
         return why;
     bench.Drag(from, from + QPoint(30, 20));
     return {};
+}
+
+constexpr const char* DoubleClickOwn = "a double-click on the element makes its layer current";
+
+// The mask's element at the playhead opened by a double-click, emptied with
+// Select All and Delete, and left by the path bar: the mask's frame then
+// shows an element with nothing drawn in it.
+std::string EmptiedInside(CommandBench& bench)
+{
+    const int frame = GetCurrentTimeline()->GetCurrentFrame();
+    const CLayerModel* mask = CommandBench::Layer(LayerOf(Target::MaskShape));
+    const CElementInst* element = mask->GetFrame(frame) ? mask->GetFrame(frame)->GetElements().GetHead() : nullptr;
+    const QPoint at = element ? bench.OnElement(*element) : QPoint();
+    if (at.isNull())
+        return std::string("the mask's element is not found on the stage");
+    bench.UseTool(ToolTransform);
+    bench.DoubleClick(at);
+    if (GetCurrentTimeline() == CommandBench::Scene())
+        return std::string("the double-click opened nothing");
+    bench.View().OnEditSelectAll();
+    DeleteKey(bench);
+    GoToEditPathLevelNamed(CommandBench::Scene()->m_name);
+    bench.Rebuild();
+    const CFrameModel* record = CommandBench::Layer(LayerOf(Target::MaskShape))->GetFrame(frame);
+    return record && record->GetElementCount() == 1 ? std::string()
+                                                    : std::string("the emptied element left the mask's frame");
+}
+
+// The mask's rectangle at its keyframe 8 wrapped by the given command.
+std::function<std::string(CommandBench&)> MaskWrapped(bool (*wrap)())
+{
+    return [wrap](CommandBench& bench) {
+        bench.GoTo(FrameOf(LayerOf(Target::MaskShape), Place::Keyframe));
+        if (std::string why = bench.Pick(Target::MaskShape); !why.empty())
+            return why;
+        return wrap() ? std::string() : std::string("the mask's rectangle was not wrapped");
+    };
 }
 
 std::function<std::string(CommandBench&)> FromMenu(const char* entry)
@@ -290,9 +330,9 @@ const std::vector<Command>& Commands()
          [](CommandBench&) { return OnCell(ConvertSelectionToKeyframes); }},
         {24, "Convert to Blank Keyframe (F7)", Target::Group, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToBlankKeyframes); }},
-        {25, "Insert Keyframe", Target::Instance, OnCurrentCell, nullptr,
+        {25, "Insert Keyframe", Target::Instance, OnCurrentCell | MakesKeyframeAfter, nullptr,
          [](CommandBench&) { return OnCell(InsertKeyframeAtSelection); }},
-        {26, "Insert Blank Keyframe", Target::Oval, OnCurrentCell, nullptr,
+        {26, "Insert Blank Keyframe", Target::Oval, OnCurrentCell | MakesKeyframeAfter, nullptr,
          [](CommandBench&) { return OnCell(InsertBlankKeyframeAtSelection); }},
         // Tried at the plain frame after the group's last keyframe: the
         // keyframe before a tweened frame has its tween already. A sequence
@@ -432,6 +472,13 @@ const std::vector<Command>& Commands()
         {110, "an oval drawn on the mask", Target::MaskShape, AddsToCurrent, nullptr, Drawn(DrawOval)},
         {111, "Convert to Blank Keyframe (F7) on the mask", Target::MaskShape, OnCurrentCell, nullptr,
          [](CommandBench&) { return OnCell(ConvertSelectionToBlankKeyframes); }},
+        // A mask whose element draws nothing hides what it masks as a blank
+        // one does.
+        {125, "the mask's rectangle deleted inside its group", Target::MaskShape, EditsInsideGroup,
+         AtKeyframeOwnLayer, EmptiedInside, {}, DoubleClickOwn, MaskWrapped(ModifyGroup), {8, {0}}},
+        {126, "the mask's rectangle deleted inside its movie clip", Target::MaskShape, EditsInsideGroup,
+         AtKeyframeOwnLayer, EmptiedInside, {}, DoubleClickOwn,
+         MaskWrapped([] { return WrapSelectionInSymbol(CElementRef::MovieClip, "Spot") >= 0; }), {8, {0}}},
         // Selections on two layers: both may change.
         {52, "a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
         {53, "an arrow key on the oval and the text", Target::Oval, 0, nullptr, ArrowKey, {Target::Text}},
@@ -484,6 +531,15 @@ struct Before
     // are held to showed, each exported alone, by layer.
     std::vector<ShownAs> shownAs;
     std::map<int, std::vector<std::string>> alone;
+    // For check (i) on the movie as built: the playhead, and each layer's
+    // keyframes and frame count by the layer's id.
+    int playhead = 0;
+    struct Keyframes
+    {
+        std::set<int> frames;
+        int count = 0;
+    };
+    std::map<int, Keyframes> keyframes;
 };
 
 int IndexOfLayer(int layerId)
@@ -546,6 +602,45 @@ TweenBounds TweensOnSpan(int layer, int guide, int playhead, int guideNext)
     return bounds;
 }
 
+Before::Keyframes KeyframesOf(const CLayerModel& layer)
+{
+    Before::Keyframes keyframes;
+    for (const CFrameModel* f = layer.GetFrames().GetHead(); f; f = f->GetNext())
+        if (f->IsKeyFrame())
+            keyframes.frames.insert(f->m_number);
+    keyframes.count = layer.GetFrameCount();
+    return keyframes;
+}
+
+// Check (i): the keyframes a command made, each at the playhead, named by
+// the row, or one that stood before the frames the command added to its
+// layer or took from it.
+std::string CheckMadeKeyframes(const Command& command, const Before& before)
+{
+    std::string made;
+    for (int i = 0; CommandBench::Layer(i); ++i) {
+        const CLayerModel& layer = *CommandBench::Layer(i);
+        const auto was = before.keyframes.find(layer.m_id);
+        if (was == before.keyframes.end())
+            continue;
+        const Before::Keyframes now = KeyframesOf(layer);
+        const int shift = now.count - was->second.count;
+        for (const int frame : now.frames) {
+            const bool named = std::any_of(command.blocks.keyframes.begin(), command.blocks.keyframes.end(),
+                                           [&](const KeyAt& k) {
+                                               return size_t(k.layer) < before.ids.size() &&
+                                                      before.ids[size_t(k.layer)] == layer.m_id && k.frame == frame;
+                                           });
+            const bool after = (command.flags & MakesKeyframeAfter) && frame == before.playhead + 1;
+            if (!named && !after && frame != before.playhead && !was->second.frames.count(frame) &&
+                !was->second.frames.count(frame - shift))
+                made += (made.empty() ? "" : ", ") + std::string("layer ") + std::to_string(i) + "'s frame " +
+                        std::to_string(frame);
+        }
+    }
+    return made.empty() ? std::string() : "(i) keyframes where the command makes none: " + made;
+}
+
 // What the checks compare against; a frame-grid row's blocks are held on
 // the movie as built only.
 std::string Capture(CommandBench& bench, const Command& command, bool atScene, bool asBuilt, Before* before)
@@ -563,6 +658,11 @@ std::string Capture(CommandBench& bench, const Command& command, bool atScene, b
     }
     before->digests = CommandBench::LayerDigests();
     before->ids = LayerIds();
+    if (asBuilt) {
+        before->playhead = GetCurrentTimeline()->GetCurrentFrame();
+        for (int i = 0; CommandBench::Layer(i); ++i)
+            before->keyframes[CommandBench::Layer(i)->m_id] = KeyframesOf(*CommandBench::Layer(i));
+    }
     std::vector<int>& allowed = before->allowed;
     if (!(command.flags & (OnCurrentCell | OnWholeLayer)))
         for (const CSelEntry* e = GetSelectionList(); e; e = e->GetNext())
@@ -794,7 +894,7 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
     if (steps == 0)
         return changed.empty() ? "it changed nothing and recorded no step"
                                : "(d) it changed the export without an undo step: " + changed;
-    if (steps > 1)
+    if (steps > (command.flags & EditsInsideGroup ? 3u : 1u))
         return "(d) it recorded " + std::to_string(steps) + " undo steps";
     const std::vector<std::string> digests = atScene ? CommandBench::LayerDigests() : std::vector<std::string>();
     if (atScene) {
@@ -836,9 +936,13 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
             return shown;
         if (std::string masks = bench.CheckMaskClips(); !masks.empty())
             return "(g) " + masks;
+        if (std::string made = CheckMadeKeyframes(command, before); !made.empty())
+            return made;
     }
     if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         return "(c) the stored tween differs from a rebuild at " + tweens;
+    if (std::string states = CommandBench::CheckTweenStates(); !states.empty())
+        return "(j) " + states;
     if (!(command.flags & StopsWalking) && !before.mayStopWalking)
         // The layer list's commands, which move layers and turn their guides
         // on and off, may leave a layer without one.
@@ -848,7 +952,7 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
             return "(f) a guided tween that walked its path no longer does: " + walk;
     if (std::string links = CommandBench::CheckLayerLinks(); !links.empty())
         return "(h) " + links;
-    UndoAndRefresh(&bench.Document(), 1);
+    UndoAndRefresh(&bench.Document(), unsigned(steps));
     SwfBytes undone = bench.Export(GetCurrentMovie(), &error);
     std::string undoFailure;
     if (std::string diff = CommandBench::CompareBytes(before.swf, undone); !diff.empty())
@@ -856,7 +960,7 @@ std::string CheckAfter(CommandBench& bench, const Command& command, const Before
     else if (std::string tweens = CommandBench::CheckTweens(); !tweens.empty())
         undoFailure = "(c) after Undo the stored tween differs from a rebuild at " + tweens;
     // Redone in any case: a failure leaves the command's result.
-    RedoAndRefresh(&bench.Document(), 1);
+    RedoAndRefresh(&bench.Document(), unsigned(steps));
     if (!undoFailure.empty())
         return undoFailure;
     SwfBytes redone = bench.Export(GetCurrentMovie(), &error);

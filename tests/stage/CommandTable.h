@@ -25,15 +25,23 @@ struct ShownAs
     int asLayer, asFrom;
 };
 
+// A frame of a layer, as the movie is built.
+struct KeyAt
+{
+    int layer, frame;
+};
+
 // A frame-grid row on blocks of one or more layers: the frame the playhead
 // stands at, the first it writes (0 for a row on the cell at the playhead);
-// the layers it writes beyond the current one; and the frames it must keep
-// or show as others, held on the movie as built only.
+// the layers it writes beyond the current one; the frames it must keep or
+// show as others; and the keyframes it makes, held on the movie as built
+// only.
 struct FrameBlocks
 {
     int playhead = 0;
     std::vector<int> layers = {};
     std::vector<ShownAs> shown = {};
+    std::vector<KeyAt> keyframes = {};
 };
 
 struct Command
@@ -99,10 +107,14 @@ std::string SkipReason(const Command& command, bool ownLayerCurrent);
 // after, and so does each part or copy of it, unless the row's flags say it
 // moves the path or a snapped end or takes the layer off its guide; (g) each
 // mask's frames clip its masked layers in the export as the stage does; (h)
-// every guided and masked layer names a guide or mask of its timeline. A
-// frame-grid row on blocks runs with the playhead at the first frame it
-// writes, and (e) holds the frames its blocks name. Empty, or the first
-// failure with where.
+// every guided and masked layer names a guide or mask of its timeline; (i)
+// a keyframe appears on a layer only at the playhead, where the row names
+// one, or where one stood before the frames the command added or took;
+// (j) every tween's frames are marked, as stored and as the frame grid
+// draws them, working where a fresh rebuild's in-betweens move to a
+// partner at its end and broken where they cannot. A frame-grid row on
+// blocks runs with the playhead at the first frame it writes, and (e) holds
+// the frames its blocks name. Empty, or the first failure with where.
 std::string RunChecked(CommandBench& bench, const Command& command, Place place, bool ownLayerCurrent);
 
 // Steps read from the bytes, from the movie as built, each checked for (c),

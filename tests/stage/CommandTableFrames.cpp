@@ -201,7 +201,8 @@ std::vector<Command> TimelineRows()
          CellClick},
         {63, "Remove Motion Tween from the frame grid", Target::Box, OnCurrentCell, AtTweenedFrame,
          CellMenu("Remove Motion Tw&een"), {}, CellClick},
-        {64, "Cut Frames from the frame grid", Target::Oval, OnCurrentCell, nullptr, CellMenu("C&ut Frames"), {},
+        {64, "Cut Frames from the frame grid", Target::Oval, OnCurrentCell | MakesKeyframeAfter, nullptr,
+         CellMenu("C&ut Frames"), {},
          CellClick},
         {65, "Copy Frames from the frame grid", Target::Group, ChangesNothing, nullptr, CellMenu("&Copy Frames"), {},
          CellClick},
@@ -233,7 +234,9 @@ std::vector<Command> TimelineRows()
              return std::string();
          },
          {},
-         CellClick},
+         CellClick,
+         nullptr,
+         {0, {}, {}, {{LayerOf(Target::Group), FrameOf(LayerOf(Target::Group), Place::Keyframe) + 2}}}},
         // The layer list on the element's layer.
         {68, "Delete Layer from the layer list", Target::Group, OnWholeLayer, nullptr, LayerMenu("&Delete Layer"), {},
          RowClick},
@@ -263,10 +266,48 @@ std::vector<Command> TimelineRows()
         // box it masks, 2 the group, 3 the guide, 4 the layer it guides.
         {84, "Copy Frames and Paste Frames of the guide and its guided layer, 1 to 12 at 21", Target::Instance,
          OnCurrentCell, AtKeyframeOwnLayer, BlockPasted(3, 4, 1, 12, 3, 4, 21), {}, CellClick, nullptr,
-         {21, {3, 4}, {{4, 13, 20, 4, 13}, {4, 21, 32, 4, 1}}}},
+         {21, {3, 4}, {{4, 13, 20, 4, 13}, {4, 21, 32, 4, 1}}, {{3, 32}, {4, 32}}}},
+        // Keyframes dragged along their rows retime their tweens: the frames
+        // the drag passes over and those after a moved keyframe belong to
+        // the keyframe before them, and no other keyframe is made.
         {85, "keyframe 12 of the guide and its guided layer dragged to frame 14", Target::Instance, OnCurrentCell,
          AtKeyframeOwnLayer, BlockDragged(3, 4, 12, 12, 3, 14), {}, CellClick, nullptr,
-         {12, {3, 4}, {{4, 13, 13, 4, 13}, {4, 14, 14, 4, 12}, {4, 15, 20, 4, 15}}}},
+         {12, {3, 4}, {{4, 14, 14, 4, 12}, {4, 15, 20, 4, 15}}, {{3, 14}, {4, 14}}}},
+        {117, "keyframe 12 of the guide and its guided layer dragged to frame 10", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockDragged(3, 4, 12, 12, 3, 10), {}, CellClick, nullptr,
+         {10, {3, 4}, {{4, 10, 12, 4, 12}, {4, 13, 20, 4, 13}}, {{3, 10}, {4, 10}}}},
+        {118, "keyframe 12 of the guide and its guided layer dragged past their end to 25", Target::Instance,
+         OnCurrentCell, AtKeyframeOwnLayer, BlockDragged(3, 4, 12, 12, 3, 25), {}, CellClick, nullptr,
+         {12, {3, 4}, {{4, 25, 25, 4, 12}}, {{3, 25}, {4, 25}}}},
+        {119, "keyframe 1 of the guide and its guided layer dragged to frame 3", Target::Instance, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockDragged(3, 4, 1, 1, 3, 3), {}, CellClick, nullptr,
+         {1, {3, 4}, {{4, 3, 3, 4, 1}, {4, 13, 20, 4, 13}}, {{3, 3}, {4, 3}}}},
+        {120, "the box's end keyframe 10 dragged to frame 12", Target::Box, OnCurrentCell, AtKeyframeOwnLayer,
+         BlockDragged(1, 1, 10, 10, 1, 12), {}, CellClick, nullptr, {10, {1}, {{1, 12, 20, 1, 10}}, {{1, 12}}}},
+        {121, "the box's end keyframe 10 dragged to frame 8", Target::Box, OnCurrentCell, AtKeyframeOwnLayer,
+         BlockDragged(1, 1, 10, 10, 1, 8), {}, CellClick, nullptr,
+         {8, {1}, {{1, 8, 12, 1, 10}, {1, 13, 20, 1, 13}}, {{1, 8}}}},
+        {122, "the box's end keyframe 10 dragged past the layer's end to 25", Target::Box, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockDragged(1, 1, 10, 10, 1, 25), {}, CellClick, nullptr,
+         {10, {1}, {{1, 25, 25, 1, 10}}, {{1, 25}}}},
+        {123, "the box's start keyframe 1 dragged to frame 3", Target::Box, OnCurrentCell, AtKeyframeOwnLayer,
+         BlockDragged(1, 1, 1, 1, 1, 3), {}, CellClick, nullptr,
+         {1, {1}, {{1, 3, 3, 1, 1}, {1, 10, 20, 1, 10}}, {{1, 3}}}},
+        // The guide and its guided frames 1 to 12 pasted at 21 first: the
+        // pasted tween walks the pasted path and stays as it was when the
+        // path it was copied from moves.
+        {124, "the path at frame 1 dragged after the guide and its guided layer, 1 to 12, were pasted at 21",
+         Target::Path, OnCurrentCell | MovesGuidePath, AtKeyframeOwnLayer,
+         [](CommandBench& bench) {
+             if (std::string why = bench.Pick(Target::Path); !why.empty())
+                 return why;
+             const QPoint from = bench.OnElement(*CommandBench::ElementAt(Target::Path, Playhead()));
+             if (from.isNull())
+                 return std::string("the path is not found on the stage");
+             bench.Drag(from, from + QPoint(30, 20));
+             return std::string();
+         },
+         {}, CellClick, BlockPasted(3, 4, 1, 12, 3, 4, 21), {1, {3, 4}, {{4, 21, 32, 4, 21}}}},
         // Onto a block that holds the group's keyframe 15.
         {86, "Copy Frames of the group's 1 to 4 and Paste Frames on its block 13 to 16", Target::Group, OnCurrentCell,
          AtKeyframeOwnLayer,
@@ -278,32 +319,38 @@ std::vector<Command> TimelineRows()
              SelectBlock(widgets, 2, 2, 13, 16);
              return widgets.CellMenu(2, 13, "&Paste Frames");
          },
-         {}, CellClick, nullptr, {13, {2}, {{2, 13, 16, 2, 1}, {2, 17, 20, 2, 17}}}},
+         {}, CellClick, nullptr, {13, {2}, {{2, 13, 16, 2, 1}, {2, 17, 20, 2, 17}}, {{2, 17}}}},
         // The mask's keyframe 8 and the box's 10 have spans that run past
-        // the block; the group's block is cut from its tween, whose pasted
-        // in-betweens take the pasted ends.
+        // the block: those frames go with them, and show the keyframe
+        // before the block (the mask's shows the same rectangle, the box's
+        // tween runs to the pasted frames). The group's block is cut from
+        // its tween, whose pasted in-betweens take the pasted ends; its
+        // frames 13 and 14 show its keyframe 1.
         {87, "frames 5 to 12 of the mask, the box and the group dragged to 25 to 32", Target::Box, OnCurrentCell,
          AtKeyframeOwnLayer, BlockDragged(0, 2, 5, 12, 0, 25), {}, CellClick, nullptr,
          {5,
           {0, 1, 2},
-          {{0, 13, 20, 0, 13}, {0, 25, 32, 0, 5}, {1, 13, 20, 1, 13}, {1, 25, 25, 1, 5}, {1, 30, 32, 1, 10},
-           {2, 13, 13, 2, 13}, {2, 15, 20, 2, 15}, {2, 25, 25, 2, 5}, {2, 32, 32, 2, 12}}}},
+          {{0, 13, 20, 0, 13}, {0, 25, 32, 0, 5}, {1, 25, 25, 1, 5}, {1, 30, 32, 1, 10}, {2, 13, 14, 2, 1},
+           {2, 15, 20, 2, 15}, {2, 25, 25, 2, 5}, {2, 32, 32, 2, 12}},
+          {{0, 25}, {0, 28}, {1, 25}, {1, 30}, {2, 25}, {2, 32}}}},
         {88, "frames 5 to 12 of the mask and the box dragged one row down", Target::Box, OnCurrentCell,
          AtKeyframeOwnLayer, BlockDragged(0, 1, 5, 12, 1, 5), {}, CellClick, nullptr,
          {5,
           {0, 1, 2},
           {{0, 13, 20, 0, 13}, {1, 5, 12, 0, 5}, {1, 13, 20, 1, 13}, {2, 5, 5, 1, 5}, {2, 10, 12, 1, 10},
-           {2, 13, 13, 2, 13}, {2, 15, 20, 2, 15}}}},
+           {2, 13, 13, 2, 13}, {2, 15, 20, 2, 15}},
+          {{0, 13}, {1, 8}, {1, 13}, {2, 10}, {2, 13}}}},
         // In-betweens of the box's tween: the pasted frames move from where
         // the first copied one stood to where the last did.
         {89, "Copy Frames of the box's tween 3 to 7 and Paste Frames at 25", Target::Box, OnCurrentCell,
          AtKeyframeOwnLayer, BlockPasted(1, 1, 3, 7, 1, 1, 25), {}, CellClick, nullptr,
-         {25, {1}, {{1, 25, 25, 1, 3}, {1, 29, 29, 1, 7}}}},
+         {25, {1}, {{1, 25, 25, 1, 3}, {1, 29, 29, 1, 7}}, {{1, 29}}}},
         {90, "Cut Frames of the box's tween 3 to 7", Target::Box, OnCurrentCell, AtKeyframeOwnLayer,
-         OnBlock(1, 1, 3, 7, "C&ut Frames"), {}, CellClick, nullptr, {3, {1}, {{1, 8, 8, 1, 8}, {1, 10, 20, 1, 10}}}},
+         OnBlock(1, 1, 3, 7, "C&ut Frames"), {}, CellClick, nullptr,
+         {3, {1}, {{1, 8, 8, 1, 8}, {1, 10, 20, 1, 10}}, {{1, 8}}}},
         {91, "Cut Frames of the guide and its guided layer, 5 to 8", Target::Instance, OnCurrentCell,
          AtKeyframeOwnLayer, OnBlock(3, 4, 5, 8, "C&ut Frames"), {}, CellClick, nullptr,
-         {5, {3, 4}, {{4, 9, 9, 4, 9}, {4, 12, 20, 4, 12}}}},
+         {5, {3, 4}, {{4, 9, 9, 4, 9}, {4, 12, 20, 4, 12}}, {{3, 9}, {4, 9}}}},
         {92, "Insert Frame on a block of the guide and its guided layer, 5 to 7", Target::Instance, OnCurrentCell,
          AtKeyframeOwnLayer, OnBlock(3, 4, 5, 7, "Insert &Frame"), {}, CellClick, nullptr,
          {5, {3, 4}, {{4, 15, 23, 4, 12}}}},
@@ -327,10 +374,10 @@ std::vector<Command> TimelineRows()
         {98, "Copy Frames of the mask, the box and the group, 1 to 4, and Paste Frames on one cell at 21",
          Target::MaskShape, OnCurrentCell, AtKeyframeOwnLayer, BlockPasted(0, 2, 1, 4, 0, 0, 21), {}, CellClick,
          nullptr,
-         {21, {0, 1, 2}, {{0, 21, 24, 0, 1}, {1, 21, 21, 1, 1}, {1, 24, 24, 1, 4}, {2, 21, 24, 2, 1}}}},
+         {21, {0, 1, 2}, {{0, 21, 24, 0, 1}, {1, 21, 21, 1, 1}, {1, 24, 24, 1, 4}, {2, 21, 24, 2, 1}}, {{1, 24}}}},
         {99, "Copy Frames of the box and the group, 1 to 4, and Paste Frames on one cell of the last layer at 21",
          Target::Instance, OnCurrentCell, AtKeyframeOwnLayer, BlockPasted(1, 2, 1, 4, 4, 4, 21), {}, CellClick,
-         nullptr, {21, {4}, {{4, 21, 21, 1, 1}, {4, 24, 24, 1, 4}, {5, 21, 24, 2, 1}}}},
+         nullptr, {21, {4}, {{4, 21, 21, 1, 1}, {4, 24, 24, 1, 4}, {5, 21, 24, 2, 1}}, {{4, 24}}}},
         // The layer list on the guide and the mask themselves.
         {100, "Delete Layer on the guide from the layer list", Target::Path,
          OnWholeLayer | MovesGuidePath | TakesOffGuide, nullptr, LayerMenu("&Delete Layer"), {}, RowClick},

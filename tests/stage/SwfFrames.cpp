@@ -1,8 +1,10 @@
 #include "SwfFrames.h"
 
+#include "model/movie/ElementInst.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/TimelineKinds.h"
 #include "model/movie/TimelineModel.h"
 #include "swf/export/ExportedLayers.h"
 
@@ -401,6 +403,34 @@ std::vector<std::string> ShownSwfFrames(const std::vector<uint8_t>& swf, int las
     return Reader().Frames(tags, last);
 }
 
+namespace {
+
+// Whether the element draws nothing: a sound, or a group, graphic or movie
+// clip whose frames hold only such elements (a button keeps its hit area).
+// A symbol that shows itself is taken to draw.
+bool DrawsNothing(const CElementInst& element, const CMovieModel& movie, int depth = 0)
+{
+    const CElementRef* ref = element.GetFirstRef();
+    if (!ref)
+        return true;
+    if (ref->m_kind == CElementRef::Sound)
+        return true;
+    if (depth > 32 || (ref->m_kind != CElementRef::Group && ref->m_kind != CElementRef::Graphic &&
+                       ref->m_kind != CElementRef::MovieClip))
+        return false;
+    const CTimelineModel* timeline = movie.FindTimeline(ElementKindToTimelineKind(ref->m_kind), ref->m_id);
+    if (!timeline)
+        return false;
+    for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+        for (const CFrameModel* f = layer->GetFrames().GetHead(); f; f = f->GetNext())
+            for (const CElementInst* e = f->GetElements().GetHead(); e; e = e->GetNext())
+                if (!DrawsNothing(*e, movie, depth + 1))
+                    return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<std::vector<StageMask>> StageMasks(const CMovieModel& movie)
 {
     std::vector<std::vector<StageMask>> frames;
@@ -415,7 +445,9 @@ std::vector<std::vector<StageMask>> StageMasks(const CMovieModel& movie)
                     continue;
                 const CFrameModel* own = mask->GetFrame(f);
                 StageMask shown;
-                shown.empty = !own || own->GetElementCount() == 0;
+                shown.empty = !own || !own->GetElements().FindIf([&](const CElementInst& e) {
+                    return !DrawsNothing(e, movie);
+                });
                 bool masking = own != nullptr;
                 for (const CLayerModel* layer = layers.GetHead(); layer; layer = layer->GetNext()) {
                     if (layer->m_type != CLayerModel::Masked || layer->m_maskId != mask->m_id ||

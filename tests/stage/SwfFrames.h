@@ -33,8 +33,9 @@ std::vector<std::string> ShownSwfFrames(const std::vector<uint8_t>& swf, int las
 class CMovieModel;
 
 // A mask at one frame as the stage shows it: how many objects its masked
-// layers show, and whether the mask itself shows nothing, where nothing it
-// masks shows.
+// layers show, and whether the mask itself draws nothing (no element, or
+// only groups and clips with nothing drawn in them), where nothing it masks
+// shows.
 struct StageMask
 {
     int maskedObjects = 0;
