@@ -4,6 +4,7 @@
 #include "mordalen/ShapeDesc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,62 @@ std::string ClipKey(const std::pmr::vector<CPlaceDesc>& places)
     return key;
 }
 
+bool HasActions(const CActionBytes& bytes, int32_t size)
+{
+    return bytes && size > 0;
+}
+
 } // namespace
+
+bool CMovieBuilder::DrawsNothing(const CPlaceDesc& place)
+{
+    // Handlers may draw into the clip or attach clips to it, and so may
+    // scripts that find it by its name.
+    if (HasActions(place.m_actionBytes, place.m_actionSize) || !place.m_instanceName.IsEmpty())
+        return false;
+    return place.m_characterId == 0 || CharacterDrawsNothing(place.m_characterId);
+}
+
+bool CMovieBuilder::CharacterDrawsNothing(int id)
+{
+    const auto& dictionary = Header().m_dictionary;
+    if (id < 1 || size_t(id) > dictionary.size())
+        return false;
+    if (m_drawing.size() < dictionary.size())
+        m_drawing.resize(dictionary.size(), Drawing::Unknown);
+    const size_t index = size_t(id - 1);
+    // A character met again while it is decided shows itself: it counts
+    // as drawing, which keeps the placements that show it.
+    if (m_drawing[index] == Drawing::Unknown) {
+        m_drawing[index] = Drawing::Deciding;
+        m_drawing[index] = DecideDrawsNothing(*dictionary[index]) ? Drawing::Nothing : Drawing::Something;
+    }
+    return m_drawing[index] == Drawing::Nothing;
+}
+
+bool CMovieBuilder::DecideDrawsNothing(const CCharacterDesc& character)
+{
+    if (character.m_kind == kShapeCharacter) {
+        const auto& points = static_cast<const CShapeDesc&>(character).m_points;
+        return std::all_of(points.begin(), points.end(),
+                           [](const CPathPointDesc& point) { return point.m_kind == kPointMoveTo; });
+    }
+    // Texts, bitmaps and buttons draw; so may any script a sprite runs.
+    if (character.m_kind != kSpriteCharacter)
+        return false;
+    const auto& sprite = static_cast<const CSpriteDesc&>(character);
+    if (HasActions(sprite.m_initActionBytes, sprite.m_initActionSize))
+        return false;
+    for (const auto& layer : sprite.m_layers)
+        for (const CFrameDesc& frame : layer->m_frames) {
+            if (HasActions(frame.m_actionBytes, frame.m_actionSize) || !frame.m_actionBlocks.empty())
+                return false;
+            for (const CPlaceDesc& place : frame.m_places)
+                if (!DrawsNothing(place))
+                    return false;
+        }
+    return true;
+}
 
 void CMovieBuilder::JoinMaskFrames(CLayerDesc& mask, int maskedFrames)
 {
@@ -61,16 +117,18 @@ void CMovieBuilder::JoinMaskFrames(CLayerDesc& mask, int maskedFrames)
     for (CFrameDesc& frame : mask.m_frames) {
         // An element that exports as nothing (a sound) does not mask.
         std::erase_if(frame.m_places, [](const CPlaceDesc& place) { return place.m_characterId == 0; });
-        if (frame.m_places.size() == 1) {
-            depth = frame.m_places.front().m_depth;
-            continue;
-        }
         CPlaceDesc clip;
+        clip.m_order = frame.m_removeOrder;
         if (!frame.m_places.empty()) {
             depth = frame.m_places.front().m_depth;
             clip.m_order = frame.m_places.front().m_order;
-        } else {
-            clip.m_order = frame.m_removeOrder;
+        }
+        // Players take a clip that draws nothing for no mask, where the
+        // stage hides what it masks; the frame masks with what draws.
+        std::erase_if(frame.m_places, [this](const CPlaceDesc& place) { return DrawsNothing(place); });
+        if (frame.m_places.size() == 1) {
+            depth = frame.m_places.front().m_depth;
+            continue;
         }
         clip.m_depth = depth;
         clip.m_characterId = DefineMaskClip(frame.m_places);

@@ -111,10 +111,16 @@ public:
     // other than one object shows one clipping object of what it shows, as
     // objects that each clip clip one another and the masked layers would
     // show only where all of them cover, and a frame that shows nothing
-    // still clips, as the stage then hides the masked layers. Where the
-    // masked layers (maskedFrames long) go on past the mask, it shows
-    // nothing from there.
+    // still clips, as the stage then hides the masked layers. Objects that
+    // draw nothing are left out of a frame, so that a frame of only such
+    // objects shows nothing. Where the masked layers (maskedFrames long) go
+    // on past the mask, it shows nothing from there.
     void JoinMaskFrames(CLayerDesc& mask, int maskedFrames);
+    // Whether a placement of the description being built surely draws
+    // nothing: it shows nothing, a shape of no edges, or a sprite whose
+    // frames place only such, and no script can reach it (it has no name and
+    // no handlers, and the sprites run no actions).
+    bool DrawsNothing(const CPlaceDesc& place);
     // The sprite that shows the placements, lowest first, in one frame, or
     // a shape of no outline for none; the placements go into a new sprite.
     int DefineMaskClip(std::pmr::vector<CPlaceDesc>& places);
@@ -220,6 +226,9 @@ private:
     bool PlaceEffect(CElementInst* element, CPlaceDesc& place);
     void AddButtonFrame(CElementInst* element, int frameNumber, uint8_t flags, int relativeDepth,
                         std::vector<std::pair<int, CButtonRecordDesc>>& records, int& used);
+    // DrawsNothing of a character of the dictionary, decided once.
+    bool CharacterDrawsNothing(int id);
+    bool DecideDrawsNothing(const CCharacterDesc& character);
     void FinishSceneBuild(CTimelineModel* scene, int share);
     // Defining an exported item loads its class, so the class sprites come
     // after the exported items.
@@ -256,6 +265,9 @@ private:
     std::unordered_set<int> m_unjoinedGraphics;
     // The sprites of mask frames, by what they show (ClipKey).
     std::map<std::string, int> m_maskClips;
+    // What CharacterDrawsNothing decided, by character id - 1.
+    enum class Drawing : uint8_t { Unknown, Deciding, Nothing, Something };
+    std::vector<Drawing> m_drawing;
     bool m_indexed = false;
     CFlatIndex<int64_t, const CElementInst*> m_symbolIndex;
     CFlatIndex<int, CShapeModel*> m_shapeIndex;

@@ -2,7 +2,8 @@
 // circles apart (and of one) over a filled rectangle, then a blank keyframe
 // on the mask, then the frames after the mask's end. At each the player
 // shows the rectangle through either circle where the stage does, and hides
-// it where the stage does.
+// it where the stage does. And masks of clips and groups that draw nothing,
+// which hide the rectangle on the stage.
 
 #include "StagePlayerFixture.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -43,7 +45,61 @@ protected:
         shape->AddPart(std::move(part));
         return m_movie->AddShape(std::move(shape));
     }
+
+    // A symbol of a circle of radius 50 about its registration point.
+    CTimelineModel* SymbolOfCircle(int timelineKind)
+    {
+        CTimelineModel* symbol = Symbol(timelineKind, "circle");
+        Place(FirstFrame(*symbol), CElementRef::Shape,
+              Circle(symbol->m_registrationX, symbol->m_registrationY, 50));
+        return symbol;
+    }
+
+    struct MaskedPicture
+    {
+        CLayerModel& mask;
+        CLayerModel& masked;
+    };
+    // The scene as a mask over a layer of one blue rectangle, both locked
+    // (flags without Editable), so that the stage masks as the export does.
+    MaskedPicture MaskOverRectangle()
+    {
+        m_scene->GetLayers().DeleteAll();
+        CLayerModel& mask = AddLayer(*m_scene, "spotlight", CLayerModel::Mask);
+        CLayerModel& masked = AddLayer(*m_scene, "picture", CLayerModel::Masked);
+        masked.m_maskId = mask.m_id;
+        mask.m_flags = masked.m_flags = CLayerModel::Visible;
+        Place(*masked.GetFrame(1), CElementRef::Shape, Rect(20, 20, 380, 280, SolidFill(0x64FF0000)));
+        return {mask, masked};
+    }
+
+    // The movie exported as the program exports it; its path.
+    std::string Export()
+    {
+        const std::string path = MakeTestFolder() + "/spotlight.swf";
+        CMessageBoxCapture boxes;
+        EXPECT_TRUE(ExportMovie(m_movie.get(), path.c_str(), nullptr, 0, 0));
+        return path;
+    }
+
+    // The player's picture of the frame; the stage's, at that frame.
+    QImage Play(const std::string& path, int frame)
+    {
+        SwfPlayOptions options;
+        options.frames = frame;
+        const SwfPlayResult played = PlaySwf(QString::fromStdString(path), options);
+        EXPECT_TRUE(played.error.isEmpty()) << played.error.toStdString();
+        return played.screenshot;
+    }
+    QImage DrawStageAt(int frame)
+    {
+        m_scene->SetCurrentFrame(frame);
+        InvalidateCurrentTimeline();
+        return DrawStage();
+    }
 };
+
+const QRgb kBlue = qRgb(0, 0, 255);
 
 } // namespace
 
@@ -68,38 +124,78 @@ TEST_F(MaskAgainstPlayer, ASpotlightOfTwoCirclesShowsAndHidesAsOnTheStage)
     for (const int circles : {2, 1}) {
         TearDown();
         SetUp();
-        m_scene->GetLayers().DeleteAll();
-        // Mask and masked locked (flags without Editable), so that the
-        // stage masks as the export does.
-        CLayerModel& mask = AddLayer(*m_scene, "spotlight", CLayerModel::Mask);
-        CLayerModel& masked = AddLayer(*m_scene, "picture", CLayerModel::Masked);
-        masked.m_maskId = mask.m_id;
-        mask.m_flags = masked.m_flags = CLayerModel::Visible;
-        Place(*mask.GetFrame(1), CElementRef::Shape, Circle(100, 150, 50));
+        const MaskedPicture picture = MaskOverRectangle();
+        Place(*picture.mask.GetFrame(1), CElementRef::Shape, Circle(100, 150, 50));
         if (circles == 2)
-            Place(*mask.GetFrame(1), CElementRef::Shape, Circle(300, 150, 50));
-        Place(*masked.GetFrame(1), CElementRef::Shape, Rect(20, 20, 380, 280, SolidFill(0x64FF0000)));
-        mask.InsertFrames(2, 5);        // 6 frames
-        mask.ConvertToBlankKeyFrame(4);
-        masked.InsertFrames(2, 7);      // 8 frames
+            Place(*picture.mask.GetFrame(1), CElementRef::Shape, Circle(300, 150, 50));
+        picture.mask.InsertFrames(2, 5);        // 6 frames
+        picture.mask.ConvertToBlankKeyFrame(4);
+        picture.masked.InsertFrames(2, 7);      // 8 frames
 
-        const std::string path = MakeTestFolder() + "/spotlight.swf";
-        CMessageBoxCapture boxes;
-        ASSERT_TRUE(ExportMovie(m_movie.get(), path.c_str(), nullptr, 0, 0));
+        const std::string path = Export();
         for (const auto& f : frames) {
             const std::string what = std::to_string(circles) + " circles, " + f.what;
-            SwfPlayOptions options;
-            options.frames = f.frame;
-            const SwfPlayResult played = PlaySwf(QString::fromStdString(path), options);
-            ASSERT_TRUE(played.error.isEmpty()) << played.error.toStdString();
-            m_scene->SetCurrentFrame(f.frame);
-            InvalidateCurrentTimeline();
-            const QImage stage = DrawStage();
+            const QImage played = Play(path, f.frame);
+            ASSERT_FALSE(played.isNull()) << what;
+            const QImage stage = DrawStageAt(f.frame);
             // The stage itself shows the rectangle through the circles
             // only where the mask has them.
-            EXPECT_EQ(bool(ColorNear(stage, 100, 150, qRgb(0, 0, 255))), f.circlesShow) << what;
+            EXPECT_EQ(bool(ColorNear(stage, 100, 150, kBlue)), f.circlesShow) << what;
             for (const auto& s : samples)
-                EXPECT_TRUE(ColorNear(played.screenshot, s.at.x(), s.at.y(), stage.pixel(s.at))) << what << ", " << s.what;
+                EXPECT_TRUE(ColorNear(played, s.at.x(), s.at.y(), stage.pixel(s.at))) << what << ", " << s.what;
         }
+    }
+}
+
+// A mask of clips and groups that draw nothing hides the rectangle in the
+// player as on the stage; a clip that draws shows it through its circle.
+TEST_F(MaskAgainstPlayer, AMaskThatDrawsNothingHidesAsOnTheStage)
+{
+    const struct
+    {
+        const char* what;
+        QPoint at;
+    } samples[] = {{"inside the circle", {100, 150}}, {"beside the circle", {300, 150}}};
+    const struct
+    {
+        const char* what;
+        // Fills the mask's frame, given a clip of one empty keyframe.
+        std::function<void(CFrameModel&, CTimelineModel&)> arrange;
+        bool circleShows;
+    } cases[] = {
+        {"an instance of an empty clip",
+         [](CFrameModel& frame, CTimelineModel& empty) { Place(frame, CElementRef::MovieClip, empty.m_id); }, false},
+        {"a group whose content was deleted",
+         [this](CFrameModel& frame, CTimelineModel&) {
+             CTimelineModel* group = SymbolOfCircle(CTimelineModel::Group);
+             FirstFrame(*group).DeleteElements();
+             Place(frame, CElementRef::Group, group->m_id, 100, 150);
+         },
+         false},
+        {"an empty clip inside a clip",
+         [this](CFrameModel& frame, CTimelineModel& empty) {
+             CTimelineModel* outer = Symbol(CTimelineModel::MovieClip, "outer");
+             Place(FirstFrame(*outer), CElementRef::MovieClip, empty.m_id);
+             Place(frame, CElementRef::MovieClip, outer->m_id);
+         },
+         false},
+        {"a clip of a circle beside an empty clip",
+         [this](CFrameModel& frame, CTimelineModel& empty) {
+             Place(frame, CElementRef::MovieClip, SymbolOfCircle(CTimelineModel::MovieClip)->m_id, 100, 150);
+             Place(frame, CElementRef::MovieClip, empty.m_id);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        const MaskedPicture picture = MaskOverRectangle();
+        c.arrange(*picture.mask.GetFrame(1), *Symbol(CTimelineModel::MovieClip, "empty"));
+        const QImage played = Play(Export(), 1);
+        ASSERT_FALSE(played.isNull()) << c.what;
+        const QImage stage = DrawStageAt(1);
+        EXPECT_EQ(bool(ColorNear(stage, 100, 150, kBlue)), c.circleShows) << c.what;
+        for (const auto& s : samples)
+            EXPECT_TRUE(ColorNear(played, s.at.x(), s.at.y(), stage.pixel(s.at))) << c.what << ", " << s.what;
     }
 }

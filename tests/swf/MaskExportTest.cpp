@@ -60,6 +60,9 @@ protected:
         return Place(frame, CElementRef::Group, group->m_id, x, y);
     }
 
+    // A movie clip of one empty keyframe.
+    CTimelineModel* EmptyClip() { return Symbol(CTimelineModel::MovieClip, "empty"); }
+
     // Every layer frames long.
     void Lengthen(int frames)
     {
@@ -186,4 +189,96 @@ TEST_F(MaskExportTest, AMaskInsideAClipPlacesOneObjectAFrame)
         }
     }
     EXPECT_EQ(masks, 1);
+}
+
+// Clips and groups that draw nothing, however deep, mask as a frame of
+// nothing: players take such a clip for no mask at all, where the stage
+// hides what the mask masks. Beside an object that draws they are left out.
+TEST_F(MaskExportTest, AFrameOfObjectsThatDrawNothingHidesWhatItMasks)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool drawsNothing;
+    } cases[] = {
+        {"an instance of an empty clip",
+         [this] { Place(*m_mask->GetFrame(1), CElementRef::MovieClip, EmptyClip()->m_id); }, true},
+        {"a group whose content was deleted",
+         [this] {
+             CElementInst* group = PlaceGroup(*m_mask->GetFrame(1), 10, 10);
+             FirstFrame(*m_movie->FindTimeline(CTimelineModel::Group, group->GetFirstRef()->m_id)).DeleteElements();
+         },
+         true},
+        {"an empty clip inside a clip",
+         [this] {
+             CTimelineModel* outer = Symbol(CTimelineModel::MovieClip, "outer");
+             Place(FirstFrame(*outer), CElementRef::MovieClip, EmptyClip()->m_id);
+             Place(*m_mask->GetFrame(1), CElementRef::MovieClip, outer->m_id, 10, 10);
+         },
+         true},
+        {"two empty clips",
+         [this] {
+             const int empty = EmptyClip()->m_id;
+             Place(*m_mask->GetFrame(1), CElementRef::MovieClip, empty);
+             Place(*m_mask->GetFrame(1), CElementRef::MovieClip, empty, 50, 0);
+         },
+         true},
+        {"a clip that draws",
+         [this] {
+             CTimelineModel* clip = Symbol(CTimelineModel::MovieClip, "drawn");
+             Place(FirstFrame(*clip), CElementRef::Shape, Rect(0, 0, 30, 30, m_fill));
+             Place(*m_mask->GetFrame(1), CElementRef::MovieClip, clip->m_id, 10, 10);
+         },
+         false},
+        {"a group that draws beside an empty clip",
+         [this] {
+             PlaceGroup(*m_mask->GetFrame(1), 10, 10);
+             Place(*m_mask->GetFrame(1), CElementRef::MovieClip, EmptyClip()->m_id);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.arrange();
+        std::vector<std::vector<StageMask>> masks = StageMasks(*m_movie);
+        ASSERT_EQ(masks.size(), 1u) << c.name;
+        ASSERT_EQ(masks[0].size(), 1u) << c.name;
+        // The stage counts elements, not what they draw.
+        masks[0][0].empty = c.drawsNothing;
+        EXPECT_EQ(SwfMaskFaults(Export(), masks), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// An empty clip that a script may draw into stays the mask as it is: one
+// named, one with handlers of its own, one that runs a script.
+TEST_F(MaskExportTest, AnEmptyClipThatScriptsMayReachStaysTheMask)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CTimelineModel&, CElementInst&)> arrange;
+    } cases[] = {
+        {"named", [](CTimelineModel&, CElementInst& clip) { clip.m_instanceName = "holder"; }},
+        {"with handlers",
+         [](CTimelineModel&, CElementInst& clip) {
+             clip.m_instanceScript = "onClipEvent (load) {\n    this.lineTo(10, 10);\n}\n";
+         }},
+        {"running a frame script",
+         [](CTimelineModel& timeline, CElementInst&) { FirstFrame(timeline).m_actions = "this.lineTo(10, 10);"; }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        CTimelineModel* clip = EmptyClip();
+        c.arrange(*clip, *Place(*m_mask->GetFrame(1), CElementRef::MovieClip, clip->m_id));
+        CMovieBuilder builder(m_movie.get(), nullptr);
+        const CMovieDesc& movie = *builder.BuildMovie();
+        // Lowest first: the bottom layer, then the mask before what it masks.
+        const CLayerDesc& mask = *movie.m_scenes.at(0)->m_layers.at(1);
+        ASSERT_EQ(mask.m_flags, kLayerMask) << c.name;
+        const std::pmr::vector<CPlaceDesc>& places = mask.m_frames.at(0).m_places;
+        ASSERT_EQ(places.size(), 1u) << c.name;
+        EXPECT_NE(places[0].m_characterId, 0) << c.name;
+        EXPECT_EQ(places[0].m_characterId, builder.DefineMovieClip(clip->m_id, 0)) << c.name;
+    }
 }
