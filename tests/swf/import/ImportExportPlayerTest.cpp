@@ -212,19 +212,6 @@ CSwfBuffer PlaceNamed(uint16_t id, uint16_t depth, const char* name)
     return place;
 }
 
-// PlaceObject2 of the character at (x, y) in twips as a mask of the depths
-// up to clipDepth.
-CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
-{
-    CSwfBuffer place;
-    place.WriteU8(0x46);   // clip depth, matrix, character
-    place.WriteU16(depth);
-    place.WriteU16(id);
-    place.WriteMatrix(Translation(x, y));
-    place.WriteU16(clipDepth);
-    return place;
-}
-
 // A DoAction body of the code and ActionEnd.
 CSwfBuffer Actions(const ActionBytes& code)
 {
