@@ -10,6 +10,7 @@
 #include "platform/StringTable.h"
 #include "swf/import/ImportSwfWork.h"
 #include "swf/import/SwfImportFormats.h"
+#include "swf/import/SwfUnclippedFrames.h"
 
 #include <QImage>
 
@@ -103,6 +104,7 @@ CMovieModel* CSwfImporter::ConvertToMovie()
     // The scripts become texts here, on the import's worker, not while the
     // file is read.
     FillActionTexts(*m_description);
+    MoveUnclippedFrames(*m_description);
     FindListedScripts();
     ConvertHeader();
     const int dictionarySize = static_cast<int>(m_description->m_header->m_dictionary.size());

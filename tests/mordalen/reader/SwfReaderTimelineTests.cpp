@@ -30,13 +30,6 @@ CSwfBuffer Move(uint16_t depth, int32_t x)
     return p;
 }
 
-CSwfBuffer Remove2(uint16_t depth)
-{
-    CSwfBuffer r;
-    r.WriteU16(depth);
-    return r;
-}
-
 CSwfBuffer Actions(const std::vector<uint8_t>& bytes)
 {
     CSwfBuffer a;
@@ -86,7 +79,7 @@ TEST(SwfReaderTimeline, EachDepthBecomesALayerWithAKeyframePerChange)
     replace.WriteU16(1);
     replace.WriteU16(2);
     file.AddTag(kTagPlaceObject2, replace);
-    file.AddTag(kTagRemoveObject2, Remove2(3));
+    file.AddTag(kTagRemoveObject2, RemoveDepth(3));
     file.AddShowFrame();
     file.AddShowFrame();
     CSwfBuffer place1;
@@ -154,7 +147,7 @@ TEST(SwfReaderTimeline, FrameActionsBeforeThePlacementsRunFirst)
     file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
     file.AddShowFrame();
     file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
-    file.AddTag(kTagRemoveObject2, Remove2(1));
+    file.AddTag(kTagRemoveObject2, RemoveDepth(1));
     file.AddShowFrame();
     file.AddTag(kTagDoAction, Actions({0x07, 0x00}));
     file.AddTag(kTagPlaceObject2, PlaceCharacter(1, 1, 0, 0));
@@ -267,7 +260,7 @@ TEST(SwfReaderTimeline, SpritesExportsInitActionsAndIdsTheDescriptionLacks)
     clipTags.WriteTag(kTagPlaceObject2, PlaceCharacter(1, 1, 20, 0));
     clipTags.WriteTag(kTagShowFrame, CSwfBuffer());
     clipTags.WriteTag(kTagDefineShape3, SquareShape(40, 10, 0, 0, 0, 255));   // not allowed in a sprite
-    clipTags.WriteTag(kTagRemoveObject2, Remove2(1));
+    clipTags.WriteTag(kTagRemoveObject2, RemoveDepth(1));
     clipTags.WriteTag(kTagShowFrame, CSwfBuffer());
     clipTags.WriteU16(0);
     file.AddTag(kTagDefineSprite, Sprite(5, 2, clipTags));

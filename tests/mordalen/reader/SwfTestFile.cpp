@@ -151,10 +151,12 @@ CSwfBuffer SquareShape(uint16_t id, int32_t size, const CSwfBuffer& fillStyle)
     return s;
 }
 
-CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y)
+namespace {
+
+CSwfBuffer PlaceObject2Body(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
 {
     CSwfBuffer p;
-    p.WriteU8(0x06);         // has matrix, has character
+    p.WriteU8(clipDepth > 0 ? 0x46 : 0x06);   // clip depth, has matrix, has character
     p.WriteU16(depth);
     p.WriteU16(id);
     CMatrixDesc m;
@@ -162,7 +164,28 @@ CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y)
     m.m_translateX = x;
     m.m_translateY = y;
     p.WriteMatrix(m);
+    if (clipDepth > 0)
+        p.WriteU16(clipDepth);
     return p;
+}
+
+} // namespace
+
+CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y)
+{
+    return PlaceObject2Body(id, depth, x, y, 0);
+}
+
+CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
+{
+    return PlaceObject2Body(id, depth, x, y, clipDepth);
+}
+
+CSwfBuffer RemoveDepth(uint16_t depth)
+{
+    CSwfBuffer r;
+    r.WriteU16(depth);
+    return r;
 }
 
 CSwfBuffer Sprite(uint16_t id, uint16_t frameCount, const CSwfBuffer& tags)

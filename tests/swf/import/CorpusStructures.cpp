@@ -30,13 +30,6 @@ CSwfBuffer TracingSprite(uint16_t id, const std::string& name)
     return Sprite(id, 1, tags);
 }
 
-CSwfBuffer Remove(uint16_t depth)
-{
-    CSwfBuffer body;
-    body.WriteU16(depth);
-    return body;
-}
-
 // Frame actions before, between and after the placements of their frame:
 // the placed clips' first frames run in between.
 void ActionOrder(CDraw& draw, CSwfTestFile& file, int& frames)
@@ -54,7 +47,7 @@ void ActionOrder(CDraw& draw, CSwfTestFile& file, int& frames)
             if (frame == 1)
                 file.AddTag(kTagPlaceObject2, Place(static_cast<uint16_t>(k + 1), depth, k * 400, 0, "c" + std::to_string(k)));
             else if (draw.Chance(50))
-                file.AddTag(kTagRemoveObject2, Remove(depth));
+                file.AddTag(kTagRemoveObject2, RemoveDepth(depth));
         }
         file.AddTag(kTagDoAction, Script(Say("main " + std::to_string(frame) + " end")));
         file.AddShowFrame();
@@ -516,7 +509,7 @@ void AutomaticNames(CDraw& draw, CSwfTestFile& file, int& frames)
                                         Member(Get("instance" + std::to_string(k)), "_x")})});
     file.AddTag(kTagDoAction, Script(code));
     file.AddShowFrame();
-    file.AddTag(kTagRemoveObject2, Remove(1));
+    file.AddTag(kTagRemoveObject2, RemoveDepth(1));
     file.AddTag(kTagPlaceObject2, PlaceCharacter(2, static_cast<uint16_t>(count + 1), 0, 40 * 20));
     file.AddTag(kTagDoAction, Script(TraceKeys("f2 ", Get("this"))));
     file.AddShowFrame();
@@ -567,7 +560,7 @@ void LifeOrder(CDraw& draw, CSwfTestFile& file, int& frames)
     file.AddShowFrame();
     std::swap(order[0], order[1]);
     for (int k : order)
-        file.AddTag(kTagRemoveObject2, Remove(static_cast<uint16_t>(k + 1)));
+        file.AddTag(kTagRemoveObject2, RemoveDepth(static_cast<uint16_t>(k + 1)));
     file.AddTag(kTagDoAction, Script(Say("frame 2")));
     file.AddShowFrame();
     file.AddTag(kTagDoAction, Script(Say("frame 3")));

@@ -5,6 +5,7 @@
 #include "CorpusActions.h"
 #include "CorpusMovies.h"
 #include "ImportExportRoundTrip.h"
+#include "UnclippedMovies.h"
 
 #include "../../mordalen/decompiler/ActionAssembler.h"
 #include "../../mordalen/reader/SwfTestFile.h"
@@ -212,19 +213,6 @@ CSwfBuffer PlaceNamed(uint16_t id, uint16_t depth, const char* name)
     return place;
 }
 
-// PlaceObject2 of the character at (x, y) in twips as a mask of the depths
-// up to clipDepth.
-CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
-{
-    CSwfBuffer place;
-    place.WriteU8(0x46);   // clip depth, matrix, character
-    place.WriteU16(depth);
-    place.WriteU16(id);
-    place.WriteMatrix(Translation(x, y));
-    place.WriteU16(clipDepth);
-    return place;
-}
-
 // A DoAction body of the code and ActionEnd.
 CSwfBuffer Actions(const ActionBytes& code)
 {
@@ -400,6 +388,36 @@ TEST_F(ImportExportPlayerTest, ActionsAmongPlacementsKeepTheirPlaceUntilTheScrip
     ASSERT_FALSE(edited.empty());
     EXPECT_EQ(PlaySwf(QString::fromStdString(edited), options).traces,
               QStringList({"clip runs", "before", "after", "edited"}));
+}
+
+// A file whose clipping object is gone at some frames while the object it
+// clipped goes on shows that object whole there; so does the export of its
+// import, at every frame.
+TEST_F(ImportExportPlayerTest, ObjectsThatNothingClipsShowWholeAfterImportAndExport)
+{
+    CMessageBoxCapture boxes;
+    const std::vector<CUnclippedMovie> movies = UnclippedMovies();
+    for (size_t i = 0; i < movies.size(); ++i) {
+        const CUnclippedMovie& movie = movies[i];
+        const std::string path = m_folder + "/unclipped" + std::to_string(i) + ".swf";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(movie.bytes.data()),
+                                                    static_cast<std::streamsize>(movie.bytes.size()));
+        const std::string exported = ImportAndExport(path, movie.name);
+        ASSERT_FALSE(exported.empty()) << movie.name;
+        for (size_t frame = 1; frame <= movie.whole.size(); ++frame) {
+            const std::string what = std::string(movie.name) + ", frame " + std::to_string(frame);
+            SwfPlayOptions options;
+            options.frames = static_cast<int>(frame);
+            const SwfPlayResult original = PlaySwf(QString::fromStdString(path), options);
+            ASSERT_TRUE(original.error.isEmpty()) << what << ": " << original.error.toStdString();
+            EXPECT_TRUE(ColorNear(original.screenshot, kInsideMask.x(), kInsideMask.y(), kSquareBlue)) << what;
+            EXPECT_EQ(bool(ColorNear(original.screenshot, kOutsideMask.x(), kOutsideMask.y(), kSquareBlue)),
+                      movie.whole[frame - 1])
+                << what;
+            const SwfPlayResult played = PlaySwf(QString::fromStdString(exported), options);
+            EXPECT_EQ(PlayDifference(original, played).toStdString(), "") << what;
+        }
+    }
 }
 
 namespace {

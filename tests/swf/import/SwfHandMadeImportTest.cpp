@@ -2,9 +2,14 @@
 // the whole import: the reader and the conversion.
 
 #include "ImportFixtures.h"
+#include "UnclippedMovies.h"
 
 #include "../../mordalen/reader/SwfTestFile.h"
 #include "mordalen/SwfTagCodes.h"
+#include "model/movie/ElementInst.h"
+#include "model/movie/FrameModel.h"
+#include "model/movie/LayerModel.h"
+#include "model/movie/TimelineModel.h"
 #include "mordalen/sound/SoundObject.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -14,6 +19,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -269,6 +275,51 @@ TEST_F(CHandMadeImport, AFrameScriptOfOneLongStringComesThroughWhole)
         EXPECT_TRUE(capture.Texts().empty());
         const CString& actions = Scene().GetLayers().GetHead()->GetFrame(1)->m_actions;
         EXPECT_NE(actions.Find(("trace(\"" + text + "\");").c_str()), -1);
+    }
+}
+
+// A layer's name, its part in masking and what each of its frames shows:
+// the character of its first element, '-' for nothing.
+std::string Describe(const CLayerModel& layer)
+{
+    std::string text = layer.m_name.GetString();
+    if (layer.m_type == CLayerModel::Mask)
+        text += " (mask)";
+    else if (layer.m_type == CLayerModel::Masked)
+        text += " (masked by " + std::to_string(layer.m_maskId) + ")";
+    text += ": ";
+    for (const CFrameModel* frame = layer.GetFrames().GetHead(); frame; frame = frame->GetNext()) {
+        const CFrameModel* key = frame->IsKeyFrame() ? frame : layer.GetPrevKeyFrame(frame);
+        const CElementInst* element = key ? key->GetElements().GetHead() : nullptr;
+        text += element ? std::to_string(int(element->GetFirstRef()->m_id)) : "-";
+    }
+    return text;
+}
+
+// Where the file clips nothing the objects stand on a layer above the mask
+// that is not masked; the mask and its layer keep the frames it clips.
+TEST_F(CHandMadeImport, FramesThatNothingClipsGoToALayerThatIsNotMasked)
+{
+    const std::vector<std::vector<std::string>> expected = {
+        {"Layer 3: -22", "Mask Layer 1 (mask): 1-", "Masked Layer 2-1 (masked by 1): 2-"},
+        {"Layer 3: -2", "Mask Layer 1 (mask): 1-1", "Masked Layer 2-1 (masked by 1): 2-2"},
+        {"Layer 3: 2", "Mask Layer 1 (mask): -1", "Masked Layer 2-1 (masked by 1): -2"},
+        {"Layer 3: -2", "Mask Layer 1 (mask): 1-1", "Masked Layer 2-1 (masked by 1): 2-2"},
+    };
+    const std::vector<CUnclippedMovie> movies = UnclippedMovies();
+    ASSERT_EQ(movies.size(), expected.size());
+    for (size_t i = 0; i < movies.size(); ++i) {
+        SCOPED_TRACE(movies[i].name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(ImportFile(WriteBytes("unclipped.swf", movies[i].bytes)));
+        const CTimelineModel* timeline =
+            movies[i].clip ? m_movie->FindTimeline(CTimelineModel::MovieClip, movies[i].clip) : &Scene();
+        ASSERT_NE(timeline, nullptr);
+        std::vector<std::string> layers;
+        for (const CLayerModel* layer = timeline->GetLayers().GetHead(); layer; layer = layer->GetNext())
+            layers.push_back(Describe(*layer));
+        EXPECT_EQ(layers, expected[i]);
     }
 }
 
