@@ -8,6 +8,7 @@
 #include "editing/ArrangeCommands.h"
 #include "editing/CommandLayer.h"
 #include "editing/CurrentStyles.h"
+#include "editing/EditScope.h"
 #include "editing/FrameCommands.h"
 #include "editing/LibraryItemCommands.h"
 #include "editing/ModifyCommands.h"
@@ -34,6 +35,7 @@
 #include "stage/PaintTool.h"
 #include "stage/tools/DrawingCommit.h"
 #include "swf/export/ExportedLayers.h"
+#include "veltharn/UndoCaptionIds.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -478,7 +480,15 @@ const std::vector<Command>& Commands()
          AtKeyframeOwnLayer, EmptiedInside, {}, DoubleClickOwn, MaskWrapped(ModifyGroup), {8, {0}}},
         {126, "the mask's rectangle deleted inside its movie clip", Target::MaskShape, EditsInsideGroup,
          AtKeyframeOwnLayer, EmptiedInside, {}, DoubleClickOwn,
-         MaskWrapped([] { return WrapSelectionInSymbol(CElementRef::MovieClip, "Spot") >= 0; }), {8, {0}}},
+         MaskWrapped([] {
+             // One undo step, as the Convert to Symbol dialog records it.
+             CEditScope scope(UNDO_CAPTION_CONVERT_TO_SYMBOL);
+             if (WrapSelectionInSymbol(CElementRef::MovieClip, "Spot") < 0)
+                 return false;
+             scope.Changed();
+             return true;
+         }),
+         {8, {0}}},
         // Selections on two layers: both may change.
         {52, "a move drag of the box and the group", Target::Box, 0, nullptr, DragOnElement, {Target::Group}},
         {53, "an arrow key on the oval and the text", Target::Oval, 0, nullptr, ArrowKey, {Target::Text}},

@@ -407,7 +407,8 @@ namespace {
 
 // Whether the element draws nothing: a sound, or a group, graphic or movie
 // clip whose frames hold only such elements (a button keeps its hit area).
-// A symbol that shows itself is taken to draw.
+// A symbol that shows itself, and a named clip that scripts may fill, are
+// taken to draw.
 bool DrawsNothing(const CElementInst& element, const CMovieModel& movie, int depth = 0)
 {
     const CElementRef* ref = element.GetFirstRef();
@@ -415,6 +416,8 @@ bool DrawsNothing(const CElementInst& element, const CMovieModel& movie, int dep
         return true;
     if (ref->m_kind == CElementRef::Sound)
         return true;
+    if (!element.m_instanceName.IsEmpty())
+        return false;
     if (depth > 32 || (ref->m_kind != CElementRef::Group && ref->m_kind != CElementRef::Graphic &&
                        ref->m_kind != CElementRef::MovieClip))
         return false;

@@ -226,9 +226,10 @@ TEST_F(FrameGrid, DroppedFramesLandWholeOrTheDropIsRefusedAsItIsDragged)
         {"two rows, held by the lower one, let go below the rows", 0, 2, 3, 8, 9, 3, 8, 5, 8, true,
          "K......K.. K......K.. K......K.."},
         {"the last row let go below the rows", 0, 3, 3, 8, 9, 3, 8, 4, 9, true, "K......K.. K......K.. K......K.."},
-        // The frames after the source and the target show what they showed.
+        // Along its row: the keyframe moves, and the frames it passed over
+        // and those that followed it belong to the keyframe before them.
         {"a folder's row with the layer below, 5 frames left", 1, 1, 2, 8, 9, 2, 8, 2, 3, false,
-         "K.K.K....K K......K.."},
+         "K.K....... K......K.."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
