@@ -2,10 +2,12 @@
 // files) given on the command line, without libFuzzer: the sanitizer build
 // replays the seed corpora with the compiler it builds everything else with.
 // A target that the fuzzing build leaves out runs longer on random inputs:
-// -runs=N inputs of random bytes after the files, each at most -max_len=L
-// bytes long (128), from -seed=S (1). Each is written to the file
-// random-input in the working folder before it runs, so that the input a
-// failure stopped on can be replayed.
+// -runs=N inputs after the files, each at most -max_len=L bytes long (128),
+// from -seed=S (1). They are random bytes, or what the target's
+// KestravaFuzzerRandomInput makes from a seed the driver draws where it
+// defines one: a target whose bytes mostly mean nothing makes inputs that
+// do. Each is written to the file random-input in the working folder before
+// it runs, so that the input a failure stopped on can be replayed.
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +23,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+// Writes at most maxSize bytes of an input from the seed to data and returns
+// how many.
+extern "C" __attribute__((weak)) size_t KestravaFuzzerRandomInput(uint8_t* data, size_t maxSize, unsigned int seed);
 
 namespace {
 
@@ -104,8 +109,11 @@ int main(int argc, char** argv)
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     for (unsigned long run = 0; run < runs; ++run) {
         std::vector<uint8_t> bytes(random() % (maxLength + 1));
-        for (uint8_t& b : bytes)
-            b = static_cast<uint8_t>(random());
+        if (KestravaFuzzerRandomInput)
+            bytes.resize(KestravaFuzzerRandomInput(bytes.data(), bytes.size(), random()));
+        else
+            for (uint8_t& b : bytes)
+                b = static_cast<uint8_t>(random());
         RunRandomInput(bytes);
     }
     std::printf("replayed %zu inputs and ran %lu random ones\n", inputs.size(), runs);

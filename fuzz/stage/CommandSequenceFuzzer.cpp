@@ -15,11 +15,13 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::abort();
     }
     return 0;
+}
+
+// The replay driver's random inputs: only steps that a sequence runs, so
+// that random runs give Undo, Redo, the playhead, layers, clicks and groups
+// as often as commands.
+extern "C" size_t KestravaFuzzerRandomInput(uint8_t* data, size_t maxSize, unsigned int seed)
+{
+    const std::vector<uint8_t> bytes = RandomSequence(seed, maxSize);
+    std::copy(bytes.begin(), bytes.end(), data);
+    return bytes.size();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

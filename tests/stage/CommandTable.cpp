@@ -44,7 +44,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -1078,6 +1080,14 @@ namespace {
 // The steps of a sequence other than the rows, by their codes.
 enum OtherStep { UndoStep, RedoStep, PlayheadStep, LayerStep, ClickStep, OpenGroupStep, LeaveGroupStep };
 
+// The frames the playhead step goes to, from 1.
+constexpr int PlayheadFrames = 20;
+
+// How many values of the byte after it each of those steps tells apart, by
+// its code; 0: it takes no byte. A row takes the current layer's.
+constexpr int OtherStepValues[] = {0, 0, PlayheadFrames, LayerCount, TargetCount, 0, 0};
+static_assert(std::size(OtherStepValues) == LeaveGroupStep + 1);
+
 // The rows by their codes; empty, or why the codes name no row alone.
 std::string RowsByCode(std::vector<const Command*>* rows)
 {
@@ -1156,7 +1166,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
     size_t at = 0;
     const auto next = [&] { return at < size ? data[at++] : uint8_t(0); };
     std::string log;
-    for (int step = 1; at < size && step <= 64; ++step) {
+    for (int step = 1; at < size && step <= MaxSequenceSteps; ++step) {
         const uint8_t code = next();
         const Command* row = code >= FirstRowCode ? rows[code - FirstRowCode] : nullptr;
         if (code > LeaveGroupStep && !row) {
@@ -1229,7 +1239,7 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
                 break;
             }
             case PlayheadStep: {
-                const int to = 1 + next() % 20;
+                const int to = 1 + next() % PlayheadFrames;
                 what = "the playhead to frame " + std::to_string(to);
                 bench.GoTo(to);
                 break;
@@ -1306,4 +1316,32 @@ std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size)
             return "Redo " + std::to_string(redone + 1) + " of all " + std::to_string(undone) + " steps: " + failure +
                    "\nthe steps:\n" + log;
     return error;
+}
+
+std::vector<uint8_t> RandomSequence(unsigned seed, size_t maxSize)
+{
+    // A table whose codes clash fails every sequence with why, so the rows
+    // it did place serve here.
+    std::vector<const Command*> rows;
+    RowsByCode(&rows);
+    std::vector<uint8_t> rowCodes;
+    for (size_t code = 0; code < rows.size(); ++code)
+        if (rows[code])
+            rowCodes.push_back(uint8_t(FirstRowCode + code));
+    // The engine's own numbers, not a distribution's, which standard
+    // libraries compute differently: a seed names one sequence everywhere.
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes;
+    for (int step = 0; step < MaxSequenceSteps; ++step) {
+        const bool other = rowCodes.empty() || random() % 2 == 0;
+        const uint8_t code = other ? uint8_t(random() % std::size(OtherStepValues))
+                                   : rowCodes[random() % rowCodes.size()];
+        const int values = other ? OtherStepValues[code] : LayerCount;
+        if (bytes.size() + (values ? 2 : 1) > maxSize)
+            break;
+        bytes.push_back(code);
+        if (values)
+            bytes.push_back(uint8_t(random() % unsigned(values)));
+    }
+    return bytes;
 }

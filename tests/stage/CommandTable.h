@@ -131,5 +131,14 @@ std::string RunChecked(CommandBench& bench, const Command& command, Place place,
 // for other such steps; FirstRowCode + a row's code runs that row with
 // layer byte % LayerCount current. A byte that names no step is passed over,
 // so that rows added or removed leave what the bytes of a saved input mean.
+// The bytes after MaxSequenceSteps steps are not read.
 constexpr int FirstRowCode = 16;
+constexpr int MaxSequenceSteps = 64;
 std::string RunSequence(CommandBench& bench, const uint8_t* data, size_t size);
+
+// A sequence from the seed, of at most maxSize bytes, whose every step is
+// one that RunSequence runs, each with a byte below the number of values
+// the step tells apart where it takes one: the steps other than rows about
+// as often as all the rows together, and no more steps than it reads.
+// Random bytes would mostly name rows or nothing.
+std::vector<uint8_t> RandomSequence(unsigned seed, size_t maxSize);
