@@ -1034,7 +1034,7 @@ std::string CommandBench::CheckWalking(const std::vector<WalkedTween>& walked, b
         // commands), both ends name one guide frame and the tween goes
         // straight.
         const bool endsNameOneFrame =
-            s.m_guideFrame == t.m_guideFrame &&
+            s.IsGuideAttached() && t.IsGuideAttached() && s.m_guideFrame == t.m_guideFrame &&
             ((t.m_guideFrame != StandsOn(tween, tween.end.m_number) &&
               std::any_of(walked.begin(), walked.end(), endsAs)) ||
              (s.m_guideFrame != StandsOn(tween, tween.start.m_number) &&
