@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -67,10 +66,7 @@ TEST_F(CommandTable, EveryCommandKeepsTheOtherLayersTheFramesBeforeItTheTweensAn
 TEST_F(CommandTable, SequencesOfCommandsKeepTheTweensAndTheirUndo)
 {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
-        std::mt19937 random(seed);
-        std::vector<uint8_t> bytes(48);
-        for (uint8_t& b : bytes)
-            b = uint8_t(random());
+        const std::vector<uint8_t> bytes = RandomSequence(seed, 48);
         EXPECT_EQ(RunSequence(*m_bench, bytes.data(), bytes.size()), "") << "seed " << seed;
     }
 }
