@@ -225,7 +225,7 @@ bool CElementInst::ShowsTheSameAs(const CElementInst& o, const CMovieModel& movi
         return true;
     const CShapeModel* mine = IsShape() ? movie.FindShape(GetFirstRef()->m_id) : nullptr;
     const CShapeModel* theirs = o.IsShape() ? movie.FindShape(o.GetFirstRef()->m_id) : nullptr;
-    return mine && theirs && mine->IsEqual(*theirs);
+    return mine && theirs && mine->ShowsTheSameAs(*theirs, movie);
 }
 
 CSwfMatrix CElementInst::GetSwfMatrix(double originX, double originY) const
