@@ -5,21 +5,13 @@
 
 #include "model/clipboard/ClipContents.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/StyleTable.h"
 #include "model/movie/TimelineKinds.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-// Both absent, or both present and equal.
-template <class Style>
-bool IsSameOptional(const Style* target, const Style* bundle)
-{
-    if (!target || !bundle)
-        return !target && !bundle;
-    return target->IsEqual(*bundle);
-}
 
 // The style ids a shape names, in visiting order, for comparing two shapes.
 std::vector<std::pair<bool, int>> NamedStyles(const CShapeModel& shape)
@@ -118,7 +110,7 @@ bool CPasteMerger::IsSameShapeContent(int targetId, int bundleId) const
         if (isFill != copiedStyles[i].first)
             return false;
         if (!isFill) {
-            if (!IsSameOptional(m_movie->GetLineStyles().Find(ownId), m_bundle->FindLineStyle(copiedId)))
+            if (!IsSameStyle(m_movie->GetLineStyles().Find(ownId), m_bundle->FindLineStyle(copiedId)))
                 return false;
             continue;
         }
@@ -133,7 +125,7 @@ bool CPasteMerger::IsSameShapeContent(int targetId, int bundleId) const
 bool CPasteMerger::IsSameFill(const CFillStyle* own, const CFillStyle* copied) const
 {
     if (!own || !copied || own->m_type != CFillStyle::Bitmap || copied->m_type != CFillStyle::Bitmap)
-        return IsSameOptional(own, copied);
+        return IsSameStyle(own, copied);
     CFillStyle probe;
     probe.CopyFrom(*copied);
     probe.m_bitmapId = copied->m_bitmapId < 0 ? -std::abs(own->m_bitmapId) : std::abs(own->m_bitmapId);

@@ -2,7 +2,20 @@
 
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+bool CFillGeometry::IsEqual(const CFillGeometry& other) const
+{
+    auto same = [](const CPointD& a, const CPointD& b) { return a.x == b.x && a.y == b.y; };
+    auto sameValues = [](const auto& a, const auto& b) {
+        return std::equal(std::begin(a), std::end(a), std::begin(b));
+    };
+    return same(centre, other.centre) && same(second, other.second) && same(third, other.third)
+        && sameValues(boxX, other.boxX) && sameValues(boxY, other.boxY) && sameValues(ellipseX, other.ellipseX)
+        && sameValues(ellipseY, other.ellipseY) && scale == other.scale && rotation == other.rotation;
+}
 
 void CFillGeometry::SerializeOutline(CArchive& ar)
 {

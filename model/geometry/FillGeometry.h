@@ -23,6 +23,8 @@ struct CFillGeometry
     int scale = Unscaled;
     int rotation = 0;
 
+    // Every point, box and ellipse value, the scale and the rotation.
+    bool IsEqual(const CFillGeometry& other) const;
     // The four box pairs, then the sixteen ellipse pairs.
     void SerializeOutline(CArchive& ar);
     // A point of the box or ellipse scaled, rotated and moved by the centre.

@@ -19,22 +19,19 @@ bool TiledBitmapSize(const CFillStyle& fill, int* width, int* height)
 
 void CShapeModel::ResolveStyles(const CShapePart& part, CPathContour& contour) const
 {
-    const int fillId = part.m_fillStyleId == 0 ? m_fillStyleId : part.m_fillStyleId;
-    if (part.m_fillStyleId < 0) {
-        contour.m_fill.CopyFrom(part.m_fill);
-    } else if (const CFillStyle* fill = FindFillStyle(fillId)) {
+    const CMovieModel* movie = GetCurrentMovie();
+    if (const CFillStyle* fill = PartFill(part, movie ? &movie->GetFillStyles() : nullptr)) {
         contour.m_fill.CopyFrom(*fill);
-        contour.m_fillStyleId = fill->m_id;
+        if (fill != &part.m_fill)
+            contour.m_fillStyleId = fill->m_id;
     } else {
         contour.m_fill.m_type = CFillStyle::None;
         contour.m_fill.m_color = 0x64000000;
     }
-    const int lineId = part.m_lineStyleId == 0 ? m_lineStyleId : part.m_lineStyleId;
-    if (part.m_lineStyleId < 0) {
-        part.m_line.CopyTo(contour.m_line);
-    } else if (const CLineStyle* line = FindLineStyle(lineId)) {
+    if (const CLineStyle* line = PartLine(part, movie ? &movie->GetLineStyles() : nullptr)) {
         line->CopyTo(contour.m_line);
-        contour.m_lineStyleId = line->m_id;
+        if (line != &part.m_line)
+            contour.m_lineStyleId = line->m_id;
     } else {
         contour.m_line.m_width = 1.0f;
         contour.m_line.m_color = 0;

@@ -1,6 +1,9 @@
 #include "model/geometry/ShapeModel.h"
 
+#include "model/movie/FillStyleTable.h"
+#include "model/movie/LineStyleTable.h"
 #include "model/movie/MovieModel.h"
+#include "model/movie/StyleTable.h"
 #include "platform/Archive.h"
 
 std::unique_ptr<CShapeModel> CShapeModel::Clone() const
@@ -32,16 +35,55 @@ std::unique_ptr<CShapeModel> CShapeModel::Clone() const
 
 bool CShapeModel::IsEqual(const CShapeModel& other) const
 {
-    const CFillGeometry& g = m_fillGeometry;
-    const CFillGeometry& o = other.m_fillGeometry;
-    auto same = [](const CPointD& a, const CPointD& b) { return a.x == b.x && a.y == b.y; };
     if (m_left != other.m_left || m_top != other.m_top || m_right != other.m_right || m_bottom != other.m_bottom
-        || !same(m_reservedPoint, other.m_reservedPoint) || !same(g.centre, o.centre) || !same(g.second, o.second)
-        || !same(g.third, o.third) || g.scale != o.scale || g.rotation != o.rotation)
+        || m_reservedPoint.x != other.m_reservedPoint.x || m_reservedPoint.y != other.m_reservedPoint.y
+        || !m_fillGeometry.IsEqual(other.m_fillGeometry) || m_bitmapMatrixOn != other.m_bitmapMatrixOn
+        || m_bitmapA != other.m_bitmapA || m_bitmapB != other.m_bitmapB || m_bitmapC != other.m_bitmapC
+        || m_bitmapD != other.m_bitmapD || m_bitmapScaleX != other.m_bitmapScaleX
+        || m_bitmapScaleY != other.m_bitmapScaleY)
         return false;
     const CShapePart* mine = m_parts.GetHead();
     const CShapePart* theirs = other.m_parts.GetHead();
     return mine ? mine->IsEqualChain(theirs) : theirs == nullptr;
+}
+
+bool CShapeModel::ShowsTheSameAs(const CShapeModel& other, const CMovieModel& movie) const
+{
+    if (!IsEqual(other))
+        return false;
+    const CFillStyleTable& fills = movie.GetFillStyles();
+    const CLineStyleTable& lines = movie.GetLineStyles();
+    // The part chains are as long: IsEqual compared them.
+    for (const CShapePart *a = m_parts.GetHead(), *b = other.m_parts.GetHead(); a && b;
+         a = a->GetNext(), b = b->GetNext())
+        if (!IsSameStyle(PartFill(*a, &fills), other.PartFill(*b, &fills))
+            || !IsSameStyle(PartLine(*a, &lines), other.PartLine(*b, &lines)))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The part's own embedded style (negative id), else the table's style that
+// the part names, or the shape names when the part names none.
+template <class Style, class Table>
+const Style* AppliedStyle(int partId, int shapeId, const Style& embedded, const Table* table)
+{
+    if (partId < 0)
+        return &embedded;
+    return table ? table->Find(partId == 0 ? shapeId : partId) : nullptr;
+}
+
+} // namespace
+
+const CFillStyle* CShapeModel::PartFill(const CShapePart& part, const CFillStyleTable* fills) const
+{
+    return AppliedStyle(part.m_fillStyleId, m_fillStyleId, part.m_fill, fills);
+}
+
+const CLineStyle* CShapeModel::PartLine(const CShapePart& part, const CLineStyleTable* lines) const
+{
+    return AppliedStyle(part.m_lineStyleId, m_lineStyleId, part.m_line, lines);
 }
 
 void CShapeModel::Serialize(CArchive& ar, int version)

@@ -19,6 +19,9 @@
 
 class CBitmapItem;
 class CFillStyle;
+class CFillStyleTable;
+class CLineStyle;
+class CLineStyleTable;
 class CMovieModel;
 class CPathContour;
 
@@ -36,9 +39,19 @@ public:
     bool IsShape() const override { return true; }
     // Every field but the list link; the copy is not flattened.
     std::unique_ptr<CShapeModel> Clone() const;
-    // Same geometry: bounds, reserved point, fill points, scale and rotation,
+    // Same geometry: bounds, reserved point, fill geometry, bitmap matrix
     // and equal part chains. Names, ids and styles do not count.
     bool IsEqual(const CShapeModel& other) const;
+    // Both shapes of the movie draw alike: the same geometry, each part
+    // drawn with a fill and a line of the same content as the other's part,
+    // whatever their ids (a pasted copy's styles may be others of equal
+    // content).
+    bool ShowsTheSameAs(const CShapeModel& other, const CMovieModel& movie) const;
+    // The fill and the line the part is drawn with: its own embedded style
+    // (negative id), else the table's style that the part names, or that
+    // the shape names when the part names none; null for no such style.
+    const CFillStyle* PartFill(const CShapePart& part, const CFillStyleTable* fills) const;
+    const CLineStyle* PartLine(const CShapePart& part, const CLineStyleTable* lines) const;
     void Serialize(CArchive& ar, int version) override;
 
     // The shape, or one of its parts, fills with the bitmap (a fill of the

@@ -47,7 +47,7 @@ bool CShapePart::IsEqualChain(const CShapePart* other) const
     for (; a && b; a = a->m_next, b = b->m_next) {
         if (a->m_start.x != b->m_start.x || a->m_start.y != b->m_start.y || a->m_filled != b->m_filled
             || a->m_stroked != b->m_stroked || a->m_ownFillTransform != b->m_ownFillTransform
-            || a->GetEdgeCount() != b->GetEdgeCount())
+            || !a->m_fillGeometry.IsEqual(b->m_fillGeometry) || a->GetEdgeCount() != b->GetEdgeCount())
             return false;
         CEdgeCursor edgesA(*a);
         CEdgeCursor edgesB(*b);

@@ -42,7 +42,8 @@ public:
 
     std::unique_ptr<CShapePart> Clone() const;
     // This part and those after it equal the other's, pairwise (start, the
-    // three flags and the edges), and both chains end together.
+    // three flags, the fill geometry and the edges), and both chains end
+    // together.
     bool IsEqualChain(const CShapePart* other) const;
     void Serialize(CArchive& ar, int version) override;
 

@@ -190,7 +190,7 @@ bool CElementInst::UsesSymbol(int kind, int id, const CMovieModel& movie) const
     return symbol && symbol->ContainsSymbol(kind, id, movie);
 }
 
-bool CElementInst::IsEqual(const CElementInst& o) const
+bool CElementInst::HasSamePlacement(const CElementInst& o) const
 {
     // Elements without references have no kind to compare: they never match.
     const CElementRef* mine = m_refs.GetHead();
@@ -204,21 +204,28 @@ bool CElementInst::IsEqual(const CElementInst& o) const
                         {m_transformPointY, o.m_transformPointY}})
         if (!NearlyEqual(x, y))
             return false;
-    return m_colorEffectOn == o.m_colorEffectOn && m_color == o.m_color && m_reservedValue == o.m_reservedValue
-        && m_outlineAllowance == o.m_outlineAllowance && m_boundsTopLeft.IsEqual(o.m_boundsTopLeft)
-        && m_boundsBottomRight.IsEqual(o.m_boundsBottomRight);
+    return m_colorEffectOn == o.m_colorEffectOn && m_color == o.m_color && m_reservedValue == o.m_reservedValue;
+}
+
+bool CElementInst::IsEqual(const CElementInst& o) const
+{
+    return HasSamePlacement(o) && m_outlineAllowance == o.m_outlineAllowance
+        && m_boundsTopLeft.IsEqual(o.m_boundsTopLeft) && m_boundsBottomRight.IsEqual(o.m_boundsBottomRight);
 }
 
 bool CElementInst::ShowsTheSameAs(const CElementInst& o, const CMovieModel& movie) const
 {
-    if (!IsEqual(o) || !NearlyEqual(m_translateX, o.m_translateX) || !NearlyEqual(m_translateY, o.m_translateY)
-        || m_instanceName != o.m_instanceName)
+    // The bounds and the outline allowance are what the element's last
+    // drawing measured of its item: a copy made before that drawing still
+    // has older ones.
+    if (!HasSamePlacement(o) || !NearlyEqual(m_translateX, o.m_translateX)
+        || !NearlyEqual(m_translateY, o.m_translateY) || m_instanceName != o.m_instanceName)
         return false;
     if (IsSameReference(o))
         return true;
     const CShapeModel* mine = IsShape() ? movie.FindShape(GetFirstRef()->m_id) : nullptr;
     const CShapeModel* theirs = o.IsShape() ? movie.FindShape(o.GetFirstRef()->m_id) : nullptr;
-    return mine && theirs && mine->IsEqual(*theirs);
+    return mine && theirs && mine->ShowsTheSameAs(*theirs, movie);
 }
 
 CSwfMatrix CElementInst::GetSwfMatrix(double originX, double originY) const

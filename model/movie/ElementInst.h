@@ -99,11 +99,12 @@ public:
     bool IsSameReference(const CElementInst& other) const;
     // The element shows the item, directly or inside the symbol it shows.
     bool UsesSymbol(int kind, int id, const CMovieModel& movie) const;
-    // Equal look: kind, transform without translation, colour, bounds.
+    // Equal look: the same placement (below), bounds and outline allowance.
     bool IsEqual(const CElementInst& other) const;
-    // An equal look, standing where the other stands and named as it is,
-    // showing the same item of the movie or, for shapes, which a paste
-    // copies, an equal one: the two show the same, whatever their ids.
+    // The same placement, standing where the other stands and named as it
+    // is, showing the same item of the movie or, for shapes, which a paste
+    // copies, one that draws alike: the two show the same, whatever their
+    // ids.
     bool ShowsTheSameAs(const CElementInst& other, const CMovieModel& movie) const;
 
     CSwfMatrix GetSwfMatrix(double originX, double originY) const;
@@ -201,6 +202,9 @@ private:
     friend class CModelList;
     // Copies every field the record carries except the references.
     void CopyFieldsFrom(const CElementInst& other);
+    // The same kind, transform without translation, transformation point
+    // and colour.
+    bool HasSamePlacement(const CElementInst& other) const;
     void PlaceContours(CPathContour* first) const;
 
     CElementInst* m_next = nullptr;

@@ -116,6 +116,13 @@ int CFillStyleTable::FindOrAddLike(const CFillStyle* like, const CBitmapItem* bi
 {
     if (!like)
         return 0;
+    // A style of the same content first: the looser match below takes the
+    // first gradient of the same stops, whatever its spread, interpolation
+    // or colour, so that a style pasted back into its own movie could land
+    // on another.
+    if (like->m_type != CFillStyle::Bitmap)
+        if (const CFillStyle* same = FindIf([like](const CFillStyle& s) { return s.IsEqual(*like); }))
+            return m_lastId = same->m_id;
     const CGradientDef& gradient = like->m_gradient;
     // Bitmaps of another movie are recognised by their image.
     return FindOrAddFill(

@@ -26,7 +26,8 @@ public:
     // A gradient of more than 15 stops keeps the 15 FitGradientStops picks.
     int AddGradient(int type, int stopCount, const CGradientStop* stops);
     int FindOrAdd(int type, int rgb, uint8_t alpha, int stopCount, const CGradientStop* stops, int bitmapId);
-    // For styles from another movie; bitmap fills match by image.
+    // For styles from another movie or the clipboard: a style of the same
+    // content, else as FindOrAdd matches (bitmap fills by image).
     int FindOrAddLike(const CFillStyle* style, const CBitmapItem* bitmap);
 
 private:

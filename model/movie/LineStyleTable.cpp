@@ -68,6 +68,10 @@ int CLineStyleTable::FindOrAddLike(const CLineStyle* like)
 {
     if (!like)
         return 0;
+    // The same width first: a width within a quarter pixel of another
+    // matches that one too.
+    if (const CLineStyle* same = FindIf([like](const CLineStyle& s) { return s.IsEqual(*like); }))
+        return m_lastId = same->m_id;
     if (CLineStyle* found = FindMatch(like->m_width, like->m_color))
         return found->m_id;
     return m_lastId = AddLike(*like);

@@ -18,6 +18,7 @@ public:
     // Widths of lines that scale match in quarter pixels (each times 4,
     // truncated); a hairline matches only a hairline, width 0 only width 0.
     int FindOrAdd(float width, int rgb, int alpha);
+    // A style of the same width and colour, else as FindOrAdd matches.
     int FindOrAddLike(const CLineStyle* style);
 
 private:

@@ -126,3 +126,12 @@ private:
     int m_maxId;
     UINT m_fullMessageId;
 };
+
+// Both absent, or both present with the same content, whatever their ids.
+template <class Style>
+bool IsSameStyle(const Style* a, const Style* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a == b || a->IsEqual(*b);
+}

@@ -7,20 +7,28 @@
 #include "ShapeBuilder.h"
 
 #include "editing/EditScope.h"
+#include "editing/ElementAdders.h"
 #include "editing/FrameClipboard.h"
 #include "editing/FrameCommands.h"
 #include "model/clipboard/ClipContents.h"
 #include "model/document/CurrentMovie.h"
 #include "model/document/ProjectHeader.h"
 #include "model/document/Workspace.h"
+#include "model/geometry/ShapeModel.h"
+#include "model/movie/BitmapItem.h"
 #include "model/movie/ElementInst.h"
+#include "model/movie/FillStyleTable.h"
 #include "model/movie/FrameModel.h"
 #include "model/movie/LayerModel.h"
+#include "model/movie/LineStyleTable.h"
 #include "model/movie/MovieModel.h"
 #include "model/movie/SoundItem.h"
 #include "model/movie/TimelineLayout.h"
 #include "model/movie/TimelineModel.h"
+#include "platform/Types.h"
 #include "veltharn/UndoCaptionIds.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +418,103 @@ TEST_F(FrameClipboard, AKeyframeWrittenOverFramesThatExistArrivesWhole)
         EXPECT_EQ(sounds, road.holders);
         EXPECT_EQ(labels, 1);
         EXPECT_EQ(emptyTweens, 0) << "a keyframe emptied by the command keeps no tween";
+    }
+}
+
+// A keyframe's shape pasted on a plain frame that showed the keyframe: the
+// frame after shows the same still and stays plain, whatever the shape's
+// fill and line. The stage drew the keyframe after its plain frames took
+// their copies, and some rows' movies hold a style that a looser match
+// would take for the shape's. Recoloured once pasted, the shape shows
+// other colours than the clip's: pasted again, the frame after keeps them
+// in a keyframe of its own.
+TEST_F(FrameClipboard, APastedShapeShowsWhatItsKeyframeShowedWhateverItsFillAndLine)
+{
+    CMovieModel& movie = *GetCurrentMovie();
+    CFillStyleTable& fills = movie.GetFillStyles();
+    CLineStyleTable& lines = movie.GetLineStyles();
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 10, 10));
+    const int bitmap = movie.AddBitmap(CreateBitmapItemFromImage(picture));
+    picture.fill(qRgb(10, 10, 200));
+    const int otherBitmap = movie.AddBitmap(CreateBitmapItemFromImage(picture));
+    const int ratios[] = {0, 255};
+    const COLORREF colors[] = {0x64FFFFFF, 0x640000FF};
+    const COLORREF lineColor = RGB(0, 0, 128);
+    // The current fill and line the shape is drawn with.
+    const auto styles = [&](int fillType, int bitmapId, float width) {
+        return [&, fillType, bitmapId, width] {
+            GetWorkspace().SetCurrentFill(fillType, RGB(200, 0, 0), 100, 2, ratios, colors, bitmapId, false);
+            GetWorkspace().SetCurrentLine(width > 0, width, lineColor, 100, false);
+        };
+    };
+    // The shape's fill made another style, changed.
+    const auto otherFill = [&](std::function<void(CFillStyle&)> change) {
+        return [&fills, change](CShapeModel& shape) {
+            std::unique_ptr<CFillStyle> style = fills.Find(shape.m_fillStyleId)->Clone();
+            change(*style);
+            shape.m_fillStyleId = fills.Add(std::move(style));
+        };
+    };
+    const auto recolourSolid = otherFill([](CFillStyle& style) { style.m_color ^= 0xFF00FF; });
+    const auto recolourGradient = otherFill([](CFillStyle& style) {
+        const CGradientStop stops[] = {{0, 0x6400FF00}, {255, 0x64000000}};
+        style.m_gradient.SetStops(2, stops);
+    });
+    const auto recolourBitmap =
+        otherFill([&](CFillStyle& style) { style.m_bitmapId = style.m_bitmapId < 0 ? -otherBitmap : otherBitmap; });
+    const auto recolourLine = [&lines](CShapeModel& shape) {
+        shape.m_lineStyleId = lines.Add(lines.Find(shape.m_lineStyleId)->m_width, 0x00FF00, 100);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> styles;
+        // Before the copy: a look-alike of one of the shape's styles.
+        std::function<void(CShapeModel&)> lookAlike;
+        std::function<void(CShapeModel&)> recolour;
+    } rows[] = {
+        {"a solid fill and a line of 1 pixel", styles(CFillStyle::Solid, 0, 1.0f), nullptr, recolourSolid},
+        {"a linear gradient without a line", styles(CFillStyle::LinearGradient, 0, 0.0f), nullptr, recolourGradient},
+        {"a radial gradient and a hairline", styles(CFillStyle::RadialGradient, 0, CLineStyle::HairlineWidth),
+         nullptr, recolourGradient},
+        {"a fitted bitmap and a line of 2.5 pixels", styles(CFillStyle::Bitmap, bitmap, 2.5f), nullptr,
+         recolourBitmap},
+        {"a tiled bitmap and a line of 10 pixels", styles(CFillStyle::Bitmap, -bitmap, 10.0f), nullptr,
+         recolourBitmap},
+        {"a line of 4 pixels without a fill", styles(CFillStyle::None, 0, 4.0f), nullptr, recolourLine},
+        {"a radial gradient with a spread that an older one of its stops lacks",
+         styles(CFillStyle::RadialGradient, 0, 1.0f),
+         otherFill([](CFillStyle& style) { style.m_gradient.m_mode1 = 1; }), recolourGradient},
+        {"a line of 2.1 pixels beside a newer one of 2",
+         styles(CFillStyle::Solid, 0, 2.1f), [&](CShapeModel&) { lines.Add(2.0f, lineColor, 100); }, recolourLine},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reset("E...", "K");
+        SetCurrentLayer(m_source->m_id);
+        SetCurrentFrame(1);
+        row.styles();
+        const CElementInst* drawn = AddRectangleElement(10, 10, 70, 50, DrawShapesPlain);
+        ASSERT_NE(drawn, nullptr);
+        CShapeModel* shape = movie.FindShape(drawn->GetFirstRef()->m_id);
+        if (row.lookAlike)
+            row.lookAlike(*shape);
+        ASSERT_EQ(Pattern(*m_source), "K...");
+        GoToFrame(1);
+        ASSERT_TRUE(Copy(m_source, 1, 1));
+        ASSERT_TRUE(Paste(m_source, 2, 2));
+        const std::string pasted = Pattern(*m_source);
+        EXPECT_EQ(pasted, "KK..") << "frame 3 shows what it showed";
+        if (pasted != "KK..")
+            continue;
+        const int copyId = m_source->GetFrame(3)->GetElements().GetHead()->GetFirstRef()->m_id;
+        ASSERT_NE(copyId, shape->m_id) << "a pasted shape is a copy";
+        row.recolour(*movie.FindShape(copyId));
+        ASSERT_TRUE(Paste(m_source, 2, 2));
+        EXPECT_EQ(Pattern(*m_source), "KKK.");
+        EXPECT_EQ(m_source->GetFrame(3)->GetElements().GetHead()->GetFirstRef()->m_id, copyId)
+            << "frame 3 keeps the recoloured shape";
     }
 }
 

@@ -5,6 +5,8 @@
 #include "model/movie/BitmapItem.h"
 #include "model/document/CurrentMovie.h"
 #include "model/geometry/PathContour.h"
+#include "model/movie/FillStyleTable.h"
+#include "model/movie/LineStyleTable.h"
 #include "support/TestData.h"
 
 #include <QImage>
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -102,6 +105,76 @@ TEST(ShapeRecords, EqualityIsGeometryOnly)
     std::unique_ptr<CShapeModel> d(MakeSmallShape());
     d->GetParts().GetHead()->GetEdges().DeleteAll();
     EXPECT_FALSE(a->IsEqual(*d));
+}
+
+class ShapeLooks : public ModelWithCurrentMovie
+{
+};
+
+// A copy draws alike whatever ids its styles have. Any change of what is
+// drawn shows something else: of the geometry (the fill geometry and the
+// bitmap matrix too), which IsEqual sees as well, or of the content of a
+// style that a part is drawn with.
+TEST_F(ShapeLooks, ACopyShowsTheSameAndAnyChangeOfLookShowsAnother)
+{
+    CFillStyleTable& fills = m_movie->GetFillStyles();
+    CLineStyleTable& lines = m_movie->GetLineStyles();
+    const CGradientStop stops[] = {{0, 0x640000FF}, {255, 0x64FF0000}};
+    const CGradientStop reversed[] = {{0, 0x64FF0000}, {255, 0x640000FF}};
+    std::unique_ptr<CShapeModel> shape(MakeSmallShape());
+    shape->m_fillStyleId = fills.AddGradient(CFillStyle::LinearGradient, 2, stops);
+    shape->m_lineStyleId = lines.Add(2.5f, 0x00FF00, 100);
+    // A second part with an embedded fill and a hairline of the table.
+    CShapePart* second = shape->AddPart(MakePolygonPart({{0, 0}, {4, 0}, {4, 4}}));
+    second->m_fillStyleId = -1;
+    second->m_fill.m_type = CFillStyle::RadialGradient;
+    second->m_fill.m_gradient.SetStops(2, stops);
+    second->m_lineStyleId = lines.Add(CLineStyle::HairlineWidth, 0, 100);
+
+    // Its styles copied under new ids, as a paste may give them.
+    std::unique_ptr<CShapeModel> copy = shape->Clone();
+    copy->m_fillStyleId = fills.Add(fills.Find(shape->m_fillStyleId)->Clone());
+    copy->m_lineStyleId = lines.AddLike(*lines.Find(shape->m_lineStyleId));
+    copy->GetParts().GetTail()->m_lineStyleId = lines.AddLike(*lines.Find(second->m_lineStyleId));
+    EXPECT_TRUE(shape->IsEqual(*copy));
+    EXPECT_TRUE(shape->ShowsTheSameAs(*copy, *m_movie));
+
+    auto first = [](CShapeModel& s) { return s.GetParts().GetHead(); };
+    auto last = [](CShapeModel& s) { return s.GetParts().GetTail(); };
+    const struct
+    {
+        const char* name;
+        bool geometry;
+        std::function<void(CShapeModel&)> change;
+    } changes[] = {
+        {"an edge", true, [&](CShapeModel& s) { first(s)->GetEdges().GetTail()->m_control.x = 5.5; }},
+        {"the gradient's box", true, [](CShapeModel& s) { s.m_fillGeometry.boxX[1] += 1; }},
+        {"the radial gradient's ellipse", true, [](CShapeModel& s) { s.m_fillGeometry.ellipseY[12] += 1; }},
+        {"the bitmap matrix", true, [](CShapeModel& s) { s.m_bitmapC = 0.5; }},
+        {"a part's own fill geometry", true, [&](CShapeModel& s) { last(s)->m_fillGeometry.second.x += 1; }},
+        {"the fill's stops", false,
+         [&](CShapeModel& s) {
+             std::unique_ptr<CFillStyle> style = fills.Find(s.m_fillStyleId)->Clone();
+             style->m_gradient.SetStops(2, reversed);
+             s.m_fillStyleId = fills.Add(std::move(style));
+         }},
+        {"a fill that a part names instead of the shape's", false,
+         [&](CShapeModel& s) { first(s)->m_fillStyleId = fills.AddSolid(0x0000FF, 100); }},
+        {"the line's width", false, [&](CShapeModel& s) { s.m_lineStyleId = lines.Add(3.0f, 0x00FF00, 100); }},
+        {"no line", false, [](CShapeModel& s) { s.m_lineStyleId = 0; }},
+        {"the embedded fill's colours", false,
+         [&](CShapeModel& s) { last(s)->m_fill.m_gradient.SetStops(2, reversed); }},
+        {"the hairline's colour", false,
+         [&](CShapeModel& s) { last(s)->m_lineStyleId = lines.Add(CLineStyle::HairlineWidth, 0xFF, 100); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CShapeModel> changed = copy->Clone();
+        c.change(*changed);
+        EXPECT_EQ(shape->IsEqual(*changed), !c.geometry);
+        EXPECT_FALSE(shape->ShowsTheSameAs(*changed, *m_movie));
+        EXPECT_FALSE(changed->ShowsTheSameAs(*shape, *m_movie));
+    }
 }
 
 TEST(ShapeEdges, Flattening)

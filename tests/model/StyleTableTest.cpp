@@ -97,6 +97,16 @@ TEST(ModelStyles, GradientsIgnoreModeBytesWhenFoundButNotWhenCompared)
     style->m_gradient.m_mode1 = 1;
     EXPECT_EQ(table.FindOrAdd(CFillStyle::RadialGradient, 0, 100, 2, stops, 0), id);
     EXPECT_EQ(table.FindOrAdd(CFillStyle::LinearGradient, 0, 100, 2, stops, 0), 3);
+
+    // A style brought from elsewhere finds the one of its content before
+    // an older one of the same stops, and that one only when it is alone.
+    other->m_gradient.m_mode1 = 0;
+    const int plain = table.Add(other->Clone());
+    EXPECT_EQ(table.FindOrAddLike(other.get(), nullptr), plain);
+    EXPECT_EQ(table.GetLastId(), plain);
+    other->m_gradient.m_mode1 = 2;
+    EXPECT_EQ(table.FindOrAddLike(other.get(), nullptr), id);
+    EXPECT_EQ(table.GetLastId(), id);
 }
 
 TEST(ModelStyles, GradientKeepsAtMostFifteenStops)
@@ -333,8 +343,13 @@ TEST(ModelStyles, HairlinesAndNoLineAreFoundOnlyForThemselves)
                     style.m_width = wanted.width;
                     style.m_color = 0x6400FF00;
                     const int found = like ? table.FindOrAddLike(&style) : table.FindOrAdd(wanted.width, kGreen, 100);
-                    // The later style stands first in the list.
-                    const int expected = wanted.group == second.group ? b : wanted.group == first.group ? a : 4;
+                    // The later style stands first in the list; a style
+                    // brought from elsewhere finds its own width first.
+                    const bool ownWidth = like && wanted.width == first.width && wanted.width != second.width;
+                    const int expected = ownWidth                        ? a
+                                         : wanted.group == second.group ? b
+                                         : wanted.group == first.group  ? a
+                                                                        : 4;
                     EXPECT_EQ(found, expected);
                     EXPECT_EQ(table.GetLastId(), expected);
                     if (const CLineStyle* added = expected == 4 ? table.Find(4) : nullptr)
