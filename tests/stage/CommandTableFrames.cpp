@@ -340,6 +340,11 @@ std::vector<Command> TimelineRows()
           {{0, 13, 20, 0, 13}, {1, 5, 12, 0, 5}, {1, 13, 20, 1, 13}, {2, 5, 5, 1, 5}, {2, 10, 12, 1, 10},
            {2, 13, 13, 2, 13}, {2, 15, 20, 2, 15}},
           {{0, 13}, {1, 8}, {1, 13}, {2, 10}, {2, 13}}}},
+        // Onto a frame that shows the gradient-filled box as pasted: the
+        // frames after it stay plain.
+        {127, "Copy Frames of the box's keyframe 10 and Paste Frames on its frame 12", Target::Box, OnCurrentCell,
+         AtKeyframeOwnLayer, BlockPasted(1, 1, 10, 10, 1, 1, 12), {}, CellClick, nullptr,
+         {12, {1}, {{1, 12, 20, 1, 10}}, {{1, 12}}}},
         // In-betweens of the box's tween: the pasted frames move from where
         // the first copied one stood to where the last did.
         {89, "Copy Frames of the box's tween 3 to 7 and Paste Frames at 25", Target::Box, OnCurrentCell,
