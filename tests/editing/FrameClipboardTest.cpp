@@ -318,14 +318,16 @@ TEST_F(FrameClipboard, AKeyframeDraggedAlongItsRowRetimesItsTweenAndMakesNoOther
             const CElementInst* box = f->GetElements().GetHead();
             ASSERT_NE(box, nullptr) << "frame " << n;
             EXPECT_GE(box->m_translateX, last) << "frame " << n << " steps back";
-            if (n >= drag.end)
+            if (n >= drag.end) {
                 EXPECT_DOUBLE_EQ(box->m_translateX, startX + 300) << "frame " << n;
+            }
             last = box->m_translateX;
         }
-        if (drag.to == 3)
+        if (drag.to == 3) {
             EXPECT_TRUE(m_source->GetFrame(1)->IsKeyFrame() && !m_source->GetFrame(1)->HasContent() &&
                         !m_source->GetFrame(2)->HasContent())
                 << "frame 1 is left an empty keyframe, and frame 2 empty";
+        }
     }
 }
 
