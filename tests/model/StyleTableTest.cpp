@@ -352,8 +352,9 @@ TEST(ModelStyles, HairlinesAndNoLineAreFoundOnlyForThemselves)
                                                                         : 4;
                     EXPECT_EQ(found, expected);
                     EXPECT_EQ(table.GetLastId(), expected);
-                    if (const CLineStyle* added = expected == 4 ? table.Find(4) : nullptr)
+                    if (const CLineStyle* added = expected == 4 ? table.Find(4) : nullptr) {
                         EXPECT_EQ(added->m_width, wanted.width);
+                    }
                 }
 }
 
