@@ -2,7 +2,8 @@
 
 // The one place where a layer clip of the frames clipboard is written onto a
 // layer: the clip replaces the target frames record for record, and the
-// frames after them show what they showed.
+// frames after them show what they showed, unless a drag along its own rows
+// released them.
 
 #include <vector>
 
