@@ -279,14 +279,10 @@ bool GuideShowsOnePath(const TweenedElement& tween)
            (!walked || ShowOnePath(walked, end));
 }
 
-// The layer's stored in-between frames against its copy's, the copy's tweens
-// built again; empty when they agree, else the first frame that differs.
-std::string TweenDifference(const CLayerModel& stored, CLayerModel& rebuilt)
+// The layer's stored in-between frames against its rebuilt copy's; empty
+// when they agree, else the first frame that differs.
+std::string TweenDifference(const CLayerModel& stored, const CLayerModel& rebuilt)
 {
-    for (CFrameModel* f = rebuilt.GetFrames().GetHead(); f; f = f->GetNext())
-        if (f->IsKeyFrame())
-            f->m_dirty = true;
-    rebuilt.UpdateTweens();
     const CFrameModel* a = stored.GetFrames().GetHead();
     const CFrameModel* b = rebuilt.GetFrames().GetHead();
     for (int frame = 1; a || b; a = a ? a->GetNext() : nullptr, b = b ? b->GetNext() : nullptr, ++frame) {
@@ -306,6 +302,59 @@ std::string TweenDifference(const CLayerModel& stored, CLayerModel& rebuilt)
             if (storedText.str() != rebuiltText.str())
                 return where + " element " + std::to_string(n) + ": stored" + storedText.str() + "; rebuilt" +
                        rebuiltText.str();
+        }
+    }
+    return {};
+}
+
+// The layer's stored tween marks against its rebuilt copy's tweens: a
+// tween's frames say working (2) where its end keyframe holds a partner its
+// in-betweens move to, broken (1) where it holds none, and a span that is
+// not tweened carries no mark; empty when they agree, else the first frame
+// that says otherwise.
+std::string TweenStateDifference(const CLayerModel& stored, const CLayerModel& rebuilt)
+{
+    int expected = 0;
+    const CFrameModel* f = stored.GetFrames().GetHead();
+    for (const CFrameModel* r = rebuilt.GetFrames().GetHead(); f && r; f = f->GetNext(), r = r->GetNext()) {
+        if (r->IsKeyFrame()) {
+            const CFrameModel* end = r->GetNextKeyFrame();
+            expected = !r->IsTweened() ? 0 : end && HasTweenPartner(r->GetElements(), end->GetElements()) ? 2 : 1;
+            // A tween without in-between frames draws no span.
+            if (!r->GetNext() || r->GetNext()->IsKeyFrame())
+                continue;
+        }
+        if (f->m_tweenState != expected)
+            return "frame " + std::to_string(f->m_number) + " is marked " + std::to_string(int(f->m_tweenState)) +
+                   " where its tween " +
+                   (expected == 2 ? "moves to its end (2)" : expected == 1 ? "has no end to move to (1)"
+                                                                           : "is not tweened (0)");
+    }
+    return {};
+}
+
+// Each layer of every scene and symbol against its copy in a clone of the
+// movie, the copy's tweens built again, by the comparison; empty when all
+// agree, else the first difference with its layer.
+template <class Compare>
+std::string DifferenceFromRebuild(Compare compare)
+{
+    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
+    std::vector<CTimelineModel*> stored, rebuilt;
+    ForEachTimeline(*GetCurrentMovie(), [&](CTimelineModel& timeline) { stored.push_back(&timeline); });
+    ForEachTimeline(*copy, [&](CTimelineModel& timeline) { rebuilt.push_back(&timeline); });
+    if (stored.size() != rebuilt.size())
+        return "the movie's copy has " + std::to_string(rebuilt.size()) + " timelines, not " +
+               std::to_string(stored.size());
+    for (size_t timeline = 0; timeline < stored.size(); ++timeline) {
+        // The bench's scene by its layers alone.
+        const std::string name = timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "";
+        const CLayerModel* a = stored[timeline]->GetLayers().GetHead();
+        CLayerModel* b = rebuilt[timeline]->GetLayers().GetHead();
+        for (int index = 0; a && b; a = a->GetNext(), b = b->GetNext(), ++index) {
+            b->RebuildTweens();
+            if (std::string difference = compare(*a, *b); !difference.empty())
+                return name + "layer " + std::to_string(index) + " " + difference;
         }
     }
     return {};
@@ -897,56 +946,12 @@ std::vector<std::string> CommandBench::LayerDigests()
 
 std::string CommandBench::CheckTweens()
 {
-    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
-    std::vector<CTimelineModel*> stored, rebuilt;
-    ForEachTimeline(*GetCurrentMovie(), [&](CTimelineModel& timeline) { stored.push_back(&timeline); });
-    ForEachTimeline(*copy, [&](CTimelineModel& timeline) { rebuilt.push_back(&timeline); });
-    if (stored.size() != rebuilt.size())
-        return "the movie's copy has " + std::to_string(rebuilt.size()) + " timelines, not " +
-               std::to_string(stored.size());
-    for (size_t timeline = 0; timeline < stored.size(); ++timeline) {
-        // The bench's scene by its layers alone.
-        const std::string name = timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "";
-        const CLayerModel* a = stored[timeline]->GetLayers().GetHead();
-        CLayerModel* b = rebuilt[timeline]->GetLayers().GetHead();
-        for (int index = 0; a && b; a = a->GetNext(), b = b->GetNext(), ++index)
-            if (std::string difference = TweenDifference(*a, *b); !difference.empty())
-                return name + "layer " + std::to_string(index) + " " + difference;
-    }
-    return {};
+    return DifferenceFromRebuild(TweenDifference);
 }
 
 std::string CommandBench::CheckTweenStates()
 {
-    const std::unique_ptr<CMovieModel> copy(GetCurrentMovie()->Clone());
-    std::vector<CTimelineModel*> stored, rebuilt;
-    ForEachTimeline(*GetCurrentMovie(), [&](CTimelineModel& timeline) { stored.push_back(&timeline); });
-    ForEachTimeline(*copy, [&](CTimelineModel& timeline) { rebuilt.push_back(&timeline); });
-    for (size_t timeline = 0; timeline < stored.size() && timeline < rebuilt.size(); ++timeline) {
-        const std::string name = timeline ? std::string(stored[timeline]->m_name.GetString()) + " " : "";
-        const CLayerModel* a = stored[timeline]->GetLayers().GetHead();
-        CLayerModel* b = rebuilt[timeline]->GetLayers().GetHead();
-        for (int index = 0; a && b; a = a->GetNext(), b = b->GetNext(), ++index) {
-            b->RebuildTweens();
-            int expected = 0;
-            const CFrameModel* f = a->GetFrames().GetHead();
-            for (const CFrameModel* r = b->GetFrames().GetHead(); f && r; f = f->GetNext(), r = r->GetNext()) {
-                if (r->IsKeyFrame()) {
-                    const CFrameModel* end = r->GetNextKeyFrame();
-                    expected = !r->IsTweened() ? 0 : end && HasTweenPartner(r->GetElements(), end->GetElements()) ? 2 : 1;
-                    // A tween without in-between frames draws no span.
-                    if (!r->GetNext() || r->GetNext()->IsKeyFrame())
-                        continue;
-                }
-                if (f->m_tweenState != expected)
-                    return name + "layer " + std::to_string(index) + " frame " + std::to_string(f->m_number) +
-                           " is marked " + std::to_string(int(f->m_tweenState)) + " where its tween " +
-                           (expected == 2 ? "moves to its end (2)" : expected == 1 ? "has no end to move to (1)"
-                                                                                   : "is not tweened (0)");
-            }
-        }
-    }
-    return {};
+    return DifferenceFromRebuild(TweenStateDifference);
 }
 
 std::string CommandBench::CheckMaskClips() const

@@ -244,7 +244,8 @@ TEST_F(MaskExportTest, AFrameOfObjectsThatDrawNothingHidesWhatItMasks)
         std::vector<std::vector<StageMask>> masks = StageMasks(*m_movie);
         ASSERT_EQ(masks.size(), 1u) << c.name;
         ASSERT_EQ(masks[0].size(), 1u) << c.name;
-        // The stage counts elements, not what they draw.
+        // Set by the case, so that the export is held to what each case
+        // draws and not only to what the stage's count finds.
         masks[0][0].empty = c.drawsNothing;
         EXPECT_EQ(SwfMaskFaults(Export(), masks), std::vector<std::string>{}) << c.name;
     }

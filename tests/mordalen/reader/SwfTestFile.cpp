@@ -151,9 +151,12 @@ CSwfBuffer SquareShape(uint16_t id, int32_t size, const CSwfBuffer& fillStyle)
     return s;
 }
 
-namespace {
+CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y)
+{
+    return PlaceMask(id, depth, x, y, 0);
+}
 
-CSwfBuffer PlaceObject2Body(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
+CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
 {
     CSwfBuffer p;
     p.WriteU8(clipDepth > 0 ? 0x46 : 0x06);   // clip depth, has matrix, has character
@@ -167,18 +170,6 @@ CSwfBuffer PlaceObject2Body(uint16_t id, uint16_t depth, int32_t x, int32_t y, u
     if (clipDepth > 0)
         p.WriteU16(clipDepth);
     return p;
-}
-
-} // namespace
-
-CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y)
-{
-    return PlaceObject2Body(id, depth, x, y, 0);
-}
-
-CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth)
-{
-    return PlaceObject2Body(id, depth, x, y, clipDepth);
 }
 
 CSwfBuffer RemoveDepth(uint16_t depth)

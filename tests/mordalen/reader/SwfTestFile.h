@@ -70,7 +70,7 @@ CSwfBuffer LosslessBitmap(uint16_t id, int format, int width, int height, int ta
                           const std::vector<uint8_t>& pixelData);
 // PlaceObject2 placing a character at a depth with a translation.
 CSwfBuffer PlaceCharacter(uint16_t id, uint16_t depth, int32_t x, int32_t y);
-// The same placement as a mask of the depths up to clipDepth.
+// The same placement as a mask of the depths up to clipDepth (0: none).
 CSwfBuffer PlaceMask(uint16_t id, uint16_t depth, int32_t x, int32_t y, uint16_t clipDepth);
 // RemoveObject2 of the object at a depth.
 CSwfBuffer RemoveDepth(uint16_t depth);
